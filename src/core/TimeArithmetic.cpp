@@ -4,6 +4,7 @@
 #include "core/Performance.h"
 #include "core/Runtime.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -151,6 +152,18 @@ QString FormaterHeure(const QString &text, const QDate &today)
     if (!isDate(t, today))
         raiseMessage(638);
     return t;
+}
+
+QString texteHeure(const QVariant &heure)
+{
+    if (heure.isNull())
+        return {};
+    const QString texte = heure.toString();
+    const QDateTime dt = QDateTime::fromString(texte, Qt::ISODate);
+    if (dt.isValid())
+        return dt.toString(QStringLiteral("hh:mm"));
+    const QTime t = QTime::fromString(texte, Qt::ISODate);
+    return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : texte;
 }
 
 } // namespace qp

@@ -46,4 +46,8 @@ QString TexteAllureVitesse(qint64 valeur, int mode, const QString &mask);
 // without its year is of the year of `today`.
 QString FormaterHeure(const QString &text, const QDate &today);
 
+// A start time as shown and printed: "hh:mm" of a stored date-time or time
+// of day, "" for Null, the text as it stands otherwise.
+QString texteHeure(const QVariant &heure);
+
 } // namespace qp

@@ -62,11 +62,20 @@ std::optional<QString> dateFromText(const QString &text)
     const QDate isoDate = QDate::fromString(t, Qt::ISODate);
     if (isoDate.isValid())
         return t;
-    // Dates typed on a French system: day, month, year.
-    for (const char *fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "d/M/yyyy"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(fmt));
-        if (dt.isValid())
-            return isoText(dt);
+    // Dates typed on a French system: day, month, year (a year is needed
+    // here: no clock decides it), then maybe a clock time.
+    const QDate noYear;
+    if (const QDate d = parseDate(t, noYear); d.isValid())
+        return d.toString(Qt::ISODate);
+    // A clock time alone is the engine's time of day: on its zero date.
+    const QDate zeroDate(1899, 12, 30);
+    if (const QTime h = parseTime(t); h.isValid())
+        return QDateTime(zeroDate, h).toString(Qt::ISODate);
+    if (const qsizetype space = t.indexOf(u' '); space > 0) {
+        const QDate d = parseDate(t.left(space), noYear);
+        const QTime h = parseTime(t.mid(space + 1));
+        if (d.isValid() && h.isValid())
+            return isoText(QDateTime(d, h));
     }
     return std::nullopt;
 }
@@ -134,6 +143,11 @@ std::optional<QVariant> convertValue(const QVariant &value, FieldType target)
             if (!value.toDate().isValid())
                 return std::nullopt;
             return QVariant(value.toDate().toString(Qt::ISODate));
+        }
+        if (id == QMetaType::QTime) {
+            if (!value.toTime().isValid())
+                return std::nullopt;
+            return QVariant(QDateTime(QDate(1899, 12, 30), value.toTime()).toString(Qt::ISODate));
         }
         if (id == QMetaType::QDateTime) {
             if (!value.toDateTime().isValid())

@@ -5,6 +5,7 @@
 #include "exchange/PerformanceExportRun.h"
 
 #include "core/DatesNaissance.h"
+#include "core/TimeArithmetic.h"
 
 #include <QDate>
 #include <QTime>
@@ -315,10 +316,8 @@ void sectionsCourses(RunExportPerf &run, const QString &section)
             }
             QString heure;
             if (!c.v("heurecourse").isNull()) {
-                const QString h = c.v("heurecourse").toString().trimmed();
-                QTime t = QTime::fromString(h, QStringLiteral("H:mm"));
-                if (!t.isValid())
-                    t = QTime::fromString(h, QStringLiteral("H:mm:ss"));
+                // Stored as a time of day on the zero date.
+                const QTime t = QTime::fromString(texteHeure(c.v("heurecourse")).trimmed(), QStringLiteral("H:mm"));
                 heure = t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString();
             }
             a.add(QStringLiteral("STREF"), no);

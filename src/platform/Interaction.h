@@ -34,6 +34,14 @@ struct FileRequest {
     QString filter;   // Qt filter text, e.g. "Base de données (*.db)"
 };
 
+// The extension a save dialog gives a name without one: that of the first
+// pattern of the first filter ("db" for "Base (*.db);;Tous (*)"), "" when
+// the pattern has none or a wildcard.
+QString defaultSuffix(const QString &filter);
+// `path` with the filter's extension added when its file name has none (a
+// dot in a folder's name does not count); "" stays "".
+QString withDefaultSuffix(const QString &path, const QString &filter);
+
 // Pointer shown over the windows while an operation runs.
 enum class Pointer { Default, Busy };
 
@@ -55,7 +63,12 @@ public:
 
     // File choosers: the chosen path, or the empty text when cancelled.
     virtual QString chooseOpenFile(const FileRequest &request) = 0;
-    virtual QString chooseSaveFile(const FileRequest &request) = 0;
+    // A name given without an extension takes the filter's, so that the
+    // open dialog of the same filter lists the file.
+    QString chooseSaveFile(const FileRequest &request)
+    {
+        return withDefaultSuffix(askSaveFile(request), request.filter);
+    }
     virtual QString chooseFolder(const FileRequest &request) = 0;
 
     // Status bar pane text, by pane key ("Operation", "Progression", ...).
@@ -96,6 +109,10 @@ public:
         (void)comment;
         message(text, Buttons::Ok, Icon::Exclamation);
     }
+
+protected:
+    // The port's save dialog itself, as chooseSaveFile asks it.
+    virtual QString askSaveFile(const FileRequest &request) = 0;
 };
 
 // The busy pointer and the progress bar for the length of a scope, put back

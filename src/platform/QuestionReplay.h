@@ -63,7 +63,7 @@ public:
         return m_ui.input(prompt, title, defaultValue);
     }
     QString chooseOpenFile(const FileRequest &request) override { return m_ui.chooseOpenFile(request); }
-    QString chooseSaveFile(const FileRequest &request) override { return m_ui.chooseSaveFile(request); }
+    QString askSaveFile(const FileRequest &request) override { return m_ui.chooseSaveFile(request); }
     QString chooseFolder(const FileRequest &request) override { return m_ui.chooseFolder(request); }
     void setStatusText(const QString &paneKey, const QString &text) override { m_ui.setStatusText(paneKey, text); }
     void showProgress(int maximum) override { m_ui.showProgress(maximum); }

@@ -19,7 +19,7 @@ public:
         return defaultValue;
     }
     QString chooseOpenFile(const FileRequest &) override { return {}; }
-    QString chooseSaveFile(const FileRequest &) override { return {}; }
+    QString askSaveFile(const FileRequest &) override { return {}; }
     QString chooseFolder(const FileRequest &) override { return {}; }
     void setStatusText(const QString &, const QString &) override {}
     void showProgress(int) override {}

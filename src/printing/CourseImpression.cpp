@@ -1,6 +1,7 @@
 #include "printing/CourseImpression.h"
 
 #include "core/Performance.h"
+#include "core/TimeArithmetic.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -8,18 +9,6 @@
 
 namespace qp::printing
 {
-
-QString texteHeure(const QVariant &heure)
-{
-    if (heure.isNull())
-        return {};
-    const QString texte = heure.toString();
-    QDateTime dt = QDateTime::fromString(texte, Qt::ISODate);
-    if (dt.isValid())
-        return dt.toString(QStringLiteral("hh:mm"));
-    const QTime t = QTime::fromString(texte, Qt::ISODate);
-    return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : texte;
-}
 
 CourseImpression CourseImpression::lire(Database &db, qint32 noCourse)
 {

@@ -38,8 +38,4 @@ struct CourseImpression {
     QString texteDistance() const;
 };
 
-// A start time as printed: "hh:mm" of a date-time or time value, the text
-// as it stands otherwise.
-QString texteHeure(const QVariant &heure);
-
 } // namespace qp::printing

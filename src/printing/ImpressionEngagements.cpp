@@ -10,6 +10,7 @@
 #include "printing/FormatsEtiquette.h"
 #include "printing/Impression.h"
 #include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
 #include "reference/CategoryList.h"
 
 #include <QSqlQuery>
@@ -22,6 +23,9 @@ namespace
 {
 using schema::FieldDef;
 using schema::FieldType;
+
+// Twips between the end of the total line's label and its count.
+constexpr int kMargeTotal = 60;
 
 // The columns of the entries print query, in its order.
 QList<FieldDef> champsEngagements()
@@ -206,11 +210,15 @@ void ImpressionEngagements::PrepareImpressionEngagementInd(cImpression &moteur, 
     const OptionsEngagements &options = demande.engagements;
     if (options.impSpecif == 0 || options.impSpecif == 4) {
         const bool absents = options.impSpecif == 4;
-        etat.SetText(QStringLiteral("Texte27"),
-                     absents ? QStringLiteral("Nombre d'engagés non présents dans les résultats :")
-                             : QStringLiteral("Nombre d'engagés :"));
-        etat.setWidth(QStringLiteral("Texte27"), absents ? 3800 : 1450);
+        const QString texte = absents ? QStringLiteral("Nombre d'engagés non présents dans les résultats :")
+                                      : QStringLiteral("Nombre d'engagés :");
+        etat.SetText(QStringLiteral("Texte27"), texte);
+        // The label as wide as its text, with room for a screen's wider
+        // hinted glyphs, so that the count never covers its end. Set each
+        // time: the design is kept from one print to the next.
         const reports::ReportObject *libelle = etat.object(QStringLiteral("Texte27"));
+        const int largeur = reports::textWidth(libelle->font, texte);
+        etat.setWidth(QStringLiteral("Texte27"), largeur + largeur / 8 + kMargeTotal);
         etat.setLeft(QStringLiteral("Champ8"), libelle->left + libelle->width);
         const reports::ReportObject *compte = etat.object(QStringLiteral("Champ8"));
         etat.setLeft(QStringLiteral("Champ25"), compte->left + compte->width);

@@ -202,24 +202,15 @@ void Application::wireCommands()
         (*fenetre)->DemarreRecord();
     });
     w.setCommand(menu::competition(6), [this] { ouvrirQualifiables(); });
-    w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
+    w.setCommand(menu::base(0), [this] {
+        maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui(), [this] { return libererBase(); });
+    });
     w.setCommand(menu::base(1), [this] {
         // The filter editor writes its edited row into the file it shows
         // first; refused, nothing else is loaded.
         if (m_fenetresImpression && !m_fenetresImpression->fermerEditeurs())
             return;
-        const QString avant = m_base->path();
-        maintenance::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
-        // The category window edits rows by their code and the workspace holds
-        // the rows it loaded: left open on another file they would show one
-        // base and write into the other.
-        if (m_base->path() != avant) {
-            if (m_categories)
-                m_categories->close();
-            if (m_qualifiables)
-                m_qualifiables->parentWidget()->close();
-            fermerEspace();
-        }
+        maintenance::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui(), [this] { return libererBase(); });
     });
     w.setCommand(menu::competition(0), [this] { ouvrirDialogue(); });
     w.setCommand(menu::competition(5), [this] {
@@ -502,6 +493,22 @@ void Application::fermerEspace()
         sub->close();
     else
         m_compet->close();
+}
+
+bool Application::libererBase()
+{
+    // The workspace and the category window hold rows they loaded: left open
+    // over an archive's reset or another file, they would show rows that are
+    // gone and write into the other base. The workspace writes the row being
+    // typed as it closes; a refused row keeps it open, and the operation waits.
+    fermerEspace();
+    if (m_workspace->isOpen())
+        return false;
+    if (m_categories)
+        m_categories->close();
+    if (m_qualifiables)
+        m_qualifiables->parentWidget()->close();
+    return true;
 }
 
 void Application::creerImpression()

@@ -139,6 +139,7 @@ private:
     // the current child window, else the workspace opened on it.
     void nouvelleCompetition(quint8 type);
     void fermerEspace();
+    bool libererBase();
     // "Chronomètre" > "Course" (0) or "Course en durée" (1): the window, once,
     // opened or switched to the mode.
     void ouvrirChrono(quint8 mode);

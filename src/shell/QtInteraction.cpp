@@ -135,10 +135,17 @@ QString QtInteraction::chooseOpenFile(const FileRequest &r)
     return QFileDialog::getOpenFileName(m_window, r.title, startPath(r), r.filter);
 }
 
-QString QtInteraction::chooseSaveFile(const FileRequest &r)
+QString QtInteraction::askSaveFile(const FileRequest &r)
 {
     checkNoWriteOpen("QtInteraction::chooseSaveFile");
-    return QFileDialog::getSaveFileName(m_window, r.title, startPath(r), r.filter);
+    QFileDialog dialog(m_window, r.title, startPath(r), r.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the extension itself, so that it asks before replacing
+    // the file of that full name.
+    dialog.setDefaultSuffix(defaultSuffix(r.filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtInteraction::chooseFolder(const FileRequest &r)

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void paceAndSpeed();
     void clockTime_data();
     void clockTime();
+    void storedStartTime_data();
+    void storedStartTime();
 };
 
 void TestTimeArithmetic::addition_data()
@@ -186,6 +188,25 @@ void TestTimeArithmetic::clockTime()
     QCOMPARE(heure, expected);
     QCOMPARE(ui.messageTexts(),
              refused ? QStringList({"Format horaire non valide (saisir 4 chiffres)\r\n"}) : QStringList());
+}
+
+void TestTimeArithmetic::storedStartTime_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("time of day") << QVariant("1899-12-30T10:30:00") << "10:30";
+    QTest::newRow("date and time") << QVariant("2026-12-14T09:05:00") << "09:05";
+    QTest::newRow("time alone") << QVariant("14:00") << "14:00";
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("other text kept") << QVariant("matin") << "matin";
+}
+
+// A start time stored in a date field is shown and printed as hh:mm.
+void TestTimeArithmetic::storedStartTime()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(texteHeure(stored), shown);
 }
 
 QTEST_GUILESS_MAIN(TestTimeArithmetic)

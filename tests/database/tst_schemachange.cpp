@@ -211,6 +211,13 @@ void TestSchemaChange::conversions_data()
     QTest::newRow("text to boolean") << QVariant("Vrai") << 1 << QVariant(-1) << "integer";
     QTest::newRow("byte range") << QVariant(255) << 2 << QVariant(255) << "integer";
     QTest::newRow("french date text") << QVariant("01/05/1980") << 8 << QVariant("1980-05-01") << "text";
+    // Dates and clock times as the parameter pages take them.
+    QTest::newRow("clock time text") << QVariant("9:30") << 8 << QVariant("1899-12-30T09:30:00") << "text";
+    QTest::newRow("clock time with seconds") << QVariant("9:05:07") << 8 << QVariant("1899-12-30T09:05:07") << "text";
+    QTest::newRow("two-digit year") << QVariant("14/12/26") << 8 << QVariant("2026-12-14") << "text";
+    QTest::newRow("dotted date") << QVariant("14.12.2026") << 8 << QVariant("2026-12-14") << "text";
+    QTest::newRow("date and time") << QVariant("14/12/2026 10:30") << 8 << QVariant("2026-12-14T10:30:00") << "text";
+    QTest::newRow("time serial") << QVariant(0.4375) << 8 << QVariant("1899-12-30T10:30:00") << "text";
     QTest::newRow("date serial") << QVariant(29342) << 8 << QVariant("1980-05-01") << "text";
     QTest::newRow("long to double") << QVariant(7) << 7 << QVariant(7.0) << "real";
 }

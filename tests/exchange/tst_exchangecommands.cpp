@@ -308,6 +308,12 @@ void TestExchangeCommands::chronometerWindowFiles()
     m_base.ui.answerFile(m_install->path("chrono/Autre.txt"));
     ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
     QCOMPARE(QDir(m_base.ui.fileRequests.last().folder).absolutePath(), m_install->path("chrono"));
+    // A name given without its extension takes the filter's: the import's
+    // dialog, filtering the same way, lists the file.
+    m_base.ui.answerFile(m_install->path("chrono/Chrono"));
+    ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+    QVERIFY(!QFileInfo::exists(m_install->path("chrono/Chrono")));
+    QVERIFY(QDir(m_install->path("chrono")).entryList({"*.txt"}).contains("Chrono.txt"));
 
     m_base.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (99, 5000)");
     m_base.ui.answer(Answer::Yes); // erase the captures

@@ -113,9 +113,10 @@ void remplirEkiden(Database &db)
             "'Ekiden de Pedral', '654321', '2026-12-20', 'Pedral', 'X', '0')");
     db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve, commentaire, "
             "ekidenofficiel) VALUES (91, 8, 'Ekiden', 'Relais\r\nmixte', -1)");
+    // The start time as the race page stores it: a time of day on the zero date.
     db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, heurecourse, "
-            "jourcourse, ordreedit) VALUES (101, 91, 'Relais 1', 5000, '14:00', 1, 1), "
-            "(102, 91, 'Relais 2', 10000, '14:00', 1, 2)");
+            "jourcourse, ordreedit) VALUES (101, 91, 'Relais 1', 5000, '1899-12-30T14:00:00', 1, 1), "
+            "(102, 91, 'Relais 2', 10000, '1899-12-30T14:00:00', 1, 2)");
     db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, categorie, sexe) VALUES "
             "(111, 8, 'Pedral', 2, 'SE', 'M'), (112, 8, 'Lens', NULL, 'SE', 'M'), (113, 8, 'Arras', NULL, 'SE', "
             "'M')");

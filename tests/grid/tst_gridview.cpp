@@ -42,7 +42,9 @@ private Q_SLOTS:
     void headerClickSorts();
     void deleteAndYesNoKeys();
     void performanceEditedAsItsDigits();
-    void contextMenuNeedsSelectedRows();
+    void rightClickSelectsTheRowUnderTheMouse_data();
+    void rightClickSelectsTheRowUnderTheMouse();
+    void rightClickLeavesTheRowBeingTypedFirst();
     void typingHelpOpensAfterThePause();
     void closingTheTypingHelpKeepsWhatWasTyped();
     void cellButtonOpensTheListAtOnce();
@@ -376,9 +378,51 @@ void TestGridView::performanceEditedAsItsDigits()
     QCOMPARE(cell(1, EntryCol::perfengagement).data().toString(), QString("DNFx"));
 }
 
-void TestGridView::contextMenuNeedsSelectedRows()
+void TestGridView::rightClickSelectsTheRowUnderTheMouse_data()
 {
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("nothing selected") << QList<int>{} << 3 << QList<int>{3};
+    QTest::newRow("another row selected") << QList<int>{1} << 3 << QList<int>{3};
+    QTest::newRow("inside a selection of several") << QList<int>{1, 2, 3} << 2 << QList<int>{1, 2, 3};
+    QTest::newRow("outside a selection of several") << QList<int>{1, 2} << 4 << QList<int>{4};
+}
+
+void TestGridView::rightClickSelectsTheRowUnderTheMouse()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(int, clicked);
+    QFETCH(QList<int>, expected);
     build();
+    QMenu menu;
+    menu.addAction("Supprimer...");
+    QList<int> shown;
+    m_view->setMenuProvider([&](ui::GridView &v) {
+        shown = v.selectedRowNumbers();
+        return &menu;
+    });
+    go(selected.value(0), EntryCol::nom);
+    m_view->clearSelection();
+    for (int r : selected)
+        m_view->selectionModel()->select(cell(r, EntryCol::nom),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QPoint at = m_view->visualRect(cell(clicked, EntryCol::prenom)).center();
+    QTest::mousePress(m_view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_view->viewport(), &event);
+    // The menu acts on what the user sees selected.
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_view->selectedRowNumbers(), expected);
+    if (!selected.contains(clicked))
+        QCOMPARE(m_view->currentIndex(), cell(clicked, EntryCol::prenom));
+    QTRY_VERIFY(menu.isVisible());
+    menu.hide();
+}
+
+void TestGridView::rightClickLeavesTheRowBeingTypedFirst()
+{
+    build(checkedGrid());
     QMenu menu;
     menu.addAction("Supprimer...");
     int asked = 0;
@@ -386,21 +430,36 @@ void TestGridView::contextMenuNeedsSelectedRows()
         ++asked;
         return &menu;
     });
-    m_view->clearSelection();
-    const QPoint at = m_view->visualRect(cell(3, EntryCol::nom)).center();
-    QContextMenuEvent none(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(m_view->viewport(), &none);
+    const auto rightClick = [this](int row) {
+        const QPoint at = m_view->visualRect(cell(row, EntryCol::nom)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_view->viewport(), &event);
+    };
+    // A bib outside the range: the row check refuses to leave the row, the
+    // menu does not open and the row stays as typed.
+    type("400");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    rightClick(3);
     QCOMPARE(asked, 0);
-
-    go(1, EntryCol::nom);
-    // The right button leaves the current row and the selection as they were.
-    QTest::mousePress(m_view->viewport(), Qt::RightButton, {}, at);
-    QCOMPARE(m_view->currentRow(), 1);
-    QContextMenuEvent some(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(m_view->viewport(), &some);
+    QCOMPARE(m_view->currentRow(), 0);
+    QCOMPARE(m_model->pendingRow(), 0);
+    QVERIFY(m_ui.lastMessage().startsWith("Le dossard est en dehors de la plage de saisie définie"));
+    // Mended, it is written and the row under the mouse gets the menu.
+    go(0, EntryCol::dossard);
+    type("40");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    rightClick(3);
     QCOMPARE(asked, 1);
+    QVERIFY(!m_model->hasPending());
+    QCOMPARE(m_view->selectedRowNumbers(), QList<int>{3});
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 40").toInt(), 1);
     QTRY_VERIFY(menu.isVisible());
     menu.hide();
+    // From the keyboard, the menu needs a selection.
+    m_view->clearSelection();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QApplication::sendEvent(m_view->viewport(), &key);
+    QCOMPARE(asked, 1);
 }
 
 void TestGridView::typingHelpOpensAfterThePause()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void archiveKeepingTheCompetitions();
     void archiveAndReset();
     void archiveOverAnExistingFile();
+    void archiveNamedWithoutExtension();
     void cancelledDialogDoesNothing();
     void withoutDatabaseReports1113();
     void failedResetLeavesTheBaseUntouched();
@@ -60,6 +61,25 @@ void TestArchive::archiveKeepingTheCompetitions()
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
     Database copy;
     copy.open(archive);
+    QCOMPARE(count(copy, "tCompetition"), 2);
+}
+
+// A name typed without ".db" is written with it, so that "Charger...",
+// which lists the *.db files, finds the archive.
+void TestArchive::archiveNamedWithoutExtension()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    s.ui.answerFile(s.install.path("base/Archive/Saison2026"));
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::No);
+
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+
+    QVERIFY(!QFileInfo::exists(s.install.path("base/Archive/Saison2026")));
+    QCOMPARE(QDir(s.install.path("base/Archive")).entryList({"*.db"}), QStringList{"Saison2026.db"});
+    Database copy;
+    copy.open(s.install.path("base/Archive/Saison2026.db"));
     QCOMPARE(count(copy, "tCompetition"), 2);
 }
 

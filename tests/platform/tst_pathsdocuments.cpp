@@ -35,6 +35,8 @@ private Q_SLOTS:
     void refusedDocument();
     void acceptedDocument();
     void textFileWithoutEditor();
+    void saveNameTakesTheFilterExtension_data();
+    void saveNameTakesTheFilterExtension();
 };
 
 void TestPathsDocuments::pathParts_data()
@@ -161,4 +163,47 @@ void TestPathsDocuments::textFileWithoutEditor()
 }
 
 QTEST_GUILESS_MAIN(TestPathsDocuments)
+void TestPathsDocuments::saveNameTakesTheFilterExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("saved");
+    const QString base = "Base de données (*.db)";
+    const QString texte = "Fichier texte (*.txt)";
+    QTest::newRow("no extension") << "/a/Archive/Saison2026" << base << "/a/Archive/Saison2026.db";
+    QTest::newRow("the right one") << "/a/Archive/Saison2026.db" << base << "/a/Archive/Saison2026.db";
+    QTest::newRow("another one kept") << "/a/Chrono.csv" << texte << "/a/Chrono.csv";
+    QTest::newRow("dotted folder") << "/a/v1.2/Chrono" << texte << "/a/v1.2/Chrono.txt";
+    QTest::newRow("trailing dot") << "/a/Chrono." << texte << "/a/Chrono.txt";
+    QTest::newRow("windows folder") << "C:\\v1.2\\Chrono" << texte << "C:\\v1.2\\Chrono.txt";
+    QTest::newRow("bare filter") << "/a/Saison"
+                                 << "(*.db)"
+                                 << "/a/Saison.db";
+    QTest::newRow("first pattern, first filter") << "/a/Liste"
+                                                 << "Textes (*.txt *.csv);;Tous (*)"
+                                                 << "/a/Liste.txt";
+    QTest::newRow("pattern in the description") << "/a/Export"
+                                                << "*.Zip (*.zip)"
+                                                << "/a/Export.zip";
+    QTest::newRow("wildcard only") << "/a/Liste"
+                                   << "Tous (*.*)"
+                                   << "/a/Liste";
+    QTest::newRow("no filter") << "/a/Liste"
+                               << ""
+                               << "/a/Liste";
+    QTest::newRow("cancelled") << "" << base << "";
+}
+
+// Whatever the port's dialog answers, a name without an extension is
+// saved with the filter's.
+void TestPathsDocuments::saveNameTakesTheFilterExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+    test::ScriptedInteraction ui;
+    ui.answerFile(typed);
+    QCOMPARE(ui.chooseSaveFile({.title = "Enregistrer", .folder = {}, .fileName = {}, .filter = filter}), saved);
+}
+
 #include "tst_pathsdocuments.moc"

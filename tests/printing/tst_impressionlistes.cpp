@@ -24,6 +24,7 @@ using namespace qp;
 using namespace qp::printing;
 using qp::test::firstColumn;
 using qp::test::mettreEnPage;
+using qp::test::pageText;
 using qp::test::textePdf;
 
 namespace
@@ -164,6 +165,7 @@ private slots:
     void titresEngagements_data();
     void titresEngagements();
     void litigesEtNonPresents();
+    void totalSuitSonLibelleDUneImpressionALAutre();
     void entreesDeLaCompetitionParLeDialogue();
     void etiquettes();
     void etiquettesSansFormat_data();
@@ -186,6 +188,19 @@ void TestImpressionListes::designsLoad()
     const auto etat = reports::ReportDesign::loadNamed(nom);
     QVERIFY(etat);
     QCOMPARE(etat->name(), nom);
+    // A total line: the label before a count holds its whole text, with room
+    // for a screen's wider hinted glyphs (an eighth).
+    for (const reports::Section &section : etat->sections())
+        for (const reports::ReportObject &compte : section.objects) {
+            if (compte.kind != reports::ObjectKind::Count)
+                continue;
+            for (const reports::ReportObject &libelle : section.objects)
+                if (libelle.kind == reports::ObjectKind::Text && libelle.top == compte.top &&
+                    libelle.left < compte.left)
+                    QVERIFY2(reports::textWidth(libelle.font, libelle.text) * 9 / 8 <= libelle.width &&
+                                 libelle.left + libelle.width <= compte.left,
+                             qPrintable(libelle.name + QStringLiteral(" : ") + libelle.text));
+        }
 }
 
 void TestImpressionListes::resultatsCourseAPlat()
@@ -567,16 +582,22 @@ void TestImpressionListes::titresEngagements_data()
     QTest::addColumn<bool>("competition");
     QTest::addColumn<QString>("titre");
     QTest::addColumn<QString>("etat");
+    QTest::addColumn<QString>("total"); // its line in the page text
     QTest::newRow("liste") << 0 << false << "Engagements : 10 km"
-                           << "CrptEngagement_Ind";
+                           << "CrptEngagement_Ind"
+                           << "*Nombre d'engagés :* *14*";
     QTest::newRow("compétition") << 0 << true << "Engagements :  sur la compétition"
-                                 << "CrptEngagement_Ind";
+                                 << "CrptEngagement_Ind"
+                                 << "*Nombre d'engagés :* *14*";
     QTest::newRow("affichage") << 1 << false << "Engagements : 10 km"
-                               << "CrptEngagement_Ind_Affich";
+                               << "CrptEngagement_Ind_Affich"
+                               << "";
     QTest::newRow("litiges") << 2 << false << "Litiges : 10 km"
-                             << "crptEngagement_Ind_Litige";
+                             << "crptEngagement_Ind_Litige"
+                             << "*Nombre de litiges :* *14*";
     QTest::newRow("non présents") << 4 << false << "Engagés non présents dans les résultats :10 km"
-                                  << "CrptEngagement_Ind";
+                                  << "CrptEngagement_Ind"
+                                  << "*Nombre d'engagés non présents dans les résultats :* *14*";
 }
 
 void TestImpressionListes::titresEngagements()
@@ -585,6 +606,7 @@ void TestImpressionListes::titresEngagements()
     QFETCH(bool, competition);
     QFETCH(QString, titre);
     QFETCH(QString, etat);
+    QFETCH(QString, total);
     ImpressionEngagements ep(m_db, m_ui);
     reports::ReportDesign *imprime = nullptr;
     PrintRequest d =
@@ -598,15 +620,17 @@ void TestImpressionListes::titresEngagements()
     QCOMPARE(imprime->name(), etat);
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
     QCOMPARE(colonne("DOSSARD").size(), 14);
-    if (variante == 4) {
-        QCOMPARE(imprime->object(QStringLiteral("Texte27"))->width, 3800);
-        QCOMPARE(imprime->object(QStringLiteral("Champ8"))->left, 3800);
-    }
     QCOMPARE(imprime->suppress(QStringLiteral("Section1")), !competition);
     QCOMPARE(imprime->formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NOMEPREUVE}"));
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QVERIFY(textePdf(m_dir.path(), *pages).contains(titre.section(QLatin1Char(' '), 0, 0)));
+    // The total line: its whole label, then the count clear of it.
+    const QStringList lignes = pageText(*pages).split(QLatin1Char('\n'));
+    const QStringList totaux = lignes.filter(QStringLiteral("*Nombre d"));
+    QCOMPARE(totaux.size(), total.isEmpty() ? 0 : 1);
+    if (!total.isEmpty())
+        QCOMPARE(totaux.first().simplified(), total);
 }
 
 void TestImpressionListes::litigesEtNonPresents()
@@ -631,6 +655,30 @@ void TestImpressionListes::litigesEtNonPresents()
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD"), QStringList({"113", "123"}));
     dialogue.CloseConfigImpression();
+}
+
+// The design is kept between prints: the long label of one print must not
+// leave its width to the next, the count far from a short label.
+void TestImpressionListes::totalSuitSonLibelleDUneImpressionALAutre()
+{
+    ImpressionEngagements ep(m_db, m_ui);
+    QList<int> comptes;
+    for (quint8 variante : {0, 4, 0}) {
+        PrintRequest d = demandeEngagements(TypeImpression::EngagementEpreuve);
+        OptionsEngagements o;
+        o.impSpecif = variante;
+        d.engagements = o;
+        d.filtre = {QStringLiteral("TRUE"), {}};
+        reports::ReportDesign *imprime = ep.Imprime(*m_moteur, d);
+        QVERIFY(imprime);
+        const reports::ReportObject *libelle = imprime->object(QStringLiteral("Texte27"));
+        const int texte = reports::textWidth(libelle->font, libelle->text);
+        QVERIFY(libelle->width >= texte && libelle->width <= texte + texte / 4 + 100);
+        comptes << imprime->object(QStringLiteral("Champ8"))->left;
+        QCOMPARE(comptes.last(), libelle->left + libelle->width);
+    }
+    QVERIFY(comptes[0] < comptes[1]);
+    QCOMPARE(comptes[2], comptes[0]);
 }
 
 void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()

@@ -7,9 +7,12 @@
 #include "shell/MenuNames.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +70,8 @@ private Q_SLOTS:
     void categoriesOpensOneModelessWindow();
     void categoryWindowClosesWithTheProgram();
     void categoryWindowClosesWhenAnotherDatabaseIsLoaded();
+    void archiveAndLoadCloseTheOpenCompetitionsFirst_data();
+    void archiveAndLoadCloseTheOpenCompetitionsFirst();
     void noUsableDatabaseKeepsBothItemsDisabled();
     void updateMenuImportsTheChosenFile();
     void officialPackageFromTheMenu();
@@ -168,6 +173,63 @@ void TestReferenceMenus::categoryWindowClosesWhenAnotherDatabaseIsLoaded()
     p.window().action(menu::base(1))->trigger();
     QCOMPARE(p.app->workingDatabase().path(), autre);
     QTRY_VERIFY(!w);
+}
+
+void TestReferenceMenus::archiveAndLoadCloseTheOpenCompetitionsFirst_data()
+{
+    QTest::addColumn<bool>("charger");
+    QTest::newRow("archive with reset") << false;
+    QTest::newRow("another database loaded") << true;
+}
+
+// Left open, the workspace showed the competitions deleted or of the other
+// file, and a new competition added to it failed on the rows that were gone.
+void TestReferenceMenus::archiveAndLoadCloseTheOpenCompetitionsFirst()
+{
+    QFETCH(bool, charger);
+    Program p;
+    const auto competitions = [&p] {
+        return p.app->workingDatabase().db().scalar("SELECT count(*) FROM tCompetition").toInt();
+    };
+    p.window().action(menu::nouvelleCompetition(0))->trigger();
+    QPointer<QWidget> espace = p.app->competitionWindow();
+    QVERIFY(espace && p.app->workspace().isOpen());
+    QVERIFY(!p.window().action(menu::base(2))->isEnabled());
+    p.window().action(menu::competition(3))->trigger();
+    QPointer<QWidget> categories = p.topLevel("fCategorie").value(0);
+    QVERIFY(categories);
+
+    // Cancelled at its dialog, neither closes anything.
+    p.ui.answerFile(QString());
+    p.window().action(menu::base(charger ? 1 : 0))->trigger();
+    QVERIFY(p.app->workspace().isOpen() && espace && categories);
+
+    if (charger) {
+        const QString autre = p.install.path("autre.db");
+        qp::schema::createDatabase(autre);
+        p.ui.answerFile(autre);
+        p.ui.answer(Answer::Ok);
+        p.window().action(menu::base(1))->trigger();
+        QCOMPARE(p.app->workingDatabase().path(), autre);
+    } else {
+        p.ui.answerFile(p.install.path("base/Archive/2025.db"));
+        p.ui.answer(Answer::Ok);  // archive written
+        p.ui.answer(Answer::Yes); // reset
+        p.ui.answer(Answer::Ok);  // compacted
+        p.window().action(menu::base(0))->trigger();
+        QVERIFY(QFileInfo::exists(p.install.path("base/Archive/2025.db")));
+    }
+    QCOMPARE(competitions(), 0);
+    QVERIFY(!p.app->workspace().isOpen());
+    QTRY_VERIFY(!espace && !categories);
+    QVERIFY(p.window().action(menu::base(2))->isEnabled());
+
+    // A new competition opens on the base now in use, alone in its tree.
+    p.ui.messages.clear();
+    p.window().action(menu::nouvelleCompetition(0))->trigger();
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.messageTexts().join('|')));
+    QCOMPARE(competitions(), 1);
+    QCOMPARE(p.app->competitionWindow()->tree()->topLevelItemCount(), 1);
 }
 
 void TestReferenceMenus::noUsableDatabaseKeepsBothItemsDisabled()

@@ -102,7 +102,7 @@ QString ScriptedInteraction::chooseOpenFile(const FileRequest &request)
 {
     return nextFile(request);
 }
-QString ScriptedInteraction::chooseSaveFile(const FileRequest &request)
+QString ScriptedInteraction::askSaveFile(const FileRequest &request)
 {
     return nextFile(request);
 }

@@ -64,7 +64,7 @@ public:
     Answer message(const MessageBox &box) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultValue) override;
     QString chooseOpenFile(const FileRequest &request) override;
-    QString chooseSaveFile(const FileRequest &request) override;
+    QString askSaveFile(const FileRequest &request) override;
     QString chooseFolder(const FileRequest &request) override;
     void setStatusText(const QString &paneKey, const QString &text) override;
     void showProgress(int maximum) override;

@@ -7,6 +7,7 @@
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
+#include "platform/Database.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -192,6 +193,7 @@ private Q_SLOTS:
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
     void deletingAnEntryChecksAndDeletesInOneTransaction();
+    void archiveWritesTheRowBeingTypedFirst();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -1253,4 +1255,26 @@ void TestEntryPages::deletingAnEntryChecksAndDeletesInOneTransaction()
     QCOMPARE(r.entryCount(), 0);
     QVERIFY2(log.inOneTransaction({"SELECT 1 FROM tResultat WHERE noengagement", "DELETE FROM tEngagement_Individuel"}),
              qPrintable(log.statements().join("\n")));
+}
+
+// An archive asked while a row is being typed: the row is written before the
+// archive is made, so the archive holds it; the competition is closed.
+void TestEntryPages::archiveWritesTheRowBeingTypedFirst()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("123456");
+    r.grid()->setCurrentCell(r.grid()->currentRow(), r.model()->column("commentaire"));
+    r.type("tardif");
+    QVERIFY(r.model()->hasPending());
+    const QString archive = r.install.path("base/Archive/avant.db");
+    r.ui.answerFile(archive);
+    r.ui.answer(Answer::Ok); // archive written
+    r.ui.answer(Answer::No); // competitions kept
+    r.app->mainWindow().action(menu::base(0))->trigger();
+    QVERIFY2(!r.ws().isOpen(), qPrintable(r.ui.messageTexts().join('|')));
+    Database copie;
+    copie.openReadOnly(archive);
+    QCOMPARE(copie.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'tardif'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'tardif'").toInt(), 1);
 }

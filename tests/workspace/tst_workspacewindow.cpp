@@ -1448,6 +1448,22 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     };
     saisir(heure, "1430");
     QCOMPARE(heure->text(), QString("14:30"));
+    saisir(page->findChild<QLineEdit *>("txtDistanceCourse"), "2000");
+    heure->setFocus(Qt::MouseFocusReason);
+    saisir(nom, "Benjamins");
+    // The time typed is saved as a time of day and shown again as typed.
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCourse(0)");
+    QVERIFY(enregistrer);
+    r.ui.messages.clear();
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(u'|')));
+    QCOMPARE(r.db().scalar("SELECT HeureCourse FROM tCourse").toString(), QString("1899-12-30T14:30:00"));
+    page = raceShownAgain(r, race);
+    heure = page->findChild<QLineEdit *>("txtHeureCourse");
+    nom = page->findChild<QLineEdit *>("txtNomCourse");
+    duree = page->findChild<QLineEdit *>("txtDuree");
+    QVERIFY(heure && nom && duree);
+    QCOMPARE(heure->text(), QString("14:30"));
     saisir(heure, "2590");
     QCOMPARE(heure->text(), QString("2590"));
     QVERIFY(r.ui.lastMessage().startsWith("Format horaire non valide (saisir 4 chiffres)"));

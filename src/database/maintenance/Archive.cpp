@@ -71,7 +71,8 @@ QString dossierArchive(const Session &session)
     return session.baseFolder + QStringLiteral("/base/Archive");
 }
 
-void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui)
+void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui,
+                 const std::function<bool()> &libererBase)
 {
     try {
         if (!base.isOpen())
@@ -81,7 +82,7 @@ void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &
         const QString file =
             ui.chooseSaveFile({QStringLiteral("Archivage de la base"), folder, {}, QStringLiteral("(*.db)")});
         ui.processEvents();
-        if (file.isEmpty())
+        if (file.isEmpty() || (libererBase && !libererBase()))
             return;
         AfficheMessageStatut(ui, QStringLiteral("Archivage base de données en cours."), true);
         if (ArchiverReinitialiserBdd(base, settings, ui, file) == ResultatArchivage::Reinitialisee)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qp
 {
@@ -32,7 +33,12 @@ ResultatArchivage ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSetting
 
 // Menu "Archiver..." and the season-change reminder: asks for the archive
 // file, archives, and records the date of a reset. Reports its own errors.
-void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui);
+// `libererBase`, when given, runs once the file is chosen, before the
+// archive is written: it closes the open competitions (writing what is being
+// typed, so that the archive holds it and a reset cannot delete rows still
+// shown); its false (a window kept open) ends the archive with nothing done.
+void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui,
+                 const std::function<bool()> &libererBase = {});
 
 // Folder in which the archive and load dialogs start.
 QString dossierArchive(const Session &session);

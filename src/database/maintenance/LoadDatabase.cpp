@@ -37,7 +37,8 @@ void remplacerBase(WorkingDatabase &base, const QString &path)
 
 } // namespace
 
-void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui)
+void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
+                const std::function<bool()> &libererBase)
 {
     try {
         const QString folder = dossierArchive(base.session());
@@ -50,6 +51,8 @@ void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &u
         // Checked before anything changes: the working database, the setting
         // and the chosen file stay as they were after a refusal.
         controlerFichierBdd(path, QStringLiteral("ChargerBdd"));
+        if (libererBase && !libererBase())
+            return;
         remplacerBase(base, path);
         settings.SetBase(ui, path);
         base.session().databasePath = path;

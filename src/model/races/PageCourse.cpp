@@ -173,7 +173,7 @@ void PageCourse::AfficheParam()
         f.setItems(QStringLiteral("jourcourse"), jours);
         f.select(QStringLiteral("jourcourse"),
                  std::max<qsizetype>(jours.texts().indexOf(QString::number(p.jourCourse)), 0));
-        f.setText(QStringLiteral("heurecourse"), p.heure);
+        f.setText(QStringLiteral("heurecourse"), texteHeure(p.heure));
         f.setText(QStringLiteral("commentaire"), p.commentaire);
         f.setText(QStringLiteral("ordreedit"), QString::number(p.ordreEdit));
         f.setChecked(QStringLiteral("controlecateg"), p.controleCategorie);

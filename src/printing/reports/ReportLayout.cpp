@@ -582,6 +582,11 @@ const QImage &twipDevice()
     return device;
 }
 
+int textWidth(const FontSpec &font, const QString &text)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(fontOf(font), &twipDevice()).horizontalAdvance(text)));
+}
+
 std::optional<PageModel> layoutReport(const ReportDesign &design, const ReportData &data, const LayoutOptions &options)
 {
     design.Verify(data);

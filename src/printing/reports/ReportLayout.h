@@ -32,6 +32,10 @@ struct LayoutOptions {
 // The device texts are measured on: 1440 dots per inch, a dot per twip.
 const QImage &twipDevice();
 
+struct FontSpec;
+// The width in twips a one-line text takes in the font, as laid out.
+int textWidth(const FontSpec &font, const QString &text);
+
 // Lays the design out over the data: bands, groups, page breaks, label
 // grids and subreports become positioned items on pages. Checks the design
 // against the data first (ReportDesign::Verify). Nothing when stopped.

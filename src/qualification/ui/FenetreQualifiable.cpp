@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -304,18 +303,7 @@ void FenetreQualifiable::construire()
     QAction *supprimer = m_popup->addAction(QStringLiteral("Supprimer"));
     supprimer->setObjectName(QStringLiteral("mnuSaisieQualif_sm1(0)"));
     connect(supprimer, &QAction::triggered, this, &FenetreQualifiable::supprimerSelection);
-    m_vue->setMenuProvider([this](grid::ui::GridView &vue) {
-        // A right click on a row outside the selection selects that row: the
-        // menu deletes the rows it shows as selected, never others.
-        const QModelIndex sous = vue.indexAt(vue.viewport()->mapFromGlobal(QCursor::pos()));
-        if (sous.isValid() && !vue.selectedRowNumbers().contains(sous.row())) {
-            if (!vue.leaveRow())
-                return static_cast<QMenu *>(nullptr);
-            vue.setCurrentCell(sous.row(), sous.column());
-            vue.selectRow(sous.row());
-        }
-        return m_popup;
-    });
+    m_vue->setMenuProvider([this](grid::ui::GridView &) { return m_popup; });
     connect(m_modele.get(), &grid::GridModel::valueWritten, this, &FenetreQualifiable::apresValeur);
     connect(m_modele.get(), &grid::GridModel::rowWritten, this, &FenetreQualifiable::apresEnregistrement);
     connect(m_vue, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
