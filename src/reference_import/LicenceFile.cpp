@@ -60,6 +60,27 @@ int champsDeLaLigne(QStringView line, std::array<QStringView, kChampsLicencie> &
     return n;
 }
 
+// The columns of a licensee up to its club number: a file none of whose
+// lines gives them is not a licensee file (a short line alone is accepted,
+// as an update may give only a few fields).
+constexpr int kColonnesIdentite = 7;
+
+// Whether some line of the file, read as the import reads it, gives the
+// licensee's identity; a file without lines passes (the import says it is
+// empty). A real file answers at its first line.
+bool donneDesLicencies(const QString &path)
+{
+    LineReader reader(path);
+    QString line;
+    bool lignes = false;
+    while (reader.readLine(line)) {
+        lignes = true;
+        if (splitFields(referenceLine(line)).size() >= kColonnesIdentite)
+            return true;
+    }
+    return !lignes;
+}
+
 std::optional<qint32> codeDeZeroACinq(QStringView v)
 {
     const QStringView t = v.trimmed();
@@ -409,6 +430,21 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
                         QStringLiteral("ImporterLicencies"));
         fichier = extraction.chemin;
     }
+    const QString titre = QStringLiteral("Importation des Licenciés");
+    LicencieImport resultat;
+    resultat.dateDonnees = QFileInfo(fichier).lastModified();
+    // Checked before the table is touched: a replacement from another kind
+    // of file would leave only its junk rows.
+    if (!donneDesLicencies(fichier)) {
+        ui.beep();
+        ui.message(QStringLiteral("Le fichier %1 n'est pas un fichier de licenciés : aucune de ses lignes ne donne les "
+                                  "colonnes attendues (numéro de licence, nom, prénom, date de naissance, catégorie, "
+                                  "sexe et numéro de club, séparés par des tabulations).\r\nAucun licencié n'a été "
+                                  "modifié.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, titre);
+        return resultat;
+    }
     // A whole file of licensees is larger than the engine's page cache:
     // this import works with a larger one, the connection's own afterwards.
     struct Cache {
@@ -427,12 +463,7 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
         }
     } cache(db);
     LicencieFormat format(miseAJour);
-    const ImportOptions options{.title = QStringLiteral("Importation des Licenciés"),
-                                .emptyTitle = {},
-                                .partialText = partialText,
-                                .logPath = logPath};
-    LicencieImport resultat;
-    resultat.dateDonnees = QFileInfo(fichier).lastModified();
+    const ImportOptions options{.title = titre, .emptyTitle = {}, .partialText = partialText, .logPath = logPath};
     resultat.outcome = runImport(db, ui, format, fichier, options);
     return resultat;
 }

@@ -279,11 +279,15 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     });
     cmd.add(QStringLiteral("FusionCompetition"), [&ws, d](const QVariantList &) {
         competition::cCompetition *c = ws.competition();
-        if (!c || !ws.quitterLignes())
+        if (!c || !ws.quitterLignes() || !ws.quitterPage())
             return;
-        if (importerCompetition(ws.state().db(), ws.ui(), d(), exchange::ModeImportCompetition::Fusion,
-                                c->NoCompetition()))
-            ws.RefreshListeCompet();
+        if (!importerCompetition(ws.state().db(), ws.ui(), d(), exchange::ModeImportCompetition::Fusion,
+                                 c->NoCompetition()))
+            return;
+        ws.RefreshListeCompet();
+        // Said once the merged data shows, as a new competition's import says it.
+        ws.ui().message(QStringLiteral("Importation de la compétition terminée avec succès."), Buttons::Ok,
+                        Icon::Information);
     });
     const auto engages = [&ws, d](std::optional<qint32> noEpreuve) {
         competition::cCompetition *c = ws.competition();

@@ -210,6 +210,40 @@ bool Workspace::quitterLignes()
     return m_state.donnees().leaveAllRows();
 }
 
+void Workspace::setPageModifiee(competition::Page page, PageModifiee page_)
+{
+    m_pagesModifiees[page] = std::move(page_);
+}
+
+void Workspace::abandonnerPage()
+{
+    const std::optional<competition::Page> visible = m_state.pages().visible();
+    const auto it = visible ? m_pagesModifiees.find(*visible) : m_pagesModifiees.end();
+    if (it != m_pagesModifiees.end() && it->second.abandonner)
+        it->second.abandonner();
+}
+
+bool Workspace::quitterPage()
+{
+    const std::optional<competition::Page> visible = m_state.pages().visible();
+    if (!visible)
+        return true;
+    const auto it = m_pagesModifiees.find(*visible);
+    if (it == m_pagesModifiees.end() || !it->second.modifiee || !it->second.modifiee())
+        return true;
+    // Asked with nothing being written; the save runs after the answer.
+    switch (
+        ui().message(QStringLiteral("Voulez-enregistrer vos modifications ?"), Buttons::YesNoCancel, Icon::Question)) {
+    case Answer::Yes:
+        return it->second.enregistrer();
+    case Answer::No:
+        it->second.abandonner();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Workspace::selectNode(const QString &key)
 {
     Interaction &port = ui();
@@ -219,7 +253,7 @@ void Workspace::selectNode(const QString &key)
         return;
     // What was typed on the page being left is written first; a row that is
     // refused keeps its page, its message shown.
-    if (!quitterLignes())
+    if (!quitterLignes() || !quitterPage())
         return;
     port.setPointer(Pointer::Busy);
     m_state.pages().InitFramePropriete();

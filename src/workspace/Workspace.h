@@ -105,6 +105,23 @@ public:
     // workspace closes. False when one is refused: its message has been
     // shown and the row stays as typed, on its page.
     bool quitterLignes();
+    // The unsaved edits of a parameter page (competition, event, race): how
+    // the page tells it has some, saves them (false when refused, its
+    // message shown) and drops them.
+    struct PageModifiee {
+        std::function<bool()> modifiee;
+        std::function<bool()> enregistrer;
+        std::function<void()> abandonner;
+    };
+    void setPageModifiee(competition::Page page, PageModifiee page_);
+    // Before the page shown is left: its unsaved edits are asked about
+    // ("Voulez-enregistrer vos modifications ?"): Yes saves them, No drops
+    // them, Cancel stays. False when the page stays (Cancel, or a save
+    // refused).
+    bool quitterPage();
+    // The shown page's unsaved edits dropped without a question (what they
+    // belong to has gone).
+    void abandonnerPage();
     // Closes the workspace: nothing open, management type none.
     void Unload();
     // Takes the competitions out of the workspace (they are being deleted
@@ -217,6 +234,7 @@ private:
     std::unique_ptr<SaisieDonnee> m_saisieDonnee;
     std::function<bool(int)> m_raccourcis;
     std::map<int, std::function<void(bool)>> m_selectionCategAut;
+    std::map<competition::Page, PageModifiee> m_pagesModifiees;
     int m_listeCategAut = -1;
     // The current objects are kept by key, so that an object deleted since
     // is simply not found.

@@ -158,7 +158,8 @@ void Workspace::RefreshNodeCourses(events::cEpreuve &epreuve)
 
 void Workspace::RefreshListeCompet()
 {
-    if (m_competitions)
+    // Unsaved page edits are asked about before the pages are read again.
+    if (m_competitions && quitterPage())
         m_competitions->RefreshListeCompet();
 }
 
@@ -176,9 +177,12 @@ void Workspace::FermerCompetitions(const QList<qint32> &numbers)
 {
     if (!m_competitions)
         return;
-    // The rows being typed into a competition that goes are not written.
-    if (const competition::cCompetition *c = competition(); c && numbers.contains(c->NoCompetition()))
+    // What is being typed into a competition that goes (grid rows, page
+    // edits) is not written.
+    if (const competition::cCompetition *c = competition(); c && numbers.contains(c->NoCompetition())) {
         m_state.donnees().dropAllRows();
+        abandonnerPage();
+    }
     bool removed = false;
     for (qint32 n : numbers) {
         if (competition::cCompetition *c = m_competitions->GetObjCompet(n)) {

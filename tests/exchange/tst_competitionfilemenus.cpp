@@ -202,7 +202,10 @@ void TestCompetitionFileMenus::mergedIntoTheOpenCompetitionWithItsLog()
                                    "ou des résultats apparaissent en doublon.\r\nVous pouvez consulter le journal des "
                                    "erreurs : ") +
                                journal);
-    QCOMPARE(vus.size(), 2);
+    // The end is said, after the log's notice.
+    QCOMPARE(vus.value(2), QString("Importation de la compétition terminée avec succès."));
+    QCOMPARE(p.ui.messages.last().icon, Icon::Information);
+    QCOMPARE(vus.size(), 3);
     QCOMPARE(p.count("SELECT count(*) FROM tCompetition"), 1);
     QCOMPARE(p.count("SELECT count(*) FROM tEngagement_Individuel"), avant);
     const QString texte = p.log();

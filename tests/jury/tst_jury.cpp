@@ -152,6 +152,8 @@ private slots:
     void exportSansJury();
     void listeImprimee();
     void fenetre();
+    void fermetureAvecSaisie_data();
+    void fermetureAvecSaisie();
 };
 
 void TestJury::abreviationQualite_data()
@@ -734,6 +736,51 @@ void TestJury::fenetre()
     QCOMPARE(autre.liste()->topLevelItem(0)->text(0), QStringLiteral("DUPONT"));
     QCOMPARE(autre.liste()->topLevelItem(0)->text(4), QStringLiteral("Ravitaillement"));
     QCOMPARE(autre.liste()->topLevelItem(0)->text(7), reste);
+}
+
+void TestJury::fermetureAvecSaisie_data()
+{
+    QTest::addColumn<bool>("saisie");   // an official typed, not saved
+    QTest::addColumn<int>("reponse");   // to the question, when asked
+    QTest::addColumn<bool>("fermee");   // the window has gone
+    QTest::addColumn<int>("officiels"); // rows of tJury afterwards
+    QTest::newRow("nothing typed: no question") << false << -1 << true << 0;
+    QTest::newRow("typed, Yes saves") << true << int(Answer::Yes) << true << 1;
+    QTest::newRow("typed, No drops") << true << int(Answer::No) << true << 0;
+    QTest::newRow("typed, Cancel stays") << true << int(Answer::Cancel) << false << 0;
+}
+
+void TestJury::fermetureAvecSaisie()
+{
+    QFETCH(bool, saisie);
+    QFETCH(int, reponse);
+    QFETCH(bool, fermee);
+    QFETCH(int, officiels);
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.imprimer = [] {};
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    w.actionMenu(0)->trigger();
+    if (saisie) {
+        auto *licence = w.findChild<QLineEdit *>("txtLicence");
+        QTest::keyClicks(licence, "123");
+        QTest::keyClick(licence, Qt::Key_Return);
+    }
+    if (reponse >= 0)
+        m_ui.answer(Answer(reponse));
+    QTest::mouseClick(w.findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
+    QCOMPARE(m_ui.messageTexts().contains(QStringLiteral("Voulez-enregistrer vos modifications ?")), saisie);
+    QVERIFY(!m_ui.hasPendingAnswers());
+    QCOMPARE(!w.isVisible(), fermee);
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 1"), officiels);
+    if (officiels)
+        QCOMPARE(m_db.scalar("SELECT nom FROM tJury").toString(), QStringLiteral("DUPONT"));
 }
 
 QTEST_MAIN(TestJury)

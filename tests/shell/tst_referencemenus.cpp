@@ -76,6 +76,8 @@ private Q_SLOTS:
     void updateMenuImportsTheChosenFile();
     void officialPackageFromTheMenu();
     void licenseeReminderYesImports();
+    void licenseeMenusRefuseAFileOfAnotherKind_data();
+    void licenseeMenusRefuseAFileOfAnotherKind();
     void criteriaFromTheUpdateMenu_data();
     void criteriaFromTheUpdateMenu();
 };
@@ -343,6 +345,44 @@ void TestReferenceMenus::licenseeReminderYesImports()
     Database &db = p.app->context().session.database;
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM tLicencie").toInt(), 2);
     QCOMPARE(p.app->context().settings.GetMajLicence(), QString("06/01/2025"));
+}
+
+void TestReferenceMenus::licenseeMenusRefuseAFileOfAnotherKind_data()
+{
+    QTest::addColumn<int>("item"); // 0 replace, 1 update
+    QTest::addColumn<QStringList>("lignes");
+    const QStringList deuxColonnes = {"a\tb", "c\td"};
+    QTest::newRow("replace, two columns") << 0 << deuxColonnes;
+    QTest::newRow("update, two columns") << 1 << deuxColonnes;
+    // Encoded lines are read decoded: still too few columns.
+    QTest::newRow("replace, encoded") << 0 << QStringList{refimport::hexa("9\tX\tY")};
+    QTest::newRow("replace, no TAB at all") << 0 << QStringList{"", ""};
+}
+
+void TestReferenceMenus::licenseeMenusRefuseAFileOfAnotherKind()
+{
+    QFETCH(int, item);
+    QFETCH(QStringList, lignes);
+    Program p;
+    Database &db = p.app->context().session.database;
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('111', 'DUPONT', 'Jean'), ('222', 'MARTIN', "
+            "'Lea')");
+    const QString fichier = refimport::ecrireFichier(p.install.path("import/autre.txt"), lignes);
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes); // the import's confirmation
+    const int avant = p.ui.messages.size();
+    p.window().action(menu::majLicencies(item))->trigger();
+    QCOMPARE(p.ui.messages.size(), avant + 2);
+    QVERIFY(p.ui.messages[avant].text.startsWith("Ce traitement opère l'importation des Licenciés."));
+    const MessageBox &refus = p.ui.messages.last();
+    QCOMPARE(refus.title, QString("Importation des Licenciés"));
+    QCOMPARE(refus.icon, Icon::Exclamation);
+    QVERIFY2(refus.text.contains("n'est pas un fichier de licenciés"), qPrintable(refus.text));
+    QVERIFY(refus.text.endsWith("Aucun licencié n'a été modifié."));
+    QCOMPARE(
+        db.scalar("SELECT group_concat(nolicence || nom, ',') FROM (SELECT * FROM tLicencie ORDER BY 1)").toString(),
+        QString("111DUPONT,222MARTIN"));
+    QCOMPARE(p.app->context().settings.GetMajLicence(), QString(" "));
 }
 
 QTEST_MAIN(TestReferenceMenus)

@@ -196,6 +196,20 @@ void cliquerNoeud(workspace::CompetitionWindow &fenetre, const QString &key)
     QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
 }
 
+// A runner of category `categorie` wearing bib 11 on the first leg of the
+// event; answers that leg (its relay composition row).
+qint64 coureurDuPremierRelais(EkidenOuvert &p, const QString &categorie)
+{
+    const qint64 athlete =
+        p.db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', ?)",
+                    {p.compet, categorie});
+    const qint64 entree = p.db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                      {p.epreuve->NoEpreuveCompetition()});
+    return p.db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                       "VALUES (?, ?, 1, 11)",
+                       {entree, athlete});
+}
+
 // A node of the competition tree clicked.
 void cliquer(workspace::CompetitionWindow &fenetre, const QString &cle)
 {
@@ -224,6 +238,8 @@ private Q_SLOTS:
     void runnerFieldsTypedOnTheLeg();
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
+    void legBibOfNoRunnerLeavesNoEmptyRow_data();
+    void legBibOfNoRunnerLeavesNoEmptyRow();
     void criteriaDefinedFromTheEventPage();
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
@@ -1256,19 +1272,9 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
     races::cCourse *leg = p.epreuve->courses().items().front();
     db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
             {QString("SE") + QChar(5), leg->NoCourse()});
-    const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', ?)",
-                  {p.compet, categorie});
-    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
-                                    {p.epreuve->NoEpreuveCompetition()});
-    const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
-                                    "VALUES (?, ?, 1, 11)",
-                                    {entree, athlete});
+    const qint64 relais = coureurDuPremierRelais(p, categorie);
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    QTreeWidgetItem *noeud = fenetre->item(leg->resultat().key);
-    QVERIFY(noeud);
-    fenetre->tree()->scrollToItem(noeud);
-    QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {}, fenetre->tree()->visualItemRect(noeud).center());
+    cliquerNoeud(*fenetre, leg->resultat().key);
     auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     QVERIFY(page);
     QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
@@ -1284,6 +1290,48 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
                            {leg->NoCourse(), relais})
                      .toInt(),
                  lie ? 1 : 0);
+}
+
+void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
+{
+    QTest::addColumn<bool>("nouvelle"); // typed on a row just added, else on the runner's row
+    QTest::newRow("row just added: removed") << true;
+    QTest::newRow("row wearing a leg: kept as it was") << false;
+}
+
+// A bib no runner of the event wears, typed on a leg's results: told, and
+// the row added for it does not stay behind to count as a finisher.
+void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
+{
+    QFETCH(bool, nouvelle);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    const qint64 relais = coureurDuPremierRelais(p, "SE");
+    if (!nouvelle)
+        db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) VALUES (?, ?, 1)",
+                {leg->NoCourse(), relais});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    QTreeWidgetItem *noeud = fenetre->item(leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    const QString avant = noeud->text(0);
+    if (nouvelle)
+        QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    else
+        page->grille().setCurrentCell(0, 0);
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "99");
+    QTRY_COMPARE(ui.messages.size(), qsizetype(1));
+    QCOMPARE(ui.lastMessage(), QStringLiteral("Aucun relayeur de l'épreuve ne porte le dossard 99."));
+    QCOMPARE(db.scalar("SELECT group_concat(COALESCE(nocompositionrelais, 0)) FROM tResultat WHERE nocourse = ?",
+                       {leg->NoCourse()})
+                 .toString(),
+             nouvelle ? QString() : QString::number(relais));
+    QCOMPARE(page->saisie()->grille().rowCount(), nouvelle ? 0 : 1);
+    QCOMPARE(noeud->text(0), avant);
 }
 
 // "Définir les critères de qualification" on the page of an Ekiden event

@@ -226,6 +226,10 @@ private Q_SLOTS:
     void placingTablePointsEditedThenPreviewed();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
+    void leavingAParameterPageAsksAboutItsEdits_data();
+    void leavingAParameterPageAsksAboutItsEdits();
+    void refreshingTheTreeAsksAboutPageEdits_data();
+    void refreshingTheTreeAsksAboutPageEdits();
     void eventPageSavesItsParameters_data();
     void eventPageSavesItsParameters();
     void eventPageListsTheNetworkRanges();
@@ -995,7 +999,11 @@ void TestWorkspaceWindow::racePageAdaptedYouthEvent()
                     "VALUES (?, last_insert_rowid(), ?, ?)",
                     {noCourse, place, 1000 + place});
     }
+    // The box ticked and unticked is not saved: "Non" on leaving.
+    r.ui.answer(Answer::No);
     r.click(event);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-enregistrer vos modifications ?"});
+    r.ui.messages.clear();
     r.click(race);
     page = r.compet()->currentPage();
     cocher();
@@ -1345,8 +1353,12 @@ QTreeWidgetItem *categorieAut(QWidget *page, const QString &code)
 }
 
 // Shows the race's page again, as selecting its node does.
+// Unsaved edits of the race are dropped on the way ("Non" to the question
+// on leaving the page).
 QWidget *raceShownAgain(Run &r, const QString &race)
 {
+    if (r.ws().state().pages().buttonVisible("cmdActionCourse(0)"))
+        r.ui.answer(Answer::No);
     r.click(r.ws().competition()->key());
     r.click(race);
     return r.compet()->currentPage();
@@ -2733,6 +2745,119 @@ void TestWorkspaceWindow::competitionPageSplitsTheRacesForTheChallenge()
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 3);
     QCOMPARE(r.count("SELECT COUNT(*) FROM tResultat"), 6);
+}
+
+void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits_data()
+{
+    QTest::addColumn<int>("niveau"); // 0 competition, 1 event, 2 race
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<bool>("valide"); // the page's other values pass the save's checks
+    const QList<std::pair<Answer, const char *>> reponses{
+        {Answer::Yes, "saved"}, {Answer::No, "dropped"}, {Answer::Cancel, "stays"}};
+    const char *pages[] = {"competition", "event", "race"};
+    for (int n = 0; n < 3; ++n)
+        for (const auto &[a, nom] : reponses)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(pages[n], nom))) << n << int(a) << true;
+    // Yes, but the save refuses the page (a race without distance): told,
+    // and the page stays as typed.
+    QTest::newRow("race, save refused") << 2 << int(Answer::Yes) << false;
+}
+
+// A name typed on a parameter page, then another node clicked in the tree:
+// the edit is asked about before the page goes. Yes saves it, No drops it,
+// Cancel keeps the page, its node and what was typed.
+void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits()
+{
+    QFETCH(int, niveau);
+    QFETCH(int, reponse);
+    QFETCH(bool, valide);
+    Run r;
+    const QString race = competitionWithARace(r);
+    if (valide)
+        r.db().exec("UPDATE tCourse SET distancecourse = 1000");
+    const QString competition = r.ws().competition()->key();
+    const QString event = r.ws().epreuve()->key;
+    const QStringList noeuds{competition, event, race};
+    const QStringList champs{"nomcompetition", "txtNomEpreuve(1)", "txtNomCourse"};
+    const QStringList lectures{"SELECT nomcompetition FROM tCompetition",
+                               "SELECT nomepreuve FROM tEpreuveCompetitionInd", "SELECT nomcourse FROM tCourse"};
+    r.click(noeuds[niveau]);
+    QWidget *page = r.compet()->currentPage();
+    auto *nom = niveau == 0 ? qobject_cast<QLineEdit *>(
+                                  qobject_cast<workspace::PageCompetition *>(page)->principal()->control(champs[0]))
+                            : page->findChild<QLineEdit *>(champs[niveau]);
+    QVERIFY(nom);
+    const QString avant = r.db().scalar(lectures[niveau]).toString();
+    if (niveau == 0) {
+        // What a new competition leaves to give before it can be saved.
+        auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+        poste->setCurrentIndex(poste->findText("Monoposte"));
+        page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+        QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+    }
+    nom->selectAll();
+    QTest::keyClicks(nom, "Nouveau nom");
+    r.ui.messages.clear();
+    r.ui.answer(Answer(reponse));
+    const QString ailleurs = niveau == 0 ? race : competition;
+    r.click(ailleurs);
+    QCOMPARE(r.ui.messageTexts().value(0), QString("Voulez-enregistrer vos modifications ?"));
+    QCOMPARE(r.ui.messages.first().buttons, Buttons::YesNoCancel);
+    QCOMPARE(r.ui.messages.size(), valide ? 1 : 2); // a refusal says why
+    const bool enregistre = Answer(reponse) == Answer::Yes && valide;
+    QCOMPARE(r.db().scalar(lectures[niveau]).toString(), enregistre ? QString("Nouveau nom") : avant);
+    const bool reste = Answer(reponse) == Answer::Cancel || !valide;
+    QCOMPARE(r.ws().state().tree().selected(), reste ? noeuds[niveau] : ailleurs);
+    QCOMPARE(r.tree()->currentItem(), r.item(reste ? noeuds[niveau] : ailleurs));
+    QCOMPARE(r.compet()->currentPage() == page, reste);
+    if (reste)
+        QCOMPARE(nom->text(), QString("Nouveau nom"));
+    // Back on the page: what is shown is what is stored, nothing to save,
+    // and leaving again asks nothing.
+    if (!reste) {
+        r.ui.messages.clear();
+        r.click(noeuds[niveau]);
+        QCOMPARE(nom->text(), r.db().scalar(lectures[niveau]).toString());
+        r.click(ailleurs);
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    }
+}
+
+void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits_data()
+{
+    QTest::addColumn<bool>("annule");
+    QTest::newRow("No: dropped, tree read again") << false;
+    QTest::newRow("Cancel: nothing read again") << true;
+}
+
+// The tree's refresh button with a race name typed and not saved: asked
+// before the pages are read again.
+void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits()
+{
+    QFETCH(bool, annule);
+    Run r;
+    const QString race = competitionWithARace(r);
+    QWidget *page = r.compet()->currentPage();
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    QVERIFY(nom);
+    nom->selectAll();
+    QTest::keyClicks(nom, "Nouveau nom");
+    const QString avant = r.db().scalar("SELECT nomcourse FROM tCourse").toString();
+    r.ui.messages.clear();
+    r.ui.answer(annule ? Answer::Cancel : Answer::No);
+    QTest::mouseClick(r.compet()->findChild<QToolButton *>("cmdActionComp"), Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-enregistrer vos modifications ?"});
+    QCOMPARE(r.db().scalar("SELECT nomcourse FROM tCourse").toString(), avant);
+    QCOMPARE(r.ws().state().pages().buttonVisible("cmdActionCourse(0)"), annule);
+    if (annule) {
+        QCOMPARE(r.compet()->currentPage(), page);
+        QCOMPARE(nom->text(), QString("Nouveau nom"));
+        return;
+    }
+    // The race shown again: what is stored, with no question.
+    r.click(race);
+    QCOMPARE(nom->text(), avant);
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 QTEST_MAIN(TestWorkspaceWindow)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -654,7 +655,22 @@ void FenetreJury::dupliquer()
     etatListe();
 }
 
-void FenetreJury::enregistrer()
+void FenetreJury::closeEvent(QCloseEvent *event)
+{
+    if (!m_enregistrer->isHidden()) {
+        const Answer reponse =
+            m_services.ui->message(QStringLiteral("Voulez-enregistrer vos modifications ?"), Buttons::YesNoCancel,
+                                   Icon::Question, DefaultButton::First, windowTitle());
+        // Cancel, or a save that did not go through, keeps the window open.
+        if (reponse == Answer::Cancel || (reponse == Answer::Yes && !enregistrer())) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+bool FenetreJury::enregistrer()
 {
     SaisieJury s;
     s.licence = m_licence->text().trimmed();
@@ -676,18 +692,18 @@ void FenetreJury::enregistrer()
 
     Enregistrement e;
     if (!garde([&] { e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s); }))
-        return;
+        return false;
     switch (e.issue) {
     case Enregistrement::Issue::FormatQualite:
         m_services.ui->message(messageFormatQualite(), Buttons::Ok, Icon::Exclamation);
-        return;
+        return false;
     case Enregistrement::Issue::OfficielDisparu:
         m_services.ui->message(QStringLiteral("Ce membre du jury n'existe plus : il a été supprimé depuis un autre "
                                               "poste. La liste du jury est relue."),
                                Buttons::Ok, Icon::Exclamation);
         m_ajout = false;
         rafraichir();
-        return;
+        return false;
     case Enregistrement::Issue::Enregistre:
         break;
     }
@@ -706,6 +722,7 @@ void FenetreJury::enregistrer()
     m_trie = true;
     garde([&] { charger(e.noJury); });
     etatListe();
+    return true;
 }
 
 void FenetreJury::trier(int colonne)

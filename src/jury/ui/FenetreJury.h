@@ -67,6 +67,10 @@ public:
     // The popup's entries: 0 add, 1 delete, 2 duplicate.
     QAction *actionMenu(int index) const;
 
+protected:
+    // A typed official not yet saved is asked about before the window goes.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void construire();
     void relier();
@@ -88,7 +92,8 @@ private:
     void ajouter();
     void supprimer();
     void dupliquer();
-    void enregistrer();
+    // "Enregistrer"; false when nothing was saved (refused or failed).
+    bool enregistrer();
     void trier(int colonne);
     void appliquerTri();
     void selectionnerLigue(const QString &noLigue);

@@ -421,6 +421,16 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
     return rafraichir(no);
 }
 
+bool PageResultatsInd::resultatVide(qint64 no) const
+{
+    const QVariant vide = m_course.performanceVide();
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE noresultat = ? AND noengagement IS NULL "
+                                      "AND nocompositionrelais IS NULL AND COALESCE(performancen, ?) = ? "
+                                      "AND COALESCE(performanceindn, ?) = ? AND tpsreel IS NULL"),
+                       {no, vide, vide, vide, vide})
+               .toInt() == 1;
+}
+
 int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
 {
     try {
@@ -429,6 +439,14 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
         if (!relais) {
             m_ui.message(QStringLiteral("Aucun relayeur de l'épreuve ne porte le dossard %1.").arg(dossard),
                          Buttons::Ok, Icon::Exclamation);
+            // A row added for this bib and holding nothing else goes: left,
+            // it would count as a finisher of the leg.
+            if (resultatVide(no)) {
+                rules::Supprimer(m_db, m_course, {no});
+                const int row = rafraichir(std::nullopt, true);
+                Q_EMIT resultatRetire();
+                return row;
+            }
             return rafraichir(no);
         }
         if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard,

@@ -175,6 +175,8 @@ public:
 signals:
     // A typed bib waits for its handling (after the cell's edit has closed).
     void dossardSaisi(int row, const QVariant &dossard);
+    // A row went without a command of the page's owner (the count changed).
+    void resultatRetire();
 
 private:
     grid::Declaration declaration();
@@ -187,6 +189,8 @@ private:
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
     void suivreTempsSaisi(int row);
     int SaisieDossardRelais(qint64 noResultat, qint32 dossard);
+    // Whether the result holds nothing yet: no entry or leg, no time.
+    bool resultatVide(qint64 noResultat) const;
     void signaler(const Error &error, const QString &contexte = {});
     // Runs a list import that may make entries through the event: until it
     // returns, the entries count as possibly changed (a list that throws has

@@ -426,7 +426,7 @@ void CompetitionWindow::closeEvent(QCloseEvent *event)
 {
     // A row being typed is written before the competitions close; one that
     // is refused keeps the window open on it.
-    if (!m_ws.quitterLignes()) {
+    if (!m_ws.quitterLignes() || !m_ws.quitterPage()) {
         event->ignore();
         return;
     }

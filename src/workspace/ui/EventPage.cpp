@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -123,6 +124,15 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     });
     connect(m_ekidenOfficiel, &QCheckBox::toggled, this, &EventPage::modifie);
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
+    m_ws.setPageModifiee(
+        competition::Page::Event,
+        {.modifiee = [self = QPointer<EventPage>(this)] { return self && !self->m_enregistrer->isHidden(); },
+         .enregistrer = [self = QPointer<EventPage>(this)] { return !self || self->enregistrer(); },
+         .abandonner =
+             [self = QPointer<EventPage>(this)] {
+                 if (self)
+                     self->m_enregistrer->hide();
+             }});
     connect(m_criteres, &QPushButton::clicked, this, &EventPage::definirCriteres);
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().visible() == competition::Page::Event)
@@ -229,6 +239,9 @@ void EventPage::definirCriteres()
     if (m_enregistrer->isVisible() && m_ws.ui().message(QStringLiteral("Voulez-enregistrer vos modifications ?"),
                                                         Buttons::YesNo, Icon::Question) == Answer::Yes)
         enregistrer();
+    // Answered: the race's page opens whatever the save gave, with no
+    // second question on the way.
+    m_enregistrer->hide();
     e = m_ws.epreuve();
     const std::vector<races::cCourse *> courses = e ? e->courses().items() : std::vector<races::cCourse *>{};
     if (courses.empty())
@@ -258,6 +271,7 @@ bool EventPage::enregistrer()
             competition::cCompetition &c = e->competition();
             const QString competitionKey = c.key();
             c.epreuves().Remove(e->key);
+            m_enregistrer->hide(); // nothing left to save
             m_ws.NodeClick(competitionKey);
             return false;
         }

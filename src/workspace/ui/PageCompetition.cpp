@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -115,6 +116,12 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     connect(m_principal, &FormPanel::edited, this, &PageCompetition::modifie);
     connect(m_complements, &FormPanel::edited, this, &PageCompetition::modifie);
     connect(button(0), &QPushButton::clicked, this, [this] { enregistrer(); });
+    competition::Pages *etatPages = &s.pages();
+    m_ws.setPageModifiee(
+        competition::Page::Competition,
+        {.modifiee = [etatPages] { return etatPages->buttonVisible(kEnregistrerCompetition); },
+         .enregistrer = [self = QPointer<PageCompetition>(this)] { return !self || self->enregistrer(); },
+         .abandonner = [etatPages] { etatPages->setButtonVisible(kEnregistrerCompetition, false); }});
     connect(button(1), &QPushButton::clicked, this, [this] {
         m_page.afficherComplements();
         m_cadre->show();

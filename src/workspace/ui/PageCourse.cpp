@@ -202,6 +202,11 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     connect(m_binding, &FormBinding::edited, this,
             [this](const QString &tag) { lancer([&] { m_page.modifie(tag); }); });
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
+    competition::Pages *etatPages = &m_ws.state().pages();
+    m_ws.setPageModifiee(competition::Page::Race,
+                         {.modifiee = [etatPages] { return etatPages->buttonVisible(kEnregistrerCourse); },
+                          .enregistrer = [self = QPointer<PageCourse>(this)] { return !self || self->enregistrer(); },
+                          .abandonner = [etatPages] { etatPages->setButtonVisible(kEnregistrerCourse, false); }});
     connect(boutons[0], &QPushButton::clicked, this, [this] { lancer([&] { m_page.AddCritereQualif(); }); });
     connect(boutons[1], &QPushButton::clicked, this, [this] { lancer([&] { m_page.importerCriteresQualif(); }); });
     // A header click sorts the criteria; an import follows that order.
@@ -295,6 +300,7 @@ bool PageCourse::enregistrer()
     }
     case races::EnregistrementPage::Etat::Supprimee:
         ui.message(kCourseSupprimee, Buttons::Ok, Icon::Exclamation);
+        m_ws.state().pages().setButtonVisible(kEnregistrerCourse, false); // nothing left to save
         m_ws.RefreshNodeCourses(epreuve);
         return false;
     case races::EnregistrementPage::Etat::Echec:
