@@ -210,15 +210,6 @@ qint64 coureurDuPremierRelais(EkidenOuvert &p, const QString &categorie)
                        {entree, athlete});
 }
 
-// A node of the competition tree clicked.
-void cliquer(workspace::CompetitionWindow &fenetre, const QString &cle)
-{
-    QTreeWidget *arbre = fenetre.tree();
-    QTreeWidgetItem *noeud = fenetre.item(cle);
-    QVERIFY2(noeud, qPrintable(cle));
-    arbre->scrollToItem(noeud);
-    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
-}
 } // namespace
 
 class TestEkidenPages : public QObject
@@ -427,7 +418,7 @@ void TestEkidenPages::printsFollowTheTeamResultsPage()
             "24000), (?, 'TC', 'F', 24000)",
             {ep, ep});
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    cliquer(*fenetre, epreuve->KeyResultatEkiden());
+    cliquerNoeud(*fenetre, epreuve->KeyResultatEkiden());
     auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
     QVERIFY(page);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
@@ -470,7 +461,7 @@ void TestEkidenPages::printsFollowTheTeamResultsPage()
     QCOMPARE(imprimer("ImprimeResultatEqDetail"), simple);
     QCOMPARE(imprimer("ImprimeResultatEqInter", 5), apres5);
     // The sheet is asked from the event's node.
-    cliquer(*fenetre, epreuve->key);
+    cliquerNoeud(*fenetre, epreuve->key);
     QCOMPARE(imprimer("ImprimeQualifEpreuve"), qualifiees);
     QVERIFY(p.ui.messages.isEmpty());
 
@@ -1346,14 +1337,7 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
     Database &db = p.db;
     QCOMPARE(troisEquipesCourues(db, p.ws.competition()->NoCompetition(), p.ep), 6);
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    const auto cliquer = [fenetre](const QString &cle) {
-        QTreeWidgetItem *noeud = fenetre->item(cle);
-        QVERIFY(noeud);
-        fenetre->tree()->scrollToItem(noeud);
-        QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {},
-                          fenetre->tree()->visualItemRect(noeud).center());
-    };
-    cliquer(p.epreuve->key);
+    cliquerNoeud(*fenetre, p.epreuve->key);
     QWidget *page = fenetre->currentPage();
     QVERIFY(page);
     auto *criteres = page->findChild<QPushButton *>("cmdActionEpreuve(1)");
@@ -1386,7 +1370,7 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
                  .toString(),
              QStringLiteral("TCM:23000:-"));
 
-    cliquer(p.epreuve->KeyResultatEkiden());
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
     auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
     QVERIFY(equipes);
     QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
