@@ -1,6 +1,7 @@
 #include "reference_import/ImportRun.h"
 
 #include "core/ImportLog.h"
+#include "core/StatusMessage.h"
 #include "platform/TextFile.h"
 
 namespace qp::reference_import
@@ -208,7 +209,9 @@ ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, 
     } catch (const Error &e) {
         throw withBusyText(e);
     } catch (const ImportCancelled &) {
-        // The pass's transaction is rolled back: said once it is.
+        // The pass's transaction is rolled back: said once it is, with the
+        // status bar back to "Prêt".
+        AfficheMessageStatut(ui, QString(), false);
         ui.message(kImportCancelledText, Buttons::Ok, Icon::Information, DefaultButton::First, options.title);
         return {};
     }

@@ -436,6 +436,8 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
     // Checked before the table is touched: a replacement from another kind
     // of file would leave only its junk rows.
     if (!donneDesLicencies(fichier)) {
+        // The import is over: the status bar must not say it runs while the box waits.
+        AfficheMessageStatut(ui, QString(), false);
         ui.beep();
         ui.message(QStringLiteral("Le fichier %1 n'est pas un fichier de licenciés : aucune de ses lignes ne donne les "
                                   "colonnes attendues (numéro de licence, nom, prénom, date de naissance, catégorie, "

@@ -361,7 +361,8 @@ void SaisieDonnee::addEngagement(grid::Grille grille)
             if (!saved)
                 return;
         }
-        e->AddEngagement(QVariant(), false);
+        if (e->AddEngagement(QVariant(), false) != 0)
+            engagementAjoute(*e);
         return;
     }
     if (grille != Grille::EngagementListe)
@@ -369,8 +370,18 @@ void SaisieDonnee::addEngagement(grid::Grille grille)
     // The row being typed is written first; a refused row stays current.
     if (!donnees.leaveRow(grille))
         return;
-    e->AddEngagement(QVariant(), false);
+    if (e->AddEngagement(QVariant(), false) != 0)
+        engagementAjoute(*e);
     donnees.focus(grille);
+}
+
+void SaisieDonnee::engagementAjoute(events::cEpreuve &e)
+{
+    // The entries node follows each entry written; the new entry may bring
+    // the team of the previous one.
+    m_ws.raise(Evenement::EngagementCountChanged, e, e.GetNbEntiteEngage());
+    if (competition::cCompetition *c = m_ws.competition())
+        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
 }
 
 // ---------------------------------------------------------------------------

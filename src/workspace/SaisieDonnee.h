@@ -15,6 +15,10 @@ namespace qp::athletes
 {
 class cInfoAthEng;
 }
+namespace qp::events
+{
+class cEpreuve;
+}
 
 namespace qp::workspace
 {
@@ -86,6 +90,7 @@ private:
     void affecteValeur(grid::Grille grille, const QString &champ);
     void affecteValeurListe(grid::Grille grille, const QVariant &itemData);
     void addEngagement(grid::Grille grille);
+    void engagementAjoute(events::cEpreuve &e);
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
     void ecrireLigne(grid::Grille grille, int row, const QString &colonne);

@@ -379,6 +379,8 @@ void TestReferenceMenus::licenseeMenusRefuseAFileOfAnotherKind()
     QCOMPARE(refus.icon, Icon::Exclamation);
     QVERIFY2(refus.text.contains("n'est pas un fichier de licenciés"), qPrintable(refus.text));
     QVERIFY(refus.text.endsWith("Aucun licencié n'a été modifié."));
+    // The import no longer claims to run while its refusal waits.
+    QCOMPARE(p.ui.operationStatusAtBox.last(), QString("Prêt"));
     QCOMPARE(
         db.scalar("SELECT group_concat(nolicence || nom, ',') FROM (SELECT * FROM tLicencie ORDER BY 1)").toString(),
         QString("111DUPONT,222MARTIN"));

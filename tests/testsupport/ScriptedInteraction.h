@@ -34,6 +34,7 @@ public:
     void pressEscapeAfter(int afterPolls) { m_escapeAfter = afterPolls; }
 
     QList<MessageBox> messages;                 // every box shown, in order
+    QStringList operationStatusAtBox;           // the operation pane as each box opened
     QStringList inputPrompts;                   // every input box's prompt
     QList<FileRequest> fileRequests;            // every file chooser
     QList<QPair<QString, QString>> statusTexts; // (pane, text), in order

@@ -167,6 +167,7 @@ class TestEntryPages : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void licenceFillsTheRowFromTheLicensees();
+    void entriesNodeCountsEachNewEntry();
     void duplicateAthleteIsRefused();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
@@ -233,6 +234,22 @@ void TestEntryPages::licenceFillsTheRowFromTheLicensees()
                       "WHERE a.nolicence = '999999'")
                  .toInt(),
              1);
+}
+
+// The entries node follows each entry made on the page, not only the next
+// opening of the competition.
+void TestEntryPages::entriesNodeCountsEachNewEntry()
+{
+    Run r;
+    QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (0)"));
+    const QStringList licences{"123456", "654321", "999999"};
+    for (qsizetype i = 0; i < licences.size(); ++i) {
+        r.newRow("nolicence");
+        QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(i + 1));
+        r.type(licences[i]);
+        QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(i + 1));
+    }
+    QCOMPARE(r.entryCount(), 3);
 }
 
 void TestEntryPages::duplicateAthleteIsRefused()
