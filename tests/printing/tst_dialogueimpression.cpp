@@ -570,6 +570,11 @@ void TestDialogueImpression::labelFormatEditorFromTheDots()
     b.objet.preparation = [](cImpression &) { return false; };
     b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
     b.cliquer("chkEngagSpecif(3)");
+    // The stored formats are listed from the first opening, none chosen.
+    QComboBox *formats = b.w<QComboBox>("cboFormatEtiq");
+    QCOMPARE(formats->count(), b.db.scalar("SELECT count(*) FROM tFormatEtiquette").toInt());
+    QVERIFY(formats->count() > 0);
+    QCOMPARE(formats->currentIndex(), -1);
     const qint32 choisi = b.db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE tailleetiq = 4").toInt();
     // The editor is modal: it is driven from its own loop, once it is shown.
     int ouvertures = 0;
@@ -599,7 +604,6 @@ void TestDialogueImpression::labelFormatEditorFromTheDots()
     };
     ouvrirEditeur(true);
     QCOMPARE(ouvertures, 1);
-    QComboBox *formats = b.w<QComboBox>("cboFormatEtiq");
     QCOMPARE(formats->currentData().toInt(), choisi);
     QCOMPARE(b.fenetres->formatChoisi(), choisi);
     // Closed by its close box: the format chosen before stays.

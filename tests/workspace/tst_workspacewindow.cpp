@@ -223,6 +223,7 @@ private Q_SLOTS:
     void competitionRacePrintsRoute();
     void duplicateBibsOfTheCompetition();
     void foreignListFromThePopupToThePreview();
+    void entriesLabelsListTheStoredFormats();
     void placingTablePointsEditedThenPreviewed();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
@@ -2098,6 +2099,25 @@ void TestWorkspaceWindow::foreignListFromThePopupToThePreview()
     QVERIFY(textes.contains("COUREUR2 Jo (BEL)"));
     QVERIFY(textes.contains("321654"));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+// The entries print of an event, asked for labels: the label formats of the
+// database are listed from the first opening of the dialog, none chosen.
+void TestWorkspaceWindow::entriesLabelsListTheStoredFormats()
+{
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    r.click(noeuds.value(Noeud::Engagements));
+    r.choose(r.rightClick(noeuds.value(Noeud::Engagements)), "mnuTvwEngagementInd_sm1(1)");
+    printing::DialogueImpression *d = r.app->fenetresImpression()->dialogue();
+    QVERIFY(d && d->isVisible());
+    d->findChild<QCheckBox *>("chkEngagSpecif(3)")->click();
+    auto *formats = d->findChild<QComboBox *>("cboFormatEtiq");
+    QVERIFY(formats && formats->isVisible());
+    const int stored = r.count("SELECT count(*) FROM tFormatEtiquette");
+    QVERIFY(stored > 0);
+    QCOMPARE(formats->count(), stored);
+    QCOMPARE(formats->currentIndex(), -1);
 }
 
 // "Classement aux points..." of a race: the points typed in the dialog's
