@@ -250,6 +250,13 @@ void TestEntryPages::entriesNodeCountsEachNewEntry()
         QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(i + 1));
     }
     QCOMPARE(r.entryCount(), 3);
+    // The entry form's "Nouvel engagement" counts as well.
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 4);
+    QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (4)"));
 }
 
 void TestEntryPages::duplicateAthleteIsRefused()
