@@ -61,8 +61,9 @@ bool aDesEpreuvesIndividuelles(Database &db, qint32 noCompetition)
                .toInt() > 0;
 }
 
-// A competition of Ekiden events counts its team entries.
-bool competitionEkiden(Database &db, qint32 noCompetition)
+// A competition holding Ekiden events and no individual one counts its team
+// entries: told from its events, not from its type (`competitionEkiden`).
+bool seulementDesEpreuvesEkiden(Database &db, qint32 noCompetition)
 {
     return !aDesEpreuvesIndividuelles(db, noCompetition) &&
            db.scalar(QStringLiteral("SELECT COUNT(*) FROM tEpreuveCompetitionEk WHERE nocompetition = ?"),
@@ -76,7 +77,7 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
 {
     const StatistiquesEngagement stat(db, noCompetition);
     // An Ekiden competition has its entries per event only.
-    const bool ekiden = competitionEkiden(db, noCompetition);
+    const bool ekiden = seulementDesEpreuvesEkiden(db, noCompetition);
     if (ekiden && sorte != StatCategorie::EngageEpreuve)
         return std::nullopt;
     QList<ColonneStat> paires;
@@ -143,7 +144,7 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
 std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetition, StatTypePart sorte)
 {
     // An Ekiden competition has its counts per team only.
-    const bool ekiden = competitionEkiden(db, noCompetition);
+    const bool ekiden = seulementDesEpreuvesEkiden(db, noCompetition);
     if (!ekiden ? !aDesEpreuvesIndividuelles(db, noCompetition) : sorte != StatTypePart::Equipe)
         return std::nullopt;
     const StatistiquesEngagement stat(db, noCompetition);
