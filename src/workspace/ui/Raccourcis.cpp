@@ -14,7 +14,7 @@
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageCourse.h"
 #include "workspace/ui/PageEngagementsEkiden.h"
-#include "workspace/ui/PageResultatsEquipe.h"
+#include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/TeamsPage.h"
 
@@ -233,7 +233,7 @@ bool GestionRaccourcis(CompetitionWindow &w, int keyCode)
         return p && grilleSimple(w, &p->grilleQualif(), keyCode, nullptr, {});
     }
     case NodeType::EkidenTeamResults: {
-        auto *p = page<PageResultatsEquipe>(w, Page::TeamResults);
+        auto *p = page<PageResultatsEkiden>(w, Page::EkidenTeamResults);
         return p && grilleSimple(w, p->grille(), keyCode, nullptr, {});
     }
     default:
