@@ -47,6 +47,11 @@ bool IsLectureCodeBarreCorrecte(const QString &lecture)
     return lecture.startsWith(QLatin1Char('*')) && lecture.endsWith(QLatin1Char('*'));
 }
 
+bool IsLectureCode(const QString &texte)
+{
+    return texte.size() >= 2 && IsLectureCodeBarreCorrecte(texte);
+}
+
 void TestConfigLcb(Interaction &ui)
 {
     const std::optional<QString> lecture = ui.input(

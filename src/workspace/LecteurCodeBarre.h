@@ -15,6 +15,8 @@ class Workspace;
 // A read of the reader is framed by "*" at both ends (CODE 39 with its start
 // and stop characters sent); "*" alone is one.
 bool IsLectureCodeBarreCorrecte(const QString &lecture);
+// A read of a code: its two framing characters at least ("**" reads an empty code).
+bool IsLectureCode(const QString &texte);
 // "Tester la configuration": the user scans a printed bib label into an
 // input box and is told whether the reader sends its framing characters.
 void TestConfigLcb(Interaction &ui);

@@ -25,6 +25,7 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/EditionResultats.h"
 #include "rules/EquipesSaisie.h"
+#include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
 
 namespace qp::workspace
@@ -344,11 +345,11 @@ void SaisieDonnee::affecteValeurListe(grid::Grille grille, const QVariant &itemD
     AffecteInfoAthleteEngage(ModeRemplissage::NoAthlete, itemData, grille, true);
 }
 
-void SaisieDonnee::addEngagement(grid::Grille grille)
+qint32 SaisieDonnee::addEngagement(grid::Grille grille)
 {
     events::cEpreuve *e = m_ws.epreuve();
     if (!e)
-        return;
+        return 0;
     competition::DataControls &donnees = m_ws.state().donnees();
     if (grille == Grille::EngagementFiche) {
         // A changed form is saved first (without the first-name check); a
@@ -359,20 +360,54 @@ void SaisieDonnee::addEngagement(grid::Grille grille)
             const bool saved = EnregistrerEngagementFiche();
             pages.setButtonVisible(enregistrer, false);
             if (!saved)
-                return;
+                return 0;
         }
-        if (e->AddEngagement(QVariant(), false) != 0)
+        const qint32 no = e->AddEngagement(QVariant(), false);
+        if (no != 0)
             engagementAjoute(*e);
-        return;
+        return no;
     }
     if (grille != Grille::EngagementListe)
-        return;
+        return 0;
     // The row being typed is written first; a refused row stays current.
     if (!donnees.leaveRow(grille))
-        return;
-    if (e->AddEngagement(QVariant(), false) != 0)
+        return 0;
+    const qint32 no = e->AddEngagement(QVariant(), false);
+    if (no != 0)
         engagementAjoute(*e);
     donnees.focus(grille);
+    return no;
+}
+
+bool SaisieDonnee::TraiterLectureCodeBarre(const QString &lecture)
+{
+    if (!IsLectureCode(lecture))
+        return false;
+    const QString code = lecture.mid(1, lecture.size() - 2);
+    competition::DataControls &donnees = m_ws.state().donnees();
+    const Grille grille = Grille::EngagementListe;
+    if (grid::GridModel *m = donnees.model(grille))
+        m->discardChanges();
+    // The new entry takes the event's automatic bib; a read that made none
+    // (the failure shown) writes nothing, not even into the current row.
+    qint32 no = 0;
+    try {
+        no = addEngagement(grille);
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    grid::GridModel *m = donnees.model(grille);
+    const int row = m && no != 0 ? m->rowOfKey(no) : -1;
+    if (row < 0)
+        return true;
+    const QString licence = QStringLiteral("nolicence");
+    donnees.moveTo(grille, row, licence);
+    // An empty code ("**") leaves the new entry as it is.
+    if (code.isEmpty())
+        return true;
+    m->setValue(row, m->column(licence), code);
+    m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = grille, .champ = licence});
+    return true;
 }
 
 void SaisieDonnee::engagementAjoute(events::cEpreuve &e)
@@ -762,6 +797,40 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, cons
 
 void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
 {
+    lierEquipe(grille, false);
+}
+
+void SaisieDonnee::AffecteEquipeLigne(grid::Grille grille)
+{
+    lierEquipe(grille, true);
+}
+
+QVariant SaisieDonnee::GetNoEquipeLigne(grid::Grille grille, int row)
+{
+    const competition::cCompetition *c = m_ws.competition();
+    const grid::GridModel *m = m_ws.state().donnees().model(grille);
+    if (!c || !m)
+        return {};
+    const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
+    if (nom.isEmpty())
+        return {};
+    const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
+    // A name never seen: a new team with the row's index, challenge, league
+    // and department.
+    const bool ekiden = grille == Grille::EngagementEkiden;
+    OrderedDict equipe(KeyMode::LowerCase);
+    equipe.insert(QStringLiteral("nomequipe"), nom);
+    equipe.insert(QStringLiteral("indiceequipe"), indice.isEmpty() ? QVariant() : QVariant(val(indice)));
+    equipe.insert(QStringLiteral("typeparticipant"), nullIfEmpty(m->value(row, QStringLiteral("typeparticipant"))));
+    // On a team entry these are the team's, not an athlete's.
+    equipe.insert(QStringLiteral("noligue"),
+                  ekiden ? QVariant() : nullIfEmpty(m->value(row, QStringLiteral("noligue"))));
+    equipe.insert(QStringLiteral("nodept"), ekiden ? QVariant() : nullIfEmpty(m->value(row, QStringLiteral("nodept"))));
+    return rules::AddEquipeIfNotExist(m_ws.state().db(), c->NoCompetition(), equipe);
+}
+
+void SaisieDonnee::lierEquipe(grid::Grille grille, bool indiceExact)
+{
     competition::cCompetition *c = m_ws.competition();
     events::cEpreuve *e = m_ws.epreuve();
     competition::DataControls &donnees = m_ws.state().donnees();
@@ -776,36 +845,24 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
         return;
     }
     const QString colonne = donnees.currentField(grille);
-    Database &db = m_ws.state().db();
-    const qint32 noCompetition = c->NoCompetition();
     const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
     const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
     QVariant noEquipe;
     std::optional<rules::Equipe> trouvee;
     try {
-        if (!nom.isEmpty()) {
+        // A typed name without index finds the team whatever its index; the
+        // row's own name and index (indiceExact) only that team.
+        if (!nom.isEmpty() && !indiceExact) {
             const QList<rules::Equipe> equipes =
-                rules::GetRstEquipe(db, rules::TeamLookup::ByName, nom, noCompetition,
+                rules::GetRstEquipe(m_ws.state().db(), rules::TeamLookup::ByName, nom, c->NoCompetition(),
                                     isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
             if (!equipes.isEmpty()) {
                 trouvee = equipes.first();
                 noEquipe = trouvee->noEquipe;
-            } else {
-                // A name never seen: a new team with the row's index, challenge,
-                // league and department.
-                OrderedDict equipe(KeyMode::LowerCase);
-                equipe.insert(QStringLiteral("nomequipe"), nom);
-                equipe.insert(QStringLiteral("indiceequipe"), indice.isEmpty() ? QVariant() : QVariant(val(indice)));
-                equipe.insert(QStringLiteral("typeparticipant"),
-                              nullIfEmpty(m->value(row, QStringLiteral("typeparticipant"))));
-                // On a team entry these are the team's, not an athlete's.
-                equipe.insert(QStringLiteral("noligue"),
-                              ekiden ? QVariant() : nullIfEmpty(m->value(row, QStringLiteral("noligue"))));
-                equipe.insert(QStringLiteral("nodept"),
-                              ekiden ? QVariant() : nullIfEmpty(m->value(row, QStringLiteral("nodept"))));
-                noEquipe = rules::AddEquipeIfNotExist(db, noCompetition, equipe);
             }
         }
+        if (!trouvee)
+            noEquipe = GetNoEquipeLigne(grille, row);
     } catch (const Error &) {
         m->discardChanges();
         throw;

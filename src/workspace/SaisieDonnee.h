@@ -58,6 +58,16 @@ public:
     // there is none; an empty name: no team) and writes the row. The team
     // itself is never renamed.
     void AffecteInfoEquipeEngage(grid::Grille grille);
+    // AffecteEquipeLigne on the entry list (Delete on the team index): the
+    // row is linked to the team of its name and index exactly (no index: the
+    // team without index), made when missing, and written.
+    void AffecteEquipeLigne(grid::Grille grille);
+
+    // TraiterLectureCodeBarre on the entry list (reader mode 2): a read
+    // framed by "*" adds an entry, whose athlete is filled in from the code
+    // as from a typed licence. False (nothing done) when the text is not a
+    // read; the row the read was typed into loses its pending changes.
+    bool TraiterLectureCodeBarre(const QString &lecture);
 
     // AffecteEquipeNonLicencie (Ctrl+L): the entry takes the competition's
     // team "Non licencié(e)", made when missing. On the entry list the row
@@ -89,7 +99,12 @@ private:
     bool confirmer(const QString &message);
     void affecteValeur(grid::Grille grille, const QString &champ);
     void affecteValeurListe(grid::Grille grille, const QVariant &itemData);
-    void addEngagement(grid::Grille grille);
+    // A new entry on that entries page; its number, 0 when none was made.
+    qint32 addEngagement(grid::Grille grille);
+    void lierEquipe(grid::Grille grille, bool indiceExact);
+    // GetNoEquipeLigne: the team named by the row's name and index, added
+    // when missing; Null for a row without team name.
+    QVariant GetNoEquipeLigne(grid::Grille grille, int row);
     void engagementAjoute(events::cEpreuve &e);
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.

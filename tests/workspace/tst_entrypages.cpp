@@ -150,6 +150,12 @@ struct Run {
             QTest::keyClicks(e, text);
         }
     }
+    // "Recherche..." of the entry form: the athlete search.
+    workspace::RechercheAthleteDialog *search(workspace::EntryFormPage *form)
+    {
+        QTest::mouseClick(form->button("cmdActionRechercheAthlete(0)"), Qt::LeftButton);
+        return form->findChild<workspace::RechercheAthleteDialog *>();
+    }
     QString shown(workspace::EntryFormPage *form, const QString &tag)
     {
         QWidget *w = form->panel()->control(tag);
@@ -158,6 +164,30 @@ struct Run {
         auto *e = qobject_cast<QLineEdit *>(w);
         return e ? e->text() : QString();
     }
+};
+
+// Each change of a window's enabled state, with the number of boxes shown by
+// then.
+class EnabledChanges : public QObject
+{
+public:
+    EnabledChanges(QWidget *window, ScriptedInteraction &ui) : m_window(window), m_ui(ui)
+    {
+        window->installEventFilter(this);
+    }
+    QList<std::pair<bool, qsizetype>> changes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::EnabledChange)
+            changes.append({m_window->isEnabled(), m_ui.messages.size()});
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    ScriptedInteraction &m_ui;
 };
 
 } // namespace
@@ -195,6 +225,16 @@ private Q_SLOTS:
     void shortcutsOfTheEntriesNode();
     void deletingAnEntryChecksAndDeletesInOneTransaction();
     void archiveWritesTheRowBeingTypedFirst();
+    void deleteOnTheTeamCells_data();
+    void deleteOnTheTeamCells();
+    void downOnTheEntryList_data();
+    void downOnTheEntryList();
+    void licenceReadOnTheEntryList();
+    void entryPagesCountTheirEntries();
+    void licenceAloneInTheSearch_data();
+    void licenceAloneInTheSearch();
+    void workspaceDisabledWhileEnteringFromTheSearch_data();
+    void workspaceDisabledWhileEnteringFromTheSearch();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -1301,4 +1341,247 @@ void TestEntryPages::archiveWritesTheRowBeingTypedFirst()
     copie.openReadOnly(archive);
     QCOMPARE(copie.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'tardif'").toInt(), 1);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'tardif'").toInt(), 1);
+}
+
+// Delete on the team cells of an entry: on the name the entry loses its team
+// (the teams stay, and a value typed on the row is written with it); on the
+// index it takes the team of that name without index, made when missing.
+void TestEntryPages::deleteOnTheTeamCells_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("withoutIndex"); // the competition has "Lyon" without index
+    QTest::addColumn<QString>("team");      // the entry's team afterwards, name:index, "-" for none
+    QTest::newRow("name") << "nomequipe" << true << "-";
+    QTest::newRow("index, the team without index exists") << "indiceequipe" << true << "Lyon:";
+    QTest::newRow("index, the team without index is made") << "indiceequipe" << false << "Lyon:";
+}
+
+void TestEntryPages::deleteOnTheTeamCells()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, withoutIndex);
+    QFETCH(QString, team);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("DELETE FROM tEquipe");
+    const qint64 lyon2 =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Lyon', 2)", {compet});
+    if (withoutIndex)
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Lyon')", {compet});
+    r.newRow("nolicence");
+    r.type("654321");
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ?", {lyon2});
+    QTest::mouseClick(r.page->button(4), Qt::LeftButton);
+    const int row = r.grid()->currentRow();
+    QCOMPARE(r.model()->value(row, "indiceequipe").toInt(), 2);
+    // A comment typed on the row, not yet written, then Delete on the cell.
+    r.grid()->setCurrentCell(row, r.model()->column("commentaire"));
+    r.type("tardif");
+    r.grid()->setCurrentCell(row, r.model()->column(field));
+    r.grid()->setFocus();
+    QTest::keyClick(r.grid(), Qt::Key_Delete);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT coalesce(t.nomequipe, '-') || CASE WHEN t.noequipe IS NULL THEN '' ELSE ':' || "
+                      "coalesce(t.indiceequipe, '') END FROM tEngagement_Individuel e LEFT JOIN tEquipe t ON "
+                      "t.noequipe = e.noequipe")
+                 .toString(),
+             team);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nocompetition = ?", {compet}).toInt(), 2);
+    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel").toString(), QString("tardif"));
+    // The row shows its team as stored, the cursor where the key was pressed.
+    QVERIFY(!r.model()->hasPending());
+    const int at = r.grid()->currentRow();
+    QCOMPARE(r.grid()->currentField(), field);
+    QCOMPARE(r.model()->value(at, "nomequipe").toString(), team == "-" ? QString() : QString("Lyon"));
+    QVERIFY(r.model()->value(at, "indiceequipe").isNull());
+}
+
+// Down on the entry list: on the last entry a new one, the row being typed
+// written first; elsewhere (an empty list, a row above the last) the cursor
+// only moves.
+void TestEntryPages::downOnTheEntryList_data()
+{
+    QTest::addColumn<int>("entries");     // entries before
+    QTest::addColumn<int>("from");        // the row Down is pressed on
+    QTest::addColumn<QString>("comment"); // typed on that row first ("": none)
+    QTest::addColumn<int>("after");       // entries after
+    QTest::newRow("empty list") << 0 << -1 << "" << 0;
+    QTest::newRow("last row") << 2 << 1 << "" << 3;
+    QTest::newRow("last row being typed") << 1 << 0 << "tardif" << 2;
+    QTest::newRow("row above the last") << 2 << 0 << "" << 2;
+}
+
+void TestEntryPages::downOnTheEntryList()
+{
+    QFETCH(int, entries);
+    QFETCH(int, from);
+    QFETCH(QString, comment);
+    QFETCH(int, after);
+    Run r;
+    for (int i = 0; i < entries; ++i)
+        r.newRow("dossard");
+    if (from >= 0)
+        r.grid()->setCurrentCell(from, r.model()->column("commentaire"));
+    r.grid()->setFocus();
+    if (!comment.isEmpty()) {
+        r.type(comment);
+        r.grid()->setCurrentCell(from, r.model()->column("commentaire"));
+    }
+    QTest::keyClick(r.grid(), Qt::Key_Down);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), after);
+    QCOMPARE(r.model()->rowCount(), after);
+    if (!comment.isEmpty())
+        QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = ?", {comment}).toInt(), 1);
+    if (after > entries)
+        QCOMPARE(r.model()->key(r.grid()->currentRow()),
+                 r.scalar("SELECT max(noengagement) FROM tEngagement_Individuel"));
+    else if (from >= 0)
+        QCOMPARE(r.grid()->currentRow(), from + 1);
+}
+
+// The barcode reader on the entry list: a read is a licence number framed by
+// "*". On an empty list the read goes through the hidden box; the next one is
+// typed into the grid's current cell, whatever its column. Each read adds an
+// entry and fills its athlete in from the licence.
+void TestEntryPages::licenceReadOnTheEntryList()
+{
+    Run r;
+    QAction *activer = r.app->mainWindow().action(menu::lecteurCodeBar(0));
+    activer->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 2);
+    auto *lecteur = r.page->findChild<QLineEdit *>("txtGetLectureLCB");
+    QVERIFY(lecteur);
+    r.grid()->setFocus();
+    QTest::keyClick(r.grid(), '*');
+    QVERIFY(lecteur->hasFocus());
+    QTest::keyClicks(lecteur, "123456*");
+    QTest::keyClick(lecteur, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(lecteur->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), r.grid());
+    r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+    QTest::keyClick(r.grid(), '*');
+    QLineEdit *editor = r.grid()->cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "654321*");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 2);
+    QCOMPARE(r.scalar("SELECT group_concat(nom, ',') FROM (SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a "
+                      "ON a.noathlete = e.noathlete ORDER BY e.noengagement)")
+                 .toString(),
+             QString("MARTIN,DURAND"));
+    // The read was not a comment.
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire IS NOT NULL").toInt(), 0);
+    QVERIFY(!r.model()->hasPending());
+}
+
+// Each entry page says how many entries the event has, as its node does.
+void TestEntryPages::entryPagesCountTheirEntries()
+{
+    Run r;
+    auto *liste = r.page->findChild<QLabel *>("lblNbEnreg(0)");
+    QVERIFY(liste);
+    QCOMPARE(liste->text(), QString("0 engagement"));
+    r.newRow("dossard");
+    QCOMPARE(liste->text(), QString("1 engagement"));
+    r.newRow("dossard");
+    QCOMPARE(liste->text(), QString("2 engagements"));
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *fiche = form->findChild<QLabel *>("lblNbEnreg(4)");
+    QVERIFY(fiche);
+    QCOMPARE(fiche->text(), QString("2 engagements"));
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+    QCOMPARE(fiche->text(), QString("3 engagements"));
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(3)"), Qt::LeftButton);
+    QCOMPARE(r.entryCount(), 2);
+    QCOMPARE(fiche->text(), QString("2 engagements"));
+}
+
+// A licence typed in the athlete search is its only criterion: the athlete of
+// that licence is found whatever else is typed beside it.
+void TestEntryPages::licenceAloneInTheSearch_data()
+{
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<QString>("found"); // name, then where it comes from
+    QTest::newRow("licensee, another category") << "123456"
+                                                << ""
+                                                << "BE"
+                                                << "MARTIN Claire:Fichier Licencie";
+    QTest::newRow("licensee, another name") << "123456"
+                                            << "ZZZ"
+                                            << ""
+                                            << "MARTIN Claire:Fichier Licencie";
+    QTest::newRow("other competition, another category") << "555555"
+                                                         << ""
+                                                         << "BE"
+                                                         << "LEROY Anne:Autre cross";
+}
+
+void TestEntryPages::licenceAloneInTheSearch()
+{
+    QFETCH(QString, licence);
+    QFETCH(QString, nom);
+    QFETCH(QString, categorie);
+    QFETCH(QString, found);
+    Run r;
+    const qint64 autre =
+        r.db().insert("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Autre cross')");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, sexe, categorie) "
+                "VALUES (?, 'LEROY', 'Anne', '555555', '1985', 'F', 'SE')",
+                {autre});
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->licence(), licence);
+    QTest::keyClicks(d->nom(), nom);
+    auto *categories = d->findChild<QComboBox *>("cboCategorie");
+    QVERIFY(categories);
+    QTest::keyClicks(categories->lineEdit(), categorie);
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(d->athletes()->topLevelItemCount(), 1);
+    const QTreeWidgetItem *item = d->athletes()->topLevelItem(0);
+    QCOMPARE(item->text(0) + ':' + item->text(5), found);
+}
+
+// Entering the ticked athletes: the workspace window takes no input while the
+// entries are made, and is enabled again before anything is reported, also
+// when the run fails.
+void TestEntryPages::workspaceDisabledWhileEnteringFromTheSearch_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("entered") << false;
+    QTest::newRow("failed") << true;
+}
+
+void TestEntryPages::workspaceDisabledWhileEnteringFromTheSearch()
+{
+    QFETCH(bool, fails);
+    Run r;
+    if (fails)
+        r.db().exec("CREATE TRIGGER refus BEFORE INSERT ON tEngagement_Individuel BEGIN SELECT RAISE(ABORT, 'refus'); "
+                    "END");
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->licence(), "123456");
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QCOMPARE(d->athletes()->topLevelItemCount(), 1);
+    d->athletes()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    const qsizetype boxes = r.ui.messages.size();
+    EnabledChanges changes(r.compet(), r.ui);
+    QTest::mouseClick(d->engager(), Qt::LeftButton);
+    QCOMPARE(changes.changes, (QList<std::pair<bool, qsizetype>>{{false, boxes}, {true, boxes}}));
+    QVERIFY(r.compet()->isEnabled());
+    QCOMPARE(r.entryCount(), fails ? 0 : 1);
+    QCOMPARE(r.ui.messages.size(), boxes + (fails ? 1 : 0));
 }

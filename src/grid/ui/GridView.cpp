@@ -439,23 +439,35 @@ bool GridView::deleteKey(bool editing)
         return false;
     if (m_locked || m_model->columnDef(column).locked)
         return true; // a locked cell is never cleared
-    if (editing) {
-        // Part of the text selected: the editor deletes it. Nothing or all of
-        // it selected: the whole cell is cleared.
-        QLineEdit *ed = cellEditor();
-        const QString selected = ed->selectedText();
-        if (!selected.isEmpty() && selected.size() != ed->text().size())
-            return false;
-        m_refusal.reset();
-        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
-        setFocus();
-    }
+    if (!deleteClearsCell())
+        return false;
+    if (editing)
+        cancelEdit();
     try {
         m_model->clearCell(row, column);
     } catch (const Error &e) {
         report(e);
     }
     return true;
+}
+
+bool GridView::deleteClearsCell() const
+{
+    const QLineEdit *ed = cellEditor();
+    if (!ed)
+        return true;
+    const QString selected = ed->selectedText();
+    return selected.isEmpty() || selected.size() == ed->text().size();
+}
+
+void GridView::cancelEdit()
+{
+    QLineEdit *ed = cellEditor();
+    if (!ed)
+        return;
+    m_refusal.reset();
+    QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    setFocus();
 }
 
 bool GridView::enterKey(bool editing)

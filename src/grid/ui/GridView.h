@@ -92,6 +92,11 @@ public:
     // Sends the cell being edited to the model; false (the edit stays, or
     // the old value comes back) when the cell check refuses it.
     bool commitEditor();
+    // Closes the cell editor without sending its text to the model.
+    void cancelEdit();
+    // Delete clears the whole current cell: out of edit, or with nothing or
+    // all of the editor's text selected (else it deletes the selection).
+    bool deleteClearsCell() const;
     // Leaves the current row as the user does: the cell being edited, then
     // the row check and the write. False when refused; the focus stays.
     bool leaveRow();

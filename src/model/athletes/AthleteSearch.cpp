@@ -154,8 +154,8 @@ struct Recherche {
                 categorie = *calculee;
             }
             // With a category asked, only the athletes of that category for
-            // this competition are kept.
-            const QString voulue = criteres.categorie;
+            // this competition are kept; a licence is the only criterion.
+            const QString voulue = criteres.licence.isEmpty() ? criteres.categorie : QString();
             if (!voulue.isEmpty() && voulue.compare(QLatin1String("TC"), Qt::CaseInsensitive) != 0 &&
                 (!calculee || calculee->compare(voulue, Qt::CaseInsensitive) != 0))
                 return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "model/competition/FormState.h"
 
+#include <utility>
+
 namespace qp::competition
 {
 
@@ -79,6 +81,30 @@ void Pages::setInputEnabled(const QString &name, bool enabled)
     else
         m_disabled.insert(name);
     Q_EMIT inputEnabledChanged(name);
+}
+
+void Pages::setCountText(Page page, const QString &text)
+{
+    const int i = static_cast<int>(page);
+    if (m_counts.contains(i) && m_counts.value(i) == text)
+        return;
+    m_counts.insert(i, text);
+    Q_EMIT countTextChanged(page);
+}
+
+WorkspaceDisabled::WorkspaceDisabled(Pages &pages) : m_pages(&pages)
+{
+    if (pages.m_windowDisabled++ == 0)
+        Q_EMIT pages.windowEnabledChanged(false);
+}
+
+void WorkspaceDisabled::release()
+{
+    if (!m_pages)
+        return;
+    Pages &pages = *std::exchange(m_pages, nullptr);
+    if (--pages.m_windowDisabled == 0)
+        Q_EMIT pages.windowEnabledChanged(true);
 }
 
 } // namespace qp::competition

@@ -87,14 +87,25 @@ public:
     void setInputEnabled(const QString &name, bool enabled);
     bool inputEnabled(const QString &name) const { return !m_disabled.contains(name); }
 
+    // The count a page shows beside its buttons ("12 engagements").
+    void setCountText(Page page, const QString &text);
+    QString countText(Page page) const { return m_counts.value(static_cast<int>(page)); }
+
+    // The workspace window takes input unless a WorkspaceDisabled holds it.
+    bool windowEnabled() const { return m_windowDisabled == 0; }
+
 Q_SIGNALS:
     void visibleChanged();
     void captionChanged(qp::competition::Page page);
     void inputEnabledChanged(const QString &name);
     void timersChanged();
     void buttonChanged(const QString &name);
+    void countTextChanged(qp::competition::Page page);
+    void windowEnabledChanged(bool enabled);
 
 private:
+    friend class WorkspaceDisabled;
+
     std::optional<Page> m_visible;
     bool m_aideSaisie = false;
     bool m_refreshReseau = false;
@@ -102,6 +113,25 @@ private:
     std::array<std::unique_ptr<FormState>, kPageCount> m_views;
     QHash<int, QString> m_captions;
     QSet<QString> m_disabled;
+    QHash<int, QString> m_counts;
+    int m_windowDisabled = 0;
+};
+
+// Keeps the workspace window from taking input while a bulk change lets the
+// window's events through; the window takes input again when the last one
+// goes, however the change ends. release() does it sooner (before the change
+// reports what it met).
+class WorkspaceDisabled
+{
+public:
+    explicit WorkspaceDisabled(Pages &pages);
+    ~WorkspaceDisabled() { release(); }
+    WorkspaceDisabled(const WorkspaceDisabled &) = delete;
+    WorkspaceDisabled &operator=(const WorkspaceDisabled &) = delete;
+    void release();
+
+private:
+    Pages *m_pages;
 };
 
 } // namespace qp::competition

@@ -129,6 +129,8 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
     for (const athletes::AthleteTrouve &a : items)
         ticked += a.coche ? 1 : 0;
     const bool wasNotAffich = s.notAffichDonne;
+    // The window takes no input while the events of the run go through.
+    competition::WorkspaceDisabled fenetre(s.pages());
     s.notAffichDonne = true;
     ui.showProgress(100);
     ui.setProgress(0);
@@ -140,6 +142,7 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
     bool dejaEngages = false;
     const auto finish = [&] {
         s.notAffichDonne = wasNotAffich;
+        fenetre.release();
         ui.hideProgress();
         ui.setPointer(Pointer::Default);
         AfficheMessageStatut(ui, QString(), false);

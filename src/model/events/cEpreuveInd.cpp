@@ -133,6 +133,12 @@ void cEpreuveInd::AfficheEngagement(qint32 noEngagement)
     ActiverSaisieEngagement(param(*this).utilisationReseau && PlageSaisieDefined() ? PlageSaisieActive() : true);
 }
 
+void cEpreuveInd::countShown(qint32 count)
+{
+    state().pages().setCountText(pageEngagement(), QString::number(count) + QStringLiteral(" engagement") +
+                                                       (count > 1 ? QStringLiteral("s") : QString()));
+}
+
 void cEpreuveInd::ActiverSaisieEngagement(bool enabled)
 {
     state().pages().setInputEnabled(QStringLiteral("saisieEngagement"), enabled);

@@ -56,6 +56,10 @@ public:
     // (false while its bib range is switched off).
     void ActiverSaisieEngagement(bool enabled);
 
+protected:
+    // "12 engagements" on the entries page in use.
+    void countShown(qint32 count) override;
+
 private:
     // The values of the previous entry offered to a new one.
     struct Memoire {

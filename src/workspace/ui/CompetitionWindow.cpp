@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -61,6 +62,16 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
     competition::Pages &area = m_ws.state().pages();
     connect(&area, &competition::Pages::visibleChanged, this, &CompetitionWindow::pageVisibleChanged);
     connect(&area, &competition::Pages::timersChanged, this, &CompetitionWindow::timersChanged);
+    // A bulk change takes the window's input away; the focus comes back to
+    // where it was.
+    connect(&area, &competition::Pages::windowEnabledChanged, this,
+            [this, focus = QPointer<QWidget>()](bool enabled) mutable {
+                if (!enabled)
+                    focus = QApplication::focusWidget();
+                setEnabled(enabled);
+                if (enabled && focus && isAncestorOf(focus))
+                    focus->setFocus();
+            });
     connect(&m_ws, &Workspace::titreChanged, m_titre, &QLabel::setText);
 
     // Key preview: the workspace sees every key of the window first; its

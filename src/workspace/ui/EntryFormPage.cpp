@@ -96,6 +96,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_plage = new InterrupteurPlage(competition::Page::EntryForm, fiche);
     m_plage->placer(*buttons);
     connect(m_plage, &InterrupteurPlage::demande, this, &EntryFormPage::plageDemandee);
+    buttons->addWidget(countLabel(s.pages(), competition::Page::EntryForm, fiche));
     ficheLayout->addLayout(buttons);
     layout->addWidget(fiche);
 

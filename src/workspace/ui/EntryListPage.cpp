@@ -1,5 +1,6 @@
 #include "workspace/ui/EntryListPage.h"
 
+#include "core/ErrorHandler.h"
 #include "grid/GridModel.h"
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridView.h"
@@ -7,13 +8,18 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "reference/ui/FlowLayout.h"
+#include "workspace/LecteurCodeBarre.h"
+#include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -59,6 +65,18 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_plage = new InterrupteurPlage(competition::Page::EntryList, this);
     m_plage->placer(*buttons);
     connect(m_plage, &InterrupteurPlage::demande, this, &EntryListPage::plageDemandee);
+    buttons->addWidget(countLabel(s.pages(), competition::Page::EntryList, this));
+    // A read while the list is empty lands here; it does not show.
+    m_lecteur = new QLineEdit(this);
+    m_lecteur->setObjectName(QStringLiteral("txtGetLectureLCB"));
+    m_lecteur->setFrame(false);
+    m_lecteur->setFixedWidth(4);
+    QPalette fond = m_lecteur->palette();
+    fond.setColor(QPalette::Base, fond.color(QPalette::Window));
+    fond.setColor(QPalette::Text, fond.color(QPalette::Window));
+    m_lecteur->setPalette(fond);
+    connect(m_lecteur, &QLineEdit::returnPressed, this, &EntryListPage::lectureBoite);
+    buttons->addWidget(m_lecteur);
     layout->addLayout(buttons);
 
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
@@ -96,7 +114,14 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
             modelBound();
     });
     connect(m_grid, &grid::ui::GridView::editEnded, this, &EntryListPage::editEnded);
+    m_grid->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) { return touche(view, e); });
+    m_grid->installEventFilter(this);
     modelBound();
+    // Each showing of the entries starts the hidden box afresh.
+    connect(&s.pages(), &competition::Pages::visibleChanged, this, [this] {
+        if (m_ws.state().pages().isVisible(competition::Page::EntryList))
+            m_lecteur->clear();
+    });
 
     connect(&s.pages(), &competition::Pages::captionChanged, this, [this](competition::Page p) {
         if (p == competition::Page::EntryList)
@@ -158,6 +183,86 @@ void EntryListPage::editEnded(const QModelIndex &index)
         return;
     m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
                {.grille = kGrilleListe, .champ = m_model->columnDef(index.column()).field});
+}
+
+bool EntryListPage::touche(grid::ui::GridView &view, QKeyEvent &e)
+{
+    grid::GridModel *m = view.gridModel();
+    // Outside this workstation's range in force nothing is typed here; the
+    // typing-help list takes Down and Enter while it shows.
+    if (!m || view.isLocked() || view.isHelpShown())
+        return false;
+    const int row = view.currentRow();
+    switch (e.key()) {
+    case Qt::Key_Delete: {
+        // The team cells name the entry's team, never rename it: Delete on
+        // the name takes the entry out of its team, on the index links it
+        // to the team of that name without index. A part of the cell's text
+        // selected is the editor's to delete.
+        const QString champ = view.currentField();
+        const bool nom = champ == QLatin1String("nomequipe");
+        if (row < 0 || (!nom && champ != QLatin1String("indiceequipe")) || !view.deleteClearsCell())
+            return false;
+        view.cancelEdit();
+        m->clearCell(row, view.currentColumn());
+        if (nom) {
+            m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = kGrilleListe, .champ = champ});
+            return true;
+        }
+        try {
+            m_ws.saisieDonnee().AffecteEquipeLigne(kGrilleListe);
+        } catch (const Error &err) {
+            TraiteErreur(m_ws.ui(), err);
+        }
+        return true;
+    }
+    case Qt::Key_Down:
+        // Below the last entry, a new one; the row being typed is written
+        // first (a refused row keeps the cursor).
+        if ((view.isEditing() || m->hasPending()) && !view.leaveRow())
+            return true;
+        if (!m->isLastFilledRow(view.currentRow(), QStringLiteral("noengagement")))
+            return false;
+        m_ws.raise(Evenement::AddEngagement, {.grille = kGrilleListe});
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // A barcode read typed into a cell is a licence, not the cell's value.
+        const QLineEdit *editor = view.cellEditor();
+        if (!editor || !IsLectureCode(editor->text()))
+            return false;
+        const QString lecture = editor->text();
+        view.cancelEdit();
+        m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void EntryListPage::lectureBoite()
+{
+    if (m_ws.state().lecteurCbActivate != 2)
+        return;
+    QString lecture = m_lecteur->text();
+    if (!lecture.startsWith(QLatin1Char('*')))
+        lecture.prepend(QLatin1Char('*'));
+    // Emptied after each read: a read that added no entry leaves nothing
+    // in front of the next one.
+    m_lecteur->clear();
+    m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
+}
+
+bool EntryListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->text() == QLatin1String("*") && m_ws.state().lecteurCbActivate == 2 &&
+        (!m_grid->gridModel() || m_grid->gridModel()->rowCount() == 0)) {
+        m_lecteur->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 qint32 EntryListPage::currentEntry() const

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace qp::grid
@@ -38,9 +40,18 @@ public:
     QLabel *caption() const { return m_caption; }
     InterrupteurPlage &plageSaisie() const { return *m_plage; }
 
+protected:
+    // The reader's start character on an empty list goes to the hidden box.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void modelBound();
     void editEnded(const QModelIndex &index);
+    // The keys of the entry list: Delete on the team cells, Down on the last
+    // entry, Enter after a barcode read.
+    bool touche(grid::ui::GridView &view, QKeyEvent &event);
+    // A read of the hidden box: its text after the start character.
+    void lectureBoite();
     // n: the entry of the current row, 0 when there is none.
     qint32 currentEntry() const;
     void action(int index);
@@ -53,6 +64,7 @@ private:
     grid::ui::GridView *m_grid = nullptr;
     grid::ui::TypingHelpList *m_help = nullptr;
     QCheckBox *m_saisieAuto = nullptr;
+    QLineEdit *m_lecteur = nullptr; // txtGetLectureLCB: a read while the list is empty
     InterrupteurPlage *m_plage = nullptr;
     QList<QPushButton *> m_buttons;
     QPointer<grid::GridModel> m_model;

@@ -5,11 +5,13 @@
 #include "grid/ui/TypingHelpList.h"
 #include "model/athletes/TypingHelpLists.h"
 #include "model/competition/DataControls.h"
+#include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
 #include "reference/PickList.h"
 #include "workspace/Workspace.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -65,6 +67,17 @@ std::pair<QString, QString> equipeChoisie(const reference::PickItem &item)
     if (!item.itemData)
         return {item.text.trimmed(), QString()};
     return {item.text.left(*item.itemData).trimmed(), item.text.mid(*item.itemData).trimmed()};
+}
+
+QLabel *countLabel(competition::Pages &pages, competition::Page page, QWidget *parent)
+{
+    auto *label = new QLabel(pages.countText(page), parent);
+    label->setObjectName(QStringLiteral("lblNbEnreg(%1)").arg(static_cast<int>(page)));
+    QObject::connect(&pages, &competition::Pages::countTextChanged, label, [label, &pages, page](competition::Page p) {
+        if (p == page)
+            label->setText(pages.countText(p));
+    });
+    return label;
 }
 
 GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, grid::Grille grille)

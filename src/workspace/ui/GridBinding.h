@@ -5,13 +5,16 @@
 #include <QObject>
 #include <utility>
 
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 
 namespace qp::competition
 {
 class DataControls;
-}
+class Pages;
+enum class Page : int;
+} // namespace qp::competition
 namespace qp::reference
 {
 struct PickItem;
@@ -40,6 +43,8 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
 // A team picked in the teams' typing-help list reads "name index": its name
 // and its index (empty for a team without one).
 std::pair<QString, QString> equipeChoisie(const reference::PickItem &item);
+// The count label of a page (lblNbEnreg), showing the page's count text.
+QLabel *countLabel(competition::Pages &pages, competition::Page page, QWidget *parent);
 
 // Ties a page's grid view to the workspace's data control of its grid: the
 // view shows the model its owner binds, moves where the owner asks, reports
