@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -231,10 +232,12 @@ private Q_SLOTS:
     void downOnTheEntryList();
     void licenceReadOnTheEntryList();
     void entryPagesCountTheirEntries();
-    void licenceAloneInTheSearch_data();
-    void licenceAloneInTheSearch();
+    void athleteSearchCriteria_data();
+    void athleteSearchCriteria();
     void workspaceDisabledWhileEnteringFromTheSearch_data();
     void workspaceDisabledWhileEnteringFromTheSearch();
+    void entriesSortIsKeptByTheEvent_data();
+    void entriesSortIsKeptByTheEvent();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -1502,29 +1505,39 @@ void TestEntryPages::entryPagesCountTheirEntries()
     QCOMPARE(fiche->text(), QString("2 engagements"));
 }
 
-// A licence typed in the athlete search is its only criterion: the athlete of
-// that licence is found whatever else is typed beside it.
-void TestEntryPages::licenceAloneInTheSearch_data()
+// The criteria of the athlete search. A licence is its only criterion: the
+// athlete of that licence is found whatever else is typed beside it. A
+// category keeps the licensees whose category for the competition's date,
+// computed from their birth date, is that one.
+void TestEntryPages::athleteSearchCriteria_data()
 {
     QTest::addColumn<QString>("licence");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("categorie");
-    QTest::addColumn<QString>("found"); // name, then where it comes from
-    QTest::newRow("licensee, another category") << "123456"
-                                                << ""
-                                                << "BE"
-                                                << "MARTIN Claire:Fichier Licencie";
-    QTest::newRow("licensee, another name") << "123456"
-                                            << "ZZZ"
-                                            << ""
-                                            << "MARTIN Claire:Fichier Licencie";
-    QTest::newRow("other competition, another category") << "555555"
+    QTest::addColumn<QString>("found"); // name and where it comes from, "-" for nobody
+    QTest::newRow("licence of a licensee, another category") << "123456"
+                                                             << ""
+                                                             << "BE"
+                                                             << "MARTIN Claire:Fichier Licencie";
+    QTest::newRow("licence of a licensee, another name") << "123456"
+                                                         << "ZZZ"
                                                          << ""
-                                                         << "BE"
-                                                         << "LEROY Anne:Autre cross";
+                                                         << "MARTIN Claire:Fichier Licencie";
+    QTest::newRow("licence of another competition's athlete, another category") << "555555"
+                                                                                << ""
+                                                                                << "BE"
+                                                                                << "LEROY Anne:Autre cross";
+    QTest::newRow("name and category of a licensee") << ""
+                                                     << "mart"
+                                                     << "SE"
+                                                     << "MARTIN Claire:Fichier Licencie";
+    QTest::newRow("name of a licensee, another category") << ""
+                                                          << "mart"
+                                                          << "BE"
+                                                          << "-";
 }
 
-void TestEntryPages::licenceAloneInTheSearch()
+void TestEntryPages::athleteSearchCriteria()
 {
     QFETCH(QString, licence);
     QFETCH(QString, nom);
@@ -1536,6 +1549,7 @@ void TestEntryPages::licenceAloneInTheSearch()
     r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, sexe, categorie) "
                 "VALUES (?, 'LEROY', 'Anne', '555555', '1985', 'F', 'SE')",
                 {autre});
+    schema::refreshLicenseeSearchKeys(r.db());
     auto *form = r.toForm();
     QVERIFY(form);
     auto *d = r.search(form);
@@ -1546,6 +1560,13 @@ void TestEntryPages::licenceAloneInTheSearch()
     QVERIFY(categories);
     QTest::keyClicks(categories->lineEdit(), categorie);
     QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    // The birth dates of the licensees are read as they are stored.
+    QVERIFY(r.ui.errorDialogs.isEmpty());
+    if (found == "-") {
+        QCOMPARE(r.ui.messageTexts(), QStringList{"Aucun athlète trouvé !"});
+        QCOMPARE(d->athletes()->topLevelItemCount(), 0);
+        return;
+    }
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(d->athletes()->topLevelItemCount(), 1);
     const QTreeWidgetItem *item = d->athletes()->topLevelItem(0);
@@ -1584,4 +1605,49 @@ void TestEntryPages::workspaceDisabledWhileEnteringFromTheSearch()
     QVERIFY(r.compet()->isEnabled());
     QCOMPARE(r.entryCount(), fails ? 0 : 1);
     QCOMPARE(r.ui.messages.size(), boxes + (fails ? 1 : 0));
+}
+
+// A header click sorts the event's entries: both entry pages keep that order,
+// after a refresh of the list as after a switch from the form.
+void TestEntryPages::entriesSortIsKeptByTheEvent_data()
+{
+    QTest::addColumn<bool>("onTheForm"); // sorted on the form's grid, then back to the list
+    QTest::newRow("list, refreshed") << false;
+    QTest::newRow("form, then the list") << true;
+}
+
+void TestEntryPages::entriesSortIsKeptByTheEvent()
+{
+    QFETCH(bool, onTheForm);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint32 epreuve = r.ws().epreuve()->NoEpreuveCompetition();
+    int dossard = 0;
+    for (const char *nom : {"CARON", "ABEL", "BLANC"}) {
+        const qint64 a = r.db().insert(
+            "INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) VALUES (?, ?, 'Lou', 'M', 'SE')",
+            {compet, QString::fromLatin1(nom)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
+                    {epreuve, a, ++dossard});
+    }
+    const auto noms = [](const grid::GridModel *m) {
+        QStringList n;
+        for (int row = 0; row < m->rowCount(); ++row)
+            n << m->value(row, "nom").toString();
+        return n.join(',');
+    };
+    QTest::mouseClick(r.page->button(4), Qt::LeftButton);
+    QCOMPARE(noms(r.model()), QString("CARON,ABEL,BLANC"));
+    workspace::EntryFormPage *form = onTheForm ? r.toForm() : nullptr;
+    grid::ui::GridView *g = form ? form->grid() : r.grid();
+    QHeaderView *entete = g->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(g->gridModel()->column("nom")) + 5, entete->height() / 2));
+    QCOMPARE(noms(g->gridModel()), QString("ABEL,BLANC,CARON"));
+    if (form)
+        QTest::mouseClick(form->button("cmdActionEgagementFiche(1)"), Qt::LeftButton);
+    else
+        QTest::mouseClick(r.page->button(4), Qt::LeftButton);
+    QCOMPARE(r.compet()->currentPage(), r.page);
+    QCOMPARE(noms(r.model()), QString("ABEL,BLANC,CARON"));
 }

@@ -3,6 +3,7 @@
 #include "core/Names.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
+#include "model/athletes/Athlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -143,9 +144,9 @@ struct Recherche {
         const QString sexe = nzText(v("sexe"));
         QString categorie = nzText(v("categorie"));
         if (s != Source::Competition) {
-            const QString naissance = v("anneenaissance").typeId() == QMetaType::QDate
-                                          ? formatDate(v("anneenaissance").toDate())
-                                          : nzText(v("anneenaissance"));
+            // A licensee's birth date is stored as a date (ISO text), an
+            // athlete's birth as typed.
+            const QString naissance = nzText(texteNaissance(v("anneenaissance")));
             const std::optional<QString> calculee =
                 naissance.isEmpty() ? std::nullopt
                                     : reference::GetCategorieCalcul(db, ui, naissance, sexe, regles.reglesCategorie());

@@ -91,9 +91,6 @@ public:
     void setCountText(Page page, const QString &text);
     QString countText(Page page) const { return m_counts.value(static_cast<int>(page)); }
 
-    // The workspace window takes input unless a WorkspaceDisabled holds it.
-    bool windowEnabled() const { return m_windowDisabled == 0; }
-
 Q_SIGNALS:
     void visibleChanged();
     void captionChanged(qp::competition::Page page);
@@ -101,6 +98,8 @@ Q_SIGNALS:
     void timersChanged();
     void buttonChanged(const QString &name);
     void countTextChanged(qp::competition::Page page);
+    // The workspace window takes input again (true), or not while a
+    // WorkspaceDisabled holds it (false).
     void windowEnabledChanged(bool enabled);
 
 private:

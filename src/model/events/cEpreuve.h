@@ -169,6 +169,9 @@ public:
     void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
     // The entries grid of the page in use, bound by RefreshEngagement.
     virtual grid::GridModel *engagements() { return nullptr; }
+    // ChampTri and TriDecroissant of the entries grid, set by a header click:
+    // the entries pages show that order from then on.
+    void setTriEngagements(const grid::Sort &tri) { m_triEngagements = tri; }
     // Takes the athlete and team off the current entry (its bib stays).
     virtual void DeleteEngagementAthlete();
     // Enters the ticked athletes of the search list, asking each bib when

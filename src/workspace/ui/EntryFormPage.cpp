@@ -104,6 +104,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_grid->setObjectName(QStringLiteral("dbgDonnee(4)"));
     layout->addWidget(m_grid, 1);
     new GridBinding(s.donnees(), *m_grid, kGrilleFiche);
+    keepEntriesSort(m_ws, *m_grid);
     button(kEnregistrerEngagement)->setVisible(s.pages().buttonVisible(kEnregistrerEngagement));
 
     // Every change typed in the form shows its "Enregistrer".

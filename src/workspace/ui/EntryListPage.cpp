@@ -115,6 +115,7 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     });
     connect(m_grid, &grid::ui::GridView::editEnded, this, &EntryListPage::editEnded);
     m_grid->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) { return touche(view, e); });
+    keepEntriesSort(m_ws, *m_grid);
     m_grid->installEventFilter(this);
     modelBound();
     // Each showing of the entries starts the hidden box afresh.

@@ -7,6 +7,7 @@
 #include "model/competition/DataControls.h"
 #include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "reference/PickList.h"
 #include "workspace/Workspace.h"
 
@@ -67,6 +68,14 @@ std::pair<QString, QString> equipeChoisie(const reference::PickItem &item)
     if (!item.itemData)
         return {item.text.trimmed(), QString()};
     return {item.text.left(*item.itemData).trimmed(), item.text.mid(*item.itemData).trimmed()};
+}
+
+void keepEntriesSort(Workspace &workspace, grid::ui::GridView &view)
+{
+    QObject::connect(&view, &grid::ui::GridView::sorted, &view, [&workspace](const grid::Sort &tri) {
+        if (events::cEpreuve *e = workspace.epreuve())
+            e->setTriEngagements(tri);
+    });
 }
 
 QLabel *countLabel(competition::Pages &pages, competition::Page page, QWidget *parent)

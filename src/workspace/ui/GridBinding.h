@@ -43,6 +43,9 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
 // A team picked in the teams' typing-help list reads "name index": its name
 // and its index (empty for a team without one).
 std::pair<QString, QString> equipeChoisie(const reference::PickItem &item);
+// A header click on an entries grid sorts the event's entries (its sort is
+// kept for the next showing of either entries page).
+void keepEntriesSort(Workspace &workspace, grid::ui::GridView &view);
 // The count label of a page (lblNbEnreg), showing the page's count text.
 QLabel *countLabel(competition::Pages &pages, competition::Page page, QWidget *parent);
 
