@@ -126,7 +126,6 @@ void ecrirePrfPerf(RunExportPerf &run, qint64 cle, const ValeursPrfPerf &v)
         a.add(QStringLiteral("PRFPERFREELA"), v.perfReelA);
     }
     run.element(QStringLiteral("PRF"), a);
-    run.clesPRF.insert(cle);
 }
 
 namespace
@@ -241,11 +240,11 @@ QString NettoyerTexteXml(const QString &texte)
     return propre;
 }
 
-qint32 DocumentExportPerf::code() const
+IssueExportPerf DocumentExportPerf::issue() const
 {
     if (!erreurs.isEmpty())
-        return derniereErreur;
-    return exporte ? -1 : -2;
+        return IssueExportPerf::AvecErreurs;
+    return exporte ? IssueExportPerf::Exporte : IssueExportPerf::RienExporte;
 }
 
 DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &portee, const OptionsExportPerf &options)
@@ -260,7 +259,7 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
     perf::RunExportPerf run{db, portee, options, xml};
     const auto echec = [&document](const QString &section, qint32 numero, const QString &raison) {
         document.erreurs << QStringLiteral("Bolc : ") + section + QStringLiteral(" -> ") + raison;
-        document.derniereErreur = numero;
+        document.derniereErreur = Error(numero, raison, section);
     };
     try {
         QSqlQuery q = db.query(QStringLiteral("SELECT c.*, d.noligue AS noliguedept, t.typegestion FROM tCompetition c "
@@ -346,14 +345,14 @@ zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &chemin
     return zip::compressFile(cheminXml, cheminArchive, motDePasse);
 }
 
-qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution)
+ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution)
 {
     if (ui.message({.text = QStringLiteral("Ce traitement opère l'exportation des performances.\r\n"
                                            "Voulez-vous continuer ?"),
                     .buttons = Buttons::YesNo,
                     .icon = Icon::Question,
                     .title = QStringLiteral("Exportation des performances")}) != Answer::Yes)
-        return 0;
+        return {};
     const QString archive = CheminArchiveExportPerf(execution.cheminArchive);
     AfficheMessageStatut(ui, QStringLiteral("Exportation de données en cours."), true);
     // The status bar reads "Prêt" again before any closing box: the work is
@@ -382,28 +381,28 @@ qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportP
             document.erreurs << e.description();
         }
     }
-    const qint32 code = document.code();
+    const IssueExportPerf issue = document.issue();
     const QString fin = QStringLiteral("Exportation du fichier '") + archive + QStringLiteral("' terminée.\r\n");
-    if (code == -2) {
+    if (issue == IssueExportPerf::RienExporte) {
         fermer(fin + QStringLiteral("Aucune performance ou aucun jury n'a été exporté. Le fichier de "
                                     "performance n'a pas été créé"),
                Icon::Exclamation);
-        return code;
+        return {.issue = issue};
     }
     // The archive is written before the closing message, which then tells
     // the truth about it.
     const zip::Result ecrit = EcrireArchiveExportPerf(document.xml, archive, execution.motDePasse);
     if (!ecrit) {
         fermer(QStringLiteral("Le fichier n'a pas pu être compressé.\r\n") + ecrit.error, Icon::Exclamation);
-        return kErreurZip;
+        return {.issue = IssueExportPerf::ArchiveNonEcrite, .erreur = Error(kErreurZip, ecrit.error)};
     }
-    if (code == -1)
+    if (issue == IssueExportPerf::Exporte)
         fermer(fin + QStringLiteral("Tous les enregistrements ont été effectués avec succès."), Icon::Information);
     else
         fermer(fin + QStringLiteral("Certaines erreurs sont survenues. Vous pouvez consulter le fichier ") +
                    execution.fichierLog,
                Icon::Exclamation);
-    return code;
+    return {.issue = issue, .erreur = document.derniereErreur};
 }
 
 } // namespace qp::exchange

@@ -6,6 +6,8 @@
 // management type and the competition's options come from the exported
 // competition, not from a window.
 
+#include "database/maintenance/ProgramVersion.h"
+#include "platform/Error.h"
 #include "platform/Zip.h"
 
 #include <QByteArray>
@@ -16,6 +18,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace qp
@@ -64,8 +67,9 @@ struct PorteeExportPerf {
 
 struct OptionsExportPerf {
     bool modeTempsReel = false;
-    // "major.minor.revision" of the program that writes the file.
-    QString versionProgramme;
+    // "major.minor.revision" of the program that writes the file: the
+    // version the about box shows.
+    QString versionProgramme = maintenance::kProgramVersion.texte();
     // The day birth dates are read against.
     QDate aujourdhui;
     // Told, as each section begins, how far the document is written: a
@@ -74,19 +78,32 @@ struct OptionsExportPerf {
     std::function<void(int)> progression;
 };
 
+// How an export went.
+enum class IssueExportPerf {
+    // "Non" to the question: nothing written.
+    Abandonne,
+    // No result, team result nor jury member: no archive.
+    RienExporte,
+    // The archive holds everything.
+    Exporte,
+    // Some sections failed (the log names them); the archive holds the rest.
+    AvecErreurs,
+    // The archive could not be written; an earlier one is kept.
+    ArchiveNonEcrite,
+};
+
 // One built document and how its sections went.
 struct DocumentExportPerf {
     QByteArray xml;
     // One line per failing section ("Bolc : " + section + " -> " + reason).
     QStringList erreurs;
-    // The error number of the last failure, 0 when none.
-    qint32 derniereErreur = 0;
+    // The last failure, when a section failed.
+    std::optional<Error> derniereErreur;
     // Results, team results or jury members were written.
     bool exporte = false;
 
-    // -1 written and something exported, -2 nothing exported, else the
-    // number of the last failure.
-    qint32 code() const;
+    // Exporte, RienExporte or AvecErreurs.
+    IssueExportPerf issue() const;
 };
 
 // Builds the document; it only reads the database. A section that fails is
@@ -120,11 +137,15 @@ struct ExecutionExportPerf {
     QString fichierLog;
 };
 
+struct ResultatExportPerf {
+    IssueExportPerf issue = IssueExportPerf::Abandonne;
+    // The last failure of a section (AvecErreurs) or of the archive
+    // (ArchiveNonEcrite).
+    std::optional<Error> erreur;
+};
+
 // Asks before exporting, builds the document, logs the failing sections,
-// writes the archive and closes with one message. Nothing is written on
-// "Non" (0); -2 when nothing was exported (no archive); -1 when the archive
-// holds everything; else the number of the last failure (the archive holds
-// what could be written). A failed archive write keeps an earlier archive.
-qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution);
+// writes the archive and closes with one message.
+ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution);
 
 } // namespace qp::exchange

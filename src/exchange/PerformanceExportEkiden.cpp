@@ -175,8 +175,9 @@ void sectionENGER(RunExportPerf &run)
         AttributsXml a;
         a.add(QStringLiteral("ENGERREF"), q.value(0));
         a.add(QStringLiteral("RSTREF"), run.clesRST.contains(q.value(1).toLongLong()) ? q.value(1) : QVariant());
-        // A runner is in the file when a result of the leg put them there.
-        a.add(QStringLiteral("PAREF"), run.clesPA.contains(athlete.toLongLong()) ? athlete : QVariant());
+        // The runner, also of a leg without result: PA then has no element
+        // for them, and the leg still tells who ran it.
+        a.add(QStringLiteral("PAREF"), athlete);
         a.add(QStringLiteral("ENGERORD"), q.value(3));
         a.add(QStringLiteral("ENGERDST"), q.value(4));
         a.add(QStringLiteral("ENGERPERF"), q.value(5));

@@ -1,5 +1,9 @@
 // The validated podiums (POD) and the record candidates pending
-// ratification (REC) of the scope, each naming an element of the file.
+// ratification (REC) of the scope. Each names its result by number; a
+// sub-race of a split race has no result element of its own in the file,
+// yet its podiums and records are the ones a national challenge counts, so
+// they are written all the same: a reader takes such a number as a result
+// the file does not describe.
 
 #include "exchange/PerformanceExportRun.h"
 
@@ -10,7 +14,7 @@
 namespace qp::exchange::perf
 {
 
-// POD: the validated podiums of the scope whose result is in the file.
+// POD: the validated podiums of the scope.
 void sectionPOD(RunExportPerf &run)
 {
     using records::TypePodium;
@@ -37,9 +41,6 @@ void sectionPOD(RunExportPerf &run)
         while (q.next()) {
             if (!q.vrai(cValide))
                 continue;
-            // A podium whose result has no element (a sub-race) is left out.
-            if (q.nul(cLien) || !(type == TypePodium::Equipe ? run.clesEEG : run.clesRST).contains(q.entier(cLien)))
-                continue;
             const QString lien = q.attribut(cLien);
             const QString niveau = q.texte(cNiveau);
             a.clear();
@@ -60,9 +61,9 @@ void sectionPOD(RunExportPerf &run)
     }
 }
 
-// REC: the record candidates of the scope marked as pending ratification,
-// whose performance is in the file: individual results, or Ekiden team
-// entries under Ekiden management (the team stands as the athlete).
+// REC: the record candidates of the scope marked as pending ratification:
+// individual results, or Ekiden team entries under Ekiden management (the
+// team stands as the athlete).
 void sectionREC(RunExportPerf &run)
 {
     rules::OptionsRequeteRecord options;
@@ -85,9 +86,6 @@ void sectionREC(RunExportPerf &run)
     AttributsXml a;
     while (q.next()) {
         const int cPrf = q.nul(cResultat1) ? cResultat2 : cResultat1;
-        // A sub-race's result has no PRF element: its candidate is left out.
-        if (q.nul(cPrf) || !run.clesPRF.contains(q.entier(cPrf)))
-            continue;
         const QString niveau = records::GetCodeNiveauRecord(q.texte(cRecord));
         const QString sexe = q.attribut(cSexe);
         const QString type = q.attribut(cType);

@@ -6,6 +6,7 @@
 
 #include "core/DatesNaissance.h"
 #include "core/TimeArithmetic.h"
+#include "reference/LicenceTypes.h"
 
 #include <QDate>
 #include <QTime>
@@ -71,13 +72,7 @@ QString typesLicenceAutorises(Database &db, const QVariant &masque)
 {
     if (masque.isNull())
         return {};
-    QStringList codes;
-    QSqlQuery q = db.query(QStringLiteral("SELECT typelicence FROM tTypeLicence WHERE (valtypelicence & ?) <> 0 "
-                                          "ORDER BY valtypelicence"),
-                           {masque.toLongLong()});
-    while (q.next())
-        codes << q.value(0).toString();
-    return codes.join(QLatin1Char(';'));
+    return reference::GetListeTypeLicenceAut(db, masque.toInt());
 }
 
 // Whether a race of the competition ranks on real times: some result holds
@@ -394,7 +389,6 @@ void sectionPA(RunExportPerf &run)
         a.add(QStringLiteral("PALIGUE"), q.attribut(cLigue));
         a.add(QStringLiteral("PADEPT"), q.texte(cClub).left(3));
         run.element(QStringLiteral("PA"), a);
-        run.clesPA.insert(no);
     }
 }
 

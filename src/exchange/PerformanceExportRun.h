@@ -91,8 +91,6 @@ struct RunExportPerf {
     QSet<qint64> clesEG;
     QSet<qint64> clesEEG;
     QSet<qint64> clesRST;
-    QSet<qint64> clesPA;
-    QSet<qint64> clesPRF;
     // Race -> EG key of its first ranking written.
     QHash<qint64, qint64> premierEG;
     // The results of RST, read once for RST and PRF.

@@ -56,11 +56,12 @@ const QStringList kColonnesIndividuelles = {
     QStringLiteral("cotisationpaye"), QStringLiteral("certifmedicalfourni"), QStringLiteral("hc"),
     QStringLiteral("invite"),         QStringLiteral("perfengagementn"),     QStringLiteral("tpsofficiel"),
     QStringLiteral("tpsreel")};
+// Written only when results are exported; the official and real times are
+// written whatever the export.
 const QStringList kColonnesResultat = {QStringLiteral("qualif"),          QStringLiteral("niveaures"),
                                        QStringLiteral("placeekiden"),     QStringLiteral("performancecumuln"),
                                        QStringLiteral("performanceindn"), QStringLiteral("place"),
-                                       QStringLiteral("performancen"),    QStringLiteral("tpsofficiel"),
-                                       QStringLiteral("tpsreel")};
+                                       QStringLiteral("performancen")};
 const QStringList kColonnesOuiNon = {QStringLiteral("cotisationpaye"), QStringLiteral("certifmedicalfourni"),
                                      QStringLiteral("hc"), QStringLiteral("invite"), QStringLiteral("pratiquant")};
 
@@ -73,7 +74,7 @@ const QString kRequeteIndividuelle = QStringLiteral(
     "q.noligue AS ligueequipe, q.typeparticipant AS typeparticipant, e.commentaire AS commentaire, "
     "a.anneenaissance AS anneenaissance, a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, "
     "a.noligue AS noligue, p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
-    "c.distancecourse AS distancecourse, CASE WHEN c.epreuveduree <> 0 THEN c.duree END AS duree, "
+    "c.distancecourse AS distancecourse, c.duree AS duree, "
     "r.place AS place, r.performancen AS performancen, r.qualif AS qualif, o.lieucompetition AS lieucompetition, "
     "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
     "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
@@ -119,9 +120,12 @@ QVariantList parametresPortee(const PorteeExport &portee, const OptionsLignes &o
     return {portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0};
 }
 
+// The E/I column of the qualified, from the marks the qualification writes:
+// "qe" and "q" give E, "qi" gives I; anything else, "QI" typed in capitals
+// too, gives nothing.
 QString typeEngagementQualifie(const QVariant &qualif)
 {
-    const QString q = qualif.toString().toLower();
+    const QString q = qualif.toString();
     if (q == u"qe" || q == u"q")
         return QStringLiteral("E");
     if (q == u"qi")
@@ -198,7 +202,7 @@ const QString kRequeteEkiden =
         "q.typeparticipant AS typeparticipant, ee.commentaire AS commentaire, a.anneenaissance AS anneenaissance, "
         "a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, a.noligue AS noligue, "
         "p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
-        "c.distancecourse AS distancecourse, CASE WHEN c.epreuveduree <> 0 THEN c.duree END AS duree, "
+        "c.distancecourse AS distancecourse, c.duree AS duree, "
         "r.place AS place, r.performancen AS performancen, ee.qualif AS qualif, o.lieucompetition AS lieucompetition, "
         "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
         "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "

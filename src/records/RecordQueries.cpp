@@ -41,7 +41,9 @@ QStringList ListeCategOfficielle(Database &db, const QString &categorie)
     bool taking = categorie.isEmpty();
     while (q.next()) {
         const QString c = nzText(q.value(0));
-        if (!taking && c == categorie)
+        // Categories compare as the file's NOCASE text does: an athlete's
+        // "es" starts at ES.
+        if (!taking && c.compare(categorie, Qt::CaseInsensitive) == 0)
             taking = true;
         // One row per category and sex: each category is listed once.
         if (taking && !taken.contains(c))

@@ -27,7 +27,7 @@ QString champ(const QVariantMap &r, const char *nom)
 
 RecordsBattus RechercherRecordBattu(Database &db, const RecordCherche &c)
 {
-    const bool veterans = c.categorie == QLatin1String("VE");
+    const bool veterans = c.categorie.compare(QLatin1String("VE"), Qt::CaseInsensitive) == 0;
     SqlInList categories;
     if (veterans)
         categories = SqlInList::of(
@@ -151,7 +151,7 @@ RecordsBattus RechercheRecords::rechercher(const RecordCherche &c)
     // Text fields compare as the file's NOCASE collation does.
     const auto egal = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     QStringList categories;
-    if (c.categorie == QLatin1String("VE"))
+    if (c.categorie.compare(QLatin1String("VE"), Qt::CaseInsensitive) == 0)
         categories = {QStringLiteral("VE"), QStringLiteral("SE"), texteNonNul(c.categorieVx),
                       texteNonNul(c.categorieMx)};
     else

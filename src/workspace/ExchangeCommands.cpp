@@ -28,7 +28,6 @@
 
 #include "core/HelpersZip.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -442,7 +441,6 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
             ws.ui(), db,
             {.portee = {noCompetition, noObjet, qint32(noResultat)},
              .options = {.modeTempsReel = d.modeTempsReel,
-                         .versionProgramme = QCoreApplication::applicationVersion(),
                          .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
              .cheminArchive = fichier,
              .motDePasse = motDePasseExportPerf(d),

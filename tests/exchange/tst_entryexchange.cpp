@@ -76,6 +76,8 @@ private Q_SLOTS:
     void entriesRoundTrip_data();
     void entriesRoundTrip();
     void customExportOfEveryField();
+    void entryAndQualifiedColumns_data();
+    void entryAndQualifiedColumns();
     void competitionExportEventByEventInFrenchOrder_data();
     void competitionExportEventByEventInFrenchOrder();
     void resultsRoundTrip();
@@ -249,6 +251,57 @@ void TestEntryExchange::customExportOfEveryField()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toInt(), 3);
     QCOMPARE(f.db.scalar("SELECT pratiquant FROM tAthlete WHERE nolicence = '654321'").toInt(), 0);
     QCOMPARE(f.db.scalar("SELECT ville FROM tAthlete WHERE nolicence = '654321'").toString(), QStringLiteral("Lille"));
+}
+
+void TestEntryExchange::entryAndQualifiedColumns_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("qualif");
+    // typeengagement, place, duree, tpsofficiel, tpsreel of NÚÑEZ's line.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("entries") << int(TypeExportation::Engages) << "q"
+                             << "E||600|3025|3020";
+    QTest::newRow("results") << int(TypeExportation::Resultats) << "q"
+                             << "E|1|600|3025|3020";
+    QTest::newRow("qualified q") << int(TypeExportation::Qualifies) << "q"
+                                 << "E||600|3025|3020";
+    QTest::newRow("qualified qe") << int(TypeExportation::Qualifies) << "qe"
+                                  << "E||600|3025|3020";
+    QTest::newRow("qualified qi") << int(TypeExportation::Qualifies) << "qi"
+                                  << "I||600|3025|3020";
+    QTest::newRow("qualified QI in capitals") << int(TypeExportation::Qualifies) << "QI"
+                                              << "||600|3025|3020";
+}
+
+// The race's duration and the result's official and real times are written
+// by every export, results asked or not; the E/I column of the qualified
+// comes from the mark as the qualification writes it.
+void TestEntryExchange::entryAndQualifiedColumns()
+{
+    QFETCH(int, type);
+    QFETCH(QString, qualif);
+    QFETCH(QString, expected);
+    // A race that is not run over a duration still carries its stored one.
+    f.db.exec("UPDATE tCourse SET duree = 600, epreuveduree = 0 WHERE nocourse = ?", {source.noCourse});
+    f.db.exec("UPDATE tResultat SET tpsofficiel = 3025, qualif = ? WHERE performancen = 3025", {qualif});
+    const QString path = exportTo("colonnes.txt", TypeExportation(type),
+                                  {.noCompetition = source.noCompetition, .noEpreuve = source.noEpreuve});
+    QVERIFY(!path.isEmpty());
+    LineReader reader(path);
+    QString labels, names, line;
+    QVERIFY(reader.readLine(labels) && reader.readLine(names));
+    const QStringList n = names.split('\t');
+    QStringList got;
+    while (reader.readLine(line)) {
+        const QStringList v = line.split('\t');
+        if (v.at(n.indexOf("nom")) != QStringLiteral("NÚÑEZ"))
+            continue;
+        QStringList picked;
+        for (const char *c : {"typeengagement", "place", "duree", "tpsofficiel", "tpsreel"})
+            picked << v.at(n.indexOf(QLatin1String(c)));
+        got << picked.join('|');
+    }
+    QCOMPARE(got, QStringList{expected});
 }
 
 void TestEntryExchange::competitionExportEventByEventInFrenchOrder_data()

@@ -7,6 +7,7 @@
 
 #include "core/HelpersZip.h"
 #include "core/ProgramSettings.h"
+#include "database/maintenance/ProgramVersion.h"
 #include "exchange/PerformanceExport.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
@@ -590,6 +591,9 @@ void TestExchangeCommands::performanceExportOfTheCompetition()
                                           "' terminée.\r\nTous les enregistrements ont été effectués avec succès.");
     QCOMPARE(zip::memberNames(archive), QStringList{"perf.xml"});
     QVERIFY(IsFichierDansZip(archive, "perf.xml", "kq73-ruv48"));
+    // The file names the program's version as the about box shows it.
+    const QByteArray version = "VERVER=\"V" + maintenance::kProgramVersion.texte().toUtf8() + "\"";
+    QVERIFY2(documentArchive(archive).contains(version), documentArchive(archive).left(300).constData());
 }
 
 // The results grid's popup exports the current result alone, named after

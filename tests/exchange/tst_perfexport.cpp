@@ -165,7 +165,6 @@ QString attributDe(const QDomDocument &d, const QString &element, const QString 
     return QStringLiteral("<none>");
 }
 
-// The references of the document that name no element of the file.
 // What the schema of the performance file finds wrong in a document; one
 // line "the schema cannot be read" when it cannot check.
 QStringList erreursSchema(const QByteArray &xml)
@@ -192,22 +191,25 @@ QStringList erreursSchema(const QByteArray &xml)
     return erreurs;
 }
 
+// The references of the document that name no element of the file, in the
+// document's order: "element.attribute=value".
 QStringList referencesPendantes(const QDomDocument &d)
 {
-    // Attribute -> the element it names (by that element's first attribute).
+    // Attribute -> the element it names by that element's key, the
+    // element's name followed by REF.
     const QList<std::pair<QString, QString>> cibles = {
         {"EGREF", "EG"},   {"EGREF2", "EG"},  {"EQGREF", "EQG"}, {"EEGREF", "EEG"}, {"PAREF", "PA"},  {"STREF", "ST"},
         {"RSTREF", "RST"}, {"ESCREF", "ESC"}, {"ECSREF", "ECS"}, {"EEREF", "EE"},   {"PRFREF", "PRF"}};
+    // The records, under their sections under the root.
+    QList<QDomElement> elements;
+    for (QDomElement s = d.documentElement().firstChildElement(); !s.isNull(); s = s.nextSiblingElement())
+        for (QDomElement e = s.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            elements << e;
     QHash<QString, QSet<QString>> cles;
-    for (const auto &[attribut, element] : cibles) {
-        const QDomNodeList l = d.elementsByTagName(element);
-        for (int i = 0; i < l.size(); ++i)
-            cles[element].insert(l.at(i).toElement().attributes().item(0).nodeValue());
-    }
+    for (const QDomElement &e : std::as_const(elements))
+        cles[e.tagName()].insert(e.attribute(e.tagName() + "REF"));
     QStringList pendantes;
-    const QDomNodeList tous = d.elementsByTagName("*");
-    for (int i = 0; i < tous.size(); ++i) {
-        const QDomElement e = tous.at(i).toElement();
+    for (const QDomElement &e : std::as_const(elements)) {
         for (const auto &[attribut, element] : cibles) {
             // An element's own key is not a reference.
             if (e.tagName() == element && attribut == element + "REF")
@@ -234,6 +236,11 @@ private Q_SLOTS:
     void schemaRefuses_data();
     void schemaRefuses();
     void resultKeepsRacePlaces();
+    void licenceTypesOfTheMask_data();
+    void licenceTypesOfTheMask();
+    void subRacePodiumsAndRecords_data();
+    void subRacePodiumsAndRecords();
+    void legWithoutResultNamesItsRunner();
     void ekidenRecords_data();
     void ekidenRecords();
     void valueText_data();
@@ -280,13 +287,20 @@ void TestPerfExport::golden_data()
     QTest::addColumn<qint32>("resultat");
     QTest::addColumn<bool>("tempsReel");
     QTest::addColumn<QString>("fichier");
-    QTest::newRow("competition") << 7 << 0 << 0 << false << "cross.xml";
-    QTest::newRow("competition, real time") << 7 << 0 << 0 << true << "cross-tempsreel.xml";
-    QTest::newRow("race") << 7 << 11 << 0 << false << "cross-course.xml";
-    QTest::newRow("result") << 7 << 11 << 43 << false << "cross-resultat.xml";
-    QTest::newRow("ekiden") << 8 << 0 << 0 << true << "ekiden.xml";
-    QTest::newRow("ekiden event") << 8 << 91 << 0 << false << "ekiden-epreuve.xml";
-    QTest::newRow("ekiden leg result") << 8 << 91 << 152 << false << "ekiden-resultat.xml";
+    // The references that name what the file leaves out: the podium and the
+    // pending record of the split race's sub-race (its results have no
+    // element), the runner of a leg without result (not among the athletes)
+    // and the pending record of a team without time (no performance).
+    QTest::addColumn<QStringList>("horsFichier");
+    const QStringList sousCourse{"POD.RSTREF=47", "REC.PRFREF=47"};
+    const QStringList ekiden{"ENGER.PAREF=134", "REC.PRFREF=123"};
+    QTest::newRow("competition") << 7 << 0 << 0 << false << "cross.xml" << sousCourse;
+    QTest::newRow("competition, real time") << 7 << 0 << 0 << true << "cross-tempsreel.xml" << sousCourse;
+    QTest::newRow("race") << 7 << 11 << 0 << false << "cross-course.xml" << QStringList();
+    QTest::newRow("result") << 7 << 11 << 43 << false << "cross-resultat.xml" << QStringList();
+    QTest::newRow("ekiden") << 8 << 0 << 0 << true << "ekiden.xml" << ekiden;
+    QTest::newRow("ekiden event") << 8 << 91 << 0 << false << "ekiden-epreuve.xml" << ekiden;
+    QTest::newRow("ekiden leg result") << 8 << 91 << 152 << false << "ekiden-resultat.xml" << QStringList();
 }
 
 void TestPerfExport::golden()
@@ -296,6 +310,7 @@ void TestPerfExport::golden()
     QFETCH(qint32, resultat);
     QFETCH(bool, tempsReel);
     QFETCH(QString, fichier);
+    QFETCH(QStringList, horsFichier);
     OptionsExportPerf options = m_options;
     options.modeTempsReel = tempsReel;
     // A French locale must not change a single byte.
@@ -303,7 +318,7 @@ void TestPerfExport::golden()
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {competition, course, resultat}, options);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(d.erreurs.join("\n"), QString());
-    QCOMPARE(d.code(), -1);
+    QCOMPARE(d.issue(), IssueExportPerf::Exporte);
     const QString chemin = test::dataPath(QStringLiteral("perfexport/") + fichier);
     if (qEnvironmentVariableIsSet("QP_WRITE_GOLDEN")) {
         QFile out(chemin);
@@ -314,7 +329,7 @@ void TestPerfExport::golden()
     QVERIFY2(attendu.open(QIODevice::ReadOnly), qPrintable(chemin));
     QCOMPARE(d.xml, attendu.readAll());
     QCOMPARE(ConstruireExportPerf(*m_db, {competition, course, resultat}, options).xml, d.xml);
-    QCOMPARE(referencesPendantes(lireXml(d.xml)), QStringList());
+    QCOMPARE(referencesPendantes(lireXml(d.xml)), horsFichier);
     QCOMPARE(erreursSchema(d.xml), QStringList());
 }
 
@@ -368,18 +383,109 @@ void TestPerfExport::resultKeepsRacePlaces()
     QCOMPARE(attributDe(race, "RST", "RSTREF", "47", "RSTPLACE"), QString("<none>"));
 }
 
-// The pending record candidates of Ekiden teams in each scope: only those
-// of timed teams, which have a performance element.
+// The licence types the competition allows, by the bit of each type's
+// ValTypeLicence: the codes in that order, upper case.
+void TestPerfExport::licenceTypesOfTheMask_data()
+{
+    QTest::addColumn<QVariant>("masque");
+    QTest::addColumn<QString>("codes");
+    QTest::newRow("none set") << QVariant() << "";
+    QTest::newRow("mask 0") << QVariant(0) << "";
+    QTest::newRow("type 0 alone") << QVariant(1) << "COMP";
+    QTest::newRow("types 0 and 3") << QVariant(9) << "COMP;ENCA";
+    QTest::newRow("every type") << QVariant(15) << "COMP;LOIS;TP365;ENCA";
+    QTest::newRow("a code stored in lower case") << QVariant(33) << "COMP;JEUN";
+}
+
+void TestPerfExport::licenceTypesOfTheMask()
+{
+    QFETCH(QVariant, masque);
+    QFETCH(QString, codes);
+    m_db->exec("INSERT INTO tTypeLicence (typelicence, libtypelicence, valtypelicence, typelicenceobsolete) "
+               "VALUES ('jeun', 'Jeunes', 5, 0)");
+    m_db->exec("UPDATE tCompetition SET typelicenceaut = ? WHERE nocompetition = 7", {masque});
+    const QDomDocument d = lireXml(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).xml);
+    QCOMPARE(attributDe(d, "CC", "CCREF", "123456", "CCTLICAUT"), codes);
+}
+
+// The validated podiums and pending records of a split race's sub-race are
+// written although its results have no element of their own; a national
+// challenge leaves out the races outside the split, not the sub-races.
+void TestPerfExport::subRacePodiumsAndRecords_data()
+{
+    QTest::addColumn<qint32>("course");
+    QTest::addColumn<qint32>("resultat");
+    QTest::addColumn<bool>("challenge");
+    QTest::addColumn<QStringList>("podiums"); // PODREF:RSTREF:EEGREF
+    QTest::addColumn<QStringList>("records"); // RECREF:PRFREF
+    QTest::newRow("competition") << 0 << 0 << false
+                                 << QStringList{"161:41:", "166:46:", "164:47:", "163::71", "167::74"}
+                                 << QStringList{"171:41", "172:43", "174:47"};
+    QTest::newRow("national challenge") << 0 << 0 << true << QStringList{"161:41:", "164:47:", "163::71", "167::74"}
+                                        << QStringList{"171:41", "172:43", "174:47"};
+    QTest::newRow("the sub-race") << 12 << 0 << true << QStringList{"164:47:", "167::74"} << QStringList{"174:47"};
+    QTest::newRow("its result") << 12 << 47 << true << QStringList{"164:47:", "167::74"} << QStringList{"174:47"};
+}
+
+void TestPerfExport::subRacePodiumsAndRecords()
+{
+    QFETCH(qint32, course);
+    QFETCH(qint32, resultat);
+    QFETCH(bool, challenge);
+    // A team result of the sub-race and a podium of the race outside the
+    // split, both validated.
+    m_db->exec("INSERT INTO tResultatEquipe (noresultatequipe, nocourse, nomequipe, indiceequipe, place, detailc) "
+               "VALUES (74, 12, 'IF', 1, 1, '1 (1)')");
+    m_db->exec("UPDATE tResultat SET noresultatequipe = 74 WHERE noresultat = 47");
+    m_db->exec("INSERT INTO tPodium (nopodium, noresultat1, noresultat3, niveaupodium, categoriepodium, "
+               "sexepodium, placepodium, statutvalid) VALUES (166, 46, NULL, 'D', 'BE', 'F', 1, -1), "
+               "(167, NULL, 74, 'D', 'SE', 'M', 1, -1)");
+    m_db->exec("UPDATE tCompetition SET cpteinchallengenat = ? WHERE nocompetition = 7", {challenge ? -1 : 0});
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, course, resultat}, m_options);
+    QCOMPARE(d.erreurs, QStringList());
+    const QDomDocument x = lireXml(d.xml);
+    QStringList podiums, records;
+    const QDomNodeList pod = x.elementsByTagName("POD");
+    for (int i = 0; i < pod.size(); ++i) {
+        const QDomElement e = pod.at(i).toElement();
+        podiums << e.attribute("PODREF") + ":" + e.attribute("RSTREF") + ":" + e.attribute("EEGREF");
+    }
+    const QDomNodeList rec = x.elementsByTagName("REC");
+    for (int i = 0; i < rec.size(); ++i)
+        records << rec.at(i).toElement().attribute("RECREF") + ":" + rec.at(i).toElement().attribute("PRFREF");
+    QTEST(podiums, "podiums");
+    QTEST(records, "records");
+    // The sub-race's result itself stays out of the file.
+    QCOMPARE(attributDe(x, "RST", "RSTREF", "47", "RSTREF"), QString("<none>"));
+}
+
+// A leg without result names its runner, who is not among the athletes of
+// the file, and leaves its distance and times empty.
+void TestPerfExport::legWithoutResultNamesItsRunner()
+{
+    const QDomDocument d = lireXml(ConstruireExportPerf(*m_db, {8, 0, 0}, m_options).xml);
+    for (const auto &[attribut, valeur] : QList<std::pair<QString, QString>>{{"RSTREF", "122"},
+                                                                             {"PAREF", "134"},
+                                                                             {"ENGERORD", "2"},
+                                                                             {"ENGERDST", ""},
+                                                                             {"ENGERPERF", ""},
+                                                                             {"ENGERPERFC", ""}})
+        QCOMPARE(attributDe(d, "ENGER", "ENGERREF", "144", attribut), valeur);
+    QCOMPARE(attributDe(d, "PA", "PAREF", "134", "PANOM"), QString("<none>"));
+}
+
+// The pending record candidates of Ekiden teams in each scope, those of a
+// team without time (no performance element) too.
 void TestPerfExport::ekidenRecords_data()
 {
     QTest::addColumn<qint32>("epreuve");
     QTest::addColumn<qint32>("resultat");
     QTest::addColumn<QStringList>("records");
-    QTest::newRow("competition") << 0 << 0 << QStringList{"175"};
-    QTest::newRow("event") << 91 << 0 << QStringList{"175"};
+    QTest::newRow("competition") << 0 << 0 << QStringList{"175", "177"};
+    QTest::newRow("event") << 91 << 0 << QStringList{"175", "177"};
     QTest::newRow("first leg of the team") << 91 << 151 << QStringList{"175"};
     QTest::newRow("team with a proposed candidate only") << 91 << 153 << QStringList();
-    QTest::newRow("team without time") << 91 << 154 << QStringList();
+    QTest::newRow("team without time") << 91 << 154 << QStringList{"177"};
     QTest::newRow("another event") << 92 << 0 << QStringList();
 }
 
@@ -467,8 +573,10 @@ void TestPerfExport::failingSection()
     QVERIFY2(d.erreurs.at(1).startsWith("Bolc : POD -> "), qPrintable(d.erreurs.at(1)));
     QVERIFY2(d.erreurs.at(2).startsWith("Bolc : REC -> "), qPrintable(d.erreurs.at(2)));
     QVERIFY2(d.erreurs.at(3).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(3)));
-    QCOMPARE(d.code(), d.derniereErreur);
-    QVERIFY(d.derniereErreur != 0);
+    QCOMPARE(d.issue(), IssueExportPerf::AvecErreurs);
+    QVERIFY(d.derniereErreur);
+    QCOMPARE(d.derniereErreur->source(), QStringLiteral("JURY"));
+    QVERIFY(d.derniereErreur->number() != 0);
     const QDomDocument x = lireXml(d.xml);
     QCOMPARE(x.elementsByTagName("SECTION_PA").size(), 1);
     QCOMPARE(x.elementsByTagName("PA").size(), 0);
@@ -482,13 +590,13 @@ void TestPerfExport::emptyCompetition()
 {
     m_db->exec("UPDATE tResultat SET place = NULL");
     // Team results alone are something to export.
-    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).code(), -1);
+    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).issue(), IssueExportPerf::Exporte);
     m_db->exec("DELETE FROM tResultatEquipe");
     // The jury alone is something to export.
-    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).code(), -1);
+    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).issue(), IssueExportPerf::Exporte);
     m_db->exec("DELETE FROM tJury");
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
-    QCOMPARE(d.code(), -2);
+    QCOMPARE(d.issue(), IssueExportPerf::RienExporte);
     const QDomElement racine = lireXml(d.xml).documentElement();
     QStringList noms;
     for (QDomElement s = racine.firstChildElement(); !s.isNull(); s = s.nextSiblingElement())
@@ -548,16 +656,17 @@ void TestPerfExport::failedArchiveKeepsEarlier()
 void TestPerfExport::run_data()
 {
     QTest::addColumn<QString>("cas");
-    QTest::addColumn<qint32>("code");
+    QTest::addColumn<IssueExportPerf>("issue");
     QTest::addColumn<QString>("fin");
     QTest::addColumn<bool>("archive");
-    QTest::newRow("exported") << "" << -1 << "Tous les enregistrements ont été effectués avec succès." << true;
-    QTest::newRow("nothing") << "vide" << -2
+    QTest::newRow("exported") << "" << IssueExportPerf::Exporte
+                              << "Tous les enregistrements ont été effectués avec succès." << true;
+    QTest::newRow("nothing") << "vide" << IssueExportPerf::RienExporte
                              << "Aucune performance ou aucun jury n'a été exporté. Le fichier de performance n'a "
                                 "pas été créé"
                              << false;
-    QTest::newRow("failures") << "echec" << 0 << "Certaines erreurs sont survenues. Vous pouvez consulter le fichier "
-                              << true;
+    QTest::newRow("failures") << "echec" << IssueExportPerf::AvecErreurs
+                              << "Certaines erreurs sont survenues. Vous pouvez consulter le fichier " << true;
 }
 
 // The export run: one question, one closing message, the log of the
@@ -565,7 +674,7 @@ void TestPerfExport::run_data()
 void TestPerfExport::run()
 {
     QFETCH(QString, cas);
-    QFETCH(qint32, code);
+    QFETCH(IssueExportPerf, issue);
     QFETCH(QString, fin);
     QFETCH(bool, archive);
     if (cas == "vide") {
@@ -594,11 +703,11 @@ void TestPerfExport::run()
         }
     } ui;
     ui.answer(Answer::Yes);
-    const qint32 obtenu = ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf"), kPasse, log});
-    if (code != 0)
-        QCOMPARE(obtenu, code);
-    else
-        QVERIFY(obtenu > 0);
+    const ResultatExportPerf obtenu =
+        ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf"), kPasse, log});
+    QCOMPARE(obtenu.issue, issue);
+    // The last failing section's error, when one failed.
+    QCOMPARE(obtenu.erreur ? obtenu.erreur->source() : QString(), cas == "echec" ? QStringLiteral("JURY") : QString());
     QCOMPARE(ui.messages.size(), 2);
     QCOMPARE(ui.messages.at(0).text,
              QString("Ce traitement opère l'exportation des performances.\r\nVoulez-vous continuer ?"));
@@ -631,8 +740,9 @@ void TestPerfExport::runDeclined()
     test::ScriptedInteraction ui;
     ui.answer(Answer::No);
     QCOMPARE(
-        ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf.zip"), kPasse, dir.filePath("log")}),
-        0);
+        ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf.zip"), kPasse, dir.filePath("log")})
+            .issue,
+        IssueExportPerf::Abandonne);
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.statusTexts.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());

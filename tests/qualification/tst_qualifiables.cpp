@@ -20,9 +20,11 @@
 #include "qualification/MajQualifiables.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace qp;
 using namespace qp::qualification;
@@ -735,6 +737,20 @@ void TestQualifiables::printRows()
     const QString tout = textes.join('\n');
     QVERIFY2(tout.contains("Gestion des qualifiables") && tout.contains("Niveau National"), qPrintable(tout));
     QVERIFY2(tout.contains("L?") && tout.contains("30'00''") && tout.contains("T licence <> COMP"), qPrintable(tout));
+    // The pictures of the parameters: both heading ones and the foot one on
+    // every page.
+    const QString logo = dir.filePath("logo.png");
+    QImage image(80, 80, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(logo));
+    const auto illustrees =
+        reports::layoutReport(*design, reports::ReportData::load(moteur.base().bdd(), design->tablesRead()),
+                              {.pictures = {logo, logo, logo}});
+    QVERIFY(illustrees);
+    for (const reports::Page &page : illustrees->pages)
+        QCOMPARE(std::count_if(page.items.cbegin(), page.items.cend(),
+                               [](const reports::PageItem &i) { return i.kind == reports::PageItem::Kind::Picture; }),
+                 3);
 
     FiltreQualifiables vide;
     vide.lieu = QStringLiteral("Nulle part");

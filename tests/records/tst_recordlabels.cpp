@@ -186,7 +186,9 @@ void TestRecordLabels::officialCategories_data()
     QTest::newRow("from CA") << "CA" << QVariantList{"CA", "JU", "ES", "SE", "O'K"};
     QTest::newRow("last one") << "O'K" << QVariantList{"O'K"};
     QTest::newRow("veteran is not official here") << "VE" << QVariantList{""};
-    QTest::newRow("exact comparison") << "ca" << QVariantList{""};
+    // As the file's NOCASE text compares: an athlete's category stored in
+    // lower case starts at its official category.
+    QTest::newRow("any case") << "ca" << QVariantList{"CA", "JU", "ES", "SE", "O'K"};
     QTest::newRow("unknown") << "ZZ" << QVariantList{""};
 }
 

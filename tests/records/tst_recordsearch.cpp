@@ -118,6 +118,11 @@ void TestRecordSearch::search_data()
                                                       << "CA" << 3400 << "" << false << QStringList{};
     QTest::newRow("veteran search") << "261"
                                     << "VE" << 3400 << "V1" << true << QStringList{"N:V1:3500"};
+    // An athlete's category stored in lower case finds the same records.
+    QTest::newRow("lower-case category") << "261"
+                                         << "ju" << 2950 << "" << true << QStringList{"D:JU:3000", "D:SE:2950"};
+    QTest::newRow("lower-case veteran search") << "261"
+                                               << "ve" << 3400 << "V1" << true << QStringList{"N:V1:3500"};
     QTest::newRow("call code with a quote") << "2'6"
                                             << "SE" << 500 << "" << true << QStringList{"N:SE:500"};
     QTest::newRow("call code as SQL text") << "2' OR ''='"

@@ -514,8 +514,9 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                       .options = {.versionProgramme = QStringLiteral("3.33.0"), .aujourdhui = QDate(2026, 12, 14)},
                       .cheminArchive = perf,
                       .motDePasse = QStringLiteral("kq73-ruv48"),
-                      .fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))}),
-                 -1);
+                      .fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                     .issue,
+                 exchange::IssueExportPerf::Exporte);
         QVERIFY(zip::extractFile(perf + QStringLiteral(".zip"), QStringLiteral("performances.xml"),
                                  m_dir.filePath(QStringLiteral("perf")), QStringLiteral("kq73-ruv48")));
         const auto relu = exchange::ChargerFichierExportPerf(m_dir.filePath(QStringLiteral("perf/performances.xml")));
