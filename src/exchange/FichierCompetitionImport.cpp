@@ -233,7 +233,11 @@ void Importeur::ouvrirCopie(const QString &fichier, const QString &copie)
     try {
         m_copie.open(copie);
     } catch (const Error &e) {
-        throw refus(QStringLiteral("ce n'est pas un fichier de compétition."), e.description());
+        // A file cut short opens as a damaged database, not as another kind of file.
+        throw refus(e.description().contains(QStringLiteral("malformed"))
+                        ? QStringLiteral("il est endommagé.")
+                        : QStringLiteral("ce n'est pas un fichier de compétition."),
+                    e.description());
     }
     QString verdict;
     try {

@@ -745,7 +745,7 @@ void TestExchangeCommands::exportOverAnExistingFile_data()
          "ne peut pas être écrit : le fichier dépasse la taille permise."},
         {Export::Jury, "jury", "jury.txt", "ne peut pas être écrit : le fichier dépasse la taille permise."},
         {Export::Competition, "competition file", "c.kzbt", "ne peut pas être écrit : "},
-        {Export::Performance, "performance archive", "perf.zip", "n'a pas pu être compressé"},
+        {Export::Performance, "performance archive", "perf.zip", "n'a pas pu être compressé.\r\nLe fichier "},
     };
     for (const auto &e : exports) {
         QTest::addRow("%s, failing", e.label) << int(e.kind) << e.name << false << e.said;
@@ -781,8 +781,10 @@ void TestExchangeCommands::exportOverAnExistingFile()
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
     {
         std::optional<qp::test::FileSizeLimit> full;
+        // The performance export writes its checks' log first, and its
+        // document in a folder of its own: the limit stops the document.
         if (!link)
-            full.emplace(40);
+            full.emplace(Export(kind) == Export::Performance ? 1000 : 40);
         switch (Export(kind)) {
         case Export::Engages:
             m_base.ui.answerFile(path);
