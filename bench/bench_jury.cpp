@@ -152,7 +152,7 @@ void BM_ImportJury(benchmark::State &state)
             db.open(base);
             qp::exchange::ContexteFichier contexte;
             contexte.Fichier = d.fichier;
-            qp::jury::LecteurJury lecteur(1, false);
+            qp::jury::LecteurJury lecteur(d.fichier, 1, false);
             state.ResumeTiming();
             const auto issue = qp::exchange::ImporterFichierTexte(db, ui, contexte, lecteur,
                                                                   {.fichierLog = d.dossier.filePath("ErrImport.log")});

@@ -1,7 +1,10 @@
 #include "core/HelpersZip.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ImportLog.h"
+#include "core/MessageTable.h"
 #include "core/Runtime.h"
+#include "platform/DetailedError.h"
 #include "platform/Zip.h"
 
 namespace qp
@@ -9,11 +12,15 @@ namespace qp
 
 namespace
 {
-bool report(Interaction &ui, const zip::Result &r, const QString &context)
+bool report(Interaction &ui, const zip::Result &r, const QString &context, const QString &fichierLog = {})
 {
     if (r.ok)
         return true;
-    TraiteErreur(ui, Error(kErreurZip, r.error, rt::kSource), {.contexte = context});
+    const DetailedError e(Error(kErreurZip, r.error, rt::kSource), r.detail);
+    QString contexte = context;
+    if (const QString note = noterDetailErreur(e, fichierLog); !note.isEmpty())
+        contexte += kCrLf + note;
+    TraiteErreur(ui, e, {.contexte = contexte});
     return false;
 }
 } // namespace
@@ -25,10 +32,10 @@ bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &a
 }
 
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
-                         const QString &motDePasse, qint64 tailleMax)
+                         const QString &motDePasse, qint64 tailleMax, const QString &fichierLog)
 {
     return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse, tailleMax),
-                  QStringLiteral("Le fichier n'a pas pu être décompressé"));
+                  QStringLiteral("Le fichier n'a pas pu être décompressé"), fichierLog);
 }
 
 bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse)

@@ -21,9 +21,10 @@ bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &a
 
 // Extracts the member into the folder under its own name; a member larger
 // than `tailleMax` bytes (the setting `TailleMaxDecompression`) is refused.
-// False after a reported failure (no file is then left in the folder).
+// False after a reported failure (no file is then left in the folder); the
+// archive library's own text then goes to `fichierLog` when one is given.
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
-                         const QString &motDePasse, qint64 tailleMax);
+                         const QString &motDePasse, qint64 tailleMax, const QString &fichierLog = {});
 
 // Whether the archive holds the member (and the password opens it); an
 // archive that cannot be read, or a wrong password, gives false silently.

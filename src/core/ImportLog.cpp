@@ -1,5 +1,7 @@
 #include "core/ImportLog.h"
 
+#include <QDir>
+
 namespace qp
 {
 
@@ -49,6 +51,24 @@ void ImportLog::writeCounts(qint64 valid, qint64 invalid)
     writeLine(QStringLiteral("Nombre d'enreg. lus         : %1").arg(valid + invalid));
     writeLine(QStringLiteral("Nombre d'enreg. valides     : %1").arg(valid));
     writeLine(QStringLiteral("Nombre d'enreg. invalides   : %1").arg(invalid));
+}
+
+QString noterDetailErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
+{
+    const QString detail = errorDetail(error);
+    if (detail.isEmpty() || fichierLog.isEmpty())
+        return {};
+    try {
+        ImportLog log(fichierLog, mode);
+        log.writeLine(error.description());
+        log.writeLine(QStringLiteral("Détail : ") + detail);
+        log.writeLine();
+        log.close();
+    } catch (const Error &) {
+        return {};
+    }
+    return QStringLiteral("Le détail de l'erreur est noté dans le fichier %1.")
+        .arg(QDir::toNativeSeparators(fichierLog));
 }
 
 } // namespace qp

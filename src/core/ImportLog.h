@@ -4,6 +4,7 @@
 // ErrImportRefOff.log (members of the official reference package), both in
 // the program's folder, Windows-1252 text with CR LF line ends.
 
+#include "platform/DetailedError.h"
 #include "platform/TextFile.h"
 
 #include <QString>
@@ -49,5 +50,12 @@ private:
     TextWriter m_writer;
     QString m_text;
 };
+
+// Writes an error's library text (DetailedError) in the import log, after
+// its description (at its end, or in its place for an import that had not
+// begun it). Returns the line that tells the user where to read it; nothing
+// when there is no such text or the log cannot be written.
+QString noterDetailErreur(const Error &error, const QString &fichierLog,
+                          ImportLog::Mode mode = ImportLog::Mode::Append);
 
 } // namespace qp

@@ -5,7 +5,9 @@
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/SchemaSql.h"
+#include "platform/DetailedError.h"
 #include "platform/FileReplace.h"
+#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,6 +158,16 @@ void ExporterFichierCompetition(Database &db, Interaction &ui, const QString &fi
         synchroniser(temporaire);
         remplacer(temporaire, fichier);
         ui.setProgress(100);
+    } catch (const Error &e) {
+        nettoyer();
+        // The engine's failures are told in French.
+        if (!e.fromDatabase() || e.number() == kDatabaseBusyNumber)
+            throw;
+        throw DetailedError(Error(kFileAccessNumber,
+                                  QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.")
+                                      .arg(QDir::toNativeSeparators(fichier), raisonMoteur(e.databaseText())),
+                                  e.source()),
+                            e.databaseText());
     } catch (...) {
         nettoyer();
         throw;

@@ -10,7 +10,11 @@
 #include "database/SearchKeys.h"
 #include "database/ValueConversion.h"
 #include "database/upgrade/VersionCheck.h"
+#include "exchange/Leftovers.h"
+#include "platform/DetailedError.h"
+#include "platform/FileReplace.h"
 #include "platform/HandedInDatabase.h"
+#include "platform/PrivateFolder.h"
 #include "reference/Clubs.h"
 #include "reference_import/LicenceTypeUpkeep.h"
 
@@ -20,7 +24,6 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
@@ -104,12 +107,17 @@ public:
     IssueImportCompetition importer(const QString &fichier);
 
 private:
-    Error refus(const QString &raison) const
+    // The reason in French; the library's own text, when it said one, kept
+    // for the import log.
+    DetailedError refus(const QString &raison, const QString &detail = {}) const
     {
-        return Error(kDatabaseErrorNumber,
-                     QStringLiteral("Le fichier %1 ne peut pas être importé : %2").arg(m_nomFichier, raison),
-                     kSourceImport);
+        return DetailedError(
+            Error(kDatabaseErrorNumber,
+                  QStringLiteral("Le fichier %1 ne peut pas être importé : %2").arg(m_nomFichier, raison),
+                  kSourceImport),
+            detail);
     }
+    IssueImportCompetition importerCopie(const QString &fichier);
     void ouvrirCopie(const QString &fichier, const QString &copie);
     void lireTables();
     void lireTable(const QString &nom);
@@ -217,14 +225,19 @@ void Importeur::ouvrirCopie(const QString &fichier, const QString &copie)
 {
     if (!QFileInfo(fichier).isFile())
         throw databaseFileNotFound(m_nomFichier, kSourceImport);
-    if (!QFile::copy(fichier, copie))
-        throw refus(QStringLiteral("il ne peut pas être lu."));
+    // A copy that does not fit is told as such, not as an unreadable file.
+    if (const std::optional<QString> echec = copierFichier(fichier, copie))
+        throw refus(*echec + QLatin1Char('.'));
     // A read-only file gives a copy that can be upgraded and written.
     QFile::setPermissions(copie, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     try {
         m_copie.open(copie);
-    } catch (const Error &) {
-        throw refus(QStringLiteral("ce n'est pas un fichier de compétition."));
+    } catch (const Error &e) {
+        // A file cut short opens as a damaged database, not as another kind of file.
+        throw refus(e.description().contains(QStringLiteral("malformed"))
+                        ? QStringLiteral("il est endommagé.")
+                        : QStringLiteral("ce n'est pas un fichier de compétition."),
+                    e.description());
     }
     QString verdict;
     try {
@@ -233,7 +246,7 @@ void Importeur::ouvrirCopie(const QString &fichier, const QString &copie)
         verdict = e.description();
     }
     if (verdict != QLatin1String("ok"))
-        throw refus(QStringLiteral("il est endommagé (%1).").arg(verdict));
+        throw refus(QStringLiteral("il est endommagé."), verdict);
     refuserSchemaEtranger(m_copie, m_nomFichier, kSourceImport);
     try {
         if (!schema::structureVersion(m_copie))
@@ -250,7 +263,7 @@ bool Importeur::lireLigne(Statement &q) const
     try {
         return q.next();
     } catch (const Error &e) {
-        throw refus(QStringLiteral("il est endommagé (%1).").arg(e.description()));
+        throw refus(QStringLiteral("il est endommagé."), e.description());
     }
 }
 
@@ -1145,10 +1158,23 @@ void Importeur::ecrire()
 IssueImportCompetition Importeur::importer(const QString &fichier)
 {
     m_nomFichier = QDir::toNativeSeparators(fichier);
+    try {
+        return importerCopie(fichier);
+    } catch (const Error &e) {
+        // The engine's failures are told in French; its text goes to the log.
+        if (!e.fromDatabase() || e.number() == kDatabaseBusyNumber)
+            throw;
+        throw refus(raisonMoteur(e.databaseText()) + QLatin1Char('.'), e.databaseText());
+    }
+}
+
+IssueImportCompetition Importeur::importerCopie(const QString &fichier)
+{
     const QString dossier = m_o.dossierTemporaire.isEmpty() ? QDir::tempPath() : m_o.dossierTemporaire;
     QDir().mkpath(dossier);
-    // The private copy goes with its folder however the import ends.
-    QTemporaryDir prive(dossier + QStringLiteral("/CompetTemp-XXXXXX"));
+    // The private copy goes with its folder however the import ends (at the
+    // next start when the program is killed).
+    PrivateFolder prive(dossier, kPrefixeImportCompetition);
     if (!prive.isValid())
         throw Error(kDatabaseErrorNumber,
                     QStringLiteral("Le dossier %1 ne peut pas recevoir la copie de travail de l'importation.")

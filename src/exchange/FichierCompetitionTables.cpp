@@ -97,4 +97,20 @@ const QList<RelationFichier> &relationsFichier()
     return relations;
 }
 
+QString raisonMoteur(const QString &texteMoteur)
+{
+    const auto dit = [&texteMoteur](const char *mot) {
+        return texteMoteur.contains(QLatin1String(mot), Qt::CaseInsensitive);
+    };
+    if (dit("full"))
+        return QStringLiteral("l'espace disque manque");
+    if (dit("malformed") || dit("not a database") || dit("corrupt"))
+        return QStringLiteral("il est endommagé");
+    if (dit("I/O error"))
+        return QStringLiteral("le disque ne répond pas (erreur d'entrée-sortie)");
+    if (dit("readonly") || dit("unable to open") || dit("permission"))
+        return QStringLiteral("l'accès est refusé");
+    return QStringLiteral("la base de données a refusé une opération");
+}
+
 } // namespace qp::exchange

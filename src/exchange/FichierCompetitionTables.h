@@ -23,4 +23,9 @@ struct RelationFichier {
 };
 const QList<RelationFichier> &relationsFichier();
 
+// What a failure of the database engine means for the file, from the
+// engine's own (English) text, in the user's words ("l'espace disque
+// manque"...).
+QString raisonMoteur(const QString &texteMoteur);
+
 } // namespace qp::exchange

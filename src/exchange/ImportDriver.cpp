@@ -187,7 +187,7 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         return {FinImport::Termine, 0};
     } catch (const Error &e) {
         const Error shown = reference_import::withBusyText(e);
-        TraiteErreur(ui, shown);
+        TraiteErreur(ui, shown, {.contexte = noterDetailErreur(e, options.fichierLog)});
         return {FinImport::Echec, shown.number()};
     } catch (const reference_import::ImportCancelled &) {
         // Its transaction rolled back on the way out.

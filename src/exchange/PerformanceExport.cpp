@@ -4,15 +4,17 @@
 #include "core/ImportLog.h"
 #include "core/StatusMessage.h"
 #include "exchange/ExportSections.h"
+#include "exchange/Leftovers.h"
 #include "exchange/PerformanceExportRun.h"
 #include "platform/Database.h"
+#include "platform/FileReplace.h"
 #include "platform/Interaction.h"
+#include "platform/PrivateFolder.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -331,18 +333,34 @@ QString NomMembreExportPerf(const QString &cheminArchive)
 
 zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &cheminArchive, const QString &motDePasse)
 {
-    // The XML goes to a private temporary folder under the member's name; the
-    // folder and the file go away whatever happens.
-    QTemporaryDir dossier;
+    // The XML and the archive are made in a private temporary folder under
+    // the member's name; the folder goes away whatever happens (at the next
+    // start when the program is killed). The archive then takes its place
+    // beside the user's files in one step: an older archive stays whole until
+    // the new one is complete, and nothing of the export is left beside it.
+    const PrivateFolder dossier(QDir::tempPath(), kPrefixeExportPerf);
     if (!dossier.isValid())
         return zip::Result::failure(QStringLiteral("Le dossier temporaire n'a pas pu être créé."));
     const QString cheminXml = dossier.filePath(NomMembreExportPerf(cheminArchive));
-    QFile fichier(cheminXml);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(xml) != xml.size() || !fichier.flush()) {
-        return zip::Result::failure(QStringLiteral("Le fichier %1 n'a pas pu être écrit.").arg(cheminXml));
+    const QString archivePrivee = dossier.filePath(QStringLiteral("archive.zip"));
+    try {
+        ReplacingFile document(cheminXml);
+        document.write(xml);
+        document.commit();
+        const zip::Result r = zip::compressFile(cheminXml, archivePrivee, motDePasse);
+        if (!r)
+            return r;
+        QFile archive(archivePrivee);
+        if (!archive.open(QIODevice::ReadOnly))
+            return zip::Result::failure(QStringLiteral("L'archive %1 ne peut pas être relue.").arg(archivePrivee),
+                                        archive.errorString());
+        ReplacingFile sortie(cheminArchive);
+        sortie.write(archive.readAll());
+        sortie.commit();
+    } catch (const Error &e) {
+        return zip::Result::failure(e.description());
     }
-    fichier.close();
-    return zip::compressFile(cheminXml, cheminArchive, motDePasse);
+    return zip::Result::success();
 }
 
 ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution)

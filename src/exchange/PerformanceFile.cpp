@@ -2,14 +2,13 @@
 
 #include "database/Catalogue.h"
 #include "exchange/ExportSections.h"
+#include "platform/DetailedError.h"
 #include "platform/TextFile.h"
 
 #include <QDate>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFile>
 #include <QHash>
-#include <QMultiHash>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -31,22 +30,115 @@ Error incomplet(const QString &quoi)
                  kSource);
 }
 
-QDomElement section(const QDomElement &racine, qint32 code)
+// The file is the root, its sections and their records: nothing deeper is
+// read, and a file nested much deeper than that is no performance file.
+constexpr int kProfondeurMaxPerf = 16;
+
+// A record of a section, as the file holds it.
+struct ElementPerf {
+    QString balise;
+    QHash<QString, QString> attributs;
+};
+
+// The records of the sections the reader needs (the first section of each
+// name, as the file gives them).
+using SectionsPerf = QHash<QString, QList<ElementPerf>>;
+
+DetailedError illisible(const QString &raison, const QXmlStreamReader &xml)
+{
+    return DetailedError(Error(kObjetAbsent,
+                               QStringLiteral("Le fichier de performances ne peut pas être lu : %1 (ligne %2).")
+                                   .arg(raison)
+                                   .arg(xml.lineNumber()),
+                               kSource),
+                         xml.errorString());
+}
+
+QString raisonXml(const QXmlStreamReader &xml)
+{
+    switch (xml.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("il s'arrête avant la fin de son document XML (fichier tronqué)");
+    case QXmlStreamReader::NotWellFormedError:
+    case QXmlStreamReader::UnexpectedElementError:
+    case QXmlStreamReader::CustomError:
+    case QXmlStreamReader::NoError:
+        break;
+    }
+    return QStringLiteral("ce n'est pas un document XML bien formé");
+}
+
+// Reads the file in one pass, keeping the records of the sections named.
+SectionsPerf lireSectionsPerf(QIODevice &file, const QStringList &noms)
+{
+    QXmlStreamReader xml(&file);
+    SectionsPerf sections;
+    int profondeur = 0;
+    QList<ElementPerf> *courante = nullptr;
+    bool racine = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            // Entity declarations have no place in the file.
+            throw Error(kObjetAbsent,
+                        QStringLiteral("Le fichier de performances ne peut pas être lu : il contient une déclaration "
+                                       "de type de document, ce qu'un fichier de performances n'a jamais."),
+                        kSource);
+        case QXmlStreamReader::StartElement:
+            if (++profondeur > kProfondeurMaxPerf)
+                throw Error(kObjetAbsent,
+                            QStringLiteral("Le fichier de performances ne peut pas être lu : ses éléments sont "
+                                           "imbriqués sur plus de %1 niveaux, ce qu'un fichier de performances "
+                                           "n'a jamais (ligne %2).")
+                                .arg(kProfondeurMaxPerf)
+                                .arg(xml.lineNumber()),
+                            kSource);
+            if (profondeur == 1) {
+                if (xml.name() != u"EXPORT_QUOREL")
+                    throw incomplet(QStringLiteral("l'élément EXPORT_QUOREL"));
+                racine = true;
+            } else if (profondeur == 2) {
+                const QString nom = xml.name().toString();
+                courante = noms.contains(nom) && !sections.contains(nom) ? &sections[nom] : nullptr;
+            } else if (profondeur == 3 && courante) {
+                ElementPerf e{xml.name().toString(), {}};
+                for (const QXmlStreamAttribute &a : xml.attributes())
+                    e.attributs.insert(a.qualifiedName().toString(), a.value().toString());
+                courante->append(std::move(e));
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (--profondeur == 1)
+                courante = nullptr;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        throw illisible(raisonXml(xml), xml);
+    if (!racine)
+        throw incomplet(QStringLiteral("l'élément EXPORT_QUOREL"));
+    return sections;
+}
+
+const QList<ElementPerf> &section(const SectionsPerf &sections, qint32 code)
 {
     const QString nom = QStringLiteral("SECTION_") + GetCodeSectionExport(code);
-    const QDomElement s = racine.firstChildElement(nom);
-    if (s.isNull())
+    const auto s = sections.constFind(nom);
+    if (s == sections.constEnd())
         throw incomplet(QStringLiteral("la section ") + nom);
-    return s;
+    return *s;
 }
 
 // An attribute the reader needs, as the file holds it.
-QString attribut(const QDomElement &element, qint32 code, const QString &champ)
+QString attribut(const ElementPerf &element, qint32 code, const QString &champ)
 {
     const QString nom = GetBaliseExport(code, champ);
-    if (!element.hasAttribute(nom))
-        throw incomplet(QStringLiteral("l'attribut %1 d'un élément %2").arg(nom, element.tagName()));
-    return element.attribute(nom);
+    const auto a = element.attributs.constFind(nom);
+    if (a == element.attributs.constEnd())
+        throw incomplet(QStringLiteral("l'attribut %1 d'un élément %2").arg(nom, element.balise));
+    return *a;
 }
 
 // "yyyymmdd" written "dd/mm/yyyy"; the empty text when it is no date.
@@ -77,36 +169,30 @@ std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
         throw Error(kFileNotFoundNumber, QStringLiteral("Fichier introuvable"), kSource);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(kFileAccessNumber, QStringLiteral("Erreur d'accès au chemin/fichier"), kSource);
-    QDomDocument document;
-    QString erreur;
-    int ligne = 0;
-    if (!document.setContent(&file, &erreur, &ligne))
-        throw Error(
-            kObjetAbsent,
-            QStringLiteral("Le fichier de performances ne peut pas être lu (ligne %1 : %2).").arg(ligne).arg(erreur),
-            kSource);
-    const QDomElement racine = document.documentElement();
-    if (racine.tagName() != u"EXPORT_QUOREL")
-        throw incomplet(QStringLiteral("l'élément EXPORT_QUOREL"));
+    const SectionsPerf sections = lireSectionsPerf(file, {QStringLiteral("SECTION_") + GetCodeSectionExport(kCC),
+                                                          QStringLiteral("SECTION_") + GetCodeSectionExport(kEE),
+                                                          QStringLiteral("SECTION_") + GetCodeSectionExport(kPA),
+                                                          QStringLiteral("SECTION_") + GetCodeSectionExport(kRST)});
 
-    const QDomElement cc = section(racine, kCC).firstChildElement();
-    if (cc.isNull())
+    const QList<ElementPerf> &ccs = section(sections, kCC);
+    if (ccs.isEmpty())
         throw incomplet(QStringLiteral("la compétition"));
+    const ElementPerf &cc = ccs.first();
     const QString nomCompetition = attribut(cc, kCC, QStringLiteral("nomcompetition"));
     const QString lieuCompetition = attribut(cc, kCC, QStringLiteral("lieucompetition"));
     const QString debutCompetition = dateCompetition(attribut(cc, kCC, QStringLiteral("debutcompetition")));
 
     // The results by athlete, in file order, and the races by reference:
     // each looked up once instead of walking the sections for every athlete.
-    const QDomElement pa = section(racine, kPA);
-    const QDomElement rst = section(racine, kRST);
-    const QDomElement ee = section(racine, kEE);
-    QHash<QString, QList<QDomElement>> resultats;
-    for (QDomElement r = rst.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
-        resultats[attribut(r, kRST, QStringLiteral("noathlete"))].append(r);
-    QHash<QString, QDomElement> courses;
-    for (QDomElement c = ee.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        courses.insert(attribut(c, kEE, QStringLiteral("nocourse")), c);
+    const QList<ElementPerf> &pa = section(sections, kPA);
+    const QList<ElementPerf> &rst = section(sections, kRST);
+    const QList<ElementPerf> &ee = section(sections, kEE);
+    QHash<QString, QList<const ElementPerf *>> resultats;
+    for (const ElementPerf &r : rst)
+        resultats[attribut(r, kRST, QStringLiteral("noathlete"))].append(&r);
+    QHash<QString, const ElementPerf *> courses;
+    for (const ElementPerf &c : ee)
+        courses.insert(attribut(c, kEE, QStringLiteral("nocourse")), &c);
 
     const QStringList colonnes = GetChampsQualifiable();
     QList<ImportRow> rows;
@@ -126,11 +212,12 @@ std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
                    {"nomclub", "nomclub"},
                    {"noligue", "noligue"},
                    {"nodept", "nodept"}};
-    for (QDomElement a = pa.firstChildElement(); !a.isNull(); a = a.nextSiblingElement()) {
+    for (const ElementPerf &a : pa) {
         const auto it = resultats.constFind(attribut(a, kPA, QStringLiteral("noathlete")));
         if (it == resultats.constEnd())
             continue;
-        for (const QDomElement &r : *it) {
+        for (const ElementPerf *pr : *it) {
+            const ElementPerf &r = *pr;
             ImportRow row;
             row.ligne = ++numero;
             const auto poser = [&](const QString &colonne, const QString &valeur) {
@@ -157,8 +244,8 @@ std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
             const auto course = courses.constFind(serie);
             if (course == courses.constEnd())
                 throw incomplet(QStringLiteral("la course %1 d'un résultat").arg(serie));
-            poser(QStringLiteral("codeappel"), attribut(*course, kEE, QStringLiteral("codeappel")));
-            poser(QStringLiteral("nomcourse"), attribut(*course, kEE, QStringLiteral("nomcourse")));
+            poser(QStringLiteral("codeappel"), attribut(**course, kEE, QStringLiteral("codeappel")));
+            poser(QStringLiteral("nomcourse"), attribut(**course, kEE, QStringLiteral("nomcourse")));
             for (const auto &c : athlete)
                 poser(QLatin1String(c.colonne), attribut(a, kPA, QLatin1String(c.champ)));
             poser(QStringLiteral("nomcompetition"), nomCompetition);

@@ -10,6 +10,7 @@
 #include "reference_import/ImportRun.h"
 
 #include <QDate>
+#include <QDir>
 #include <QMap>
 #include <QSet>
 
@@ -65,9 +66,51 @@ void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin
     fichier.finish();
 }
 
+namespace
+{
+
+// The columns the names line binds: position -> field, for the first
+// columns of a jury row (further columns are ignored), by the lower-case
+// name, in any order.
+QMap<qsizetype, QString> colonnesLiees(const QString &ligneNoms)
+{
+    const OrderedMap<QString> colonnes = GetDicoColonnesJury();
+    const qsizetype nbColonnes = schema::table(QStringLiteral("tJury")).fields.size();
+    const QList<QStringView> champs = splitFields(ligneNoms);
+    QMap<qsizetype, QString> liees;
+    for (qsizetype i = 0; i < champs.size() && i < nbColonnes; ++i) {
+        const QString nom = champs.at(i).toString().trimmed().toLower();
+        if (colonnes.contains(nom))
+            liees.insert(i, nom);
+    }
+    return liees;
+}
+
+// Whether the file's second line names a column of the jury file: without
+// one, every line would store an empty official.
+bool nommeDesColonnesJury(const QString &chemin)
+{
+    LineReader fichier(chemin);
+    QString ligne;
+    return fichier.readLine(ligne) && fichier.readLine(ligne) && !colonnesLiees(ligne).isEmpty();
+}
+
+} // namespace
+
 bool LecteurJury::preparer(Database &db, Interaction &ui)
 {
     m_supprimer = false;
+    // Checked before the question that deletes the officials.
+    if (!nommeDesColonnesJury(m_chemin)) {
+        ui.beep();
+        ui.message(QStringLiteral("Le fichier %1 n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune des "
+                                  "colonnes attendues (nolicence, noclub, noligue, nom, prenom, fonction, sousdomaine, "
+                                  "qualite, ordreeditfonction, ordreeditsousdomaine, datejury, séparées par des "
+                                  "tabulations).\r\nAucun membre du jury n'a été modifié.")
+                       .arg(QDir::toNativeSeparators(m_chemin)),
+                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, QStringLiteral("Importation du jury"));
+        return false;
+    }
     if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {m_noCompetition}).toInt() == 0)
         return true;
     switch (ui.message(QStringLiteral("La liste de jury n'est pas vide. Voulez-vous supprimer le jury existant avant "
@@ -141,9 +184,7 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
     for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
         qualites.insert(l.value(QStringLiteral("libqualifreduit")).toString().toLower());
 
-    const OrderedMap<QString> colonnes = GetDicoColonnesJury();
     const schema::TableDef &tJury = schema::table(QStringLiteral("tJury"));
-    const qsizetype nbColonnes = tJury.fields.size();
     const qint64 total = run.contexte.NbLignes + 1;
     QMap<qsizetype, QString> liees; // column -> field, in file order
     bool invalide = false;
@@ -155,15 +196,11 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
         if (numero == 1)
             continue;
         run.progression(numero, total);
-        const QList<QStringView> champs = splitFields(ligne);
         if (numero == 2) {
-            for (qsizetype i = 0; i < champs.size() && i < nbColonnes; ++i) {
-                const QString nom = champs.at(i).toString().trimmed().toLower();
-                if (colonnes.contains(nom))
-                    liees.insert(i, nom);
-            }
+            liees = colonnesLiees(ligne);
             continue;
         }
+        const QList<QStringView> champs = splitFields(ligne);
 
         bool ligneInvalide = false;
         const auto consigner = [&](const QString &description) {
@@ -269,7 +306,7 @@ bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool club
     contexte.MsgEnCours = QStringLiteral("Importation du jury en cours.");
     contexte.MsgFin = QStringLiteral("Importation du fichier '") + chemin +
                       QStringLiteral("' terminée.\r\nLe jury a été importé avec succès.");
-    LecteurJury lecteur(noCompetition, clubMaitre);
+    LecteurJury lecteur(chemin, noCompetition, clubMaitre);
     const exchange::IssueImport issue = exchange::ImporterFichierTexte(
         db, ui, contexte, lecteur,
         {.fichierLog = dossiers.fichierLog,

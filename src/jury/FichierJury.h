@@ -38,14 +38,20 @@ void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin
 class LecteurJury : public exchange::TextImporter
 {
 public:
-    LecteurJury(qint32 noCompetition, bool clubMaitre) : m_noCompetition(noCompetition), m_clubMaitre(clubMaitre) {}
+    LecteurJury(QString chemin, qint32 noCompetition, bool clubMaitre)
+        : m_chemin(std::move(chemin)), m_noCompetition(noCompetition), m_clubMaitre(clubMaitre)
+    {
+    }
 
-    // Whether the officials the competition has are deleted first, asked
+    // A file whose second line names no column of the jury file is refused
+    // first, said to the user (no line of it can give an official). Then,
+    // whether the officials the competition has are deleted first, asked
     // when it has some; Cancel stops the import.
     bool preparer(Database &db, Interaction &ui) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
 
 private:
+    QString m_chemin;
     qint32 m_noCompetition;
     bool m_clubMaitre;
     bool m_supprimer = false;

@@ -1,12 +1,13 @@
 #include "platform/Zip.h"
 
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
 #include "platform/TextFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <sys/stat.h>
@@ -40,6 +41,65 @@ QString archiveError(zip_t *archive)
     return QString::fromUtf8(zip_strerror(archive));
 }
 
+// What a libzip failure means, in the user's words; a failure of the system
+// says its own reason.
+QString zipReason(int code, int systemError = 0)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("ce n'est pas une archive zip");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+#ifdef ZIP_ER_COMPRESSED_DATA
+    case ZIP_ER_COMPRESSED_DATA:
+#endif
+        return QStringLiteral("l'archive est endommagée");
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("mot de passe incorrect");
+    case ZIP_ER_NOPASSWD:
+        return QStringLiteral("mot de passe requis");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("sa méthode de compression n'est pas prise en charge");
+    case ZIP_ER_ENCRNOTSUPP:
+        return QStringLiteral("sa méthode de chiffrement n'est pas prise en charge");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("une archive en plusieurs volumes n'est pas prise en charge");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("la mémoire manque");
+    default:
+        break;
+    }
+    if (systemError != 0)
+        return raisonEchecFichier(systemError);
+    switch (code) {
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_OPEN:
+        return QStringLiteral("l'archive ne peut pas être lue");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("l'archive ne peut pas être écrite");
+    default:
+        return QStringLiteral("erreur d'archive n° %1").arg(code);
+    }
+}
+
+QString archiveReason(zip_t *archive)
+{
+    zip_error_t *e = zip_get_error(archive);
+    return zipReason(zip_error_code_zip(e), zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
+}
+
+QString libzipReason(const zip_error_t &error)
+{
+    return zipReason(zip_error_code_zip(&error),
+                     zip_error_system_type(&error) == ZIP_ET_SYS ? zip_error_code_system(&error) : 0);
+}
+
 // Closes a read-only archive (discarding never writes anything).
 struct ArchiveCloser {
     void operator()(zip_t *z) const { zip_discard(z); }
@@ -51,7 +111,7 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-ArchivePtr openForReading(const QString &archivePath, QString &error)
+ArchivePtr openForReading(const QString &archivePath, QString &error, QString &detail)
 {
     if (!QFileInfo(archivePath).isFile()) {
         error = QStringLiteral("Archive introuvable : %1").arg(archivePath);
@@ -60,7 +120,11 @@ ArchivePtr openForReading(const QString &archivePath, QString &error)
     int code = 0;
     zip_t *z = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
     if (!z) {
-        error = QStringLiteral("Archive illisible : %1 (%2)").arg(archivePath, libzipError(code));
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        error = QStringLiteral("Archive illisible : %1 : %2").arg(archivePath, libzipReason(e));
+        zip_error_fini(&e);
+        detail = libzipError(code);
         return {};
     }
     return ArchivePtr(z);
@@ -83,7 +147,7 @@ bool isSymlink(zip_t *z, zip_uint64_t index)
     return opsys == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
-FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QString &error)
+FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QString &error, QString &detail)
 {
     const QByteArray pw = encodePassword(password);
     zip_file_t *f =
@@ -95,7 +159,8 @@ FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QStrin
         else if (code == ZIP_ER_NOPASSWD)
             error = QStringLiteral("Mot de passe requis");
         else
-            error = archiveError(z);
+            error = QStringLiteral("Fichier illisible dans l'archive : ") + archiveReason(z);
+        detail = archiveError(z);
     }
     return FilePtr(f);
 }
@@ -111,7 +176,8 @@ bool isGarbled(int code)
 
 // Reads a member to its end, handing each block to `sink`; the CRC checked
 // at the end is what refuses a wrong password that passed the header byte.
-bool readMember(zip_file_t *member, QString &error, const std::function<bool(const char *, zip_int64_t)> &sink)
+bool readMember(zip_file_t *member, QString &error, QString &detail,
+                const std::function<bool(const char *, zip_int64_t)> &sink)
 {
     char buffer[64 * 1024];
     for (;;) {
@@ -119,9 +185,11 @@ bool readMember(zip_file_t *member, QString &error, const std::function<bool(con
         if (n < 0) {
             // A wrong password that passed the header byte gives garbled
             // data: the decompressor or the CRC is what refuses it.
-            const int code = zip_error_code_zip(zip_file_get_error(member));
+            zip_error_t *e = zip_file_get_error(member);
+            const int code = zip_error_code_zip(e);
             error = isGarbled(code) ? QStringLiteral("Mot de passe incorrect ou fichier endommagé")
-                                    : QString::fromUtf8(zip_file_strerror(member));
+                                    : QStringLiteral("Fichier illisible dans l'archive : ") + libzipReason(*e);
+            detail = QString::fromUtf8(zip_file_strerror(member));
             return false;
         }
         if (n == 0)
@@ -205,33 +273,39 @@ Result compressFiles(const QStringList &filePaths, const QString &archivePath, c
     }
     int code = 0;
     zip_t *z = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!z)
-        return Result::failure(
-            QStringLiteral("Impossible de créer l'archive %1 (%2)").arg(archivePath, libzipError(code)));
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString reason = libzipReason(e);
+        zip_error_fini(&e);
+        return Result::failure(QStringLiteral("Impossible de créer l'archive %1 : %2").arg(archivePath, reason),
+                               libzipError(code));
+    }
 
     const QByteArray pw = encodePassword(password);
-    auto fail = [z](const QString &reason) {
+    auto fail = [z](const QString &what) {
+        Result r = Result::failure(QStringLiteral("%1 : %2").arg(what, archiveReason(z)), archiveError(z));
         zip_discard(z);
-        return Result::failure(reason);
+        return r;
     };
     for (const QString &path : filePaths) {
         zip_source_t *source = zip_source_file(z, QFile::encodeName(path).constData(), 0, -1);
         if (!source)
-            return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
+            return fail(path);
         const QString memberName = QFileInfo(path).fileName();
         const zip_int64_t index =
             zip_file_add(z, memberName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
-            return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
+            return fail(path);
         }
         if (!password.isEmpty() &&
             zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, pw.constData()) != 0)
-            return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
+            return fail(path);
     }
     // libzip writes a temporary file and renames it over the archive on close.
     if (zip_close(z) != 0)
-        return fail(QStringLiteral("Impossible d'écrire l'archive %1 (%2)").arg(archivePath, archiveError(z)));
+        return fail(QStringLiteral("Impossible d'écrire l'archive %1").arg(archivePath));
     return Result::success();
 }
 
@@ -241,9 +315,10 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     if (!isSafeMemberName(memberName))
         return Result::failure(QStringLiteral("Nom de fichier refusé dans l'archive : %1").arg(memberName));
     QString error;
-    ArchivePtr z = openForReading(archivePath, error);
+    QString detail;
+    ArchivePtr z = openForReading(archivePath, error, detail);
     if (!z)
-        return Result::failure(error);
+        return Result::failure(error, detail);
     const zip_int64_t found = locate(z.get(), memberName);
     if (found < 0)
         return Result::failure(QStringLiteral("Fichier absent de l'archive : %1").arg(memberName));
@@ -254,7 +329,8 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z.get(), index, 0, &st) != 0)
-        return Result::failure(archiveError(z.get()));
+        return Result::failure(QStringLiteral("Fichier illisible dans l'archive : ") + archiveReason(z.get()),
+                               archiveError(z.get()));
     const auto tooLarge = [&](zip_uint64_t size) { return maxSize >= 0 && size > static_cast<zip_uint64_t>(maxSize); };
     const QString tooLargeText = QStringLiteral("Fichier trop volumineux dans l'archive : %1 (plus de %2 Mo)")
                                      .arg(storedName)
@@ -286,37 +362,33 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
             return room;
     }
 
-    FilePtr member = openMember(z.get(), index, password, error);
+    FilePtr member = openMember(z.get(), index, password, error, detail);
     if (!member)
-        return Result::failure(error);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
-    bool written = true;
-    zip_uint64_t total = 0;
-    if (!readMember(member.get(), error, [&](const char *data, zip_int64_t n) {
-            // The stored size may lie: the bytes themselves are counted, and
-            // a member holding more than it declares is refused.
-            total += static_cast<zip_uint64_t>(n);
-            if (tooLarge(total)) {
-                error = tooLargeText;
-                return false;
-            }
-            if ((st.valid & ZIP_STAT_SIZE) && total > st.size) {
-                error =
-                    QStringLiteral("Fichier endommagé dans l'archive : %1 (taille déclarée dépassée)").arg(storedName);
-                return false;
-            }
-            written = out.write(data, n) == n;
-            return written;
-        })) {
-        out.cancelWriting();
-        if (!written)
-            return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
-        return Result::failure(error);
+        return Result::failure(error, detail);
+    try {
+        ReplacingFile out(target);
+        zip_uint64_t total = 0;
+        if (!readMember(member.get(), error, detail, [&](const char *data, zip_int64_t n) {
+                // The stored size may lie: the bytes themselves are counted,
+                // and a member holding more than it declares is refused.
+                total += static_cast<zip_uint64_t>(n);
+                if (tooLarge(total)) {
+                    error = tooLargeText;
+                    return false;
+                }
+                if ((st.valid & ZIP_STAT_SIZE) && total > st.size) {
+                    error = QStringLiteral("Fichier endommagé dans l'archive : %1 (taille déclarée dépassée)")
+                                .arg(storedName);
+                    return false;
+                }
+                out.write(QByteArrayView(data, n));
+                return true;
+            }))
+            return Result::failure(error, detail);
+        out.commit();
+    } catch (const Error &e) {
+        return Result::failure(e.description());
     }
-    if (!out.commit())
-        return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
     if (st.valid & ZIP_STAT_MTIME) {
         QFile done(target);
         if (done.open(QIODevice::ReadWrite))
@@ -328,23 +400,25 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
 Result containsFile(const QString &archivePath, const QString &memberName, const QString &password)
 {
     QString error;
-    ArchivePtr z = openForReading(archivePath, error);
+    QString detail;
+    ArchivePtr z = openForReading(archivePath, error, detail);
     if (!z)
-        return Result::failure(error);
+        return Result::failure(error, detail);
     const zip_int64_t found = locate(z.get(), memberName);
     if (found < 0)
         return Result::success(false);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(found), 0, &st) != 0)
-        return Result::failure(archiveError(z.get()));
+        return Result::failure(QStringLiteral("Fichier illisible dans l'archive : ") + archiveReason(z.get()),
+                               archiveError(z.get()));
     const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     if (encrypted && !password.isEmpty()) {
         // The header check is one byte (one wrong password in 256 passes it):
         // only reading the member through its CRC proves the password.
-        FilePtr member = openMember(z.get(), static_cast<zip_uint64_t>(found), password, error);
-        if (!member || !readMember(member.get(), error, [](const char *, zip_int64_t) { return true; }))
-            return Result::failure(error);
+        FilePtr member = openMember(z.get(), static_cast<zip_uint64_t>(found), password, error, detail);
+        if (!member || !readMember(member.get(), error, detail, [](const char *, zip_int64_t) { return true; }))
+            return Result::failure(error, detail);
     }
     return Result::success(true);
 }
@@ -352,7 +426,8 @@ Result containsFile(const QString &archivePath, const QString &memberName, const
 QStringList memberNames(const QString &archivePath, QString *error)
 {
     QString reason;
-    ArchivePtr z = openForReading(archivePath, reason);
+    QString detail;
+    ArchivePtr z = openForReading(archivePath, reason, detail);
     if (!z) {
         if (error)
             *error = reason;

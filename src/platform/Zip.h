@@ -6,15 +6,20 @@
 namespace qp::zip
 {
 
-// Outcome of an archive operation: `ok` false carries a readable reason.
+// Outcome of an archive operation: `ok` false carries a reason in French,
+// and the archive library's own text in `detail` when it said something.
 // For a membership test, `found` tells whether the member is there.
 struct Result {
     bool ok = false;
     bool found = false;
     QString error;
+    QString detail{};
 
     static Result success(bool found = false) { return {true, found, {}}; }
-    static Result failure(QString reason) { return {false, false, std::move(reason)}; }
+    static Result failure(QString reason, QString detail = {})
+    {
+        return {false, false, std::move(reason), std::move(detail)};
+    }
     explicit operator bool() const { return ok; }
 };
 

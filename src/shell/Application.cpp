@@ -14,6 +14,7 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
 #include "exchange/CriteriaImport.h"
+#include "exchange/Leftovers.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/athletes/AthleteSearch.h"
 #include "model/athletes/Contextes.h"
@@ -594,6 +595,8 @@ void Application::start()
         m_files.fichierErrImport = session.fichierErrImport();
         m_files.fichierErrImportRefOff = session.fichierErrImportRefOff();
         m_files.fichierAide = session.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
+        // What a killed import or export left behind goes first.
+        exchange::SupprimerRestesEchanges(session.baseFolder + QStringLiteral("/base"), QDir::tempPath());
 
         // Settings lines that could not be read are said once; the values
         // that could be read stay in use, and the next write leaves them out.

@@ -9,6 +9,7 @@
 #include "exchange/ChronoFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/FichierCompetition.h"
+#include "exchange/Leftovers.h"
 #include "exchange/PerformanceExport.h"
 #include "exchange/TextExport.h"
 #include "model/athletes/Contextes.h"
@@ -27,11 +28,12 @@
 #include "workspace/Workspace.h"
 
 #include "core/HelpersZip.h"
+#include "platform/PrivateFolder.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -200,8 +202,9 @@ std::optional<qint32> importerCompetition(Database &db, Interaction &ui, const D
         issue = exchange::ImporterFichierCompetition(db, ui, fichier, options);
     } catch (const Error &e) {
         AfficheMessageStatut(ui, pret(), false);
+        // The reason in French; the engine's own text in the log.
         if (e.number() != customError(894))
-            TraiteErreur(ui, e);
+            TraiteErreur(ui, e, {.contexte = noterDetailErreur(e, d.fichierLog, ImportLog::Mode::Replace)});
         return std::nullopt;
     }
     AfficheMessageStatut(ui, pret(), false);
@@ -570,14 +573,22 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
         return std::nullopt;
     // The member is taken out into a folder of its own, removed with it: a
     // file of the same name beside the zip is neither replaced nor deleted.
-    QTemporaryDir dossierExtrait;
+    PrivateFolder dossierExtrait(QDir::tempPath(), exchange::kPrefixeExtractionPerf);
     if (zip) {
+        if (!dossierExtrait.isValid()) {
+            TraiteErreur(ui, Error(kFileAccessNumber,
+                                   QStringLiteral("Le dossier temporaire %1 ne peut pas recevoir le fichier à "
+                                                  "décompresser.")
+                                       .arg(QDir::toNativeSeparators(QDir::tempPath())),
+                                   QStringLiteral("ImporterQualifiables")));
+            return std::nullopt;
+        }
         // The member and password the performance export writes with.
         const QString membre = exchange::NomMembreExportPerf(c.Fichier);
-        // A failed extraction is reported; the import then finds no file.
-        if (dossierExtrait.isValid())
-            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), motDePasseExportPerf(d),
-                                d.tailleMaxDecompression);
+        // A failed extraction is reported, and ends the import there.
+        if (!DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), motDePasseExportPerf(d),
+                                 d.tailleMaxDecompression, d.fichierLog))
+            return std::nullopt;
         c.Fichier = dossierExtrait.filePath(membre);
     }
     exchange::ImportQualifiables importeur(fenetre, format);

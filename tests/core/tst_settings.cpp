@@ -1,15 +1,13 @@
 #include "core/AppContext.h"
 #include "core/ProgramSettings.h"
 #include "core/RegistryStore.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace qp;
 using qp::test::ScriptedInteraction;
@@ -395,31 +393,7 @@ void TestSettings::unwritableStore()
 
 namespace
 {
-// Files of this process cannot grow beyond `bytes` while it lives: a write
-// past the limit is cut short, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using qp::test::FileSizeLimit;
 
 QByteArray fileContent(const QString &path)
 {

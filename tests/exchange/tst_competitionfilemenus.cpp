@@ -11,6 +11,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -25,6 +26,8 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace qp;
 using namespace qp::test;
@@ -107,6 +110,8 @@ private Q_SLOTS:
     void exportedThenImportedAsANewCompetition();
     void mergedIntoTheOpenCompetitionWithItsLog();
     void fileThatIsNotACompetitionIsRefused();
+    void refusalSaidInFrench_data();
+    void refusalSaidInFrench();
 };
 
 void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
@@ -247,6 +252,58 @@ void TestCompetitionFileMenus::fileThatIsNotACompetitionIsRefused()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("nomcompetition\tdossard\r\nCourse\t12\r\n"));
     QCOMPARE(p.ui.lastStatus(QString::fromLatin1(kPaneOperation)), QString("Prêt"));
+}
+
+void TestCompetitionFileMenus::refusalSaidInFrench_data()
+{
+    QTest::addColumn<bool>("tronque"); // else the working copy finds no room
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<bool>("detail"); // the engine's text in the log
+    QTest::newRow("fichier tronqué") << true << "il est endommagé." << true;
+    QTest::newRow("copie sans place") << false
+                                      << "sa copie ne peut pas être écrite (le fichier dépasse la taille permise)."
+                                      << false;
+}
+
+// A refused exchange file is told in French; what the engine said goes to
+// the import log, named in the message.
+void TestCompetitionFileMenus::refusalSaidInFrench()
+{
+    QFETCH(bool, tronque);
+    QFETCH(QString, raison);
+    QFETCH(bool, detail);
+    Programme p;
+    const QString fichier = p.install.path("compet.kzbt");
+    p.exporter(p.course, fichier);
+    QVERIFY(QFileInfo(fichier).size() > 8192);
+    if (tronque) {
+        QFile f(fichier);
+        QVERIFY(f.resize(f.size() / 2));
+    }
+    p.ui = ScriptedInteraction();
+    const QStringList avant = kzbttest::dump(p.db());
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes); // the confirmation
+    {
+        std::optional<FileSizeLimit> plein;
+        if (!tronque)
+            plein.emplace(4096);
+        p.menu(menu::competition(5));
+    }
+    const QString refus = p.ui.errorDialogs.isEmpty() ? p.ui.lastMessage() : p.ui.errorDialogs.last().message;
+    QVERIFY2(refus.contains(QStringLiteral("\r\n\r\nLe fichier ") + QDir::toNativeSeparators(fichier) +
+                            QStringLiteral(" ne peut pas être importé : ") + raison + kCrLf),
+             qPrintable(refus));
+    QVERIFY2(!refus.contains("database") && !refus.contains("malformed"), qPrintable(refus));
+    if (detail) {
+        QVERIFY2(refus.endsWith(QStringLiteral("Le détail de l'erreur est noté dans le fichier ") +
+                                QDir::toNativeSeparators(p.app->context().session.fichierErrImport()) +
+                                QStringLiteral(".")),
+                 qPrintable(refus));
+        QVERIFY2(p.log().contains(QStringLiteral("Détail : ")), qPrintable(p.log()));
+    }
+    QCOMPARE(kzbttest::dump(p.db()), avant);
+    QCOMPARE(QDir(p.install.baseFolder()).entryList({"CompetTemp-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestCompetitionFileMenus)

@@ -9,11 +9,13 @@
 #include "core/ProgramSettings.h"
 #include "database/maintenance/ProgramVersion.h"
 #include "exchange/PerformanceExport.h"
+#include "jury/FichierJury.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourses.h"
 #include "platform/Zip.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
@@ -50,6 +52,10 @@ private Q_SLOTS:
     void performanceExportOfOneResult();
     void performanceArchiveImportsAsQualifiables();
     void unvalidatedPodiumsAskFirst();
+    void refusedPerformanceArchive_data();
+    void refusedPerformanceArchive();
+    void exportOverAnExistingFile_data();
+    void exportOverAnExistingFile();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -665,6 +671,176 @@ void TestExchangeCommands::unvalidatedPodiumsAskFirst()
     const QByteArray contenu = documentArchive(archive);
     QCOMPARE(contenu.count("<RST "), 1);
     QCOMPARE(contenu.count("<POD "), 0);
+}
+
+void TestExchangeCommands::refusedPerformanceArchive_data()
+{
+    QTest::addColumn<QByteArray>("zip");      // the archive's bytes, or none: a member of these bytes
+    QTest::addColumn<QByteArray>("document"); // the member
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("asked"); // the import's confirmation was asked
+    QTest::newRow("not an archive") << QByteArray("PK\x03\x04 and then nothing") << QByteArray()
+                                    << "Archive illisible : " << false;
+    QTest::newRow("truncated document")
+        << QByteArray() << QByteArray("<EXPORT_QUOREL><SECTION_CC><CC CCTITRE=\"C\" CCVILLE")
+        << "Le fichier de performances ne peut pas être lu : il s'arrête avant la fin de son document XML (fichier "
+           "tronqué) (ligne 1)."
+        << true;
+}
+
+// A refused archive is told in French, the library's own text written to
+// the import log; an archive that cannot be taken out stops the import there.
+void TestExchangeCommands::refusedPerformanceArchive()
+{
+    QFETCH(QByteArray, zip);
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    QFETCH(bool, asked);
+    QDir().mkpath(m_install->path("zip"));
+    const QString archive = m_install->path("zip/Qualif.zip");
+    if (document.isEmpty()) {
+        write("zip/Qualif.zip", zip);
+    } else {
+        QVERIFY(CompresserFichier(m_base.ui, write("Qualif.xml", document), archive, QStringLiteral("kq73-ruv48")));
+    }
+    importtest::QualifiablesTable fenetre(m_base.db);
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(!ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
+                                  exchange::FormatQualifiables::FichierExportPerf));
+    QCOMPARE(m_base.ui.messages.size(), asked ? 2 : 1);
+    const QString shown = m_base.ui.lastMessage();
+    QVERIFY2(shown.contains("\r\n\r\n" + reason), qPrintable(shown));
+    QVERIFY2(shown.contains("Le détail de l'erreur est noté dans le fichier " + dossiers().fichierLog),
+             qPrintable(shown));
+    QFile log(dossiers().fichierLog);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromLatin1(log.readAll());
+    const qsizetype at = texte.indexOf("Détail : ");
+    QVERIFY2(at >= 0, qPrintable(texte));
+    const QString detail = texte.mid(at + 9).section("\r\n", 0, 0);
+    QVERIFY(!detail.isEmpty());
+    QVERIFY2(!shown.contains(detail), qPrintable(shown));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable"), 0);
+}
+
+namespace
+{
+
+enum class Export { Engages, Chrono, Qualifiables, Jury, Competition, Performance };
+
+} // namespace
+
+void TestExchangeCommands::exportOverAnExistingFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("link");    // the name is a link to a file elsewhere
+    QTest::addColumn<QString>("said"); // after a failure, part of the message
+    const struct {
+        Export kind;
+        const char *label;
+        const char *name;
+        const char *said;
+    } exports[] = {
+        {Export::Engages, "entries", "engages.txt", "ne peut pas être écrit : le fichier dépasse la taille permise."},
+        {Export::Chrono, "time file", "Temps.txt", "ne peut pas être écrit : le fichier dépasse la taille permise."},
+        {Export::Qualifiables, "qualifiables", "q.txt",
+         "ne peut pas être écrit : le fichier dépasse la taille permise."},
+        {Export::Jury, "jury", "jury.txt", "ne peut pas être écrit : le fichier dépasse la taille permise."},
+        {Export::Competition, "competition file", "c.kzbt", "ne peut pas être écrit : "},
+        {Export::Performance, "performance archive", "perf.zip", "n'a pas pu être compressé.\r\nLe fichier "},
+    };
+    for (const auto &e : exports) {
+        QTest::addRow("%s, failing", e.label) << int(e.kind) << e.name << false << e.said;
+        QTest::addRow("%s, over a link", e.label) << int(e.kind) << e.name << true << QString();
+    }
+}
+
+// An export over an existing file: a failure while writing (the file
+// system refusing more bytes) keeps the old file whole and leaves nothing
+// beside it, and says why in French; a link of the chosen name is replaced
+// by the new file, the file it pointed to left as it was.
+void TestExchangeCommands::exportOverAnExistingFile()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, link);
+    QFETCH(QString, said);
+    m_base.insert("INSERT INTO tJury (nocompetition, nom) VALUES (?, 'Juge')", {m_compet});
+    m_base.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (3, 1000)");
+    QDir().mkpath(m_install->path("out"));
+    QDir().mkpath(m_install->path("elsewhere"));
+    const QString path = m_install->path("out/" + name);
+    const QString target = m_install->path("elsewhere/system");
+    write("elsewhere/system", "system file");
+    if (link)
+        QVERIFY(QFile::link(target, path));
+    else
+        write("out/" + name, "earlier");
+
+    Chrono fenetre;
+    importtest::QualifiablesTable qualifiables(m_base.db);
+    m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    {
+        std::optional<qp::test::FileSizeLimit> full;
+        // The performance export writes its checks' log first, and its
+        // document in a folder of its own: the limit stops the document.
+        if (!link)
+            full.emplace(Export(kind) == Export::Performance ? 1000 : 40);
+        switch (Export(kind)) {
+        case Export::Engages:
+            m_base.ui.answerFile(path);
+            m_base.ui.answer(Answer::No);  // the bibs
+            m_base.ui.answer(Answer::Yes); // overwrite
+            m_ws->commandes().run("ExporterEngageCompet");
+            break;
+        case Export::Chrono:
+            m_base.ui.answerFile(path);
+            m_base.ui.answer(Answer::Yes);
+            ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+            break;
+        case Export::Qualifiables:
+            m_base.ui.answerFile(path);
+            m_base.ui.answer(Answer::Yes);
+            ExporterQualifiables(m_base.ui, dossiers(), qualifiables);
+            break;
+        case Export::Jury:
+            m_base.ui.answerFile(path);
+            jury::ExporterJury(m_base.db, m_base.ui, m_compet, {m_install->path("out"), dossiers().fichierLog});
+            break;
+        case Export::Competition:
+            m_base.ui.answerFile(path);
+            m_base.ui.answer(Answer::Yes);
+            m_ws->commandes().run("ExporterCompetition");
+            break;
+        case Export::Performance:
+            m_base.ui.answer(Answer::Yes); // the checks before the export
+            m_base.ui.answer(Answer::Yes);
+            m_base.ui.answerFile(path);
+            m_base.ui.answer(Answer::Yes);
+            m_ws->commandes().run("ExporterPerformanceCompet");
+            break;
+        }
+    }
+    QStringList shown = m_base.ui.messageTexts();
+    for (const auto &d : std::as_const(m_base.ui.errorDialogs))
+        shown << d.message;
+    const auto content = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    QCOMPARE(content(target), QByteArray("system file"));
+    QCOMPARE(QDir(m_install->path("out")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+    if (link) {
+        QVERIFY2(!QFileInfo(path).isSymLink(), qPrintable(shown.join(" | ")));
+        QVERIFY(content(path).size() > 40);
+        return;
+    }
+    QCOMPARE(content(path), QByteArray("earlier"));
+    QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
+    QVERIFY2(!shown.join(" | ").contains("error"), qPrintable(shown.join(" | ")));
 }
 
 QTEST_MAIN(TestExchangeCommands)

@@ -5,6 +5,7 @@
 #include "exchange/PerformanceExport.h"
 #include "exchange/PerformanceFile.h"
 #include "platform/Database.h"
+#include "platform/DetailedError.h"
 #include "platform/Zip.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -251,6 +252,8 @@ private Q_SLOTS:
     void emptyCompetition();
     void archive();
     void failedArchiveKeepsEarlier();
+    void readerRefuses_data();
+    void readerRefuses();
     void run_data();
     void run();
     void runDeclined();
@@ -746,6 +749,49 @@ void TestPerfExport::runDeclined()
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.statusTexts.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestPerfExport::readerRefuses_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("detail"); // the parser's own text is kept apart
+    const int profondeur = 200000;
+    QTest::newRow("nested 200000 deep")
+        << "<EXPORT_QUOREL>" + QByteArray("<a>").repeated(profondeur) + QByteArray("</a>").repeated(profondeur) +
+               "</EXPORT_QUOREL>"
+        << "ses éléments sont imbriqués sur plus de 16 niveaux, ce qu'un fichier de performances n'a jamais (ligne 1)."
+        << false;
+    QTest::newRow("entity declarations")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE EXPORT_QUOREL [<!ENTITY a \"aaaa\"><!ENTITY b "
+                      "\"&a;&a;&a;&a;\">]><EXPORT_QUOREL>&b;</EXPORT_QUOREL>")
+        << "il contient une déclaration de type de document, ce qu'un fichier de performances n'a jamais." << false;
+    QTest::newRow("truncated") << QByteArray("<EXPORT_QUOREL><SECTION_CC><CC CCTITRE=\"x\"")
+                               << "il s'arrête avant la fin de son document XML (fichier tronqué) (ligne 1)." << true;
+    QTest::newRow("not XML") << QByteArray("PK\x03\x04\x14\x00 zip bytes")
+                             << "ce n'est pas un document XML bien formé (ligne 1)." << true;
+}
+
+// What the performance file can never be is refused, told in French; the
+// parser's own words are kept apart for the log. A deep nesting is refused
+// at its limit, not read to its end.
+void TestPerfExport::readerRefuses()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    QFETCH(bool, detail);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("perf.xml"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(document);
+    f.close();
+    try {
+        ChargerFichierExportPerf(f.fileName());
+        QFAIL("read");
+    } catch (const Error &e) {
+        QCOMPARE(e.description(), "Le fichier de performances ne peut pas être lu : " + reason);
+        QCOMPARE(!errorDetail(e).isEmpty(), detail);
+    }
 }
 
 QTEST_MAIN(TestPerfExport)

@@ -149,6 +149,8 @@ private slots:
     void juryExistant_data();
     void juryExistant();
     void aucuneLigneValide();
+    void fichierEtranger_data();
+    void fichierEtranger();
     void exportSansJury();
     void listeImprimee();
     void fenetre();
@@ -513,6 +515,43 @@ void TestJury::aucuneLigneValide()
     QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), 0);
     QVERIFY(m_ui.lastMessage().endsWith(QStringLiteral("L'importation n'a pas été effectuée !")));
     QCOMPARE(m_ui.messages.last().buttons, Buttons::Ok);
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
+}
+
+void TestJury::fichierEtranger_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("liste des comptes du système")
+        << "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+           "bin:x:2:2:bin:/bin:/usr/sbin/nologin\n";
+    QTest::newRow("fichier de jury sans la ligne des noms")
+        << "Licence\tN° club\tN° ligue\tNom\tPrenom\tFonction\r\n456\t075001\tMAY\tMARTIN\tAnne\tStarter\r\n"
+           "\t\t\tPETIT\tLéa\tJuge\r\n";
+    QTest::newRow("ligne des titres seule") << "Licence\tN° club\tNom\r\n";
+}
+
+// A file of another kind gives no official: refused before the question
+// that deletes the officials, which stay as they were.
+void TestJury::fichierEtranger()
+{
+    QFETCH(QString, texte);
+    for (const char *nom : {"ancien", "autre"}) {
+        SaisieJury s = saisie();
+        s.nom = QLatin1String(nom);
+        EnregistrerJury(m_db, 2, std::nullopt, s);
+    }
+    m_ui = qp::test::ScriptedInteraction();
+    QVERIFY(!importer(texte));
+    QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury"),
+             (QStringList{"ANCIEN", "AUTRE"}));
+    QCOMPARE(m_ui.messages.size(), 2);
+    QCOMPARE(m_ui.lastMessage(),
+             QStringLiteral("Le fichier ") + chemin("jury.txt") +
+                 QStringLiteral(" n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune des colonnes "
+                                "attendues (nolicence, noclub, noligue, nom, prenom, fonction, sousdomaine, qualite, "
+                                "ordreeditfonction, ordreeditsousdomaine, datejury, séparées par des tabulations)."
+                                "\r\nAucun membre du jury n'a été modifié."));
     QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
     QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
 }

@@ -4,6 +4,8 @@
 #include "database/Properties.h"
 #include "database/maintenance/PresenceMarker.h"
 #include "database/maintenance/ProgramVersion.h"
+#include "exchange/Leftovers.h"
+#include "platform/PrivateFolder.h"
 #include "printing/Impression.h"
 #include "printing/PrintDoubles.h"
 #include "printing/ui/DialogueImpression.h"
@@ -25,6 +27,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qp;
 using namespace qp::schema;
@@ -125,6 +130,7 @@ private Q_SLOTS:
     void femaleFirstNamesFromTheMenu();
     void databaseCommandsFromTheMenu();
     void printViewerAndItsMenuItem();
+    void abandonedWorkFoldersClearedAtStart();
 };
 
 void TestStartup::firstStartCreatesTheDefaultDatabase()
@@ -661,6 +667,62 @@ void TestStartup::femaleFirstNamesFromTheMenu()
     w.action(menu::majPrenomsF(0))->trigger();
     QCOMPARE(db.scalar("SELECT group_concat(prenom) FROM (SELECT prenom FROM tPrenomF ORDER BY prenom)").toString(),
              QString("Anne,Marie"));
+}
+
+namespace
+{
+// The folder a program killed in the middle of its work leaves in `parent`:
+// made by another process that ends without a word, its lock still there.
+QString leftByAKilledProgram(const QString &parent, const QString &prefix)
+{
+    const QStringList before = QDir(parent).entryList({prefix + "*"}, QDir::Dirs);
+    const pid_t child = fork();
+    if (child == 0) {
+        PrivateFolder folder(parent, prefix);
+        QFile(folder.filePath("copy.db")).open(QIODevice::WriteOnly);
+        _exit(folder.isValid() ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    if (status != 0)
+        return {};
+    for (const QString &e : QDir(parent).entryList({prefix + "*"}, QDir::Dirs))
+        if (!before.contains(e))
+            return QDir(parent).filePath(e);
+    return {};
+}
+} // namespace
+
+// What killed imports and exports left is removed at the next start: only
+// the folders of their own names whose lock nobody holds; one in use by a
+// running program, and the user's files and links of like names, stay.
+void TestStartup::abandonedWorkFoldersClearedAtStart()
+{
+    Run r;
+    existingDatabase(r);
+    const QString base = r.install.path("base");
+    const QString copy = leftByAKilledProgram(base, exchange::kPrefixeImportCompetition);
+    const QString document = leftByAKilledProgram(QDir::tempPath(), exchange::kPrefixeExportPerf);
+    const QString member = leftByAKilledProgram(QDir::tempPath(), exchange::kPrefixeExtractionPerf);
+    QVERIFY(!copy.isEmpty() && !document.isEmpty() && !member.isEmpty());
+    QVERIFY(QFile::exists(copy + "/copy.db"));
+    const PrivateFolder inUse(base, exchange::kPrefixeImportCompetition);
+    QVERIFY(inUse.isValid());
+    QVERIFY(QDir(base).mkpath("CompetTemp-abc"));
+    QVERIFY(QDir(base).mkpath("CompetTemp-abcdefg"));
+    QVERIFY(QDir(base).mkpath("mine"));
+    QFile(base + "/mine/keep.txt").open(QIODevice::WriteOnly);
+    QVERIFY(QFile::link(base + "/mine", base + "/CompetTemp-linked"));
+    QFile(base + "/CompetTemp-zzzzzz").open(QIODevice::WriteOnly);
+
+    r.start();
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(document));
+    QVERIFY(!QFileInfo::exists(member));
+    QVERIFY(QFileInfo(inUse.path()).isDir());
+    for (const char *kept :
+         {"CompetTemp-abc", "CompetTemp-abcdefg", "CompetTemp-linked", "CompetTemp-zzzzzz", "mine/keep.txt"})
+        QVERIFY2(QFileInfo::exists(base + "/" + kept), kept);
 }
 
 QTEST_MAIN(TestStartup)

@@ -191,7 +191,9 @@ void TestPrenomF::overwriteConfirmation_data()
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<int>("error");
     QTest::newRow("missing file") << false << int(Answer::No) << true << false << 0 << false << 0;
-    QTest::newRow("yes deletes") << true << int(Answer::Yes) << true << false << 1 << false << 0;
+    // The export replaces the file once its new one is complete: a failed
+    // export must still find the old one.
+    QTest::newRow("yes keeps it for the export") << true << int(Answer::Yes) << true << true << 1 << false << 0;
     QTest::newRow("no keeps") << true << int(Answer::No) << false << true << 1 << false << 0;
     // Even for a super-user: the file's read-only flag is not forced.
     QTest::newRow("read-only file stays") << true << int(Answer::Yes) << false << true << 1 << true << 70;

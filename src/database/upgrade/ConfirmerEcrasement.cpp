@@ -11,7 +11,7 @@ namespace qp::upgrade
 
 namespace
 {
-// The runtime's "permission denied" error, raised when the file cannot be deleted.
+// The runtime's "permission denied" error, raised for a read-only file.
 constexpr qint32 kPermissionRefusee = 70;
 } // namespace
 
@@ -28,8 +28,8 @@ bool ConfirmerEcrasementFichier(Interaction &ui, const QString &path)
         return false;
     // A read-only file stays: the export must not write over it. The file's
     // own flag decides, not the process's rights (a super-user may write
-    // anything).
-    if (!info.permission(QFileDevice::WriteOwner) || !QFile::remove(path))
+    // anything). Nothing is deleted here: a failed export keeps the old file.
+    if (!info.isSymLink() && !info.permission(QFileDevice::WriteOwner))
         throw Error(kPermissionRefusee, rt::standardDescription(kPermissionRefusee),
                     QStringLiteral("ConfirmerEcrasementFichier"));
     return true;

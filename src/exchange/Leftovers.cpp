@@ -1,0 +1,15 @@
+#include "exchange/Leftovers.h"
+
+#include "platform/PrivateFolder.h"
+
+namespace qp::exchange
+{
+
+int SupprimerRestesEchanges(const QString &dossierBase, const QString &dossierTemporaire)
+{
+    return removeAbandonedFolders(dossierBase, kPrefixeImportCompetition) +
+           removeAbandonedFolders(dossierTemporaire, kPrefixeExportPerf) +
+           removeAbandonedFolders(dossierTemporaire, kPrefixeExtractionPerf);
+}
+
+} // namespace qp::exchange
