@@ -1859,6 +1859,12 @@ void TestEkidenPages::bibListsImportedLegByLeg()
                                   {"mnuTvwResultatInd_sm1(1)", "mnuTvwResultatInd_sm11(0)"}),
                  qPrintable(QString::number(k)));
         QCOMPARE(p.ui.lastMessage(), QStringLiteral("Importation des dossards terminée avec succès."));
+        // The leg's page and node show them at once.
+        auto *page = qobject_cast<workspace::PageResultatsInd *>(p.app->competitionWindow()->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->saisie()->grille().rowCount(), 2);
+        QCOMPARE(p.app->competitionWindow()->item(r.legs.at(k - 1)->resultat().key)->text(0),
+                 QStringLiteral("Résultats individuels(2)"));
         QCOMPARE(firstColumn(p.base(),
                              "SELECT c.dossard || ':' || r.place || ':' || r.performance || ':' || r.performanceind "
                              "FROM tResultat r JOIN tCompositionRelais c ON c.nocompositionrelais = "
