@@ -517,8 +517,9 @@ void imagesEkiden(Seance &s, Photographe &photo)
     const QString cleEpreuve = competition::objectKey(noEpreuve, competition::NodeType::Event, cleCompetition);
     if (s.cliquer(competition::nodeKey(cleEpreuve, competition::NodeType::Entries)))
         photo.sauver(espace, QStringLiteral("ekiden-equipes"));
-    if (!relais.isEmpty()) {
-        const QString cleRelais = competition::objectKey(relais.first(), competition::NodeType::Race, cleEpreuve);
+    // The second leg: the team's time and the runner's differ there.
+    if (relais.size() > 1) {
+        const QString cleRelais = competition::objectKey(relais.at(1), competition::NodeType::Race, cleEpreuve);
         if (s.cliquer(competition::nodeKey(cleRelais, competition::NodeType::IndividualResults)))
             photo.sauver(espace, QStringLiteral("ekiden-parcours"));
     }
