@@ -308,6 +308,7 @@ private Q_SLOTS:
     void entriesPrintInTheGridOrder_data();
     void entriesPrintInTheGridOrder();
     void teamEnteredTwiceRunsTwice();
+    void entriesImportCountsEachLineOnce_data();
     void entriesImportCountsEachLineOnce();
     void bibListsImportedLegByLeg();
     void importedRunnersCompletedAsEntries_data();
@@ -1784,24 +1785,35 @@ void TestEkidenPages::teamEnteredTwiceRunsTwice()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
+void TestEkidenPages::entriesImportCountsEachLineOnce_data()
+{
+    QTest::addColumn<QList<int>>("entres");   // the positions of the first team entered already
+    QTest::addColumn<QStringList>("comptes"); // lines read, valid, invalid
+    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
+    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"12", "10", "2"};
+}
+
 // An entries file of three teams of four runners, the first team already
-// entered with them: each of its lines is refused once, whatever it
-// breaks (the team and the bib entered already), and counted once.
+// entered: each line counts once, whatever it breaks (the team and the bib
+// entered already: refused), a runner joining the team entered counted
+// valid.
 void TestEkidenPages::entriesImportCountsEachLineOnce()
 {
+    QFETCH(QList<int>, entres);
+    QFETCH(QStringList, comptes);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     const qint64 equipe = p.db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Deja')", {p.compet});
     const qint64 entree =
         p.db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, equipe});
+    for (int k : entres)
+        p.db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
+                  {entree, k, 10 + k});
     QByteArray fichier = "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n";
     const QList<QByteArray> equipes{"Deja", "Neuve", "Autre"};
     for (qsizetype i = 0; i < equipes.size(); ++i)
         for (int k = 1; k <= 4; ++k) {
             const int dossard = int(i + 1) * 10 + k;
-            if (i == 0)
-                p.db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
-                          {entree, k, dossard});
             fichier += equipes.at(i) + "\t" + QByteArray::number(k) + "\t" + QByteArray::number(dossard) + "\tNOM" +
                        QByteArray::number(dossard) + "\tJean\r\n";
         }
@@ -1814,12 +1826,13 @@ void TestEkidenPages::entriesImportCountsEachLineOnce()
     p.ui.answer(Answer::Yes); // the confirmation
     p.ui.answer(Answer::Yes); // the valid lines kept
     QVERIFY(choisirDansPopup(*p.app->competitionWindow(), *p.app, p.epreuve->key, {"mnuTvwEpreuve_sm1(3)"}));
-    QStringList comptes;
+    QStringList lus;
     for (const auto &m : p.ui.messages)
         if (m.text.contains("Nombre d'enreg. lus"))
-            comptes = m.text.split("\r\n").filter("Nombre d'enreg.");
-    QCOMPARE(comptes, (QStringList{"Nombre d'enreg. lus            : 12", "Nombre d'enreg. valides      : 8",
-                                   "Nombre d'enreg. invalides   : 4"}));
+            lus = m.text.split("\r\n").filter("Nombre d'enreg.");
+    QCOMPARE(lus, (QStringList{"Nombre d'enreg. lus            : " + comptes.at(0),
+                               "Nombre d'enreg. valides      : " + comptes.at(1),
+                               "Nombre d'enreg. invalides   : " + comptes.at(2)}));
     QCOMPARE(p.db.scalar("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
                          "ON e.noengagement = c.noengagement WHERE e.noepreuvecompetition = ?",
                          {p.ep})

@@ -257,8 +257,8 @@ void PageCourse::montrerEnregistrer(bool visible)
 void PageCourse::majAffichage()
 {
     // A race run over a fixed duration is measured by its laps.
-    // A leg of an Ekiden is never one: its frame and the check of its
-    // categories are not offered.
+    // A leg of an Ekiden is run over its distance, never a duration: the
+    // laps' frame and the check of its categories are not offered.
     FormState &f = *m_form;
     const bool relais = estRelais();
     const bool duree = !relais && f.checked(QStringLiteral("epreuveduree"));
