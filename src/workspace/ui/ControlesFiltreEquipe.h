@@ -58,7 +58,7 @@ std::optional<QVariant> lireCategoriesFiltre(const ControlesFiltreEquipe &champs
 // greys the others. False when the tick does not stand (a greyed item keeps
 // its tick), nothing having changed.
 bool categorieFiltreCochee(const ControlesFiltreEquipe &champs, QTreeWidgetItem *item);
-// "Sélectionner tout" / "Déselectionner tout" of the category list.
+// "Sélectionner tout" / "Désélectionner tout" of the category list.
 void cocherCategoriesFiltre(const ControlesFiltreEquipe &champs, bool selection);
 
 } // namespace qp::workspace
