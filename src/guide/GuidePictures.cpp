@@ -22,6 +22,7 @@
 #include "rules/ClassementEquipe.h"
 #include "rules/ContexteCourse.h"
 #include "rules/Numerotation.h"
+#include "rules/TempsEkiden.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -46,6 +47,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -472,6 +474,8 @@ void imagesEkiden(Seance &s, Photographe &photo)
         {QStringLiteral("EA Quorel"), QStringLiteral("M"), 1440, 5}};
     int dossard = 0;
     int coureur = 0;
+    // Each leg's finish as the bibs and times of its changeover.
+    QList<QList<rules::TempsDossard>> arrivees(relais.size(), {});
     for (const auto &[nom, sexe, secondes, courus] : equipes) {
         const qint64 equipe = db.insert(QStringLiteral("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, "
                                                        "sexe) VALUES (?, ?, 'SE', ?)"),
@@ -484,22 +488,24 @@ void imagesEkiden(Seance &s, Photographe &photo)
             const qint64 athlete = db.insert(
                 QStringLiteral("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, ?, ?, ?)"),
                 {noCompetition, kNoms.value(coureur % kNoms.size()), kPrenoms.value(coureur % kPrenoms.size()), sexe});
-            const qint64 composition = db.insert(
-                QStringLiteral("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
-                               "VALUES (?, ?, ?, ?)"),
-                {engagement, athlete, k, dossard + k});
+            db.exec(QStringLiteral("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {engagement, athlete, k, dossard + k});
             if (k > courus)
                 continue;
             const int cumul = secondes * k;
-            db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen, "
-                                   "performanceindn, performanceind) VALUES (?, ?, ?, ?, ?)"),
-                    {relais.at(k - 1), composition, cumul / 3600 * 10000 + cumul % 3600 / 60 * 100 + cumul % 60,
-                     secondes / 60 * 100 + secondes % 60,
-                     QStringLiteral("%1'%2''").arg(secondes / 60).arg(secondes % 60, 2, 10, QLatin1Char('0'))});
+            arrivees[k - 1] << rules::TempsDossard{dossard + k,
+                                                   cumul / 3600 * 10000 + cumul % 3600 / 60 * 100 + cumul % 60};
         }
     }
-    for (const qint32 noCourse : relais)
-        rules::CalculerPlace(db, noCourse);
+    // Typed as a bib and time list on each leg, in the order of arrival: the
+    // program writes the team's time and the runner's.
+    for (qsizetype k = 0; k < relais.size(); ++k) {
+        std::sort(arrivees[k].begin(), arrivees[k].end(),
+                  [](const rules::TempsDossard &a, const rules::TempsDossard &b) { return a.temps < b.temps; });
+        rules::ImportDossardsRelais(db, relais.at(k), arrivees.at(k));
+        rules::CalculerPlaceRelais(db, relais.at(k));
+    }
     rules::CalculerPlaceEkiden(db, noEpreuve);
 
     s.menu(shell::menu::competition(8));
@@ -511,8 +517,9 @@ void imagesEkiden(Seance &s, Photographe &photo)
     const QString cleEpreuve = competition::objectKey(noEpreuve, competition::NodeType::Event, cleCompetition);
     if (s.cliquer(competition::nodeKey(cleEpreuve, competition::NodeType::Entries)))
         photo.sauver(espace, QStringLiteral("ekiden-equipes"));
-    if (!relais.isEmpty()) {
-        const QString cleRelais = competition::objectKey(relais.first(), competition::NodeType::Race, cleEpreuve);
+    // The second leg: the team's time and the runner's differ there.
+    if (relais.size() > 1) {
+        const QString cleRelais = competition::objectKey(relais.at(1), competition::NodeType::Race, cleEpreuve);
         if (s.cliquer(competition::nodeKey(cleRelais, competition::NodeType::IndividualResults)))
             photo.sauver(espace, QStringLiteral("ekiden-parcours"));
     }

@@ -90,11 +90,12 @@ int DeleteDossard(Database &db, const PorteeDossards &portee)
                    {portee.noEpreuve});
 }
 
-QString TestUniciteDossard(Database &db, qint32 noEpreuve, const QString &nomEpreuve)
+namespace
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT Dossard FROM tEngagement_Individuel WHERE NoEpreuveCompetition = ? "
-                                          "ORDER BY Dossard"),
-                           {noEpreuve});
+// The report of the bibs read in ascending order that repeat the one before,
+// each listed once (a repeated 0 is not listed), or an empty text.
+QString rapportDossardsRepetes(QSqlQuery &q, const QString &nomEpreuve)
+{
     QVariant precedent;
     qint64 dernierListe = 0;
     QStringList liste;
@@ -111,6 +112,24 @@ QString TestUniciteDossard(Database &db, qint32 noEpreuve, const QString &nomEpr
         return {};
     return QStringLiteral("dossard non unique sur ") + nomEpreuve + QStringLiteral(" (") +
            liste.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+} // namespace
+
+QString TestUniciteDossard(Database &db, qint32 noEpreuve, const QString &nomEpreuve)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT Dossard FROM tEngagement_Individuel WHERE NoEpreuveCompetition = ? "
+                                          "ORDER BY Dossard"),
+                           {noEpreuve});
+    return rapportDossardsRepetes(q, nomEpreuve);
+}
+
+QString TestUniciteDossardEkiden(Database &db, qint32 noEpreuveEk, const QString &nomEpreuve)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT c.Dossard FROM tEngagementEkiden e INNER JOIN tCompositionRelais c "
+                                          "ON e.NoEngagement = c.NoEngagement WHERE e.NoEpreuveCompetition = ? "
+                                          "ORDER BY c.Dossard"),
+                           {noEpreuveEk});
+    return rapportDossardsRepetes(q, nomEpreuve);
 }
 
 QString TestUniciteDossardCompetition(Database &db, qint32 noCompetition)

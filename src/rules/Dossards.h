@@ -61,6 +61,9 @@ int DeleteDossard(Database &db, const PorteeDossards &portee);
 // each repeated bib once in ascending order (a repeated 0 is not listed), or
 // an empty text.
 QString TestUniciteDossard(Database &db, qint32 noEpreuve, const QString &nomEpreuve);
+// The same report over the bibs of the relay legs of an Ekiden event, the
+// legs of one team included.
+QString TestUniciteDossardEkiden(Database &db, qint32 noEpreuveEk, const QString &nomEpreuve);
 // TestUniciteDossard of a competition: "dossard non unique : (B)12, (B)40",
 // one part for each entry whose non-zero bib repeats the previous one in bib
 // then event-name order, or an empty text.

@@ -125,11 +125,14 @@ bool individuel(const events::cEpreuve &e)
     return e.typeGestion() == reference::TypeGestion::Individuel;
 }
 
-// The teams of an Ekiden event print as its team results page filters them.
+// The teams of an Ekiden event print as its team results page filters them,
+// its entries in the order of its entries grid.
 void filtresEkiden(PrintRequest &d, const events::cEpreuve &e)
 {
-    if (const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(&e))
+    if (const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(&e)) {
         d.criteresEquipes = ek->criteresResultats;
+        d.triGrille = {ek->triEngagementsEk.field, ek->triEngagementsEk.descending};
+    }
 }
 
 // A request over the entries of the event, or of its whole competition.

@@ -354,6 +354,12 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
             if (races::cCourse *course = ws.course()) {
                 ekiden::ImportListeRelais importeur(course->NoCourse(), dossards);
                 lancerListe(importeur);
+                // The leg's page and node show the rows the list wrote.
+                if (results::cResultat *r = ws.resultat()) {
+                    if (results::PageResultatsInd *saisie = r->saisie())
+                        saisie->rafraichir();
+                    ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
+                }
             }
             return;
         }

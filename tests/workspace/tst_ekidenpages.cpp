@@ -4,6 +4,7 @@
 
 #include "core/Performance.h"
 #include "core/Settings.h"
+#include "core/TimeArithmetic.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
@@ -25,6 +26,7 @@
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
+#include "reference/ui/PickListWidgets.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -47,11 +49,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -102,10 +106,17 @@ struct EkidenOuvert : Programme {
     qint32 ep = epreuve ? epreuve->NoEpreuveCompetition() : 0;
 };
 
-// Three teams over the event's six legs, with their leg results: Rapides
-// (men) and Tenaces (women), 25'00'' and 25'30'' a leg, run them all;
-// Presses (men, 24'00'') stop after leg 5. Answers the number of legs.
-int troisEquipesCourues(Database &db, qint32 compet, qint32 ep)
+// A team that runs the legs of an Ekiden: its sex and category, its time on
+// each leg, and the number of legs it ran.
+struct EquipeCourue {
+    QString nom, sexe, categorie;
+    int secondes = 0;
+    int courues = 6;
+};
+
+// The teams over the event's six legs, with their leg results, their bibs
+// their order times ten plus the leg. Answers the number of legs.
+int equipesCourues(Database &db, qint32 compet, qint32 ep, const QList<EquipeCourue> &equipes)
 {
     QList<qint32> legs;
     {
@@ -114,27 +125,25 @@ int troisEquipesCourues(Database &db, qint32 compet, qint32 ep)
         while (q.next())
             legs << q.value(0).toInt();
     }
-    const QList<std::tuple<QString, QString, int, int>> equipes{
-        {"Rapides", "M", 1500, 6}, {"Tenaces", "F", 1530, 6}, {"Presses", "M", 1440, 5}};
     int bib = 0;
-    for (const auto &[nom, sexe, secondes, courues] : equipes) {
+    for (const EquipeCourue &e : equipes) {
         const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) "
-                                        "VALUES (?, ?, 'SE', ?)",
-                                        {compet, nom, sexe});
+                                        "VALUES (?, ?, ?, ?)",
+                                        {compet, e.nom, e.categorie, e.sexe});
         const qint64 entree =
             db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
         bib += 10;
         for (int k = 1; k <= 6; ++k) {
             const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, noclub) "
                                              "VALUES (?, ?, ?, '075001')",
-                                             {compet, QString("R%1").arg(bib + k), sexe});
+                                             {compet, QString("R%1").arg(bib + k), e.sexe});
             const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
                                             "dossard) VALUES (?, ?, ?, ?)",
                                             {entree, athlete, k, bib + k});
-            if (k <= courues) {
+            if (k <= e.courues) {
                 // The leg time's text as the program writes it.
-                const int s = secondes * k;
-                const int parcours = secondes / 60 * 100 + secondes % 60;
+                const int s = e.secondes * k;
+                const int parcours = e.secondes / 60 * 100 + e.secondes % 60;
                 db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen, performanceindn, "
                         "performanceind) VALUES (?, ?, ?, ?, ?)",
                         {legs.at(k - 1), relais, s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60, parcours,
@@ -143,6 +152,15 @@ int troisEquipesCourues(Database &db, qint32 compet, qint32 ep)
         }
     }
     return static_cast<int>(legs.size());
+}
+
+// Three teams over the event's six legs, with their leg results: Rapides
+// (men) and Tenaces (women), 25'00'' and 25'30'' a leg, run them all;
+// Presses (men, 24'00'') stop after leg 5. Answers the number of legs.
+int troisEquipesCourues(Database &db, qint32 compet, qint32 ep)
+{
+    return equipesCourues(
+        db, compet, ep, {{"Rapides", "M", "SE", 1500}, {"Tenaces", "F", "SE", 1530}, {"Presses", "M", "SE", 1440, 5}});
 }
 
 // Team entries of the event, each over six legs run by athletes "<team> <k>"
@@ -196,6 +214,53 @@ void cliquerNoeud(workspace::CompetitionWindow &fenetre, const QString &key)
     QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
 }
 
+// The print `commande` asked and prepared as the print dialog would (after
+// the leg `apres` for the intermediate ranking): the lines `requete` reads
+// from the print database; a line saying so when no dialog opened.
+QStringList lignesImprimees(Programme &p, const QString &commande, const QString &requete, qint16 apres = -1)
+{
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QStringList lignes;
+    if (!p.app->workspace().commandes().run(commande) || fenetres.ouvertures.size() != 1) {
+        lignes << "no print dialog for " + commande;
+    } else {
+        auto [objet, demande] = fenetres.ouvertures.last();
+        demande.indiceCourseResInterImp = apres;
+        if (objet->Imprime(moteur, demande))
+            lignes = firstColumn(moteur.base().bdd(), requete);
+        moteur.CloseImpression();
+    }
+    moteur.setFenetres(avant);
+    return lignes;
+}
+
+// A popup item of the tree chosen on the node of `key`, right clicked: false
+// when the item (or its submenu) is not offered.
+bool choisirDansPopup(workspace::CompetitionWindow &fenetre, shell::Application &app, const QString &key,
+                      const QStringList &chemin)
+{
+    QTreeWidget *arbre = fenetre.tree();
+    QTreeWidgetItem *noeud = fenetre.item(key);
+    if (!noeud)
+        return false;
+    arbre->scrollToItem(noeud);
+    const QPoint at = arbre->visualItemRect(noeud).center();
+    QTest::mousePress(arbre->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(arbre->viewport(), Qt::RightButton, {}, at);
+    for (QMenu *m : fenetre.window()->findChildren<QMenu *>())
+        m->hide();
+    for (const QString &item : chemin) {
+        const QAction *a = app.popups().action(item);
+        if (!a || !a->isVisible() || !a->isEnabled())
+            return false;
+    }
+    app.popups().action(chemin.last())->trigger();
+    return true;
+}
+
 // A runner of category `categorie` wearing bib 11 on the first leg of the
 // event; answers that leg (its relay composition row).
 qint64 coureurDuPremierRelais(EkidenOuvert &p, const QString &categorie)
@@ -235,6 +300,19 @@ private Q_SLOTS:
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
     void legRowsInsertedDeletedShiftedCleared();
+    void teamResultsOfOneCategory();
+    void legRacePageOfTheRelay_data();
+    void legRacePageOfTheRelay();
+    void duplicateBibsOfTheLegs_data();
+    void duplicateBibsOfTheLegs();
+    void entriesPrintInTheGridOrder_data();
+    void entriesPrintInTheGridOrder();
+    void teamEnteredTwiceRunsTwice();
+    void entriesImportCountsEachLineOnce_data();
+    void entriesImportCountsEachLineOnce();
+    void bibListsImportedLegByLeg();
+    void importedRunnersCompletedAsEntries_data();
+    void importedRunnersCompletedAsEntries();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -1493,6 +1571,367 @@ void TestEkidenPages::deleteAllKeepsTeamsWithResults()
     QCOMPARE(
         p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries))->text(0),
         QStringLiteral("Engagement (1)"));
+}
+
+// Teams of two categories: with one category ticked in the filter, the
+// ranking numbers the places within it, the qualification and every print
+// keep to its teams.
+void TestEkidenPages::teamResultsOfOneCategory()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    QCOMPARE(equipesCourues(p.db, p.compet, p.ep,
+                            {{"Seniors A", "M", "SE", 1440},
+                             {"Vétérans A", "M", "VE", 1500},
+                             {"Seniors B", "M", "SE", 1470},
+                             {"Vétérans B", "M", "VE", 1560}}),
+             6);
+    // The best team qualifies, whatever its category.
+    p.db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, nbathleteqind) "
+              "VALUES (?, 'TC', 'M', 1)",
+              {p.ep});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    auto *categories = page->findChild<QTreeWidget *>("lvwCategorieAut(14)");
+    QVERIFY(categories);
+    QTreeWidgetItem *veterans = nullptr;
+    for (int i = 0; i < categories->topLevelItemCount(); ++i)
+        if (categories->topLevelItem(i)->data(0, reference::kRoleCle).toString() == QLatin1String("VE_C"))
+            veterans = categories->topLevelItem(i);
+    QVERIFY(veterans);
+    veterans->setCheckState(0, Qt::Checked);
+    const auto lignes = [page] {
+        QStringList out;
+        grid::GridModel *m = page->modele();
+        for (int row = 0; row < m->rowCount(); ++row)
+            out << m->value(row, ekiden::ResEkCol::place).toString() + "|" +
+                       m->value(row, ekiden::ResEkCol::nomequipe).toString() + "|" +
+                       m->value(row, ekiden::ResEkCol::qualif).toString();
+        return out;
+    };
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(lignes(), (QStringList{"1|Vétérans A|", "2|Vétérans B|"}));
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
+    QCOMPARE(lignes(), (QStringList{"1|Vétérans A|q", "2|Vétérans B|"}));
+
+    const QString resultats = "SELECT COALESCE(place, '') || '|' || nomequipe FROM tImprime1 WHERE ordreedit = 0 "
+                              "ORDER BY rowid";
+    const QStringList attendues{"1|Vétérans A", "2|Vétérans B"};
+    QCOMPARE(lignesImprimees(p, "ImprimeResultatEqSimple", resultats), attendues);
+    QCOMPARE(lignesImprimees(p, "ImprimeResultatEqDetail", resultats), attendues);
+    QCOMPARE(lignesImprimees(p, "ImprimeResultatEqInter", resultats, 3), attendues);
+    cliquerNoeud(*fenetre, p.epreuve->key);
+    QCOMPARE(lignesImprimees(p, "ImprimeQualifEpreuve", "SELECT nomequipe FROM tImprime2 ORDER BY rowid"),
+             QStringList{"Vétérans A"});
+    QVERIFY(p.ui.messages.isEmpty());
+
+    // Shown again, the page keeps the event's category.
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    QCOMPARE(lignes(), (QStringList{"1|Vétérans A|q", "2|Vétérans B|"}));
+}
+
+void TestEkidenPages::legRacePageOfTheRelay_data()
+{
+    QTest::addColumn<bool>("duree"); // the leg's row says it is run over a duration
+    QTest::newRow("new leg") << false;
+    QTest::newRow("leg stored over a duration") << true;
+}
+
+// The race page of a leg: measured by its distance, without the frame of a
+// race over a duration, the category check, the team ranking's criteria
+// and the number of qualified teams; the category and sex are the relay's.
+void TestEkidenPages::legRacePageOfTheRelay()
+{
+    QFETCH(bool, duree);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    if (duree)
+        p.db.exec("UPDATE tCourse SET epreuveduree = -1, duree = 10000 WHERE nocourse = ?", {leg->NoCourse()});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->key);
+    auto *page = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
+    QVERIFY(page);
+    for (const char *nom :
+         {"fraContainer(8)", "chkEpreuveDuree", "txtDuree", "txtDistanceTour", "chkControleCateg",
+          "fraSousPropriete(13)", "txtNbAthleteInd", "lblNbEquipeQualif", "txtNbQEq", "cboTypeCross"}) {
+        const QWidget *w = page->findChild<QWidget *>(nom);
+        QVERIFY2(w, nom);
+        QVERIFY2(!w->isVisibleTo(page), nom);
+    }
+    QVERIFY(page->findChild<QWidget *>("txtDistanceCourse")->isVisibleTo(page));
+    const auto libelle = [page](const char *nom) {
+        const auto *l = page->findChild<QLabel *>(nom);
+        return l ? l->text() : QStringLiteral("no label ") + QLatin1String(nom);
+    };
+    QCOMPARE(libelle("lblCourse(2)"), QStringLiteral("distance (m)"));
+    QCOMPARE(libelle("lblCourse(8)"), QStringLiteral("Cat. Ekiden"));
+    QCOMPARE(libelle("lblCourse(7)"), QStringLiteral("Sexe Ekiden"));
+    QVERIFY(p.ui.messages.isEmpty());
+}
+
+void TestEkidenPages::duplicateBibsOfTheLegs_data()
+{
+    QTest::addColumn<QStringList>("dossards"); // the bibs of each team's legs
+    QTest::addColumn<QString>("rapport");      // after the event's name; empty: no bib twice
+    QTest::newRow("a bib twice in a team, another in two teams") << QStringList{"11 12 12", "12 13 13"} << " (12, 13)";
+    QTest::newRow("every bib once") << QStringList{"11 12 13", "21 22 23"} << QString();
+}
+
+// "Tester l'unicité des dossards" on an Ekiden's entries node: the bibs
+// worn by more than one leg, each once.
+void TestEkidenPages::duplicateBibsOfTheLegs()
+{
+    QFETCH(QStringList, dossards);
+    QFETCH(QString, rapport);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    for (const QString &equipe : dossards) {
+        const qint64 entree = p.db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+        int ordre = 0;
+        for (const QString &dossard : equipe.split(' '))
+            p.db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
+                      {entree, ++ordre, dossard.toInt()});
+    }
+    QVERIFY(choisirDansPopup(*p.app->competitionWindow(), *p.app,
+                             competition::nodeKey(p.epreuve->key, competition::NodeType::Entries),
+                             {"mnuTvwEngagementInd_sm1(0)", "mnuTvwEngagementInd_sm10(1)"}));
+    QCOMPARE(p.ui.messages.size(), 1);
+    QCOMPARE(p.ui.lastMessage(), rapport.isEmpty()
+                                     ? QStringLiteral("Pas de doublon sur les dossards de la liste d'engagé(e)s.")
+                                     : QStringLiteral("dossard non unique sur ") + p.epreuve->NomEpreuve() + rapport);
+    // The bibs of an Ekiden are given leg by leg, not from this menu.
+    for (const char *item : {"mnuTvwEngagementInd_sm10(0)", "mnuTvwEngagementInd_sm10(2)"})
+        QVERIFY2(!p.app->popups().action(item)->isVisible(), item);
+}
+
+void TestEkidenPages::entriesPrintInTheGridOrder_data()
+{
+    QTest::addColumn<int>("colonne"); // the header clicked; -1 none
+    QTest::addColumn<bool>("decroissant");
+    QTest::addColumn<QStringList>("equipes");
+    QTest::newRow("as entered") << -1 << false << QStringList{"Moyens", "Aigles", "Zebres"};
+    QTest::newRow("by team") << static_cast<int>(ekiden::EngEkCol::nomequipe) << false
+                             << QStringList{"Aigles", "Moyens", "Zebres"};
+    QTest::newRow("by team, descending") << static_cast<int>(ekiden::EngEkCol::nomequipe) << true
+                                         << QStringList{"Zebres", "Moyens", "Aigles"};
+}
+
+// The entries print lists the teams in the order of the entries grid, each
+// team's runners by bib.
+void TestEkidenPages::entriesPrintInTheGridOrder()
+{
+    QFETCH(int, colonne);
+    QFETCH(bool, decroissant);
+    QFETCH(QStringList, equipes);
+    Programme p;
+    const RelaisCompose r = nouveauRelais(p, {"Moyens", "Aigles", "Zebres"});
+    QVERIFY(r.epreuve);
+    workspace::PageEngagementsEkiden *page = p.engagements(*r.epreuve);
+    QVERIFY(page);
+    if (colonne >= 0) {
+        QHeaderView *entete = page->grilleEquipes()->horizontalHeader();
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, decroissant ? Qt::ShiftModifier : Qt::NoModifier,
+                          QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+    }
+    const QStringList lignes =
+        lignesImprimees(p, "ImprimeEngagementEp", "SELECT nomequipe || ':' || dossard FROM tImprime1 ORDER BY rowid");
+    QStringList attendues;
+    for (const QString &equipe : equipes) {
+        const int dizaine = p.base()
+                                .scalar("SELECT noequipe FROM tEquipe WHERE nomequipe = ? AND nocompetition = ?",
+                                        {equipe, p.app->workspace().competition()->NoCompetition()})
+                                .toInt() *
+                            10;
+        for (int k = 1; k <= 6; ++k)
+            attendues << equipe + ":" + QString::number(dizaine + k);
+    }
+    QCOMPARE(lignes, attendues);
+}
+
+// A team typed on two entries of one event is entered twice: each entry
+// keeps its own runners, time and place.
+void TestEkidenPages::teamEnteredTwiceRunsTwice()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    QCOMPARE(equipesCourues(p.db, p.compet, p.ep, {{"Doubles", "M", "SE", 1500}, {"Autres", "M", "SE", 1470}}), 6);
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleEquipes();
+    const int nom = g.gridModel()->column(ekiden::EngEkCol::nomequipe);
+    g.setFocus();
+    g.setCurrentCell(1, nom);
+    taperCellule(g, nom, "Doubles");
+    QVERIFY(g.leaveRow());
+    QCOMPARE(
+        p.db.scalar("SELECT count(DISTINCT noequipe) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {p.ep})
+            .toInt(),
+        1);
+
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *resultats = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(resultats);
+    QTest::mouseClick(resultats->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QStringList lignes;
+    for (int row = 0; row < resultats->modele()->rowCount(); ++row)
+        lignes << resultats->modele()->value(row, ekiden::ResEkCol::place).toString() + "|" +
+                      resultats->modele()->value(row, ekiden::ResEkCol::nomequipe).toString() + "|" +
+                      resultats->modele()->value(row, ekiden::ResEkCol::performancecumul).toString();
+    QCOMPARE(lignes, (QStringList{"1|Doubles|2h27'00''", "2|Doubles|2h30'00''"}));
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
+void TestEkidenPages::entriesImportCountsEachLineOnce_data()
+{
+    QTest::addColumn<QList<int>>("entres");   // the positions of the first team entered already
+    QTest::addColumn<QStringList>("comptes"); // lines read, valid, invalid
+    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
+    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"12", "10", "2"};
+}
+
+// An entries file of three teams of four runners, the first team already
+// entered: each line counts once, whatever it breaks (the team and the bib
+// entered already: refused), a runner joining the team entered counted
+// valid.
+void TestEkidenPages::entriesImportCountsEachLineOnce()
+{
+    QFETCH(QList<int>, entres);
+    QFETCH(QStringList, comptes);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    const qint64 equipe = p.db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Deja')", {p.compet});
+    const qint64 entree =
+        p.db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, equipe});
+    for (int k : entres)
+        p.db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
+                  {entree, k, 10 + k});
+    QByteArray fichier = "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n";
+    const QList<QByteArray> equipes{"Deja", "Neuve", "Autre"};
+    for (qsizetype i = 0; i < equipes.size(); ++i)
+        for (int k = 1; k <= 4; ++k) {
+            const int dossard = int(i + 1) * 10 + k;
+            fichier += equipes.at(i) + "\t" + QByteArray::number(k) + "\t" + QByteArray::number(dossard) + "\tNOM" +
+                       QByteArray::number(dossard) + "\tJean\r\n";
+        }
+    const QString chemin = p.install.path("engages-ekiden.txt");
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fichier);
+    f.close();
+    p.ui.answerFile(chemin);
+    p.ui.answer(Answer::Yes); // the confirmation
+    p.ui.answer(Answer::Yes); // the valid lines kept
+    QVERIFY(choisirDansPopup(*p.app->competitionWindow(), *p.app, p.epreuve->key, {"mnuTvwEpreuve_sm1(3)"}));
+    QStringList lus;
+    for (const auto &m : p.ui.messages)
+        if (m.text.contains("Nombre d'enreg. lus"))
+            lus = m.text.split("\r\n").filter("Nombre d'enreg.");
+    QCOMPARE(lus, (QStringList{"Nombre d'enreg. lus            : " + comptes.at(0),
+                               "Nombre d'enreg. valides      : " + comptes.at(1),
+                               "Nombre d'enreg. invalides   : " + comptes.at(2)}));
+    QCOMPARE(p.db.scalar("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
+                         "ON e.noengagement = c.noengagement WHERE e.noepreuvecompetition = ?",
+                         {p.ep})
+                 .toInt(),
+             12);
+}
+
+// "Importer des dossards et des temps..." on each leg's results node, one
+// list per leg of the bibs of its runners (the team's ten and the leg) in
+// arrival order with the team's time: each leg gets its results, the
+// runner's time following from the team's.
+void TestEkidenPages::bibListsImportedLegByLeg()
+{
+    Programme p;
+    const RelaisCompose r = nouveauRelais(p, {"Aigles", "Zebres"});
+    QVERIFY(r.epreuve);
+    QList<int> dizaines;
+    for (qint64 e : r.entrees)
+        dizaines << p.base().scalar("SELECT noequipe FROM tEngagementEkiden WHERE noengagement = ?", {e}).toInt() * 10;
+    const QString chemin = p.install.path("liste.txt");
+    const auto texteTemps = [](qint64 secondes) {
+        return FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(TempsDeSecondes(secondes))).texte;
+    };
+    for (int k = 1; k <= 3; ++k) {
+        // Aigles run 10'00'' a leg and arrive first, Zebres 10'30''.
+        QByteArray t = "l\r\ndossard\tperformancen\r\n";
+        t += QByteArray::number(dizaines.at(0) + k) + "\t" + QByteArray::number(TempsDeSecondes(k * 600)) + "\r\n";
+        t += QByteArray::number(dizaines.at(1) + k) + "\t" + QByteArray::number(TempsDeSecondes(k * 630)) + "\r\n";
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(t);
+        f.close();
+        p.ui.messages.clear();
+        p.ui.answerFile(chemin);
+        p.ui.answer(Answer::Yes); // the confirmation
+        QVERIFY2(choisirDansPopup(*p.app->competitionWindow(), *p.app, r.legs.at(k - 1)->resultat().key,
+                                  {"mnuTvwResultatInd_sm1(1)", "mnuTvwResultatInd_sm11(0)"}),
+                 qPrintable(QString::number(k)));
+        QCOMPARE(p.ui.lastMessage(), QStringLiteral("Importation des dossards terminée avec succès."));
+        // The leg's page and node show them at once.
+        auto *page = qobject_cast<workspace::PageResultatsInd *>(p.app->competitionWindow()->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->saisie()->grille().rowCount(), 2);
+        QCOMPARE(p.app->competitionWindow()->item(r.legs.at(k - 1)->resultat().key)->text(0),
+                 QStringLiteral("Résultats individuels(2)"));
+        QCOMPARE(firstColumn(p.base(),
+                             "SELECT c.dossard || ':' || r.place || ':' || r.performance || ':' || r.performanceind "
+                             "FROM tResultat r JOIN tCompositionRelais c ON c.nocompositionrelais = "
+                             "r.nocompositionrelais WHERE r.nocourse = ? ORDER BY r.place",
+                             {r.legs.at(k - 1)->NoCourse()}),
+                 (QStringList{QStringLiteral("%1:1:%2:10'00''").arg(dizaines.at(0) + k).arg(texteTemps(k * 600)),
+                              QStringLiteral("%1:2:%2:10'30''").arg(dizaines.at(1) + k).arg(texteTemps(k * 630))}));
+    }
+}
+
+void TestEkidenPages::importedRunnersCompletedAsEntries_data()
+{
+    QTest::addColumn<int>("type"); // of the new competition: 0 cross, 1 Ekiden
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::newRow("cross") << 0
+                           << QByteArray("l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\r\n"
+                                         "123456\tMARTIN\tPaul\tM\t1990\t11\r\n"
+                                         "\tDURAND\tLuc\tM\t1991\t12\r\n");
+    QTest::newRow("ekiden") << 1
+                            << QByteArray("l\r\nnomequipe\tordreathlete\tdossard\tnolicence\tnom\tprenom\tsexe\t"
+                                          "anneenaissance\r\n"
+                                          "Ain\t1\t11\t123456\tMARTIN\tPaul\tM\t1990\r\n"
+                                          "Ain\t2\t12\t\tDURAND\tLuc\tM\t1991\r\n");
+}
+
+// Runners imported from a file that gives neither their nationality nor
+// their club: "Fra", and for a licensee the club, its department and league
+// and the licence type of the licensee file, for entries and relay runners
+// alike.
+void TestEkidenPages::importedRunnersCompletedAsEntries()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, fichier);
+    Programme p;
+    p.app->mainWindow().action(shell::menu::nouvelleCompetition(type))->trigger();
+    QVERIFY(p.app->workspace().commandes().run("AddEpreuve"));
+    Database &db = p.base();
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('001001', 'AC Bourg', 'ARA')");
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, typelicence) "
+            "VALUES ('123456', 'MARTIN', 'Paul', '001001', 'M', 'COMP')");
+    const QString chemin = p.install.path("engages.txt");
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fichier);
+    f.close();
+    p.ui.answerFile(chemin);
+    p.ui.answer(Answer::Yes); // the confirmation
+    QVERIFY(choisirDansPopup(*p.app->competitionWindow(), *p.app, p.app->workspace().epreuve()->key,
+                             {"mnuTvwEpreuve_sm1(3)"}));
+    QCOMPARE(p.ui.lastMessage(), QStringLiteral("Importation des engagements terminée avec succès."));
+    QCOMPARE(firstColumn(db, "SELECT nom || ':' || COALESCE(nationalite, '-') || ':' || COALESCE(noclub, '-') || ':' "
+                             "|| COALESCE(nodept, '-') || ':' || COALESCE(noligue, '-') || ':' || "
+                             "COALESCE(typelicence, '-') FROM tAthlete ORDER BY noathlete"),
+             (QStringList{"MARTIN:Fra:001001:001:ARA:COMP", "DURAND:Fra:-:-:-:-"}));
 }
 
 QTEST_MAIN(TestEkidenPages)

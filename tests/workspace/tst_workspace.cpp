@@ -689,8 +689,9 @@ void TestWorkspace::popupRules_data()
                        "mnuTvwCourse_sm1(4)"};
     QTest::newRow("race, cross") << 6 << 1 << "mnuTvwCourse"
                                  << QStringList{"mnuTvwCourse_sm1(4)", "mnuTvwCourse_sm12(2)"} << QStringList{};
+    // An Ekiden's bibs are only tested from its entries node.
     QTest::newRow("entries, ekiden") << 5 << 2 << "mnuTvwEngagementInd" << QStringList{}
-                                     << QStringList{"mnuTvwEngagementInd_sm1(0)"};
+                                     << QStringList{"mnuTvwEngagementInd_sm10(0)", "mnuTvwEngagementInd_sm10(2)"};
     QTest::newRow("results, cross") << 3 << 1 << "mnuTvwResultatInd"
                                     << QStringList{"mnuTvwResultatInd_sm11(0)", "mnuTvwResultatInd_sm11(1)",
                                                    "mnuTvwResultatInd_sm1(2)"}

@@ -113,10 +113,27 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
 
 namespace
 {
-// The event's team entries, one row per runner's leg in team order (one row
-// without runner for a team entry without legs), the nationality as printed.
-QList<QVariantMap> engagementsEkiden(Database &db, qint32 noEpreuve)
+// The column of the entries grid's sort, from the fixed list of its
+// columns; the team entry's number for any other.
+QString colonneTriEngagementsEk(const QString &champ)
 {
+    static const QHash<QString, QString> colonnes{
+        {QStringLiteral("nomequipe"), QStringLiteral("q.nomequipe")},
+        {QStringLiteral("indiceequipe"), QStringLiteral("q.indiceequipe")},
+        {QStringLiteral("categorie"), QStringLiteral("q.categorie")},
+        {QStringLiteral("sexe"), QStringLiteral("q.sexe")},
+        {QStringLiteral("noclub"), QStringLiteral("q.noclub")},
+        {QStringLiteral("typeparticipant"), QStringLiteral("q.typeparticipant")},
+        {QStringLiteral("commentaire"), QStringLiteral("e.commentaire")}};
+    return colonnes.value(champ.toLower(), QStringLiteral("e.noengagement"));
+}
+
+// The event's team entries in the order of the entries grid, one row per
+// runner's leg by bib (one row without runner for a team entry without
+// legs), the nationality as printed.
+QList<QVariantMap> engagementsEkiden(Database &db, const printing::PrintRequest &demande)
+{
+    const QString sens = demande.triGrille.decroissant ? QStringLiteral(" DESC") : QString();
     QList<QVariantMap> lignes = db.rows(
         QStringLiteral("SELECT q.indiceequipe, q.nomequipe, q.noclub AS noclubequipe, q.categorie AS categorieequipe, "
                        "q.sexe AS sexeequipe, q.typeparticipant, c.dossard, a.nom, a.prenom, a.anneenaissance, "
@@ -125,8 +142,10 @@ QList<QVariantMap> engagementsEkiden(Database &db, qint32 noEpreuve)
                        "FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe "
                        "LEFT JOIN tCompositionRelais c ON c.noengagement = e.noengagement "
                        "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE e.noepreuvecompetition = ? "
-                       "ORDER BY q.nomequipe, q.indiceequipe, e.noengagement, c.dossard, c.ordreathlete"),
-        {noEpreuve});
+                       "ORDER BY ") +
+            colonneTriEngagementsEk(demande.triGrille.champ) + sens +
+            QStringLiteral(", e.noengagement, c.dossard, c.ordreathlete"),
+        {demande.noEpreuve});
     for (QVariantMap &l : lignes) {
         const QVariant nationalite = l.value(QStringLiteral("nationalite"));
         l.insert(QStringLiteral("nationalite"),
@@ -154,7 +173,7 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
                                reports::ReportDesign &etat)
 {
     (void)etat;
-    QList<QVariantMap> lignes = engagementsEkiden(db, demande.noEpreuve);
+    QList<QVariantMap> lignes = engagementsEkiden(db, demande);
     if (lignes.isEmpty())
         return false;
     QHash<int, QString> courses;
@@ -194,7 +213,7 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
 bool PreparerEtiquettesEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
                               reports::ReportDesign &etat, double taillePolice)
 {
-    QList<QVariantMap> lignes = engagementsEkiden(db, demande.noEpreuve);
+    QList<QVariantMap> lignes = engagementsEkiden(db, demande);
     if (lignes.isEmpty())
         return false;
     for (QVariantMap &l : lignes) {

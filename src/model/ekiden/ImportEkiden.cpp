@@ -1,5 +1,6 @@
 #include "model/ekiden/ImportEkiden.h"
 
+#include "core/ImportLog.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "model/ekiden/cCourseEk.h"
@@ -37,15 +38,15 @@ QVariant perfTexteImporte(const QString &formatPerf, const QVariant &n)
     return FormaterPerformance(formatPerf, n.toString()).texte;
 }
 
-void consignerImportEk(exchange::ImportRun &run, const ImportRow &row, const QString &nomEpreuve, const QString &texte)
+// A reason a row of the event is refused for, as the log tells it.
+QString raisonImportEk(const QString &nomEpreuve, const QString &texte)
 {
-    run.rejeter(row.ligne, {QStringLiteral("     Liste d'engagé(e)s : ") + nomEpreuve + QStringLiteral(" / ") + texte},
-                row.texte);
+    return QStringLiteral("     Liste d'engagé(e)s : ") + nomEpreuve + QStringLiteral(" / ") + texte;
 }
 
-void consignerMessageEk(exchange::ImportRun &run, const ImportRow &row, const QString &nomEpreuve, int message)
+QString raisonImportEk(const QString &nomEpreuve, int message)
 {
-    consignerImportEk(run, row, nomEpreuve, messageError(message).description());
+    return raisonImportEk(nomEpreuve, messageError(message).description());
 }
 
 // The leg of the event a row names by its bib or its licence; with a team
@@ -86,6 +87,9 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         run.progression(++fait, rows.size());
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
+        // Every reason the row is refused for, logged with it once: a row
+        // counts once, whatever it breaks.
+        QStringList raisons;
         bool nouvelEngagement = false;
         bool nouveauRelais = false;
         qint32 relais = 0;
@@ -108,7 +112,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             if (engagement == 0)
                 nouvelEngagement = true;
             else if (!epreuve.engageInRes)
-                consignerMessageEk(run, row, epreuve.nomEpreuve, 642);
+                raisons << raisonImportEk(epreuve.nomEpreuve, 642);
         }
         // The row's leg.
         const QVariant dossard = nombreImporte(row, QStringLiteral("dossard"));
@@ -123,7 +127,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             if (!trouve) {
                 nouveauRelais = true;
             } else if (!epreuve.engageInRes) {
-                consignerMessageEk(run, row, epreuve.nomEpreuve, parDossard ? 632 : 627);
+                raisons << raisonImportEk(epreuve.nomEpreuve, parDossard ? 632 : 627);
                 refuse = true;
             } else {
                 relais = *trouve;
@@ -140,7 +144,8 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             const events::AthleteEtEquipe e = events::ImporterEngagementLigne(context, equipeSeule, &types, &equipes);
             sansEquipe = !e.noEquipe;
             if (!e.noEquipe) {
-                consignerImportEk(run, row, epreuve.nomEpreuve, QStringLiteral("Aucune équipe nommée par la ligne"));
+                raisons << raisonImportEk(epreuve.nomEpreuve, QStringLiteral("Aucune équipe nommée par la ligne"));
+                run.rejeter(row.ligne, raisons, row.texte);
                 continue;
             }
             engagement = static_cast<qint32>(
@@ -153,9 +158,10 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             // Positions 1 to 9, one leg each in a team.
             if (ordre.isNull() || !rules::IsOrdreRelaisValide(ordre.toLongLong()) ||
                 rules::IsOrdreRelaisPris(db, engagement, ordre.toInt())) {
-                consignerImportEk(run, row, epreuve.nomEpreuve,
-                                  QStringLiteral("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise : ") +
-                                      row.text(QStringLiteral("ordreathlete")));
+                raisons << raisonImportEk(
+                    epreuve.nomEpreuve,
+                    QStringLiteral("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise : ") +
+                        row.text(QStringLiteral("ordreathlete")));
             } else {
                 const events::AthleteEtEquipe a = events::ImporterEngagementLigne(context, row, &types, &equipes);
                 relais = static_cast<qint32>(db.insert(
@@ -163,8 +169,15 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                                    "VALUES (?, ?, ?, ?)"),
                     {engagement, a.noAthlete ? QVariant(*a.noAthlete) : QVariant(), ordre, dossard}));
                 ++run.contexte.NbValides;
+                // The leg joined a team already entered: the row counts as
+                // valid, the team's entry noted.
+                if (!raisons.isEmpty() && run.log)
+                    run.log->writeNotedLine(row.ligne, raisons, row.texte);
+                raisons.clear();
             }
         }
+        if (!raisons.isEmpty())
+            run.rejeter(row.ligne, raisons, row.texte);
         if (relais != 0)
             row.valeurs.insert(QStringLiteral("nocompositionrelais"), QString::number(relais));
         if (engagement != 0)

@@ -14,6 +14,7 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/Dossards.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/RequetesRecord.h"
 
@@ -56,6 +57,11 @@ bool cEpreuveEk::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) c
     const competition::cCompetition &c = competition();
     return rules::IsDossardRelaisUnique(state().db(), NoEpreuveCompetition(),
                                         c.param().dossardUnique ? c.NoCompetition() : 0, dossard, noEngagement);
+}
+
+QString cEpreuveEk::TestUniciteDossard() const
+{
+    return rules::TestUniciteDossardEkiden(state().db(), NoEpreuveCompetition(), NomEpreuve());
 }
 
 bool cEpreuveEk::IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded) const

@@ -29,7 +29,8 @@ public:
     bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const override;
     // The leg (NoCompositionRelais) whose bib, licence or runner is the value.
     qint32 GetEngagement(const QVariant &value, events::CleEngagement cle, qint32 noEpreuve = 0) const override;
-    QString TestUniciteDossard() const override { return {}; }
+    // The bibs worn by more than one leg of the event.
+    QString TestUniciteDossard() const override;
     // The team entries grid bound by the entries page, read again and put
     // on the team entry `selected` (its first row for 0).
     void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;

@@ -52,6 +52,39 @@ std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, 
     return out;
 }
 
+// What a new athlete's row leaves unsaid, completed as a typed licence is:
+// the club of the licensee file (its department and league with it), its
+// licence type and nationality; a nationality still unknown is "Fra".
+void completerAthleteImporte(const athletes::AthleteContext &context, const ImportRow &row, OrderedDict &champs,
+                             std::optional<ClubResolu> &resolu)
+{
+    const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
+    const QString licence = row.text(QStringLiteral("nolicence"));
+    const bool sansClub = row.text(QStringLiteral("noclub")).isEmpty();
+    if (!licence.isEmpty() && (sansClub || manque("typelicence") || manque("nationalite"))) {
+        const QList<QVariantMap> licencies = context.db.rows(
+            QStringLiteral("SELECT noclub, nationalite, typelicence FROM tLicencie WHERE nolicence = ?"), {licence});
+        if (!licencies.isEmpty()) {
+            const QVariantMap &l = licencies.first();
+            if (sansClub) {
+                if (std::optional<ClubResolu> club = resoudreClub(context, l.value(QStringLiteral("noclub")))) {
+                    resolu = club;
+                    champs.insert(QStringLiteral("noclub"), club->noClub);
+                    if (club->noDept.isValid()) {
+                        champs.insert(QStringLiteral("nodept"), club->noDept);
+                        champs.insert(QStringLiteral("noligue"), club->noLigue);
+                    }
+                }
+            }
+            for (const char *champ : {"typelicence", "nationalite"})
+                if (manque(champ) && !nzText(l.value(QLatin1String(champ))).isEmpty())
+                    champs.insert(QLatin1String(champ), l.value(QLatin1String(champ)));
+        }
+    }
+    if (manque("nationalite"))
+        champs.insert(QStringLiteral("nationalite"), QStringLiteral("Fra"));
+}
+
 // The athlete fields a row gives as they are (Null when empty).
 const QStringList kChampsTels = {QStringLiteral("categorie"),  QStringLiteral("anneenaissance"),
                                  QStringLiteral("sexe"),       QStringLiteral("typelicence"),
@@ -189,6 +222,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                     }
                 }
             }
+            completerAthleteImporte(context, row, champs, resolu);
             const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
             out.noAthlete = saved.noAthlete;
         }

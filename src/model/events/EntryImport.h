@@ -53,7 +53,9 @@ private:
 };
 
 // One row of the import table to an athlete (found among the competition's
-// athletes by licence, name and first name, else created) and a team (found
+// athletes by licence, name and first name, else created, what the row
+// leaves unsaid taken from the licensee file, its nationality "Fra" when
+// none is known) and a team (found
 // by name and index, or named after the club, else created). With `equipes`
 // the team is found among them, and a new one joins them; with `athletes`
 // a new athlete is inserted through it.

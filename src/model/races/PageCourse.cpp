@@ -45,6 +45,13 @@ const QString kTitre = QStringLiteral("lblTitrePropriete(7)");
 const QString kLibelleDistance = QStringLiteral("lblCourse(2)");
 const QString kDistance = QStringLiteral("distance (m)");
 const QString kDuree = QStringLiteral("durée (hhmmss)");
+// The frames a leg of an Ekiden does without: the laps of a race over a
+// duration, the team ranking's criteria.
+const QString kCadreDuree = QStringLiteral("fraContainer(8)");
+const QString kCadreCriteresEquipe = QStringLiteral("fraSousPropriete(13)");
+// The labels of the category and sex, which a leg shares with its relay.
+const QString kLibelleSexe = QStringLiteral("lblCourse(7)");
+const QString kLibelleCategorie = QStringLiteral("lblCourse(8)");
 
 QString nombreOuVide(qint32 n, bool vide)
 {
@@ -71,11 +78,14 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     f.addText(QStringLiteral("nomcourse"), 100);
     f.addLabel(kLibelleDistance, kDistance);
     f.addText(QStringLiteral("distancecourse"), 10);
+    f.addFrame(kCadreDuree);
     f.addCheck(QStringLiteral("epreuveduree"));
     f.addText(QStringLiteral("duree"), 12);
     f.addText(QStringLiteral("distancedepart"), 10);
     f.addText(QStringLiteral("distancetour"), 10);
+    f.addLabel(kLibelleCategorie, QStringLiteral("Cat. course"));
     f.addCombo(QStringLiteral("categorie"));
+    f.addLabel(kLibelleSexe, QStringLiteral("Sexe course"));
     f.addCombo(QStringLiteral("sexe"), {QString(), QStringLiteral("M"), QStringLiteral("F")});
     f.addCombo(QStringLiteral("jourcourse"));
     f.addText(QStringLiteral("heurecourse"), 8);
@@ -86,6 +96,7 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     f.addCheck(QStringLiteral("controlecateg"));
     f.addCheckList(QStringLiteral("categorieaut"));
     f.addCheck(QStringLiteral("epadaptejeune"));
+    f.addFrame(kCadreCriteresEquipe, QStringLiteral("Critères de classement par équipe"));
     f.addOption(QStringLiteral("classementpt"), QStringLiteral("classement à la place"),
                 QStringLiteral("classement au temps"));
     for (const QString &t : kCriteresEquipe)
@@ -186,6 +197,14 @@ void PageCourse::AfficheParam()
         afficherCriteres(rules::textesCriteresEquipe(rules::criteresCourse(db, p.noCourse)));
         f.setText(QStringLiteral("nbqeq"), nombreOuVide(p.nbEquipeQ, p.nbEquipeQ <= 0));
         f.setText(QStringLiteral("uniteresequipe"), p.uniteResEquipe);
+        // A leg of an Ekiden: measured by its distance, ranked through its
+        // relay's teams, its category and sex those of the relay.
+        const bool relais = estRelais();
+        f.setVisible(kCadreCriteresEquipe, !relais);
+        f.setVisible(kLibelleNbQEq, !relais);
+        f.setVisible(QStringLiteral("nbqeq"), !relais);
+        f.setText(kLibelleSexe, relais ? QStringLiteral("Sexe Ekiden") : QStringLiteral("Sexe course"));
+        f.setText(kLibelleCategorie, relais ? QStringLiteral("Cat. Ekiden") : QStringLiteral("Cat. course"));
         majAffichage();
         majAffichageCodification();
         majAffichageTypeCross();
@@ -238,17 +257,28 @@ void PageCourse::montrerEnregistrer(bool visible)
 void PageCourse::majAffichage()
 {
     // A race run over a fixed duration is measured by its laps.
+    // A leg of an Ekiden is run over its distance, never a duration: the
+    // laps' frame and the check of its categories are not offered.
     FormState &f = *m_form;
-    const bool duree = f.checked(QStringLiteral("epreuveduree"));
+    const bool relais = estRelais();
+    const bool duree = !relais && f.checked(QStringLiteral("epreuveduree"));
+    f.setVisible(kCadreDuree, !relais);
     for (const char *t : {"duree", "distancedepart", "distancetour"})
         f.setVisible(QLatin1String(t), duree);
     f.setVisible(QStringLiteral("distancecourse"), !duree);
     f.setText(kLibelleDistance, duree ? kDuree : kDistance);
+    f.setVisible(QStringLiteral("controlecateg"), !relais);
     f.setVisible(QStringLiteral("categorieaut"), f.checked(QStringLiteral("controlecateg")));
     // The unit of a team's result only means something for a young
     // athletes' race ranked on places.
     f.setEnabled(QStringLiteral("uniteresequipe"),
                  f.checked(QStringLiteral("epadaptejeune")) && f.checked(QStringLiteral("classementpt")));
+}
+
+bool PageCourse::estRelais() const
+{
+    const cCourse *c = course();
+    return c && c->typeGestion() == TypeGestion::Ekiden;
 }
 
 void PageCourse::SelectionAllCategAut(bool selection)
@@ -324,7 +354,7 @@ void PageCourse::majAffichageTypeCross()
     // A cross type only means something in a cross-country competition, for
     // a category whose team criteria tell the cross types apart.
     const cCourse *c = course();
-    const bool visible = c && c->competition().NoTypeCompetition() == 1 &&
+    const bool visible = c && !estRelais() && c->competition().NoTypeCompetition() == 1 &&
                          m_categoriesTypeCross.contains(m_form->text(QStringLiteral("categorie")).trimmed().toUpper());
     m_form->setVisible(QStringLiteral("typecross"), visible);
 }
@@ -340,6 +370,9 @@ void PageCourse::criteresEquipeParDefaut()
         c->setModeAffichQualif(ModeQualif::Proposes);
         SetModeDgbQualif();
     }
+    // A leg is ranked through its relay's teams: no criteria of its own.
+    if (estRelais())
+        return;
     const competition::cCompetition &compet = c->competition();
     rules::FiltreClassementEquipe filtre;
     filtre.noTypeCompet = QString::number(compet.NoTypeCompetition());

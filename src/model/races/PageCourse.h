@@ -113,6 +113,8 @@ public:
 
 private:
     cCourse *course() const { return m_course(); }
+    // The race is a leg of an Ekiden.
+    bool estRelais() const;
     template <typename F> bool essayer(F &&operation);
     void majAffichage();
     void majAffichageCodification();

@@ -238,6 +238,9 @@ void CompetitionWindow::build(const PageRegistry &pages)
     if (auto *equipes =
             qobject_cast<PageResultatsEquipe *>(m_pages[static_cast<size_t>(competition::Page::TeamResults)]))
         connect(equipes, &PageResultatsEquipe::popupCategories, this, popupCategories);
+    if (auto *ekiden =
+            qobject_cast<PageResultatsEkiden *>(m_pages[static_cast<size_t>(competition::Page::EkidenTeamResults)]))
+        connect(ekiden, &PageResultatsEkiden::popupCategories, this, popupCategories);
 
     // The ranges list's popup: the items its selected line allows.
     if (auto *epreuve = qobject_cast<EventPage *>(m_pages[static_cast<size_t>(competition::Page::Event)]))

@@ -1,15 +1,42 @@
 #include "workspace/ui/ControlesFiltreEquipe.h"
 
+#include "reference/CategoryList.h"
+#include "reference/ListFillers.h"
 #include "reference/ui/FlowLayout.h"
+#include "reference/ui/PickListWidgets.h"
 #include "rules/ReglesEquipe.h"
 #include "workspace/ui/LongueurCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 
 namespace qp::workspace
 {
+
+namespace
+{
+
+// Under a ticked all-categories item every other item is ticked and greyed.
+void regleToutesCategories(QTreeWidget &liste, QTreeWidgetItem *item)
+{
+    if (item->data(0, reference::kRoleCle).toString() != reference::kCleToutesCategories)
+        return;
+    const bool toutes = item->checkState(0) == Qt::Checked;
+    const QSignalBlocker silence(&liste);
+    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
+        QTreeWidgetItem *autre = liste.topLevelItem(i);
+        if (autre == item)
+            continue;
+        if (toutes)
+            autre->setCheckState(0, Qt::Checked);
+        autre->setFlags(toutes ? autre->flags() & ~Qt::ItemIsEnabled : autre->flags() | Qt::ItemIsEnabled);
+    }
+}
+
+} // namespace
 
 ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &criteres, Interaction &ui)
 {
@@ -26,10 +53,16 @@ ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &cr
     c.commentaire->setEditable(true);
     c.toutesEquipes = new QCheckBox(QStringLiteral("classer toutes les équipes"));
     c.toutesEquipes->setObjectName(QStringLiteral("chkFiltreEqClassement"));
+    c.categories = new QTreeWidget;
+    c.categories->setObjectName(QStringLiteral("lvwCategorieAut(14)"));
+    c.categories->setHeaderLabels({QStringLiteral("Catégorie")});
+    c.categories->setRootIsDecorated(false);
+    c.categories->setMaximumHeight(140);
     criteres.addPair(new QLabel(QStringLiteral("sexe")), c.sexe);
     criteres.addPair(new QLabel(QStringLiteral("challenge")), c.typeParticipant);
     criteres.addPair(new QLabel(QStringLiteral("info. libre engagement")), c.commentaire);
     criteres.addWidget(c.toutesEquipes);
+    criteres.addWidget(c.categories);
     return c;
 }
 
@@ -39,6 +72,52 @@ void lireControlesFiltreEquipe(const ControlesFiltreEquipe &champs, rules::Crite
     criteres.typeParticipant = champs.typeParticipant->currentText();
     criteres.commentaire = champs.commentaire->currentText();
     criteres.equipeTouteClasse = champs.toutesEquipes->isChecked();
+}
+
+void afficherCategoriesFiltre(const ControlesFiltreEquipe &champs, Database &db,
+                              const reference::OptionsListeCategorie &options, const QVariant &liste)
+{
+    reference::PickList categories = reference::RemplirListeCategorie(db, reference::PickListKind::ListView, options);
+    const std::optional<reference::CategoryDict> cochees = reference::GetDicoCategorie(db, liste);
+    for (reference::PickItem &item : categories.items())
+        item.checked = cochees && cochees->contains(item.key.section(QLatin1Char('_'), 0, 0).toUpper());
+    const QSignalBlocker silence(champs.categories);
+    reference::afficherListe(champs.categories, categories, true);
+    for (int i = 0; i < champs.categories->topLevelItemCount(); ++i)
+        if (champs.categories->topLevelItem(i)->checkState(0) == Qt::Checked)
+            regleToutesCategories(*champs.categories, champs.categories->topLevelItem(i));
+}
+
+std::optional<QVariant> lireCategoriesFiltre(const ControlesFiltreEquipe &champs, Database &db,
+                                             const reference::OptionsListeCategorie &options)
+{
+    reference::PickList categories = reference::RemplirListeCategorie(db, reference::PickListKind::ListView, options);
+    if (categories.size() != champs.categories->topLevelItemCount())
+        return std::nullopt;
+    reference::lireCoches(champs.categories, categories);
+    return reference::GetListeCategorieTexte(&categories);
+}
+
+bool categorieFiltreCochee(const ControlesFiltreEquipe &champs, QTreeWidgetItem *item)
+{
+    // A greyed item keeps its tick.
+    if (!(item->flags() & Qt::ItemIsEnabled) && item->checkState(0) != Qt::Checked) {
+        const QSignalBlocker silence(champs.categories);
+        item->setCheckState(0, Qt::Checked);
+        return false;
+    }
+    regleToutesCategories(*champs.categories, item);
+    return true;
+}
+
+void cocherCategoriesFiltre(const ControlesFiltreEquipe &champs, bool selection)
+{
+    QTreeWidget &liste = *champs.categories;
+    const QSignalBlocker silence(&liste);
+    for (int i = 0; i < liste.topLevelItemCount(); ++i)
+        liste.topLevelItem(i)->setCheckState(0, selection ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < liste.topLevelItemCount(); ++i)
+        regleToutesCategories(liste, liste.topLevelItem(i));
 }
 
 } // namespace qp::workspace

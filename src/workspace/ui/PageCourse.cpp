@@ -97,8 +97,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     general->addRow(libelle(QStringLiteral("jour")), liste("jourcourse", "cboJourCourse", false));
     general->addRow(libelle(QStringLiteral("heure")), texte("heurecourse", "txtHeureCourse"));
     general->addRow(libelle(QStringLiteral("commentaire")), texte("commentaire", "txtCommentaire"));
-    general->addRow(libelle(QStringLiteral("Cat. course")), liste("categorie", "cboCategorie", true));
-    general->addRow(libelle(QStringLiteral("Sexe course")), liste("sexe", "cboSexe", false));
+    general->addRow(lier("lblCourse(8)", libelle(QString()), "lblCourse(8)"), liste("categorie", "cboCategorie", true));
+    general->addRow(lier("lblCourse(7)", libelle(QString()), "lblCourse(7)"), liste("sexe", "cboSexe", false));
     general->addRow(libelle(QStringLiteral("type cross")), liste("typecross", "cboTypeCross", false));
     general->addRow(libelle(QStringLiteral("ordre édition")), texte("ordreedit", "txtOrdreEdit"));
     general->addRow(coche("controlecateg", "contrôle de la catégorie", "chkControleCateg"));
@@ -111,8 +111,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     popupSurListeCategories(m_ws, *categoriesAut, 7, [this](const QPoint &at) { Q_EMIT popupCategories(at); });
 
     // The laps of a race over a duration.
-    auto *duree = new QWidget;
-    duree->setObjectName(QStringLiteral("fraContainer(8)"));
+    auto *duree = lier("fraContainer(8)", new QWidget, "fraContainer(8)");
     auto *tours = formulaire();
     tours->setContentsMargins(0, 0, 0, 0);
     duree->setLayout(tours);
@@ -122,8 +121,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     tours->addRow(libelle(QStringLiteral("distance d'un tour (m)")), texte("distancetour", "txtDistanceTour"));
     page->addWidget(duree);
 
-    auto *equipe = new QGroupBox(QStringLiteral("Critères de classement par équipe"));
-    equipe->setObjectName(QStringLiteral("fraSousPropriete(13)"));
+    auto *equipe = new QGroupBox(etat.text(QStringLiteral("fraSousPropriete(13)")));
+    lier("fraSousPropriete(13)", equipe, "fraSousPropriete(13)");
     // Long labels: each above its box.
     auto *criteres = formulaire();
     criteres->setRowWrapPolicy(QFormLayout::WrapAllRows);

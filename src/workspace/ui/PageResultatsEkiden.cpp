@@ -12,17 +12,27 @@
 #include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ControlesFiltreEquipe.h"
+#include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qp::workspace
 {
+
+namespace
+{
+// The key under which the popup of this page's category list selects its
+// items: the race team results page's list has 14.
+constexpr int kListeCategoriesEk = 10;
+} // namespace
 
 PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
@@ -81,6 +91,18 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     connect(m_filtre.typeParticipant, &QComboBox::currentTextChanged, this, modifie);
     connect(m_filtre.commentaire, &QComboBox::currentTextChanged, this, modifie);
     connect(m_filtre.toutesEquipes, &QCheckBox::toggled, this, modifie);
+    connect(m_filtre.categories, &QTreeWidget::itemChanged, this, [this, modifie](QTreeWidgetItem *item) {
+        if (!m_lecture && categorieFiltreCochee(m_filtre, item))
+            modifie();
+    });
+    popupSurListeCategories(m_ws, *m_filtre.categories, kListeCategoriesEk,
+                            [this](const QPoint &at) { Q_EMIT popupCategories(at); });
+    m_ws.setSelectionCategAut(kListeCategoriesEk, [self = QPointer<PageResultatsEkiden>(this), modifie](bool tout) {
+        if (!self || !self->m_commandes)
+            return;
+        cocherCategoriesFiltre(self->m_filtre, tout);
+        modifie();
+    });
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().isVisible(competition::Page::EkidenTeamResults))
             charger();
@@ -111,15 +133,27 @@ void PageResultatsEkiden::charger()
         reference::afficherListe(m_filtre.typeParticipant,
                                  reference::RemplirListeTypeParticipant(
                                      m_ws.state().db(), epreuve->competition().NoCompetition(), QString(), true));
-        const QString commentaire = m_filtre.commentaire->currentText();
         m_filtre.commentaire->clear();
         m_filtre.commentaire->addItem(QString());
         m_filtre.commentaire->addItems(m_commandes->commentaires());
-        m_filtre.commentaire->setCurrentText(commentaire);
+        // The filters the event's ranking was last shown under.
+        const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(epreuve);
+        const rules::CriteresFiltreEquipe criteres = ek ? ek->criteresResultats : rules::CriteresFiltreEquipe{};
+        m_filtre.sexe->setCurrentText(criteres.sexe);
+        m_filtre.typeParticipant->setCurrentText(criteres.typeParticipant);
+        m_filtre.commentaire->setCurrentText(criteres.commentaire);
+        m_filtre.toutesEquipes->setChecked(criteres.equipeTouteClasse);
+        afficherCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategories(), criteres.categories);
         m_lecture = lecture;
     }
     lireCriteres();
     rafraichir();
+}
+
+reference::OptionsListeCategorie PageResultatsEkiden::optionsCategories() const
+{
+    const competition::cCompetition *c = m_ws.competition();
+    return {.vx = c && c->param().categorieVx, .mx = c && c->param().categorieMx};
 }
 
 void PageResultatsEkiden::lireCriteres()
@@ -127,6 +161,8 @@ void PageResultatsEkiden::lireCriteres()
     if (!m_commandes)
         return;
     lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
+    if (std::optional<QVariant> categories = lireCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategories()))
+        m_commandes->criteres.categories = *categories;
     // The event's prints follow the page.
     if (auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(m_ws.epreuve()))
         ek->criteresResultats = m_commandes->criteres;

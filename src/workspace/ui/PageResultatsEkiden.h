@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reference/ListFillers.h"
 #include "workspace/ui/ControlesFiltreEquipe.h"
 
 #include <QWidget>
@@ -50,9 +51,14 @@ public:
     // The current row read again (its record mark set elsewhere).
     void relireCourant();
 
+Q_SIGNALS:
+    // A right click on the filter's categories: their popup, there.
+    void popupCategories(const QPoint &at);
+
 private:
     void rafraichir();
     void lireCriteres();
+    reference::OptionsListeCategorie optionsCategories() const;
 
     Workspace &m_ws;
     std::unique_ptr<ekiden::PageResultatsEkiden> m_commandes;

@@ -81,17 +81,12 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
     auto *criteres = new reference::ui::FlowLayout(filtre);
     m_filtre = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
-    m_categories = new QTreeWidget;
-    m_categories->setObjectName(QStringLiteral("lvwCategorieAut(14)"));
-    m_categories->setHeaderLabels({QStringLiteral("Catégorie")});
-    m_categories->setRootIsDecorated(false);
-    m_categories->setMaximumHeight(140);
+    m_categories = m_filtre.categories;
     m_licences = new QTreeWidget;
     m_licences->setObjectName(QStringLiteral("lvwTypeLicence(14)"));
     m_licences->setHeaderLabels({QStringLiteral("Type de licence")});
     m_licences->setRootIsDecorated(false);
     m_licences->setMaximumHeight(140);
-    criteres->addWidget(m_categories);
     criteres->addWidget(m_licences);
     QPushButton *appliquer =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(0)"), QStringLiteral("Appliquer filtre"));
@@ -159,17 +154,8 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     connect(m_filtre.toutesEquipes, &QCheckBox::toggled, this, &PageResultatsEquipe::critereModifie);
     connect(m_licences, &QTreeWidget::itemChanged, this, &PageResultatsEquipe::critereModifie);
     connect(m_categories, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
-        if (m_lecture)
-            return;
-        // A greyed item keeps its tick.
-        if (!(item->flags() & Qt::ItemIsEnabled) && item->checkState(0) != Qt::Checked) {
-            const bool lecture = std::exchange(m_lecture, true);
-            item->setCheckState(0, Qt::Checked);
-            m_lecture = lecture;
-            return;
-        }
-        categorieCochee(item);
-        critereModifie();
+        if (!m_lecture && categorieFiltreCochee(m_filtre, item))
+            critereModifie();
     });
     popupSurListeCategories(m_ws, *m_categories, 14, [this](const QPoint &at) { Q_EMIT popupCategories(at); });
     m_ws.setSelectionCategAut(14, [self = QPointer<PageResultatsEquipe>(this)](bool selection) {
@@ -261,12 +247,8 @@ void PageResultatsEquipe::lireCriteres()
     if (!m_commandes)
         return;
     lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
-    reference::PickList categories =
-        reference::RemplirListeCategorie(m_ws.state().db(), reference::PickListKind::ListView, optionsCategories());
-    if (categories.size() == m_categories->topLevelItemCount()) {
-        reference::lireCoches(m_categories, categories);
-        m_commandes->criteres.categories = reference::GetListeCategorieTexte(&categories);
-    }
+    if (std::optional<QVariant> categories = lireCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategories()))
+        m_commandes->criteres.categories = *categories;
     // Licence types by their code, as the athletes hold them.
     QList<QPair<QString, bool>> licences;
     for (int i = 0; i < m_licences->topLevelItemCount(); ++i) {
@@ -291,15 +273,7 @@ void PageResultatsEquipe::afficherCriteres()
     m_filtre.commentaire->setCurrentText(c.commentaire);
     m_filtre.toutesEquipes->setChecked(c.equipeTouteClasse);
     Database &db = m_ws.state().db();
-    reference::PickList categories =
-        reference::RemplirListeCategorie(db, reference::PickListKind::ListView, optionsCategories());
-    const std::optional<reference::CategoryDict> cochees = reference::GetDicoCategorie(db, c.categories);
-    for (reference::PickItem &item : categories.items())
-        item.checked = cochees && cochees->contains(item.key.section(QLatin1Char('_'), 0, 0).toUpper());
-    reference::afficherListe(m_categories, categories, true);
-    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
-        if (m_categories->topLevelItem(i)->checkState(0) == Qt::Checked)
-            categorieCochee(m_categories->topLevelItem(i));
+    afficherCategoriesFiltre(m_filtre, db, optionsCategories(), c.categories);
     reference::PickList licences =
         reference::RemplirListeTypeLicence(db, reference::PickListKind::ListView, true, false);
     const std::optional<OrderedMap<QString>> types = GetDicoFromListe(c.typeLicences);
@@ -309,33 +283,11 @@ void PageResultatsEquipe::afficherCriteres()
     m_lecture = lecture;
 }
 
-void PageResultatsEquipe::categorieCochee(QTreeWidgetItem *item)
-{
-    if (item->data(0, reference::kRoleCle).toString() != reference::kCleToutesCategories)
-        return;
-    const bool toutes = item->checkState(0) == Qt::Checked;
-    const bool lecture = std::exchange(m_lecture, true);
-    for (int i = 0; i < m_categories->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *autre = m_categories->topLevelItem(i);
-        if (autre == item)
-            continue;
-        if (toutes)
-            autre->setCheckState(0, Qt::Checked);
-        autre->setFlags(toutes ? autre->flags() & ~Qt::ItemIsEnabled : autre->flags() | Qt::ItemIsEnabled);
-    }
-    m_lecture = lecture;
-}
-
 void PageResultatsEquipe::SelectionAllCategAut(bool selection)
 {
     if (!m_commandes || m_categories->topLevelItemCount() == 0)
         return;
-    const bool lecture = std::exchange(m_lecture, true);
-    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
-        m_categories->topLevelItem(i)->setCheckState(0, selection ? Qt::Checked : Qt::Unchecked);
-    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
-        categorieCochee(m_categories->topLevelItem(i));
-    m_lecture = lecture;
+    cocherCategoriesFiltre(m_filtre, selection);
     critereModifie();
 }
 

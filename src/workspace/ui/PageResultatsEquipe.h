@@ -62,8 +62,6 @@ private:
     // A filter field changed: "Appliquer filtre" is offered and the plain
     // ranking is shown, the fields kept.
     void critereModifie();
-    // The rule of the all-categories item: ticked, it ticks and greys the others.
-    void categorieCochee(QTreeWidgetItem *item);
     QPushButton *bouton(const QString &nom, const QString &texte);
     reference::OptionsListeCategorie optionsCategories() const;
 
