@@ -110,6 +110,7 @@ bool SessionChrono::ecrireAvant()
 EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
 {
     EcritureChrono resultat;
+    QList<Error> refus;
     std::optional<EcritureSansAttente> sansAttente;
     if (!attendre)
         sansAttente.emplace(m_db);
@@ -158,9 +159,13 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
                 m_appuis.removeFirst();
             else
                 m_etatAEcrire = false;
-            TraiteErreur(m_ui, *echec);
+            refus << *echec;
         }
     }
+    // The messages once the file is waited for again as usual.
+    sansAttente.reset();
+    for (const Error &e : refus)
+        TraiteErreur(m_ui, e);
     return resultat;
 }
 

@@ -213,6 +213,8 @@ private Q_SLOTS:
     void pressAndStateInOneTransaction_data();
     void pressAndStateInOneTransaction();
     void pressKeepsTheKeyTimeUnderAHeldWrite();
+    void keyInstants_data();
+    void keyInstants();
     void deleteKeyInACell_data();
     void deleteKeyInACell();
     void bibBoxEmptiedAfterARefusal_data();
@@ -989,6 +991,40 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QVERIFY(w.ui.messages.isEmpty());
 }
 
+// The instant of a key on the context clock, from its event's timestamp:
+// the clocks' distance is learnt from the event handled soonest; an event
+// without a timestamp, or one no delay explains (a wrapped clock), is now.
+void TestChrono::keyInstants_data()
+{
+    QTest::addColumn<QList<qint64>>("handled"); // the context clock when each event is handled
+    QTest::addColumn<QList<qint64>>("stamps");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("handled at once") << QList<qint64>{1000, 2000} << QList<qint64>{501000, 502000}
+                                     << QList<qint64>{1000, 2000};
+    QTest::newRow("handled late") << QList<qint64>{1000, 5000} << QList<qint64>{501000, 502000}
+                                  << QList<qint64>{1000, 2000};
+    QTest::newRow("a sooner event corrects the distance")
+        << QList<qint64>{5000, 6000, 7000} << QList<qint64>{502000, 506000, 503000} << QList<qint64>{5000, 6000, 3000};
+    QTest::newRow("no timestamp") << QList<qint64>{1000, 2000} << QList<qint64>{501000, 0} << QList<qint64>{1000, 2000};
+    QTest::newRow("the window system's clock wrapped")
+        << QList<qint64>{1000, 2000, 3000} << QList<qint64>{4294966000, 200, 1200} << QList<qint64>{1000, 2000, 3000};
+}
+
+void TestChrono::keyInstants()
+{
+    QFETCH(QList<qint64>, handled);
+    QFETCH(QList<qint64>, stamps);
+    QFETCH(QList<qint64>, expected);
+    TestClock t;
+    InputTimeMapper instants(t.clock);
+    QList<qint64> got;
+    for (qsizetype i = 0; i < handled.size(); ++i) {
+        t.monotonic = handled.at(i);
+        got << instants.instant(quint64(stamps.at(i)));
+    }
+    QCOMPARE(got, expected);
+}
+
 // The Delete key on a cell of the grid, or in its editor with nothing or all
 // of the text selected, clears the cell; a locked cell is never cleared.
 void TestChrono::deleteKeyInACell_data()
@@ -1148,7 +1184,9 @@ void TestChrono::lapDistanceWhereTheStatusBarAsks()
     QTest::mouseClick(w.f->findChild<QCheckBox *>("chkSaisieLastTour"), Qt::LeftButton);
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Saisie de la distance parcourue dans le dernier tour"));
     w.t.advance(60);
-    w.enregistrer("7");
+    // The bib is typed where the focus is once the box is ticked.
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Saisie de la distance parcourue dans le dernier tour"));
     QTest::keyClicks(QApplication::focusWidget(), "450");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -158,7 +158,12 @@ void ChronoWindow::construire()
     saisie->addWidget(m_txtDossard);
     m_chkSaisieLastTour = new QCheckBox(QStringLiteral("Saisie dernier tour"), this);
     m_chkSaisieLastTour->setObjectName(QStringLiteral("chkSaisieLastTour"));
-    connect(m_chkSaisieLastTour, &QCheckBox::clicked, this, [this](bool c) { m_session->setDernierTour(c); });
+    // Ticked, the box gives the focus back to the bib box: the bib of the
+    // final lap is typed next, then its distance.
+    connect(m_chkSaisieLastTour, &QCheckBox::clicked, this, [this](bool c) {
+        m_session->setDernierTour(c);
+        m_txtDossard->setFocus();
+    });
     saisie->addWidget(m_chkSaisieLastTour);
     m_chkTempsCommun = new QCheckBox(QStringLiteral("Affectation du 1er temps à tous les dossards"), this);
     m_chkTempsCommun->setObjectName(QStringLiteral("chkTempsCommun"));
@@ -442,12 +447,17 @@ bool ChronoWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         // A button acts on its release: "Enregistrer temps" takes that time.
-        m_instantClic = m_instants.instant(static_cast<QMouseEvent *>(event)->timestamp());
+        m_instantClic.reset();
+        if (qobject_cast<QPushButton *>(watched))
+            m_instantClic = m_instants.instant(static_cast<QMouseEvent *>(event)->timestamp());
     } else if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *e = static_cast<QKeyEvent *>(event);
         const bool appui = event->type() == QEvent::KeyPress;
-        // Every key teaches the window system's clock; a time is that of its key.
+        // Every key teaches the window system's clock; a time is that of its
+        // key (a button pressed with the keyboard takes the time it is handled).
         const qint64 instant = appui ? m_instants.instant(e->timestamp()) : 0;
+        if (appui)
+            m_instantClic.reset();
         if (touchePrise(e)) {
             if (appui)
                 GestionRaccourcis(e->key(), instant);
