@@ -96,6 +96,9 @@ public:
     // is dropped and its message shown once its write has ended.
     EcritureChrono ecrireEnAttente(bool attendre = false);
     bool enAttente() const { return !m_appuis.isEmpty() || m_etatAEcrire; }
+    // The waiting records go in before a command reads or changes the rows
+    // (waiting for the file); false, the message shown, while it stays busy.
+    bool ecrireAvant();
     qsizetype appuisEnAttente() const { return m_appuis.size(); }
 
     // Clears the workstation's records once the user agrees (nothing asked
@@ -122,7 +125,6 @@ public:
 
 private:
     std::optional<qint64> enregistrer(bool sansTemps, std::optional<qint64> instant);
-    bool ecrireAvant();
     void arreter(bool oublierTop);
     void sauver();
     Database &m_db;

@@ -1211,6 +1211,8 @@ void TestChrono::deleteQuestionsDefaultToNo_data()
                                << "Vous allez supprimer les temps sélectionnés.\r\nVoulez-vous continuer ?";
     QTest::newRow("new race (F6)") << "F6"
                                    << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
+    QTest::newRow("time file import") << "import"
+                                      << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
     QTest::newRow("other mode") << "mode"
                                 << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
 }
@@ -1230,6 +1232,8 @@ void TestChrono::deleteQuestionsDefaultToNo()
     } else if (how == u"Supprimer") {
         w.grille()->setCurrentIndex(w.grille()->model()->index(0, 0));
         QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(7)"), Qt::LeftButton);
+    } else if (how == u"import") {
+        w.f->findChild<QAction *>("mnuFichier_sm1(1)")->trigger();
     } else if (how == u"mode") {
         w.f->InitForm(ModeChrono::Duree);
     } else {

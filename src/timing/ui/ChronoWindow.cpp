@@ -572,12 +572,16 @@ void ChronoWindow::recharger()
 
 void ChronoWindow::exporter()
 {
+    if (!m_session->ecrireAvant())
+        return;
     workspace::ExporterFichierTemps(m_db, m_ui, m_dossiers(), *this);
 }
 
 void ChronoWindow::importer()
 {
     // Times read back for correction leave the race clock running.
+    if (!m_session->ecrireAvant())
+        return;
     workspace::ImporterFichierTemps(m_db, m_ui, m_dossiers(), *this);
 }
 
