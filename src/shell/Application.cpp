@@ -94,6 +94,9 @@ Application::Application(ApplicationOptions options)
     }
     m_window->setInteraction(m_ctx.interaction);
     m_window->onUnload = [this] { shutDown(); };
+    // The chronometer's records stay in the file when the program quits:
+    // they come back with its window.
+    m_window->beforeClosingChildren = [this] { return !m_chrono || m_chrono->preparerQuitter(); };
 
     competition::ModelServices services;
     services.db = &m_ctx.session.database;

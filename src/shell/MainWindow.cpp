@@ -267,6 +267,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (beforeClosingChildren && !beforeClosingChildren()) {
+        event->ignore();
+        return;
+    }
     // The child windows close first, each with its own close handling; one
     // that refuses keeps the program running.
     m_mdi->closeAllSubWindows();

@@ -71,6 +71,9 @@ public:
 
     // "Quitter": closes the window without the question.
     void quitter();
+    // Asked once the close is confirmed, before any child window closes:
+    // false keeps the program running with every window as it was.
+    std::function<bool()> beforeClosingChildren;
     // The shut-down sequence, run once the close is accepted and the child
     // windows are closed.
     std::function<void()> onUnload;

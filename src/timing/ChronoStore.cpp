@@ -4,6 +4,7 @@
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "core/TimeArithmetic.h"
+#include "database/Catalogue.h"
 #include "platform/Database.h"
 
 #include <QRegularExpression>
@@ -367,23 +368,32 @@ void ChronoStore::modifierPerformance(qint64 noChrono, const QString &chiffres)
 {
     const QVariant type = m_db.scalar(QStringLiteral("SELECT typetour FROM tChrono WHERE nochrono = ? AND poste = ?"),
                                       {noChrono, m_poste});
+    // A final partial lap holds a distance (larger is better): its empty
+    // value is 0; a time's is the empty performance, which no offset or lap
+    // time takes for a time.
     const bool distance = !type.isNull() && type.toInt() == 2;
-    if (chiffres.trimmed().isEmpty()) {
-        m_db.exec(QStringLiteral("UPDATE tChrono SET performancen = ?, performance = '' WHERE nochrono = ? AND "
-                                 "poste = ?"),
-                  {type.isNull() ? kPerformanceVide : 0, noChrono, m_poste});
-        return;
-    }
-    const PerformanceFormatee f = FormaterPerformance(distance ? kMasqueDistance : kMasqueTemps, chiffres.trimmed());
-    const QVariant n = QVariant(std::llround(val(f.brut)));
+    const qint32 vide = distance ? 0 : kPerformanceVide;
+    PerformanceFormatee f;
+    if (!chiffres.trimmed().isEmpty())
+        f = FormaterPerformance(distance ? kMasqueDistance : kMasqueTemps, chiffres.trimmed());
+    // A status text ("DNF", "DQ", "DNS", "NM") is shown as typed and counts
+    // as no time: the chronometer keeps no status code of its own.
+    const bool sansValeur = f.texte.isEmpty() || GetCodeStatutPerf(f.texte).has_value();
+    const QVariant n = sansValeur ? QVariant(vide) : QVariant(std::llround(val(f.brut)));
     m_db.exec(QStringLiteral("UPDATE tChrono SET performancen = ?, performance = ? WHERE nochrono = ? AND poste = ?"),
-              {n, f.texte, noChrono, m_poste});
+              {n, f.texte.isEmpty() ? QStringLiteral("") : f.texte, noChrono, m_poste});
 }
 
 void ChronoStore::modifierDossard(ModeChrono mode, qint64 noChrono, const QString &dossard)
 {
     const QVariant no = dossardDe(dossard);
-    if (mode == ModeChrono::Course && !no.isNull() &&
+    if (mode == ModeChrono::Duree) {
+        if (no.isNull())
+            throw messageError(kDossardObligatoire, kSource);
+        changerDossardTour(noChrono, no);
+        return;
+    }
+    if (!no.isNull() &&
         m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE poste = ? AND dossard = ? AND nochrono <> ?"),
                     {m_poste, no, noChrono})
                 .toLongLong() > 0)
@@ -392,10 +402,46 @@ void ChronoStore::modifierDossard(ModeChrono mode, qint64 noChrono, const QStrin
               {no, noChrono, m_poste});
 }
 
+void ChronoStore::changerDossardTour(qint64 noChrono, const QVariant &dossard)
+{
+    QSqlQuery q = m_db.query(
+        QStringLiteral("SELECT dossard, typetour, performancen FROM tChrono WHERE nochrono = ? AND poste = ?"),
+        {noChrono, m_poste});
+    if (!q.next() || q.value(0).toLongLong() == dossard.toLongLong())
+        return;
+    const QVariant ancien = q.value(0);
+    const bool final = !q.value(1).isNull() && q.value(1).toInt() == 2;
+    const QVariant temps = q.value(2);
+    const std::optional<DernierTour> dernier = GetDernierTour(dossard.toInt());
+    const bool finalPresent = dernier && dernier->typeTour == 2;
+    if (final && finalPresent)
+        throw messageError(kDernierTourSaisi, kSource);
+    // The passage takes its place by time among the bib's laps: after the
+    // last one passed no later; without a time, or as the final lap, last
+    // (before the final lap).
+    qint32 place = dernier ? dernier->noTour + (finalPresent ? 0 : 1) : 0;
+    if (!final && aUnTemps(temps)) {
+        const QVariant avant = m_db.scalar(
+            QStringLiteral("SELECT MAX(notour) FROM tChrono WHERE poste = ? AND dossard = ? AND COALESCE(typetour, "
+                           "0) <> 2 AND performancen IS NOT NULL AND performancen <> 99999999 AND performancen <= ?"),
+            {m_poste, dossard, temps});
+        place = avant.isNull() ? 0 : avant.toInt() + 1;
+    }
+    Transaction tr(m_db);
+    m_db.exec(QStringLiteral("UPDATE tChrono SET notour = notour + 1 WHERE poste = ? AND dossard = ? AND notour >= ?"),
+              {m_poste, dossard, place});
+    m_db.exec(QStringLiteral("UPDATE tChrono SET dossard = ?, notour = ? WHERE nochrono = ?"),
+              {dossard, place, noChrono});
+    renumeroterTours(ancien);
+    renumeroterTours(dossard);
+    tr.commit();
+}
+
 void ChronoStore::modifierCommentaire(qint64 noChrono, const QString &texte)
 {
+    schema::checkValueLength(QStringLiteral("tChrono"), QStringLiteral("commentaire"), texte);
     m_db.exec(QStringLiteral("UPDATE tChrono SET commentaire = ? WHERE nochrono = ? AND poste = ?"),
-              {texte.left(255), noChrono, m_poste});
+              {texte, noChrono, m_poste});
 }
 
 void ChronoStore::vider()

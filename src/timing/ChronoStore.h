@@ -123,8 +123,11 @@ public:
     QList<Finding> MajAllure(DistancesTour d);
 
     // Values typed in the grid. A time is given as its digits (a distance for
-    // a final partial lap); an empty text clears it. Refusals: 1013 for a
-    // time that is no time, 632 for a bib already recorded (race mode).
+    // a final partial lap); an empty text clears it. In lap mode a new bib
+    // moves the passage to that bib's laps, in its place by time. Refusals:
+    // 1013 for a time that is no time, 632 for a bib already recorded (race
+    // mode), 1017 for no bib and 1018 for a second final lap (lap mode), 714
+    // for a comment longer than its field.
     void modifierPerformance(qint64 noChrono, const QString &chiffres);
     void modifierDossard(ModeChrono mode, qint64 noChrono, const QString &dossard);
     void modifierCommentaire(qint64 noChrono, const QString &texte);
@@ -140,6 +143,7 @@ public:
 
 private:
     void renumeroterTours(const QVariant &dossard);
+    void changerDossardTour(qint64 noChrono, const QVariant &dossard);
     Database &m_db;
     QString m_poste;
 };

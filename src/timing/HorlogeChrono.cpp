@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace qp::timing
 {
 
@@ -89,10 +91,11 @@ void HorlogeChrono::reprendre(const EtatChrono &etat)
         m_ancrageTop = ancrage(*m_etat.top);
 }
 
-void HorlogeChrono::demarrer()
+void HorlogeChrono::demarrer(std::optional<qint64> instant)
 {
-    m_etat.depart = m_clock.nowUtc();
-    m_ancrageDepart = m_clock.monotonicMs();
+    const qint64 maintenant = m_clock.monotonicMs();
+    m_ancrageDepart = std::min(instant.value_or(maintenant), maintenant);
+    m_etat.depart = m_clock.nowUtc().addMSecs(m_ancrageDepart - maintenant);
     m_etat.enMarche = true;
 }
 
@@ -113,17 +116,23 @@ void HorlogeChrono::arreter(bool oublierTop)
     m_etat.nbSaisie = 0;
 }
 
-void HorlogeChrono::memoriserTop()
+void HorlogeChrono::memoriserTop(std::optional<qint64> instant)
 {
-    m_etat.top = m_clock.nowUtc();
-    m_ancrageTop = m_clock.monotonicMs();
+    const qint64 maintenant = m_clock.monotonicMs();
+    m_ancrageTop = std::min(instant.value_or(maintenant), maintenant);
+    m_etat.top = m_clock.nowUtc().addMSecs(m_ancrageTop - maintenant);
 }
 
 qint64 HorlogeChrono::ecoule() const
 {
+    return secondes(ecouleMsA(m_clock.monotonicMs()));
+}
+
+qint64 HorlogeChrono::ecouleMsA(qint64 instant) const
+{
     if (!m_etat.enMarche || !m_etat.depart)
         return 0;
-    return std::max<qint64>(0, secondes(m_clock.monotonicMs() - m_ancrageDepart));
+    return std::max<qint64>(0, instant - m_ancrageDepart);
 }
 
 std::optional<qint64> HorlogeChrono::ecouleTop() const
@@ -144,6 +153,24 @@ void HorlogeChrono::decaler(qint64 s)
         return;
     m_etat.depart = m_etat.depart->addSecs(-s);
     m_ancrageDepart -= s * 1000;
+}
+
+qint64 InputTimeMapper::instant(quint64 timestamp)
+{
+    // Longer than any wait of the file (its busy timeout) or of a box.
+    constexpr qint64 kRetardPlausible = 120'000;
+    const qint64 maintenant = m_clock.monotonicMs();
+    if (timestamp == 0)
+        return maintenant;
+    const qint64 ecart = maintenant - static_cast<qint64>(timestamp);
+    if (!m_ecart || ecart < *m_ecart)
+        m_ecart = ecart;
+    const qint64 t = static_cast<qint64>(timestamp) + *m_ecart;
+    if (maintenant - t > kRetardPlausible) {
+        m_ecart = ecart;
+        return maintenant;
+    }
+    return t;
 }
 
 } // namespace qp::timing

@@ -21,10 +21,36 @@ qint32 metres(const QString &texte)
     return static_cast<qint32>(std::llround(roundHalfEven(val(texte))));
 }
 
+// While it lives, a write that finds the file held by another workstation
+// fails at once instead of waiting: the record waits in memory and is
+// written later, so that the window goes on taking the times.
+class EcritureSansAttente
+{
+public:
+    explicit EcritureSansAttente(Database &db)
+        : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
+    {
+        m_db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
+    }
+    ~EcritureSansAttente()
+    {
+        try {
+            m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_attente));
+        } catch (...) {
+        }
+    }
+    EcritureSansAttente(const EcritureSansAttente &) = delete;
+    EcritureSansAttente &operator=(const EcritureSansAttente &) = delete;
+
+private:
+    Database &m_db;
+    int m_attente;
+};
+
 } // namespace
 
 SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste)
-    : m_db(db), m_ui(ui), m_store(db, std::move(poste)), m_horloge(clock)
+    : m_db(db), m_clock(clock), m_ui(ui), m_store(db, std::move(poste)), m_horloge(clock)
 {
     m_store.adopterLignesSansPoste();
     m_horloge.reprendre(lireEtat(m_db, m_store.poste()));
@@ -32,6 +58,8 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
 
 bool SessionChrono::InitForm(ModeChrono mode)
 {
+    if (mode != m_horloge.etat().mode && !ecrireAvant())
+        return false;
     if (mode != m_horloge.etat().mode && m_store.aDesLignes()) {
         // The rows of one mode mean nothing in the other (a running number
         // read as a lap, a distance read as a time).
@@ -64,16 +92,86 @@ std::optional<QString> SessionChrono::texteTop() const
 
 void SessionChrono::sauver()
 {
-    try {
-        ecrireEtat(m_db, m_store.poste(), m_horloge.etat());
-    } catch (const Error &e) {
-        TraiteErreur(m_ui, e);
-    }
+    // Written now when the file is free, else with the next record or retry.
+    m_etatAEcrire = true;
+    ecrireEnAttente();
 }
 
-void SessionChrono::DemarrerChrono()
+bool SessionChrono::ecrireAvant()
 {
-    m_horloge.demarrer();
+    if (m_appuis.isEmpty())
+        return true;
+    const EcritureChrono e = ecrireEnAttente(true);
+    if (e.occupe)
+        TraiteErreur(m_ui, *e.occupe);
+    return m_appuis.isEmpty();
+}
+
+EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
+{
+    EcritureChrono resultat;
+    QList<Error> refus;
+    std::optional<EcritureSansAttente> sansAttente;
+    if (!attendre)
+        sansAttente.emplace(m_db);
+    while (enAttente()) {
+        const bool avecAppui = !m_appuis.isEmpty();
+        std::optional<Error> echec;
+        try {
+            // The row and the clock's state that counts it: both or neither.
+            Transaction tr(m_db);
+            EtatChrono etat = m_horloge.etat();
+            Enregistrement e;
+            if (avecAppui) {
+                const AppuiChrono &a = m_appuis.first();
+                SaisieChrono saisie{.dossard = a.dossard,
+                                    .temps = a.temps,
+                                    .dernierTour = a.dernierTour,
+                                    .tempsCommunATous = a.tempsCommunATous,
+                                    .tempsCommun = etat.tempsCommun,
+                                    .nbSaisie = etat.nbSaisie,
+                                    .distances = a.distances};
+                e = m_store.EnregistrerTemps(a.mode, saisie);
+                if (a.mode == ModeChrono::Course)
+                    etat.nbSaisie = e.nbSaisie;
+                if (e.tempsCommun)
+                    etat.tempsCommun = e.tempsCommun;
+            }
+            ecrireEtat(m_db, m_store.poste(), etat);
+            tr.commit();
+            m_horloge.etat().nbSaisie = etat.nbSaisie;
+            m_horloge.etat().tempsCommun = etat.tempsCommun;
+            m_etatAEcrire = false;
+            if (avecAppui) {
+                resultat.lignes << e.noChrono;
+                m_appuis.removeFirst();
+            }
+        } catch (const Error &e) {
+            if (e.number() == kDatabaseBusyNumber) {
+                resultat.occupe = e;
+                break;
+            }
+            echec = e;
+        }
+        if (echec) {
+            // Refused (or failed): that record is dropped, the others go on.
+            if (avecAppui)
+                m_appuis.removeFirst();
+            else
+                m_etatAEcrire = false;
+            refus << *echec;
+        }
+    }
+    // The messages once the file is waited for again as usual.
+    sansAttente.reset();
+    for (const Error &e : refus)
+        TraiteErreur(m_ui, e);
+    return resultat;
+}
+
+void SessionChrono::DemarrerChrono(std::optional<qint64> instant)
+{
+    m_horloge.demarrer(instant);
     sauver();
     if (panneauChrono)
         panneauChrono(true);
@@ -89,15 +187,17 @@ void SessionChrono::arreter(bool oublierTop)
 
 void SessionChrono::RemiseAZero()
 {
+    if (!ecrireAvant())
+        return;
     if (m_ui.message(QStringLiteral("Le chronomètre va être remis à zéro.") + kContinuer, Buttons::YesNo,
-                     Icon::Question) != Answer::Yes)
+                     Icon::Question, DefaultButton::Second) != Answer::Yes)
         return;
     ViderChrono();
 }
 
 void SessionChrono::NouvelleCourse()
 {
-    if (!ViderChrono())
+    if (!ecrireAvant() || !ViderChrono())
         return;
     if (m_horloge.etat().top &&
         m_ui.message(QStringLiteral("Un top départ a été mémorisé, voulez-vous l'utiliser sur la nouvelle course ?"),
@@ -111,19 +211,21 @@ void SessionChrono::NouvelleCourse()
     arreter(true);
 }
 
-void SessionChrono::MemoriserTop()
+void SessionChrono::MemoriserTop(std::optional<qint64> instant)
 {
     if (!m_horloge.enMarche())
         return;
-    m_horloge.memoriserTop();
+    m_horloge.memoriserTop(instant);
     sauver();
 }
 
 bool SessionChrono::ViderChrono()
 {
+    if (!ecrireAvant())
+        return false;
     if (m_store.aDesLignes()) {
         if (m_ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuer, Buttons::YesNo,
-                         Icon::Question) != Answer::Yes)
+                         Icon::Question, DefaultButton::Second) != Answer::Yes)
             return false;
         try {
             m_store.vider();
@@ -136,56 +238,68 @@ bool SessionChrono::ViderChrono()
     return true;
 }
 
-std::optional<qint64> SessionChrono::enregistrer(bool sansTemps)
+bool SessionChrono::Fermer()
 {
-    SaisieChrono s;
-    s.dossard = dossard;
-    // The time of the key press, not of the last tick's label.
-    if (!sansTemps)
-        s.temps = tempsDeSecondes(m_horloge.ecoule());
-    s.dernierTour = mode() == ModeChrono::Duree && dernierTour;
-    s.tempsCommunATous = mode() == ModeChrono::Duree && tempsCommunATous;
-    s.tempsCommun = m_horloge.etat().tempsCommun;
-    s.nbSaisie = m_horloge.etat().nbSaisie;
-    s.distances = distances();
-    try {
-        const Enregistrement e = m_store.EnregistrerTemps(mode(), s);
-        if (mode() == ModeChrono::Course)
-            m_horloge.etat().nbSaisie = e.nbSaisie;
-        if (e.tempsCommun)
-            m_horloge.etat().tempsCommun = e.tempsCommun;
-        sauver();
-        dossard.clear();
-        return e.noChrono;
-    } catch (const Error &e) {
-        TraiteErreur(m_ui, e);
-        return std::nullopt;
-    }
+    return ViderChrono();
 }
 
-std::optional<qint64> SessionChrono::EnregistrerTemps()
+bool SessionChrono::Quitter()
+{
+    if (!ecrireAvant())
+        return false;
+    if (m_etatAEcrire) {
+        const EcritureChrono e = ecrireEnAttente(true);
+        if (e.occupe)
+            TraiteErreur(m_ui, *e.occupe);
+    }
+    return true;
+}
+
+std::optional<qint64> SessionChrono::enregistrer(bool sansTemps, std::optional<qint64> instant)
+{
+    AppuiChrono a{.mode = mode(),
+                  .dossard = dossard,
+                  .dernierTour = mode() == ModeChrono::Duree && dernierTour,
+                  .tempsCommunATous = mode() == ModeChrono::Duree && tempsCommunATous,
+                  .distances = distances()};
+    // The time of the key press, not of the last tick's label nor of the
+    // moment the file lets the row in.
+    if (!sansTemps)
+        a.temps = tempsDeSecondes(m_horloge.ecouleMsA(instant.value_or(m_clock.monotonicMs())) / 1000);
+    // The bib box is emptied whatever becomes of the record: a refused bib
+    // left in it would run into the next one typed.
+    dossard.clear();
+    m_appuis.append(a);
+    const EcritureChrono e = ecrireEnAttente();
+    if (e.lignes.isEmpty())
+        return std::nullopt;
+    return e.lignes.last();
+}
+
+std::optional<qint64> SessionChrono::EnregistrerTemps(std::optional<qint64> instant)
 {
     if (!m_horloge.enMarche()) {
+        dossard.clear();
         // A stopped clock would give every finisher 00:00:00.
         m_ui.message(QStringLiteral("Le chronomètre est arrêté : aucun temps n'a été enregistré.\r\nDémarrez le "
                                     "chronomètre (F8), ou utilisez \"Ajouter\" pour une ligne sans temps."),
                      Buttons::Ok, Icon::Exclamation);
         return std::nullopt;
     }
-    return enregistrer(false);
+    return enregistrer(false, instant);
 }
 
 std::optional<qint64> SessionChrono::Ajouter()
 {
-    return enregistrer(true);
+    return enregistrer(true, std::nullopt);
 }
 
 bool SessionChrono::SupprimerTemps(const QList<qint64> &no)
 {
-    if (no.isEmpty())
+    if (no.isEmpty() || !ecrireAvant())
         return false;
     if (m_ui.message(QStringLiteral("Vous allez supprimer les temps sélectionnés.") + kContinuer, Buttons::YesNo,
-                     Icon::Question) != Answer::Yes)
+                     Icon::Question, DefaultButton::Second) != Answer::Yes)
         return false;
     try {
         m_store.SupprimerTemps(mode(), no);
@@ -198,7 +312,7 @@ bool SessionChrono::SupprimerTemps(const QList<qint64> &no)
 
 void SessionChrono::MajAllure()
 {
-    if (mode() != ModeChrono::Duree)
+    if (mode() != ModeChrono::Duree || !ecrireAvant())
         return;
     m_ui.setPointer(Pointer::Busy);
     AfficheMessageStatut(m_ui, QStringLiteral("Mise à jour de l'allure"), true);
@@ -219,6 +333,8 @@ void SessionChrono::MajAllure()
 
 void SessionChrono::DecalerChrono()
 {
+    if (!ecrireAvant())
+        return;
     const std::optional<QString> reponse =
         m_ui.input(QStringLiteral("Indiquer le décalage du chronomètre (format mmss).\r\n(utiliser une valeur "
                                   "négative pour retarder le top départ)"),
@@ -252,6 +368,8 @@ qint64 SessionChrono::DecalerTempsDossard(qint64 noChrono, bool versLaFin)
 {
     tri = TriChrono::Dossard;
     decroissant = false;
+    if (!ecrireAvant())
+        return 0;
     try {
         return m_store.DecalerTempsDossard(noChrono, versLaFin);
     } catch (const Error &e) {
@@ -269,26 +387,37 @@ void SessionChrono::setDernierTour(bool coche)
 
 bool SessionChrono::modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur)
 {
+    if (!ecrireAvant())
+        return false;
     try {
+        Transaction tr(m_db);
         switch (colonne) {
         case ColonneChrono::Dossard:
             m_store.modifierDossard(mode(), noChrono, valeur);
-            return true;
+            break;
         case ColonneChrono::Perf:
             m_store.modifierPerformance(noChrono, valeur);
-            if (mode() == ModeChrono::Duree)
-                m_store.MajAllure(distances());
-            return true;
+            break;
         case ColonneChrono::Commentaire:
             m_store.modifierCommentaire(noChrono, valeur);
-            return true;
+            break;
         default:
             return false;
         }
+        // A time or a lap moved to another bib changes the lap times.
+        if (mode() == ModeChrono::Duree && colonne != ColonneChrono::Commentaire)
+            m_store.MajAllure(distances());
+        tr.commit();
+        return true;
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
         return false;
     }
+}
+
+bool SessionChrono::effacer(qint64 noChrono, ColonneChrono colonne)
+{
+    return modifier(noChrono, colonne, QString());
 }
 
 QList<LigneChrono> SessionChrono::lignes() const

@@ -5,6 +5,7 @@
 // A command asks its questions before it writes and shows what went wrong
 // after; the Qt window draws this state and hands the user's actions in.
 
+#include "platform/Error.h"
 #include "timing/ChronoStore.h"
 #include "timing/HorlogeChrono.h"
 
@@ -25,6 +26,23 @@ namespace qp::timing
 
 // The columns of the grid, in their order.
 enum class ColonneChrono { Dossard, Perf, Tour, TpTour, Commentaire, NoSaisie, Count };
+
+// A record asked for and not yet in the file: what the user had typed and
+// the time read when the key went down.
+struct AppuiChrono {
+    ModeChrono mode = ModeChrono::Course;
+    QString dossard;
+    std::optional<qint32> temps; // hhmmss; none: a row without time
+    bool dernierTour = false;
+    bool tempsCommunATous = false;
+    DistancesTour distances;
+};
+
+// What one pass over the waiting records wrote.
+struct EcritureChrono {
+    QList<qint64> lignes;        // the rows written, in the order of the presses
+    std::optional<Error> occupe; // the file stayed busy: the rest waits
+};
 
 class SessionChrono
 {
@@ -54,11 +72,17 @@ public:
     bool enMarche() const { return m_horloge.enMarche(); }
 
     // The buttons and keys. Each answers the row to select, where one is.
-    void DemarrerChrono();                        // F8
-    void RemiseAZero();                           // F10
-    void NouvelleCourse();                        // F6
-    void MemoriserTop();                          // the top of the next race
-    std::optional<qint64> EnregistrerTemps();     // "Enregistrer temps", Enter
+    // `instant` is when the key was pressed, on the context clock's
+    // monotonic reading (now when not given).
+    void DemarrerChrono(std::optional<qint64> instant = std::nullopt); // F8
+    void RemiseAZero();                                                // F10
+    void NouvelleCourse();                                             // F6
+    void MemoriserTop(std::optional<qint64> instant = std::nullopt);   // the top of the next race
+    // "Enregistrer temps", Enter: the time is read at once, then written
+    // with the clock's state in one transaction. While another workstation
+    // holds the file the record waits, in its order, for ecrireEnAttente();
+    // it answers no row then.
+    std::optional<qint64> EnregistrerTemps(std::optional<qint64> instant = std::nullopt);
     std::optional<qint64> Ajouter();              // "Ajouter": a row without time
     bool SupprimerTemps(const QList<qint64> &no); // "Supprimer"
     void MajAllure();                             // "Maj allure", a distance box left
@@ -67,14 +91,29 @@ public:
     // "Saisie dernier tour" clicked: the status text says what comes next.
     void setDernierTour(bool coche);
 
+    // Writes the records (and the clock's state) that wait for the file, in
+    // their order, without waiting for it unless `attendre`; a refused record
+    // is dropped and its message shown once its write has ended.
+    EcritureChrono ecrireEnAttente(bool attendre = false);
+    bool enAttente() const { return !m_appuis.isEmpty() || m_etatAEcrire; }
+    // The waiting records go in before a command reads or changes the rows
+    // (waiting for the file); false, the message shown, while it stays busy.
+    bool ecrireAvant();
+    qsizetype appuisEnAttente() const { return m_appuis.size(); }
+
     // Clears the workstation's records once the user agrees (nothing asked
     // when there are none) and stops the clock; false when refused.
     bool ViderChrono();
     // The window may close (its records cleared when the user agrees).
-    bool Fermer() { return ViderChrono(); }
+    bool Fermer();
+    // The program quits: the records stay in the file for the next start;
+    // false while waiting records cannot be written (the message shown).
+    bool Quitter();
 
     // A cell typed in the grid; false when refused (the message shown).
     bool modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur);
+    // The Delete key on a cell: its value cleared; false when refused.
+    bool effacer(qint64 noChrono, ColonneChrono colonne);
 
     QList<LigneChrono> lignes() const;
     ChronoStore &store() { return m_store; }
@@ -85,13 +124,16 @@ public:
     std::function<void(bool)> panneauChrono;
 
 private:
-    std::optional<qint64> enregistrer(bool sansTemps);
+    std::optional<qint64> enregistrer(bool sansTemps, std::optional<qint64> instant);
     void arreter(bool oublierTop);
     void sauver();
     Database &m_db;
+    const Clock &m_clock;
     Interaction &m_ui;
     ChronoStore m_store;
     HorlogeChrono m_horloge;
+    QList<AppuiChrono> m_appuis;
+    bool m_etatAEcrire = false;
 };
 
 } // namespace qp::timing

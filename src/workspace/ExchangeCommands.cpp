@@ -553,7 +553,7 @@ void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
                   {fenetre.poste()})
             .toLongLong() > 0;
     if (vider && ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuerEchange,
-                            Buttons::YesNo, Icon::Question) != Answer::Yes)
+                            Buttons::YesNo, Icon::Question, DefaultButton::Second) != Answer::Yes)
         return;
     exchange::ContexteFichier c;
     c.Fichier = choisirFichier(ui, d, true);

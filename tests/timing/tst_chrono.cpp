@@ -28,10 +28,13 @@
 #include "timing/ChronoStore.h"
 #include "timing/HorlogeChrono.h"
 #include "timing/SessionChrono.h"
+#include "timing/ui/ChronoModel.h"
 #include "timing/ui/ChronoWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -119,6 +122,62 @@ int worker()
     return 0;
 }
 
+// The chronometer window alone on the fixture's file, with a test clock.
+struct FenetreChrono {
+    TestClock t;
+    test::ScriptedInteraction ui;
+    std::unique_ptr<ChronoWindow> f;
+    FenetreChrono(Database &db, ModeChrono mode)
+        : f(std::make_unique<ChronoWindow>(db, t.clock, ui, QStringLiteral("A"),
+                                           [] { return workspace::DossiersEchange{}; }))
+    {
+        f->InitForm(mode);
+        f->show();
+        f->activateWindow();
+    }
+    QLineEdit *dossard() const { return f->findChild<QLineEdit *>("txtDossard"); }
+    QTableView *grille() const { return f->grille(); }
+    // A bib typed and Enter.
+    void enregistrer(const QString &bib)
+    {
+        QTest::keyClicks(dossard(), bib);
+        QTest::keyClick(dossard(), Qt::Key_Return);
+    }
+    QModelIndex cellule(qint64 no, ColonneChrono colonne) const
+    {
+        const auto *m = qobject_cast<ChronoModel *>(grille()->model());
+        return m->index(m->ligneDe(no), static_cast<int>(colonne));
+    }
+    // Types into a cell as the user does: the first key opens its editor.
+    void taper(const QModelIndex &cell, const QString &texte)
+    {
+        grille()->setFocus();
+        grille()->setCurrentIndex(cell);
+        QTest::keyClick(grille(), texte.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), texte.mid(1));
+    }
+};
+
+// A key pressed and released with the window system's timestamp `ts`.
+void toucheDatee(QWidget *w, int key, const QString &texte, quint64 ts)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, key, Qt::NoModifier, texte);
+        e.setTimestamp(ts);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+// "bib|performance|performancen|comment" of a row.
+QString ligne(Database &db, qint64 no)
+{
+    return db
+        .scalar("SELECT COALESCE(dossard, '') || '|' || COALESCE(performance, '') || '|' || "
+                "COALESCE(performancen, '') || '|' || COALESCE(commentaire, '') FROM tChrono WHERE nochrono = ?",
+                {no})
+        .toString();
+}
+
 } // namespace
 
 class TestChrono : public QObject
@@ -146,6 +205,27 @@ private Q_SLOTS:
     void twoProcessesOnOneFile();
     void fileRoundTrip();
     void windowFromTheMenu();
+
+    void perfTyped_data();
+    void perfTyped();
+    void lapMovedToAnotherBib_data();
+    void lapMovedToAnotherBib();
+    void pressAndStateInOneTransaction_data();
+    void pressAndStateInOneTransaction();
+    void pressKeepsTheKeyTimeUnderAHeldWrite();
+    void keyInstants_data();
+    void keyInstants();
+    void deleteKeyInACell_data();
+    void deleteKeyInACell();
+    void bibBoxEmptiedAfterARefusal_data();
+    void bibBoxEmptiedAfterARefusal();
+    void cellCorrectedInPlace_data();
+    void cellCorrectedInPlace();
+    void lapDistanceWhereTheStatusBarAsks();
+    void deleteQuestionsDefaultToNo_data();
+    void deleteQuestionsDefaultToNo();
+    void quitKeepsTheRows_data();
+    void quitKeepsTheRows();
 
 private:
     resultstest::Fixture m_base;
@@ -428,6 +508,8 @@ void TestChrono::stoppedClockRecordsNothing()
     s.dossard = "5";
     QVERIFY(!s.EnregistrerTemps());
     QVERIFY(ui.lastMessage().startsWith("Le chronomètre est arrêté : aucun temps n'a été enregistré."));
+    QCOMPARE(s.dossard, QString()); // the refused bib does not stay for the next one
+    s.dossard = "5";
     QVERIFY(s.Ajouter());
     QCOMPARE(rows(m_base.db), QStringList{"5:0:0:"});
     QVERIFY(!s.etat().tempsCommun);
@@ -730,6 +812,486 @@ void TestChrono::windowFromTheMenu()
                                "SELECT COALESCE(dossard, '-') || ':' || notour || ':' || performancen FROM tChrono "
                                "ORDER BY nochrono"),
              (QStringList{"12:1:101", "-:2:201"}));
+}
+
+// A value typed in "Perf.": a status text or an empty value counts as no
+// time (the empty performance of the row's order), never as a time of 0.
+void TestChrono::perfTyped_data()
+{
+    QTest::addColumn<int>("kind"); // -1: race mode, 1: a lap, 2: the final partial lap
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected"); // "performance|performancen"
+    QTest::newRow("race: a time") << -1 << "1234"
+                                  << "12'34''|1234";
+    QTest::newRow("race: a status") << -1 << "dnf"
+                                    << "DNF|99999999";
+    QTest::newRow("race: zero") << -1 << "0"
+                                << "|99999999";
+    QTest::newRow("lap: emptied") << 1 << ""
+                                  << "|99999999";
+    QTest::newRow("lap: a status") << 1 << "DQ"
+                                   << "DQ|99999999";
+    QTest::newRow("final lap: a distance") << 2 << "350"
+                                           << "350m|350";
+    QTest::newRow("final lap: a status") << 2 << "dns"
+                                         << "DNS|0";
+    QTest::newRow("final lap: emptied") << 2 << ""
+                                        << "|0";
+}
+
+void TestChrono::perfTyped()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    ChronoStore store(m_base.db, "A");
+    const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
+    store.EnregistrerTemps(mode, {.dossard = "7", .temps = 500});
+    const Enregistrement e = store.EnregistrerTemps(mode, {.dossard = "8", .temps = 600, .dernierTour = kind == 2});
+    store.modifierPerformance(e.noChrono, typed);
+    QCOMPARE(m_base.db.scalar("SELECT performance || '|' || performancen FROM tChrono WHERE nochrono = ?", {e.noChrono})
+                 .toString(),
+             expected);
+}
+
+// Lap mode: a passage typed against the wrong bib moves to the bib typed in
+// its cell, in its place by time; both bibs' laps stay numbered from 0.
+void TestChrono::lapMovedToAnotherBib_data()
+{
+    QTest::addColumn<int>("bib");
+    QTest::addColumn<int>("lap");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("refusal");
+    QTest::newRow("a lap between two of the other bib")
+        << 45 << 1 << "54"
+        << QStringList{"45:0:0:500", "45:1:1:1500", "54:0:0:510", "54:1:1:1000", "54:2:1:1520", "54:3:2:350"} << 0;
+    QTest::newRow("the first lap, before the other's first")
+        << 45 << 0 << "54"
+        << QStringList{"45:0:0:1000", "45:1:1:1500", "54:0:0:500", "54:1:1:510", "54:2:1:1520", "54:3:2:350"} << 0;
+    QTest::newRow("to a new bib") << 45 << 2 << "60" << QStringList{"45:0:0:500",  "45:1:1:1000", "54:0:0:510",
+                                                                    "54:1:1:1520", "54:2:2:350",  "60:0:0:1500"}
+                                  << 0;
+    QTest::newRow("a second final lap: 1018")
+        << 54 << 2 << "45" << QStringList{"45:0:0:500", "45:1:1:1000", "45:2:1:1500", "45:3:2:350",
+                                          "54:0:0:510", "54:1:1:1520", "54:2:2:350"}
+        << 1018;
+    QTest::newRow("no bib: 1017") << 45 << 1 << "" << QStringList{"45:0:0:500", "45:1:1:1000", "45:2:1:1500",
+                                                                  "54:0:0:510", "54:1:1:1520", "54:2:2:350"}
+                                  << 1017;
+}
+
+void TestChrono::lapMovedToAnotherBib()
+{
+    QFETCH(int, bib);
+    QFETCH(int, lap);
+    QFETCH(QString, to);
+    QFETCH(QStringList, expected);
+    QFETCH(int, refusal);
+    ChronoStore store(m_base.db, "A");
+    for (const auto &[b, temps] : {std::pair{45, 500}, {54, 510}, {45, 1000}, {45, 1500}, {54, 1520}})
+        store.EnregistrerTemps(ModeChrono::Duree, {.dossard = QString::number(b), .temps = temps});
+    for (const int b : {54, 45}) {
+        if (b == 45 && refusal != 1018)
+            continue;
+        const Enregistrement f =
+            store.EnregistrerTemps(ModeChrono::Duree, {.dossard = QString::number(b), .dernierTour = true});
+        store.modifierPerformance(f.noChrono, "350");
+    }
+    int refused = 0;
+    try {
+        store.modifierDossard(ModeChrono::Duree, noChrono(m_base.db, bib, lap), to);
+    } catch (const Error &e) {
+        refused = e.number() - kErrorBase;
+    }
+    QCOMPARE(refused, refusal);
+    QCOMPARE(rows(m_base.db), expected);
+}
+
+// A failure after the row of a press and before the clock's state that
+// counts it: neither stays, so the running number and the common time never
+// come back after a restart.
+void TestChrono::pressAndStateInOneTransaction_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("expected"); // after the failed press and two good ones, one after a restart
+    QTest::newRow("race: running number") << 0 << QStringList{"8:1:0", "9:2:0"};
+    QTest::newRow("laps: common first time") << 1 << QStringList{"8:0:140", "9:0:140", "9:1:140"};
+}
+
+void TestChrono::pressAndStateInOneTransaction()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, expected);
+    TestClock t;
+    test::ScriptedInteraction ui;
+    {
+        SessionChrono s(m_base.db, t.clock, ui, "A");
+        s.InitForm(static_cast<ModeChrono>(mode));
+        s.tempsCommunATous = true;
+        s.DemarrerChrono();
+        t.advance(60);
+        // The disk refuses the second write of the press.
+        m_base.db.exec("CREATE TRIGGER etat_refuse BEFORE UPDATE ON tChronoEtat BEGIN SELECT RAISE(ABORT, "
+                       "'disque plein'); END");
+        s.dossard = "7";
+        QVERIFY(!s.EnregistrerTemps());
+        QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
+        QVERIFY(!ui.messages.isEmpty() || !ui.errorDialogs.isEmpty());
+        m_base.db.exec("DROP TRIGGER etat_refuse");
+        t.advance(40);
+        s.dossard = "8";
+        QVERIFY(s.EnregistrerTemps());
+    }
+    SessionChrono again(m_base.db, t.clock, ui, "A");
+    again.tempsCommunATous = true;
+    again.dossard = "9";
+    QVERIFY(again.EnregistrerTemps());
+    const QString sql = mode == 0 ? "SELECT dossard || ':' || notour || ':' || COALESCE(typetour, 0) FROM tChrono "
+                                    "ORDER BY nochrono"
+                                  : "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono ORDER BY "
+                                    "dossard, notour";
+    QCOMPARE(test::firstColumn(m_base.db, sql), expected);
+}
+
+// Another workstation holds the file: the presses wait, in their order, and
+// each keeps the time its key went down, however late its event is handled.
+void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
+{
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    // The window system's clock: the test clock's at an arbitrary distance.
+    const auto ts = [&w](qint64 retard = 0) { return quint64(w.t.monotonic + 7'000'000 - retard); };
+    toucheDatee(w.dossard(), Qt::Key_F8, {}, ts());
+    QVERIFY(w.f->session().enMarche());
+    w.t.advance(60);
+    Database autre;
+    autre.open(m_base.db.path());
+    autre.begin();
+    autre.exec("UPDATE tChronoEtat SET repertoireexport = 'x'");
+    toucheDatee(w.dossard(), Qt::Key_5, "5", ts());
+    toucheDatee(w.dossard(), Qt::Key_Return, {}, ts());
+    QCOMPARE(w.dossard()->text(), QString());
+    QCOMPARE(w.f->session().appuisEnAttente(), 1);
+    QVERIFY(w.ui.lastStatus("Operation").startsWith("Fichier occupé"));
+    w.t.advance(2);
+    toucheDatee(w.dossard(), Qt::Key_6, "6", ts());
+    // Enter pressed now, its event handled three seconds later.
+    w.t.advance(3);
+    toucheDatee(w.dossard(), Qt::Key_Return, {}, ts(3000));
+    QCOMPARE(w.f->session().appuisEnAttente(), 2);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
+    autre.rollback();
+    w.f->reessayer();
+    QCOMPARE(w.f->session().appuisEnAttente(), 0);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono "
+                                          "ORDER BY nochrono"),
+             (QStringList{"5:1:100", "6:2:102"}));
+    QCOMPARE(w.grille()->model()->rowCount(), 2);
+    QCOMPARE(w.ui.lastStatus("Operation"), QString("Prêt"));
+    QVERIFY(w.ui.messages.isEmpty());
+}
+
+// The instant of a key on the context clock, from its event's timestamp:
+// the clocks' distance is learnt from the event handled soonest; an event
+// without a timestamp, or one no delay explains (a wrapped clock), is now.
+void TestChrono::keyInstants_data()
+{
+    QTest::addColumn<QList<qint64>>("handled"); // the context clock when each event is handled
+    QTest::addColumn<QList<qint64>>("stamps");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("handled at once") << QList<qint64>{1000, 2000} << QList<qint64>{501000, 502000}
+                                     << QList<qint64>{1000, 2000};
+    QTest::newRow("handled late") << QList<qint64>{1000, 5000} << QList<qint64>{501000, 502000}
+                                  << QList<qint64>{1000, 2000};
+    QTest::newRow("a sooner event corrects the distance")
+        << QList<qint64>{5000, 6000, 7000} << QList<qint64>{502000, 506000, 503000} << QList<qint64>{5000, 6000, 3000};
+    QTest::newRow("no timestamp") << QList<qint64>{1000, 2000} << QList<qint64>{501000, 0} << QList<qint64>{1000, 2000};
+    QTest::newRow("the window system's clock wrapped")
+        << QList<qint64>{1000, 2000, 3000} << QList<qint64>{4294966000, 200, 1200} << QList<qint64>{1000, 2000, 3000};
+}
+
+void TestChrono::keyInstants()
+{
+    QFETCH(QList<qint64>, handled);
+    QFETCH(QList<qint64>, stamps);
+    QFETCH(QList<qint64>, expected);
+    TestClock t;
+    InputTimeMapper instants(t.clock);
+    QList<qint64> got;
+    for (qsizetype i = 0; i < handled.size(); ++i) {
+        t.monotonic = handled.at(i);
+        got << instants.instant(quint64(stamps.at(i)));
+    }
+    QCOMPARE(got, expected);
+}
+
+// The Delete key on a cell of the grid, or in its editor with nothing or all
+// of the text selected, clears the cell; a locked cell is never cleared.
+void TestChrono::deleteKeyInACell_data()
+{
+    QTest::addColumn<int>("kind"); // -1: race mode, 1: a lap, 2: the final partial lap
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("message");
+    const int perf = static_cast<int>(ColonneChrono::Perf);
+    const int bib = static_cast<int>(ColonneChrono::Dossard);
+    QTest::newRow("race: time") << -1 << perf << false << "12||99999999|chute"
+                                << "";
+    QTest::newRow("race: bib") << -1 << bib << false << "|12'34''|1234|chute"
+                               << "";
+    QTest::newRow("race: comment") << -1 << int(ColonneChrono::Commentaire) << false << "12|12'34''|1234|"
+                                   << "";
+    QTest::newRow("race: time being edited, all selected") << -1 << perf << true << "12||99999999|chute"
+                                                           << "";
+    QTest::newRow("race: running number, locked")
+        << -1 << int(ColonneChrono::NoSaisie) << false << "12|12'34''|1234|chute"
+        << "";
+    QTest::newRow("lap: time") << 1 << perf << false << "12||99999999|chute"
+                               << "";
+    QTest::newRow("final lap: distance") << 2 << perf << false << "12||0|chute"
+                                         << "";
+    QTest::newRow("lap: lap label, locked") << 1 << int(ColonneChrono::Tour) << false << "12|12'34''|1234|chute"
+                                            << "";
+    QTest::newRow("lap: bib, needed") << 1 << bib << false << "12|12'34''|1234|chute"
+                                      << "La saisie du dossard est obligatoire";
+}
+
+void TestChrono::deleteKeyInACell()
+{
+    QFETCH(int, kind);
+    QFETCH(int, column);
+    QFETCH(bool, editing);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
+    FenetreChrono w(m_base.db, mode);
+    ChronoStore store(m_base.db, "A");
+    const Enregistrement e = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234});
+    qint64 no = e.noChrono;
+    if (kind == 2) {
+        no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
+        store.modifierPerformance(no, "350");
+    }
+    store.modifierCommentaire(no, "chute");
+    w.f->recharger();
+    const QModelIndex cell = w.cellule(no, static_cast<ColonneChrono>(column));
+    QVERIFY(cell.isValid());
+    w.grille()->setFocus();
+    w.grille()->setCurrentIndex(cell);
+    if (editing) {
+        w.grille()->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(w.grille()->indexWidget(cell));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+    } else {
+        QTest::keyClick(w.grille(), Qt::Key_Delete);
+    }
+    QCOMPARE(ligne(m_base.db, no), expected);
+    QCOMPARE(w.ui.lastMessage().trimmed(), message);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), kind == 2 ? 2 : 1);
+}
+
+// A refused bib leaves the bib box empty: the next one typed is not glued to it.
+void TestChrono::bibBoxEmptiedAfterARefusal_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("clock stopped") << false << ""
+                                   << "Le chronomètre est arrêté";
+    QTest::newRow("bib already recorded") << true << "12"
+                                          << "Le dossard est déjà attribué";
+}
+
+void TestChrono::bibBoxEmptiedAfterARefusal()
+{
+    QFETCH(bool, started);
+    QFETCH(QString, first);
+    QFETCH(QString, message);
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    if (started)
+        QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(30);
+    if (!first.isEmpty())
+        w.enregistrer(first);
+    w.enregistrer("12");
+    QVERIFY(w.ui.lastMessage().trimmed().startsWith(message));
+    QCOMPARE(w.dossard()->text(), QString());
+    if (!started)
+        QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(30);
+    w.enregistrer("303");
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono WHERE dossard = 303"), 1);
+}
+
+// A cell of the list corrected in place: typed, then Enter, which ends the
+// correction and records no time; the bib box gets the focus back.
+void TestChrono::cellCorrectedInPlace_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected"); // bib:performance:lap time, by bib and lap
+    const int perf = static_cast<int>(ColonneChrono::Perf);
+    QTest::newRow("race: time") << 0 << perf << "115" << QStringList{"7:1'15'':", "8:2'00'':"};
+    QTest::newRow("race: bib") << 0 << int(ColonneChrono::Dossard) << "9" << QStringList{"8:2'00'':", "9:1'00'':"};
+    QTest::newRow("race: comment") << 0 << int(ColonneChrono::Commentaire) << "chute"
+                                   << QStringList{"7:1'00'':chute", "8:2'00'':"};
+    QTest::newRow("laps: time") << 1 << perf << "45" << QStringList{"7:45'':45''", "7:2'00'':1'15''"};
+    QTest::newRow("laps: bib") << 1 << int(ColonneChrono::Dossard) << "8"
+                               << QStringList{"7:2'00'':2'00''", "8:1'00'':1'00''"};
+}
+
+void TestChrono::cellCorrectedInPlace()
+{
+    QFETCH(int, mode);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    FenetreChrono w(m_base.db, static_cast<ModeChrono>(mode));
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    w.f->findChild<QLineEdit *>("txtDistanceDepart")->setText("1000");
+    w.f->findChild<QLineEdit *>("txtDistanceTour")->setText("1000");
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(60);
+    w.enregistrer("7");
+    const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
+    w.t.advance(60);
+    w.enregistrer(mode == 0 ? "8" : "7");
+    w.taper(w.cellule(premier, static_cast<ColonneChrono>(column)), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.dossard());
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 2);
+    QCOMPARE(w.ui.messages.size(), 0);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performance || ':' || (CASE WHEN typetour IS "
+                                          "NULL THEN COALESCE(commentaire, '') ELSE alluretemps END) FROM tChrono "
+                                          "ORDER BY dossard, notour"),
+             expected);
+}
+
+// Lap mode: with "Saisie dernier tour" ticked, the bib's final lap is
+// recorded and the distance typed next goes into its cell, where the status
+// bar asks for it, not into the bib box as a new bib.
+void TestChrono::lapDistanceWhereTheStatusBarAsks()
+{
+    FenetreChrono w(m_base.db, ModeChrono::Duree);
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(300);
+    w.enregistrer("7");
+    QTest::mouseClick(w.f->findChild<QCheckBox *>("chkSaisieLastTour"), Qt::LeftButton);
+    QCOMPARE(w.ui.lastStatus("Operation"), QString("Saisie de la distance parcourue dans le dernier tour"));
+    w.t.advance(60);
+    // The bib is typed where the focus is once the box is ticked.
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.ui.lastStatus("Operation"), QString("Saisie de la distance parcourue dans le dernier tour"));
+    QTest::keyClicks(QApplication::focusWidget(), "450");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || typetour || ':' || performance "
+                                          "FROM tChrono ORDER BY dossard, notour"),
+             (QStringList{"7:0:0:5'00''", "7:1:2:450m"}));
+    QCOMPARE(QApplication::focusWidget(), w.dossard());
+    QVERIFY(w.ui.messages.isEmpty());
+}
+
+// Each question that deletes records has No as its default button: Enter
+// pressed on it by habit keeps them.
+void TestChrono::deleteQuestionsDefaultToNo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Fermer") << "Fermer"
+                            << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
+    QTest::newRow("reset (F10)") << "F10"
+                                 << "Le chronomètre va être remis à zéro.\r\nVoulez-vous continuer ?";
+    QTest::newRow("Supprimer") << "Supprimer"
+                               << "Vous allez supprimer les temps sélectionnés.\r\nVoulez-vous continuer ?";
+    QTest::newRow("new race (F6)") << "F6"
+                                   << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
+    QTest::newRow("time file import") << "import"
+                                      << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
+    QTest::newRow("other mode") << "mode"
+                                << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
+}
+
+void TestChrono::deleteQuestionsDefaultToNo()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, question);
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(30);
+    w.enregistrer("12");
+    w.f->recharger();
+    if (how == u"Fermer") {
+        w.f->findChild<QAction *>("mnuFichier_sm1(2)")->trigger();
+        QVERIFY(w.f->isVisible());
+    } else if (how == u"Supprimer") {
+        w.grille()->setCurrentIndex(w.grille()->model()->index(0, 0));
+        QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(7)"), Qt::LeftButton);
+    } else if (how == u"import") {
+        w.f->findChild<QAction *>("mnuFichier_sm1(1)")->trigger();
+    } else if (how == u"mode") {
+        w.f->InitForm(ModeChrono::Duree);
+    } else {
+        QTest::keyClick(w.dossard(), how == u"F10" ? Qt::Key_F10 : Qt::Key_F6);
+    }
+    QVERIFY(!w.ui.messages.isEmpty());
+    QCOMPARE(w.ui.messages.last().text, question);
+    QCOMPARE(w.ui.messages.last().defaultButton, DefaultButton::Second);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 1);
+}
+
+// Quitting with the window open asks nothing of the chronometer and keeps
+// its records: the next start shows them again, the clock still running.
+void TestChrono::quitKeepsTheRows_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Quitter") << false;
+    QTest::newRow("the close box") << true;
+}
+
+void TestChrono::quitKeepsTheRows()
+{
+    QFETCH(bool, closeBox);
+    test::TempInstall install;
+    test::ScriptedInteraction ui;
+    TestClock t;
+    {
+        auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
+        app->context().clock.setMonotonic([&t] { return t.monotonic; });
+        shell::MainWindow &w = app->mainWindow();
+        w.action(shell::menu::chronometre(0))->trigger();
+        ChronoWindow *f = app->chronoWindow();
+        auto *bib = f->findChild<QLineEdit *>("txtDossard");
+        QTest::keyClick(bib, Qt::Key_F8);
+        for (const char *b : {"12", "13"}) {
+            t.advance(30);
+            QTest::keyClicks(bib, b);
+            QTest::keyClick(bib, Qt::Key_Return);
+        }
+        ui.messages.clear();
+        if (closeBox) {
+            ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
+            QVERIFY(w.close());
+        } else {
+            w.action(shell::menu::competition(10))->trigger();
+        }
+        QVERIFY(!w.isVisible());
+        for (const QString &m : ui.messageTexts())
+            QVERIFY2(!m.contains("chronomètre"), qPrintable(m));
+    }
+    t.advance(30);
+    auto again = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
+    again->context().clock.setMonotonic([&t] { return t.monotonic; });
+    again->mainWindow().action(shell::menu::chronometre(0))->trigger();
+    ChronoWindow *g = again->chronoWindow();
+    QCOMPARE(g->grille()->model()->rowCount(), 2);
+    QVERIFY(g->session().enMarche());
+    QCOMPARE(g->session().texteHorloge(), QString("00:01:30"));
 }
 
 int main(int argc, char **argv)

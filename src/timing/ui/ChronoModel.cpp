@@ -81,9 +81,9 @@ Qt::ItemFlags ChronoModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     const auto colonne = static_cast<ColonneChrono>(index.column());
-    // A lap's bib is its owner: changing it would mix two bibs' laps.
-    const bool dossard = colonne == ColonneChrono::Dossard && m_session.mode() == ModeChrono::Course;
-    if (dossard || colonne == ColonneChrono::Perf || colonne == ColonneChrono::Commentaire)
+    // "Tour", "tp/tour" and "n° de saisie" are locked: the user types bibs
+    // (in lap mode the passage moves to the bib typed), times and comments.
+    if (colonne == ColonneChrono::Dossard || colonne == ColonneChrono::Perf || colonne == ColonneChrono::Commentaire)
         f |= Qt::ItemIsEditable;
     return f;
 }

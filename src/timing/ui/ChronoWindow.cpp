@@ -2,6 +2,8 @@
 
 #include "timing/ui/ChronoModel.h"
 
+#include "core/StatusMessage.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -15,10 +17,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace qp::timing
 {
@@ -31,12 +37,49 @@ QString nomIndex(const char *nom, int i)
     return QStringLiteral("%1(%2)").arg(QLatin1String(nom)).arg(i);
 }
 
+// The cell editor of the chronometer's grid: Enter ends the correction of
+// the cell (it records no time), and Delete with nothing or all of the text
+// selected clears the whole cell.
+class EditeurCelluleChrono : public QStyledItemDelegate
+{
+public:
+    EditeurCelluleChrono(std::function<void()> apresEntree, QObject *parent)
+        : QStyledItemDelegate(parent), m_apresEntree(std::move(apresEntree))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        auto *editeur = qobject_cast<QLineEdit *>(objet);
+        if (!editeur || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(objet, event);
+        const auto *e = static_cast<const QKeyEvent *>(event);
+        const QString choisi = editeur->selectedText();
+        const bool entree = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const bool toutEffacer =
+            e->key() == Qt::Key_Delete && (choisi.isEmpty() || choisi.size() == editeur->text().size());
+        if (!entree && !toutEffacer)
+            return QStyledItemDelegate::eventFilter(objet, event);
+        if (toutEffacer)
+            editeur->clear();
+        emit commitData(editeur);
+        emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
+        if (entree && m_apresEntree)
+            m_apresEntree();
+        return true;
+    }
+
+private:
+    std::function<void()> m_apresEntree;
+};
+
 } // namespace
 
 ChronoWindow::ChronoWindow(Database &db, const Clock &clock, Interaction &ui, const QString &poste,
                            std::function<workspace::DossiersEchange()> dossiers, QWidget *parent)
     : QWidget(parent), m_db(db), m_ui(ui), m_dossiers(std::move(dossiers)),
-      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste))
+      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste)), m_instants(clock)
 {
     setObjectName(QStringLiteral("fChrono"));
     setWindowTitle(QStringLiteral("Chronomètre"));
@@ -96,7 +139,10 @@ void ChronoWindow::construire()
         auto *b = new QPushButton(libelles[i], this);
         b->setObjectName(nomIndex("cmdAction", i));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { action(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            const std::optional<qint64> instant = std::exchange(m_instantClic, std::nullopt);
+            action(i, instant);
+        });
         boutons->addWidget(b, i / 5, i % 5);
         m_cmdAction[static_cast<std::size_t>(i)] = b;
     }
@@ -112,7 +158,12 @@ void ChronoWindow::construire()
     saisie->addWidget(m_txtDossard);
     m_chkSaisieLastTour = new QCheckBox(QStringLiteral("Saisie dernier tour"), this);
     m_chkSaisieLastTour->setObjectName(QStringLiteral("chkSaisieLastTour"));
-    connect(m_chkSaisieLastTour, &QCheckBox::clicked, this, [this](bool c) { m_session->setDernierTour(c); });
+    // Ticked, the box gives the focus back to the bib box: the bib of the
+    // final lap is typed next, then its distance.
+    connect(m_chkSaisieLastTour, &QCheckBox::clicked, this, [this](bool c) {
+        m_session->setDernierTour(c);
+        m_txtDossard->setFocus();
+    });
     saisie->addWidget(m_chkSaisieLastTour);
     m_chkTempsCommun = new QCheckBox(QStringLiteral("Affectation du 1er temps à tous les dossards"), this);
     m_chkTempsCommun->setObjectName(QStringLiteral("chkTempsCommun"));
@@ -148,6 +199,13 @@ void ChronoWindow::construire()
     m_grille->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grille->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
+    // A corrected cell gives the bib box back for the next finisher.
+    m_grille->setItemDelegate(new EditeurCelluleChrono(
+        [this] {
+            AfficheMessageStatut(m_ui, pret(), false);
+            m_txtDossard->setFocus();
+        },
+        m_grille));
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grille->horizontalHeader()->setSectionsClickable(true);
     connect(m_grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int colonne) {
@@ -200,6 +258,12 @@ void ChronoWindow::construire()
     m_timTemps->setObjectName(QStringLiteral("timTemps"));
     m_timTemps->setInterval(1000);
     connect(m_timTemps, &QTimer::timeout, this, &ChronoWindow::tick);
+    // Records that found the file held by another workstation are written
+    // as soon as it is free, in their order.
+    m_reessai = new QTimer(this);
+    m_reessai->setObjectName(QStringLiteral("timReessai"));
+    m_reessai->setInterval(100);
+    connect(m_reessai, &QTimer::timeout, this, &ChronoWindow::reessayer);
 
     // The window takes its keys before any of its controls.
     for (QWidget *w : findChildren<QWidget *>())
@@ -270,7 +334,7 @@ QList<qint64> ChronoWindow::selection() const
     return nos;
 }
 
-void ChronoWindow::action(int index)
+void ChronoWindow::action(int index, std::optional<qint64> instant)
 {
     // An edit still open in the grid is written first.
     if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
@@ -281,7 +345,7 @@ void ChronoWindow::action(int index)
     std::optional<qint64> choisi;
     switch (index) {
     case 0:
-        m_session->DemarrerChrono();
+        m_session->DemarrerChrono(instant);
         break;
     case 1:
         m_session->RemiseAZero();
@@ -290,10 +354,10 @@ void ChronoWindow::action(int index)
         m_session->NouvelleCourse();
         break;
     case 3:
-        m_session->MemoriserTop();
+        m_session->MemoriserTop(instant);
         break;
     case 4:
-        choisi = m_session->EnregistrerTemps();
+        choisi = m_session->EnregistrerTemps(instant);
         break;
     case 5:
         m_session->DecalerChrono();
@@ -327,7 +391,46 @@ void ChronoWindow::action(int index)
         m_txtDossard->setText(m_session->dossard);
     rafraichir(choisi);
     tick();
+    suivreEcriture();
+    const int ligne = choisi ? m_modele->ligneDe(*choisi) : -1;
+    if ((index == 4 || index == 6) && ligne >= 0 && m_session->mode() == ModeChrono::Duree && m_session->dernierTour &&
+        m_modele->lignes().at(ligne).typeTour.toInt() == 2) {
+        // The final partial lap's distance is typed next, in its cell, where
+        // the status bar asks for it.
+        const QModelIndex perf = m_modele->index(ligne, static_cast<int>(ColonneChrono::Perf));
+        m_grille->setCurrentIndex(perf);
+        m_grille->setFocus();
+        m_grille->edit(perf);
+        m_session->setDernierTour(true);
+        return;
+    }
     m_txtDossard->setFocus();
+}
+
+void ChronoWindow::suivreEcriture()
+{
+    if (!m_session->enAttente()) {
+        m_reessai->stop();
+        return;
+    }
+    if (!m_reessai->isActive())
+        m_reessai->start();
+    if (m_session->appuisEnAttente() > 0)
+        AfficheMessageStatut(m_ui,
+                             QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement")
+                                 .arg(m_session->appuisEnAttente()),
+                             false);
+}
+
+void ChronoWindow::reessayer()
+{
+    const EcritureChrono e = m_session->ecrireEnAttente();
+    if (!e.lignes.isEmpty())
+        rafraichir(e.lignes.last());
+    const bool attendait = m_reessai->isActive();
+    suivreEcriture();
+    if (attendait && !m_session->enAttente())
+        AfficheMessageStatut(m_ui, pret(), false);
 }
 
 bool ChronoWindow::touchePrise(const QKeyEvent *e) const
@@ -342,34 +445,66 @@ bool ChronoWindow::touchePrise(const QKeyEvent *e) const
 
 bool ChronoWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // A button acts on its release: "Enregistrer temps" takes that time.
+        m_instantClic.reset();
+        if (qobject_cast<QPushButton *>(watched))
+            m_instantClic = m_instants.instant(static_cast<QMouseEvent *>(event)->timestamp());
+    } else if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *e = static_cast<QKeyEvent *>(event);
+        const bool appui = event->type() == QEvent::KeyPress;
+        // Every key teaches the window system's clock; a time is that of its
+        // key (a button pressed with the keyboard takes the time it is handled).
+        const qint64 instant = appui ? m_instants.instant(e->timestamp()) : 0;
+        if (appui)
+            m_instantClic.reset();
         if (touchePrise(e)) {
-            if (event->type() == QEvent::KeyPress)
-                GestionRaccourcis(e->key());
+            if (appui)
+                GestionRaccourcis(e->key(), instant);
             event->accept();
+            return true;
+        }
+        if (appui && e->key() == Qt::Key_Delete && watched == m_grille && !enEdition()) {
+            toucheSupprimer();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
+bool ChronoWindow::enEdition() const
+{
+    // The view's editor of a cell is the widget of its index while it is open.
+    return m_grille->indexWidget(m_grille->currentIndex()) != nullptr;
+}
+
+void ChronoWindow::toucheSupprimer()
+{
+    const QModelIndex courant = m_grille->currentIndex();
+    if (!courant.isValid() || !(m_modele->flags(courant) & Qt::ItemIsEditable))
+        return; // a locked cell is never cleared
+    const qint64 no = m_modele->lignes().at(courant.row()).noChrono;
+    if (m_session->effacer(no, static_cast<ColonneChrono>(courant.column())))
+        rafraichir(no);
+    m_grille->setCurrentIndex(m_modele->index(std::max(0, m_modele->ligneDe(no)), courant.column()));
+}
+
 void ChronoWindow::keyPressEvent(QKeyEvent *event)
 {
     if (touchePrise(event)) {
-        GestionRaccourcis(event->key());
+        GestionRaccourcis(event->key(), m_instants.instant(event->timestamp()));
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void ChronoWindow::GestionRaccourcis(int key)
+void ChronoWindow::GestionRaccourcis(int key, std::optional<qint64> instant)
 {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        action(4);
+        action(4, instant);
         break;
     case Qt::Key_F4:
         action(9);
@@ -378,7 +513,7 @@ void ChronoWindow::GestionRaccourcis(int key)
         action(2);
         break;
     case Qt::Key_F8:
-        action(0);
+        action(0, instant);
         break;
     case Qt::Key_F10:
         action(1);
@@ -390,12 +525,22 @@ void ChronoWindow::GestionRaccourcis(int key)
 
 void ChronoWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_session->Fermer()) {
+    // "Fermer" asks to clear the records; the program quitting keeps them.
+    if (!m_quitter && !m_session->Fermer()) {
         event->ignore();
         return;
     }
     m_timTemps->stop();
+    m_reessai->stop();
     event->accept();
+}
+
+bool ChronoWindow::preparerQuitter()
+{
+    if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
+        editeur->clearFocus();
+    m_quitter = m_session->Quitter();
+    return m_quitter;
 }
 
 bool ChronoWindow::enDuree() const
@@ -427,12 +572,16 @@ void ChronoWindow::recharger()
 
 void ChronoWindow::exporter()
 {
+    if (!m_session->ecrireAvant())
+        return;
     workspace::ExporterFichierTemps(m_db, m_ui, m_dossiers(), *this);
 }
 
 void ChronoWindow::importer()
 {
     // Times read back for correction leave the race clock running.
+    if (!m_session->ecrireAvant())
+        return;
     workspace::ImporterFichierTemps(m_db, m_ui, m_dossiers(), *this);
 }
 

@@ -40,6 +40,12 @@ public:
     QTableView *grille() const { return m_grille; }
     // Shown while the clock runs ("Chrono" pane of the main window).
     void setPanneauChrono(std::function<void(bool)> afficher);
+    // The program quits: the window will close without clearing its records,
+    // which come back with it at the next start. False while records waiting
+    // for the file cannot be written.
+    bool preparerQuitter();
+    // Writes the records that wait for the file (the retry timer's tick).
+    void reessayer();
 
     // The file commands' view of the window.
     bool enDuree() const override;
@@ -57,8 +63,12 @@ private:
     void construire();
     void afficherMode();
     void tick();
-    void action(int index);
-    void GestionRaccourcis(int key);
+    void action(int index, std::optional<qint64> instant = std::nullopt);
+    void GestionRaccourcis(int key, std::optional<qint64> instant);
+    bool enEdition() const;
+    bool toucheEditeur(QObject *watched, const QKeyEvent *e);
+    void toucheSupprimer();
+    void suivreEcriture();
     void rafraichir(std::optional<qint64> noChrono = std::nullopt);
     QList<qint64> selection() const;
     void exporter();
@@ -82,6 +92,10 @@ private:
     QTableView *m_grille = nullptr;
     QMenu *m_popup = nullptr;
     QTimer *m_timTemps = nullptr;
+    QTimer *m_reessai = nullptr;
+    InputTimeMapper m_instants;
+    std::optional<qint64> m_instantClic; // the button's mouse release
+    bool m_quitter = false;
 };
 
 } // namespace qp::timing
