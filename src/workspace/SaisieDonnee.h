@@ -53,7 +53,8 @@ public:
     // links the grid's row to them; the row is then written. A refusal
     // (627: already entered) throws qp::Error with the row's edits dropped.
     void AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, grid::Grille grille, bool remplacer);
-    // AffecteInfoEquipeEngage on the entry list: links the row to the team
+    // AffecteInfoEquipeEngage on the entry list, the Ekiden team entries and the
+    // results (the team of the result's entry, made on request): links the row to the team
     // of the competition named by its team name and grille (a new team when
     // there is none; an empty name: no team) and writes the row. The team
     // itself is never renamed.
@@ -94,6 +95,9 @@ private:
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
     void ecrireLigne(grid::Grille grille, int row, const QString &colonne);
+    // The same for a row of the results grid, shown again from the race's
+    // results.
+    void ecrireResultat(int row, const QString &colonne);
     // The athlete a fill-in found or made, and the category and sex of the
     // row it was found in (for the race's category check).
     struct AthleteRemplissage {

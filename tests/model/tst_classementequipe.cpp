@@ -14,6 +14,7 @@
 
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
 #include "printing/Impression.h"
 #include "printing/reports/PageModel.h"
@@ -23,6 +24,7 @@
 #include "reference/CategoryList.h"
 #include "reference/ui/PickListWidgets.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/PageText.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
@@ -36,6 +38,8 @@
 
 using namespace qp;
 using namespace qp::teams;
+using qp::test::firstColumn;
+using qp::test::taperCellule;
 using teamtest::Finisher;
 
 // The team ranking of a race: the composition test, scoring, numbering and
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void teamListPrint();
     void pageCommands();
     void teamResultsPage();
+    void adaptedYouthPointsTyped_data();
+    void adaptedYouthPointsTyped();
     void teamResultsPageLists();
 
 private:
@@ -1112,6 +1118,74 @@ void TestClassementEquipe::teamResultsJoin()
         base.db.rows("SELECT " + j->cle + " FROM TRESULTATEQUIPE INNER JOIN TEQUIPE ON " + j->jointure);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value("keyequipequalif").toString(), cle == "team" ? QString::number(equipe) : cle);
+}
+
+void TestClassementEquipe::adaptedYouthPointsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("points");  // "placecumul:placecumuln" of team A
+    QTest::addColumn<QString>("ranking"); // "team:place" in place order
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("fewer points") << "5" << false << "5:5"
+                                  << "B:1 A:2" << 0;
+    QTest::newRow("decimal point") << "40.5" << false << "40,5:40.5"
+                                   << "A:1 B:2" << 0;
+    QTest::newRow("not a number") << "4x" << true << "12:12"
+                                  << "A:1 B:2" << 2;
+}
+
+// The points of an adapted youth event ranked by place are typed on the team
+// results grid: the number follows the text ("." read as ","), and the
+// teams are ranked on them as the row is written, the race's team podiums
+// going with the old places.
+void TestClassementEquipe::adaptedYouthPointsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QString, points);
+    QFETCH(QString, ranking);
+    QFETCH(int, podiums);
+    teamtest::Race r(base);
+    r.create({{"epadaptejeune", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    const auto classement = [&] {
+        return firstColumn(base.db,
+                           "SELECT nomequipe || ':' || COALESCE(CAST(place AS TEXT), '-') FROM tResultatEquipe "
+                           "WHERE nocourse = ? AND nofiltre IS NULL ORDER BY place, nomequipe",
+                           {r.course})
+            .join(' ');
+    };
+    // The points as the secretary typed them first: A 12, B 9.
+    base.db.exec("UPDATE tResultatEquipe SET placecumul = CASE nomequipe WHEN 'A' THEN '12' ELSE '9' END, "
+                 "placecumuln = CASE nomequipe WHEN 'A' THEN 12 ELSE 9 END WHERE nocourse = ?",
+                 {r.course});
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(classement(), QString("A:1 B:2"));
+    base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    grid::GridModel *grid = page.modele();
+    QVERIFY(grid);
+    QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
+    grid::ui::GridView &view = *page.grille();
+    view.setCurrentCell(0, grid->column("placecumul"));
+    taperCellule(view, grid->column("placecumul"), typed);
+    QCOMPARE(view.leaveRow(), !refused);
+    QTRY_COMPARE(classement(), ranking);
+    QCOMPARE(
+        base.db
+            .scalar("SELECT placecumul || ':' || printf('%g', placecumuln) FROM tResultatEquipe WHERE nocourse = ? AND "
+                    "nomequipe = 'A' AND nofiltre IS NULL",
+                    {r.course})
+            .toString(),
+        points);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
 }
 
 QTEST_MAIN(TestClassementEquipe)

@@ -202,6 +202,25 @@ private Q_SLOTS:
     void shortcutsOfTheResultsNode();
     void competitionQualificationAllOrNone_data();
     void competitionQualificationAllOrNone();
+    void newPlacesDropThePodiums_data();
+    void newPlacesDropThePodiums();
+    void placesAndPodiumsGoTogether_data();
+    void placesAndPodiumsGoTogether();
+    void timeTypedOnARow_data();
+    void timeTypedOnARow();
+    void performanceTypedAndEditedAgain_data();
+    void performanceTypedAndEditedAgain();
+    void timeWithoutAthleteIsWrittenAtOnce();
+    void levelOfTheRowWritten();
+    void unknownNationalityBecomesFrench();
+    void athleteFieldsTypedOnTheResults_data();
+    void athleteFieldsTypedOnTheResults();
+    void teamTypedOnTheResults_data();
+    void teamTypedOnTheResults();
+    void deleteOnTheBibUnlinksTheEntry();
+    void enterOnTheLastTime_data();
+    void enterOnTheLastTime();
+    void filterButtonCountsTheRaceFilters();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -1154,6 +1173,362 @@ void TestResultsPages::competitionQualificationAllOrNone()
     QVERIFY(!r.ui.progressVisible);
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(r.ui.pointer, Pointer::Default);
+}
+
+// A new place, typed by hand or renumbered, leaves the race's podiums
+// behind: they go with the places that replace them.
+void TestResultsPages::newPlacesDropThePodiums_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("place typed") << "typed" << QStringList{"2:2", "1:3", "3:3"};
+    QTest::newRow("hors concours answered") << "hc" << QStringList{"1:1", "2:2", "3:2"};
+    QTest::newRow("renumbered in the grid's order") << "ctrl+r" << QStringList{"3:1", "2:2", "1:3"};
+}
+
+void TestResultsPages::newPlacesDropThePodiums()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(3);
+    r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, 0 FROM "
+                "tResultat WHERE nocourse = ?",
+                {r.noCourse});
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), 3);
+    r.grid().setFocus();
+    if (how == "typed") {
+        r.grid().setCurrentCell(0, static_cast<int>(ColRes::place));
+        r.typeAt(ColRes::place, "3");
+        QVERIFY(r.grid().leaveRow());
+    } else if (how == "hc") {
+        r.grid().setCurrentCell(1, static_cast<int>(ColRes::hc));
+        QTest::keyClick(&r.grid(), Qt::Key_O);
+    } else {
+        r.model()->sortByColumn(static_cast<int>(ColRes::dossard), true, {});
+        QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
+    }
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), 0);
+}
+
+void TestResultsPages::placesAndPodiumsGoTogether_data()
+{
+    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("written") << false << QStringList{"2:1", "3:2", "1:3"} << 0;
+    QTest::newRow("podiums refused") << true << QStringList{"1:1", "2:2", "3:3"} << 3;
+}
+
+// "Calcul place" numbers the places and deletes the podiums that followed
+// them in one write: when the podiums cannot go, the places stay as they were.
+void TestResultsPages::placesAndPodiumsGoTogether()
+{
+    QFETCH(bool, failing);
+    QFETCH(QStringList, ranking);
+    QFETCH(int, podiums);
+    Run r;
+    r.enter(3);
+    // A one-hour race (its button shows), the distances typed.
+    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?", {r.noCourse});
+    r.ws().resultat()->Parent().param().epreuveDuree = true;
+    int distance = 0;
+    for (int bib : {1, 3, 2})
+        r.db().exec("UPDATE tResultat SET performancen = ? WHERE noengagement = (SELECT noengagement FROM "
+                    "tEngagement_Individuel WHERE dossard = ?)",
+                    {distance += 1000, bib});
+    r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, 0 FROM "
+                "tResultat WHERE nocourse = ?",
+                {r.noCourse});
+    if (failing)
+        r.db().exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
+    r.ws().NodeClick(r.resultsKey);
+    r.ui.messages.clear();
+    r.press(BoutonRes::CalculPlace);
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
+    QCOMPARE(r.ui.errorDialogs.size(), failing ? 1 : 0);
+    if (failing)
+        QVERIFY2(r.ui.errorDialogs.first().message.contains("podium gardé"),
+                 qPrintable(r.ui.errorDialogs.first().message));
+}
+
+void TestResultsPages::timeTypedOnARow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("official"); // "tpsofficiel:tpsofficielformate" once written
+    QTest::newRow("below the row above") << 1 << "2959" << true << "2959:29'59''";
+    QTest::newRow("above the row above") << 1 << "3001" << false << "3001:30'01''";
+    QTest::newRow("first row") << 0 << "2500" << false << "2500:25'00''";
+    QTest::newRow("status") << 1 << "DNF" << false << ":";
+}
+
+// A time typed below the one of the row above is told as soon as it is
+// typed, the row still in edit; the official time follows the time typed.
+void TestResultsPages::timeTypedOnARow()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(bool, warned);
+    QFETCH(QString, official);
+    Run r;
+    // Not on the last row, where Enter on the time asks for the next one.
+    r.enter(3);
+    r.db().exec("UPDATE tResultat SET performance = '30''00''''', performancen = 3000 WHERE place = 1");
+    r.model()->reload();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::performance, typed);
+    QVERIFY(r.model()->hasPending());
+    QCOMPARE(r.ui.messageTexts(),
+             warned ? QStringList{"Attention le temps saisi est inférieur au temps précédent.\r\n"} : QStringList{});
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.ui.messages.size(), warned ? 1 : 0);
+    QCOMPARE(r.db()
+                 .scalar("SELECT COALESCE(CAST(tpsofficiel AS TEXT), '') || ':' || COALESCE(tpsofficielformate, '') "
+                         "FROM tResultat WHERE place = ?",
+                         {row + 1})
+                 .toString(),
+             official);
+}
+
+void TestResultsPages::performanceTypedAndEditedAgain_data()
+{
+    QTest::addColumn<bool>("duree"); // a race run over a fixed duration: a distance
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("number");
+    QTest::newRow("time") << false << "3059"
+                          << "30'59''" << 3059;
+    QTest::newRow("distance") << true << "12345"
+                              << "12km345m" << 12345;
+}
+
+// The performance is shown in its mask (the distance mask for a race run
+// over a fixed duration) and edited again as its digits.
+void TestResultsPages::performanceTypedAndEditedAgain()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, number);
+    Run r;
+    if (duree) {
+        r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?",
+                    {r.noCourse});
+        r.ws().resultat()->Parent().param().epreuveDuree = true;
+        r.ws().NodeClick(r.resultsKey);
+    }
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+    r.typeAt(ColRes::performance, typed);
+    QCOMPARE(r.model()->value(0, ColRes::performance).toString(), shown);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db().scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
+             shown + ":" + QString::number(number));
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+    r.grid().editCurrent();
+    QVERIFY(r.grid().cellEditor());
+    QCOMPARE(r.grid().cellEditor()->text(), typed);
+}
+
+// A time typed on a row that has no athlete yet is written as soon as the
+// cell is left.
+void TestResultsPages::timeWithoutAthleteIsWrittenAtOnce()
+{
+    Run r;
+    r.enter(1);
+    r.press(BoutonRes::Nouveau);
+    r.typeAt(ColRes::performance, "3200");
+    QTRY_VERIFY(!r.model()->hasPending());
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE noengagement IS NULL").toInt(), 3200);
+}
+
+// A row written on a race with an official event code gets its level.
+void TestResultsPages::levelOfTheRowWritten()
+{
+    Run r;
+    r.db().exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut, n1, r1, d1) VALUES ('CRO', 'M', 'SE', 3000, "
+                "3200, 3400)");
+    r.db().exec("UPDATE tCourse SET codeappel = 'CRO' WHERE nocourse = ?", {r.noCourse});
+    r.db().exec("UPDATE tCompetition SET debutcompetition = '2025-03-10'");
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.enter(1);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+    r.typeAt(ColRes::performance, "3100");
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db().scalar("SELECT niveaures FROM tResultat WHERE noengagement IS NOT NULL").toString(), QString("R1"));
+    QCOMPARE(r.model()->value(0, ColRes::niveaures).toString(), QString("R1"));
+}
+
+// Moving onto a nationality still unknown ("?") makes it French.
+void TestResultsPages::unknownNationalityBecomesFrench()
+{
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nationalite = '?' WHERE nom = 'COUREUR1'");
+    r.enter(1);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nationalite));
+    QCOMPARE(r.model()->value(0, ColRes::nationalite).toString(), QString("Fra"));
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db().scalar("SELECT nationalite FROM tAthlete WHERE nom = 'COUREUR1'").toString(), QString("Fra"));
+}
+
+void TestResultsPages::athleteFieldsTypedOnTheResults_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Answer>("answer"); // to the race's category question, when asked
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("athlete"); // "nom:anneenaissance:categorie" of bib 1's athlete once the row is left
+    const QString question("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?");
+    QTest::newRow("name of the row's athlete")
+        << static_cast<int>(ColRes::nom) << "DUPONT" << Answer::Yes << QStringList{} << "DUPONT::SE";
+    QTest::newRow("birth year outside the race, kept") << static_cast<int>(ColRes::anneenaissance) << "2012"
+                                                       << Answer::Yes << QStringList{question} << "COUREUR1:2012:BE";
+    QTest::newRow("birth year outside the race, refused")
+        << static_cast<int>(ColRes::anneenaissance) << "2012" << Answer::No << QStringList{question} << "COUREUR1::SE";
+    QTest::newRow("birth year within the race")
+        << static_cast<int>(ColRes::anneenaissance) << "1990" << Answer::Yes << QStringList{} << "COUREUR1:1990:SE";
+}
+
+// The athlete's own fields typed on a result row are the athlete's; a birth
+// year, category or sex that takes the runner out of the race's categories
+// is asked about.
+void TestResultsPages::athleteFieldsTypedOnTheResults()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, athlete);
+    Run r;
+    r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("SE") + QChar(5), r.noCourse});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, column);
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.typeAt(static_cast<ColRes>(column), typed);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.ui.messageTexts(), messages);
+    QCOMPARE(r.db()
+                 .scalar("SELECT a.nom || ':' || COALESCE(a.anneenaissance, '') || ':' || a.categorie FROM tAthlete a "
+                         "JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete WHERE e.dossard = 1")
+                 .toString(),
+             athlete);
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+}
+
+void TestResultsPages::teamTypedOnTheResults_data()
+{
+    QTest::addColumn<bool>("entry"); // typed on bib 1's row, else on a row without entry
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("team"); // of the row's entry, "-" for no entry
+    QTest::addColumn<int>("entries");
+    const QString creation(
+        "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
+    QTest::newRow("row of an entry") << true << Answer::Yes << QStringList{} << "ASPTT" << 5;
+    QTest::newRow("row without entry, made") << false << Answer::Yes << QStringList{creation} << "ASPTT" << 6;
+    QTest::newRow("row without entry, not made") << false << Answer::No << QStringList{creation} << "-" << 5;
+}
+
+// A team typed on a result row is the team of the row's entry: found or
+// made, never a renamed team; a row without entry is offered one.
+void TestResultsPages::teamTypedOnTheResults()
+{
+    QFETCH(bool, entry);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, team);
+    QFETCH(int, entries);
+    Run r;
+    r.enter(1);
+    if (!entry)
+        r.press(BoutonRes::Nouveau);
+    const int row = entry ? 0 : 1;
+    r.grid().setFocus();
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::nomequipe));
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.typeAt(ColRes::nomequipe, "ASPTT");
+    QTRY_COMPARE(r.ui.messages.size(), messages.size());
+    QTRY_COMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
+    QCOMPARE(r.ui.messageTexts(), messages);
+    QTRY_COMPARE(r.db()
+                     .scalar("SELECT COALESCE(upper(q.nomequipe), '-') FROM tResultat res LEFT JOIN "
+                             "tEngagement_Individuel e ON e.noengagement = res.noengagement LEFT JOIN tEquipe q ON "
+                             "q.noequipe = e.noequipe WHERE res.nocourse = ? ORDER BY res.place LIMIT 1 OFFSET ?",
+                             {r.noCourse, row})
+                     .toString(),
+                 team);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe WHERE upper(nomequipe) = 'ASPTT'").toInt(),
+             team == "-" ? 0 : 1);
+}
+
+// Delete on the bib cell takes the result away from its entry; the entry
+// keeps its bib.
+void TestResultsPages::deleteOnTheBibUnlinksTheEntry()
+{
+    Run r;
+    r.enter(2);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    QCOMPARE(r.ranking(), (QStringList{"-:1", "2:2"}));
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 1").toInt(), 1);
+}
+
+void TestResultsPages::enterOnTheLastTime_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("reader off: the next row") << false << QStringList{"1:1", "2:2", "-:3"};
+    QTest::newRow("reader on: saved") << true << QStringList{"1:1", "2:2"};
+}
+
+// Enter on the time of the last row: the next finisher's row, on its bib;
+// with the barcode reader on the row is saved and no row is added.
+void TestResultsPages::enterOnTheLastTime()
+{
+    QFETCH(bool, reader);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(2);
+    if (reader)
+        r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    r.typeAt(ColRes::performance, "3100");
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE place = 2").toInt(), 3100);
+    if (!reader) {
+        QCOMPARE(r.grid().currentRow(), 2);
+        QCOMPARE(r.grid().currentField(), QString("dossard"));
+    }
+}
+
+// The print-filter button counts the race's stored filters.
+void TestResultsPages::filterButtonCountsTheRaceFilters()
+{
+    Run r;
+    QCOMPARE(r.page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (0)..."));
+    for (const char *nom : {"Dames", "Hommes"})
+        r.db().exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (?, ?)", {r.noCourse, QString(nom)});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    QCOMPARE(r.page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (2)..."));
 }
 
 QTEST_MAIN(TestResultsPages)

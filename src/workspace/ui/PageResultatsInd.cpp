@@ -1,6 +1,5 @@
 #include "workspace/ui/PageResultatsInd.h"
 
-#include "core/ErrorHandler.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
@@ -8,7 +7,6 @@
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
-#include "records/SuppressionPodiums.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/PanneauTours.h"
@@ -117,6 +115,11 @@ void PageResultatsInd::hcModifie(qint64)
         m_ws.state().modifWhenHc(kGrilleResultats);
 }
 
+bool PageResultatsInd::lecteurActif() const
+{
+    return m_ws.state().lecteurCbActivate != 0;
+}
+
 void PageResultatsInd::afficherPlage()
 {
     const results::cResultat *r = m_saisie ? m_ws.resultat() : nullptr;
@@ -158,14 +161,8 @@ void PageResultatsInd::clic(results::BoutonRes b)
         // The row being typed is written first, not lost by the numbering.
         if (!m_saisie || !grille().leaveRow())
             break;
+        // The race's podiums go with the places they followed.
         m_saisie->CalculPlace();
-        // The podiums of the race follow places that may have changed.
-        try {
-            records::SupprimerPodiumsCourse(m_ws.state().db(), records::GroupePodium::ResultatsCourse,
-                                            m_saisie->contexte().noCourse());
-        } catch (const Error &e) {
-            TraiteErreur(m_ws.ui(), e);
-        }
         montrer(std::nullopt);
         break;
     case BoutonRes::CalculQualif: {
@@ -178,6 +175,8 @@ void PageResultatsInd::clic(results::BoutonRes b)
     }
     case BoutonRes::Filtre:
         commandes.run(QStringLiteral("AfficheFiltreResultat"));
+        // The filters kept there are counted on the button.
+        actualiser();
         break;
     case BoutonRes::CalculNiveau:
         commandes.run(QStringLiteral("CalculNiveauCourse"));

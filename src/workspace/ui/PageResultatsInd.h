@@ -33,6 +33,7 @@ public:
 protected:
     void clic(results::BoutonRes b) override;
     void hcModifie(qint64 noResultat) override;
+    bool lecteurActif() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
