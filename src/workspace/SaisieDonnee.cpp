@@ -327,7 +327,7 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
 void SaisieDonnee::affecteValeurListe(grid::Grille grille, const QVariant &itemData)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    if ((grille != Grille::EngagementListe && grille != Grille::CompositionRelais) ||
+    if ((grille != Grille::EngagementListe && grille != Grille::CompositionRelais && grille != Grille::Resultats) ||
         donnees.currentField(grille) != QLatin1String("nom"))
         return;
     AffecteInfoAthleteEngage(ModeRemplissage::NoAthlete, itemData, grille, true);
@@ -751,6 +751,22 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, cons
 
 void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
 {
+    lierEquipe(grille, RechercheEquipe::ParNom);
+}
+
+void SaisieDonnee::AffecteEquipeLigne(grid::Grille grille)
+{
+    const competition::DataControls &donnees = m_ws.state().donnees();
+    const grid::GridModel *m = donnees.model(grille);
+    const int row = donnees.currentRow(grille);
+    if (grille != Grille::Resultats || !m || row < 0 || row >= m->rowCount() ||
+        m->value(row, QStringLiteral("noengagement")).isNull())
+        return;
+    lierEquipe(grille, RechercheEquipe::IndiceExact);
+}
+
+void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
+{
     competition::cCompetition *c = m_ws.competition();
     events::cEpreuve *e = m_ws.epreuve();
     competition::DataControls &donnees = m_ws.state().donnees();
@@ -786,8 +802,10 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
     try {
         if (!nom.isEmpty()) {
             const QList<rules::Equipe> equipes =
-                rules::GetRstEquipe(db, rules::TeamLookup::ByName, nom, noCompetition,
-                                    isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
+                recherche == RechercheEquipe::IndiceExact
+                    ? QList<rules::Equipe>{}
+                    : rules::GetRstEquipe(db, rules::TeamLookup::ByName, nom, noCompetition,
+                                          isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
             if (!equipes.isEmpty()) {
                 trouvee = equipes.first();
                 noEquipe = trouvee->noEquipe;

@@ -59,6 +59,11 @@ public:
     // there is none; an empty name: no team) and writes the row. The team
     // itself is never renamed.
     void AffecteInfoEquipeEngage(grid::Grille grille);
+    // AffecteEquipeLigne on the results (Delete on the team's index): the
+    // entry of the row takes the team of that name without index, made when
+    // missing; no team when the name is empty. A row without entry keeps
+    // its nothing.
+    void AffecteEquipeLigne(grid::Grille grille);
 
     // AffecteEquipeNonLicencie (Ctrl+L): the entry takes the competition's
     // team "Non licencié(e)", made when missing. On the entry list the row
@@ -98,6 +103,11 @@ private:
     // The same for a row of the results grid, shown again from the race's
     // results.
     void ecrireResultat(int row, const QString &colonne);
+    // How the typed team is found: by its name, the index matching when it
+    // is a number (AffecteInfoEquipeEngage), or the team of that name and
+    // exactly that index (AffecteEquipeLigne).
+    enum class RechercheEquipe { ParNom, IndiceExact };
+    void lierEquipe(grid::Grille grille, RechercheEquipe recherche);
     // The athlete a fill-in found or made, and the category and sex of the
     // row it was found in (for the race's category check).
     struct AthleteRemplissage {

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void teamResultsPage();
     void adaptedYouthPointsTyped_data();
     void adaptedYouthPointsTyped();
+    void placesAndPodiumsGoTogether_data();
+    void placesAndPodiumsGoTogether();
     void teamResultsPageLists();
 
 private:
@@ -1186,6 +1188,57 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
             .toString(),
         points);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
+}
+
+void TestClassementEquipe::placesAndPodiumsGoTogether_data()
+{
+    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QString>("ranking");
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("written") << false << "B:1 A:2" << 0;
+    QTest::newRow("podiums refused") << true << "A:1 B:2" << 2;
+}
+
+// "Calcul place" of a race's team results ranks the teams and deletes the
+// race's team podiums in one write: when the podiums cannot go, no place
+// changes either.
+void TestClassementEquipe::placesAndPodiumsGoTogether()
+{
+    QFETCH(bool, failing);
+    QFETCH(QString, ranking);
+    QFETCH(int, podiums);
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    auto *calcul = page.findChild<QPushButton *>("cmdActionResEq(0)");
+    QVERIFY(calcul);
+    QTest::mouseClick(calcul, Qt::LeftButton);
+    const auto classement = [&] {
+        return firstColumn(base.db,
+                           "SELECT nomequipe || ':' || COALESCE(CAST(place AS TEXT), '-') FROM tResultatEquipe "
+                           "WHERE nocourse = ? AND nofiltre IS NULL ORDER BY place, nomequipe",
+                           {r.course})
+            .join(' ');
+    };
+    QCOMPARE(classement(), QString("A:1 B:2"));
+    base.db.exec("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, place, 0 FROM "
+                 "tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    // B's runners now come first.
+    base.db.exec("UPDATE tResultat SET place = 5 - place, performancen = (5 - place) * 100 WHERE nocourse = ?",
+                 {r.course});
+    if (failing)
+        base.db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
+    base.ui.messages.clear();
+    QTest::mouseClick(calcul, Qt::LeftButton);
+    QCOMPARE(classement(), ranking);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
+    QCOMPARE(base.ui.messages.size() + base.ui.errorDialogs.size(), failing ? 1 : 0);
 }
 
 QTEST_MAIN(TestClassementEquipe)

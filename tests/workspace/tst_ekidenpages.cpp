@@ -238,6 +238,7 @@ private Q_SLOTS:
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
     void legRowsInsertedDeletedShiftedCleared();
+    void deleteOnALegBibUnlinksTheRunner();
     void teamPlacesAndPodiumsGoTogether_data();
     void teamPlacesAndPodiumsGoTogether();
 };
@@ -1530,6 +1531,39 @@ void TestEkidenPages::deleteAllKeepsTeamsWithResults()
     QCOMPARE(
         p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries))->text(0),
         QStringLiteral("Engagement (1)"));
+}
+
+// Delete on the bib of a leg's result takes the result away from the
+// runner's leg; the leg keeps its bib and the row its time.
+void TestEkidenPages::deleteOnALegBibUnlinksTheRunner()
+{
+    Programme p;
+    Database &db = p.base();
+    const RelaisCompose relais = nouveauRelais(p, {"Rapides", "Tenaces"});
+    QVERIFY(relais.epreuve);
+    races::cCourse *leg = relais.legs.front();
+    for (int t = 0; t < relais.entrees.size(); ++t)
+        db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen, performance) SELECT ?, "
+                "nocompositionrelais, ?, ?, ? FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = 1",
+                {leg->NoCourse(), t + 1, 1000 + t * 100, QString("%1'00''").arg(10 + t), relais.entrees[t]});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const QVariant porte = page->saisie()->grille().value(0, results::ColRes::dossard);
+    QVERIFY(!porte.isNull());
+    grille.setFocus();
+    grille.setCurrentCell(0, static_cast<int>(results::ColRes::dossard));
+    QTest::keyClick(&grille, Qt::Key_Delete);
+    QVERIFY(!page->saisie()->grille().hasPending());
+    QCOMPARE(firstColumn(db,
+                         "SELECT COALESCE(CAST(nocompositionrelais AS TEXT), '-') || ':' || performance FROM "
+                         "tResultat WHERE nocourse = ? ORDER BY place",
+                         {leg->NoCourse()})
+                 .constFirst(),
+             QString("-:10'00''"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM tCompositionRelais WHERE dossard = ?", {porte}).toInt(), 1);
 }
 
 void TestEkidenPages::teamPlacesAndPodiumsGoTogether_data()

@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -221,6 +222,12 @@ private Q_SLOTS:
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
+    void deleteOnTheTeamCells_data();
+    void deleteOnTheTeamCells();
+    void challengeTypedOnTheResults_data();
+    void challengeTypedOnTheResults();
+    void typingHelpOnTheResults_data();
+    void typingHelpOnTheResults();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -1184,6 +1191,7 @@ void TestResultsPages::newPlacesDropThePodiums_data()
     QTest::newRow("place typed") << "typed" << QStringList{"2:2", "1:3", "3:3"};
     QTest::newRow("hors concours answered") << "hc" << QStringList{"1:1", "2:2", "3:2"};
     QTest::newRow("renumbered in the grid's order") << "ctrl+r" << QStringList{"3:1", "2:2", "1:3"};
+    QTest::newRow("hors-concours bib linked") << "hc bib" << QStringList{"1:1", "2:2", "3:3", "4:4"};
 }
 
 void TestResultsPages::newPlacesDropThePodiums()
@@ -1204,6 +1212,11 @@ void TestResultsPages::newPlacesDropThePodiums()
     } else if (how == "hc") {
         r.grid().setCurrentCell(1, static_cast<int>(ColRes::hc));
         QTest::keyClick(&r.grid(), Qt::Key_O);
+    } else if (how == "hc bib") {
+        r.db().exec("UPDATE tEngagement_Individuel SET hc = -1 WHERE dossard = 4");
+        r.press(BoutonRes::Nouveau);
+        r.type("4");
+        QTRY_COMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NOT NULL").toInt(), 4);
     } else {
         r.model()->sortByColumn(static_cast<int>(ColRes::dossard), true, {});
         QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
@@ -1529,6 +1542,142 @@ void TestResultsPages::filterButtonCountsTheRaceFilters()
     r.click(r.ws().competition()->key());
     r.click(r.resultsKey);
     QCOMPARE(r.page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (2)..."));
+}
+
+void TestResultsPages::deleteOnTheTeamCells_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("plain");   // the team's name without index exists already
+    QTest::addColumn<QString>("team"); // "name:index" of bib 1's entry's team, "-" for none
+    QTest::addColumn<int>("made");     // teams added by the key
+    QTest::newRow("name: no team") << static_cast<int>(ColRes::nomequipe) << false << "-" << 0;
+    QTest::newRow("index: the team without index, made")
+        << static_cast<int>(ColRes::indiceequipe) << false << "Asptt:" << 1;
+    QTest::newRow("index: the team without index, found")
+        << static_cast<int>(ColRes::indiceequipe) << true << "ASPTT:" << 0;
+}
+
+// Delete on the team's name or index of a result row changes the team of
+// the row's entry, never the team itself: no team, or the team of that name
+// without index.
+void TestResultsPages::deleteOnTheTeamCells()
+{
+    QFETCH(int, column);
+    QFETCH(bool, plain);
+    QFETCH(QString, team);
+    QFETCH(int, made);
+    Run r;
+    const QVariant compet = r.ws().competition()->NoCompetition();
+    const qint64 second =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', 2)", {compet});
+    if (plain)
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'ASPTT')", {compet});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {second});
+    r.enter(1);
+    QCOMPARE(r.model()->value(0, ColRes::nomequipe).toString(), QString("ASPTT"));
+    const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, column);
+    r.ui.messages.clear();
+    QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.db()
+                 .scalar("SELECT COALESCE(q.nomequipe || ':' || COALESCE(CAST(q.indiceequipe AS TEXT), ''), '-') "
+                         "FROM tEngagement_Individuel e LEFT JOIN tEquipe q ON q.noequipe = e.noequipe WHERE "
+                         "e.dossard = 1")
+                 .toString(),
+             team);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams + made);
+    QCOMPARE(r.db().scalar("SELECT indiceequipe FROM tEquipe WHERE noequipe = ?", {second}).toInt(), 2);
+    QCOMPARE(r.model()->value(0, ColRes::nomequipe).toString(), team.section(':', 0, 0).replace('-', QString()));
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+}
+
+void TestResultsPages::challengeTypedOnTheResults_data()
+{
+    QTest::addColumn<bool>("team");         // bib 1's entry has a team
+    QTest::addColumn<QString>("challenge"); // of the team once the row is left
+    QTest::newRow("row of a team") << true << "ENT";
+    QTest::newRow("row without team") << false << "-";
+}
+
+// The challenge typed on a result row is the team's; a row without team
+// has none to take it.
+void TestResultsPages::challengeTypedOnTheResults()
+{
+    QFETCH(bool, team);
+    QFETCH(QString, challenge);
+    Run r;
+    const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, "
+                                        "'ASPTT', 1)",
+                                        {r.ws().competition()->NoCompetition()});
+    if (team)
+        r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {equipe});
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::typeparticipant));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::typeparticipant, "ENT");
+    // Refused, the cell stays in edit: Escape gives the row back as it was.
+    if (!team) {
+        QVERIFY(r.grid().cellEditor());
+        QTest::keyClick(r.grid().cellEditor(), Qt::Key_Escape);
+    }
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(
+        r.db().scalar("SELECT COALESCE(typeparticipant, '-') FROM tEquipe WHERE noequipe = ?", {equipe}).toString(),
+        challenge);
+}
+
+void TestResultsPages::typingHelpOnTheResults_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("item");   // picked in the list
+    QTest::addColumn<QString>("stored"); // of bib 1's entry once the row is left
+    QTest::newRow("team with its index") << static_cast<int>(ColRes::nomequipe) << "ASPTT 2"
+                                         << "team ASPTT:2";
+    QTest::newRow("category") << static_cast<int>(ColRes::categorie) << "VE"
+                              << "category VE";
+}
+
+// F3 on a column of the results grid opens its typing help; a team picked
+// links the row's entry to that team (with its index), another pick goes
+// into the cell.
+void TestResultsPages::typingHelpOnTheResults()
+{
+    QFETCH(int, column);
+    QFETCH(QString, item);
+    QFETCH(QString, stored);
+    Run r;
+    const QVariant compet = r.ws().competition()->NoCompetition();
+    for (int indice : {1, 2})
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', ?)",
+                    {compet, indice});
+    r.enter(1);
+    const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, column);
+    QTest::keyClick(&r.grid(), Qt::Key_F3);
+    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<QListWidgetItem *> items = liste->findItems(item, Qt::MatchStartsWith);
+    QVERIFY2(!items.isEmpty(), qPrintable(item));
+    liste->setCurrentItem(items.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QVERIFY(r.grid().leaveRow());
+    const QString entree =
+        r.db()
+            .scalar("SELECT 'team ' || COALESCE(q.nomequipe || ':' || CAST(q.indiceequipe AS TEXT), "
+                    "'-') || ' category ' || a.categorie FROM tEngagement_Individuel e JOIN tAthlete "
+                    "a ON a.noathlete = e.noathlete LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                    "WHERE e.dossard = 1")
+            .toString();
+    QVERIFY2(entree.contains(stored), qPrintable(entree));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
 }
 
 QTEST_MAIN(TestResultsPages)

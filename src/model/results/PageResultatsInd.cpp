@@ -116,7 +116,7 @@ grid::Declaration PageResultatsInd::declaration()
             d.column(c).visible = false;
         // The runner and the team are the relay's, typed on its entries.
         for (ColRes c : {ColRes::prenom, ColRes::anneenaissance, ColRes::sexe, ColRes::categorie, ColRes::nationalite,
-                         ColRes::nomequipe, ColRes::indiceequipe})
+                         ColRes::nomequipe, ColRes::indiceequipe, ColRes::typeparticipant})
             d.column(c).locked = true;
         const bool parcours = m_course.competition.saisieTempsParcours;
         d.column(ColRes::performance).locked = parcours;
@@ -129,8 +129,10 @@ grid::Declaration PageResultatsInd::declaration()
     d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
     const bool duree = m_course.duree();
     d.fixedDuration = [duree] { return duree; };
-    // The athlete's own fields typed on the row are the athlete's.
-    d.joined = {{QStringLiteral("tAthlete"), QStringLiteral("noathlete"), QStringLiteral("noathlete")}};
+    // The athlete's own fields typed on the row are the athlete's, the
+    // challenge the team's.
+    d.joined = {{QStringLiteral("tAthlete"), QStringLiteral("noathlete"), QStringLiteral("noathlete")},
+                {QStringLiteral("tEquipe"), QStringLiteral("noequipe"), QStringLiteral("noequipe")}};
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
     d.rowCheck = [this](grid::RowEdit &row) { return verifierLigne(row); };
     // A place typed by hand: the race's podiums followed the places it
@@ -175,6 +177,12 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         // The team of the row's entry, found or made once the edit has closed;
         // an index needs a team.
         if (cell.field == QLatin1String("indiceequipe") && row.record(QStringLiteral("noequipe")).isNull())
+            return grid::CellVerdict::refuse();
+        return controleCentral(row, cell);
+    }
+    if (cell.field == QLatin1String("typeparticipant")) {
+        // The challenge is the team's: a row without team has none to give.
+        if (row.record(QStringLiteral("noequipe")).isNull())
             return grid::CellVerdict::refuse();
         return controleCentral(row, cell);
     }
@@ -483,7 +491,9 @@ grid::RowCommit PageResultatsInd::DelierEngagement(int row)
 {
     if (row < 0 || row >= m_grille->rowCount() || (m_grille->hasPending() && m_grille->pendingRow() != row))
         return {};
-    m_grille->setValue(row, m_grille->column(ColRes::noengagement), QVariant());
+    // On a relay leg the result belongs to the runner's leg.
+    m_grille->setValue(row, m_grille->column(m_course.ekiden() ? ColRes::nocompositionrelais : ColRes::noengagement),
+                       QVariant());
     grid::RowCommit ecrite = m_grille->commitRow();
     if (!ecrite.left())
         m_grille->revertRow();
@@ -539,8 +549,9 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
         lierEngagement(no, engagement, verdict == VerdictCategorie::Exception);
         const bool hc = Database::fromStored(
             m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
+        // The places renumbered: the podiums that followed them go.
         if (hc)
-            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
+            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
         tr.commit();
     } catch (const Error &e) {
         signaler(e);

@@ -33,18 +33,19 @@ namespace qp::results
     X(tResultat, performanceind, .caption = "Perf. ind", .width = 80, .locked = true)                                  \
     X(tResultat, qualif, .caption = "Qualif", .width = 45, .writable = true)                                           \
     X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
-    X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true)                                                 \
+    X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true, .help = grid::HelpKind::Athletes)               \
     X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true)                                           \
     X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .writable = true)                                    \
     X(tAthlete, sexe, .caption = "Sx.", .width = 30, .writable = true)                                                 \
-    X(tAthlete, categorie, .caption = "Categ.", .width = 45, .writable = true)                                         \
-    X(tAthlete, nationalite, .caption = "Nat.", .width = 40, .writable = true)                                         \
-    X(tAthlete, nodept, .caption = "Dép", .width = 40, .writable = true)                                               \
-    X(tAthlete, noligue, .caption = "Ligue", .width = 45, .writable = true)                                            \
-    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120)                                                           \
+    X(tAthlete, categorie, .caption = "Categ.", .width = 45, .writable = true, .help = grid::HelpKind::Categories)     \
+    X(tAthlete, nationalite, .caption = "Nat.", .width = 40, .writable = true, .help = grid::HelpKind::Nationalities)  \
+    X(tAthlete, nodept, .caption = "Dép", .width = 40, .writable = true, .help = grid::HelpKind::Departments)          \
+    X(tAthlete, noligue, .caption = "Ligue", .width = 45, .writable = true, .help = grid::HelpKind::Leagues)           \
+    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120, .help = grid::HelpKind::Teams)                            \
     X(tEquipe, indiceequipe, .caption = "N°", .width = 30)                                                             \
     X(tEngagement_Individuel, hc, .caption = "Hc", .width = 40, .locked = true, .format = grid::Format::YesNo)         \
-    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 60, .locked = true)                                   \
+    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 60, .writable = true,                                 \
+      .help = grid::HelpKind::ParticipantTypes)                                                                        \
     X(tEngagement_Individuel, typeengagement, .caption = "Ind (I)", .width = 40, .locked = true)                       \
     X(tResultat, record, .caption = "Rec.", .width = 40, .writable = true)                                             \
     X(tResultat, niveaures, .caption = "Niv.", .width = 40, .locked = true, .writable = true)                          \
@@ -59,7 +60,8 @@ namespace qp::results
     X(tResultat, performancen, .caption = "_performancen", .visible = false, .locked = true, .writable = true)         \
     X(tEngagement_Individuel, noathlete, .caption = "_noathlete", .visible = false, .locked = true)                    \
     X(tEngagement_Individuel, noequipe, .caption = "_noequipe", .visible = false, .locked = true)                      \
-    X(tResultat, nocompositionrelais, .caption = "_nocompositionrelais", .visible = false, .locked = true)             \
+    X(tResultat, nocompositionrelais, .caption = "_nocompositionrelais", .visible = false, .locked = true,             \
+      .writable = true)                                                                                                \
     X(tResultat, performanceindn, .caption = "_performanceindn", .visible = false, .locked = true)                     \
     X(tResultat, tpsreel, .caption = "_tpsreel", .visible = false, .locked = true, .writable = true)                   \
     X(tResultat, tpsofficiel, .caption = "_tpsofficiel", .visible = false, .locked = true, .writable = true)
@@ -132,9 +134,9 @@ public:
     // as an exception (question); a race that checks nothing allows all.
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});
-    // Delete on the bib: the result loses its entry (the bib stays the
-    // entry's), written with the row's other values; a row that cannot be
-    // written drops its changes.
+    // Delete on the bib: the result loses its entry, or its runner's leg on
+    // a relay (the bib stays theirs), written with the row's other values;
+    // a row that cannot be written drops its changes.
     grid::RowCommit DelierEngagement(int row);
     // Whether a result of the race already belongs to an entry of the athlete.
     bool athleteClasse(const QVariant &noAthlete) const;

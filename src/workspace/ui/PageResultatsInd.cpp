@@ -1,5 +1,6 @@
 #include "workspace/ui/PageResultatsInd.h"
 
+#include "core/ErrorHandler.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
@@ -7,6 +8,8 @@
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "reference/PickList.h"
+#include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/PanneauTours.h"
@@ -15,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,8 +67,39 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
         r->Affiche();
     });
 
+    // The typing-help list of the results columns (F3, the cell's button, the
+    // name search): an athlete picked by name fills the row, a team its name
+    // and index before the team fill-in; other picks go into the cell.
+    typingHelpList(m_ws, grille(), this);
+    grille().setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (!m_modele || view.currentRow() < 0 || !item.itemData)
+            return false;
+        if (view.currentField() == QLatin1String("nomequipe")) {
+            const auto [nom, indice] = equipeChoisie(item);
+            reference::PickItem choisi = item;
+            choisi.text = nom;
+            {
+                // The fill-in waits for the index.
+                const QScopedValueRollback choix(m_choixEquipe, true);
+                if (!view.pickIntoCell(choisi))
+                    return true;
+            }
+            m_modele->setValue(view.currentRow(), m_modele->column(results::ColRes::indiceequipe),
+                               indice.isEmpty() ? QVariant() : QVariant(indice));
+            m_valeurSaisie = false;
+            m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+                       {.grille = kGrilleResultats, .champ = QStringLiteral("nomequipe")});
+            return true;
+        }
+        if (view.currentField() != QLatin1String("nom"))
+            return false;
+        m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrilleResultats, .valeur = *item.itemData});
+        return true;
+    });
     // A licence or a name typed on a row: the data entry fills the athlete in.
     connect(&grille(), &grid::ui::GridView::editEnded, this, [this](const QModelIndex &index) {
+        if (m_choixEquipe)
+            return;
         if (std::exchange(m_valeurSaisie, false) && m_modele)
             m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
                        {.grille = kGrilleResultats, .champ = m_modele->columnDef(index.column()).field});
@@ -113,6 +148,26 @@ void PageResultatsInd::hcModifie(qint64)
     // The workspace renumbers and keeps the grid on its row.
     if (m_ws.state().modifWhenHc)
         m_ws.state().modifWhenHc(kGrilleResultats);
+}
+
+void PageResultatsInd::effacerEquipe(int row, const QString &champ)
+{
+    grid::GridModel &m = saisie()->grille();
+    if (m.value(row, results::ColRes::noengagement).isNull() || (m.hasPending() && m.pendingRow() != row))
+        return;
+    try {
+        if (champ == QLatin1String("indiceequipe")) {
+            m.setValue(row, m.column(results::ColRes::indiceequipe), QVariant());
+            m_ws.saisieDonnee().AffecteEquipeLigne(kGrilleResultats);
+        } else {
+            // An emptied name: the entry has no team (the team stays).
+            m.setValue(row, m.column(results::ColRes::nomequipe), QVariant());
+            m.setValue(row, m.column(results::ColRes::indiceequipe), QVariant());
+            m_ws.saisieDonnee().AffecteInfoEquipeEngage(kGrilleResultats);
+        }
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
 }
 
 bool PageResultatsInd::lecteurActif() const

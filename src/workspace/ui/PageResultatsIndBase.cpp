@@ -259,10 +259,9 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         return true;
     const QString champ = view.currentField();
     const int row = view.currentRow();
-    // Delete on the bib: the row loses its entry (the bib shown is the
-    // entry's, never the result's).
-    if (e.key() == Qt::Key_Delete && champ == QLatin1String("dossard") && !view.cellEditor() && row >= 0 &&
-        !m_saisie->contexte().ekiden()) {
+    // Delete on the bib: the row loses its entry or leg (the bib shown is
+    // theirs, never the result's).
+    if (e.key() == Qt::Key_Delete && champ == QLatin1String("dossard") && !view.cellEditor() && row >= 0) {
         if (m_saisie->saisieActive() && !view.isLocked()) {
             const grid::RowCommit c = m_saisie->DelierEngagement(row);
             if (c.finding)
@@ -270,6 +269,13 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
             if (c.error)
                 view.report(*c.error);
         }
+        return true;
+    }
+    // Delete on the team's cells: the entry's team, never a renamed team.
+    if (e.key() == Qt::Key_Delete && (champ == QLatin1String("nomequipe") || champ == QLatin1String("indiceequipe")) &&
+        !view.cellEditor() && row >= 0) {
+        if (m_saisie->saisieActive() && !view.isLocked() && !m_saisie->grille().columnDef(view.currentColumn()).locked)
+            effacerEquipe(row, champ);
         return true;
     }
     // Enter on the time of the last row, its bib in: the next finisher's

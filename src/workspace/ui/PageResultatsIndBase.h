@@ -50,6 +50,10 @@ protected:
     // The hors-concours flag of the entry of result `noResultat` changed:
     // the places follow, the grid stays on that result.
     virtual void hcModifie(qint64 noResultat);
+    // Delete on the team's name or index of `row`: the team of the row's
+    // entry goes, or becomes the team of that name without index. Only the
+    // workspace links teams.
+    virtual void effacerEquipe(int row, const QString &champ) {}
     // Makes `row` current on the bib column (when there is one) and gives
     // the grid the focus when it shows.
     void montrer(std::optional<int> row);
