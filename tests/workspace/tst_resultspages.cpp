@@ -228,6 +228,8 @@ private Q_SLOTS:
     void challengeTypedOnTheResults();
     void typingHelpOnTheResults_data();
     void typingHelpOnTheResults();
+    void bibThenTimeOnANewRow_data();
+    void bibThenTimeOnANewRow();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -1678,6 +1680,38 @@ void TestResultsPages::typingHelpOnTheResults()
             .toString();
     QVERIFY2(entree.contains(stored), qPrintable(entree));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
+}
+
+void TestResultsPages::bibThenTimeOnANewRow_data()
+{
+    QTest::addColumn<int>("key"); // that ends the bib's cell
+    QTest::newRow("Tab") << static_cast<int>(Qt::Key_Tab);
+    QTest::newRow("Enter") << static_cast<int>(Qt::Key_Return);
+}
+
+// A bib, then the key to the next cell, then the time, typed at a stretch:
+// the cursor stays where the key took it while the bib finds its entry, so
+// that the time goes into "Perf.", not into the bib.
+void TestResultsPages::bibThenTimeOnANewRow()
+{
+    QFETCH(int, key);
+    Run r;
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    QTest::keyClick(&r.grid(), '1');
+    QTest::keyClick(r.grid().cellEditor(), static_cast<Qt::Key>(key));
+    // The typed bib is taken up once the event loop turns, before the next
+    // key comes in.
+    QCoreApplication::processEvents();
+    QCOMPARE(r.grid().currentField(), QString("performance"));
+    r.ui.messages.clear();
+    QTest::keyClick(&r.grid(), '3');
+    QTest::keyClicks(r.grid().cellEditor(), "000");
+    QTest::keyClick(r.grid().cellEditor(), Qt::Key_Tab);
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat").toInt(), 3000);
 }
 
 QTEST_MAIN(TestResultsPages)

@@ -123,6 +123,9 @@ grid::Declaration PageResultatsInd::declaration()
         d.column(ColRes::performanceind).locked = !parcours;
         d.column(ColRes::performanceind).writable = true;
         d.column(ColRes::performanceindn).writable = true;
+    } else {
+        // The leg time is a relay's.
+        d.column(ColRes::performanceind).visible = false;
     }
     d.base = {QStringLiteral("tResultat"), QStringLiteral("noresultat")};
     d.defaultSort = {QStringLiteral("place"), false};
@@ -154,12 +157,15 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return grid::CellVerdict::restore();
     }
     if (cell.field == QLatin1String("dossard")) {
-        // The bib selects the entry; it is never written into a row. Its
-        // handling follows once the cell's edit has closed.
-        if (!m_lectureCodeBarre && !nzText(cell.typed).isEmpty())
-            QMetaObject::invokeMethod(
-                this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
-        return grid::CellVerdict::restore();
+        // The bib selects the entry; it is never written into a row: the
+        // cell keeps its bib. Its handling follows once the cell's edit has
+        // closed, the cursor gone on to the time.
+        if (m_lectureCodeBarre || nzText(cell.typed).isEmpty())
+            return grid::CellVerdict::restore();
+        QMetaObject::invokeMethod(
+            this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
+        row.setValue(cell.column, cell.before);
+        return grid::CellVerdict::accept();
     }
     // A licence or a name typed on the row: the workspace fills the athlete
     // in from it once the edit has closed. A name over the row's athlete is

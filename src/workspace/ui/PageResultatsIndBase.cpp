@@ -83,8 +83,11 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
     m_titre->setText(saisie ? saisie->titre() : QString());
     if (saisie)
         connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
+            // The cursor stays in the column that Tab or Enter took it to:
+            // the time is typed next.
+            const int colonne = m_grille->currentColumn();
             if (m_saisie)
-                montrer(m_saisie->SaisieDossardResultat(row, dossard));
+                montrer(m_saisie->SaisieDossardResultat(row, dossard), colonne);
         });
     actualiser();
 }
@@ -150,11 +153,11 @@ void PageResultatsIndBase::celluleCourante(const QModelIndex &index)
     m.setValue(row, index.column(), QStringLiteral("Fra"));
 }
 
-void PageResultatsIndBase::montrer(std::optional<int> row)
+void PageResultatsIndBase::montrer(std::optional<int> row, int colonne)
 {
     m_grille->applyColumns();
     if (row && *row >= 0)
-        m_grille->setCurrentCell(*row, static_cast<int>(ColRes::dossard));
+        m_grille->setCurrentCell(*row, colonne >= 0 ? colonne : static_cast<int>(ColRes::dossard));
     if (m_grille->isVisible())
         m_grille->setFocus();
 }

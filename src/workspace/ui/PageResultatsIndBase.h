@@ -54,9 +54,9 @@ protected:
     // entry goes, or becomes the team of that name without index. Only the
     // workspace links teams.
     virtual void effacerEquipe(int row, const QString &champ) {}
-    // Makes `row` current on the bib column (when there is one) and gives
-    // the grid the focus when it shows.
-    void montrer(std::optional<int> row);
+    // Makes `row` current on the bib column, or on `colonne` (when there is
+    // a row), and gives the grid the focus when it shows.
+    void montrer(std::optional<int> row, int colonne = -1);
     QList<int> lignesChoisies() const;
     // A cell's edit ended: what the time typed calls for.
     void celluleQuittee(const QModelIndex &index);
