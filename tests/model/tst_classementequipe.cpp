@@ -31,10 +31,13 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
 
 using namespace qp;
 using namespace qp::teams;
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void teamResultsPage();
     void adaptedYouthPointsTyped_data();
     void adaptedYouthPointsTyped();
+    void adaptedYouthPointsDeleted_data();
+    void adaptedYouthPointsDeleted();
     void placesAndPodiumsGoTogether_data();
     void placesAndPodiumsGoTogether();
     void teamResultsPageLists();
@@ -1122,6 +1127,36 @@ void TestClassementEquipe::teamResultsJoin()
     QCOMPARE(rows.first().value("keyequipequalif").toString(), cle == "team" ? QString::number(equipe) : cle);
 }
 
+namespace
+{
+// The page of a race's team results in a workspace, its node chosen.
+struct PageEquipesCourse {
+    PageEquipesCourse(modeltest::Base &b, const teamtest::Race &r) : base(b), course(r.course), ws(b.services())
+    {
+        ws.InitForm({r.compet}, 0);
+        page = std::make_unique<workspace::PageResultatsEquipe>(ws);
+        const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+        ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    }
+    // "Calcul place".
+    void calculPlace() { QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton); }
+    // "team:place" of the plain ranking in place order.
+    QString classement() const
+    {
+        return firstColumn(base.db,
+                           "SELECT nomequipe || ':' || COALESCE(CAST(place AS TEXT), '-') FROM tResultatEquipe "
+                           "WHERE nocourse = ? AND nofiltre IS NULL ORDER BY place, nomequipe",
+                           {course})
+            .join(' ');
+    }
+
+    modeltest::Base &base;
+    qint32 course;
+    workspace::Workspace ws;
+    std::unique_ptr<workspace::PageResultatsEquipe> page;
+};
+} // namespace
+
 void TestClassementEquipe::adaptedYouthPointsTyped_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1151,35 +1186,24 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
     teamtest::Race r(base);
     r.create({{"epadaptejeune", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
-    workspace::Workspace ws(base.services());
-    ws.InitForm({r.compet}, 0);
-    workspace::PageResultatsEquipe page(ws);
-    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
-    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
-    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
-    const auto classement = [&] {
-        return firstColumn(base.db,
-                           "SELECT nomequipe || ':' || COALESCE(CAST(place AS TEXT), '-') FROM tResultatEquipe "
-                           "WHERE nocourse = ? AND nofiltre IS NULL ORDER BY place, nomequipe",
-                           {r.course})
-            .join(' ');
-    };
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
     // The points as the secretary typed them first: A 12, B 9.
     base.db.exec("UPDATE tResultatEquipe SET placecumul = CASE nomequipe WHEN 'A' THEN '12' ELSE '9' END, "
                  "placecumuln = CASE nomequipe WHEN 'A' THEN 12 ELSE 9 END WHERE nocourse = ?",
                  {r.course});
-    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
-    QCOMPARE(classement(), QString("A:1 B:2"));
+    p.calculPlace();
+    QCOMPARE(p.classement(), QString("A:1 B:2"));
     base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
                  {r.course});
-    grid::GridModel *grid = page.modele();
+    grid::GridModel *grid = p.page->modele();
     QVERIFY(grid);
     QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
-    grid::ui::GridView &view = *page.grille();
+    grid::ui::GridView &view = *p.page->grille();
     view.setCurrentCell(0, grid->column("placecumul"));
     taperCellule(view, grid->column("placecumul"), typed);
     QCOMPARE(view.leaveRow(), !refused);
-    QTRY_COMPARE(classement(), ranking);
+    QTRY_COMPARE(p.classement(), ranking);
     QCOMPARE(
         base.db
             .scalar("SELECT placecumul || ':' || printf('%g', placecumuln) FROM tResultatEquipe WHERE nocourse = ? AND "
@@ -1188,6 +1212,52 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
             .toString(),
         points);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
+}
+
+void TestClassementEquipe::adaptedYouthPointsDeleted_data()
+{
+    QTest::addColumn<bool>("editing"); // Delete in the cell's editor, all of its text selected
+    QTest::newRow("cell") << false;
+    QTest::newRow("editor") << true;
+}
+
+// Delete on the points of a team: the typed points go, in the text and in
+// the number the ranking reads: the team counts its runners' places again
+// (1 + 2), below B's 9 points.
+void TestClassementEquipe::adaptedYouthPointsDeleted()
+{
+    QFETCH(bool, editing);
+    teamtest::Race r(base);
+    r.create({{"epadaptejeune", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    base.db.exec("UPDATE tResultatEquipe SET placecumul = CASE nomequipe WHEN 'A' THEN '12' ELSE '9' END, "
+                 "placecumuln = CASE nomequipe WHEN 'A' THEN 12 ELSE 9 END WHERE nocourse = ?",
+                 {r.course});
+    p.calculPlace();
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
+    grid::ui::GridView &view = *p.page->grille();
+    view.setFocus();
+    view.setCurrentCell(0, grid->column("placecumul"));
+    if (editing) {
+        view.editCurrent();
+        QVERIFY(view.cellEditor());
+        view.cellEditor()->selectAll();
+        QTest::keyClick(view.cellEditor(), Qt::Key_Delete);
+    } else {
+        QTest::keyClick(&view, Qt::Key_Delete);
+    }
+    QVERIFY(view.leaveRow());
+    QCOMPARE(base.db
+                 .scalar("SELECT COALESCE(placecumul, '-') || ':' || COALESCE(CAST(placecumuln AS TEXT), '-') FROM "
+                         "tResultatEquipe WHERE nocourse = ? AND nomequipe = 'A' AND nofiltre IS NULL",
+                         {r.course})
+                 .toString(),
+             QString("3:3.0"));
+    QCOMPARE(p.classement(), QString("B:1 A:2"));
 }
 
 void TestClassementEquipe::placesAndPodiumsGoTogether_data()
@@ -1210,22 +1280,9 @@ void TestClassementEquipe::placesAndPodiumsGoTogether()
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
-    workspace::Workspace ws(base.services());
-    ws.InitForm({r.compet}, 0);
-    workspace::PageResultatsEquipe page(ws);
-    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
-    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
-    auto *calcul = page.findChild<QPushButton *>("cmdActionResEq(0)");
-    QVERIFY(calcul);
-    QTest::mouseClick(calcul, Qt::LeftButton);
-    const auto classement = [&] {
-        return firstColumn(base.db,
-                           "SELECT nomequipe || ':' || COALESCE(CAST(place AS TEXT), '-') FROM tResultatEquipe "
-                           "WHERE nocourse = ? AND nofiltre IS NULL ORDER BY place, nomequipe",
-                           {r.course})
-            .join(' ');
-    };
-    QCOMPARE(classement(), QString("A:1 B:2"));
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    QCOMPARE(p.classement(), QString("A:1 B:2"));
     base.db.exec("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, place, 0 FROM "
                  "tResultatEquipe WHERE nocourse = ?",
                  {r.course});
@@ -1235,8 +1292,8 @@ void TestClassementEquipe::placesAndPodiumsGoTogether()
     if (failing)
         base.db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
     base.ui.messages.clear();
-    QTest::mouseClick(calcul, Qt::LeftButton);
-    QCOMPARE(classement(), ranking);
+    p.calculPlace();
+    QCOMPARE(p.classement(), ranking);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
     QCOMPARE(base.ui.messages.size() + base.ui.errorDialogs.size(), failing ? 1 : 0);
 }

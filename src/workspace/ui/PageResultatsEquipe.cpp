@@ -129,9 +129,10 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     // Points typed for an adapted youth event are written before the page is left.
     m_ws.state().donnees().setRowLeaver(grid::Grille::ResultatsEquipe, m_grille,
                                         [this] { return m_grille->leaveRow(); });
-    // Delete on the points of an adapted youth event: the team has none.
+    // Delete on the points of an adapted youth event, in edit or not: the
+    // team has none (points left in the cell are read again as it is left).
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) {
-        if (e.key() != Qt::Key_Delete || v.cellEditor() || !m_modele || v.currentRow() < 0 ||
+        if (e.key() != Qt::Key_Delete || !m_modele || v.currentRow() < 0 ||
             v.currentField() != QLatin1String("placecumul") || m_modele->columnDef(v.currentColumn()).locked)
             return false;
         if (!m_modele->hasPending() || m_modele->pendingRow() == v.currentRow())
