@@ -157,6 +157,10 @@ struct Declaration {
     QStringList tieBreak{}; // fields ordering rows the sort leaves equal; the key when empty
     CellCheck cellCheck{};  // empty: every value that fits its field is accepted
     RowCheck rowCheck{};    // empty: every row is written
+    // Runs inside the transaction that writes an edited row, once the row
+    // has its key: what the row's new values make stale (the podiums of a
+    // typed place) goes with them, all or nothing. Asks and shows nothing.
+    std::function<void(RowEdit &row, const QVariant &key)> inWrite{};
     // Empty value of a performance's numeric twin: 99999999 (smaller is
     // better) unless the grid's race is run over a fixed duration (0).
     std::function<bool()> fixedDuration{};

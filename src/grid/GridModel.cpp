@@ -459,6 +459,10 @@ void GridModel::writePending()
         if (!joinedValues.isEmpty())
             schema::writeRow(m_db, j.table, joinedValues, joinedKey.toLongLong());
     }
+    if (m_decl.inWrite) {
+        RowEdit edit(m_decl, p.row, p.cells, m_rows[p.row], p.isNew);
+        m_decl.inWrite(edit, key);
+    }
     t.commit();
     // Read the row back: joined columns (names shown beside keys) follow.
     QList<QVariant> written = p.cells;

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace qp::grid
 {
@@ -150,6 +151,8 @@ public:
     // the next row written, so that it is shown after the write.
     void keepWarning(const Finding &warning) { m_warning = warning; }
     const std::optional<Finding> &keptWarning() const { return m_warning; }
+    // The kept warning, shown now by the page (no longer kept for the write).
+    std::optional<Finding> takeWarning() { return std::exchange(m_warning, std::nullopt); }
 
     // Changes a column's settings at run time (caption, width, visible,
     // locked, format, list); its field, table and writing stay.

@@ -18,6 +18,16 @@ QString ordreTri(const ContexteCourse &c)
 
 } // namespace
 
+QVariant NiveauResultat(Database &db, const ContexteCourse &c, const LigneNiveauResultat &ligne)
+{
+    if (c.course.codeAppel.isEmpty())
+        return {};
+    const QVariant niveau = records::GetNiveauResultat(
+        db, {c.course.codeAppel, ligne.categorie, ligne.sexe, c.competition.debutCompetition}, ligne.performance,
+        ordreTri(c));
+    return niveau.isNull() ? QVariant() : QVariant(niveau.toString().left(4));
+}
+
 int CalculNiveau(Database &db, const ContexteCourse &c, const OptionsNiveau &options)
 {
     Transaction tr(db);
@@ -28,9 +38,7 @@ int CalculNiveau(Database &db, const ContexteCourse &c, const OptionsNiveau &opt
     for (const LigneResultat &r : rows) {
         const QString categorie = options.avecCategorie ? r.categorie : QString();
         const QVariant perf = !r.tpsReel.isNull() && options.modeTempsReel ? r.tpsReel : r.performancen;
-        const QVariant niveau = records::GetNiveauResultat(
-            db, {c.course.codeAppel, categorie, r.sexe, c.competition.debutCompetition}, perf, ordreTri(c));
-        update.exec({niveau.isNull() ? QVariant() : QVariant(niveau.toString().left(4)), r.noResultat});
+        update.exec({NiveauResultat(db, c, {categorie, r.sexe, perf}), r.noResultat});
     }
     tr.commit();
     return static_cast<int>(rows.size());

@@ -18,6 +18,16 @@ struct OptionsNiveau {
     bool modeTempsReel = false;
 };
 
+// A result row's level: what its performance reaches in the level grid of
+// the race's event code for the category and sex, its first four letters;
+// Null when none (a race without event code never reaches one).
+struct LigneNiveauResultat {
+    QString categorie;
+    QString sexe;
+    QVariant performance;
+};
+QVariant NiveauResultat(Database &db, const ContexteCourse &c, const LigneNiveauResultat &ligne);
+
 // Gives every result of the race (only the range's rows while this
 // workstation's range is in force) the level its performance reaches in the
 // level grid of the race's event code. Answers the rows levelled.

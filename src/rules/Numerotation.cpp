@@ -2,6 +2,7 @@
 
 #include "core/Performance.h"
 #include "platform/Database.h"
+#include "records/SuppressionPodiums.h"
 #include "rules/PlagesCourse.h"
 
 #include <algorithm>
@@ -131,6 +132,8 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
         }
     }
     n.lignes = numeroter(db, course.noCourse(), sqlNumerotation(course, selection), depuisPremiere);
+    if (options.supprimerPodiums)
+        records::SupprimerPodiumsCourse(db, records::GroupePodium::ResultatsCourse, course.noCourse());
     tr.commit();
     return n;
 }

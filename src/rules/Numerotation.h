@@ -36,6 +36,9 @@ struct OptionsNumerotation {
     // the gap closes); otherwise from 1.
     bool depuisPremierePlace = false;
     TriGrille tri{};
+    // The race's podiums go in the same transaction: they followed the
+    // places now replaced.
+    bool supprimerPodiums = false;
 };
 
 struct Numerotation {

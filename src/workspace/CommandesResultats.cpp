@@ -123,7 +123,8 @@ void ModifWhenHc(Workspace &ws, grid::Grille grille)
                 continue;
             }
             try {
-                rules::CalculerPlace(ws.state().db(), c->NoCourse(), {.mode = rules::ModeNumerotation::ApresHc},
+                rules::CalculerPlace(ws.state().db(), c->NoCourse(),
+                                     {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true},
                                      {.defined = c->PlageSaisieDefined(),
                                       .active = c->PlageSaisieActive(),
                                       .numero = c->NoPlageSaisieRes()});

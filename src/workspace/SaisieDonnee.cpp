@@ -258,26 +258,10 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
     // fill-in just brought was checked as it came). An entry row without
     // athlete writes its entry fields only: the grid writes the athlete's
     // columns into no athlete.
-    const QVariant noAthlete = row.record(QStringLiteral("noathlete"));
-    if (noAthlete.isNull() || nzText(row.value(QStringLiteral("noathlete"))) != nzText(noAthlete) ||
-        m_ws.state().typingHelp().isShown())
+    if (m_ws.state().typingHelp().isShown())
         return grid::RowVerdict::accept();
-    const athletes::CellContext ctx = athletes::contexteCellule(*c, dossardsDe(m_ws.epreuve()));
-    for (const char *f : {"categorie", "sexe", "nationalite"}) {
-        const QString field = QLatin1String(f);
-        const int column = row.column(field);
-        if (column < 0 || !row.changed(column))
-            continue;
-        grid::CellEdit cell{column, field, row.record(column), row.value(column)};
-        const grid::CellVerdict v = athletes::ControleSaisieCellule(ctx, row, cell, {.derive = false});
-        if (!v.accepted())
-            return grid::RowVerdict::refuse(v.finding, field);
-    }
-    const QString prenom = row.text(QStringLiteral("prenom"));
-    if (c->param().prenomFeminin && prenom != nzText(row.record(QStringLiteral("prenom"))) &&
-        !athletes::ControlePrenomSexe(m_ws.state().db(), m_ws.ui(), row.text(QStringLiteral("sexe")), prenom))
-        return grid::RowVerdict::refuse(std::nullopt, QStringLiteral("prenom"));
-    return grid::RowVerdict::accept();
+    return athletes::ControleLigneAthlete(athletes::contexteCellule(*c, dossardsDe(m_ws.epreuve())), row,
+                                          c->param().prenomFeminin);
 }
 
 // ---------------------------------------------------------------------------
@@ -293,6 +277,11 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     const QString field = champ.isEmpty() ? donnees.currentField(grille) : champ;
     const QVariant cell = m->value(row, field);
     if (grille == Grille::Resultats) {
+        // A team typed on the results: the team of the row's entry.
+        if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe")) {
+            AffecteInfoEquipeEngage(grille);
+            return;
+        }
         // A licence, or a name on a row without athlete, typed on the results.
         if (nzText(cell).isEmpty())
             return;
@@ -339,7 +328,7 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
 void SaisieDonnee::affecteValeurListe(grid::Grille grille, const QVariant &itemData)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    if ((grille != Grille::EngagementListe && grille != Grille::CompositionRelais) ||
+    if ((grille != Grille::EngagementListe && grille != Grille::CompositionRelais && grille != Grille::Resultats) ||
         donnees.currentField(grille) != QLatin1String("nom"))
         return;
     AffecteInfoAthleteEngage(ModeRemplissage::NoAthlete, itemData, grille, true);
@@ -797,12 +786,20 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, cons
 
 void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
 {
-    lierEquipe(grille, false);
+    lierEquipe(grille, RechercheEquipe::ParNom);
 }
 
 void SaisieDonnee::AffecteEquipeLigne(grid::Grille grille)
 {
-    lierEquipe(grille, true);
+    if (grille == Grille::Resultats) {
+        // On the results only a row with its entry has a team to relink.
+        const competition::DataControls &donnees = m_ws.state().donnees();
+        const grid::GridModel *m = donnees.model(grille);
+        const int row = donnees.currentRow(grille);
+        if (!m || row < 0 || row >= m->rowCount() || m->value(row, QStringLiteral("noengagement")).isNull())
+            return;
+    }
+    lierEquipe(grille, RechercheEquipe::IndiceExact);
 }
 
 QVariant SaisieDonnee::GetNoEquipeLigne(grid::Grille grille, int row)
@@ -829,7 +826,7 @@ QVariant SaisieDonnee::GetNoEquipeLigne(grid::Grille grille, int row)
     return rules::AddEquipeIfNotExist(m_ws.state().db(), c->NoCompetition(), equipe);
 }
 
-void SaisieDonnee::lierEquipe(grid::Grille grille, bool indiceExact)
+void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
 {
     competition::cCompetition *c = m_ws.competition();
     events::cEpreuve *e = m_ws.epreuve();
@@ -837,7 +834,9 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, bool indiceExact)
     grid::GridModel *m = donnees.model(grille);
     const int row = donnees.currentRow(grille);
     const bool ekiden = grille == Grille::EngagementEkiden;
-    if (!c || !e || !m || row < 0 || row >= m->rowCount() || (grille != Grille::EngagementListe && !ekiden))
+    const bool resultats = grille == Grille::Resultats;
+    if (!c || !e || !m || row < 0 || row >= m->rowCount() ||
+        (grille != Grille::EngagementListe && !ekiden && !resultats))
         return;
     // A team typed while the typing-help list is shown waits for the pick.
     if (ekiden && m_ws.state().typingHelp().isShown()) {
@@ -845,14 +844,24 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, bool indiceExact)
         return;
     }
     const QString colonne = donnees.currentField(grille);
+    // A result without entry is offered one before any team is made: a
+    // refusal leaves the row and the teams as they were.
+    const QVariant noEngagement = resultats ? m->value(row, QStringLiteral("noengagement")) : QVariant();
+    if (resultats && noEngagement.isNull() &&
+        m_ws.ui().message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
+                                         "Voulez-vous créer l'engagement ?"),
+                          Buttons::YesNo, Icon::Question, DefaultButton::First) != Answer::Yes) {
+        m->discardChanges();
+        return;
+    }
     const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
     const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
     QVariant noEquipe;
     std::optional<rules::Equipe> trouvee;
     try {
         // A typed name without index finds the team whatever its index; the
-        // row's own name and index (indiceExact) only that team.
-        if (!nom.isEmpty() && !indiceExact) {
+        // row's own name and index (IndiceExact) only that team.
+        if (!nom.isEmpty() && recherche == RechercheEquipe::ParNom) {
             const QList<rules::Equipe> equipes =
                 rules::GetRstEquipe(m_ws.state().db(), rules::TeamLookup::ByName, nom, c->NoCompetition(),
                                     isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
@@ -870,8 +879,19 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, bool indiceExact)
     // The typed name is not written into the team: the row is relinked.
     const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesEquipe);
     m->discardChanges();
-    m->setRowTexts(row, gardees);
-    m->setValue(row, m->column(QStringLiteral("noequipe")), noEquipe);
+    QVariant entreeCreee;
+    if (resultats) {
+        // A result's team is its entry's: the event writes it, making the
+        // entry (with the event's next bib) when the row has none.
+        const qint32 entree = e->UpdateEngagement(noEngagement, m->value(row, QStringLiteral("noathlete")), noEquipe);
+        if (noEngagement.isNull())
+            entreeCreee = entree;
+        m->setRowTexts(row, gardees);
+        m->setValue(row, m->column(QStringLiteral("noengagement")), entree);
+    } else {
+        m->setRowTexts(row, gardees);
+        m->setValue(row, m->column(QStringLiteral("noequipe")), noEquipe);
+    }
     const QVariant noAthlete = m->value(row, QStringLiteral("noathlete"));
     if (!noAthlete.isNull() && trouvee && (!trouvee->noLigue.isNull() || !trouvee->noDept.isNull())) {
         OrderedDict lieu(KeyMode::LowerCase);
@@ -879,8 +899,33 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, bool indiceExact)
         lieu.insert(QStringLiteral("nodept"), trouvee->noDept);
         athletes::UpdateAthleteFromDico(athletes::contexteAthlete(*c), lieu, noAthlete.toInt());
     }
-    ecrireLigne(grille, row, colonne);
+    if (resultats)
+        ecrireResultat(row, colonne);
+    else
+        ecrireLigne(grille, row, colonne);
+    if (!entreeCreee.isNull())
+        m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+}
+
+void SaisieDonnee::ecrireResultat(int row, const QString &colonne)
+{
+    results::cResultat *r = m_ws.resultat();
+    results::PageResultatsInd *s = r ? r->saisie() : nullptr;
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(Grille::Resultats);
+    if (!s || m != &s->grille())
+        return;
+    const qint64 noResultat = s->noResultat(row);
+    const grid::RowCommit commit = m->commitRow();
+    if (commit.status == grid::RowCommit::Status::Failed && commit.error)
+        throw *commit.error;
+    if (commit.status == grid::RowCommit::Status::Refused && commit.finding)
+        TraiteErreur(m_ws.ui(), messageError(commit.finding->message));
+    // The row shows its entry's team as the database now has it.
+    const int at = s->rafraichir(noResultat);
+    donnees.moveTo(Grille::Resultats, at >= 0 ? at : row, colonne);
+    donnees.focus(Grille::Resultats);
 }
 
 void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)

@@ -53,14 +53,16 @@ public:
     // links the grid's row to them; the row is then written. A refusal
     // (627: already entered) throws qp::Error with the row's edits dropped.
     void AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, grid::Grille grille, bool remplacer);
-    // AffecteInfoEquipeEngage on the entry list: links the row to the team
+    // AffecteInfoEquipeEngage on the entry list, the Ekiden team entries and the
+    // results (the team of the result's entry, made on request): links the row to the team
     // of the competition named by its team name and grille (a new team when
     // there is none; an empty name: no team) and writes the row. The team
     // itself is never renamed.
     void AffecteInfoEquipeEngage(grid::Grille grille);
-    // AffecteEquipeLigne on the entry list (Delete on the team index): the
-    // row is linked to the team of its name and index exactly (no index: the
-    // team without index), made when missing, and written.
+    // AffecteEquipeLigne (Delete on the team index): the row, on the entry
+    // list, or the row's entry, on the results, is linked to the team of its
+    // name and index exactly (no index: the team without index), made when
+    // missing, and written. A result without entry keeps its nothing.
     void AffecteEquipeLigne(grid::Grille grille);
 
     // TraiterLectureCodeBarre on the entry list (reader mode 2): a read
@@ -101,7 +103,6 @@ private:
     void affecteValeurListe(grid::Grille grille, const QVariant &itemData);
     // A new entry on that entries page; its number, 0 when none was made.
     qint32 addEngagement(grid::Grille grille);
-    void lierEquipe(grid::Grille grille, bool indiceExact);
     // GetNoEquipeLigne: the team named by the row's name and index, added
     // when missing; Null for a row without team name.
     QVariant GetNoEquipeLigne(grid::Grille grille, int row);
@@ -109,6 +110,14 @@ private:
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
     void ecrireLigne(grid::Grille grille, int row, const QString &colonne);
+    // The same for a row of the results grid, shown again from the race's
+    // results.
+    void ecrireResultat(int row, const QString &colonne);
+    // How the typed team is found: by its name, the index matching when it
+    // is a number (AffecteInfoEquipeEngage), or the team of that name and
+    // exactly that index (AffecteEquipeLigne).
+    enum class RechercheEquipe { ParNom, IndiceExact };
+    void lierEquipe(grid::Grille grille, RechercheEquipe recherche);
     // The athlete a fill-in found or made, and the category and sex of the
     // row it was found in (for the race's category check).
     struct AthleteRemplissage {

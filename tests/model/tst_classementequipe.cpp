@@ -14,6 +14,7 @@
 
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
 #include "printing/Impression.h"
 #include "printing/reports/PageModel.h"
@@ -23,19 +24,25 @@
 #include "reference/CategoryList.h"
 #include "reference/ui/PickListWidgets.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/PageText.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 using namespace qp;
 using namespace qp::teams;
+using qp::test::firstColumn;
+using qp::test::taperCellule;
 using teamtest::Finisher;
 
 // The team ranking of a race: the composition test, scoring, numbering and
@@ -81,6 +88,12 @@ private Q_SLOTS:
     void teamListPrint();
     void pageCommands();
     void teamResultsPage();
+    void adaptedYouthPointsTyped_data();
+    void adaptedYouthPointsTyped();
+    void adaptedYouthPointsDeleted_data();
+    void adaptedYouthPointsDeleted();
+    void placesAndPodiumsGoTogether_data();
+    void placesAndPodiumsGoTogether();
     void teamResultsPageLists();
 
 private:
@@ -1112,6 +1125,177 @@ void TestClassementEquipe::teamResultsJoin()
         base.db.rows("SELECT " + j->cle + " FROM TRESULTATEQUIPE INNER JOIN TEQUIPE ON " + j->jointure);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value("keyequipequalif").toString(), cle == "team" ? QString::number(equipe) : cle);
+}
+
+namespace
+{
+// The page of a race's team results in a workspace, its node chosen.
+struct PageEquipesCourse {
+    PageEquipesCourse(modeltest::Base &b, const teamtest::Race &r) : base(b), course(r.course), ws(b.services())
+    {
+        ws.InitForm({r.compet}, 0);
+        page = std::make_unique<workspace::PageResultatsEquipe>(ws);
+        const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+        ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    }
+    // "Calcul place".
+    void calculPlace() { QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton); }
+    // "team:place" of the plain ranking in place order.
+    QString classement() const
+    {
+        return firstColumn(base.db,
+                           "SELECT nomequipe || ':' || COALESCE(CAST(place AS TEXT), '-') FROM tResultatEquipe "
+                           "WHERE nocourse = ? AND nofiltre IS NULL ORDER BY place, nomequipe",
+                           {course})
+            .join(' ');
+    }
+
+    modeltest::Base &base;
+    qint32 course;
+    workspace::Workspace ws;
+    std::unique_ptr<workspace::PageResultatsEquipe> page;
+};
+} // namespace
+
+void TestClassementEquipe::adaptedYouthPointsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("points");  // "placecumul:placecumuln" of team A
+    QTest::addColumn<QString>("ranking"); // "team:place" in place order
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("fewer points") << "5" << false << "5:5"
+                                  << "B:1 A:2" << 0;
+    QTest::newRow("decimal point") << "40.5" << false << "40,5:40.5"
+                                   << "A:1 B:2" << 0;
+    QTest::newRow("not a number") << "4x" << true << "12:12"
+                                  << "A:1 B:2" << 2;
+}
+
+// The points of an adapted youth event ranked by place are typed on the team
+// results grid: the number follows the text ("." read as ","), and the
+// teams are ranked on them as the row is written, the race's team podiums
+// going with the old places.
+void TestClassementEquipe::adaptedYouthPointsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QString, points);
+    QFETCH(QString, ranking);
+    QFETCH(int, podiums);
+    teamtest::Race r(base);
+    r.create({{"epadaptejeune", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    // The points as the secretary typed them first: A 12, B 9.
+    base.db.exec("UPDATE tResultatEquipe SET placecumul = CASE nomequipe WHEN 'A' THEN '12' ELSE '9' END, "
+                 "placecumuln = CASE nomequipe WHEN 'A' THEN 12 ELSE 9 END WHERE nocourse = ?",
+                 {r.course});
+    p.calculPlace();
+    QCOMPARE(p.classement(), QString("A:1 B:2"));
+    base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
+    grid::ui::GridView &view = *p.page->grille();
+    view.setCurrentCell(0, grid->column("placecumul"));
+    taperCellule(view, grid->column("placecumul"), typed);
+    QCOMPARE(view.leaveRow(), !refused);
+    QTRY_COMPARE(p.classement(), ranking);
+    QCOMPARE(
+        base.db
+            .scalar("SELECT placecumul || ':' || printf('%g', placecumuln) FROM tResultatEquipe WHERE nocourse = ? AND "
+                    "nomequipe = 'A' AND nofiltre IS NULL",
+                    {r.course})
+            .toString(),
+        points);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
+}
+
+void TestClassementEquipe::adaptedYouthPointsDeleted_data()
+{
+    QTest::addColumn<bool>("editing"); // Delete in the cell's editor, all of its text selected
+    QTest::newRow("cell") << false;
+    QTest::newRow("editor") << true;
+}
+
+// Delete on the points of a team: the typed points go, in the text and in
+// the number the ranking reads: the team counts its runners' places again
+// (1 + 2), below B's 9 points.
+void TestClassementEquipe::adaptedYouthPointsDeleted()
+{
+    QFETCH(bool, editing);
+    teamtest::Race r(base);
+    r.create({{"epadaptejeune", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    base.db.exec("UPDATE tResultatEquipe SET placecumul = CASE nomequipe WHEN 'A' THEN '12' ELSE '9' END, "
+                 "placecumuln = CASE nomequipe WHEN 'A' THEN 12 ELSE 9 END WHERE nocourse = ?",
+                 {r.course});
+    p.calculPlace();
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
+    grid::ui::GridView &view = *p.page->grille();
+    view.setFocus();
+    view.setCurrentCell(0, grid->column("placecumul"));
+    if (editing) {
+        view.editCurrent();
+        QVERIFY(view.cellEditor());
+        view.cellEditor()->selectAll();
+        QTest::keyClick(view.cellEditor(), Qt::Key_Delete);
+    } else {
+        QTest::keyClick(&view, Qt::Key_Delete);
+    }
+    QVERIFY(view.leaveRow());
+    QCOMPARE(base.db
+                 .scalar("SELECT COALESCE(placecumul, '-') || ':' || COALESCE(CAST(placecumuln AS TEXT), '-') FROM "
+                         "tResultatEquipe WHERE nocourse = ? AND nomequipe = 'A' AND nofiltre IS NULL",
+                         {r.course})
+                 .toString(),
+             QString("3:3.0"));
+    QCOMPARE(p.classement(), QString("B:1 A:2"));
+}
+
+void TestClassementEquipe::placesAndPodiumsGoTogether_data()
+{
+    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QString>("ranking");
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("written") << false << "B:1 A:2" << 0;
+    QTest::newRow("podiums refused") << true << "A:1 B:2" << 2;
+}
+
+// "Calcul place" of a race's team results ranks the teams and deletes the
+// race's team podiums in one write: when the podiums cannot go, no place
+// changes either.
+void TestClassementEquipe::placesAndPodiumsGoTogether()
+{
+    QFETCH(bool, failing);
+    QFETCH(QString, ranking);
+    QFETCH(int, podiums);
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    QCOMPARE(p.classement(), QString("A:1 B:2"));
+    base.db.exec("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, place, 0 FROM "
+                 "tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    // B's runners now come first.
+    base.db.exec("UPDATE tResultat SET place = 5 - place, performancen = (5 - place) * 100 WHERE nocourse = ?",
+                 {r.course});
+    if (failing)
+        base.db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
+    base.ui.messages.clear();
+    p.calculPlace();
+    QCOMPARE(p.classement(), ranking);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
+    QCOMPARE(base.ui.messages.size() + base.ui.errorDialogs.size(), failing ? 1 : 0);
 }
 
 QTEST_MAIN(TestClassementEquipe)

@@ -16,6 +16,7 @@
 #include "exchange/PerformanceExport.h"
 #include "exchange/PerformanceFile.h"
 #include "exchange/TextExport.h"
+#include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
@@ -36,6 +37,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/ResultImport.h"
 #include "model/results/cResultat.h"
+#include "model/teams/PageResultatsEquipe.h"
 #include "platform/Zip.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
@@ -553,6 +555,36 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     QCOMPARE(qp::test::firstColumn(autre, parCourse.arg(recu.noCompetition)), ici);
     QCOMPARE(autre.scalar("SELECT COUNT(*) FROM tAthlete").toInt(),
              db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {compet.NoCompetition()}).toInt());
+
+    // The race made an adapted youth event, ranked on its points, most
+    // first: points typed on the team results grid rank the teams as the
+    // row is written, and the team podiums of the old places go with it.
+    db.exec(QStringLiteral("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = ?"), {noCourse});
+    teams::PageResultatsEquipe jeunes(db, m_base.ui, noCourse);
+    QVERIFY(jeunes.CalculPlace());
+    const auto classementJeunes = [&] {
+        return qp::test::firstColumn(db,
+                                     QStringLiteral("SELECT upper(nomequipe) FROM tResultatEquipe WHERE nocourse "
+                                                    "= ? AND nofiltre IS NULL AND place IS NOT NULL ORDER BY place"),
+                                     {noCourse});
+    };
+    QCOMPARE(classementJeunes(), (QStringList{"US IVRY", "SA METZ", "EA TOURS", "AC LILLE"}));
+    db.exec(QStringLiteral("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, "
+                           "place, 0 FROM tResultatEquipe WHERE nocourse = ? AND nofiltre IS NULL AND place <= 3"),
+            {noCourse});
+    grid::GridModel grillePoints(db, jeunes.grille());
+    const SqlStatement requetePoints = jeunes.requeteGrille();
+    grillePoints.setQuery({requetePoints.sql, requetePoints.params});
+    grillePoints.reload();
+    int lille = -1;
+    for (int row = 0; row < grillePoints.rowCount(); ++row)
+        if (grillePoints.value(row, QStringLiteral("nomequipe")).toString().toUpper() == QLatin1String("AC LILLE"))
+            lille = row;
+    QVERIFY(lille >= 0);
+    QVERIFY(grillePoints.setCell(lille, grillePoints.column(QStringLiteral("placecumul")), QStringLiteral("40.5")));
+    QCOMPARE(grillePoints.commitRow().status, grid::RowCommit::Status::Written);
+    QCOMPARE(classementJeunes(), (QStringList{"AC LILLE", "US IVRY", "SA METZ", "EA TOURS"}));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), 0);
 }
 
 // At the finish, in the program as the secretary uses it: the bib typed on
@@ -604,8 +636,9 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
     taper(results::ColRes::dossard, QStringLiteral("7"));
     QTRY_COMPARE(db.scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NOT NULL").toInt(), 1);
     taper(results::ColRes::performance, QStringLiteral("3059"));
-    QCOMPARE(grille.gridModel()->value(grille.currentRow(), results::ColRes::performance).toString(),
-             QStringLiteral("30'59''"));
+    // Enter on the time of the last row gave the next finisher's row.
+    QCOMPARE(grille.currentRow(), 1);
+    QCOMPARE(grille.gridModel()->value(0, results::ColRes::performance).toString(), QStringLiteral("30'59''"));
     click(noeudCourse);
     QCOMPARE(window->currentPage()->objectName(), QStringLiteral("fraPropriete(7)"));
     QCOMPARE(db.scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
@@ -617,6 +650,23 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
     QVERIFY(podiums && podiums->isVisible());
     QCOMPARE(podiums->windowTitle(), QStringLiteral("Gestion des podiums sur ") + course->NomCourse());
     QCOMPARE(podiums->findChild<QLabel *>(QStringLiteral("lblCompteur"))->text(), QStringLiteral("1/1"));
+    // The second finisher in, on the row Enter gave after the first one's
+    // time, the podiums of the race made; then the first one's place typed
+    // by hand: the podiums go with it.
+    click(resultats);
+    QCOMPARE(grille.gridModel()->rowCount(), 2);
+    grille.setCurrentCell(1, static_cast<int>(results::ColRes::dossard));
+    taper(results::ColRes::dossard, QStringLiteral("8"));
+    QTRY_COMPARE(db.scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NOT NULL").toInt(), 2);
+    db.exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, 0 FROM tResultat");
+    grille.setCurrentCell(0, static_cast<int>(results::ColRes::place));
+    taper(results::ColRes::place, QStringLiteral("3"));
+    click(noeudCourse);
+    QCOMPARE(db.scalar("SELECT group_concat(p) FROM (SELECT e.dossard || ':' || r.place AS p FROM tResultat r JOIN "
+                       "tEngagement_Individuel e ON e.noengagement = r.noengagement ORDER BY e.dossard)")
+                 .toString(),
+             QStringLiteral("7:3,8:2"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), 0);
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     app.reset();
 }
@@ -767,8 +817,10 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY2(saisie.saisieActive(), qPrintable(m_base.ui.lastMessage()));
         grid::ui::GridView &grille = page.grille();
+        // Tab ends each cell: Enter on the time of the last row would ask
+        // for the next row, which "Nouveau" does here.
         const auto taper = [&grille](results::ColRes colonne, const QString &texte) {
-            qp::test::taperCellule(grille, static_cast<int>(colonne), texte);
+            qp::test::taperCellule(grille, static_cast<int>(colonne), texte, Qt::Key_Tab);
         };
         for (const auto &[dossard, cumul] : QList<std::pair<QString, QString>>{{"16", "23000"}, {"26", "23300"}}) {
             QTest::mouseClick(&page.bouton(results::BoutonRes::Nouveau), Qt::LeftButton);

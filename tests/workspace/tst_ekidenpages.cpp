@@ -47,8 +47,10 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -313,6 +315,9 @@ private Q_SLOTS:
     void bibListsImportedLegByLeg();
     void importedRunnersCompletedAsEntries_data();
     void importedRunnersCompletedAsEntries();
+    void deleteOnALegBibUnlinksTheRunner();
+    void teamPlacesAndPodiumsGoTogether_data();
+    void teamPlacesAndPodiumsGoTogether();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -643,6 +648,24 @@ void TestEkidenPages::entriesPageComposesTheChosenTeam()
              QStringLiteral("1,2"));
     // The popup offers the other leg's position; its item swaps the runners.
     QCOMPARE(page->positionsOffertes(), QList<int>{1});
+    // It opens on one chosen runner, not on two.
+    {
+        grid::ui::GridView &g = *page->grilleRelais();
+        const auto menuOuvert = [&] {
+            const QPoint at = g.visualRect(g.gridModel()->index(g.currentRow(), 0)).center();
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, at, g.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(g.viewport(), &clic);
+            QMenu *menu = app->popups().menu("mnuSaisieAthleteRelais");
+            const bool ouvert = menu && menu->isVisible();
+            if (menu)
+                menu->hide();
+            return ouvert;
+        };
+        g.selectAll();
+        QVERIFY(!menuOuvert());
+        g.selectRow(g.currentRow());
+        QVERIFY(menuOuvert());
+    }
     const QVariant courant = page->modeleRelais()->key(page->grilleRelais()->currentRow());
     QVERIFY(ws.commandes().run("ChangeOrdreAthleteRelais", {1}));
     QCOMPARE(db.scalar("SELECT ordreathlete FROM tCompositionRelais WHERE nocompositionrelais = ?", {courant}).toInt(),
@@ -742,8 +765,10 @@ void TestEkidenPages::legResultsTypedAndRanked()
         QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
         return qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     };
+    // Tab ends each cell: Enter on the time of the last row asks for the
+    // next row, which "Nouveau" does here.
     const auto taper = [](workspace::PageResultatsInd *page, results::ColRes col, const QString &texte) {
-        taperCellule(page->grille(), static_cast<int>(col), texte);
+        taperCellule(page->grille(), static_cast<int>(col), texte, Qt::Key_Tab);
     };
     // "team:cumulative:leg:place" of a leg, by place then row.
     const auto lignes = [&db](qint32 noCourse) {
@@ -788,6 +813,12 @@ void TestEkidenPages::legResultsTypedAndRanked()
                 taper(page, results::ColRes::performance,
                       QString("%1%2").arg(total / 60).arg(total % 60 * 100, 4, 10, QChar('0')));
         }
+        // Typed after a team that came later, the first team's time is below
+        // the row above's: told as it was typed.
+        QCOMPARE(ui.messageTexts(), k == 2
+                                        ? QStringList{"Attention le temps saisi est inférieur au temps précédent.\r\n"}
+                                        : QStringList{});
+        ui.messages.clear();
         QTest::mouseClick(&page->bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
         const int m = static_cast<int>(k + 1);
         const auto temps = [](int minutes) {
@@ -834,11 +865,15 @@ void TestEkidenPages::legResultsTypedAndRanked()
     } else {
         // A cumulative time under the team's at leg 3: kept, its leg time
         // empty, and told.
+        // told as it is typed, before the row is left.
         taper(page, results::ColRes::performance, "3000");
-        QTest::keyClick(&page->grille(), Qt::Key_Down);
-        QTRY_COMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(g.hasPending());
         QVERIFY2(ui.messages.first().text.contains("inférieur au temps de la course précédente"),
                  qPrintable(ui.messages.first().text));
+        QTest::keyClick(&page->grille(), Qt::Key_Down);
+        QTRY_VERIFY(!g.hasPending());
+        QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(db.scalar("SELECT COALESCE(performanceindn, -1) FROM tResultat r JOIN tCompositionRelais c ON "
                            "c.nocompositionrelais = r.nocompositionrelais WHERE r.nocourse = ? AND c.dossard = ?",
                            {legs[3]->NoCourse(), dizaine("Tenaces") + 4})
@@ -1000,13 +1035,13 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     // L'Equipe's time typed again: its leg time, and its leg 3 time counted
     // from it.
     grille.setCurrentCell(2, 0);
-    taperCellule(grille, static_cast<int>(results::ColRes::performance), "2400");
+    taperCellule(grille, static_cast<int>(results::ColRes::performance), "2400", Qt::Key_Tab);
     QTest::keyClick(&grille, Qt::Key_Up);
     QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:24'00'':12'00'':3"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00'':12'00'':3"));
     // A status instead: no leg time there, nor on leg 3.
     grille.setCurrentCell(2, 0);
-    taperCellule(grille, static_cast<int>(results::ColRes::performance), "dnf");
+    taperCellule(grille, static_cast<int>(results::ColRes::performance), "dnf", Qt::Key_Tab);
     QTest::keyClick(&grille, Qt::Key_Up);
     QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:DNF::3"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00''::3"));
@@ -1364,12 +1399,12 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
 void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
 {
     QTest::addColumn<bool>("nouvelle"); // typed on a row just added, else on the runner's row
-    QTest::newRow("row just added: removed") << true;
+    QTest::newRow("row just added: kept as it was") << true;
     QTest::newRow("row wearing a leg: kept as it was") << false;
 }
 
-// A bib no runner of the event wears, typed on a leg's results: told, and
-// the row added for it does not stay behind to count as a finisher.
+// A bib no runner of the event wears, typed on a leg's results: told (814),
+// no entry made on a relay, and the row stays as it was.
 void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
 {
     QFETCH(bool, nouvelle);
@@ -1394,13 +1429,15 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
         page->grille().setCurrentCell(0, 0);
     taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "99");
     QTRY_COMPARE(ui.messages.size(), qsizetype(1));
-    QCOMPARE(ui.lastMessage(), QStringLiteral("Aucun relayeur de l'épreuve ne porte le dossard 99."));
+    QVERIFY2(ui.lastMessage().startsWith(QStringLiteral("Aucun engagement ne correspond à ce dossard.")),
+             qPrintable(ui.lastMessage()));
     QCOMPARE(db.scalar("SELECT group_concat(COALESCE(nocompositionrelais, 0)) FROM tResultat WHERE nocourse = ?",
                        {leg->NoCourse()})
                  .toString(),
-             nouvelle ? QString() : QString::number(relais));
-    QCOMPARE(page->saisie()->grille().rowCount(), nouvelle ? 0 : 1);
-    QCOMPARE(noeud->text(0), avant);
+             nouvelle ? QString("0") : QString::number(relais));
+    QCOMPARE(page->saisie()->grille().rowCount(), 1);
+    if (!nouvelle)
+        QCOMPARE(noeud->text(0), avant);
 }
 
 // "Définir les critères de qualification" on the page of an Ekiden event
@@ -1932,6 +1969,80 @@ void TestEkidenPages::importedRunnersCompletedAsEntries()
                              "|| COALESCE(nodept, '-') || ':' || COALESCE(noligue, '-') || ':' || "
                              "COALESCE(typelicence, '-') FROM tAthlete ORDER BY noathlete"),
              (QStringList{"MARTIN:Fra:001001:001:ARA:COMP", "DURAND:Fra:-:-:-:-"}));
+}
+
+// Delete on the bib of a leg's result takes the result away from the
+// runner's leg; the leg keeps its bib and the row its time.
+void TestEkidenPages::deleteOnALegBibUnlinksTheRunner()
+{
+    Programme p;
+    Database &db = p.base();
+    const RelaisCompose relais = nouveauRelais(p, {"Rapides", "Tenaces"});
+    QVERIFY(relais.epreuve);
+    races::cCourse *leg = relais.legs.front();
+    for (int t = 0; t < relais.entrees.size(); ++t)
+        db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen, performance) SELECT ?, "
+                "nocompositionrelais, ?, ?, ? FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = 1",
+                {leg->NoCourse(), t + 1, 1000 + t * 100, QString("%1'00''").arg(10 + t), relais.entrees[t]});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const QVariant porte = page->saisie()->grille().value(0, results::ColRes::dossard);
+    QVERIFY(!porte.isNull());
+    grille.setFocus();
+    grille.setCurrentCell(0, static_cast<int>(results::ColRes::dossard));
+    QTest::keyClick(&grille, Qt::Key_Delete);
+    QVERIFY(!page->saisie()->grille().hasPending());
+    QCOMPARE(firstColumn(db,
+                         "SELECT COALESCE(CAST(nocompositionrelais AS TEXT), '-') || ':' || performance FROM "
+                         "tResultat WHERE nocourse = ? ORDER BY place",
+                         {leg->NoCourse()})
+                 .constFirst(),
+             QString("-:10'00''"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM tCompositionRelais WHERE dossard = ?", {porte}).toInt(), 1);
+}
+
+void TestEkidenPages::teamPlacesAndPodiumsGoTogether_data()
+{
+    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QString>("places");
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("written") << false << "Presses:-,Rapides:1,Tenaces:2" << 0;
+    QTest::newRow("podiums refused") << true << "Presses:-,Rapides:-,Tenaces:-" << 3;
+}
+
+// "Calcul place" of the team results ranks the teams and deletes the
+// event's team podiums in one write: when the podiums cannot go, no place
+// changes either.
+void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
+{
+    QFETCH(bool, failing);
+    QFETCH(QString, places);
+    QFETCH(int, podiums);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    troisEquipesCourues(db, p.compet, p.ep);
+    db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, 1, 0 FROM "
+            "tEngagementEkiden WHERE noepreuvecompetition = ?",
+            {p.ep});
+    if (failing)
+        db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    p.ui.messages.clear();
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(db.scalar("SELECT group_concat(x) FROM (SELECT q.nomequipe || ':' || COALESCE(CAST(e.place AS TEXT), "
+                       "'-') AS x FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe ORDER BY "
+                       "q.nomequipe)")
+                 .toString(),
+             places);
+    QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
+    QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
 }
 
 QTEST_MAIN(TestEkidenPages)

@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -202,6 +203,33 @@ private Q_SLOTS:
     void shortcutsOfTheResultsNode();
     void competitionQualificationAllOrNone_data();
     void competitionQualificationAllOrNone();
+    void newPlacesDropThePodiums_data();
+    void newPlacesDropThePodiums();
+    void placesAndPodiumsGoTogether_data();
+    void placesAndPodiumsGoTogether();
+    void timeTypedOnARow_data();
+    void timeTypedOnARow();
+    void performanceTypedAndEditedAgain_data();
+    void performanceTypedAndEditedAgain();
+    void timeWithoutAthleteIsWrittenAtOnce();
+    void levelOfTheRowWritten();
+    void unknownNationalityBecomesFrench();
+    void athleteFieldsTypedOnTheResults_data();
+    void athleteFieldsTypedOnTheResults();
+    void teamTypedOnTheResults_data();
+    void teamTypedOnTheResults();
+    void deleteOnTheBibUnlinksTheEntry();
+    void enterOnTheLastTime_data();
+    void enterOnTheLastTime();
+    void filterButtonCountsTheRaceFilters();
+    void deleteOnTheTeamCells_data();
+    void deleteOnTheTeamCells();
+    void challengeTypedOnTheResults_data();
+    void challengeTypedOnTheResults();
+    void typingHelpOnTheResults_data();
+    void typingHelpOnTheResults();
+    void bibThenTimeOnANewRow_data();
+    void bibThenTimeOnANewRow();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -1154,6 +1182,536 @@ void TestResultsPages::competitionQualificationAllOrNone()
     QVERIFY(!r.ui.progressVisible);
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(r.ui.pointer, Pointer::Default);
+}
+
+// A new place, typed by hand or renumbered, leaves the race's podiums
+// behind: they go with the places that replace them.
+void TestResultsPages::newPlacesDropThePodiums_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("place typed") << "typed" << QStringList{"2:2", "1:3", "3:3"};
+    QTest::newRow("hors concours answered") << "hc" << QStringList{"1:1", "2:2", "3:2"};
+    QTest::newRow("renumbered in the grid's order") << "ctrl+r" << QStringList{"3:1", "2:2", "1:3"};
+    QTest::newRow("hors-concours bib linked") << "hc bib" << QStringList{"1:1", "2:2", "3:3", "4:4"};
+}
+
+void TestResultsPages::newPlacesDropThePodiums()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(3);
+    r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, 0 FROM "
+                "tResultat WHERE nocourse = ?",
+                {r.noCourse});
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), 3);
+    r.grid().setFocus();
+    if (how == "typed") {
+        r.grid().setCurrentCell(0, static_cast<int>(ColRes::place));
+        r.typeAt(ColRes::place, "3");
+        QVERIFY(r.grid().leaveRow());
+    } else if (how == "hc") {
+        r.grid().setCurrentCell(1, static_cast<int>(ColRes::hc));
+        QTest::keyClick(&r.grid(), Qt::Key_O);
+    } else if (how == "hc bib") {
+        r.db().exec("UPDATE tEngagement_Individuel SET hc = -1 WHERE dossard = 4");
+        r.press(BoutonRes::Nouveau);
+        r.type("4");
+        QTRY_COMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NOT NULL").toInt(), 4);
+    } else {
+        r.model()->sortByColumn(static_cast<int>(ColRes::dossard), true, {});
+        QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
+    }
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), 0);
+}
+
+void TestResultsPages::placesAndPodiumsGoTogether_data()
+{
+    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("written") << false << QStringList{"2:1", "3:2", "1:3"} << 0;
+    QTest::newRow("podiums refused") << true << QStringList{"1:1", "2:2", "3:3"} << 3;
+}
+
+// "Calcul place" numbers the places and deletes the podiums that followed
+// them in one write: when the podiums cannot go, the places stay as they were.
+void TestResultsPages::placesAndPodiumsGoTogether()
+{
+    QFETCH(bool, failing);
+    QFETCH(QStringList, ranking);
+    QFETCH(int, podiums);
+    Run r;
+    r.enter(3);
+    // A one-hour race (its button shows), the distances typed.
+    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?", {r.noCourse});
+    r.ws().resultat()->Parent().param().epreuveDuree = true;
+    int distance = 0;
+    for (int bib : {1, 3, 2})
+        r.db().exec("UPDATE tResultat SET performancen = ? WHERE noengagement = (SELECT noengagement FROM "
+                    "tEngagement_Individuel WHERE dossard = ?)",
+                    {distance += 1000, bib});
+    r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, 0 FROM "
+                "tResultat WHERE nocourse = ?",
+                {r.noCourse});
+    if (failing)
+        r.db().exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
+    r.ws().NodeClick(r.resultsKey);
+    r.ui.messages.clear();
+    r.press(BoutonRes::CalculPlace);
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
+    QCOMPARE(r.ui.errorDialogs.size(), failing ? 1 : 0);
+    if (failing)
+        QVERIFY2(r.ui.errorDialogs.first().message.contains("podium gardé"),
+                 qPrintable(r.ui.errorDialogs.first().message));
+}
+
+void TestResultsPages::timeTypedOnARow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("official"); // "tpsofficiel:tpsofficielformate" once written
+    QTest::newRow("below the row above") << 1 << "2959" << true << "2959:29'59''";
+    QTest::newRow("above the row above") << 1 << "3001" << false << "3001:30'01''";
+    QTest::newRow("first row") << 0 << "2500" << false << "2500:25'00''";
+    QTest::newRow("status") << 1 << "DNF" << false << ":";
+}
+
+// A time typed below the one of the row above is told as soon as it is
+// typed, the row still in edit; the official time follows the time typed.
+void TestResultsPages::timeTypedOnARow()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(bool, warned);
+    QFETCH(QString, official);
+    Run r;
+    // Not on the last row, where Enter on the time asks for the next one.
+    r.enter(3);
+    r.db().exec("UPDATE tResultat SET performance = '30''00''''', performancen = 3000 WHERE place = 1");
+    r.model()->reload();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::performance, typed);
+    QVERIFY(r.model()->hasPending());
+    QCOMPARE(r.ui.messageTexts(),
+             warned ? QStringList{"Attention le temps saisi est inférieur au temps précédent.\r\n"} : QStringList{});
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.ui.messages.size(), warned ? 1 : 0);
+    QCOMPARE(r.db()
+                 .scalar("SELECT COALESCE(CAST(tpsofficiel AS TEXT), '') || ':' || COALESCE(tpsofficielformate, '') "
+                         "FROM tResultat WHERE place = ?",
+                         {row + 1})
+                 .toString(),
+             official);
+}
+
+void TestResultsPages::performanceTypedAndEditedAgain_data()
+{
+    QTest::addColumn<bool>("duree"); // a race run over a fixed duration: a distance
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("number");
+    QTest::newRow("time") << false << "3059"
+                          << "30'59''" << 3059;
+    QTest::newRow("distance") << true << "12345"
+                              << "12km345m" << 12345;
+}
+
+// The performance is shown in its mask (the distance mask for a race run
+// over a fixed duration) and edited again as its digits.
+void TestResultsPages::performanceTypedAndEditedAgain()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, number);
+    Run r;
+    if (duree) {
+        r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?",
+                    {r.noCourse});
+        r.ws().resultat()->Parent().param().epreuveDuree = true;
+        r.ws().NodeClick(r.resultsKey);
+    }
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+    r.typeAt(ColRes::performance, typed);
+    QCOMPARE(r.model()->value(0, ColRes::performance).toString(), shown);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db().scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
+             shown + ":" + QString::number(number));
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+    r.grid().editCurrent();
+    QVERIFY(r.grid().cellEditor());
+    QCOMPARE(r.grid().cellEditor()->text(), typed);
+}
+
+// A time typed on a row that has no athlete yet is written as soon as the
+// cell is left.
+void TestResultsPages::timeWithoutAthleteIsWrittenAtOnce()
+{
+    Run r;
+    r.enter(1);
+    r.press(BoutonRes::Nouveau);
+    r.typeAt(ColRes::performance, "3200");
+    QTRY_VERIFY(!r.model()->hasPending());
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE noengagement IS NULL").toInt(), 3200);
+}
+
+// A row written on a race with an official event code gets its level.
+void TestResultsPages::levelOfTheRowWritten()
+{
+    Run r;
+    r.db().exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut, n1, r1, d1) VALUES ('CRO', 'M', 'SE', 3000, "
+                "3200, 3400)");
+    r.db().exec("UPDATE tCourse SET codeappel = 'CRO' WHERE nocourse = ?", {r.noCourse});
+    r.db().exec("UPDATE tCompetition SET debutcompetition = '2025-03-10'");
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.enter(1);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+    r.typeAt(ColRes::performance, "3100");
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db().scalar("SELECT niveaures FROM tResultat WHERE noengagement IS NOT NULL").toString(), QString("R1"));
+    QCOMPARE(r.model()->value(0, ColRes::niveaures).toString(), QString("R1"));
+}
+
+// Moving onto a nationality still unknown ("?") makes it French.
+void TestResultsPages::unknownNationalityBecomesFrench()
+{
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nationalite = '?' WHERE nom = 'COUREUR1'");
+    r.enter(1);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nationalite));
+    QCOMPARE(r.model()->value(0, ColRes::nationalite).toString(), QString("Fra"));
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db().scalar("SELECT nationalite FROM tAthlete WHERE nom = 'COUREUR1'").toString(), QString("Fra"));
+}
+
+void TestResultsPages::athleteFieldsTypedOnTheResults_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Answer>("answer"); // to the race's category question, when asked
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("athlete"); // "nom:anneenaissance:categorie" of bib 1's athlete once the row is left
+    const QString question("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?");
+    QTest::newRow("name of the row's athlete")
+        << static_cast<int>(ColRes::nom) << "DUPONT" << Answer::Yes << QStringList{} << "DUPONT::SE";
+    QTest::newRow("birth year outside the race, kept") << static_cast<int>(ColRes::anneenaissance) << "2012"
+                                                       << Answer::Yes << QStringList{question} << "COUREUR1:2012:BE";
+    QTest::newRow("birth year outside the race, refused")
+        << static_cast<int>(ColRes::anneenaissance) << "2012" << Answer::No << QStringList{question} << "COUREUR1::SE";
+    QTest::newRow("birth year within the race")
+        << static_cast<int>(ColRes::anneenaissance) << "1990" << Answer::Yes << QStringList{} << "COUREUR1:1990:SE";
+}
+
+// The athlete's own fields typed on a result row are the athlete's; a birth
+// year, category or sex that takes the runner out of the race's categories
+// is asked about.
+void TestResultsPages::athleteFieldsTypedOnTheResults()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, athlete);
+    Run r;
+    r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("SE") + QChar(5), r.noCourse});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, column);
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.typeAt(static_cast<ColRes>(column), typed);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.ui.messageTexts(), messages);
+    QCOMPARE(r.db()
+                 .scalar("SELECT a.nom || ':' || COALESCE(a.anneenaissance, '') || ':' || a.categorie FROM tAthlete a "
+                         "JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete WHERE e.dossard = 1")
+                 .toString(),
+             athlete);
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+}
+
+void TestResultsPages::teamTypedOnTheResults_data()
+{
+    QTest::addColumn<bool>("entry"); // typed on bib 1's row, else on a row without entry
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("team"); // of the row's entry, "-" for no entry
+    QTest::addColumn<int>("entries");
+    const QString creation(
+        "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
+    QTest::newRow("row of an entry") << true << Answer::Yes << QStringList{} << "ASPTT" << 5;
+    QTest::newRow("row without entry, made") << false << Answer::Yes << QStringList{creation} << "ASPTT" << 6;
+    QTest::newRow("row without entry, not made") << false << Answer::No << QStringList{creation} << "-" << 5;
+}
+
+// A team typed on a result row is the team of the row's entry: found or
+// made, never a renamed team; a row without entry is offered one.
+void TestResultsPages::teamTypedOnTheResults()
+{
+    QFETCH(bool, entry);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, team);
+    QFETCH(int, entries);
+    Run r;
+    r.enter(1);
+    if (!entry)
+        r.press(BoutonRes::Nouveau);
+    const int row = entry ? 0 : 1;
+    r.grid().setFocus();
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::nomequipe));
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.typeAt(ColRes::nomequipe, "ASPTT");
+    QTRY_COMPARE(r.ui.messages.size(), messages.size());
+    QTRY_COMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
+    QCOMPARE(r.ui.messageTexts(), messages);
+    QTRY_COMPARE(r.db()
+                     .scalar("SELECT COALESCE(upper(q.nomequipe), '-') FROM tResultat res LEFT JOIN "
+                             "tEngagement_Individuel e ON e.noengagement = res.noengagement LEFT JOIN tEquipe q ON "
+                             "q.noequipe = e.noequipe WHERE res.nocourse = ? ORDER BY res.place LIMIT 1 OFFSET ?",
+                             {r.noCourse, row})
+                     .toString(),
+                 team);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe WHERE upper(nomequipe) = 'ASPTT'").toInt(),
+             team == "-" ? 0 : 1);
+}
+
+// Delete on the bib cell takes the result away from its entry; the entry
+// keeps its bib.
+void TestResultsPages::deleteOnTheBibUnlinksTheEntry()
+{
+    Run r;
+    r.enter(2);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    QCOMPARE(r.ranking(), (QStringList{"-:1", "2:2"}));
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 1").toInt(), 1);
+}
+
+void TestResultsPages::enterOnTheLastTime_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("reader off: the next row") << false << QStringList{"1:1", "2:2", "-:3"};
+    QTest::newRow("reader on: saved") << true << QStringList{"1:1", "2:2"};
+}
+
+// Enter on the time of the last row: the next finisher's row, on its bib;
+// with the barcode reader on the row is saved and no row is added.
+void TestResultsPages::enterOnTheLastTime()
+{
+    QFETCH(bool, reader);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(2);
+    if (reader)
+        r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    r.typeAt(ColRes::performance, "3100");
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE place = 2").toInt(), 3100);
+    if (!reader) {
+        QCOMPARE(r.grid().currentRow(), 2);
+        QCOMPARE(r.grid().currentField(), QString("dossard"));
+    }
+}
+
+// The print-filter button counts the race's stored filters.
+void TestResultsPages::filterButtonCountsTheRaceFilters()
+{
+    Run r;
+    QCOMPARE(r.page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (0)..."));
+    for (const char *nom : {"Dames", "Hommes"})
+        r.db().exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (?, ?)", {r.noCourse, QString(nom)});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    QCOMPARE(r.page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (2)..."));
+}
+
+void TestResultsPages::deleteOnTheTeamCells_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("plain");   // the team's name without index exists already
+    QTest::addColumn<QString>("team"); // "name:index" of bib 1's entry's team, "-" for none
+    QTest::addColumn<int>("made");     // teams added by the key
+    QTest::newRow("name: no team") << static_cast<int>(ColRes::nomequipe) << false << "-" << 0;
+    QTest::newRow("index: the team without index, made")
+        << static_cast<int>(ColRes::indiceequipe) << false << "Asptt:" << 1;
+    QTest::newRow("index: the team without index, found")
+        << static_cast<int>(ColRes::indiceequipe) << true << "ASPTT:" << 0;
+}
+
+// Delete on the team's name or index of a result row changes the team of
+// the row's entry, never the team itself: no team, or the team of that name
+// without index.
+void TestResultsPages::deleteOnTheTeamCells()
+{
+    QFETCH(int, column);
+    QFETCH(bool, plain);
+    QFETCH(QString, team);
+    QFETCH(int, made);
+    Run r;
+    const QVariant compet = r.ws().competition()->NoCompetition();
+    const qint64 second =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', 2)", {compet});
+    if (plain)
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'ASPTT')", {compet});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {second});
+    r.enter(1);
+    QCOMPARE(r.model()->value(0, ColRes::nomequipe).toString(), QString("ASPTT"));
+    const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, column);
+    r.ui.messages.clear();
+    QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.db()
+                 .scalar("SELECT COALESCE(q.nomequipe || ':' || COALESCE(CAST(q.indiceequipe AS TEXT), ''), '-') "
+                         "FROM tEngagement_Individuel e LEFT JOIN tEquipe q ON q.noequipe = e.noequipe WHERE "
+                         "e.dossard = 1")
+                 .toString(),
+             team);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams + made);
+    QCOMPARE(r.db().scalar("SELECT indiceequipe FROM tEquipe WHERE noequipe = ?", {second}).toInt(), 2);
+    QCOMPARE(r.model()->value(0, ColRes::nomequipe).toString(), team.section(':', 0, 0).replace('-', QString()));
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+}
+
+void TestResultsPages::challengeTypedOnTheResults_data()
+{
+    QTest::addColumn<bool>("team");         // bib 1's entry has a team
+    QTest::addColumn<QString>("challenge"); // of the team once the row is left
+    QTest::newRow("row of a team") << true << "ENT";
+    QTest::newRow("row without team") << false << "-";
+}
+
+// The challenge typed on a result row is the team's; a row without team
+// has none to take it.
+void TestResultsPages::challengeTypedOnTheResults()
+{
+    QFETCH(bool, team);
+    QFETCH(QString, challenge);
+    Run r;
+    const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, "
+                                        "'ASPTT', 1)",
+                                        {r.ws().competition()->NoCompetition()});
+    if (team)
+        r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {equipe});
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::typeparticipant));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::typeparticipant, "ENT");
+    // Refused, the cell stays in edit: Escape gives the row back as it was.
+    if (!team) {
+        QVERIFY(r.grid().cellEditor());
+        QTest::keyClick(r.grid().cellEditor(), Qt::Key_Escape);
+    }
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(
+        r.db().scalar("SELECT COALESCE(typeparticipant, '-') FROM tEquipe WHERE noequipe = ?", {equipe}).toString(),
+        challenge);
+}
+
+void TestResultsPages::typingHelpOnTheResults_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("item");   // picked in the list
+    QTest::addColumn<QString>("stored"); // of bib 1's entry once the row is left
+    QTest::newRow("team with its index") << static_cast<int>(ColRes::nomequipe) << "ASPTT 2"
+                                         << "team ASPTT:2";
+    QTest::newRow("category") << static_cast<int>(ColRes::categorie) << "VE"
+                              << "category VE";
+}
+
+// F3 on a column of the results grid opens its typing help; a team picked
+// links the row's entry to that team (with its index), another pick goes
+// into the cell.
+void TestResultsPages::typingHelpOnTheResults()
+{
+    QFETCH(int, column);
+    QFETCH(QString, item);
+    QFETCH(QString, stored);
+    Run r;
+    const QVariant compet = r.ws().competition()->NoCompetition();
+    for (int indice : {1, 2})
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', ?)",
+                    {compet, indice});
+    r.enter(1);
+    const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, column);
+    QTest::keyClick(&r.grid(), Qt::Key_F3);
+    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<QListWidgetItem *> items = liste->findItems(item, Qt::MatchStartsWith);
+    QVERIFY2(!items.isEmpty(), qPrintable(item));
+    liste->setCurrentItem(items.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QVERIFY(r.grid().leaveRow());
+    const QString entree =
+        r.db()
+            .scalar("SELECT 'team ' || COALESCE(q.nomequipe || ':' || CAST(q.indiceequipe AS TEXT), "
+                    "'-') || ' category ' || a.categorie FROM tEngagement_Individuel e JOIN tAthlete "
+                    "a ON a.noathlete = e.noathlete LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                    "WHERE e.dossard = 1")
+            .toString();
+    QVERIFY2(entree.contains(stored), qPrintable(entree));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
+}
+
+void TestResultsPages::bibThenTimeOnANewRow_data()
+{
+    QTest::addColumn<int>("key"); // that ends the bib's cell
+    QTest::newRow("Tab") << static_cast<int>(Qt::Key_Tab);
+    QTest::newRow("Enter") << static_cast<int>(Qt::Key_Return);
+}
+
+// A bib, then the key to the next cell, then the time, typed at a stretch:
+// the cursor stays where the key took it while the bib finds its entry, so
+// that the time goes into "Perf.", not into the bib.
+void TestResultsPages::bibThenTimeOnANewRow()
+{
+    QFETCH(int, key);
+    Run r;
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    QTest::keyClick(&r.grid(), '1');
+    QTest::keyClick(r.grid().cellEditor(), static_cast<Qt::Key>(key));
+    // The typed bib is taken up once the event loop turns, before the next
+    // key comes in.
+    QCoreApplication::processEvents();
+    QCOMPARE(r.grid().currentField(), QString("performance"));
+    r.ui.messages.clear();
+    QTest::keyClick(&r.grid(), '3');
+    QTest::keyClicks(r.grid().cellEditor(), "000");
+    QTest::keyClick(r.grid().cellEditor(), Qt::Key_Tab);
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat").toInt(), 3000);
 }
 
 QTEST_MAIN(TestResultsPages)

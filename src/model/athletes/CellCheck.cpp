@@ -1,5 +1,8 @@
 #include "model/athletes/CellCheck.h"
 
+#include "model/athletes/PrenomsFeminins.h"
+
+#include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
@@ -109,6 +112,28 @@ grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdi
     if (options.derive)
         derive(context, row, cell, dict.value(cell.field).stored, options);
     return grid::CellVerdict::accept();
+}
+
+grid::RowVerdict ControleLigneAthlete(const CellContext &context, grid::RowEdit &row, bool prenomFeminin)
+{
+    const QVariant noAthlete = row.record(QStringLiteral("noathlete"));
+    if (noAthlete.isNull() || nzText(row.value(QStringLiteral("noathlete"))) != nzText(noAthlete))
+        return grid::RowVerdict::accept();
+    for (const char *f : {"categorie", "sexe", "nationalite"}) {
+        const QString field = QLatin1String(f);
+        const int column = row.column(field);
+        if (column < 0 || !row.changed(column))
+            continue;
+        grid::CellEdit cell{column, field, row.record(column), row.value(column)};
+        const grid::CellVerdict v = ControleSaisieCellule(context, row, cell, {.derive = false});
+        if (!v.accepted())
+            return grid::RowVerdict::refuse(v.finding, field);
+    }
+    const QString prenom = row.text(QStringLiteral("prenom"));
+    if (prenomFeminin && prenom != nzText(row.record(QStringLiteral("prenom"))) &&
+        !ControlePrenomSexe(context.db, context.ui, row.text(QStringLiteral("sexe")), prenom))
+        return grid::RowVerdict::refuse(std::nullopt, QStringLiteral("prenom"));
+    return grid::RowVerdict::accept();
 }
 
 } // namespace qp::athletes

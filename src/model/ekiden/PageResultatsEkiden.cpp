@@ -58,9 +58,12 @@ QStringList PageResultatsEkiden::commentaires() const
 bool PageResultatsEkiden::CalculPlace()
 {
     return rapporterEk([this] {
+        // The places and the event's team podiums that followed the places
+        // now replaced, together.
+        Transaction transaction(m_db);
         rules::CalculerPlaceEkiden(m_db, m_noEpreuve, criteres);
-        // The event's team podiums followed the places now replaced.
         records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesEkiden, m_noEpreuve);
+        transaction.commit();
     });
 }
 

@@ -3,8 +3,11 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/StatusMessage.h"
+#include "model/athletes/CellCheck.h"
+#include "model/athletes/Contextes.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Database.h"
+#include "records/SuppressionPodiums.h"
 #include "reference/ReferenceAdapter.h"
 #include "rules/DetectionRecords.h"
 #include "rules/EditionResultats.h"
@@ -49,6 +52,16 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
         return grid::CellVerdict::refuse(Finding{1013, texte});
     }
     return grid::CellVerdict::accept();
+}
+// The athlete's own columns of a result row, typed once the row has its
+// athlete (a name typed on a row without athlete starts the fill-in).
+bool champAthleteResultat(const QString &champ)
+{
+    static const QStringList champs = {QStringLiteral("prenom"),      QStringLiteral("anneenaissance"),
+                                       QStringLiteral("sexe"),        QStringLiteral("categorie"),
+                                       QStringLiteral("nationalite"), QStringLiteral("nodept"),
+                                       QStringLiteral("noligue")};
+    return champs.contains(champ);
 }
 } // namespace
 
@@ -101,18 +114,36 @@ grid::Declaration PageResultatsInd::declaration()
         // time when the competition types the times leg by leg.
         for (ColRes c : {ColRes::hc, ColRes::typeengagement, ColRes::qualif, ColRes::nodept, ColRes::noligue})
             d.column(c).visible = false;
+        // The runner and the team are the relay's, typed on its entries.
+        for (ColRes c : {ColRes::prenom, ColRes::anneenaissance, ColRes::sexe, ColRes::categorie, ColRes::nationalite,
+                         ColRes::nomequipe, ColRes::indiceequipe, ColRes::typeparticipant})
+            d.column(c).locked = true;
         const bool parcours = m_course.competition.saisieTempsParcours;
         d.column(ColRes::performance).locked = parcours;
         d.column(ColRes::performanceind).locked = !parcours;
         d.column(ColRes::performanceind).writable = true;
         d.column(ColRes::performanceindn).writable = true;
+    } else {
+        // The leg time is a relay's.
+        d.column(ColRes::performanceind).visible = false;
     }
     d.base = {QStringLiteral("tResultat"), QStringLiteral("noresultat")};
     d.defaultSort = {QStringLiteral("place"), false};
     d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
     const bool duree = m_course.duree();
     d.fixedDuration = [duree] { return duree; };
+    // The athlete's own fields typed on the row are the athlete's, the
+    // challenge the team's.
+    d.joined = {{QStringLiteral("tAthlete"), QStringLiteral("noathlete"), QStringLiteral("noathlete")},
+                {QStringLiteral("tEquipe"), QStringLiteral("noequipe"), QStringLiteral("noequipe")}};
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
+    d.rowCheck = [this](grid::RowEdit &row) { return verifierLigne(row); };
+    // A place typed by hand: the race's podiums followed the places it
+    // replaces, and go with its write.
+    d.inWrite = [this](grid::RowEdit &row, const QVariant &) {
+        if (!m_course.ekiden() && row.changed(row.column(QStringLiteral("place"))))
+            records::SupprimerPodiumsCourse(m_db, records::GroupePodium::ResultatsCourse, m_course.noCourse());
+    };
     return d;
 }
 
@@ -126,12 +157,15 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return grid::CellVerdict::restore();
     }
     if (cell.field == QLatin1String("dossard")) {
-        // The bib selects the entry; it is never written into a row. Its
-        // handling follows once the cell's edit has closed.
-        if (!m_lectureCodeBarre && !nzText(cell.typed).isEmpty())
-            QMetaObject::invokeMethod(
-                this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
-        return grid::CellVerdict::restore();
+        // The bib selects the entry; it is never written into a row: the
+        // cell keeps its bib. Its handling follows once the cell's edit has
+        // closed, the cursor gone on to the time.
+        if (m_lectureCodeBarre || nzText(cell.typed).isEmpty())
+            return grid::CellVerdict::restore();
+        QMetaObject::invokeMethod(
+            this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
+        row.setValue(cell.column, cell.before);
+        return grid::CellVerdict::accept();
     }
     // A licence or a name typed on the row: the workspace fills the athlete
     // in from it once the edit has closed. A name over the row's athlete is
@@ -141,16 +175,31 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
             return grid::CellVerdict::restore();
         return grid::CellVerdict::accept();
     }
-    if (cell.field == QLatin1String("nom")) {
-        if (!row.record(QStringLiteral("noathlete")).isNull())
-            return grid::CellVerdict::restore();
+    if (cell.field == QLatin1String("nom") && row.record(QStringLiteral("noathlete")).isNull())
         return grid::CellVerdict::accept();
+    if (cell.field == QLatin1String("nom") || champAthleteResultat(cell.field))
+        return verifierAthlete(row, cell);
+    if (cell.field == QLatin1String("nomequipe") || cell.field == QLatin1String("indiceequipe")) {
+        // The team of the row's entry, found or made once the edit has closed;
+        // an index needs a team.
+        if (cell.field == QLatin1String("indiceequipe") && row.record(QStringLiteral("noequipe")).isNull())
+            return grid::CellVerdict::refuse();
+        return controleCentral(row, cell);
+    }
+    if (cell.field == QLatin1String("typeparticipant")) {
+        // The challenge is the team's: a row without team has none to give.
+        if (row.record(QStringLiteral("noequipe")).isNull())
+            return grid::CellVerdict::refuse();
+        return controleCentral(row, cell);
     }
     if (cell.field == QLatin1String("tpsreelformate")) {
         // The real time, formatted with the competition's mask; a status or
         // an empty text leaves the race without real time for the runner.
-        return ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
-                                QStringLiteral("tpsreel"));
+        grid::CellVerdict v = ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed,
+                                               QStringLiteral("tpsreelformate"), QStringLiteral("tpsreel"));
+        if (v.accepted())
+            v.warning = tempsSousPrecedent(row, QStringLiteral("tpsreel"));
+        return v;
     }
     if (m_course.ekiden() && cell.field == QLatin1String("performanceind"))
         return verifierTempsRelais(row, cell);
@@ -172,19 +221,92 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
             row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
             return grid::CellVerdict::accept();
         }
+        // A race run over a fixed duration ranks distances, typed in metres.
+        const bool distance = m_course.duree();
         try {
-            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
+            const PerformanceFormatee f =
+                FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
             row.setValue(QStringLiteral("performance"), f.texte);
-            row.setValue(QStringLiteral("performancen"), NormaliserTemps(f.brut));
-            if (m_course.duree())
-                row.setValue(QStringLiteral("performancen"), f.brut.toLongLong());
+            row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));
+            // The official time follows the time typed (a distance is none).
+            if (!distance) {
+                row.setValue(QStringLiteral("tpsofficiel"), row.value(QStringLiteral("performancen")));
+                row.setValue(QStringLiteral("tpsofficielformate"), f.texte);
+            }
         } catch (const Error &) {
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         }
-        if (m_course.ekiden())
-            return deduireTempsRelais(row);
+        // The leg time is the team's, whatever the row above: it follows
+        // even from a time below that row's; the team's previous leg, when
+        // the time is below it, is the warning that matters.
+        grid::CellVerdict v = m_course.ekiden() ? deduireTempsRelais(row) : grid::CellVerdict::accept();
+        if (!v.warning)
+            v.warning = tempsSousPrecedent(row, QStringLiteral("performancen"));
+        return v;
     }
     return grid::CellVerdict::accept();
+}
+
+std::optional<Finding> PageResultatsInd::tempsSousPrecedent(grid::RowEdit &row, const QString &champ) const
+{
+    // A time below the row above it in the grid's order is told (a
+    // distance of a race run over a fixed duration goes down the rows).
+    const QVariant saisi = row.value(champ);
+    if (m_course.duree() || saisi.isNull() || row.row() <= 0)
+        return std::nullopt;
+    const QVariant precedent = m_grille->value(row.row() - 1, champ);
+    if (precedent.isNull() || saisi.toLongLong() >= precedent.toLongLong())
+        return std::nullopt;
+    return Finding{kMessageTempsSousPrecedent, champ};
+}
+
+grid::CellVerdict PageResultatsInd::controleCentral(grid::RowEdit &row, grid::CellEdit &cell)
+{
+    // The central check of the athlete and team fields, with the columns it
+    // derives; outside the workspace there is no competition to check with.
+    if (!m_epreuve)
+        return grid::CellVerdict::accept();
+    return athletes::ControleSaisieCellule(athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row,
+                                           cell);
+}
+
+grid::CellVerdict PageResultatsInd::verifierAthlete(grid::RowEdit &row, grid::CellEdit &cell)
+{
+    // The athlete's own fields need the row's athlete.
+    if (row.record(QStringLiteral("noathlete")).isNull())
+        return grid::CellVerdict::refuse();
+    grid::CellVerdict v = controleCentral(row, cell);
+    if (!v.accepted())
+        return v;
+    // A birth year, category or sex that takes the runner out of the race's
+    // categories is asked about; refused, the cell gets its value back.
+    if ((cell.field == QLatin1String("anneenaissance") || cell.field == QLatin1String("categorie") ||
+         cell.field == QLatin1String("sexe")) &&
+        TestCategorieAutorisee(row.value(QStringLiteral("noengagement")).toLongLong(), row.text(QStringLiteral("sexe")),
+                               row.text(QStringLiteral("categorie"))) == VerdictCategorie::Refuse)
+        return grid::CellVerdict::restore();
+    return v;
+}
+
+grid::RowVerdict PageResultatsInd::verifierLigne(grid::RowEdit &row)
+{
+    // The athlete the row already had is checked again (one a fill-in just
+    // brought was checked as it came), then a changed first name against
+    // the sex.
+    if (m_epreuve) {
+        const grid::RowVerdict v = athletes::ControleLigneAthlete(
+            athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, m_course.competition.prenomFeminin);
+        if (!v.accepted)
+            return v;
+    }
+    // The level of the performance, for a race with an official event code.
+    if (!m_course.course.codeAppel.isEmpty())
+        row.setValue(QStringLiteral("niveaures"),
+                     rules::NiveauResultat(m_db, m_course,
+                                           {.categorie = row.text(QStringLiteral("categorie")),
+                                            .sexe = row.text(QStringLiteral("sexe")),
+                                            .performance = row.value(QStringLiteral("performancen"))}));
+    return grid::RowVerdict::accept();
 }
 
 qint32 PageResultatsInd::engagementRelais(const QVariant &noCompositionRelais) const
@@ -232,7 +354,9 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
     if (!v.accepted())
         return v;
     m_tempsASuivre = row.record(QStringLiteral("noresultat"));
-    return grid::CellVerdict::accept();
+    grid::CellVerdict acceptee = grid::CellVerdict::accept();
+    acceptee.warning = tempsSousPrecedent(row, QStringLiteral("performanceindn"));
+    return acceptee;
 }
 
 void PageResultatsInd::suivreTempsSaisi(int row)
@@ -266,6 +390,12 @@ void PageResultatsInd::setModeTempsReel(bool on)
         return;
     colonne.locked = !on;
     m_grille->setColumn(m_grille->column(ColRes::tpsreelformate), colonne);
+}
+
+int PageResultatsInd::nbFiltres() const
+{
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFiltreIndiv WHERE nocourse = ?"), {m_course.noCourse()})
+        .toInt();
 }
 
 bool PageResultatsInd::saisieActive() const
@@ -363,6 +493,19 @@ void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bo
     tr.commit();
 }
 
+grid::RowCommit PageResultatsInd::DelierEngagement(int row)
+{
+    if (row < 0 || row >= m_grille->rowCount() || (m_grille->hasPending() && m_grille->pendingRow() != row))
+        return {};
+    // On a relay leg the result belongs to the runner's leg.
+    m_grille->setValue(row, m_grille->column(m_course.ekiden() ? ColRes::nocompositionrelais : ColRes::noengagement),
+                       QVariant());
+    grid::RowCommit ecrite = m_grille->commitRow();
+    if (!ecrite.left())
+        m_grille->revertRow();
+    return ecrite;
+}
+
 int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
 {
     const qint64 no = noResultat(row);
@@ -412,23 +555,14 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
         lierEngagement(no, engagement, verdict == VerdictCategorie::Exception);
         const bool hc = Database::fromStored(
             m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
+        // The places renumbered: the podiums that followed them go.
         if (hc)
-            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
+            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
         tr.commit();
     } catch (const Error &e) {
         signaler(e);
     }
     return rafraichir(no);
-}
-
-bool PageResultatsInd::resultatVide(qint64 no) const
-{
-    const QVariant vide = m_course.performanceVide();
-    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE noresultat = ? AND noengagement IS NULL "
-                                      "AND nocompositionrelais IS NULL AND COALESCE(performancen, ?) = ? "
-                                      "AND COALESCE(performanceindn, ?) = ? AND tpsreel IS NULL"),
-                       {no, vide, vide, vide, vide})
-               .toInt() == 1;
 }
 
 int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
@@ -437,16 +571,8 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
         const std::optional<qint32> relais =
             dossard != 0 ? rules::RelaisDuDossard(m_db, m_course.noCourse(), dossard) : std::nullopt;
         if (!relais) {
-            m_ui.message(QStringLiteral("Aucun relayeur de l'épreuve ne porte le dossard %1.").arg(dossard),
-                         Buttons::Ok, Icon::Exclamation);
-            // A row added for this bib and holding nothing else goes: left,
-            // it would count as a finisher of the leg.
-            if (resultatVide(no)) {
-                rules::Supprimer(m_db, m_course, {no});
-                const int row = rafraichir(std::nullopt, true);
-                Q_EMIT resultatRetire();
-                return row;
-            }
+            // No entry is made on a relay: the row stays as it was.
+            signaler(messageError(kMessageDossardSansEngagement));
             return rafraichir(no);
         }
         if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard,
@@ -487,7 +613,7 @@ bool PageResultatsInd::ModifierHc(int row, bool hc)
 int PageResultatsInd::RenumeroterApresHc(std::optional<qint64> garder)
 {
     try {
-        rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
+        rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
@@ -557,7 +683,11 @@ void PageResultatsInd::CalculPlace()
 {
     if (m_course.ekiden()) {
         try {
+            // The places and the podiums that followed them, together.
+            Transaction tr(m_db);
             rules::CalculerPlaceRelais(m_db, m_course.noCourse());
+            records::SupprimerPodiumsCourse(m_db, records::GroupePodium::ResultatsCourse, m_course.noCourse());
+            tr.commit();
         } catch (const Error &e) {
             TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
         }
@@ -566,8 +696,8 @@ void PageResultatsInd::CalculPlace()
         return;
     }
     try {
-        const rules::Numerotation n =
-            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::Performance});
+        const rules::Numerotation n = rules::CalculerPlace(
+            m_db, m_course, {.mode = rules::ModeNumerotation::Performance, .supprimerPodiums = true});
         if (!n.information.isEmpty())
             m_ui.message(n.information, Buttons::Ok, Icon::Information);
     } catch (const Error &e) {
@@ -584,7 +714,8 @@ bool PageResultatsInd::Renumeroter()
     try {
         rules::CalculerPlace(m_db, m_course,
                              {.mode = rules::ModeNumerotation::OrdreAffiche,
-                              .tri = {m_grille->sort().field, m_grille->sort().descending}});
+                              .tri = {m_grille->sort().field, m_grille->sort().descending},
+                              .supprimerPodiums = true});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }

@@ -22,45 +22,49 @@ namespace qp::results
 {
 
 // The columns of the results grid, in design order. The result's own fields
-// are written; the entry, its athlete and team are shown beside it (a typed
-// bib, licence or name selects or fills them in).
+// are written, and so are the athlete's own fields once the row has its
+// athlete; the entry and its team are shown beside it (a typed bib,
+// licence, name or team selects or fills them in).
 #define QP_RESULT_COLUMNS(X)                                                                                           \
     X(tResultat, place, .caption = "Place", .width = 50, .writable = true)                                             \
     X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60)                                              \
-    X(tResultat, performance, .caption = "Perf.", .width = 80, .writable = true, .sortField = "performancen")          \
+    X(tResultat, performance, .caption = "Perf.", .width = 80, .writable = true, .editDigits = true,                   \
+      .sortField = "performancen")                                                                                     \
     X(tResultat, performanceind, .caption = "Perf. ind", .width = 80, .locked = true)                                  \
     X(tResultat, qualif, .caption = "Qualif", .width = 45, .writable = true)                                           \
     X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
-    X(tAthlete, nom, .caption = "Nom", .width = 120)                                                                   \
-    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .locked = true)                                             \
-    X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .locked = true)                                      \
-    X(tAthlete, sexe, .caption = "Sx.", .width = 30, .locked = true)                                                   \
-    X(tAthlete, categorie, .caption = "Categ.", .width = 45, .locked = true)                                           \
-    X(tAthlete, nationalite, .caption = "Nat.", .width = 40, .locked = true)                                           \
-    X(tAthlete, nodept, .caption = "Dép", .width = 40, .locked = true)                                                 \
-    X(tAthlete, noligue, .caption = "Ligue", .width = 45, .locked = true)                                              \
-    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120, .locked = true)                                           \
-    X(tEquipe, indiceequipe, .caption = "N°", .width = 30, .locked = true)                                             \
+    X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true, .help = grid::HelpKind::Athletes)               \
+    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true)                                           \
+    X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .writable = true)                                    \
+    X(tAthlete, sexe, .caption = "Sx.", .width = 30, .writable = true)                                                 \
+    X(tAthlete, categorie, .caption = "Categ.", .width = 45, .writable = true, .help = grid::HelpKind::Categories)     \
+    X(tAthlete, nationalite, .caption = "Nat.", .width = 40, .writable = true, .help = grid::HelpKind::Nationalities)  \
+    X(tAthlete, nodept, .caption = "Dép", .width = 40, .writable = true, .help = grid::HelpKind::Departments)          \
+    X(tAthlete, noligue, .caption = "Ligue", .width = 45, .writable = true, .help = grid::HelpKind::Leagues)           \
+    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120, .help = grid::HelpKind::Teams)                            \
+    X(tEquipe, indiceequipe, .caption = "N°", .width = 30)                                                             \
     X(tEngagement_Individuel, hc, .caption = "Hc", .width = 40, .locked = true, .format = grid::Format::YesNo)         \
-    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 60, .locked = true)                                   \
+    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 60, .writable = true,                                 \
+      .help = grid::HelpKind::ParticipantTypes)                                                                        \
     X(tEngagement_Individuel, typeengagement, .caption = "Ind (I)", .width = 40, .locked = true)                       \
     X(tResultat, record, .caption = "Rec.", .width = 40, .writable = true)                                             \
-    X(tResultat, niveaures, .caption = "Niv.", .width = 40, .locked = true)                                            \
-    X(tResultat, tpsofficielformate, .caption = "Tps officiel", .width = 80, .locked = true)                           \
+    X(tResultat, niveaures, .caption = "Niv.", .width = 40, .locked = true, .writable = true)                          \
+    X(tResultat, tpsofficielformate, .caption = "Tps officiel", .width = 80, .locked = true, .writable = true)         \
     X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true, .writable = true,                 \
       .editDigits = true)                                                                                              \
     X(tResultat, noplageresultat, .caption = "Plage", .width = 40, .locked = true)                                     \
     X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true)                                  \
     X(tResultat, noresultat, .caption = "_noresultat", .visible = false, .locked = true)                               \
-    X(tResultat, noengagement, .caption = "_noengagement", .visible = false, .locked = true)                           \
+    X(tResultat, noengagement, .caption = "_noengagement", .visible = false, .locked = true, .writable = true)         \
     X(tResultat, nocourse, .caption = "_nocourse", .visible = false, .locked = true, .writable = true)                 \
     X(tResultat, performancen, .caption = "_performancen", .visible = false, .locked = true, .writable = true)         \
     X(tEngagement_Individuel, noathlete, .caption = "_noathlete", .visible = false, .locked = true)                    \
     X(tEngagement_Individuel, noequipe, .caption = "_noequipe", .visible = false, .locked = true)                      \
-    X(tResultat, nocompositionrelais, .caption = "_nocompositionrelais", .visible = false, .locked = true)             \
+    X(tResultat, nocompositionrelais, .caption = "_nocompositionrelais", .visible = false, .locked = true,             \
+      .writable = true)                                                                                                \
     X(tResultat, performanceindn, .caption = "_performanceindn", .visible = false, .locked = true)                     \
     X(tResultat, tpsreel, .caption = "_tpsreel", .visible = false, .locked = true, .writable = true)                   \
-    X(tResultat, tpsofficiel, .caption = "_tpsofficiel", .visible = false, .locked = true)
+    X(tResultat, tpsofficiel, .caption = "_tpsofficiel", .visible = false, .locked = true, .writable = true)
 
 QP_GRID_COLUMNS(ColRes, QP_RESULT_COLUMNS)
 
@@ -70,6 +74,11 @@ enum class VerdictCategorie {
     Exception, // not allowed, entered anyway by the user's answer
     Refuse     // not allowed, and the user refused
 };
+
+// A time typed below the one of the row above it (a warning).
+inline constexpr int kMessageTempsSousPrecedent = 1015;
+// A bib no runner of the Ekiden event wears.
+inline constexpr int kMessageDossardSansEngagement = 814;
 
 // The results page's buttons, by index.
 enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace, CalculQualif, Filtre, CalculNiveau };
@@ -98,6 +107,8 @@ public:
     // "Résultats individuels sur la course : " and the race's name.
     QString titre() const;
 
+    // The race's stored print filters, counted on the filter button.
+    int nbFiltres() const;
     // Which buttons are shown and enabled, and whether the grid takes edits.
     bool boutonVisible(BoutonRes b) const;
     bool boutonActif(BoutonRes b) const;
@@ -123,6 +134,10 @@ public:
     // as an exception (question); a race that checks nothing allows all.
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});
+    // Delete on the bib: the result loses its entry, or its runner's leg on
+    // a relay (the bib stays theirs), written with the row's other values;
+    // a row that cannot be written drops its changes.
+    grid::RowCommit DelierEngagement(int row);
     // Whether a result of the race already belongs to an entry of the athlete.
     bool athleteClasse(const QVariant &noAthlete) const;
     // Links the result to the entry (typed "I" when entered as an exception).
@@ -175,12 +190,18 @@ public:
 signals:
     // A typed bib waits for its handling (after the cell's edit has closed).
     void dossardSaisi(int row, const QVariant &dossard);
-    // A row went without a command of the page's owner (the count changed).
-    void resultatRetire();
 
 private:
     grid::Declaration declaration();
     grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
+    // The athlete's and team's fields typed on a row: the central check and
+    // the race's category check.
+    grid::CellVerdict verifierAthlete(grid::RowEdit &row, grid::CellEdit &cell);
+    grid::CellVerdict controleCentral(grid::RowEdit &row, grid::CellEdit &cell);
+    // The row about to be written: its athlete checked again, its level.
+    grid::RowVerdict verifierLigne(grid::RowEdit &row);
+    // 1015 when the time typed into `champ` is below the row above's.
+    std::optional<Finding> tempsSousPrecedent(grid::RowEdit &row, const QString &champ) const;
     // A leg of an Ekiden relay: the row's team entry, the leg time from the
     // cumulative time typed, the leg time typed, the team's other times once
     // that row is written, and the bib naming a runner's leg.
@@ -189,8 +210,6 @@ private:
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
     void suivreTempsSaisi(int row);
     int SaisieDossardRelais(qint64 noResultat, qint32 dossard);
-    // Whether the result holds nothing yet: no entry or leg, no time.
-    bool resultatVide(qint64 noResultat) const;
     void signaler(const Error &error, const QString &contexte = {});
     // Runs a list import that may make entries through the event: until it
     // returns, the entries count as possibly changed (a list that throws has

@@ -48,8 +48,6 @@ void cResultat::Affiche()
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)
             m_saisie->setEpreuve(&m_parent.epreuve());
-        QObject::connect(m_saisie.get(), &PageResultatsInd::resultatRetire, m_saisie.get(),
-                         [this] { setCount(countItself()); });
         if (m_saisie->contexte().duree())
             m_detail = std::make_unique<cResDetDuree>(s.db(), m_saisie->contexte());
     } catch (const Error &e) {

@@ -1,11 +1,15 @@
 #include "model/teams/PageResultatsEquipe.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "records/SuppressionPodiums.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/QualifEquipe.h"
+
+#include <utility>
 
 namespace qp::teams
 {
@@ -37,7 +41,31 @@ QList<rules::ResultatEquipeRow> PageResultatsEquipe::lignes()
                                        .triDecroissant = triDecroissant});
 }
 
-grid::Declaration PageResultatsEquipe::grille() const
+namespace
+{
+// Points typed for a team: a decimal point or comma ("12.5" is kept as
+// "12,5"); anything but a number is refused without a word, an empty text
+// leaves the team without points.
+grid::CellVerdict verifierPointsEquipe(grid::RowEdit &row, const grid::CellEdit &cell)
+{
+    if (cell.field != QLatin1String("placecumul"))
+        return grid::CellVerdict::accept();
+    const QString texte = nzText(cell.typed).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+    if (texte.isEmpty()) {
+        row.setValue(QStringLiteral("placecumuln"), QVariant());
+        return grid::CellVerdict::accept();
+    }
+    bool nombre = false;
+    const double points = QString(texte).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&nombre);
+    if (!nombre)
+        return grid::CellVerdict::refuse();
+    row.setValue(QStringLiteral("placecumul"), texte);
+    row.setValue(QStringLiteral("placecumuln"), points);
+    return grid::CellVerdict::accept();
+}
+} // namespace
+
+grid::Declaration PageResultatsEquipe::grille()
 {
     // Points are shown for a ranking by place, the cumulated time otherwise;
     // an adapted youth event ranked by place has its points typed, under its
@@ -52,7 +80,20 @@ grid::Declaration PageResultatsEquipe::grille() const
     d.column(ResEqCol::performancecumul).visible = !m_regles.classementPlace;
     d.base = {QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe")};
     d.defaultSort = {QStringLiteral("place"), false};
+    d.cellCheck = verifierPointsEquipe;
+    d.inWrite = [this](grid::RowEdit &row, const QVariant &) {
+        if (!row.changed(row.column(QStringLiteral("placecumul"))))
+            return;
+        m_constatsEcriture = rules::CalculerPlace(m_db, m_regles, couche(), criteres).findings;
+        records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
+    };
     return d;
+}
+
+void PageResultatsEquipe::AfficherConstatsEcriture()
+{
+    for (const Finding &f : std::exchange(m_constatsEcriture, {}))
+        TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
 }
 
 SqlStatement PageResultatsEquipe::requeteGrille() const
@@ -73,14 +114,19 @@ bool PageResultatsEquipe::Update()
 
 bool PageResultatsEquipe::CalculPlace()
 {
-    return rapporter([this] {
+    rules::BilanClassementEquipe bilan;
+    const bool fait = rapporter([&] {
         m_ui.setPointer(Pointer::Busy);
-        const rules::BilanClassementEquipe bilan = rules::CalculerPlace(m_db, m_regles, couche(), criteres);
-        // The race's team podiums followed the places now replaced.
+        // The places and the race's team podiums that followed the places
+        // now replaced, together.
+        Transaction transaction(m_db);
+        bilan = rules::CalculerPlace(m_db, m_regles, couche(), criteres);
         records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
-        for (const Finding &f : bilan.findings)
-            TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
+        transaction.commit();
     });
+    for (const Finding &f : bilan.findings)
+        TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
+    return fait;
 }
 
 std::optional<OrderedDict> PageResultatsEquipe::CalculQualif()

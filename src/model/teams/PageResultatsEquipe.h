@@ -62,8 +62,13 @@ public:
 
     // The rows the grid shows: the current ranking under the page's filter.
     QList<rules::ResultatEquipeRow> lignes();
-    // The grid of the rows, under the race's ranking rules.
-    grid::Declaration grille() const;
+    // The grid of the rows, under the race's ranking rules. Points typed
+    // for an adapted youth event rank the teams as the row is written, in
+    // its transaction, and the race's team podiums go.
+    grid::Declaration grille();
+    // What the ranking that followed a row's write found, shown once the
+    // write has ended.
+    void AfficherConstatsEcriture();
     // The same rows as the grid's query (the grid adds the order).
     SqlStatement requeteGrille() const;
     // "Supprimer résultats non filtrés": offered while the plain ranking is
@@ -102,6 +107,7 @@ private:
     Interaction &m_ui;
     rules::ReglesEquipe m_regles;
     std::optional<qint32> m_noFiltre;
+    QList<Finding> m_constatsEcriture;
 };
 
 } // namespace qp::teams

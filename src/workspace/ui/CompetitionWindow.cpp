@@ -209,7 +209,10 @@ void CompetitionWindow::build(const PageRegistry &pages)
 
     // A relay runner's positions: those the other legs hold.
     if (auto *p = qobject_cast<PageEngagementsEkiden *>(m_pages[static_cast<size_t>(competition::Page::EkidenEntries)]))
-        p->grilleRelais()->setMenuProvider([this, p](grid::ui::GridView &) -> QMenu * {
+        p->grilleRelais()->setMenuProvider([this, p](grid::ui::GridView &grille) -> QMenu * {
+            // One runner at a time: the items move the current one.
+            if (grille.selectedRowNumbers().size() != 1)
+                return nullptr;
             const QList<int> positions = p->positionsOffertes();
             if (positions.isEmpty())
                 return nullptr;

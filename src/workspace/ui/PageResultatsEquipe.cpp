@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -123,6 +124,16 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     // Points typed for an adapted youth event are written before the page is left.
     m_ws.state().donnees().setRowLeaver(grid::Grille::ResultatsEquipe, m_grille,
                                         [this] { return m_grille->leaveRow(); });
+    // Delete on the points of an adapted youth event, in edit or not: the
+    // team has none (points left in the cell are read again as it is left).
+    m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) {
+        if (e.key() != Qt::Key_Delete || !m_modele || v.currentRow() < 0 ||
+            v.currentField() != QLatin1String("placecumul") || m_modele->columnDef(v.currentColumn()).locked)
+            return false;
+        if (!m_modele->hasPending() || m_modele->pendingRow() == v.currentRow())
+            m_modele->setValue(v.currentRow(), m_modele->column(QStringLiteral("placecumuln")), QVariant());
+        return false;
+    });
     // A header click is the order the prints follow.
     connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         if (!m_commandes)
@@ -223,6 +234,25 @@ void PageResultatsEquipe::charger()
     auto modele = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grille());
     m_grille->setGridModel(modele.get());
     m_modele = std::move(modele);
+    // Points typed: the teams were ranked with them; the grid shows the new
+    // places once the write is over, on the same team.
+    connect(m_modele.get(), &grid::GridModel::rowWritten, this, [this](int row) {
+        if (m_commandes)
+            m_commandes->AfficherConstatsEcriture();
+        const QVariant cle = m_modele ? m_modele->key(row) : QVariant();
+        QMetaObject::invokeMethod(
+            this,
+            [this, cle, modele = QPointer<grid::GridModel>(m_modele.get())] {
+                if (!modele || modele != m_modele.get() || modele->hasPending())
+                    return;
+                const int colonne = m_grille->currentColumn();
+                rafraichir();
+                const int at = m_modele->rowOfKey(cle);
+                if (at >= 0)
+                    m_grille->setCurrentCell(at, colonne);
+            },
+            Qt::QueuedConnection);
+    });
     m_commandes->Update();
     {
         const bool lecture = std::exchange(m_lecture, true);

@@ -8,7 +8,8 @@
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
-#include "records/SuppressionPodiums.h"
+#include "reference/PickList.h"
+#include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/PanneauTours.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,8 +67,39 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
         r->Affiche();
     });
 
+    // The typing-help list of the results columns (F3, the cell's button, the
+    // name search): an athlete picked by name fills the row, a team its name
+    // and index before the team fill-in; other picks go into the cell.
+    typingHelpList(m_ws, grille(), this);
+    grille().setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (!m_modele || view.currentRow() < 0 || !item.itemData)
+            return false;
+        if (view.currentField() == QLatin1String("nomequipe")) {
+            const auto [nom, indice] = equipeChoisie(item);
+            reference::PickItem choisi = item;
+            choisi.text = nom;
+            {
+                // The fill-in waits for the index.
+                const QScopedValueRollback choix(m_choixEquipe, true);
+                if (!view.pickIntoCell(choisi))
+                    return true;
+            }
+            m_modele->setValue(view.currentRow(), m_modele->column(results::ColRes::indiceequipe),
+                               indice.isEmpty() ? QVariant() : QVariant(indice));
+            m_valeurSaisie = false;
+            m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+                       {.grille = kGrilleResultats, .champ = QStringLiteral("nomequipe")});
+            return true;
+        }
+        if (view.currentField() != QLatin1String("nom"))
+            return false;
+        m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrilleResultats, .valeur = *item.itemData});
+        return true;
+    });
     // A licence or a name typed on a row: the data entry fills the athlete in.
     connect(&grille(), &grid::ui::GridView::editEnded, this, [this](const QModelIndex &index) {
+        if (m_choixEquipe)
+            return;
         if (std::exchange(m_valeurSaisie, false) && m_modele)
             m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
                        {.grille = kGrilleResultats, .champ = m_modele->columnDef(index.column()).field});
@@ -117,6 +150,31 @@ void PageResultatsInd::hcModifie(qint64)
         m_ws.state().modifWhenHc(kGrilleResultats);
 }
 
+void PageResultatsInd::effacerEquipe(int row, const QString &champ)
+{
+    grid::GridModel &m = saisie()->grille();
+    if (m.value(row, results::ColRes::noengagement).isNull() || (m.hasPending() && m.pendingRow() != row))
+        return;
+    try {
+        if (champ == QLatin1String("indiceequipe")) {
+            m.setValue(row, m.column(results::ColRes::indiceequipe), QVariant());
+            m_ws.saisieDonnee().AffecteEquipeLigne(kGrilleResultats);
+        } else {
+            // An emptied name: the entry has no team (the team stays).
+            m.setValue(row, m.column(results::ColRes::nomequipe), QVariant());
+            m.setValue(row, m.column(results::ColRes::indiceequipe), QVariant());
+            m_ws.saisieDonnee().AffecteInfoEquipeEngage(kGrilleResultats);
+        }
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+}
+
+bool PageResultatsInd::lecteurActif() const
+{
+    return m_ws.state().lecteurCbActivate != 0;
+}
+
 void PageResultatsInd::afficherPlage()
 {
     const results::cResultat *r = m_saisie ? m_ws.resultat() : nullptr;
@@ -158,14 +216,8 @@ void PageResultatsInd::clic(results::BoutonRes b)
         // The row being typed is written first, not lost by the numbering.
         if (!m_saisie || !grille().leaveRow())
             break;
+        // The race's podiums go with the places they followed.
         m_saisie->CalculPlace();
-        // The podiums of the race follow places that may have changed.
-        try {
-            records::SupprimerPodiumsCourse(m_ws.state().db(), records::GroupePodium::ResultatsCourse,
-                                            m_saisie->contexte().noCourse());
-        } catch (const Error &e) {
-            TraiteErreur(m_ws.ui(), e);
-        }
         montrer(std::nullopt);
         break;
     case BoutonRes::CalculQualif: {
@@ -178,6 +230,8 @@ void PageResultatsInd::clic(results::BoutonRes b)
     }
     case BoutonRes::Filtre:
         commandes.run(QStringLiteral("AfficheFiltreResultat"));
+        // The filters kept there are counted on the button.
+        actualiser();
         break;
     case BoutonRes::CalculNiveau:
         commandes.run(QStringLiteral("CalculNiveauCourse"));

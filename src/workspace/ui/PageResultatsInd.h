@@ -33,6 +33,8 @@ public:
 protected:
     void clic(results::BoutonRes b) override;
     void hcModifie(qint64 noResultat) override;
+    bool lecteurActif() const override;
+    void effacerEquipe(int row, const QString &champ) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -47,6 +49,7 @@ private:
     Workspace &m_ws;
     QPointer<grid::GridModel> m_modele; // the rows whose typed values are watched
     bool m_valeurSaisie = false;        // a value went into a cell of the edit under way
+    bool m_choixEquipe = false;         // a team picked in the list goes in with its index
     QToolButton *m_plage = nullptr;
     QLabel *m_libellePlage = nullptr;
     PanneauTours *m_tours = nullptr;

@@ -1,6 +1,7 @@
 #include "workspace/ui/PageResultatsIndBase.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Runtime.h"
 #include "grid/ui/GridView.h"
 #include "reference/ui/FlowLayout.h"
 
@@ -34,6 +35,8 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
     m_grille->setObjectName(QStringLiteral("dbgDonnee(6)"));
     m_grille->setGrille(grid::Grille::Resultats);
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) { return touche(v, e); });
+    connect(m_grille, &grid::ui::GridView::editEnded, this, &PageResultatsIndBase::celluleQuittee);
+    connect(m_grille, &grid::ui::GridView::currentCellMoved, this, &PageResultatsIndBase::celluleCourante);
     layout->addWidget(m_grille, 1);
     // As many on a line as the window holds.
     auto *buttons = new reference::ui::FlowLayout;
@@ -80,8 +83,11 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
     m_titre->setText(saisie ? saisie->titre() : QString());
     if (saisie)
         connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
+            // The cursor stays in the column that Tab or Enter took it to:
+            // the time is typed next.
+            const int colonne = m_grille->currentColumn();
             if (m_saisie)
-                montrer(m_saisie->SaisieDossardResultat(row, dossard));
+                montrer(m_saisie->SaisieDossardResultat(row, dossard), colonne);
         });
     actualiser();
 }
@@ -94,13 +100,64 @@ void PageResultatsIndBase::actualiser()
         m_boutons[static_cast<std::size_t>(i)]->setEnabled(m_saisie && m_saisie->boutonActif(b));
     }
     m_grille->setLocked(!m_saisie || !m_saisie->saisieActive());
+    // The race's stored print filters, counted.
+    bouton(BoutonRes::Filtre)
+        .setText(QStringLiteral("Filtre(s) impression (%1)...").arg(m_saisie ? m_saisie->nbFiltres() : 0));
 }
 
-void PageResultatsIndBase::montrer(std::optional<int> row)
+namespace
+{
+// The columns a time is typed in, each checked against the row above.
+bool champTempsResultat(const QString &champ)
+{
+    return champ == QLatin1String("performance") || champ == QLatin1String("performanceind") ||
+           champ == QLatin1String("tpsreelformate");
+}
+} // namespace
+
+void PageResultatsIndBase::celluleQuittee(const QModelIndex &index)
+{
+    if (!m_saisie || !index.isValid())
+        return;
+    grid::GridModel &m = m_saisie->grille();
+    const QString champ = m.columnDef(index.column()).field;
+    // A time below the row above's (or the team's previous leg) is told as
+    // it is typed, not when the row is left: the keys typed next go on in
+    // the grid.
+    if (champTempsResultat(champ)) {
+        if (const std::optional<Finding> avertissement = m.takeWarning())
+            m_grille->report(*avertissement);
+    }
+    // A time typed on a row without athlete is written at once.
+    const int row = index.row();
+    if ((champ == QLatin1String("performance") || champ == QLatin1String("qualif")) && m.pendingRow() == row &&
+        m.recordValue(row, m.column(ColRes::noathlete)).isNull())
+        QMetaObject::invokeMethod(
+            this,
+            [this, row] {
+                if (m_saisie && m_saisie->grille().pendingRow() == row && !m_grille->isEditing())
+                    m_grille->leaveRow();
+            },
+            Qt::QueuedConnection);
+}
+
+void PageResultatsIndBase::celluleCourante(const QModelIndex &index)
+{
+    if (!m_saisie || !index.isValid() || m_grille->isLocked())
+        return;
+    grid::GridModel &m = m_saisie->grille();
+    const int row = index.row();
+    if (m.columnDef(index.column()).field != QLatin1String("nationalite") || m.columnDef(index.column()).locked ||
+        (m.hasPending() && m.pendingRow() != row) || nzText(m.value(row, index.column())) != QLatin1String("?"))
+        return;
+    m.setValue(row, index.column(), QStringLiteral("Fra"));
+}
+
+void PageResultatsIndBase::montrer(std::optional<int> row, int colonne)
 {
     m_grille->applyColumns();
     if (row && *row >= 0)
-        m_grille->setCurrentCell(*row, static_cast<int>(ColRes::dossard));
+        m_grille->setCurrentCell(*row, colonne >= 0 ? colonne : static_cast<int>(ColRes::dossard));
     if (m_grille->isVisible())
         m_grille->setFocus();
 }
@@ -203,9 +260,50 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     }
     if (ctrl && e.key() == Qt::Key_O)
         return true;
-    // Down from the last row, once its bib is in: the next finisher's row.
     const QString champ = view.currentField();
     const int row = view.currentRow();
+    // Delete on the bib: the row loses its entry or leg (the bib shown is
+    // theirs, never the result's).
+    if (e.key() == Qt::Key_Delete && champ == QLatin1String("dossard") && !view.cellEditor() && row >= 0) {
+        if (m_saisie->saisieActive() && !view.isLocked()) {
+            const grid::RowCommit c = m_saisie->DelierEngagement(row);
+            if (c.finding)
+                view.report(*c.finding);
+            if (c.error)
+                view.report(*c.error);
+        }
+        return true;
+    }
+    // Delete on the team's cells: the entry's team, never a renamed team.
+    if (e.key() == Qt::Key_Delete && (champ == QLatin1String("nomequipe") || champ == QLatin1String("indiceequipe")) &&
+        !view.cellEditor() && row >= 0) {
+        if (m_saisie->saisieActive() && !view.isLocked() && !m_saisie->grille().columnDef(view.currentColumn()).locked)
+            effacerEquipe(row, champ);
+        return true;
+    }
+    // Enter on the time of the last row, its bib in: the next finisher's
+    // row, on its bib. With the reader on, the bibs come from it: the row
+    // is only saved.
+    if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && champ == QLatin1String("performance") && row >= 0 &&
+        !view.isLocked()) {
+        if (QLineEdit *ed = view.cellEditor()) {
+            const QString t = ed->text();
+            if (t.size() >= 2 && t.startsWith(QLatin1Char('*')) && t.endsWith(QLatin1Char('*')))
+                return false; // a barcode read
+            if (!view.commitEditor())
+                return true;
+        }
+        if (lecteurActif()) {
+            view.leaveRow();
+            return false;
+        }
+        if (m_saisie->grille().isLastFilledRow(row, QStringLiteral("dossard"))) {
+            clic(BoutonRes::Nouveau);
+            return true;
+        }
+        return false;
+    }
+    // Down from the last row, once its bib is in: the next finisher's row.
     if (e.key() == Qt::Key_Down && !ctrl && !view.cellEditor() &&
         (champ == QLatin1String("dossard") || champ == QLatin1String("performance")) && row >= 0 &&
         row == m_saisie->grille().rowCount() - 1 && !m_saisie->grille().value(row, ColRes::dossard).isNull()) {

@@ -44,13 +44,24 @@ protected:
     // A button's work; the workspace's page starts its commands instead.
     virtual void clic(results::BoutonRes b);
     bool touche(grid::ui::GridView &view, QKeyEvent &event);
+    // The barcode reader takes the bibs of this page: Enter on a time saves
+    // the row rather than asking for the next one.
+    virtual bool lecteurActif() const { return false; }
     // The hors-concours flag of the entry of result `noResultat` changed:
     // the places follow, the grid stays on that result.
     virtual void hcModifie(qint64 noResultat);
-    // Makes `row` current on the bib column (when there is one) and gives
-    // the grid the focus when it shows.
-    void montrer(std::optional<int> row);
+    // Delete on the team's name or index of `row`: the team of the row's
+    // entry goes, or becomes the team of that name without index. Only the
+    // workspace links teams.
+    virtual void effacerEquipe(int row, const QString &champ) {}
+    // Makes `row` current on the bib column, or on `colonne` (when there is
+    // a row), and gives the grid the focus when it shows.
+    void montrer(std::optional<int> row, int colonne = -1);
     QList<int> lignesChoisies() const;
+    // A cell's edit ended: what the time typed calls for.
+    void celluleQuittee(const QModelIndex &index);
+    // The cell just made current (a nationality still "?" becomes "Fra").
+    void celluleCourante(const QModelIndex &index);
 
     results::PageResultatsInd *m_saisie = nullptr;
     Interaction &m_ui;
