@@ -24,6 +24,11 @@ namespace qp::events
 struct AthleteEtEquipe {
     std::optional<qint32> noAthlete{};
     std::optional<qint32> noEquipe{};
+    // What a new athlete was written without (a refused value, a category
+    // not computed), each an indented line of the import log.
+    QStringList remarques{};
+    // A new athlete whose category the row gives none of, nor lets compute.
+    bool categorieNonCalculee = false;
 };
 
 // The competition's teams by name (letter case aside, as the database
@@ -52,14 +57,30 @@ private:
     QHash<QString, QList<Equipe>> m_parNom;
 };
 
+struct OptionsLigne {
+    athletes::LicenceTypes *types = nullptr;
+    // The team is found among them, and a new one joins them.
+    EquipesConnues *equipes = nullptr;
+    // A new athlete is inserted through it.
+    schema::RowInserter *athletes = nullptr;
+    // The individual event the row enters: a row without licence then finds
+    // the athlete of its names not entered in it yet.
+    std::optional<qint32> noEpreuveInd{};
+};
+
 // One row of the import table to an athlete (found among the competition's
-// athletes by licence, name and first name, else created) and a team (found
-// by name and index, or named after the club, else created). With `equipes`
-// the team is found among them, and a new one joins them; with `athletes`
-// a new athlete is inserted through it.
+// athletes by licence, else by names, else created, its category computed
+// when the row gives none) and a team (found by name and index, or named
+// after the club, else created).
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
-                                        athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr,
-                                        schema::RowInserter *athletes = nullptr);
+                                        const OptionsLigne &options);
+inline AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
+                                               athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr,
+                                               schema::RowInserter *athletes = nullptr)
+{
+    return ImporterEngagementLigne(context, row,
+                                   OptionsLigne{.types = types, .equipes = equipes, .athletes = athletes});
+}
 
 // The race whose category control applies to the rows (results import).
 struct ControleCourse {
