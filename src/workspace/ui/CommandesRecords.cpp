@@ -52,6 +52,14 @@ bool detecter(Workspace &ws, qint32 noCompetition, qint32 noCourse)
     }
     for (const Finding &f : bilan.constats)
         TraiteErreur(ui, messageError(f.message, QStringLiteral("DetecterRecords")), {.contexte = f.context});
+    // The records are those of the official events: say why nothing can be found.
+    if (bilan.epreuvesOfficielles == 0)
+        ui.message((bilan.ekiden ? QStringLiteral("Aucune épreuve Ekiden n'a d'épreuve officielle")
+                                 : QStringLiteral("Aucune course n'a d'épreuve officielle")) +
+                       QStringLiteral(" : aucun record ne peut être détecté.\r\nChargez les épreuves officielles "
+                                      "(«Mise à jour» > «Référentiels des fichiers fédéraux...»), puis choisissez "
+                                      "l'épreuve officielle de chaque course."),
+                   Buttons::Ok, Icon::Information);
     return true;
 }
 
