@@ -200,7 +200,10 @@ bool competitionEkiden(Database &db, qint32 noCompetition)
 BilanDetection DetecterRecords(Database &db, const OptionsDetection &o)
 {
     BilanDetection bilan;
-    bilan.ekiden = competitionEkiden(db, o.noCompetition);
+    bilan.typeCompetition =
+        db.scalar(QStringLiteral("SELECT NoTypeCompet FROM tCompetition WHERE NoCompetition = ?"), {o.noCompetition})
+            .toInt();
+    bilan.ekiden = bilan.typeCompetition == 2;
     bilan.epreuvesOfficielles = epreuvesOfficiellesCherchees(db, o, bilan.ekiden);
     const QDate debut = db.scalar(QStringLiteral("SELECT DebutCompetition FROM tCompetition WHERE NoCompetition = ?"),
                                   {o.noCompetition})

@@ -300,30 +300,39 @@ void TestRecords::detectFromTheCompetitionPopup()
 
 void TestRecords::detectionWithoutOfficialEventSaysWhy_data()
 {
+    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("popup");
-    QTest::newRow("official events not loaded, competition") << "DELETE FROM tEpreuve"
-                                                             << "mnuTvwCompetition_sm1Rec(0)";
-    QTest::newRow("official events not loaded, race") << "DELETE FROM tEpreuve"
-                                                      << "mnuTvwCourse_sm1Rec(0)";
-    QTest::newRow("race without its official event") << "UPDATE tCourse SET codeappel = NULL"
-                                                     << "mnuTvwCompetition_sm1Rec(0)";
+    QTest::addColumn<QString>("message");
+    const QString route = "Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
+                          "Chargez les épreuves officielles («Mise à jour» > «Référentiels des fichiers "
+                          "fédéraux...»), puis cochez \"épreuve codifiée\" et choisissez l'épreuve officielle de "
+                          "chaque course.";
+    QTest::newRow("road races, official events not loaded") << 3 << "DELETE FROM tEpreuve"
+                                                            << "mnuTvwCompetition_sm1Rec(0)" << route;
+    QTest::newRow("road race without its official event") << 3 << "UPDATE tCourse SET codeappel = NULL"
+                                                          << "mnuTvwCourse_sm1Rec(0)" << route;
+    QTest::newRow("cross") << 1 << "UPDATE tCourse SET codeappel = NULL"
+                           << "mnuTvwCompetition_sm1Rec(0)"
+                           << "Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
+                              "Les records se détectent sur les courses sur route à épreuve codifiée : une course de "
+                              "cross n'en a pas.";
 }
 
 // A detection that can find nothing, as no race names an official event,
 // says so and how to mend it; the window then shows what there is.
 void TestRecords::detectionWithoutOfficialEventSaysWhy()
 {
+    QFETCH(int, type);
     QFETCH(QString, sql);
     QFETCH(QString, popup);
+    QFETCH(QString, message);
     Run r;
+    r.db().exec("UPDATE tCompetition SET notypecompet = ? WHERE nocompetition = ?", {type, r.compet});
     r.db().exec(sql);
     r.click(popup.startsWith("mnuTvwCourse") ? r.cleCourse : QStringLiteral("%1_1").arg(r.compet));
     r.choose(popup);
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
-                         "Chargez les épreuves officielles («Mise à jour» > «Référentiels des fichiers "
-                         "fédéraux...»), puis choisissez l'épreuve officielle de chaque course."});
+    QCOMPARE(r.ui.messageTexts(), QStringList{message});
     QCOMPARE(r.ui.messages.first().icon, Icon::Information);
     QVERIFY(r.fenetre() && r.fenetre()->isVisible());
     QCOMPARE(r.fenetre()->modele().rowCount(), 0);
