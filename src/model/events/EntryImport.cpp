@@ -190,9 +190,19 @@ std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant
 }
 
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
+                                        athletes::LicenceTypes *types, EquipesConnues *equipes,
+                                        schema::RowInserter *athletes)
+{
+    return ImporterEngagementLigne(context, row,
+                                   OptionsLigne{.types = types, .equipes = equipes, .athletes = athletes});
+}
+
+AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
                                         const OptionsLigne &options)
 {
+    athletes::LicenceTypes *types = options.types;
     EquipesConnues *equipes = options.equipes;
+    schema::RowInserter *athletes = options.athletes;
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
     // The athlete.
@@ -201,6 +211,10 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         if (!out.noAthlete) {
             OrderedDict champs(KeyMode::LowerCase);
             champs.reserve(row.valeurs.size() + 2);
+            // A line without category, with or without its column: computed
+            // from the birth year and the sex, "?" when it cannot be.
+            if (!row.has(QStringLiteral("categorie")))
+                champs.insert(QStringLiteral("categorie"), QStringLiteral("?"));
             // The row's values in its order, each read once.
             for (const auto &[column, valeur] : row.valeurs) {
                 const QString texte = valeur.toString();
@@ -217,7 +231,9 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                 else if (column == u"pratiquant") {
                     if (const auto oui = exchange::lireOuiNon(texte))
                         champs.insert(column, *oui);
-                } else if (kChampsTels.contains(column))
+                } else if (column == u"categorie")
+                    champs.insert(column, texte.isEmpty() ? QVariant(QStringLiteral("?")) : ouNul);
+                else if (kChampsTels.contains(column))
                     champs.insert(column, ouNul);
                 else if (column == u"noclub") {
                     resolu = resoudreClub(context, valeur);
@@ -240,11 +256,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                     }
                 }
             }
-            // A file without category column: computed as for an empty one,
-            // "?" when it cannot be.
-            if (!row.has(QStringLiteral("categorie")))
-                champs.insert(QStringLiteral("categorie"), QStringLiteral("?"));
-            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, options.types, options.athletes);
+            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
             out.noAthlete = saved.noAthlete;
             out.remarques << remarquesAthlete(row, saved);
             if (const std::optional<QString> categorie = categorieNonCalculee(row, saved)) {

@@ -57,30 +57,30 @@ private:
     QHash<QString, QList<Equipe>> m_parNom;
 };
 
+// One row of the import table to an athlete (found among the competition's
+// athletes by licence, name and first name, else created) and a team (found
+// by name and index, or named after the club, else created). With `equipes`
+// the team is found among them, and a new one joins them; with `athletes`
+// a new athlete is inserted through it.
+AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
+                                        athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr,
+                                        schema::RowInserter *athletes = nullptr);
+
+// How a row of an individual event's entries finds its athlete and team.
 struct OptionsLigne {
     athletes::LicenceTypes *types = nullptr;
-    // The team is found among them, and a new one joins them.
     EquipesConnues *equipes = nullptr;
-    // A new athlete is inserted through it.
     schema::RowInserter *athletes = nullptr;
-    // The individual event the row enters: a row without licence then finds
-    // the athlete of its names not entered in it yet.
+    // The event the row enters: a row without licence then finds the
+    // athlete of its names not entered in it yet.
     std::optional<qint32> noEpreuveInd{};
 };
-
-// One row of the import table to an athlete (found among the competition's
-// athletes by licence, else by names, else created, its category computed
-// when the row gives none) and a team (found by name and index, or named
-// after the club, else created).
+// The same row: the athlete is found by its licence, else (a row without
+// licence) by its names, accents and case aside; a new one gets its
+// category computed when the row gives none, "?" when it cannot be, and
+// the remarks say what it was written without.
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
                                         const OptionsLigne &options);
-inline AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
-                                               athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr,
-                                               schema::RowInserter *athletes = nullptr)
-{
-    return ImporterEngagementLigne(context, row,
-                                   OptionsLigne{.types = types, .equipes = equipes, .athletes = athletes});
-}
 
 // The race whose category control applies to the rows (results import).
 struct ControleCourse {
