@@ -737,6 +737,8 @@ void TestEntryExchange::categoryOfANewAthlete_data()
         << avec << QByteArray("\tBLANC\tLuc\tM\t\tES") << "ES" << QStringList();
     QTest::newRow("no category column, no birth year")
         << sans << QByteArray("\tBLANC\tLuc\tM\t") << "?" << QStringList{sansNaissance};
+    QTest::newRow("empty category, no birth year")
+        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "?" << QStringList{sansNaissance};
     QTest::newRow("no category column, no sex")
         << sans << QByteArray("\tBLANC\tLuc\t\t1995") << "?" << QStringList{sansNaissance};
     QTest::newRow("no category column, birth year of no category")

@@ -113,17 +113,12 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
 // the log giving their lines.
 void TestExchangeCommands::entryImportTellsOfCategoriesNotComputed()
 {
-    const QString path = m_install->path("engages.txt");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("l\r\nnomepreuve\tnom\tprenom\tsexe\tanneenaissance\r\n"
-            "Cross court\tDurand\tLuc\tM\t1990\r\n"
-            "Cross court\tPetit\tAnne\tF\t\r\n"
-            "Cross court\tGrand\tJo\t\t1991\r\n");
-    f.close();
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
-    m_base.ui.answerFile(path);
-    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answerFile(write("engages.txt", "l\r\nnomepreuve\tnom\tprenom\tsexe\tanneenaissance\r\n"
+                                              "Cross court\tDurand\tLuc\tM\t1990\r\n"
+                                              "Cross court\tPetit\tAnne\tF\t\r\n"
+                                              "Cross court\tGrand\tJo\t\t1991\r\n"));
+    m_base.ui.answer(Answer::Yes); // the confirmation
     QVERIFY(m_ws->commandes().run("ImporterEngageCompet"));
     QCOMPARE(m_base.ui.lastMessage(),
              QStringLiteral("La catégorie de 2 athlète(s) n'a pas pu être calculée (année de naissance ou sexe absent, "
