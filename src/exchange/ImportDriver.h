@@ -52,6 +52,8 @@ struct ContexteFichier {
     qint64 NbLignes = 0;
     qint64 NbValides = 0;
     qint64 NbInvalides = 0;
+    // New athletes of an entries or results file left without category.
+    qint64 CategoriesNonCalculees = 0;
 };
 
 // How an importer ended its work.
@@ -80,6 +82,8 @@ struct ImportRun {
     void consignerRejets(const ImportTable &table);
     // Writes one rejected line's block and counts it.
     void rejeter(qint64 ligne, const QStringList &raisons, const QString &texte, bool ligneVideAvantTexte = true);
+    // Writes the notes of a line taken with a remark (nothing is counted).
+    void noter(qint64 ligne, const QStringList &notes, const QString &texte);
     // Moves the progress bar to the share of `fait` over `total`.
     void progression(qint64 fait, qint64 total);
 };

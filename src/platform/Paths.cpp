@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include <QRegularExpression>
+
 namespace qp
 {
 
@@ -42,6 +44,37 @@ QString ExtraireRepertoire(const QString &path)
     if (end == 0 && path.size() >= 2 && path.at(1) == QLatin1Char(':'))
         return path.left(2); // "C:b.txt": the drive alone
     return path.left(end);
+}
+
+QString NomFichierDuTitre(const QString &titre, qsizetype longueurMax)
+{
+    QString nom;
+    nom.reserve(titre.size());
+    for (const QChar c : titre) {
+        if (c == QLatin1Char(':'))
+            nom += QLatin1Char('-');
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"\\/*?\"<>|").contains(c))
+            nom += QLatin1Char(' ');
+        else
+            nom += c;
+    }
+    const auto rogner = [](QString &n) {
+        n = n.simplified();
+        while (!n.isEmpty() && (n.front() == QLatin1Char('.') || n.front() == QLatin1Char(' ')))
+            n.remove(0, 1);
+        while (!n.isEmpty() && (n.back() == QLatin1Char('.') || n.back() == QLatin1Char(' ')))
+            n.chop(1);
+    };
+    rogner(nom);
+    if (nom.size() > longueurMax) {
+        nom.truncate(longueurMax);
+        rogner(nom);
+    }
+    static const QRegularExpression peripherique(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (peripherique.match(nom).hasMatch())
+        nom.prepend(QLatin1Char('_'));
+    return nom;
 }
 
 } // namespace qp

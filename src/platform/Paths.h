@@ -16,4 +16,11 @@ QString ExtraireNomFichier(const QString &path);
 // name gives the empty text.
 QString ExtraireRepertoire(const QString &path);
 
+// A file name (without extension) made of a title, that every file system
+// takes: the characters none takes replaced (":" by "-", the others by a
+// space), spaces run together, no dot or space at either end, at most
+// `longueurMax` characters, a device name of Windows ("CON", "LPT1"...)
+// preceded by "_". Empty when nothing of the title is left.
+QString NomFichierDuTitre(const QString &titre, qsizetype longueurMax = 100);
+
 } // namespace qp

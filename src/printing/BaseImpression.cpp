@@ -193,6 +193,7 @@ void BaseImpression::fermer()
 void BaseImpression::CreerBaseImpression()
 {
     fermer();
+    m_titreEtat.clear();
     QDir().mkpath(QFileInfo(m_chemin).absolutePath());
     // The previous print's file goes first; another program may hold it a
     // moment, so the removal is tried again a few times, then given up with
@@ -265,6 +266,8 @@ QString BaseImpression::titreDate(const EnteteCompetition &competition)
 void BaseImpression::CreerTableTitre(TableImpression table, const std::optional<EnteteCompetition> &standard,
                                      const QStringList &lignes)
 {
+    if (m_titreEtat.isEmpty() && !lignes.isEmpty())
+        m_titreEtat = lignes.first().trimmed();
     QVariantList valeurs;
     if (standard)
         valeurs << standard->nomCompetition << titreDate(*standard) << standard->titreCompetition

@@ -113,6 +113,10 @@ public:
     // from titre5; without one they start at titre1.
     void CreerTableTitre(TableImpression table, const std::optional<EnteteCompetition> &standard,
                          const QStringList &lignes);
+    // The print's own title: the first line of the first heading table made
+    // since CreerBaseImpression that gives one after the standard lines
+    // ("Résultats individuels : Cross court"); empty when none did.
+    const QString &titreEtat() const { return m_titreEtat; }
     // The standard titre2: the start day written out in French, " - ", the
     // place; without one of them, the other alone.
     static QString titreDate(const EnteteCompetition &competition);
@@ -135,6 +139,7 @@ private:
 
     QString m_chemin;
     Database m_db;
+    QString m_titreEtat;
     int m_attenteEssai = 50;
 };
 

@@ -36,6 +36,7 @@ bool cImpression::LanceImpression(const reports::ReportDesign &etat, bool imprim
             m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
             return false;
         }
+        mise->title = m_base.titreEtat();
         pages = std::make_shared<reports::PageModel>(std::move(*mise));
     }
     if (m_fenetres) {

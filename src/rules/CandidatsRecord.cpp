@@ -109,7 +109,7 @@ QString TexteNbRecord(int n, int i)
     const QString s = n > 1 ? QStringLiteral("s") : QString();
     QString texte = QString::number(n) + QStringLiteral(" record") + s + QStringLiteral(" identifié") + s;
     if (i < n)
-        texte += QStringLiteral(" ,") +
+        texte += QStringLiteral(", ") +
                  (i > 0 ? QStringLiteral("seulement ") + QString::number(i) : QStringLiteral("aucun")) +
                  QStringLiteral(" en instance d'homologation");
     return texte;

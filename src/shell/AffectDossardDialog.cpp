@@ -73,7 +73,7 @@ AffectDossardDialog::AffectDossardDialog(Interaction &ui, QWidget *parent) : QDi
         layout->addLayout(ligne);
     }
     m_txtDossard[0]->setText(QStringLiteral("1"));
-    layout->addWidget(new QLabel(QStringLiteral("(ex : 5;10-20;45 -> exclu les dossards 5, 10 à 20, 45)"), this));
+    layout->addWidget(new QLabel(QStringLiteral("(ex : 5;10-20;45 -> exclut les dossards 5, 10 à 20, 45)"), this));
 
     auto *boutons = new QHBoxLayout;
     m_cmdAction[0] = new QPushButton(QStringLiteral("Affecter les dossards"), this);

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "core/ErrorHandler.h"
+#include "core/FileDialogs.h"
 #include "core/HelpersPoste.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
@@ -528,6 +529,11 @@ void Application::creerImpression()
     m_fenetresImpression = std::make_unique<printing::FenetresQt>(m_base->db(), m_ctx.ui(), *m_impression,
                                                                   m_window->mdiArea(), m_window.get());
     m_impression->setFenetres(m_fenetresImpression.get());
+    // A PDF goes where the exports go: the last export's folder, else ImportExport.
+    m_fenetresImpression->choisirFichierPdf = [this](FileRequest demande) {
+        demande.folder = dossiersEchange().importExport;
+        return choisirFichierEchange(m_ctx.settings, m_ctx.ui(), SensEchange::Export, std::move(demande));
+    };
     m_fenetresImpression->visualiseurOuvert = [this](bool ouvert) {
         m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu, ouvert ? QVariantList{1} : QVariantList{});
     };

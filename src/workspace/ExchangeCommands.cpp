@@ -109,6 +109,13 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
                     QStringLiteral("\r\nVous devez mettre à jour votre référentiel Type "
                                    "licence."),
                 Buttons::Ok, Icon::Exclamation);
+        if (c.CategoriesNonCalculees > 0)
+            ws.ui().message(QStringLiteral("La catégorie de %1 athlète(s) n'a pas pu être calculée (année de naissance "
+                                           "ou sexe absent, non valide ou sans catégorie correspondante).\r\n"
+                                           "Le fichier ErrImport.log donne leurs lignes («?» > «Afficher le "
+                                           "fichier ErrImport.log»).")
+                                .arg(c.CategoriesNonCalculees),
+                            Buttons::Ok, Icon::Exclamation);
         if (relireCompetitions)
             ws.RefreshListeCompet();
     }

@@ -232,8 +232,8 @@ bool Workspace::quitterPage()
     if (it == m_pagesModifiees.end() || !it->second.modifiee || !it->second.modifiee())
         return true;
     // Asked with nothing being written; the save runs after the answer.
-    switch (
-        ui().message(QStringLiteral("Voulez-enregistrer vos modifications ?"), Buttons::YesNoCancel, Icon::Question)) {
+    switch (ui().message(QStringLiteral("Voulez-vous enregistrer vos modifications ?"), Buttons::YesNoCancel,
+                         Icon::Question)) {
     case Answer::Yes:
         return it->second.enregistrer();
     case Answer::No:

@@ -115,7 +115,7 @@ public:
     };
     void setPageModifiee(competition::Page page, PageModifiee page_);
     // Before the page shown is left: its unsaved edits are asked about
-    // ("Voulez-enregistrer vos modifications ?"): Yes saves them, No drops
+    // ("Voulez-vous enregistrer vos modifications ?"): Yes saves them, No drops
     // them, Cancel stays. False when the page stays (Cancel, or a save
     // refused).
     bool quitterPage();

@@ -5,8 +5,10 @@
 #include "ImportFixture.h"
 
 #include "core/Performance.h"
+#include "database/SearchKeys.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
+#include "model/athletes/MajLicencie.h"
 #include "model/events/EntryImport.h"
 #include "model/results/ListesChrono.h"
 #include "model/results/ResultImport.h"
@@ -91,6 +93,9 @@ private Q_SLOTS:
     void ekidenExport();
     void athleteReuse_data();
     void athleteReuse();
+    void reimportAfterLicenseeUpdate();
+    void categoryOfANewAthlete_data();
+    void categoryOfANewAthlete();
     void teamsFoundAsTheFileGoes();
     void entryLinesWithoutAthleteAreRefused_data();
     void entryLinesWithoutAthleteAreRefused();
@@ -653,27 +658,41 @@ void TestEntryExchange::ekidenExport()
 
 void TestEntryExchange::athleteReuse_data()
 {
-    QTest::addColumn<QByteArray>("row");
-    QTest::addColumn<bool>("reused");
-    QTest::newRow("licence, name and first name, other case") << QByteArray("777\tpetit\tANNE") << true;
-    QTest::newRow("licence with another name") << QByteArray("777\tGRAND\tAnne") << false;
-    QTest::newRow("licence with another first name") << QByteArray("777\tPETIT\tLea") << false;
-    QTest::newRow("same names without licence") << QByteArray("\tPETIT\tAnne") << false;
-    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul") << false;
+    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance
+    QTest::addColumn<QString>("reused"); // the athlete found: PETIT, DUPRE or none
+    QTest::newRow("licence, name and first name, other case") << QByteArray("777\tpetit\tANNE\t\t") << "PETIT";
+    // The licence decides: the licensee update may have rewritten the names.
+    QTest::newRow("licence with another name") << QByteArray("777\tGRAND\tAnne\t\t") << "PETIT";
+    QTest::newRow("licence with another first name") << QByteArray("777\tPETIT\tLea\t\t") << "PETIT";
+    QTest::newRow("same names, athlete with a licence") << QByteArray("\tPETIT\tAnne\t\t") << "";
+    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul\t\t") << "";
+    QTest::newRow("names of an athlete without licence, accents aside")
+        << QByteArray("\tDupre\tZOE\tF\t1992") << "DUPRE";
+    QTest::newRow("same names, no sex nor birth given") << QByteArray("\tDUPRE\tZoe\t\t") << "DUPRE";
+    QTest::newRow("same names, a licence the athlete lacks") << QByteArray("999\tDUPRE\tZoe\tF\t1992") << "";
+    QTest::newRow("same names, another sex") << QByteArray("\tDUPRE\tZoe\tM\t1992") << "";
+    QTest::newRow("same names, another birth year") << QByteArray("\tDUPRE\tZoe\tF\t1993") << "";
 }
 
-// An athlete already in the competition under the row's licence, name and
-// first name is entered again as the same athlete; any other row makes a
-// new one.
+// An athlete already in the competition is entered again as the same
+// athlete: by its licence, or, for a row without licence, by its names when
+// it has no licence either and nothing the row gives tells them apart; any
+// other row makes a new one.
 void TestEntryExchange::athleteReuse()
 {
     QFETCH(QByteArray, row);
-    QFETCH(bool, reused);
+    QFETCH(QString, reused);
     const qint32 petit = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
                                     "(?, '777', 'PETIT', 'Anne', 'F')",
                                     {source.noCompetition})
                              .lastInsertId()
                              .toInt();
+    const qint32 dupre = f.db.query("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, anneenaissance) VALUES "
+                                    "(?, 'DUPRÉ', 'Zoé', 'F', '14/02/1992')",
+                                    {source.noCompetition})
+                             .lastInsertId()
+                             .toInt();
+    schema::refreshAthleteSearchKeys(f.db);
     const Competition other = addCompetition(f.db, "Ailleurs");
     const qint32 loin = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
                                    "(?, '888', 'LOIN', 'Paul', 'M')",
@@ -682,19 +701,133 @@ void TestEntryExchange::athleteReuse()
                             .toInt();
     const int athletes = f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt();
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
-    QCOMPARE(
-        f.run(importer, f.write("a.txt", "l\r\nnolicence\tnom\tprenom\tnomepreuve\r\n" + row + "\tCross long\r\n")).fin,
-        FinImport::Termine);
+    QCOMPARE(f.run(importer, f.write("a.txt", "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomepreuve\r\n" +
+                                                  row + "\tCross long\r\n"))
+                 .fin,
+             FinImport::Termine);
     const QVariant noAthlete = f.db.scalar(
         "SELECT e.noathlete FROM tEngagement_Individuel e INNER JOIN tEpreuveCompetitionInd p ON "
         "p.noepreuvecompetition = e.noepreuvecompetition WHERE p.nomepreuve = 'Cross long' AND p.nocompetition = ?",
         {source.noCompetition});
     QVERIFY(noAthlete.isValid() && !noAthlete.isNull());
-    QCOMPARE(noAthlete.toInt() == petit, reused);
+    const QString found = noAthlete.toInt() == petit ? "PETIT" : noAthlete.toInt() == dupre ? "DUPRE" : "";
+    QCOMPARE(found, reused);
     QVERIFY(noAthlete.toInt() != loin);
-    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + (reused ? 0 : 1));
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + (reused.isEmpty() ? 1 : 0));
     QCOMPARE(f.db.scalar("SELECT nocompetition FROM tAthlete WHERE noathlete = ?", {noAthlete}).toInt(),
              source.noCompetition);
+}
+
+// An entries file imported, its athletes brought in line with the licensee
+// table, the entries deleted and the same file imported again: the import
+// finds the athletes it made, whose names the update gave their accents;
+// two namesakes without licence stay two athletes.
+void TestEntryExchange::reimportAfterLicenseeUpdate()
+{
+    const Competition c = addCompetition(f.db, "Relance");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie, nationalite) VALUES "
+              "('100001', 'PÉRON', 'Hélène', '1990-05-04', 'F', 'SE', 'FRA'), "
+              "('100002', 'MARTIN', 'Jean-Luc', '1985-01-20', 'M', 'SE', 'FRA')");
+    const QByteArray file =
+        "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\r\n" + toWindows1252(u"100001\tPÉRON\tHélène\tF\t1990\r\n"
+                                                                                u"100002\tmartin\tjean-luc\tM\t1985\r\n"
+                                                                                u"\tDUPRÉ\tZoé\tF\t1992\r\n"
+                                                                                u"\tDUPRÉ\tZoé\tF\t1992\r\n");
+    const athletes::AthleteContext ctx = context(f.db, f.ui, c.noCompetition);
+    const auto entered = [&] {
+        return f.db.rows("SELECT e.noathlete, a.nolicence FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                         "a.noathlete = e.noathlete WHERE e.noepreuvecompetition = ? ORDER BY e.noathlete",
+                         {c.noEpreuve});
+    };
+    const auto athletes = [&] {
+        return f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {c.noCompetition}).toInt();
+    };
+    {
+        events::ImportEngagements importer(ctx, c.noEpreuve);
+        QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+    }
+    const QList<QVariantMap> first = entered();
+    QCOMPARE(first.size(), 4);
+    QCOMPARE(athletes(), 4);
+
+    // Both licensed athletes differ from their licensee (accents, case).
+    const QList<athletes::AthleteAMettreAJour> listed = athletes::ChargerListeAthletes(ctx, "anneenaissance");
+    QStringList licences;
+    for (const athletes::AthleteAMettreAJour &a : listed) {
+        licences << a.licence;
+        athletes::MettreAJourAthlete(ctx, a);
+    }
+    QCOMPARE(licences, (QStringList{"100001", "100002"}));
+    QCOMPARE(f.db.scalar("SELECT nom || ' ' || prenom FROM tAthlete WHERE nolicence = '100001'").toString(),
+             QString("PÉRON Hélène"));
+
+    f.db.exec("DELETE FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {c.noEpreuve});
+    {
+        events::ImportEngagements importer(ctx, c.noEpreuve);
+        ContexteFichier counts;
+        QCOMPARE(f.run(importer, f.write("e.txt", file), &counts).fin, FinImport::Termine);
+        QCOMPARE(counts.NbValides, 4);
+    }
+    QCOMPARE(athletes(), 4);
+    QCOMPARE(entered(), first);
+}
+
+void TestEntryExchange::categoryOfANewAthlete_data()
+{
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<QStringList>("notes"); // the log's remarks on the line
+    const QByteArray sans = "nolicence\tnom\tprenom\tsexe\tanneenaissance";
+    const QByteArray avec = sans + "\tcategorie";
+    const QString sansNaissance = "     Catégorie non calculée : année de naissance ou sexe absent.";
+    QTest::newRow("no category column") << sans << QByteArray("\tBLANC\tLuc\tM\t1995") << "SE" << QStringList();
+    QTest::newRow("no category column, junior") << sans << QByteArray("\tBLANC\tLuc\tM\t2007") << "JU" << QStringList();
+    QTest::newRow("no category column, birth date")
+        << sans << QByteArray("\tBLANC\tLuc\tF\t04/05/1995") << "SE" << QStringList();
+    QTest::newRow("empty category") << avec << QByteArray("\tBLANC\tLuc\tM\t1995\t") << "SE" << QStringList();
+    QTest::newRow("category given, no birth year")
+        << avec << QByteArray("\tBLANC\tLuc\tM\t\tES") << "ES" << QStringList();
+    QTest::newRow("no category column, no birth year")
+        << sans << QByteArray("\tBLANC\tLuc\tM\t") << "?" << QStringList{sansNaissance};
+    QTest::newRow("empty category, no birth year")
+        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "?" << QStringList{sansNaissance};
+    QTest::newRow("no category column, no sex")
+        << sans << QByteArray("\tBLANC\tLuc\t\t1995") << "?" << QStringList{sansNaissance};
+    QTest::newRow("no category column, birth year of no category")
+        << sans << QByteArray("\tBLANC\tLuc\tM\t1890") << "?"
+        << QStringList{"     Catégorie non calculée : aucune catégorie pour l'année de naissance 1890 et le sexe M."};
+    QTest::newRow("no category column, unreadable birth")
+        << sans << QByteArray("\tBLANC\tLuc\tM\t31/02/1995") << "?"
+        << QStringList{"     Catégorie non calculée : année de naissance '31/02/1995' non valide."};
+    // The athlete is stored without the licence its check refused: the log says so.
+    QTest::newRow("licence refused with its sex")
+        << sans << QByteArray("4242\tBLANC\tLuc\tX\t1995") << "?"
+        << QStringList{"     Licence 4242 non enregistrée : Le code sexe est incorrect: M ou F",
+                       "     Catégorie non calculée : aucune catégorie pour l'année de naissance 1995 et le sexe X."};
+}
+
+// A new athlete whose line gives no category gets the one its birth year
+// and sex give, with or without a category column; when none can be
+// computed the log says so on the line, and the import counts it for its
+// closing message. What else the athlete was stored without is logged too.
+void TestEntryExchange::categoryOfANewAthlete()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, categorie);
+    QFETCH(QStringList, notes);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n"), &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(f.db.scalar("SELECT categorie FROM tAthlete WHERE nom = 'BLANC'").toString(), categorie);
+    QCOMPARE(c.CategoriesNonCalculees, categorie == "?" ? 1 : 0);
+    const QString log = fromWindows1252(f.log());
+    if (notes.isEmpty())
+        QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
+    else
+        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n"), qPrintable(log));
 }
 
 // Each line finds its team among the competition's teams and those made by

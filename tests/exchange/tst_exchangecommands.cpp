@@ -36,6 +36,7 @@ private Q_SLOTS:
     void init();
     void cleanup() { m_ws.reset(); }
     void entryImportFromTheCompetitionNode();
+    void entryImportTellsOfCategoriesNotComputed();
     void dialogsOpenInTheLastFolderOfTheirKind();
     void exportOfTheRace();
     void customExportFromTheCompetitionNode();
@@ -113,6 +114,25 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
     // The new event is in the tree after the import.
     QCOMPARE(m_ws->competition()->epreuves().Count(), 2);
     QCOMPARE(m_base.ui.fileRequests.first().folder, m_install->path("ImportExport"));
+}
+
+// Athletes whose category could not be computed are told after the import,
+// the log giving their lines.
+void TestExchangeCommands::entryImportTellsOfCategoriesNotComputed()
+{
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    m_base.ui.answerFile(write("engages.txt", "l\r\nnomepreuve\tnom\tprenom\tsexe\tanneenaissance\r\n"
+                                              "Cross court\tDurand\tLuc\tM\t1990\r\n"
+                                              "Cross court\tPetit\tAnne\tF\t\r\n"
+                                              "Cross court\tGrand\tJo\t\t1991\r\n"));
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    QVERIFY(m_ws->commandes().run("ImporterEngageCompet"));
+    QCOMPARE(m_base.ui.lastMessage(),
+             QStringLiteral("La catégorie de 2 athlète(s) n'a pas pu être calculée (année de naissance ou sexe absent, "
+                            "non valide ou sans catégorie correspondante).\r\nLe fichier ErrImport.log donne leurs "
+                            "lignes («?» > «Afficher le fichier ErrImport.log»)."));
+    QCOMPARE(m_base.ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_base.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE categorie = '?'").toInt(), 2);
 }
 
 // Each import dialog opens in the folder of the last file imported, each

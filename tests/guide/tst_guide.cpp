@@ -5,7 +5,9 @@
 
 #include "guide/GuidePdf.h"
 #include "guide/GuidePictures.h"
+#include "platform/Database.h"
 #include "platform/Error.h"
+#include "platform/TextFile.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -110,6 +112,41 @@ QSet<QString> legendesDuProgramme(shell::Application &app)
     return out;
 }
 
+// The example of a file layout the guide gives as a table after a heading:
+// one row per column of the file, numbered from 1, its last `exemples`
+// cells the values of the examples. Answers the file's lines.
+QStringList lignesDuTableau(const QString &chapitre, const QString &titre, int exemples, int colonnes)
+{
+    QStringList lignes(exemples);
+    for (const guide::Chapitre &c : guide::lireChapitres(chapitresDuDepot())) {
+        if (c.fichier != chapitre)
+            continue;
+        const QStringList texte = c.markdown.split(QLatin1Char('\n'));
+        qsizetype i = texte.indexOf(titre);
+        if (i < 0)
+            return {};
+        while (i < texte.size() && !texte[i].startsWith(QLatin1Char('|')))
+            ++i;
+        i += 2; // its titles and the line under them
+        int numero = 0;
+        for (; i < texte.size() && texte[i].startsWith(QLatin1Char('|')); ++i) {
+            QStringList cases = texte[i].split(QLatin1Char('|'));
+            cases = cases.mid(1, cases.size() - 2);
+            // The rows give the file's columns in order.
+            if (cases.value(0).trimmed().section(QLatin1Char(' '), 0, 0).toInt() != ++numero ||
+                cases.size() < exemples + 1)
+                return {};
+            for (int e = 0; e < exemples; ++e) {
+                if (numero > 1)
+                    lignes[e] += QLatin1Char('\t');
+                lignes[e] += cases[cases.size() - exemples + e].trimmed();
+            }
+        }
+        return numero == colonnes ? lignes : QStringList();
+    }
+    return {};
+}
+
 // Every «caption» of a text.
 QStringList legendesCitees(const QString &texte)
 {
@@ -134,6 +171,7 @@ private Q_SLOTS:
     void builtGuideHasItsPictures();
     void guideInstalledWhereTheProgramLooks();
     void captionsNamedAreMenuItems();
+    void fileExamplesOfTheGuideImport();
     void sommaireOpensTheInstalledGuide_data();
     void sommaireOpensTheInstalledGuide();
 };
@@ -313,6 +351,40 @@ void TestGuide::captionsNamedAreMenuItems()
             if (!legendes.contains(legende))
                 inconnues << c.fichier + ": «" + legende + "»";
     QVERIFY2(inconnues.isEmpty(), qPrintable("not a menu item of the program:\n" + inconnues.join('\n')));
+}
+
+// The licensee and club files built as the guide lays them out are imported
+// whole, from the menus the guide names: its examples are read from its
+// text, so that the guide and the program cannot part.
+void TestGuide::fileExamplesOfTheGuideImport()
+{
+    const QStringList clubs = lignesDuTableau("13-imports-exports.md", "### Le fichier des clubs", 3, 18);
+    const QStringList licencies = lignesDuTableau("13-imports-exports.md", "### Le fichier des licenciés", 3, 25);
+    QCOMPARE(clubs.size(), 3);
+    QCOMPARE(licencies.size(), 3);
+    TempInstall install;
+    ScriptedInteraction ui;
+    auto app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 11, 16), QTime(10, 0)); });
+    const auto importer = [&](const QString &action, const QString &nom, const QStringList &lignes) {
+        QFile f(install.path(nom));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(toWindows1252(lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        f.close();
+        ui.answerFile(f.fileName());
+        ui.answer(Answer::Yes);
+        app->mainWindow().action(action)->trigger();
+    };
+    importer(shell::menu::maj(1), "clubs.txt", clubs);
+    QCOMPARE(ui.lastMessage(),
+             QString("Importation du fichier terminée.\r\nTous les clubs ont été importés avec succès."));
+    importer(shell::menu::majLicencies(0), "licencies.txt", licencies);
+    QCOMPARE(ui.lastMessage(),
+             QString("Importation du fichier terminée.\r\nTous les licenciés ont été importés avec succès."));
+    Database &db = app->context().session.database;
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tClub").toInt(), 3);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tLicencie").toInt(), 3);
+    // Each licensee's club is one of the file of clubs.
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tLicencie l JOIN tClub c ON c.noclub = l.noclub").toInt(), 3);
 }
 
 // "Sommaire..." asks the desktop to open <base folder>/Aide/DocQuorelPD.pdf;

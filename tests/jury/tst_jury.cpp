@@ -814,7 +814,7 @@ void TestJury::fermetureAvecSaisie()
     if (reponse >= 0)
         m_ui.answer(Answer(reponse));
     QTest::mouseClick(w.findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
-    QCOMPARE(m_ui.messageTexts().contains(QStringLiteral("Voulez-enregistrer vos modifications ?")), saisie);
+    QCOMPARE(m_ui.messageTexts().contains(QStringLiteral("Voulez-vous enregistrer vos modifications ?")), saisie);
     QVERIFY(!m_ui.hasPendingAnswers());
     QCOMPARE(!w.isVisible(), fermee);
     QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 1"), officiels);

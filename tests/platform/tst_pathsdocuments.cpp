@@ -29,6 +29,8 @@ class TestPathsDocuments : public QObject
 private Q_SLOTS:
     void pathParts_data();
     void pathParts();
+    void fileNameOfATitle_data();
+    void fileNameOfATitle();
     void missingDocument_data();
     void missingDocument();
     void refusedDocument_data();
@@ -78,6 +80,38 @@ void TestPathsDocuments::pathParts()
     QFETCH(QString, path);
     QTEST(ExtraireNomFichier(path), "name");
     QTEST(ExtraireRepertoire(path), "folder");
+}
+
+void TestPathsDocuments::fileNameOfATitle_data()
+{
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("plain") << "Nombre d'engagé(e)s par épreuve et par catégories"
+                           << "Nombre d'engagé(e)s par épreuve et par catégories";
+    QTest::newRow("colon") << "Résultats individuels : Cross court"
+                           << "Résultats individuels - Cross court";
+    QTest::newRow("separators and wildcards") << "Cross 1/2 \\ course* \"A\" <B>|C?"
+                                              << "Cross 1 2 course A B C";
+    QTest::newRow("line ends and tabs") << "Ligne 1\r\nLigne\t2"
+                                        << "Ligne 1 Ligne 2";
+    QTest::newRow("dots and spaces at the ends") << "  ..Résultats... "
+                                                 << "Résultats";
+    QTest::newRow("device name") << "con"
+                                 << "_con";
+    QTest::newRow("device name with extension") << "LPT1.txt"
+                                                << "_LPT1.txt";
+    QTest::newRow("device-like name") << "Console"
+                                      << "Console";
+    QTest::newRow("only forbidden") << "?*<>"
+                                    << "";
+    QTest::newRow("long, no space left at the cut") << QString(99, 'a') + " " + QString(20, 'b') << QString(99, 'a');
+}
+
+// A print's title gives the name of its PDF file, on any file system.
+void TestPathsDocuments::fileNameOfATitle()
+{
+    QFETCH(QString, titre);
+    QTEST(NomFichierDuTitre(titre), "nom");
 }
 
 void TestPathsDocuments::missingDocument_data()

@@ -375,7 +375,8 @@ void TestDialogueImpression::previewOpensTheViewer()
     b.ui.answerFile(pdf);
     QTest::mouseClick(etat->findChild<QPushButton *>("cmdPdf"), Qt::LeftButton);
     QVERIFY(qp::test::pdfText(pdf).contains(QLatin1String("Total JU :")));
-    QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("liste_categories.pdf"));
+    // The file is named after the print's title.
+    QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("Engagements - Cross long.pdf"));
     // A second print replaces the report in the same window.
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
     b.cliquer("cmdPrinter(0)");
@@ -434,11 +435,11 @@ void TestDialogueImpression::printWithoutAPrinter()
     FenetreEtat *etat = b.fenetres->visualiseur();
     QVERIFY(etat);
     QCOMPARE(b.ui.messages.size(), 1);
-    QVERIFY2(b.ui.messages.first().text.startsWith(
-                 QStringLiteral("Aucune imprimante n'est installée sur ce poste : l'état liste_categories")),
+    QVERIFY2(b.ui.messages.first().text.startsWith(QStringLiteral(
+                 "Aucune imprimante n'est installée sur ce poste : l'état « Engagements : Cross long »")),
              qPrintable(b.ui.messages.first().text));
     QCOMPARE(b.ui.messages.first().captions, (QStringList{"Enregistrer en PDF", "Annuler"}));
-    QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("liste_categories.pdf"));
+    QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("Engagements - Cross long.pdf"));
     QVERIFY(qp::test::pdfText(pdf).contains(QLatin1String("ATHLETE 60")));
     QVERIFY(b.ui.errorDialogs.isEmpty());
 
@@ -471,9 +472,10 @@ void TestDialogueImpression::printerThatCannotPrintIsNamed()
     b.cliquer("cmdPrinter(1)");
     QCOMPARE(b.ui.messages.size(), 1);
     const QString message = b.ui.lastMessage();
-    QVERIFY2(message.contains(QStringLiteral("Impossible d'imprimer l'état liste_categories : l'imprimante par "
-                                             "défaut ne répond pas")),
-             qPrintable(message));
+    QVERIFY2(
+        message.contains(QStringLiteral("Impossible d'imprimer l'état « Engagements : Cross long » : l'imprimante par "
+                                        "défaut ne répond pas")),
+        qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("enregistrez l'état en PDF")), qPrintable(message));
     // The dialog stays for another try.
     QVERIFY(b.dialogue().isVisible());

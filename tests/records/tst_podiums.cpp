@@ -451,7 +451,7 @@ private slots:
         grid::GridModel &g = f.modele().grille();
         QCOMPARE(g.rowCount(), 4);
         cliquer(&f, "cmdAction(0)");
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums, aucun validé"));
         QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) Départemental SEM"));
 
         // "Champion" on the fourth, which has no podium: only the places offered.
@@ -463,7 +463,7 @@ private slots:
         QVERIFY(!menu->findChild<QAction *>("mnuPodium1(4)")->isVisible());
         QVERIFY(!menu->findChild<QAction *>("mnuPodium1(6)")->isVisible());
         menu->findChild<QAction *>("mnuPodium1(0)")->trigger();
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,aucun validé"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums, aucun validé"));
         QCOMPARE(g.value(3, PodiumCol::placepodium).toInt(), 1);
         QCOMPARE(g.value(3, PodiumCol::niveaupodium).toString(), QString("D"));
         QCOMPARE(g.value(3, PodiumCol::categoriepodium).toString(), QString("SE"));
@@ -532,13 +532,13 @@ private slots:
         QCOMPARE(vue.currentRow(), 2);
         vue.setCurrentCell(1, static_cast<int>(PodiumCol::statutvalid));
         QTest::keyClick(&vue, Qt::Key_N);
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,seulement 3 validés"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums, seulement 3 validés"));
 
         // "Dupliquer podium": a copy of the same result, the current row.
         vue.setCurrentCell(0, 0);
         f.menuPodium()->findChild<QAction *>("mnuPodium1(5)")->trigger();
         QCOMPARE(g.rowCount(), 5);
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("5 podiums ,seulement 3 validés"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("5 podiums, seulement 3 validés"));
         QVERIFY(g.value(vue.currentRow(), PodiumCol::placepodium).isNull());
         QCOMPARE(g.value(vue.currentRow(), PodiumCol::niveaupodium).toString(), QString("N"));
 
@@ -641,7 +641,7 @@ private slots:
         QCOMPARE(texte(&f, "lblCompteur"), QString("1/1"));
         QVERIFY(f.findChild<QPushButton *>("cmdActionNav(3)")->isHidden());
         QCOMPARE(f.modele().grille().rowCount(), 4);
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums, aucun validé"));
     }
 
     void questionsBeforeExport()

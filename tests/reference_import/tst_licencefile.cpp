@@ -236,7 +236,8 @@ void TestLicenceFile::replaceKeepsOnlyTheFileAndLogsRejectedLines()
     QCOMPARE(q.title, QString("Importation des Licenciés"));
     QCOMPARE(q.icon, Icon::Information);
     QCOMPARE(q.defaultButton, DefaultButton::Second);
-    QVERIFY(q.text.startsWith("Importation du fichier '" + chemin + "' terminée.\r\n\r\nToutes  les  données"));
+    QVERIFY(q.text.startsWith("Importation du fichier '" + chemin +
+                              "' terminée.\r\n\r\nToutes les données n'ont pas été importées avec succès !\r\n"));
     QVERIFY(q.text.endsWith("Nombre d'enreg. lus            : 4\r\nNombre d'enreg. valides      : 2\r\n"
                             "Nombre d'enreg. invalides   : 2\r\n\r\nVoulez-vous continuer ?"));
     QCOMPARE(f.ui.beeps, 1);

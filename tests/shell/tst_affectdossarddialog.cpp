@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,11 @@ void TestAffectDossardDialog::defaults()
     QVERIFY(d.fraOption()->isHidden());
     QVERIFY(d.optPriorite(0)->isChecked());
     QCOMPARE(d.cboSexe()->currentIndex(), -1);
+    // The example of the exclusions reads as a sentence.
+    QStringList labels;
+    for (const QLabel *l : d.findChildren<QLabel *>())
+        labels << l->text();
+    QVERIFY2(labels.contains("(ex : 5;10-20;45 -> exclut les dossards 5, 10 à 20, 45)"), qPrintable(labels.join('\n')));
     // The priority is offered exactly while both sort boxes are ticked.
     cocher(d.chkTri(0));
     QVERIFY(d.fraOption()->isHidden());

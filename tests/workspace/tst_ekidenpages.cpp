@@ -1462,7 +1462,7 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
     ui.answer(Answer::Yes);
     QTest::mouseClick(criteres, Qt::LeftButton);
     QCOMPARE(ui.messages.size(), 1);
-    QCOMPARE(ui.messages.first().text, QStringLiteral("Voulez-enregistrer vos modifications ?"));
+    QCOMPARE(ui.messages.first().text, QStringLiteral("Voulez-vous enregistrer vos modifications ?"));
     QCOMPARE(p.epreuve->NomEpreuve(), QStringLiteral("Relais 2025"));
     const races::cCourse *premier = p.epreuve->courses().items().front();
     QCOMPARE(p.ws.course(), premier);

@@ -187,6 +187,8 @@ private Q_SLOTS:
     void manualTimingMask_data();
     void manualTimingMask();
     void detectFromTheCompetitionPopup();
+    void detectionWithoutOfficialEventSaysWhy_data();
+    void detectionWithoutOfficialEventSaysWhy();
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
     void addARecordFromTheResultsGrid();
@@ -204,9 +206,9 @@ void TestRecords::counterTexts_data()
     QTest::addColumn<int>("i");
     QTest::addColumn<QString>("texte");
     QTest::newRow("none") << 0 << 0 << "0 record identifié";
-    QTest::newRow("one, none pending") << 1 << 0 << "1 record identifié ,aucun en instance d'homologation";
+    QTest::newRow("one, none pending") << 1 << 0 << "1 record identifié, aucun en instance d'homologation";
     QTest::newRow("one, pending") << 1 << 1 << "1 record identifié";
-    QTest::newRow("three, one pending") << 3 << 1 << "3 records identifiés ,seulement 1 en instance d'homologation";
+    QTest::newRow("three, one pending") << 3 << 1 << "3 records identifiés, seulement 1 en instance d'homologation";
     QTest::newRow("three, all pending") << 3 << 3 << "3 records identifiés";
 }
 
@@ -262,7 +264,7 @@ void TestRecords::detectFromTheCompetitionPopup()
     QCOMPARE(r.detecter(), f); // one window serves every opening
     QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().competition()->NomCompetition());
     QCOMPARE(f->modele().rowCount(), 4);
-    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,aucun en instance d'homologation"));
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés, aucun en instance d'homologation"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tResultat WHERE record = 'R'"), 2);
     QCOMPARE(r.count("SELECT detectionrecord FROM tCourse WHERE nocourse = ?", {r.noCourse}), -1);
     QVERIFY(r.ligneDe(*f, "MARTIN", "D") >= 0);
@@ -294,6 +296,46 @@ void TestRecords::detectFromTheCompetitionPopup()
     // The workspace closed: the window goes with its competitions.
     r.app->mainWindow().action(menu::competition(8))->trigger();
     QVERIFY(!f->isVisible());
+}
+
+void TestRecords::detectionWithoutOfficialEventSaysWhy_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("popup");
+    QTest::addColumn<QString>("message");
+    const QString route = "Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
+                          "Chargez les épreuves officielles («Mise à jour» > «Référentiels des fichiers "
+                          "fédéraux...»), puis cochez \"épreuve codifiée\" et choisissez l'épreuve officielle de "
+                          "chaque course.";
+    QTest::newRow("road races, official events not loaded") << 3 << "DELETE FROM tEpreuve"
+                                                            << "mnuTvwCompetition_sm1Rec(0)" << route;
+    QTest::newRow("road race without its official event") << 3 << "UPDATE tCourse SET codeappel = NULL"
+                                                          << "mnuTvwCourse_sm1Rec(0)" << route;
+    QTest::newRow("cross") << 1 << "UPDATE tCourse SET codeappel = NULL"
+                           << "mnuTvwCompetition_sm1Rec(0)"
+                           << "Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
+                              "Les records se détectent sur les courses sur route à épreuve codifiée : une course de "
+                              "cross n'en a pas.";
+}
+
+// A detection that can find nothing, as no race names an official event,
+// says so and how to mend it; the window then shows what there is.
+void TestRecords::detectionWithoutOfficialEventSaysWhy()
+{
+    QFETCH(int, type);
+    QFETCH(QString, sql);
+    QFETCH(QString, popup);
+    QFETCH(QString, message);
+    Run r;
+    r.db().exec("UPDATE tCompetition SET notypecompet = ? WHERE nocompetition = ?", {type, r.compet});
+    r.db().exec(sql);
+    r.click(popup.startsWith("mnuTvwCourse") ? r.cleCourse : QStringLiteral("%1_1").arg(r.compet));
+    r.choose(popup);
+    QCOMPARE(r.ui.messageTexts(), QStringList{message});
+    QCOMPARE(r.ui.messages.first().icon, Icon::Information);
+    QVERIFY(r.fenetre() && r.fenetre()->isVisible());
+    QCOMPARE(r.fenetre()->modele().rowCount(), 0);
 }
 
 void TestRecords::levelChosenInTheTypingHelp()
@@ -371,7 +413,7 @@ void TestRecords::homologationDuplicateAndDelete()
     vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::statutih));
     QTest::keyClick(vue, Qt::Key_O);
     QCOMPARE(r.count("SELECT statutih FROM tRecordAthlete WHERE norecordathlete = ?", {cle}), -1);
-    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,seulement 1 en instance d'homologation"));
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés, seulement 1 en instance d'homologation"));
     vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::recordegalite));
     QTest::keyClick(vue, Qt::Key_O);
     QVERIFY(!f->modele().hasPending());
@@ -408,7 +450,7 @@ void TestRecords::homologationDuplicateAndDelete()
     r.ui.answer(Answer::Yes);
     f->SupprimerRecords();
     QVERIFY(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).isNull());
-    QCOMPARE(f->compteur()->text(), QString("3 records identifiés ,aucun en instance d'homologation"));
+    QCOMPARE(f->compteur()->text(), QString("3 records identifiés, aucun en instance d'homologation"));
 
     // The popup menu of the grid.
     QCOMPARE(f->menu()->actions().size(), 3);

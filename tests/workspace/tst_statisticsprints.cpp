@@ -27,6 +27,8 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -226,6 +228,7 @@ private Q_SLOTS:
     void popupEntriesReachTheViewer_data();
     void popupEntriesReachTheViewer();
     void challengeEndsTheTitle();
+    void pdfNamedAfterThePrintWhereExportsGo();
     void emptyCompetitionSaysSo();
 };
 
@@ -723,6 +726,29 @@ void TestStatisticsPrints::challengeEndsTheTitle()
     QVERIFY(d);
     QCOMPARE(d->findChild<QComboBox *>(QStringLiteral("cboTypeParticipant(9)"))->currentText(), QString("CL"));
     QVERIFY(apercu(d).contains("Niveau des courses sur la compétition - Challenge : CL"));
+}
+
+// "Enregistrer en PDF ..." proposes the print's title as the file's name,
+// in the exchange folder; the next one opens where the last one went, as an
+// export's dialog does.
+void TestStatisticsPrints::pdfNamedAfterThePrintWhereExportsGo()
+{
+    QVERIFY(m_app->context().settings.SetRepertoireDefaultExport(m_ui, QString()));
+    printing::DialogueImpression *d = choisir(m_app->workspace().competition()->key(), 0);
+    QVERIFY(d);
+    QVERIFY(!apercu(d).isEmpty());
+    printing::FenetreEtat *etat = m_app->fenetresImpression()->visualiseur();
+    const auto enregistrer = [&](const QString &nom) {
+        const QString pdf = m_dir.filePath(nom);
+        m_ui.answerFile(pdf);
+        QTest::mouseClick(etat->findChild<QPushButton *>(QStringLiteral("cmdPdf")), Qt::LeftButton);
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
+    };
+    enregistrer(QStringLiteral("premier.pdf"));
+    QCOMPARE(m_ui.fileRequests.last().fileName, QString("Nombre d'engagé(e)s par épreuve et par catégories.pdf"));
+    QCOMPARE(QDir(m_ui.fileRequests.last().folder).absolutePath(), QDir(m_install.path("ImportExport")).absolutePath());
+    enregistrer(QStringLiteral("second.pdf"));
+    QCOMPARE(QDir(m_ui.fileRequests.last().folder).absolutePath(), QDir(m_dir.path()).absolutePath());
 }
 
 void TestStatisticsPrints::emptyCompetitionSaysSo()

@@ -1004,7 +1004,7 @@ void TestWorkspaceWindow::racePageAdaptedYouthEvent()
     // The box ticked and unticked is not saved: "Non" on leaving.
     r.ui.answer(Answer::No);
     r.click(event);
-    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-enregistrer vos modifications ?"});
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-vous enregistrer vos modifications ?"});
     r.ui.messages.clear();
     r.click(race);
     page = r.compet()->currentPage();
@@ -1124,6 +1124,17 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
         QApplication::processEvents();
         const QStringList dehors = controlsOutside(w);
         QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
+        // The grid of a results page has room for some rows in view, not
+        // its header alone.
+        for (const grid::ui::GridView *grille : r.compet()->currentPage()->findChildren<grid::ui::GridView *>()) {
+            const QStringList resultats{"dbgDonnee(6)", "dbgDonnee(8)"};
+            if (!grille->isVisible() || !resultats.contains(grille->objectName()))
+                continue;
+            const int vue = grille->viewport()->visibleRegion().boundingRect().height();
+            const int lignes = vue / grille->verticalHeader()->defaultSectionSize();
+            QVERIFY2(lignes >= 5,
+                     qPrintable(where + " : " + grille->objectName() + " shows " + QString::number(lignes) + " rows"));
+        }
     };
     // Every node of the tree, each showing its page.
     r.tree()->expandAll();
@@ -2822,7 +2833,7 @@ void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits()
     r.ui.answer(Answer(reponse));
     const QString ailleurs = niveau == 0 ? race : competition;
     r.click(ailleurs);
-    QCOMPARE(r.ui.messageTexts().value(0), QString("Voulez-enregistrer vos modifications ?"));
+    QCOMPARE(r.ui.messageTexts().value(0), QString("Voulez-vous enregistrer vos modifications ?"));
     QCOMPARE(r.ui.messages.first().buttons, Buttons::YesNoCancel);
     QCOMPARE(r.ui.messages.size(), valide ? 1 : 2); // a refusal says why
     const bool enregistre = Answer(reponse) == Answer::Yes && valide;
@@ -2867,7 +2878,7 @@ void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits()
     r.ui.messages.clear();
     r.ui.answer(annule ? Answer::Cancel : Answer::No);
     QTest::mouseClick(r.compet()->findChild<QToolButton *>("cmdActionComp"), Qt::LeftButton);
-    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-enregistrer vos modifications ?"});
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-vous enregistrer vos modifications ?"});
     QCOMPARE(r.db().scalar("SELECT nomcourse FROM tCourse").toString(), avant);
     QCOMPARE(r.ws().state().pages().buttonVisible("cmdActionCourse(0)"), annule);
     if (annule) {

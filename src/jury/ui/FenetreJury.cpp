@@ -659,7 +659,7 @@ void FenetreJury::closeEvent(QCloseEvent *event)
 {
     if (!m_enregistrer->isHidden()) {
         const Answer reponse =
-            m_services.ui->message(QStringLiteral("Voulez-enregistrer vos modifications ?"), Buttons::YesNoCancel,
+            m_services.ui->message(QStringLiteral("Voulez-vous enregistrer vos modifications ?"), Buttons::YesNoCancel,
                                    Icon::Question, DefaultButton::First, windowTitle());
         // Cancel, or a save that did not go through, keeps the window open.
         if (reponse == Answer::Cancel || (reponse == Answer::Yes && !enregistrer())) {

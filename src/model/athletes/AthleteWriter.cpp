@@ -106,6 +106,7 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
             put(name, stored ? QVariant(Database::fromStored(*stored)) : value);
         } else if (name == QLatin1String("categorie")) {
             const std::optional<QString> computed = computedCategory(c, fields, saved.findings);
+            saved.categorieCalculee = computed.has_value();
             put(name, computed ? QVariant(*computed) : value);
         } else if (name == QLatin1String("typelicence")) {
             QVariant type = value;

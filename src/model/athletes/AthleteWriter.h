@@ -40,6 +40,8 @@ struct SavedAthlete {
     // category then as given). The caller shows or logs them once its write
     // has ended.
     QList<Finding> findings{};
+    // The category written was computed from the birth value and the sex.
+    bool categorieCalculee = false;
 };
 
 // Writes the dictionary's fields (lower-case athlete field names; other keys

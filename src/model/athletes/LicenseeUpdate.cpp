@@ -1,5 +1,6 @@
 #include "model/athletes/LicenseeUpdate.h"
 
+#include "core/Names.h"
 #include "database/Catalogue.h"
 #include "database/SearchKeys.h"
 #include "model/athletes/AthleteWriter.h"
@@ -46,7 +47,9 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
     const std::optional<QVariantMap> licensee = search(c.db, u.licence, std::nullopt);
     if (!licensee)
         return std::nullopt;
-    if (!u.nom.isEmpty() && !sameText(u.nom, licensee->value(QStringLiteral("nom"))))
+    // Names compared as names: the imports take accents off (PERON is the
+    // licensee PÉRON).
+    if (!u.nom.isEmpty() && !names::same(u.nom, nzText(licensee->value(QStringLiteral("nom")))))
         return std::nullopt;
     const std::optional<QVariantMap> athlete = search(c.db, u.licence, c.rules.noCompetition);
 

@@ -18,7 +18,7 @@ namespace qp::athletes
 struct LicenseeUpdate {
     QString licence;
     std::optional<qint32> noAthlete{}; // the athlete written (a new one when none, or of another competition)
-    QString nom{};                     // the licensee's family name must be this one (case aside); empty: no check
+    QString nom{};                     // the licensee's surname must be this one (case, accents aside); empty: no check
     bool write = false;                // write the athlete when it is absent or differs
 };
 

@@ -1,6 +1,7 @@
 #include "model/events/EntryImport.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "database/RowWriter.h"
 #include "exchange/ExchangeText.h"
@@ -92,24 +93,74 @@ const QStringList kChampsTels = {QStringLiteral("categorie"),  QStringLiteral("a
                                  QStringLiteral("codepostal"), QStringLiteral("ville"),
                                  QStringLiteral("tel"),        QStringLiteral("email")};
 
-// The competition's athlete of the row's licence, name and first name. A row
-// without licence finds none: its athlete is created, as a licence number is
-// what tells two athletes of one name apart.
-std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &context, const ImportRow &row)
+// The competition's athlete a row designates. A row with a licence number
+// finds the athlete of that licence whatever its names: the update from the
+// licensee table rewrites them (accents, spelling). A row without licence,
+// entering an individual event, finds an athlete without licence of its
+// names, accents and case aside, whose sex and birth year do not differ
+// from the row's, and who is not entered in that event yet: two namesakes
+// of one file stay two athletes.
+std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &context, const ImportRow &row,
+                                          std::optional<qint32> noEpreuveInd)
 {
     const QString licence = row.text(QStringLiteral("nolicence"));
-    if (licence.isEmpty())
-        return std::nullopt;
-    // "+nocompetition": the licence's index, not the competition's, finds the row.
-    const QVariant id = context.db.scalar(
-        QStringLiteral("SELECT noathlete FROM tAthlete WHERE +nocompetition = ? AND nolicence = ? "
-                       "AND COALESCE(nom, '') = ? COLLATE NOCASE AND COALESCE(prenom, '') = ? COLLATE NOCASE "
-                       "ORDER BY noathlete"),
-        {context.rules.noCompetition, licence, row.text(QStringLiteral("nom")).left(20),
-         row.text(QStringLiteral("prenom")).left(15)});
+    QVariant id;
+    if (!licence.isEmpty()) {
+        // "+nocompetition": the licence's index, not the competition's, finds the row.
+        id = context.db.scalar(QStringLiteral("SELECT noathlete FROM tAthlete WHERE +nocompetition = ? AND "
+                                              "nolicence = ? ORDER BY noathlete LIMIT 1"),
+                               {context.rules.noCompetition, licence});
+    } else if (noEpreuveInd) {
+        const QString nom = row.text(QStringLiteral("nom")).left(20);
+        const QString sexe = row.text(QStringLiteral("sexe")).trimmed();
+        const QString annee = row.text(QStringLiteral("anneenaissance")).trimmed().right(4);
+        id = context.db.scalar(
+            QStringLiteral("SELECT a.noathlete FROM tAthlete a WHERE a.nomrecherche = ? AND a.prenomrecherche = ? "
+                           "AND a.nocompetition = ? AND COALESCE(a.nolicence, '') = '' "
+                           "AND (? = '' OR COALESCE(a.sexe, '') = '' OR a.sexe = ?) "
+                           "AND (? = '' OR COALESCE(a.anneenaissance, '') = '' OR substr(a.anneenaissance, -4) = ?) "
+                           "AND NOT EXISTS (SELECT 1 FROM tEngagement_Individuel e WHERE e.noathlete = a.noathlete "
+                           "AND e.noepreuvecompetition = ?) ORDER BY a.noathlete LIMIT 1"),
+            {names::fold(nom), names::fold(row.text(QStringLiteral("prenom")).left(15)), context.rules.noCompetition,
+             sexe, sexe, annee, annee, *noEpreuveInd});
+    }
     if (!id.isValid() || id.isNull())
         return std::nullopt;
     return id.toInt();
+}
+
+// What a new athlete was written without, for the import log: a value its
+// field refused, the row's licence number refused by the licence check.
+QStringList remarquesAthlete(const ImportRow &row, const athletes::SavedAthlete &saved)
+{
+    QStringList remarques;
+    const QString licence = row.text(QStringLiteral("nolicence"));
+    for (const Finding &f : saved.findings) {
+        const QString texte = GetLibErreur(customError(f.message));
+        if (f.message == schema::kMessageValeurIncorrecte)
+            remarques << QStringLiteral("     ") + f.field + QStringLiteral(" : ") + texte;
+        else if (f.message != 628 && !licence.isEmpty())
+            remarques << QStringLiteral("     Licence %1 non enregistrée : ").arg(licence) + texte;
+    }
+    return remarques;
+}
+
+// Why the category of a new athlete the row gives none of was not computed,
+// for the import log; nothing when it was.
+std::optional<QString> categorieNonCalculee(const ImportRow &row, const athletes::SavedAthlete &saved)
+{
+    if (saved.categorieCalculee || !row.text(QStringLiteral("categorie")).isEmpty())
+        return std::nullopt;
+    const QString annee = row.text(QStringLiteral("anneenaissance"));
+    const QString sexe = row.text(QStringLiteral("sexe"));
+    if (annee.isEmpty() || sexe.isEmpty())
+        return QStringLiteral("     Catégorie non calculée : année de naissance ou sexe absent.");
+    for (const Finding &f : saved.findings)
+        if (f.message == 628)
+            return QStringLiteral("     Catégorie non calculée : année de naissance '%1' non valide.").arg(annee);
+    return QStringLiteral("     Catégorie non calculée : aucune catégorie pour l'année de naissance %1 et le "
+                          "sexe %2.")
+        .arg(annee, sexe);
 }
 
 } // namespace
@@ -175,14 +226,28 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                                         athletes::LicenceTypes *types, EquipesConnues *equipes,
                                         schema::RowInserter *athletes)
 {
+    return ImporterEngagementLigne(context, row,
+                                   OptionsLigne{.types = types, .equipes = equipes, .athletes = athletes});
+}
+
+AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
+                                        const OptionsLigne &options)
+{
+    athletes::LicenceTypes *types = options.types;
+    EquipesConnues *equipes = options.equipes;
+    schema::RowInserter *athletes = options.athletes;
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
     // The athlete.
     if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
-        out.noAthlete = athleteReutilisable(context, row);
+        out.noAthlete = athleteReutilisable(context, row, options.noEpreuveInd);
         if (!out.noAthlete) {
             OrderedDict champs(KeyMode::LowerCase);
             champs.reserve(row.valeurs.size() + 2);
+            // A line without category, with or without its column: computed
+            // from the birth year and the sex, "?" when it cannot be.
+            if (!row.has(QStringLiteral("categorie")))
+                champs.insert(QStringLiteral("categorie"), QStringLiteral("?"));
             // The row's values in its order, each read once.
             for (const auto &[column, valeur] : row.valeurs) {
                 const QString texte = valeur.toString();
@@ -199,7 +264,9 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                 else if (column == u"pratiquant") {
                     if (const auto oui = exchange::lireOuiNon(texte))
                         champs.insert(column, *oui);
-                } else if (kChampsTels.contains(column))
+                } else if (column == u"categorie")
+                    champs.insert(column, texte.isEmpty() ? QVariant(QStringLiteral("?")) : ouNul);
+                else if (kChampsTels.contains(column))
                     champs.insert(column, ouNul);
                 else if (column == u"noclub") {
                     resolu = resoudreClub(context, valeur);
@@ -225,6 +292,11 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
             completerAthleteImporte(context, row, champs, resolu);
             const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
             out.noAthlete = saved.noAthlete;
+            out.remarques << remarquesAthlete(row, saved);
+            if (const std::optional<QString> categorie = categorieNonCalculee(row, saved)) {
+                out.remarques << *categorie;
+                out.categorieNonCalculee = true;
+            }
         }
     }
 
@@ -450,7 +522,9 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             rejeter(*raison);
             continue;
         }
-        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types, &equipes, &athletes);
+        const AthleteEtEquipe ae = ImporterEngagementLigne(
+            context, row,
+            {.types = &types, .equipes = &equipes, .athletes = &athletes, .noEpreuveInd = epreuve.noEpreuve});
         const QString perfN = row.text(QStringLiteral("perfengagementn"));
         QVariant perfTexte;
         if (!perfN.isEmpty()) {
@@ -471,6 +545,9 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                            ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
                            ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
+        run.noter(row.ligne, ae.remarques, row.texte);
+        if (ae.categorieNonCalculee)
+            ++run.contexte.CategoriesNonCalculees;
         if (!dossard.isEmpty())
             parDossard.insert(dossard.toLongLong(), noEngagement);
         if (!licence.isEmpty() && !parLicence.contains(licenceMaj))

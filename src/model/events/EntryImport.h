@@ -24,6 +24,11 @@ namespace qp::events
 struct AthleteEtEquipe {
     std::optional<qint32> noAthlete{};
     std::optional<qint32> noEquipe{};
+    // What a new athlete was written without (a refused value, a category
+    // not computed), each an indented line of the import log.
+    QStringList remarques{};
+    // A new athlete whose category the row gives none of, nor lets compute.
+    bool categorieNonCalculee = false;
 };
 
 // The competition's teams by name (letter case aside, as the database
@@ -62,6 +67,22 @@ private:
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
                                         athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr,
                                         schema::RowInserter *athletes = nullptr);
+
+// How a row of an individual event's entries finds its athlete and team.
+struct OptionsLigne {
+    athletes::LicenceTypes *types = nullptr;
+    EquipesConnues *equipes = nullptr;
+    schema::RowInserter *athletes = nullptr;
+    // The event the row enters: a row without licence then finds the
+    // athlete of its names not entered in it yet.
+    std::optional<qint32> noEpreuveInd{};
+};
+// The same row: the athlete is found by its licence, else (a row without
+// licence) by its names, accents and case aside; a new one gets its
+// category computed when the row gives none, "?" when it cannot be, and
+// the remarks say what it was written without.
+AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
+                                        const OptionsLigne &options);
 
 // The race whose category control applies to the rows (results import).
 struct ControleCourse {

@@ -124,7 +124,7 @@ QString GestionPodium::compteurPodiums() const
         return texte;
     if (i == n)
         return texte + QStringLiteral(" validé") + pluriel(n);
-    texte += QStringLiteral(" ,");
+    texte += QStringLiteral(", ");
     texte += i > 0 ? QStringLiteral("seulement ") + QString::number(i) : QStringLiteral("aucun");
     return texte + QStringLiteral(" validé") + pluriel(i);
 }

@@ -46,6 +46,7 @@ class PageModel
 {
 public:
     QString name;     // of the design
+    QString title{};  // of the print, when it gives one
     QSizeF paperSize; // twips
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<ItemStyle> styles;

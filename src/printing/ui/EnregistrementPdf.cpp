@@ -1,6 +1,7 @@
 #include "printing/ui/EnregistrementPdf.h"
 
 #include "platform/Interaction.h"
+#include "platform/Paths.h"
 #include "printing/AttenteImpression.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportPainter.h"
@@ -16,13 +17,24 @@ IssueImpression ecrirePdf(Interaction &ui, const reports::PageModel &pages, cons
     return fini ? IssueImpression::Imprimee : IssueImpression::Interrompue;
 }
 
-IssueImpression enregistrerPdf(Interaction &ui, const reports::PageModel &pages)
+QString libelleEtat(const reports::PageModel &pages)
+{
+    return pages.title.isEmpty() ? pages.name : pages.title;
+}
+
+QString nomFichierPdf(const reports::PageModel &pages)
+{
+    const QString titre = NomFichierDuTitre(pages.title);
+    return (titre.isEmpty() ? pages.name : titre) + QStringLiteral(".pdf");
+}
+
+IssueImpression enregistrerPdf(Interaction &ui, const reports::PageModel &pages, const ChoixFichierPdf &choisir)
 {
     FileRequest demande;
     demande.title = QStringLiteral("Enregistrer l'état en PDF");
-    demande.fileName = pages.name + QStringLiteral(".pdf");
+    demande.fileName = nomFichierPdf(pages);
     demande.filter = QStringLiteral("Document PDF (*.pdf)");
-    QString chemin = ui.chooseSaveFile(demande);
+    QString chemin = choisir ? choisir(demande) : ui.chooseSaveFile(demande);
     if (chemin.isEmpty())
         return IssueImpression::Abandonnee;
     if (!chemin.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

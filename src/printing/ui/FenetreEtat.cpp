@@ -155,7 +155,7 @@ void FenetreEtat::enregistrerPdf()
     if (!m_pages)
         return;
     try {
-        if (printing::enregistrerPdf(m_ui, *m_pages) == IssueImpression::Interrompue)
+        if (printing::enregistrerPdf(m_ui, *m_pages, choisirFichierPdf) == IssueImpression::Interrompue)
             m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);

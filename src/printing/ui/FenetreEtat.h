@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/reports/PageModel.h"
+#include "printing/ui/EnregistrementPdf.h"
 
 #include <QWidget>
 #include <functional>
@@ -49,6 +50,8 @@ public:
     std::function<void(const reports::PageModel &)> imprimer;
     // Called once the window is gone.
     std::function<void()> fermee;
+    // The save dialog of "Enregistrer en PDF ..." (the port's when none).
+    ChoixFichierPdf choisirFichierPdf;
 
 private:
     void majPage();

@@ -95,6 +95,9 @@ void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
     QMdiSubWindow *cadre = nullptr;
     if (!m_visualiseur) {
         m_visualiseur = new FenetreEtat(m_ui);
+        m_visualiseur->choisirFichierPdf = [this](const FileRequest &demande) {
+            return choisirFichierPdf ? choisirFichierPdf(demande) : m_ui.chooseSaveFile(demande);
+        };
         m_visualiseur->fermee = [this] {
             m_visualiseur = nullptr;
             if (visualiseurOuvert)
@@ -142,38 +145,39 @@ IssueImpression FenetresQt::imprimerEtat(const reports::PageModel &pages)
     if (m_imprimante.outputFormat() == QPrinter::PdfFormat && !m_imprimante.outputFileName().isEmpty())
         return ecrirePdf(m_ui, pages, m_imprimante.outputFileName());
     if (!imprimanteDisponible()) {
-        const Answer choix =
-            m_ui.message({.text = QStringLiteral("Aucune imprimante n'est installée sur ce poste : l'état %1 ne peut "
-                                                 "pas être imprimé.\nVous pouvez l'enregistrer en PDF, puis "
-                                                 "l'imprimer depuis un autre poste.")
-                                      .arg(pages.name),
-                          .buttons = Buttons::OkCancel,
-                          .icon = Icon::Exclamation,
-                          .captions = {QStringLiteral("Enregistrer en PDF"), QStringLiteral("Annuler")}});
-        return choix == Answer::Ok ? enregistrerPdf(m_ui, pages) : IssueImpression::Abandonnee;
+        const Answer choix = m_ui.message(
+            {.text = QStringLiteral("Aucune imprimante n'est installée sur ce poste : l'état « %1 » ne peut "
+                                    "pas être imprimé.\nVous pouvez l'enregistrer en PDF, puis "
+                                    "l'imprimer depuis un autre poste.")
+                         .arg(libelleEtat(pages)),
+             .buttons = Buttons::OkCancel,
+             .icon = Icon::Exclamation,
+             .captions = {QStringLiteral("Enregistrer en PDF"), QStringLiteral("Annuler")}});
+        return choix == Answer::Ok ? enregistrerPdf(m_ui, pages, choisirFichierPdf) : IssueImpression::Abandonnee;
     }
     const QString nom = m_imprimante.printerName();
     const QString imprimante =
         nom.isEmpty() ? QStringLiteral("l'imprimante par défaut") : QStringLiteral("l'imprimante « %1 »").arg(nom);
     if (!m_imprimante.isValid())
         throw Error(kErreurImprimante,
-                    QStringLiteral("Impossible d'imprimer l'état %1 : %2 n'est plus installée sur ce poste. "
+                    QStringLiteral("Impossible d'imprimer l'état « %1 » : %2 n'est plus installée sur ce poste. "
                                    "Choisissez-en une autre par « Imprimante ... », ou enregistrez l'état en PDF.")
-                        .arg(pages.name, imprimante),
+                        .arg(libelleEtat(pages), imprimante),
                     QStringLiteral("Impression"));
     AttenteImpression attente(m_ui, QStringLiteral("Impression de l'état."));
     const reports::PageProgress progression = [&attente](int fait, int total) { return attente.avancer(fait, total); };
     m_imprimante.setFullPage(true);
-    m_imprimante.setDocName(pages.name);
+    m_imprimante.setDocName(libelleEtat(pages));
     bool fini = false;
     try {
         fini = reports::ReportPainter(pages).paintAll(m_imprimante, progression);
     } catch (const Error &) {
-        throw Error(kErreurImprimante,
-                    QStringLiteral("Impossible d'imprimer l'état %1 : %2 ne répond pas (éteinte, débranchée, ou son "
-                                   "service d'impression arrêté). Vérifiez-la, ou enregistrez l'état en PDF.")
-                        .arg(pages.name, imprimante),
-                    QStringLiteral("Impression"));
+        throw Error(
+            kErreurImprimante,
+            QStringLiteral("Impossible d'imprimer l'état « %1 » : %2 ne répond pas (éteinte, débranchée, ou son "
+                           "service d'impression arrêté). Vérifiez-la, ou enregistrez l'état en PDF.")
+                .arg(libelleEtat(pages), imprimante),
+            QStringLiteral("Impression"));
     }
     if (!fini) {
         m_imprimante.abort();

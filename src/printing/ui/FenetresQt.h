@@ -3,6 +3,7 @@
 #include "printing/ConfigImpression.h"
 #include "printing/FenetresImpression.h"
 #include "printing/FiltresResultat.h"
+#include "printing/ui/EnregistrementPdf.h"
 
 #include <QPointer>
 #include <QPrinter>
@@ -56,6 +57,9 @@ public:
     // Whether the system has a printer (tests put their own): without one a
     // print offers to save the report as a PDF file instead.
     std::function<bool()> imprimanteInstallee;
+    // The save dialog of a PDF file (the program opens it where the exports
+    // go); the port's when none.
+    ChoixFichierPdf choisirFichierPdf;
     void fermerVisualiseur();
 
     // The label format chosen in the editor, kept for the run (0 until one is).

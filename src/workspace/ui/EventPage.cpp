@@ -236,7 +236,7 @@ void EventPage::definirCriteres()
     if (!e)
         return;
     // Unsaved edits: asked about before leaving the page.
-    if (m_enregistrer->isVisible() && m_ws.ui().message(QStringLiteral("Voulez-enregistrer vos modifications ?"),
+    if (m_enregistrer->isVisible() && m_ws.ui().message(QStringLiteral("Voulez-vous enregistrer vos modifications ?"),
                                                         Buttons::YesNo, Icon::Question) == Answer::Yes)
         enregistrer();
     // Answered: the race's page opens whatever the save gave, with no

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -34,12 +35,32 @@
 namespace qp::workspace
 {
 
+namespace
+{
+
+// The criteria's scroll area asks, for its width, the height its wrapping
+// rows need: the page gives it that much when it has the room, the grid
+// under it the rest, and the criteria scroll only on a small screen.
+class DefilementCriteresEquipe : public QScrollArea
+{
+public:
+    bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+    int heightForWidth(int largeur) const override
+    {
+        const int cadre = 2 * frameWidth();
+        return widget()->heightForWidth(largeur - cadre) + cadre;
+    }
+};
+
+} // namespace
+
 PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
-    // The page scrolls rather than widening the window around the tree.
+    // The buttons and criteria scroll rather than widening the window around
+    // the tree; the grid under them keeps the room for its rows.
     auto *cadre = new QVBoxLayout(this);
     cadre->setContentsMargins(0, 0, 0, 0);
-    auto *defilement = new QScrollArea;
+    auto *defilement = new DefilementCriteresEquipe;
     defilement->setWidgetResizable(true);
     defilement->setFrameShape(QFrame::NoFrame);
     auto *contenu = new QWidget;
@@ -118,7 +139,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     stockes->addWidget(m_supprimerNonFiltres);
     colonne->addLayout(stockes);
 
-    m_grille = new grid::ui::GridView(m_ws.ui(), contenu);
+    m_grille = new grid::ui::GridView(m_ws.ui(), this);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGrille(grid::Grille::ResultatsEquipe);
     // Points typed for an adapted youth event are written before the page is left.
@@ -143,7 +164,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
         if (teams::cResultatEq *r = m_ws.resultatEq())
             r->vue = m_commandes->vue();
     });
-    colonne->addWidget(m_grille, 1);
+    colonne->addStretch();
+    // Ten rows at least; the criteria above give way first.
+    m_grille->setMinimumHeight(m_grille->horizontalHeader()->sizeHint().height() +
+                               10 * m_grille->verticalHeader()->defaultSectionSize() + 2 * m_grille->frameWidth());
+    cadre->addWidget(m_grille, 1);
 
     connect(m_calculPlace, &QPushButton::clicked, this, [this] {
         if (!m_commandes || !m_commandes->CalculPlace())
