@@ -750,14 +750,16 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
     QCOMPARE(first.size(), 4);
     QCOMPARE(athletes(), 4);
 
-    // Both licensed athletes differ from their licensee (accents, case).
+    // PÉRON differs from her licensee (the import dropped the accent); MARTIN
+    // only by the case of his names, which the update does not list (the
+    // import completed his nationality from the licensee file).
     const QList<athletes::AthleteAMettreAJour> listed = athletes::ChargerListeAthletes(ctx, "anneenaissance");
     QStringList licences;
     for (const athletes::AthleteAMettreAJour &a : listed) {
         licences << a.licence;
         athletes::MettreAJourAthlete(ctx, a);
     }
-    QCOMPARE(licences, (QStringList{"100001", "100002"}));
+    QCOMPARE(licences, (QStringList{"100001"}));
     QCOMPARE(f.db.scalar("SELECT nom || ' ' || prenom FROM tAthlete WHERE nolicence = '100001'").toString(),
              QString("PÉRON Hélène"));
 
