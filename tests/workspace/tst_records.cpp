@@ -156,6 +156,14 @@ struct Run {
         choose("mnuTvwCompetition_sm1Rec(0)");
         return fenetre();
     }
+    // The same, the candidates grid focused.
+    FenetreGestionRecord *detecterDansGrille()
+    {
+        FenetreGestionRecord *f = detecter();
+        if (f)
+            f->grille()->setFocus();
+        return f;
+    }
     // "level|category|label" of the window's rows.
     QStringList lignes(FenetreGestionRecord &f)
     {
@@ -362,10 +370,9 @@ void TestRecords::levelChosenInTheTypingHelp()
 void TestRecords::homologationDuplicateAndDelete()
 {
     Run r;
-    FenetreGestionRecord *f = r.detecter();
+    FenetreGestionRecord *f = r.detecterDansGrille();
     QVERIFY(f);
     grid::ui::GridView *vue = f->grille();
-    vue->setFocus();
     const int ligne = r.ligneDe(*f, "MARTIN", "D");
     const QVariant cle = f->modele().key(ligne);
 
@@ -432,10 +439,9 @@ void TestRecords::deleteKeyClearsNoCandidateCell()
 {
     QFETCH(int, colonne);
     Run r;
-    FenetreGestionRecord *f = r.detecter();
+    FenetreGestionRecord *f = r.detecterDansGrille();
     QVERIFY(f);
     grid::ui::GridView *vue = f->grille();
-    vue->setFocus();
     const int ligne = r.ligneDe(*f, "MARTIN", "D");
     QVERIFY(ligne >= 0);
     const QVariant valeur = f->modele().value(ligne, colonne);
