@@ -122,19 +122,24 @@ void echecExport(Interaction &ui, const Error &e)
     ui.message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
 }
 
-// Runs an exporter with the wait text in the status bar; "Prêt" comes back
-// once it is over, before a failure is told. True when it did not fail.
+// Runs an exporter with the wait text in the status bar; once it is over,
+// before a failure is told, the progress goes and "Prêt" comes back. True
+// when it did not fail.
 bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur)
 {
+    const auto terminer = [&ui] {
+        ui.hideProgress();
+        AfficheMessageStatut(ui, QString(), false);
+    };
     AfficheMessageStatut(ui, QStringLiteral("Exportation de données en cours."), true);
     try {
         exporteur();
     } catch (const Error &e) {
-        AfficheMessageStatut(ui, pret(), false);
+        terminer();
         echecExport(ui, e);
         return false;
     }
-    AfficheMessageStatut(ui, pret(), false);
+    terminer();
     return true;
 }
 

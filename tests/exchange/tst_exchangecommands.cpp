@@ -932,7 +932,8 @@ void TestExchangeCommands::exportsSayTheyAreWriting_data()
 }
 
 // While an export writes, the status bar says so (its closing box shows
-// with it); "Prêt" comes back before a failure is told, and once it is over.
+// with it); "Prêt" comes back, the progress gone, before a failure is told
+// and once it is over.
 void TestExchangeCommands::exportsSayTheyAreWriting()
 {
     QFETCH(int, kind);
@@ -953,6 +954,7 @@ void TestExchangeCommands::exportsSayTheyAreWriting()
     const QString enCours = QStringLiteral("Exportation de données en cours.  Veuillez patienter ...");
     QVERIFY(m_base.ui.statusTexts.contains({operation, enCours}));
     QCOMPARE(m_base.ui.lastStatus(operation), pret());
+    QVERIFY(!m_base.ui.progressVisible);
     if (failing) {
         QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("L'exportation n'a pas été effectuée !"));
         QCOMPARE(m_base.ui.operationStatusAtBox.last(), pret());
