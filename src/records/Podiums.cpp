@@ -195,6 +195,10 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
     qint64 placePodium = 0;
     QSqlQuery q = db.query(req.candidats.sql, req.candidats.params);
     while (q.next()) {
+        // Every row is tested, tied or not: a hors-concours foreigner shares
+        // the place number of the next ranked athlete, and sharing his
+        // podium would make him co-champion and push the next eligible
+        // athlete down a step.
         if (avecPodium.contains(q.value(0).toLongLong()) || !eligible(type, q.value(2)))
             continue;
         const qint64 place = q.value(1).toLongLong();

@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 
 namespace qp::workspace
@@ -128,6 +129,27 @@ void echecExport(Interaction &ui, const Error &e)
     ui.message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
 }
 
+// Runs an exporter with the wait text in the status bar; once it is over,
+// before a failure is told, the progress goes and "Prêt" comes back. True
+// when it did not fail.
+bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur)
+{
+    const auto terminer = [&ui] {
+        ui.hideProgress();
+        AfficheMessageStatut(ui, QString(), false);
+    };
+    AfficheMessageStatut(ui, QStringLiteral("Exportation de données en cours."), true);
+    try {
+        exporteur();
+    } catch (const Error &e) {
+        terminer();
+        echecExport(ui, e);
+        return false;
+    }
+    terminer();
+    return true;
+}
+
 // A bib or time list of the race shown: the file's lines are read, then the
 // race's results apply them inside the import's transaction.
 class ListeCourse : public exchange::TextImporter
@@ -172,11 +194,7 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
         source = std::make_unique<exchange::ExportIndividuel>(ws.state().db(), portee);
     else
         source = std::make_unique<exchange::ExportEkiden>(ws.state().db(), portee);
-    try {
-        exchange::ExporterTexte(ws.ui(), demande, *source);
-    } catch (const Error &e) {
-        echecExport(ws.ui(), e);
-    }
+    exporterAvecStatut(ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); });
 }
 
 const QString kFiltreCompetition = QStringLiteral("Fichier de compétition (*.kzbt)");
@@ -275,16 +293,11 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                                 QStringLiteral("Si vous continuez, il sera écrasé.") + kContinuerEchange,
                             Buttons::YesNo, Icon::Question) != Answer::Yes)
             return;
-        AfficheMessageStatut(ws.ui(), QStringLiteral("Exportation de données en cours."), true);
-        try {
-            exchange::ExporterFichierCompetition(ws.state().db(), ws.ui(), fichier, c->NoCompetition());
-            AfficheMessageStatut(ws.ui(), pret(), false);
+        if (exporterAvecStatut(ws.ui(), [&] {
+                exchange::ExporterFichierCompetition(ws.state().db(), ws.ui(), fichier, c->NoCompetition());
+            }))
             ws.ui().message(exchange::texteFinExport(exchange::TypeExportation::Competition), Buttons::Ok,
                             Icon::Information);
-        } catch (const Error &e) {
-            AfficheMessageStatut(ws.ui(), pret(), false);
-            echecExport(ws.ui(), e);
-        }
     });
     cmd.add(QStringLiteral("FusionCompetition"), [&ws, d](const QVariantList &) {
         competition::cCompetition *c = ws.competition();
@@ -431,8 +444,9 @@ namespace
 {
 
 // A performance export of the selected competition, Ekiden event, race or
-// result: the checks before a whole competition, the archive chosen, the
-// export run.
+// result: the checks (the podiums for a whole competition, the records for
+// it or for one race or Ekiden event; a single result has none), the
+// archive chosen, the export run.
 void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet, qint64 noResultat,
                          const QString &suffixe)
 {
@@ -441,12 +455,13 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
         return;
     Database &db = ws.state().db();
     const qint32 noCompetition = c->NoCompetition();
-    if (noObjet == 0 && noResultat == 0 && ws.competitions() &&
+    if (noResultat == 0 && ws.competitions() &&
         !records::ControlerAvantExport(ws.ui(), records::sourcePodiums(db),
                                        races::sourceDetection(*ws.competitions(), db),
                                        {.cheminJournal = d.fichierLog,
                                         .typeGestion = ws.state().isIndividuel() ? 1 : 2,
-                                        .noCompetition = noCompetition}))
+                                        .noCompetition = noCompetition,
+                                        .noObjet = noObjet}))
         return;
     const QString fichier = choisirFichier(ws.ui(), d, false, QStringLiteral("*.Zip (*.zip)"), {},
                                            exchange::GetNomFichierExportPerf(db, noCompetition, suffixe));
@@ -544,11 +559,7 @@ void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
     if (fichier.isEmpty())
         return;
     fenetre.setDossierExport(QFileInfo(fichier).absolutePath());
-    try {
-        exchange::ExporterChrono(db, ui, fichier, fenetre.enDuree(), fenetre.poste());
-    } catch (const Error &e) {
-        echecExport(ui, e);
-    }
+    exporterAvecStatut(ui, [&] { exchange::ExporterChrono(db, ui, fichier, fenetre.enDuree(), fenetre.poste()); });
 }
 
 void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre)
@@ -621,11 +632,7 @@ void ExporterQualifiables(Interaction &ui, const DossiersEchange &d, exchange::P
     const QString fichier = choisirFichier(ui, d, false);
     if (fichier.isEmpty())
         return;
-    try {
-        exchange::ExporterQualifiables(ui, fichier, fenetre);
-    } catch (const Error &e) {
-        echecExport(ui, e);
-    }
+    exporterAvecStatut(ui, [&] { exchange::ExporterQualifiables(ui, fichier, fenetre); });
 }
 
 void ImporterResultatsEkiden(Workspace &ws, const DossiersEchange &d, exchange::EpreuveEkidenImportee &epreuve)

@@ -7,6 +7,7 @@
 
 #include "core/HelpersZip.h"
 #include "core/ProgramSettings.h"
+#include "core/StatusMessage.h"
 #include "database/maintenance/ProgramVersion.h"
 #include "exchange/PerformanceExport.h"
 #include "jury/FichierJury.h"
@@ -53,13 +54,18 @@ private Q_SLOTS:
     void performanceExportOfOneResult();
     void performanceArchiveImportsAsQualifiables();
     void unvalidatedPodiumsAskFirst();
+    void performanceExportOfARaceOrAnEkidenAsksAboutRecords_data();
+    void performanceExportOfARaceOrAnEkidenAsksAboutRecords();
     void refusedPerformanceArchive_data();
     void refusedPerformanceArchive();
     void exportOverAnExistingFile_data();
     void exportOverAnExistingFile();
+    void exportsSayTheyAreWriting_data();
+    void exportsSayTheyAreWriting();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
+    void lancerExport(int kind, const QString &path);
     // One placed result of the race, its results page shown.
     void resultatDurandAffiche();
     DossiersEchange dossiers()
@@ -693,6 +699,65 @@ void TestExchangeCommands::unvalidatedPodiumsAskFirst()
     QCOMPARE(contenu.count("<POD "), 0);
 }
 
+void TestExchangeCommands::performanceExportOfARaceOrAnEkidenAsksAboutRecords_data()
+{
+    QTest::addColumn<bool>("ekiden");
+    QTest::newRow("race") << false;
+    QTest::newRow("Ekiden event") << true;
+}
+
+// The export of one race or one Ekiden event asks the record question for
+// that object alone (another race detected, unvalidated podiums elsewhere:
+// no podium box, no list in the log); "Non" stops before the archive.
+void TestExchangeCommands::performanceExportOfARaceOrAnEkidenAsksAboutRecords()
+{
+    QFETCH(bool, ekiden);
+    QString commande = QStringLiteral("ExporterPerformanceCourse");
+    if (ekiden) {
+        const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
+                                            "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
+        const qint32 event = m_base.insert(
+            "INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve, detectionrecord) "
+                      "VALUES (?, 'Autre', -1)",
+                      {compet});
+        const qint32 team =
+            m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club A')", {compet});
+        const qint32 entry = m_base.insert(
+            "INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, place) VALUES (?, ?, 1)", {event, team});
+        m_base.db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) VALUES (?, 1, 0)", {entry});
+        m_ws = std::make_unique<Workspace>(m_base.services());
+        ajouterCommandesPerformance(*m_ws, [this] { return dossiers(); });
+        m_ws->InitForm({compet}, 0);
+        m_ws->NodeClick(competition::objectKey(event, competition::NodeType::Event, QString("%1_1").arg(compet)));
+        commande = QStringLiteral("ExporterPerformanceEpreuve");
+    } else {
+        const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
+        m_base.insert("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, ordreedit, detectionrecord) "
+                      "VALUES (?, 'Cadets', 2, -1)",
+                      {event});
+        resultatDurandAffiche();
+        m_base.db.exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, 1, 0 "
+                       "FROM tResultat");
+        m_ws->NodeClick(QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet));
+    }
+    m_base.ui.answer(Answer::No);
+    QVERIFY(m_ws->commandes().run(commande));
+    QCOMPARE(m_base.ui.messageTexts(),
+             QStringList{"La détection des records a été effectuée sur 0 épreuve / 1 épreuve à exporter.\r\n"
+                         "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?"});
+    QCOMPARE(m_base.ui.messages.last().buttons, Buttons::YesNo);
+    QVERIFY(m_base.ui.fileRequests.isEmpty());
+    QVERIFY(!QFile::exists(dossiers().fichierLog));
+
+    // "Oui" goes on to the archive's dialog.
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answerFile(QString());
+    QVERIFY(m_ws->commandes().run(commande));
+    QCOMPARE(m_base.ui.messages.size(), 2);
+    QCOMPARE(m_base.ui.fileRequests.size(), 1);
+}
+
 void TestExchangeCommands::refusedPerformanceArchive_data()
 {
     QTest::addColumn<QByteArray>("zip");      // the archive's bytes, or none: a member of these bytes
@@ -751,6 +816,47 @@ enum class Export { Engages, Chrono, Qualifiables, Jury, Competition, Performanc
 
 } // namespace
 
+// Runs an export of `kind` into `path`, its questions answered to go on.
+void TestExchangeCommands::lancerExport(int kind, const QString &path)
+{
+    Chrono fenetre;
+    importtest::QualifiablesTable qualifiables(m_base.db);
+    switch (Export(kind)) {
+    case Export::Engages:
+        m_base.ui.answerFile(path);
+        m_base.ui.answer(Answer::No);  // the bibs
+        m_base.ui.answer(Answer::Yes); // overwrite
+        m_ws->commandes().run("ExporterEngageCompet");
+        break;
+    case Export::Chrono:
+        m_base.ui.answerFile(path);
+        m_base.ui.answer(Answer::Yes);
+        ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+        break;
+    case Export::Qualifiables:
+        m_base.ui.answerFile(path);
+        m_base.ui.answer(Answer::Yes);
+        ExporterQualifiables(m_base.ui, dossiers(), qualifiables);
+        break;
+    case Export::Jury:
+        m_base.ui.answerFile(path);
+        jury::ExporterJury(m_base.db, m_base.ui, m_compet, {QFileInfo(path).absolutePath(), dossiers().fichierLog});
+        break;
+    case Export::Competition:
+        m_base.ui.answerFile(path);
+        m_base.ui.answer(Answer::Yes);
+        m_ws->commandes().run("ExporterCompetition");
+        break;
+    case Export::Performance:
+        m_base.ui.answer(Answer::Yes); // the checks before the export
+        m_base.ui.answer(Answer::Yes);
+        m_base.ui.answerFile(path);
+        m_base.ui.answer(Answer::Yes);
+        m_ws->commandes().run("ExporterPerformanceCompet");
+        break;
+    }
+}
+
 void TestExchangeCommands::exportOverAnExistingFile_data()
 {
     QTest::addColumn<int>("kind");
@@ -799,8 +905,6 @@ void TestExchangeCommands::exportOverAnExistingFile()
     else
         write("out/" + name, "earlier");
 
-    Chrono fenetre;
-    importtest::QualifiablesTable qualifiables(m_base.db);
     m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
     {
@@ -809,40 +913,7 @@ void TestExchangeCommands::exportOverAnExistingFile()
         // document in a folder of its own: the limit stops the document.
         if (!link)
             full.emplace(Export(kind) == Export::Performance ? 1000 : 40);
-        switch (Export(kind)) {
-        case Export::Engages:
-            m_base.ui.answerFile(path);
-            m_base.ui.answer(Answer::No);  // the bibs
-            m_base.ui.answer(Answer::Yes); // overwrite
-            m_ws->commandes().run("ExporterEngageCompet");
-            break;
-        case Export::Chrono:
-            m_base.ui.answerFile(path);
-            m_base.ui.answer(Answer::Yes);
-            ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
-            break;
-        case Export::Qualifiables:
-            m_base.ui.answerFile(path);
-            m_base.ui.answer(Answer::Yes);
-            ExporterQualifiables(m_base.ui, dossiers(), qualifiables);
-            break;
-        case Export::Jury:
-            m_base.ui.answerFile(path);
-            jury::ExporterJury(m_base.db, m_base.ui, m_compet, {m_install->path("out"), dossiers().fichierLog});
-            break;
-        case Export::Competition:
-            m_base.ui.answerFile(path);
-            m_base.ui.answer(Answer::Yes);
-            m_ws->commandes().run("ExporterCompetition");
-            break;
-        case Export::Performance:
-            m_base.ui.answer(Answer::Yes); // the checks before the export
-            m_base.ui.answer(Answer::Yes);
-            m_base.ui.answerFile(path);
-            m_base.ui.answer(Answer::Yes);
-            m_ws->commandes().run("ExporterPerformanceCompet");
-            break;
-        }
+        lancerExport(kind, path);
     }
     QStringList shown = m_base.ui.messageTexts();
     for (const auto &d : std::as_const(m_base.ui.errorDialogs))
@@ -861,6 +932,55 @@ void TestExchangeCommands::exportOverAnExistingFile()
     QCOMPARE(content(path), QByteArray("earlier"));
     QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
     QVERIFY2(!shown.join(" | ").contains("error"), qPrintable(shown.join(" | ")));
+}
+
+void TestExchangeCommands::exportsSayTheyAreWriting_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("failing");
+    const struct {
+        Export kind;
+        const char *label;
+    } exports[] = {{Export::Engages, "entries"},
+                   {Export::Chrono, "time file"},
+                   {Export::Qualifiables, "qualifiables"},
+                   {Export::Competition, "competition file"}};
+    for (const auto &e : exports) {
+        QTest::addRow("%s", e.label) << int(e.kind) << false;
+        QTest::addRow("%s, failing", e.label) << int(e.kind) << true;
+    }
+}
+
+// While an export writes, the status bar says so (its closing box shows
+// with it); "Prêt" comes back, the progress gone, before a failure is told
+// and once it is over.
+void TestExchangeCommands::exportsSayTheyAreWriting()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, failing);
+    resultatDurandAffiche();
+    m_base.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (3, 1000)");
+    m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
+    QDir().mkpath(m_install->path("out"));
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    {
+        std::optional<qp::test::FileSizeLimit> full;
+        if (failing)
+            full.emplace(40);
+        lancerExport(kind, m_install->path(Export(kind) == Export::Competition ? "out/c.kzbt" : "out/e.txt"));
+    }
+    const QString operation = QString::fromLatin1(kPaneOperation);
+    QVERIFY(!m_base.ui.messages.isEmpty());
+    const QString enCours = QStringLiteral("Exportation de données en cours.  Veuillez patienter ...");
+    QVERIFY(m_base.ui.statusTexts.contains({operation, enCours}));
+    QCOMPARE(m_base.ui.lastStatus(operation), pret());
+    QVERIFY(!m_base.ui.progressVisible);
+    if (failing) {
+        QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("L'exportation n'a pas été effectuée !"));
+        QCOMPARE(m_base.ui.operationStatusAtBox.last(), pret());
+    } else {
+        QVERIFY2(m_base.ui.lastMessage().contains("terminée avec succès"), qPrintable(m_base.ui.lastMessage()));
+    }
 }
 
 QTEST_MAIN(TestExchangeCommands)

@@ -156,6 +156,14 @@ struct Run {
         choose("mnuTvwCompetition_sm1Rec(0)");
         return fenetre();
     }
+    // The same, the candidates grid focused.
+    FenetreGestionRecord *detecterDansGrille()
+    {
+        FenetreGestionRecord *f = detecter();
+        if (f)
+            f->grille()->setFocus();
+        return f;
+    }
     // "level|category|label" of the window's rows.
     QStringList lignes(FenetreGestionRecord &f)
     {
@@ -191,6 +199,8 @@ private Q_SLOTS:
     void detectionWithoutOfficialEventSaysWhy();
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
+    void deleteKeyClearsNoCandidateCell_data();
+    void deleteKeyClearsNoCandidateCell();
     void addARecordFromTheResultsGrid();
     void performanceExportFromThePopups();
     void aChangedPerformanceDropsItsCandidates();
@@ -402,10 +412,9 @@ void TestRecords::levelChosenInTheTypingHelp()
 void TestRecords::homologationDuplicateAndDelete()
 {
     Run r;
-    FenetreGestionRecord *f = r.detecter();
+    FenetreGestionRecord *f = r.detecterDansGrille();
     QVERIFY(f);
     grid::ui::GridView *vue = f->grille();
-    vue->setFocus();
     const int ligne = r.ligneDe(*f, "MARTIN", "D");
     const QVariant cle = f->modele().key(ligne);
 
@@ -455,6 +464,47 @@ void TestRecords::homologationDuplicateAndDelete()
     // The popup menu of the grid.
     QCOMPARE(f->menu()->actions().size(), 3);
     QCOMPARE(f->menu()->actions().at(2)->text(), QString("Supprimer..."));
+}
+
+void TestRecords::deleteKeyClearsNoCandidateCell_data()
+{
+    QTest::addColumn<int>("colonne");
+    QTest::newRow("Niveau") << static_cast<int>(ColCandidat::record);
+    QTest::newRow("Cat. rec.") << static_cast<int>(ColCandidat::categorierecord);
+    QTest::newRow("Type") << static_cast<int>(ColCandidat::typerecord);
+    QTest::newRow("IH") << static_cast<int>(ColCandidat::statutih);
+}
+
+// Delete on a candidate's cell empties nothing; in a cell being typed it
+// deletes the character after the caret, as in any text field.
+void TestRecords::deleteKeyClearsNoCandidateCell()
+{
+    QFETCH(int, colonne);
+    Run r;
+    FenetreGestionRecord *f = r.detecterDansGrille();
+    QVERIFY(f);
+    grid::ui::GridView *vue = f->grille();
+    const int ligne = r.ligneDe(*f, "MARTIN", "D");
+    QVERIFY(ligne >= 0);
+    const QVariant valeur = f->modele().value(ligne, colonne);
+    QVERIFY(!valeur.isNull());
+    vue->setCurrentCell(ligne, colonne);
+    QTest::keyClick(vue, Qt::Key_Delete);
+    QVERIFY(!vue->isEditing());
+    QVERIFY(!f->modele().hasPending());
+    QCOMPARE(f->modele().value(ligne, colonne), valeur);
+    if (colonne == static_cast<int>(ColCandidat::statutih))
+        return;
+
+    vue->setCurrentCell(ligne, colonne);
+    QTest::keyClick(vue, Qt::Key_N, Qt::ShiftModifier);
+    QLineEdit *editeur = vue->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, "R");
+    QTest::keyClick(editeur, Qt::Key_Home);
+    QTest::keyClick(editeur, Qt::Key_Delete);
+    QVERIFY(vue->isEditing());
+    QCOMPARE(editeur->text(), QString("R"));
 }
 
 void TestRecords::addARecordFromTheResultsGrid()

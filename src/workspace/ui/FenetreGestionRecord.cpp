@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -83,6 +84,15 @@ FenetreGestionRecord::FenetreGestionRecord(Database &db, Interaction &ui,
         }
         vue.pickIntoCell(item);
         vue.setFocus();
+        return true;
+    });
+    // Delete clears no cell of a candidate (a level or a kind is chosen, not
+    // emptied); in a cell being typed it deletes text as any editor does.
+    m_vue->setKeyHandler([](grid::ui::GridView &vue, QKeyEvent &e) {
+        if (e.key() != Qt::Key_Delete)
+            return false;
+        if (QLineEdit *editeur = vue.isEditing() ? vue.cellEditor() : nullptr)
+            editeur->del();
         return true;
     });
     connect(m_modele.get(), &grid::GridModel::valueWritten, this, &FenetreGestionRecord::suiteRevendication);
