@@ -932,6 +932,18 @@ void TestClassementEquipe::pageCommands()
     QCOMPARE(r.summary(), QString("A - ; B - "));
 }
 
+namespace
+{
+
+// The key of the race's team results node, which a click in the tree selects.
+QString cleResultatsEquipe(const teamtest::Race &r)
+{
+    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+    return competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults);
+}
+
+} // namespace
+
 // The page, driven as a user would: the node selected, buttons clicked.
 void TestClassementEquipe::teamResultsPage()
 {
@@ -941,8 +953,7 @@ void TestClassementEquipe::teamResultsPage()
     workspace::Workspace ws(base.services());
     ws.InitForm({r.compet}, 0);
     workspace::PageResultatsEquipe page(ws);
-    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
-    const QString key = competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults);
+    const QString key = cleResultatsEquipe(r);
     QVERIFY(ws.state().tree().contains(key));
     ws.NodeClick(key);
     QCOMPARE(page.findChild<QLabel *>("lblTitrePage(8)")->text(),
@@ -1028,8 +1039,7 @@ void TestClassementEquipe::teamResultsPageLists()
     workspace::Workspace ws(base.services());
     ws.InitForm({r.compet}, 0);
     workspace::PageResultatsEquipe page(ws);
-    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
-    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    ws.NodeClick(cleResultatsEquipe(r));
     auto *categories = page.findChild<QTreeWidget *>("lvwCategorieAut(14)");
     auto *licences = page.findChild<QTreeWidget *>("lvwTypeLicence(14)");
     auto *filtres = page.findChild<QComboBox *>("cboFilreImp");
@@ -1116,8 +1126,7 @@ void TestClassementEquipe::teamResultsPageQualifiesTheAthletes()
     workspace::Workspace ws(base.services());
     ws.InitForm({r.compet}, 0);
     workspace::PageResultatsEquipe page(ws);
-    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
-    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    ws.NodeClick(cleResultatsEquipe(r));
     const auto click = [&page](const char *name) {
         auto *b = page.findChild<QPushButton *>(name);
         QVERIFY(b);
