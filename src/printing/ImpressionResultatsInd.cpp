@@ -534,13 +534,14 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     return true;
 }
 
+// The dialog's place range ends here: the places of DNF, DQ, DNS and NM
+// count, so that a race printed as the dialog opens keeps those rows.
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
                        QStringLiteral("WHERE "),
                    {}};
     q += scopeCondition(demande);
-    q += {QStringLiteral(" AND tResultat.place < ?"), {kPlaceMaxi}};
     return m_db.scalar(q.sql, q.params).toInt();
 }
 

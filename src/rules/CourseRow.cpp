@@ -42,7 +42,7 @@ CourseRow CourseRow::fromFields(const QVariantMap &f)
     r.nbMute = whole(v("nbmuteaut"));
     r.codeEtranger = whole(v("codeetranger"));
     r.codeMute = whole(v("codemute"));
-    r.nbEquipeQ = whole(v("nbqeq"));
+    r.nbEquipeQ = wholeOrNull(v("nbqeq"));
     r.detectionRecord = flag(v("detectionrecord"));
     r.typeCross = text(v("typecross"));
     r.epAdapteJeune = flag(v("epadaptejeune"));

@@ -14,7 +14,8 @@ namespace qp::rules
 
 // One row of tCourse, typed, under the names of the race's properties. Nulls
 // read as 0, "" and false, except the split mark `courseScinder`, which stays
-// Null for an ordinary race; `classementPlace` is true for the stored "P".
+// Null for an ordinary race, and the number of qualified teams, whose 0 is
+// not "unset"; `classementPlace` is true for the stored "P".
 struct CourseRow {
     qint32 noCourse = 0;
     qint32 noEpreuveCompetitionInd = 0;
@@ -46,7 +47,7 @@ struct CourseRow {
     qint32 nbMute = 0;               // nbmuteaut
     qint32 codeEtranger = 0;
     qint32 codeMute = 0;
-    qint32 nbEquipeQ = 0; // nbqeq
+    std::optional<qint32> nbEquipeQ; // nbqeq
     bool detectionRecord = false;
     QString typeCross;
     bool epAdapteJeune = false;

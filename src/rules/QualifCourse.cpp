@@ -11,7 +11,8 @@ Qualification CalculQualif(Database &db, qint32 noCourse, const OptionsCalculQua
 {
     const ReglesEquipe regles = LireReglesEquipe(db, noCourse, options.modeTempsReel);
     Transaction transaction(db);
-    const OrderedDict qualifiees = GetQualifEquipe(db, regles, {noCourse, std::nullopt}, {}, options.calculEquipes);
+    const OrderedDict qualifiees =
+        GetQualifEquipe(db, regles, {noCourse, options.noFiltre}, options.criteres, options.calculEquipes);
     EquipesQualifiees equipes;
     for (const auto &[cle, valeur] : qualifiees)
         equipes.insert(cle, valeur.toString());

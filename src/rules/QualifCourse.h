@@ -4,6 +4,9 @@
 // the qualified teams first (Calcul des qualifications).
 
 #include "rules/Qualification.h"
+#include "rules/ReglesEquipe.h"
+
+#include <optional>
 
 namespace qp
 {
@@ -18,9 +21,13 @@ struct OptionsCalculQualif {
     // on the plain ranking are read.
     bool calculEquipes = true;
     bool modeTempsReel = false;
+    // The team ranking whose teams qualify: a stored filter's, or the plain
+    // ranking; listed under these criteria, as the team results page does.
+    std::optional<qint32> noFiltre;
+    CriteresFiltreEquipe criteres;
 };
 
-// Qualifies the first NbEquipeQ teams of the race's plain ranking, then its
+// Qualifies the first NbEquipeQ teams of the race's ranking, then its
 // athletes, each qualified team taking its members under the race's
 // composition rules. One transaction: on an error no mark changes.
 Qualification CalculQualif(Database &db, qint32 noCourse, const OptionsCalculQualif &options = {});

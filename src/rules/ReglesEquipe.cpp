@@ -58,7 +58,7 @@ ReglesEquipe LireReglesEquipe(Database &db, qint32 noCourse, bool modeTempsReel)
     r.nbHomme = course->nbHomme;
     r.nbFemme = course->nbFemme;
     r.nbEtranger = course->nbEtranger;
-    r.nbEquipeQ = course->nbEquipeQ;
+    r.nbEquipeQ = course->nbEquipeQ.value_or(0);
     const int methode = compet.methodeCompositionEquipe.toInt();
     r.methode = methode >= 0 && methode <= 2 ? static_cast<MethodeComposition>(methode) : MethodeComposition::Autre;
     r.compositionAuto = compet.compositionAutoEquipe;

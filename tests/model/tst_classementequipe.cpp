@@ -29,6 +29,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void placesAndPodiumsGoTogether_data();
     void placesAndPodiumsGoTogether();
     void teamResultsPageLists();
+    void teamResultsPageQualifiesTheAthletes_data();
+    void teamResultsPageQualifiesTheAthletes();
 
 private:
     modeltest::Base base;
@@ -900,7 +903,8 @@ void TestClassementEquipe::pageCommands()
     QVERIFY(page.CalculPlace());
     QCOMPARE(page.lignes().size(), 2);
     QVERIFY(page.supprimerNonFiltresVisible());
-    QCOMPARE(page.CalculQualif()->keys().size(), 1);
+    QVERIFY(page.CalculQualif(false));
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q'"), 1);
 
     // Store a filter on women; it becomes the page's ranking.
     page.criteres.sexe = "F";
@@ -941,6 +945,18 @@ void TestClassementEquipe::pageCommands()
     QCOMPARE(r.summary(), QString("A - ; B - "));
 }
 
+namespace
+{
+
+// The key of the race's team results node, which a click in the tree selects.
+QString cleResultatsEquipe(const teamtest::Race &r)
+{
+    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+    return competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults);
+}
+
+} // namespace
+
 // The page, driven as a user would: the node selected, buttons clicked.
 void TestClassementEquipe::teamResultsPage()
 {
@@ -950,8 +966,7 @@ void TestClassementEquipe::teamResultsPage()
     workspace::Workspace ws(base.services());
     ws.InitForm({r.compet}, 0);
     workspace::PageResultatsEquipe page(ws);
-    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
-    const QString key = competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults);
+    const QString key = cleResultatsEquipe(r);
     QVERIFY(ws.state().tree().contains(key));
     ws.NodeClick(key);
     QCOMPARE(page.findChild<QLabel *>("lblTitrePage(8)")->text(),
@@ -1018,6 +1033,15 @@ void TestClassementEquipe::teamResultsPage()
     QCOMPARE(grid->rowCount(), 0);
     QVERIFY(button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Place IS NULL"), 2);
+    // Every team listed: the rebuilt rows stay in the grid, the button
+    // still goes once used.
+    page.findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
+    QCOMPARE(grid->rowCount(), 2);
+    QVERIFY(!button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(5)"), Qt::LeftButton);
+    QCOMPARE(grid->rowCount(), 2);
+    QVERIFY(button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
 }
 
 void TestClassementEquipe::teamResultsPageLists()
@@ -1028,14 +1052,14 @@ void TestClassementEquipe::teamResultsPageLists()
     workspace::Workspace ws(base.services());
     ws.InitForm({r.compet}, 0);
     workspace::PageResultatsEquipe page(ws);
-    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
-    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    ws.NodeClick(cleResultatsEquipe(r));
     auto *categories = page.findChild<QTreeWidget *>("lvwCategorieAut(14)");
     auto *licences = page.findChild<QTreeWidget *>("lvwTypeLicence(14)");
     auto *filtres = page.findChild<QComboBox *>("cboFilreImp");
     auto *appliquer = page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)");
     QVERIFY(categories && licences && categories->topLevelItemCount() > 2 && licences->topLevelItemCount() > 0);
-    QVERIFY(appliquer->isHidden());
+    // The plain ranking shown: its criteria may be applied.
+    QVERIFY(!appliquer->isHidden());
     const auto item = [](QTreeWidget *list, const QString &key) -> QTreeWidgetItem * {
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->data(0, reference::kRoleCle).toString() == key)
@@ -1087,6 +1111,72 @@ void TestClassementEquipe::teamResultsPageLists()
     QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Checked);
     QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Checked);
     QVERIFY(appliquer->isHidden());
+}
+
+// "Calcul qualif." on the page qualifies the teams of the ranking shown, then
+// the athletes of the race, those of the qualified teams marked "qe"; all of
+// it or nothing.
+void TestClassementEquipe::teamResultsPageQualifiesTheAthletes_data()
+{
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("equipe");
+    QTest::addColumn<QString>("dossards");
+    QTest::newRow("plain ranking") << QString() << "A"
+                                   << "101,102,103,104";
+    QTest::newRow("women's stored filter") << "F"
+                                           << "B"
+                                           << "105,106,107,108";
+}
+
+void TestClassementEquipe::teamResultsPageQualifiesTheAthletes()
+{
+    QFETCH(QString, sexe);
+    QFETCH(QString, equipe);
+    QFETCH(QString, dossards);
+    teamtest::Race r(base);
+    r.create({{"nbqeq", 1}});
+    r.addAll("A:M:1;A:M:2;A:M:3;A:M:4;B:F:5;B:F:6;B:F:7;B:F:8");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    ws.NodeClick(cleResultatsEquipe(r));
+    const auto click = [&page](const char *name) {
+        auto *b = page.findChild<QPushButton *>(name);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    click("cmdActionResEq(0)");
+    if (!sexe.isEmpty()) {
+        page.findChild<QComboBox *>("cboSexe(14)")->setCurrentText(sexe);
+        click("cmdActionCritereFiltreClassementEq(1)");
+    }
+    const auto qualifies = [this] {
+        return qp::test::firstColumn(base.db,
+                                     "SELECT e.dossard FROM tResultat r JOIN tEngagement_Individuel e "
+                                     "ON e.noengagement = r.noengagement WHERE r.qualif = 'qe' ORDER BY e.dossard")
+            .join(',');
+    };
+    const QString teamMarks = "SELECT group_concat(nomequipe) FROM tResultatEquipe WHERE qualif = 'q'";
+
+    // A write of the athletes' marks fails: no mark is kept, the error is told.
+    base.db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF Qualif ON tResultat BEGIN SELECT RAISE(ABORT, "
+                 "'refus'); END");
+    base.ui.messages.clear();
+    click("cmdActionResEq(4)");
+    QCOMPARE(base.ui.messages.size(), 1);
+    QVERIFY(base.db.scalar(teamMarks).isNull());
+    QCOMPARE(qualifies(), QString());
+    QCOMPARE(base.db.transactionDepth(), 0);
+    base.db.exec("DROP TRIGGER refuse");
+
+    click("cmdActionResEq(4)");
+    QCOMPARE(base.db.scalar(teamMarks).toString(), equipe);
+    QCOMPARE(qualifies(), dossards);
+    // The grid shows the marks of the ranking shown.
+    grid::GridModel *grid = page.modele();
+    QVERIFY(grid);
+    QCOMPARE(grid->value(0, "nomequipe").toString(), equipe);
+    QCOMPARE(grid->value(0, "qualif").toString(), QString("q"));
 }
 
 void TestClassementEquipe::teamResultsJoin_data()

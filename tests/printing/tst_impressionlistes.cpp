@@ -152,6 +152,8 @@ private slots:
     void resultatsParCategorie();
     void libellesSansUneDeLeursParties_data();
     void libellesSansUneDeLeursParties();
+    void resultatsCourseParLeDialogue_data();
+    void resultatsCourseParLeDialogue();
     void resultatsFiltres();
     void resultatsFiltresEnregistres();
     void conditionsFiltre_data();
@@ -312,6 +314,44 @@ void TestImpressionListes::libellesSansUneDeLeursParties()
     QCOMPARE(
         (QStringList{colonne("CategorieSexe").first(), colonne("NomPrenom").first(), colonne("NomEquipe").first()}),
         libelles);
+}
+
+// A race printed as the dialog opens: its place range ends on the last
+// place, status places included, so no finisher is left off the sheet.
+void TestImpressionListes::resultatsCourseParLeDialogue_data()
+{
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QStringList>("derniers");
+    QTest::newRow("DNF") << QString() << QStringLiteral("9999991") << QStringList{"KILO Jean", "LIMA Jean"};
+    QTest::newRow("NM after the DNF") << QStringLiteral("NM") << QStringLiteral("9999994")
+                                      << QStringList{"LIMA Jean", "NOVEMBER Jean"};
+}
+
+void TestImpressionListes::resultatsCourseParLeDialogue()
+{
+    QFETCH(QString, statut);
+    QFETCH(QString, fin);
+    QFETCH(QStringList, derniers);
+    if (!statut.isEmpty())
+        m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, place) VALUES (14, 1, ?, 9999994)",
+                  {statut});
+    const int arrivees = m_db.scalar("SELECT count(*) FROM tResultat WHERE nocourse = 1").toInt();
+    ImpressionResultatsInd res(m_db, m_ui);
+    ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+    dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 1));
+    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, fin);
+    QVERIFY(res.Imprime(*m_moteur, dialogue.demandeComplete()));
+    const QStringList noms = colonne("NomPrenom");
+    QCOMPARE(noms.size(), arrivees);
+    QCOMPARE(noms.mid(noms.size() - 2), derniers);
+    dialogue.CloseConfigImpression();
+
+    // A race without results: nothing to end on.
+    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, ordreedit) VALUES (2, 1, 'B', 2)");
+    dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 2));
+    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, QStringLiteral("0"));
+    dialogue.CloseConfigImpression();
 }
 
 void TestImpressionListes::resultatsFiltres()

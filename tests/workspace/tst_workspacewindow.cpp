@@ -211,6 +211,8 @@ private Q_SLOTS:
     void racePageCategoryLeft_data();
     void racePageCategoryLeft();
     void racePageOfficialCodeLeft();
+    void racePageShownWithItsCursorAndQualifiedTeams_data();
+    void racePageShownWithItsCursorAndQualifiedTeams();
     void categoryListsSelectAll();
     void competitionPageDatePicker();
     void competitionPageCaptions();
@@ -1207,6 +1209,11 @@ void TestWorkspaceWindow::eventPageSavesItsParameters()
     QVERIFY(!page->findChild<QWidget *>("fraParamReseau")->isVisibleTo(page));
     QCOMPARE(officiel->isEnabled(), ekiden);
     QVERIFY(!officiel->isChecked());
+    // Shown from its node, the page puts the cursor on the event's name.
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    r.click(key);
+    r.click(event);
+    QTRY_VERIFY(nom->hasFocus());
 
     // Named, commented (two lines) and saved: stored, the node follows.
     QTest::keyClicks(nom, "Cross des jeunes");
@@ -1601,6 +1608,52 @@ void TestWorkspaceWindow::racePageOfficialCodeLeft()
     code->setFocus(Qt::TabFocusReason);
     nom->setFocus(Qt::TabFocusReason);
     QCOMPARE(code->currentText(), QString("Semi-marathon"));
+}
+
+// Shown, the race's page puts the cursor on its name, or on its official
+// event when that names the race; the number of qualified teams shows as
+// stored, none only when unset.
+void TestWorkspaceWindow::racePageShownWithItsCursorAndQualifiedTeams_data()
+{
+    QTest::addColumn<QVariant>("nbQEq");
+    QTest::addColumn<QString>("affiche");
+    QTest::addColumn<bool>("officielle");
+    QTest::addColumn<QString>("curseur");
+    QTest::newRow("unset") << QVariant() << QString() << false << "txtNomCourse";
+    QTest::newRow("none qualify") << QVariant(0) << "0" << false << "txtNomCourse";
+    QTest::newRow("three") << QVariant(3) << "3" << false << "txtNomCourse";
+    QTest::newRow("below zero") << QVariant(-1) << QString() << false << "txtNomCourse";
+    QTest::newRow("official event names it") << QVariant(2) << "2" << true << "cboCodeAppel";
+}
+
+void TestWorkspaceWindow::racePageShownWithItsCursorAndQualifiedTeams()
+{
+    QFETCH(QVariant, nbQEq);
+    QFETCH(QString, affiche);
+    QFETCH(bool, officielle);
+    QFETCH(QString, curseur);
+    Run r;
+    const QString race = competitionWithARace(r);
+    r.db().exec("UPDATE tCourse SET NbQEq = ?", {nbQEq});
+    if (officielle) {
+        // A road race on an official event whose name may not be changed.
+        r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
+        r.ws().competition()->param().noTypeCompetition = 3;
+        r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) "
+                    "VALUES ('901', '10 km route', 'C', 10000, 0, 'Mo')");
+        r.db().exec("UPDATE tCourse SET Modifiable = 0, CodeAppel = '901', NomCourse = '10 km route'");
+    }
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    QWidget *page = raceShownAgain(r, race);
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    QVERIFY(nom);
+    QCOMPARE(nom->isVisibleTo(page), !officielle);
+    QCOMPARE(page->findChild<QLineEdit *>("txtNbQEq")->text(), affiche);
+    const auto focus = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    QTRY_COMPARE(focus(), curseur);
+    QVERIFY(!page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
 }
 
 // "Sélectionner tout" / "Déselectionner tout" on the race's authorised

@@ -195,7 +195,9 @@ void PageCourse::AfficheParam()
         const reference::PickList &crossTypes = f.items(QStringLiteral("typecross"));
         f.select(QStringLiteral("typecross"), crossTypes.texts().indexOf(reference::GetLibTypeCross(p.typeCross)));
         afficherCriteres(rules::textesCriteresEquipe(rules::criteresCourse(db, p.noCourse)));
-        f.setText(QStringLiteral("nbqeq"), nombreOuVide(p.nbEquipeQ, p.nbEquipeQ <= 0));
+        // No team qualifying (0) is a number the user set; unset or below 0, none.
+        f.setText(QStringLiteral("nbqeq"),
+                  p.nbEquipeQ && *p.nbEquipeQ >= 0 ? QString::number(*p.nbEquipeQ) : QString());
         f.setText(QStringLiteral("uniteresequipe"), p.uniteResEquipe);
         // A leg of an Ekiden: measured by its distance, ranked through its
         // relay's teams, its category and sex those of the relay.
@@ -213,6 +215,8 @@ void PageCourse::AfficheParam()
         SetModeDgbQualif();
     }
     montrerEnregistrer(false);
+    // The cursor on the race's name, or on the official event that names it.
+    f.focus(f.visible(QStringLiteral("nomcourse")) ? QStringLiteral("nomcourse") : QStringLiteral("codeappel"));
 }
 
 void PageCourse::modifie(const QString &tag)

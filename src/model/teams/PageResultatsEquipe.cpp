@@ -7,7 +7,7 @@
 #include "platform/Interaction.h"
 #include "records/SuppressionPodiums.h"
 #include "rules/ClassementEquipe.h"
-#include "rules/QualifEquipe.h"
+#include "rules/QualifCourse.h"
 
 #include <utility>
 
@@ -129,12 +129,16 @@ bool PageResultatsEquipe::CalculPlace()
     return fait;
 }
 
-std::optional<OrderedDict> PageResultatsEquipe::CalculQualif()
+bool PageResultatsEquipe::CalculQualif(bool modeTempsReel)
 {
-    std::optional<OrderedDict> qualifiees;
-    if (!rapporter([&] { qualifiees = rules::GetQualifEquipe(m_db, m_regles, couche(), criteres, true); }))
-        return std::nullopt;
-    return qualifiees;
+    // The athletes follow their teams: marking only the teams would leave
+    // the athletes' "qe" of the previous ranking.
+    return rapporter([&] {
+        m_ui.setPointer(Pointer::Busy);
+        rules::CalculQualif(
+            m_db, m_regles.noCourse,
+            {.calculEquipes = true, .modeTempsReel = modeTempsReel, .noFiltre = m_noFiltre, .criteres = criteres});
+    });
 }
 
 QList<rules::FiltreEquipeRow> PageResultatsEquipe::filtres()

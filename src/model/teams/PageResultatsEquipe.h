@@ -80,8 +80,9 @@ public:
     bool Update();
     // "Calcul place". False when it failed (the error was shown).
     bool CalculPlace();
-    // "Calcul qualif.": the qualified teams of the ranking shown.
-    std::optional<OrderedDict> CalculQualif();
+    // "Calcul qualif.": the race's qualification on the ranking shown, its
+    // teams then its athletes. False when it failed (the error was shown).
+    bool CalculQualif(bool modeTempsReel);
     // The stored filters in name order.
     QList<rules::FiltreEquipeRow> filtres();
     // Chooses a stored filter (none: the plain ranking); its criteria

@@ -158,6 +158,7 @@ void EventPage::afficher()
     // The criteria of an Ekiden event are set on the page of its legs.
     m_criteres->setVisible(ekiden && e->courses().Count() > 0);
     m_lecture = false;
+    m_nom->setFocus();
 
     // The ranges are shared by the workstations only in network use.
     const bool enReseau = e->competition().UtilisationReseau();

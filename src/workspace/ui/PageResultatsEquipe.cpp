@@ -176,7 +176,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
         rafraichir();
     });
     connect(qualif, &QPushButton::clicked, this, [this] {
-        if (m_commandes && m_commandes->CalculQualif())
+        if (m_commandes && m_commandes->CalculQualif(m_ws.state().modeTempsReel()))
             rafraichir();
     });
     connect(appliquer, &QPushButton::clicked, this, [this] {
@@ -219,8 +219,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             remplirFiltres();
     });
     connect(m_supprimerNonFiltres, &QPushButton::clicked, this, [this] {
-        if (m_commandes && m_commandes->SupprimerNonFiltres())
-            rafraichir();
+        if (!m_commandes || !m_commandes->SupprimerNonFiltres())
+            return;
+        rafraichir();
+        // Done once: the rows just rebuilt have no places to delete.
+        m_supprimerNonFiltres->hide();
     });
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().isVisible(competition::Page::TeamResults))
@@ -388,8 +391,8 @@ void PageResultatsEquipe::appliquerFiltreChoisi()
     afficherCriteres();
     const bool plain = !m_commandes->noFiltreImp().has_value();
     m_libelle->setVisible(!plain);
-    // The criteria shown are those of the ranking chosen.
-    m_appliquer->hide();
+    // A stored filter's criteria are fixed; the plain ranking's may be applied.
+    m_appliquer->setVisible(plain);
     m_calculPlace->setVisible(plain);
     rafraichir();
 }
