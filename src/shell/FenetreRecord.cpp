@@ -662,7 +662,7 @@ bool FenetreRecord::SupprimerRecord()
 {
     if (!m_item || baseChangee())
         return false;
-    if (m_ui.message(QStringLiteral("Vous allez supprimer un record.\rVoullez-vous continuer ?"), Buttons::YesNo,
+    if (m_ui.message(QStringLiteral("Vous allez supprimer un record.\rVoulez-vous continuer ?"), Buttons::YesNo,
                      Icon::Information, DefaultButton::First, QStringLiteral("Suppression d'un record")) != Answer::Yes)
         return false;
     const bool ajout = m_item->data(0, Qt::UserRole + 1).toString() == kAjout;
