@@ -891,7 +891,7 @@ void TestRecords::referenceRecordAddedAndDeleted()
     f->AfficherItem(heure);
     r.ui.answer(Answer::No);
     QVERIFY(!f->SupprimerRecord());
-    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer un record.\rVoullez-vous continuer ?"));
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer un record.\rVoulez-vous continuer ?"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'HEURE'"), 1);
     r.ui.answer(Answer::Yes);
     QVERIFY(f->SupprimerRecord());
