@@ -249,16 +249,17 @@ void TestEkidenExchange::entriesFileIntoEvents()
     f.close();
     f.db.open(f.copies.copy());
     const EkidenTest target = addEkiden(f.db);
-    const QString path = f.write("entries.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
-                                                "Relais\tLes Bleus\t\t\t\t\r\n"
-                                                "Relais\tLes Bleus\t1\t\tPREMIER\tJean\r\n"
-                                                "Relais\tLes Bleus\t2\t\tSECOND\tPaul\r\n"
-                                                "Relais\tLes Bleus\t2\t\tDOUBLON\tLuc\r\n"
-                                                "Relais\tLes Bleus\t10\t\tDIXIEME\tLuc\r\n"
-                                                "Relais\tLes Rouges\t1\t31\tROUGE\tAnne\r\n"
-                                                "Nouveau\tLes Verts\t1\t41\tVERT\tMarc\r\n"
-                                                "Relais\tLes Rouges\t2\t32\tROSE\tLise\r\n"
-                                                "relais\tLes Jaunes\t1\t51\tJAUNE\tYves\r\n");
+    const QString path =
+        f.write("entries.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\ttypelicence\r\n"
+                               "Relais\tLes Bleus\t\t\t\t\r\n"
+                               "Relais\tLes Bleus\t1\t\tPREMIER\tJean\r\n"
+                               "Relais\tLes Bleus\t2\t\tSECOND\tPaul\r\n"
+                               "Relais\tLes Bleus\t2\t\tDOUBLON\tLuc\r\n"
+                               "Relais\tLes Bleus\t10\t\tDIXIEME\tLuc\r\n"
+                               "Relais\tLes Rouges\t1\t31\tROUGE\tAnne\r\n"
+                               "Nouveau\tLes Verts\t1\t41\tVERT\tMarc\tZZ\r\n"
+                               "Relais\tLes Rouges\t2\t32\tROSE\tLise\r\n"
+                               "relais\tLes Jaunes\t1\t51\tJAUNE\tYves\r\n");
     ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), 0,
                                             {{"Premier relais", 5000}, {"Second relais", 10000}});
     f.ui.answer(Answer::Yes); // keep what is valid
@@ -295,6 +296,8 @@ void TestEkidenExchange::entriesFileIntoEvents()
     QCOMPARE(log.count("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise"), 2);
     QVERIFY(!log.contains("inconnue"));
     QCOMPARE(c.NbValides, 6);
+    // A licence type the reference lacks is told once the import ends.
+    QCOMPARE(c.TypesLicenceInconnus, QString("ZZ"));
 }
 
 // A time list on a leg: each bib's cumulative time and its leg time

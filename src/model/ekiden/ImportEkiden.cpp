@@ -353,6 +353,7 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
     for (const EpreuveEkidenCible &e : epreuves)
         ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
+    run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;
 }
