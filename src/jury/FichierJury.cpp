@@ -132,7 +132,10 @@ namespace
 // The licensee's names and club, when the licence is known under the same
 // name (or the line gives none), and the league of that club, or of its
 // master club when master clubs are in use (the club's own when it has
-// none): one look-up by key.
+// none): one look-up by key. The master club's league is taken only when
+// the competition uses master clubs, as for its athletes; without them an
+// official's league is that of the club stored with him, as the jury
+// window gives it.
 void completerParLicencie(Database &db, QVariantMap &valeurs, bool clubMaitre)
 {
     const QString licence = valeurs.value(QStringLiteral("nolicence")).toString();

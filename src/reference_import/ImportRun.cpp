@@ -72,6 +72,10 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
     bool storing = true;
     while (reader.readLine(line)) {
         const QString text = format.hexadecimalLines() ? referenceLine(line) : line;
+        if (format.skipsBlankLines() && text.trimmed().isEmpty()) {
+            progress.step(reader.percentRead());
+            continue;
+        }
         const LineCheck check = format.importLine(reader.lineNumber(), text, storing);
         if (check.accepted()) {
             ++counts.valid;
@@ -151,20 +155,22 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
 {
     const qint64 lines = countLines(path);
     ImportLog log(options.logPath, ImportLog::Mode::Replace);
-    if (lines - format.headerLines() < format.minimumDataLines()) {
+    const auto empty = [&] {
         log.close();
         if (options.beepWhenEmpty)
             ui.beep();
         ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation, DefaultButton::First,
                    options.emptyTitle.isEmpty() ? options.title : options.emptyTitle);
-        return {};
-    }
+        return ImportOutcome{};
+    };
+    if (lines - format.headerLines() < format.minimumDataLines())
+        return empty();
 
     PassCounts counts;
     {
         Transaction transaction(db);
         counts = runPass(db, ui, format, path, &log);
-        if (counts.invalid == 0) {
+        if (counts.invalid == 0 && counts.valid > 0) {
             format.endPass(db);
             transaction.commit();
             log.close();
@@ -172,6 +178,9 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
         }
         // The question waits with no transaction open.
     }
+    // Nothing but blank lines: the deletions of the pass are rolled back.
+    if (counts.valid == 0 && counts.invalid == 0)
+        return empty();
 
     log.writeCounts(counts.valid, counts.invalid);
     log.close();

@@ -108,6 +108,9 @@ public:
     virtual int minimumDataLines() const { return 1; }
     // Whether a line without TAB is in the hexadecimal line form.
     virtual bool hexadecimalLines() const { return false; }
+    // Whether a line of nothing but blanks and TABs is passed over, neither
+    // stored nor counted (a file holding only such lines is empty).
+    virtual bool skipsBlankLines() const { return false; }
 
     // Start of a pass, inside the import's transaction: deletions, prepared
     // statements, the keys that stay in the table.

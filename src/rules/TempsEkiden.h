@@ -59,7 +59,9 @@ std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEn
 // SetResCumul: the cumulative times of every leg result of the team entry
 // rewritten from the leg times, in one transaction. The sum runs from the
 // first leg; from the first leg without a result or a leg time on, the legs
-// get no cumulative time. The leg times are left as stored. Answers the rows
+// get no cumulative time: carrying the sum over the missing leg would give
+// the last leg a time short of that leg, and the team ranking would rank the
+// team as complete on it. The leg times are left as stored. Answers the rows
 // written.
 int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf);
 

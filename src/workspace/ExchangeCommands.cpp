@@ -320,8 +320,8 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (ws.state().isIndividuel())
             importeur = std::make_unique<events::ImportEngagements>(athletes::contexteAthlete(*c), noEpreuve);
         else
-            importeur =
-                std::make_unique<ekiden::ImportEngagementsEkiden>(athletes::contexteAthlete(*c), noEpreuve.value_or(0));
+            importeur = std::make_unique<ekiden::ImportEngagementsEkiden>(
+                athletes::contexteAthlete(*c), noEpreuve.value_or(0), ws.state().ekidenLegs());
         importer(ws, d(), *importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
                  QStringLiteral("Importation des engagements terminée avec succès."),
                  QStringLiteral("Importation des engagements en cours."));

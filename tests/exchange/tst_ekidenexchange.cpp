@@ -239,38 +239,65 @@ void TestEkidenExchange::teamNamesAsTyped()
 }
 
 // An entries file into the competition: rows go to the Ekiden event of
-// their name; a team line and its runners without bib or licence make one
-// team entry and its legs; a position out of 1 to 9 or taken twice in a team,
-// and a row of an unknown event, are logged.
+// their name (met again later, found again); a name the competition lacks,
+// also by its letter case, makes a new event with the Ekiden call code and
+// the default legs; a team line and its runners without bib or licence make
+// one team entry and its legs; a position out of 1 to 9 or taken twice in a
+// team is logged.
 void TestEkidenExchange::entriesFileIntoEvents()
 {
     f.close();
     f.db.open(f.copies.copy());
     const EkidenTest target = addEkiden(f.db);
-    const QString path = f.write("entries.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
-                                                "Relais\tLes Bleus\t\t\t\t\r\n"
-                                                "Relais\tLes Bleus\t1\t\tPREMIER\tJean\r\n"
-                                                "Relais\tLes Bleus\t2\t\tSECOND\tPaul\r\n"
-                                                "Relais\tLes Bleus\t2\t\tDOUBLON\tLuc\r\n"
-                                                "Relais\tLes Bleus\t10\t\tDIXIEME\tLuc\r\n"
-                                                "Relais\tLes Rouges\t1\t31\tROUGE\tAnne\r\n"
-                                                "Inconnu\tLes Verts\t1\t41\tVERT\tMarc\r\n");
-    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition));
+    const QString path =
+        f.write("entries.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\ttypelicence\r\n"
+                               "Relais\tLes Bleus\t\t\t\t\r\n"
+                               "Relais\tLes Bleus\t1\t\tPREMIER\tJean\r\n"
+                               "Relais\tLes Bleus\t2\t\tSECOND\tPaul\r\n"
+                               "Relais\tLes Bleus\t2\t\tDOUBLON\tLuc\r\n"
+                               "Relais\tLes Bleus\t10\t\tDIXIEME\tLuc\r\n"
+                               "Relais\tLes Rouges\t1\t31\tROUGE\tAnne\r\n"
+                               "Nouveau\tLes Verts\t1\t41\tVERT\tMarc\tZZ\r\n"
+                               "Relais\tLes Rouges\t2\t32\tROSE\tLise\r\n"
+                               "relais\tLes Jaunes\t1\t51\tJAUNE\tYves\r\n");
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), 0,
+                                            {{"Premier relais", 5000}, {"Second relais", 10000}});
     f.ui.answer(Answer::Yes); // keep what is valid
     ContexteFichier c;
     QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
-    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {target.noEpreuve})
-                 .toInt(),
-             2);
-    QStringList legs;
-    for (const QVariantMap &r : f.db.rows(kLegs, {target.noEpreuve}))
-        legs << r.value("nomequipe").toString() + ":" + r.value("ordreathlete").toString() + ":" +
-                    r.value("nom").toString();
-    QCOMPARE(legs, (QStringList{"Les Bleus:1:PREMIER", "Les Bleus:2:SECOND", "Les Rouges:1:ROUGE"}));
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT nomepreuve || ':' || COALESCE(codeappel, '') FROM tEpreuveCompetitionEk "
+                                   "WHERE nocompetition = ? ORDER BY noepreuvecompetition",
+                                   {target.noCompetition}),
+             (QStringList{"Relais:", "Nouveau:296", "relais:296"}));
+    const auto legsOf = [&](const QString &event) {
+        QStringList legs;
+        const qint32 no =
+            f.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionEk WHERE nomepreuve = ? COLLATE BINARY "
+                        "AND nocompetition = ?",
+                        {event, target.noCompetition})
+                .toInt();
+        for (const QVariantMap &r : f.db.rows(kLegs, {no}))
+            legs << r.value("nomequipe").toString() + ":" + r.value("ordreathlete").toString() + ":" +
+                        r.value("nom").toString();
+        return legs;
+    };
+    QCOMPARE(legsOf("Relais"),
+             (QStringList{"Les Bleus:1:PREMIER", "Les Bleus:2:SECOND", "Les Rouges:1:ROUGE", "Les Rouges:2:ROSE"}));
+    QCOMPARE(legsOf("Nouveau"), QStringList{"Les Verts:1:VERT"});
+    QCOMPARE(legsOf("relais"), QStringList{"Les Jaunes:1:JAUNE"});
+    // The new event's races are the default legs, in their order.
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT co.ordreedit || ':' || co.nomcourse || ':' || co.distancecourse "
+                                         "FROM tCourse co JOIN tEpreuveCompetitionEk e "
+                                         "ON e.noepreuvecompetition = co.noepreuvecompetitionek "
+                                         "WHERE e.nomepreuve = 'Nouveau' ORDER BY co.ordreedit"),
+             (QStringList{"1:Premier relais:5000", "2:Second relais:10000"}));
     const QString log = QStringDecoder("windows-1252")(f.log());
     QCOMPARE(log.count("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise"), 2);
-    QCOMPARE(log.count("Liste d'engagé(e)s inconnue : Inconnu"), 1);
-    QCOMPARE(c.NbValides, 3);
+    QVERIFY(!log.contains("inconnue"));
+    QCOMPARE(c.NbValides, 6);
+    // A licence type the reference lacks is told once the import ends.
+    QCOMPARE(c.TypesLicenceInconnus, QString("ZZ"));
 }
 
 // A time list on a leg: each bib's cumulative time and its leg time

@@ -16,6 +16,7 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourses.h"
 #include "platform/Zip.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void qualifiablesWindowFiles();
     void ekidenResultsHandedToTheEvent();
     void ekidenCompetitionExportsRelayMembers();
+    void ekidenEntriesImportMakesTheEventsItLacks();
     void ekidenResultsImportFromTheTeamResultsNode();
     void performanceExportOfTheCompetition();
     void performanceExportOfOneResult();
@@ -569,6 +571,36 @@ void TestExchangeCommands::ekidenCompetitionExportsRelayMembers()
     const QList<QByteArray> lines = f.readAll().split('\n');
     QVERIFY(lines.at(1).contains("\tordreathlete\tcategorieekiden\t"));
     QVERIFY(lines.at(2).startsWith("31\t\tDURAND\tLuc\t"));
+}
+
+// An Ekiden competition's entries import from its node: a list the
+// competition lacks is made with the Ekiden call code and the legs of the
+// settings, and shows in the tree.
+void TestExchangeCommands::ekidenEntriesImportMakesTheEventsItLacks()
+{
+    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
+                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
+    m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    m_base.legs = {{"Départ", 4000}, {"Arrivée", 6000}};
+    const QString path = write("ekeng.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
+                                            "Relais\tLes Bleus\t1\t11\tMARTIN\tJean\r\n"
+                                            "Nouveau\tLes Verts\t1\t21\tPETIT\tAnne\r\n");
+    m_ws = std::make_unique<Workspace>(m_base.services());
+    ajouterCommandesEchange(*m_ws, [this] { return dossiers(); });
+    m_ws->InitForm({compet}, 0);
+    m_ws->NodeClick(QString("%1_1").arg(compet));
+    m_base.ui.answerFile(path);
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    QVERIFY(m_ws->commandes().run("ImporterEngageCompet"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation des engagements terminée avec succès."));
+    QCOMPARE(m_ws->competition()->epreuves().Count(), 2);
+    QCOMPARE(qp::test::firstColumn(m_base.db,
+                                   "SELECT e.codeappel || ':' || c.ordreedit || ':' || c.nomcourse || ':' || "
+                                   "c.distancecourse FROM tEpreuveCompetitionEk e JOIN tCourse c "
+                                   "ON c.noepreuvecompetitionek = e.noepreuvecompetition "
+                                   "WHERE e.nomepreuve = 'Nouveau' ORDER BY c.ordreedit"),
+             (QStringList{"296:1:Départ:4000", "296:2:Arrivée:6000"}));
+    QCOMPARE(m_base.db.scalar("SELECT COUNT(*) FROM tCompositionRelais").toInt(), 2);
 }
 
 // The Ekiden results import from the event's team results node: the races

@@ -257,6 +257,14 @@ void TestFenetreQualifiable::gridEntry()
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND performance = '3km412m'"), 1);
     QTest::keyClick(vue(), Qt::Key_N);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = 0 AND performance = '34''12'''''"), 1);
+    // Only O and N set it: Delete leaves it as it is.
+    QTest::keyClick(vue(), Qt::Key_O);
+    QTest::keyClick(vue(), Qt::Key_Delete);
+    QVERIFY(!cellule(QualifCol::epreuveduree).isNull());
+    QCOMPARE(cellule(QualifCol::epreuveduree).toInt(), -1);
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND performance = '3km412m'"), 1);
+    QTest::keyClick(vue(), Qt::Key_N);
 
     // F3 on "Critère val.": the nine codes; Enter takes the code letter.
     vue()->setCurrentCell(0, static_cast<int>(QualifCol::criterevalid));

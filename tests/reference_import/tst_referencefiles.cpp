@@ -102,6 +102,8 @@ private Q_SLOTS:
     void deoRules();
     void deoKeepsTheQualificationsMadeInTheProgram();
     void nationalities();
+    void blankLinesPassedOver_data();
+    void blankLinesPassedOver();
     void levelRules_data();
     void levelRules();
     void levelImport();
@@ -320,6 +322,54 @@ void TestReferenceFiles::nationalities()
              QVariant("Espagne"));
     QVERIFY(Fixture::lire(f.errImport()).contains("     Doublon dans la clé (nationalite) !\r\nfra\tFrance bis"));
     QCOMPARE(f.ui.messages.first().title, QString("Importation Nationalité"));
+}
+
+// A blank line of a qualification or nationality file is passed over: a
+// file ending with one imports without the partial-import question; a file
+// of blank lines only is empty and changes nothing. A line with data but a
+// blank key is still refused (its column takes no empty text).
+void TestReferenceFiles::blankLinesPassedOver_data()
+{
+    QTest::addColumn<bool>("deo");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<ImportResult>("result");
+    QTest::addColumn<int>("rows"); // official rows after the import
+    QTest::addColumn<QString>("message");
+    const QString vide = "Fichier d'importation vide !";
+    QTest::newRow("deo blank last line") << true << QStringList{"123", ""} << ImportResult::AllImported << 1 << "";
+    QTest::newRow("deo blanks and tabs between")
+        << true << QStringList{"123", " \t \t", "124"} << ImportResult::AllImported << 2 << "";
+    QTest::newRow("deo blank lines only")
+        << true << QStringList{"", "  "} << ImportResult::NothingImported << 1 << vide;
+    QTest::newRow("deo label without licence")
+        << true << QStringList{"123", "\t\t\t\t\t\t\t\t\tJA\tJuge"} << ImportResult::PartlyImported << 1 << QString();
+    QTest::newRow("nationalities two blank last lines")
+        << false << QStringList{"FRA\tFrance", "", ""} << ImportResult::AllImported << 1 << "";
+    QTest::newRow("nationalities blank lines only")
+        << false << QStringList{"\t"} << ImportResult::NothingImported << 1 << vide;
+}
+
+void TestReferenceFiles::blankLinesPassedOver()
+{
+    QFETCH(bool, deo);
+    QFETCH(QStringList, lines);
+    QFETCH(ImportResult, result);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    Fixture f;
+    f.db().exec("INSERT INTO tDEO (nolicence, libqualif, modifiable) VALUES ('2', 'Ancienne', 0)");
+    f.db().exec("INSERT INTO tNationalite VALUES ('Ita', 'Italie')");
+    f.ui.answer(Answer::Yes); // keep the valid lines, when asked
+    const QString chemin = f.fichier("ref.txt", lines);
+    const ImportOutcome o = deo ? ImporterDEO(f.db(), f.ui, chemin, f.errImport())
+                                : ImporterNationalites(f.db(), f.ui, chemin, f.errImport());
+    QCOMPARE(o.result, result);
+    QCOMPARE(f.compter(deo ? "SELECT COUNT(*) FROM tDEO WHERE modifiable = 0" : "SELECT COUNT(*) FROM tNationalite"),
+             rows);
+    if (message.isNull())
+        QVERIFY(f.ui.lastMessage().contains("Nombre d'enreg. invalides   : 1"));
+    else
+        QCOMPARE(f.ui.lastMessage(), message);
 }
 
 void TestReferenceFiles::levelRules_data()

@@ -4,6 +4,7 @@
 
 #include "reference_import/ImportFixture.h"
 
+#include "platform/TextFile.h"
 #include "platform/Zip.h"
 #include "reference_import/ClubFile.h"
 #include "reference_import/EventFile.h"
@@ -35,6 +36,7 @@ struct Genre {
     bool zip = false;    // the file comes zipped as LICENCE.txt
     bool lignes = false; // leagues and departments: their own log
     std::function<ImportOutcome(Fixture &, const QString &)> importer;
+    bool blanches = false; // blank lines are passed over, not counted
 };
 
 QString licencie(const QString &numero)
@@ -82,6 +84,8 @@ QMap<QString, Genre> genres()
         false,
         false,
         [](Fixture &f, const QString &p) { return ImporterNationalites(f.db(), f.ui, p, f.errImport()); }};
+    g["deo"].blanches = true;
+    g["nationalities"].blanches = true;
     QStringList grille = {"296", "M", "SE", "E"};
     QStringList points = {"", "", "", ""};
     for (int i = 0; i < 24; ++i) {
@@ -204,6 +208,18 @@ QString instantane(Database &db, const QStringList &tables)
     return out;
 }
 
+// The lines past the header holding nothing but blanks and TABs.
+qint64 lignesBlanches(const QString &chemin, int entete)
+{
+    LineReader lecteur(chemin);
+    QString l;
+    qint64 n = 0;
+    while (lecteur.readLine(l))
+        if (lecteur.lineNumber() > entete && l.trimmed().isEmpty())
+            ++n;
+    return n;
+}
+
 qint64 compte(const QString &log, const QString &libelle)
 {
     const QRegularExpression re(QRegularExpression::escape(libelle) + R"(\s*: (\d+))");
@@ -277,7 +293,7 @@ void TestReferenceFuzz::randomFiles()
         const qint64 invalides = compte(log, "Nombre d'enreg. invalides");
         QCOMPARE(log.count("Erreur d'importation, ligne "), invalides);
         // The header is not counted; the points line of the levels is.
-        const int sautees = genre == "levels" ? 1 : g.entete;
+        const qint64 sautees = (genre == "levels" ? 1 : g.entete) + (g.blanches ? lignesBlanches(chemin, g.entete) : 0);
         QCOMPARE(compte(log, "Nombre d'enreg. lus"), total - sautees);
     }
 }

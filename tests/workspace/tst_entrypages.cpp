@@ -953,6 +953,7 @@ void TestEntryPages::licenseeUpdateWindow()
     QCOMPARE(list->topLevelItem(1)->text(3), QString("2011"));
 
     // The birth year against the licensee's birth date; equal fields show nothing.
+    QVERIFY(QTest::qWaitForWindowActive(&d));
     d.afficherDetail(list->topLevelItem(1));
     QVERIFY(d.detail()->isVisibleTo(&d));
     const auto line = [&](const QString &champ) -> QTreeWidgetItem * {
@@ -966,6 +967,16 @@ void TestEntryPages::licenseeUpdateWindow()
     QCOMPARE(line("anneenaissance")->text(2), QString("2011"));
     QCOMPARE(line("anneenaissance")->foreground(1).color(), QColor(255, 0, 0));
     QVERIFY(line("nom") && line("nom")->text(2).isEmpty());
+
+    // Shown over the list, its athlete's row in bold, as long as it has the
+    // focus: a click on another row hides it, the row back to normal type.
+    QVERIFY(d.detail()->hasFocus());
+    QVERIFY(list->topLevelItem(1)->font(0).bold());
+    QVERIFY(list->geometry().intersects(d.detail()->geometry()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QVERIFY(!d.detail()->isVisible());
+    QVERIFY(!list->topLevelItem(1)->font(0).bold());
+    QVERIFY(!list->topLevelItem(1)->font(3).bold());
 
     // Nothing ticked: the message, nothing written.
     r.ui.answer(Answer::Yes);

@@ -3,10 +3,14 @@
 #include "core/ImportLog.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
+#include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "model/ekiden/cCourseEk.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/EntryImport.h"
 #include "model/races/cCourses.h"
 #include "rules/ClassementEkiden.h"
+#include "rules/CriteresQualif.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
 
@@ -274,13 +278,46 @@ void EpreuveEkidenImport::CalculerPlace(Database &db)
     rules::CalculerPlaceEkiden(db, m_noEpreuve);
 }
 
+namespace
+{
+// A new Ekiden event of the competition, as the events collection makes
+// one: the Ekiden call code, the name when there is one, a race per
+// default leg.
+qint32 creerEpreuveEkiden(Database &db, qint32 noCompetition, const QString &nom,
+                          const QList<competition::EkidenLeg> &relais)
+{
+    const events::TablesEpreuve &tables = cEpreuveEk::tablesEk();
+    OrderedDict epreuve(KeyMode::LowerCase);
+    epreuve.insert(QStringLiteral("nocompetition"), noCompetition);
+    epreuve.insert(QStringLiteral("codeappel"), rules::kCodeAppelEkiden);
+    if (!nom.isEmpty())
+        epreuve.insert(QStringLiteral("nomepreuve"),
+                       nom.left(schema::fieldSize(tables.epreuve, QStringLiteral("nomepreuve"))));
+    const auto no = static_cast<qint32>(schema::writeRow(db, tables.epreuve, epreuve, std::nullopt));
+    const races::CourseNeuve course{
+        .lien = tables.lienCourse,
+        .noEpreuve = no,
+        .type = competition::TypeCompetition::Ekiden,
+        .cpteInChallengeNat = Database::fromStored(db.scalar(
+            QStringLiteral("SELECT CpteInChallengeNat FROM tCompetition WHERE NoCompetition = ?"), {noCompetition}))};
+    for (qsizetype i = 0; i < relais.size() && i < kMaxCoursesEkiden; ++i) {
+        OrderedDict champs(KeyMode::LowerCase);
+        champs.insert(QStringLiteral("ordreedit"), static_cast<qint32>(i + 1));
+        champs.insert(QStringLiteral("nomcourse"), relais.at(i).libelle);
+        champs.insert(QStringLiteral("distancecourse"), relais.at(i).distance);
+        schema::writeRow(db, QStringLiteral("tCourse"), races::valeursCourseNeuve(course, champs), std::nullopt);
+    }
+    return no;
+}
+} // namespace
+
 exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
     const auto table = exchange::ImportTable::load(run.contexte.Fichier, events::optionsTableEngagements(), &run.ui);
     run.consignerRejets(*table);
     // The events of the rows: the one asked, else the competition's Ekiden
-    // event of the row's name.
+    // event of the row's name (letter case counts), created when missing.
     QList<EpreuveEkidenCible> epreuves;
     for (const QVariantMap &e :
          db.rows(QStringLiteral("SELECT NoEpreuveCompetition, NomEpreuve FROM tEpreuveCompetitionEk "
@@ -289,24 +326,34 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
         if (m_noEpreuve == 0 || e.value(QStringLiteral("noepreuvecompetition")).toInt() == m_noEpreuve)
             epreuves << EpreuveEkidenCible{e.value(QStringLiteral("noepreuvecompetition")).toInt(),
                                            e.value(QStringLiteral("nomepreuve")).toString()};
+    // The same name as the row before takes the same event without a look-up.
+    std::optional<qint32> dernier;
+    QString dernierNom;
     for (ImportRow &row : table->rows()) {
         qint32 no = m_noEpreuve;
-        if (no == 0)
-            for (const EpreuveEkidenCible &e : epreuves)
-                if (e.nomEpreuve == row.text(QStringLiteral("nomepreuve"))) {
-                    no = e.noEpreuve;
-                    break;
+        if (no == 0) {
+            const QString nom = row.text(QStringLiteral("nomepreuve"));
+            if (!dernier || nom != dernierNom) {
+                dernierNom = nom;
+                dernier.reset();
+                for (const EpreuveEkidenCible &e : std::as_const(epreuves))
+                    if (e.nomEpreuve == nom) {
+                        dernier = e.noEpreuve;
+                        break;
+                    }
+                if (!dernier) {
+                    dernier = creerEpreuveEkiden(db, m_context.rules.noCompetition, nom, m_relais);
+                    epreuves << EpreuveEkidenCible{*dernier, nom};
                 }
-        if (no == 0)
-            run.rejeter(
-                row.ligne,
-                {QStringLiteral("     Liste d'engagé(e)s inconnue : ") + row.text(QStringLiteral("nomepreuve"))},
-                row.texte);
+            }
+            no = *dernier;
+        }
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(no));
     }
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
     for (const EpreuveEkidenCible &e : epreuves)
         ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
+    run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;
 }

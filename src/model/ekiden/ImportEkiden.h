@@ -11,6 +11,7 @@
 #include "exchange/ImportDriver.h"
 #include "exchange/ImportTable.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/competition/WorkspaceState.h"
 
 #include <QList>
 #include <QString>
@@ -58,13 +59,15 @@ private:
 };
 
 // Kind 9 into one Ekiden event, or (`noEpreuve` 0) into the competition's
-// Ekiden events named by the rows (a row naming none is logged): their team
-// entries and legs from the file.
+// Ekiden events named by the rows, an event of a name the competition lacks
+// created with the Ekiden call code and the default legs `relais`: their
+// team entries and legs from the file.
 class ImportEngagementsEkiden : public exchange::TextImporter
 {
 public:
-    ImportEngagementsEkiden(athletes::AthleteContext context, qint32 noEpreuve = 0)
-        : m_context(std::move(context)), m_noEpreuve(noEpreuve)
+    ImportEngagementsEkiden(athletes::AthleteContext context, qint32 noEpreuve = 0,
+                            QList<competition::EkidenLeg> relais = {})
+        : m_context(std::move(context)), m_noEpreuve(noEpreuve), m_relais(std::move(relais))
     {
     }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
@@ -72,6 +75,7 @@ public:
 private:
     athletes::AthleteContext m_context;
     qint32 m_noEpreuve = 0;
+    QList<competition::EkidenLeg> m_relais;
 };
 
 // Kinds 7 and 8 on a leg. A bib list (each line may carry the time): each

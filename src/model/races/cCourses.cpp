@@ -78,6 +78,22 @@ void cCourses::UpdateImgNode(const QString &key)
                             Item(key).CourseScinder() ? QStringLiteral("CourseScinder") : QStringLiteral("Course"));
 }
 
+OrderedDict valeursCourseNeuve(const CourseNeuve &course, const OrderedDict &fields)
+{
+    OrderedDict values(KeyMode::LowerCase);
+    values.insert(course.lien, course.noEpreuve);
+    values.insert(QStringLiteral("modifiable"), course.type != competition::TypeCompetition::HorsStade);
+    values.insert(QStringLiteral("jourcourse"), 1);
+    if (course.cpteInChallengeNat)
+        values.insert(QStringLiteral("controlecateg"), true);
+    for (const auto &[name, value] : fields)
+        values.insert(name, value);
+    values.insert(QStringLiteral("classementpt"),
+                  course.type == competition::TypeCompetition::Cross ? QStringLiteral("P") : QStringLiteral("T"));
+    values.insert(QStringLiteral("uniteresequipe"), QStringLiteral("tours"));
+    return values;
+}
+
 QString cCourses::AddNew(const OrderedDict &fields)
 {
     QString lien;
@@ -88,18 +104,12 @@ QString cCourses::AddNew(const OrderedDict &fields)
         throw messageError(kMessageMaxCoursesEkiden);
 
     const competition::cCompetition &compet = m_parent.competition();
-    const auto type = static_cast<competition::TypeCompetition>(compet.NoTypeCompetition());
-    OrderedDict values(KeyMode::LowerCase);
-    values.insert(lien, m_parent.NoEpreuveCompetition());
-    values.insert(QStringLiteral("modifiable"), type != competition::TypeCompetition::HorsStade);
-    values.insert(QStringLiteral("jourcourse"), 1);
-    if (compet.CpteInChallengeNat())
-        values.insert(QStringLiteral("controlecateg"), true);
+    OrderedDict propres(KeyMode::LowerCase);
     if (!fields.contains(kOrdreEdit)) {
         qint32 ordre = 0;
         for (const cCourse *c : m_items.items())
             ordre = std::max(ordre, c->OrdreEdit());
-        values.insert(kOrdreEdit, ordre + 1);
+        propres.insert(kOrdreEdit, ordre + 1);
     }
     bool scinder = false;
     for (const auto &[name, value] : fields) {
@@ -107,11 +117,14 @@ QString cCourses::AddNew(const OrderedDict &fields)
             scinder = true;
             continue;
         }
-        values.insert(name, value);
+        propres.insert(name, value);
     }
-    values.insert(QStringLiteral("classementpt"),
-                  type == competition::TypeCompetition::Cross ? QStringLiteral("P") : QStringLiteral("T"));
-    values.insert(QStringLiteral("uniteresequipe"), QStringLiteral("tours"));
+    const OrderedDict values =
+        valeursCourseNeuve({.lien = lien,
+                            .noEpreuve = m_parent.NoEpreuveCompetition(),
+                            .type = static_cast<competition::TypeCompetition>(compet.NoTypeCompetition()),
+                            .cpteInChallengeNat = compet.CpteInChallengeNat()},
+                           propres);
 
     Database &db = state().db();
     qint32 number = 0;

@@ -13,7 +13,8 @@
 namespace qp::competition
 {
 class WorkspaceState;
-}
+enum class TypeCompetition : quint8;
+} // namespace qp::competition
 namespace qp::events
 {
 class cEpreuve;
@@ -26,6 +27,17 @@ class cCourse;
 
 // Message of the race limit of an Ekiden event.
 inline constexpr int kMessageMaxCoursesEkiden = 816;
+
+// The event and competition a new race row is written for.
+struct CourseNeuve {
+    QString lien{}; // the tCourse field that names the event
+    qint32 noEpreuve = 0;
+    competition::TypeCompetition type{};
+    bool cpteInChallengeNat = false;
+};
+// The row of a new race: the defaults of a race of that competition, then
+// `fields` (lower-case tCourse names), then the team ranking's kind and unit.
+OrderedDict valeursCourseNeuve(const CourseNeuve &course, const OrderedDict &fields);
 
 // The races of one event. It creates each race in the class of the management
 // type, builds it from its row, inserts new races with their defaults under

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -297,6 +298,10 @@ void FenetreQualifiable::construire()
             return true;
         }
         return false;
+    });
+    // "Ep. durée" is set with O and N only: Delete leaves it.
+    m_vue->setKeyHandler([](grid::ui::GridView &vue, const QKeyEvent &touche) {
+        return touche.key() == Qt::Key_Delete && vue.currentField() == u"epreuveduree";
     });
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("mnuSaisieQualif"));

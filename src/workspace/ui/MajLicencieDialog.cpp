@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,14 +89,16 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
     setListColumns(*m_athletes, listColumns(Colonne{}));
     connect(m_athletes, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { ligneCochee(item); });
     connect(m_athletes, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { afficherDetail(item); });
-    layout->addWidget(m_athletes, 2);
+    layout->addWidget(m_athletes, 1);
 
+    // The fields of one athlete, over the athlete list beside its row, as
+    // long as they have the focus.
     m_detail = new QTreeWidget(this);
     m_detail->setObjectName(QStringLiteral("lvwDetail"));
     m_detail->setRootIsDecorated(false);
     setListColumns(*m_detail, kColonnesDetail);
     m_detail->hide();
-    layout->addWidget(m_detail, 1);
+    m_detail->installEventFilter(this);
 
     auto *bottom = new QHBoxLayout;
     m_bar = new QProgressBar(this);
@@ -151,10 +154,9 @@ void MajLicencieDialog::finProgression()
 
 void MajLicencieDialog::charger()
 {
+    masquerDetail();
     m_count->clear();
     m_athletes->clear();
-    m_detail->hide();
-    m_detailRow = nullptr;
     progression(0);
     try {
         const QList<athletes::AthleteAMettreAJour> list =
@@ -211,8 +213,44 @@ void MajLicencieDialog::afficherDetail(QTreeWidgetItem *row)
         TraiteErreur(m_context.ui, e);
         return;
     }
+    placerDetail(row);
     m_detail->show();
+    m_detail->raise();
     m_detail->setFocus();
+}
+
+void MajLicencieDialog::placerDetail(const QTreeWidgetItem *row)
+{
+    // Below the row when it fits in the list, else above it.
+    const QRect liste = m_athletes->geometry();
+    const QRect ligne = m_athletes->visualItemRect(row).translated(m_athletes->viewport()->mapTo(this, QPoint()));
+    const int lignes = std::max(m_detail->topLevelItemCount(), 1);
+    const int hauteur =
+        std::min(m_detail->header()->sizeHint().height() +
+                     lignes * std::max(m_detail->sizeHintForRow(0), ligne.height()) + 2 * m_detail->frameWidth(),
+                 liste.height() * 2 / 3);
+    const int dessous = ligne.bottom() + 1;
+    const int haut = dessous + hauteur <= liste.bottom() ? dessous : std::max(ligne.top() - hauteur, liste.top());
+    const int marge = m_athletes->fontMetrics().averageCharWidth();
+    m_detail->setGeometry(liste.left() + marge, haut, liste.width() - 2 * marge, hauteur);
+}
+
+void MajLicencieDialog::masquerDetail()
+{
+    m_detail->hide();
+    if (m_detailRow)
+        setBold(std::exchange(m_detailRow, nullptr), false);
+}
+
+bool MajLicencieDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Another window taking the focus leaves the list shown.
+    if (watched == m_detail && event->type() == QEvent::FocusOut && m_detail->isVisible()) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason)
+            masquerDetail();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void MajLicencieDialog::mettreAJour()

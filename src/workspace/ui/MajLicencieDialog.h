@@ -36,7 +36,13 @@ public:
     // "Sélectionner tout" / "Désélectionner tout".
     void cocherTout(bool checked);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void placerDetail(const QTreeWidgetItem *row);
+    // The detail list hidden, its athlete's row back to normal type.
+    void masquerDetail();
     void progression(int percent);
     void finProgression();
     void ligneCochee(QTreeWidgetItem *item);
