@@ -291,9 +291,6 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
         m_ws.state().typingHelp().isShown())
         return grid::RowVerdict::accept();
     const athletes::CellContext ctx = athletes::contexteCellule(*c, dossardsDe(m_ws.epreuve()));
-    // Only the values changed in the row: an old value the athlete came with
-    // (imported, from another competition) must not stop a bib or a comment
-    // being changed on race day.
     for (const char *f : {"categorie", "sexe", "nationalite"}) {
         const QString field = QLatin1String(f);
         const int column = row.column(field);
@@ -304,8 +301,6 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
         if (!v.accepted())
             return grid::RowVerdict::refuse(v.finding, field);
     }
-    // The first name against the sex only where the competition chose to
-    // check it ("utiliser la table des prénoms féminins"), as the form does.
     const QString prenom = row.text(QStringLiteral("prenom"));
     if (c->param().prenomFeminin && prenom != nzText(row.record(QStringLiteral("prenom"))) &&
         !athletes::ControlePrenomSexe(m_ws.state().db(), m_ws.ui(), row.text(QStringLiteral("sexe")), prenom))
