@@ -454,6 +454,13 @@ void TestEntryPages::typedValuesAreChecked_data()
                                           << "EE"
                                           << "La valeur saisie est trop longue";
     QTest::newRow("over-long comment") << "commentaire" << QString(300, 'x') << "La valeur saisie est trop longue";
+    // A licence is checked for its form before anyone is looked up.
+    QTest::newRow("licence of 11 characters") << "nolicence"
+                                              << "12345678901"
+                                              << "Format de licence non valide";
+    QTest::newRow("licence with an apostrophe") << "nolicence"
+                                                << "12'45"
+                                                << "Format de licence non valide";
 }
 
 void TestEntryPages::typedValuesAreChecked()
@@ -471,8 +478,8 @@ void TestEntryPages::typedValuesAreChecked()
     QCOMPARE(r.grid()->currentRow(), row);
     QCOMPARE(r.grid()->currentField(), field);
     QVERIFY(r.grid()->leaveRow());
-    QCOMPARE(r.scalar(QString("SELECT count(*) FROM tEngagement_Individuel WHERE %1 = ?").arg(field), {typed}).toInt(),
-             0);
+    const QString table = field == QLatin1String("nolicence") ? "tAthlete" : "tEngagement_Individuel";
+    QCOMPARE(r.scalar(QString("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, field), {typed}).toInt(), 0);
     QCOMPARE(r.model()->value(row, field), before);
 }
 
