@@ -193,8 +193,10 @@ void SaisieDonnee::registerCommands()
             ligneFiche(true);
     });
     commandes.add(QStringLiteral("InsereEngagement"), [this](const QVariantList &) {
-        if (events::cEpreuve *e = m_ws.epreuve())
+        if (events::cEpreuve *e = m_ws.epreuve()) {
             e->InsereEngagement();
+            engagementAjoute(*e);
+        }
     });
     commandes.add(QStringLiteral("DeleteAthlete"), [this](const QVariantList &) {
         competition::cCompetition *c = m_ws.competition();
@@ -230,6 +232,19 @@ SaisieDonnee::~SaisieDonnee()
 
 namespace
 {
+// The key a typed cell of an entry row needs in the row's record: the athlete
+// for the athlete's own values (a licence or a name brings the athlete), the
+// team for its challenge and index (a team name brings the team); none for
+// the entry's own values.
+QString cleRequiseSurEngagement(const QString &table, const QString &field)
+{
+    if (field == QLatin1String("typeparticipant") || field == QLatin1String("indiceequipe"))
+        return QStringLiteral("noequipe");
+    if (table == QLatin1String("tAthlete") && field != QLatin1String("nolicence") && field != QLatin1String("nom"))
+        return QStringLiteral("noathlete");
+    return {};
+}
+
 // The bib rules of the event, read now; none without an event.
 std::optional<rules::BibRules> dossardsDe(events::cEpreuve *epreuve)
 {
@@ -244,6 +259,19 @@ grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &ro
     competition::cCompetition *c = m_ws.competition();
     if (!c || !(isEntryGrid(grille) || grille == Grille::Athletes))
         return grid::CellVerdict::accept();
+    if (isEntryGrid(grille)) {
+        // A licence typed on an entry is checked for its form only: whose it
+        // is, the fill-in tells (an athlete of the competition is linked, one
+        // already entered in the event refused).
+        if (cell.field == QLatin1String("nolicence"))
+            return reference::ControlerNoLicence(m_ws.ui(), nzText(cell.typed), true) ? grid::CellVerdict::restore()
+                                                                                      : grid::CellVerdict::accept();
+        // The athlete's and the team's own values need the row's athlete or
+        // team: without one they would be lost when the row is written.
+        if (const QString cle = cleRequiseSurEngagement(row.columnDef(cell.column).table, cell.field);
+            !cle.isEmpty() && row.record(cle).isNull())
+            return grid::CellVerdict::refuse();
+    }
     const athletes::CellContext ctx =
         athletes::contexteCellule(*c, dossardsDe(grille == Grille::Athletes ? nullptr : m_ws.epreuve()));
     return athletes::ControleSaisieCellule(ctx, row, cell);
@@ -456,6 +484,9 @@ bool SaisieDonnee::EnregistrerEngagementFiche()
     if (info->Update())
         return false;
     ligneFiche(true);
+    // The form may have made the athlete.
+    if (competition::cCompetition *c = m_ws.competition())
+        m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
     return true;
 }
 
@@ -647,6 +678,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         throw;
     }
     athletes::AfficherConstatsAthlete(ctx.ui, constats);
+    // The competition's athletes may count one more.
+    m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
 
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
@@ -777,8 +810,6 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, cons
     }
     donnees.moveTo(Grille::CompositionRelais, row, colonne);
     donnees.focus(Grille::CompositionRelais);
-    // The competition's athletes may count one more.
-    m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/TimeArithmetic.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/Pages.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageEngagementsEkiden.h"
@@ -60,6 +61,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1602,7 +1604,12 @@ void TestEkidenPages::deleteAllKeepsTeamsWithResults()
     QTest::mouseClick(recherche->rechercher(), Qt::LeftButton);
     QVERIFY(recherche->athletes()->topLevelItemCount() >= 1);
     recherche->athletes()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    // The workspace window takes no input while the legs are written.
+    QSignalSpy fenetre(&p.ws.state().pages(), &competition::Pages::windowEnabledChanged);
     QTest::mouseClick(recherche->engager(), Qt::LeftButton);
+    QCOMPARE(fenetre.size(), 2);
+    QCOMPARE(fenetre.at(0).at(0).toBool(), false);
+    QCOMPARE(fenetre.at(1).at(0).toBool(), true);
     QCOMPARE(page->modeleRelais()->rowCount(), 2);
     QCOMPARE(page->modeleRelais()->value(1, ekiden::RelaisCol::nom).toString(), QStringLiteral("COUREUR"));
     QCOMPARE(

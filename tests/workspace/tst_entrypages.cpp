@@ -5,6 +5,7 @@
 #include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthEng.h"
 #include "model/athletes/cInfoAthlete.h"
+#include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Database.h"
@@ -129,6 +130,13 @@ struct Run {
         QTest::keyClick(editor, Qt::Key_Return);
     }
     int entryCount() { return scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(); }
+    // The text of the competition's athletes node.
+    QString athletesNode()
+    {
+        QTreeWidgetItem *i =
+            compet()->item(competition::nodeKey(ws().competition()->key(), competition::NodeType::Athletes));
+        return i ? i->text(0) : QString();
+    }
 
     // "Mode engagement par fiche": the entry form page.
     workspace::EntryFormPage *toForm()
@@ -200,6 +208,10 @@ private Q_SLOTS:
     void licenceFillsTheRowFromTheLicensees();
     void entriesNodeCountsEachNewEntry();
     void duplicateAthleteIsRefused();
+    void licenceOfAnAthleteOfTheCompetition_data();
+    void licenceOfAnAthleteOfTheCompetition();
+    void athleteValuesWantTheRowsAthlete_data();
+    void athleteValuesWantTheRowsAthlete();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
     void namesWithQuotesAreStoredAsTyped_data();
@@ -220,7 +232,11 @@ private Q_SLOTS:
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
     void searchEntersTickedAthletes();
+    void entryFormTeamGivesItsLeague_data();
+    void entryFormTeamGivesItsLeague();
+    void insertedEntryTakesTheRowsValues();
     void eachWorkstationTypesInItsOwnRange();
+    void formFollowsItsGridAfterTheSearch();
     void licenceThenTabOnTheFirstRows();
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
@@ -234,6 +250,8 @@ private Q_SLOTS:
     void entryPagesCountTheirEntries();
     void athleteSearchCriteria_data();
     void athleteSearchCriteria();
+    void athleteSearchListsEachRecordOnce_data();
+    void athleteSearchListsEachRecordOnce();
     void workspaceDisabledWhileEnteringFromTheSearch_data();
     void workspaceDisabledWhileEnteringFromTheSearch();
     void entriesSortIsKeptByTheEvent_data();
@@ -264,6 +282,7 @@ void TestEntryPages::licenceFillsTheRowFromTheLicensees()
                  .toString(),
              QString("Ac Villeurbanne"));
     QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.athletesNode(), QString("Athlète (1)"));
     // The grid shows the row as stored.
     QVERIFY(!r.model()->hasPending());
     QCOMPARE(r.model()->value(row, "nom").toString(), QString("MARTIN"));
@@ -316,14 +335,111 @@ void TestEntryPages::duplicateAthleteIsRefused()
     QVERIFY(r.model()->value(second, "noathlete").isNull());
     QCOMPARE(r.grid()->currentRow(), second);
 
-    // The licence of a woman of the competition typed on a row that has no
-    // athlete is held by another person (the row's sex reads "M").
+    // The licence of a woman already entered, typed on a row that has no
+    // athlete, is hers: she is entered once.
     r.newRow("nolicence");
     r.type("123456");
     r.newRow("nolicence");
     r.type("123456");
-    QCOMPARE(r.ui.lastMessage(), QString("Le numéro de licence est déjà attribué\r\n"));
+    QCOMPARE(r.ui.lastMessage(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nolicence = '123456'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
+                      "WHERE a.nolicence = '123456'")
+                 .toInt(),
+             1);
+}
+
+void TestEntryPages::licenceOfAnAthleteOfTheCompetition_data()
+{
+    QTest::addColumn<bool>("enteredElsewhere"); // in another event of the competition, else in none
+    QTest::newRow("entered in another event") << true;
+    QTest::newRow("entered nowhere") << false;
+}
+
+// Race day: a woman of the competition (entered in another race, or whose
+// entry was deleted) is entered by her licence on an empty row.
+void TestEntryPages::licenceOfAnAthleteOfTheCompetition()
+{
+    QFETCH(bool, enteredElsewhere);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint64 athlete =
+        r.db().insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie) "
+                      "VALUES (?, '777777', 'LEROY', 'Anne', 'F', 'SE')",
+                      {compet});
+    if (enteredElsewhere) {
+        const qint64 autre = r.db().insert(
+            "INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross court')", {compet});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 1)",
+                    {autre, athlete});
+    }
+    const int row = r.newRow("nolicence");
+    r.type("777777");
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.model()->value(row, "noathlete").toLongLong(), athlete);
+    QCOMPARE(r.model()->value(row, "nom").toString(), QString("LEROY"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nolicence = '777777'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {athlete}).toInt(),
+             enteredElsewhere ? 2 : 1);
+}
+
+void TestEntryPages::athleteValuesWantTheRowsAthlete_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("first name") << "prenom"
+                                << "Anne";
+    QTest::newRow("birth") << "anneenaissance"
+                           << "1990";
+    QTest::newRow("sex") << "sexe"
+                         << "F";
+    QTest::newRow("category") << "categorie"
+                              << "SE";
+    QTest::newRow("nationality") << "nationalite"
+                                 << "Fra";
+    QTest::newRow("department") << "nodept"
+                                << "069";
+    QTest::newRow("league") << "noligue"
+                            << "ARA";
+    QTest::newRow("licence type") << "typelicence"
+                                  << "A";
+    QTest::newRow("challenge") << "typeparticipant"
+                               << "X";
+}
+
+// On an entry row without athlete (or team), the athlete's (or the team's)
+// own values are refused without a word: the row has nowhere to keep them.
+void TestEntryPages::athleteValuesWantTheRowsAthlete()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    Run r;
+    const int row = r.newRow(field);
+    r.type(typed);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    // The cell stays in edit with its text; Escape gives the row back.
+    QVERIFY(r.grid()->isEditing());
+    QCOMPARE(r.grid()->cellEditor()->text(), typed);
+    QCOMPARE(r.grid()->currentRow(), row);
+    QTest::keyClick(r.grid()->cellEditor(), Qt::Key_Escape);
+    QVERIFY(!r.grid()->isEditing());
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY(r.model()->value(row, field).toString().isEmpty());
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 0);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noequipe IS NOT NULL").toInt(), 0);
+
+    // With its athlete and team, the same value is the athlete's.
+    r.grid()->setCurrentCell(row, r.model()->column("nolicence"));
+    r.grid()->setFocus();
+    r.type("123456");
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    r.grid()->setCurrentCell(row, r.model()->column(field));
+    r.grid()->setFocus();
+    r.type(typed);
+    QVERIFY(!r.grid()->isEditing());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.model()->value(row, field).toString(), typed);
 }
 
 void TestEntryPages::typedValuesAreChecked_data()
@@ -338,6 +454,13 @@ void TestEntryPages::typedValuesAreChecked_data()
                                           << "EE"
                                           << "La valeur saisie est trop longue";
     QTest::newRow("over-long comment") << "commentaire" << QString(300, 'x') << "La valeur saisie est trop longue";
+    // A licence is checked for its form before anyone is looked up.
+    QTest::newRow("licence of 11 characters") << "nolicence"
+                                              << "12345678901"
+                                              << "Format de licence non valide";
+    QTest::newRow("licence with an apostrophe") << "nolicence"
+                                                << "12'45"
+                                                << "Format de licence non valide";
 }
 
 void TestEntryPages::typedValuesAreChecked()
@@ -355,8 +478,8 @@ void TestEntryPages::typedValuesAreChecked()
     QCOMPARE(r.grid()->currentRow(), row);
     QCOMPARE(r.grid()->currentField(), field);
     QVERIFY(r.grid()->leaveRow());
-    QCOMPARE(r.scalar(QString("SELECT count(*) FROM tEngagement_Individuel WHERE %1 = ?").arg(field), {typed}).toInt(),
-             0);
+    const QString table = field == QLatin1String("nolicence") ? "tAthlete" : "tEngagement_Individuel";
+    QCOMPARE(r.scalar(QString("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, field), {typed}).toInt(), 0);
     QCOMPARE(r.model()->value(row, field), before);
 }
 
@@ -1073,6 +1196,85 @@ void TestEntryPages::entryFormBoxesLeft()
     QCOMPARE(r.shown(form, tag), onEntry);
 }
 
+// Leaving the team's name or index on the form shows the league and the
+// department of the team so named.
+void TestEntryPages::entryFormTeamGivesItsLeague_data()
+{
+    QTest::addColumn<QString>("index"); // typed after the name; none: the name box is left
+    QTest::addColumn<QString>("league");
+    QTest::addColumn<QString>("department");
+    QTest::newRow("name left") << QString() << "ARA"
+                               << "001";
+    QTest::newRow("name and index left") << "2"
+                                         << "MAY"
+                                         << "976";
+    // An index that names no team leaves what the name gave.
+    QTest::newRow("index of no team") << "3"
+                                      << "ARA"
+                                      << "001";
+}
+
+void TestEntryPages::entryFormTeamGivesItsLeague()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, league);
+    QFETCH(QString, department);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe, noligue, nodept) "
+                "VALUES (?, 'Lyon Athle', NULL, 'ARA', '001'), (?, 'Lyon Athle', 2, 'MAY', '976')",
+                {compet, compet});
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, "nomequipe", "Lyon Athle");
+    if (!index.isNull())
+        Run::typeIn(form, "indiceequipe", index);
+    form->panel()->control("commentaire")->setFocus();
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.shown(form, "noligue").left(3), league);
+    QCOMPARE(r.shown(form, "nodept"), department);
+}
+
+// "Insérer un engagement" on a row, with the values of new entries
+// remembered: the new entry takes the row's bib and its team, league,
+// department, category and sex, as "Nouvel engagement" would.
+void TestEntryPages::insertedEntryTakesTheRowsValues()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET affectdossardauto = -1, memoriserinfoengage = -1");
+    r.ws().competition()->param().affectDossardAuto = true;
+    r.ws().competition()->param().memoriserInfoEngage = true;
+    r.newRow("nolicence");
+    r.type("123456"); // bib 1, with the club's team
+    r.newRow("nolicence");
+    r.type("654321"); // bib 2, no team
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const int durand =
+        r.model()->rowOfKey(r.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 2"));
+    QVERIFY(durand >= 0);
+    QVariantMap kept;
+    for (const char *f : {"noequipe", "noligue", "nodept", "categorie", "sexe"})
+        kept.insert(f, r.model()->value(durand, f));
+    QVERIFY(kept.value("noequipe").isNull());
+    QCOMPARE(kept.value("sexe").toString(), QString("M"));
+    r.grid()->setCurrentCell(durand, r.model()->column("commentaire"));
+    QAction *inserer = r.app->popups().action("mnuSaisieEngage_sm1(0)");
+    QVERIFY(inserer && inserer->isEnabled());
+    inserer->trigger();
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 3);
+    const QVariant nouvelle = r.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE noathlete IS NULL");
+    QCOMPARE(r.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {nouvelle}).toInt(), 2);
+    QVERIFY(r.scalar("SELECT noequipe FROM tEngagement_Individuel WHERE noengagement = ?", {nouvelle}).isNull());
+    const int row = r.grid()->currentRow();
+    QCOMPARE(r.model()->key(row), nouvelle);
+    for (auto i = kept.cbegin(); i != kept.cend(); ++i)
+        QCOMPARE(r.model()->value(row, i.key()), i.value());
+    QCOMPARE(r.grid()->currentField(), QString("nolicence"));
+    QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (3)"));
+}
+
 void TestEntryPages::eachWorkstationTypesInItsOwnRange()
 {
     Run r;
@@ -1203,6 +1405,38 @@ void TestEntryPages::searchEntersTickedAthletes()
                       "WHERE a.nolicence IN ('123456', '223344')")
                  .toInt(),
              2);
+    QCOMPARE(r.athletesNode(), QString("Athlète (2)"));
+}
+
+// After entering from the search, the form shows the entry its grid is on.
+void TestEntryPages::formFollowsItsGridAfterTheSearch()
+{
+    Run r;
+    for (const char *licence : {"654321", "999999"}) {
+        r.newRow("nolicence");
+        r.type(QString::fromLatin1(licence));
+    }
+    QVERIFY(r.grid()->leaveRow());
+    auto *form = r.toForm();
+    QVERIFY(form);
+    grid::ui::GridView *g = form->grid();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->gridModel()->index(1, 1)).center());
+    QCOMPARE(g->currentRow(), 1);
+    const QString second = g->gridModel()->value(1, "nolicence").toString();
+    QCOMPARE(r.shown(form, "nolicence"), second);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->licence(), "123456");
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QCOMPARE(d->athletes()->topLevelItemCount(), 1);
+    d->athletes()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(d->engager(), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 3);
+    const int row = g->currentRow();
+    QVERIFY(row >= 0);
+    QCOMPARE(r.shown(form, "nolicence"), g->gridModel()->value(row, "nolicence").toString());
+    QCOMPARE(r.shown(form, "nom"), g->gridModel()->value(row, "nom").toString());
 }
 
 // "Nouvel engagement" on an event without entries, Tab, a licence, Tab: the
@@ -1526,26 +1760,39 @@ void TestEntryPages::athleteSearchCriteria_data()
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("categorie");
     QTest::addColumn<QString>("found"); // name and where it comes from, "-" for nobody
+    // The category shown, in red when it is not the one the athlete has.
+    QTest::addColumn<QString>("categSexe");
+    QTest::addColumn<bool>("red");
     QTest::newRow("licence of a licensee, another category") << "123456"
                                                              << ""
                                                              << "BE"
-                                                             << "MARTIN Claire:Fichier Licencie";
+                                                             << "MARTIN Claire:Fichier Licencie"
+                                                             << "SEF" << false;
     QTest::newRow("licence of a licensee, another name") << "123456"
                                                          << "ZZZ"
                                                          << ""
-                                                         << "MARTIN Claire:Fichier Licencie";
+                                                         << "MARTIN Claire:Fichier Licencie"
+                                                         << "SEF" << false;
     QTest::newRow("licence of another competition's athlete, another category") << "555555"
                                                                                 << ""
                                                                                 << "BE"
-                                                                                << "LEROY Anne:Autre cross";
+                                                                                << "LEROY Anne:Autre cross"
+                                                                                << "VEF" << true;
     QTest::newRow("name and category of a licensee") << ""
                                                      << "mart"
                                                      << "SE"
-                                                     << "MARTIN Claire:Fichier Licencie";
+                                                     << "MARTIN Claire:Fichier Licencie"
+                                                     << "SEF" << false;
     QTest::newRow("name of a licensee, another category") << ""
                                                           << "mart"
                                                           << "BE"
-                                                          << "-";
+                                                          << "-"
+                                                          << "" << false;
+    QTest::newRow("licensee of another category this season") << "444444"
+                                                              << ""
+                                                              << ""
+                                                              << "PETIT Zoé:Fichier Licencie"
+                                                              << "SEF" << true;
 }
 
 void TestEntryPages::athleteSearchCriteria()
@@ -1554,12 +1801,16 @@ void TestEntryPages::athleteSearchCriteria()
     QFETCH(QString, nom);
     QFETCH(QString, categorie);
     QFETCH(QString, found);
+    QFETCH(QString, categSexe);
+    QFETCH(bool, red);
     Run r;
     const qint64 autre =
         r.db().insert("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Autre cross')");
     r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, sexe, categorie) "
                 "VALUES (?, 'LEROY', 'Anne', '555555', '1985', 'F', 'SE')",
                 {autre});
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie) "
+                "VALUES ('444444', 'PETIT', 'Zoé', '1990-02-02', 'F', 'CA')");
     schema::refreshLicenseeSearchKeys(r.db());
     auto *form = r.toForm();
     QVERIFY(form);
@@ -1582,6 +1833,50 @@ void TestEntryPages::athleteSearchCriteria()
     QCOMPARE(d->athletes()->topLevelItemCount(), 1);
     const QTreeWidgetItem *item = d->athletes()->topLevelItem(0);
     QCOMPARE(item->text(0) + ':' + item->text(5), found);
+    QCOMPARE(item->text(2), categSexe);
+    QCOMPARE(item->foreground(2).color() == QColor(255, 0, 0), red);
+}
+
+// A search by name lists a person once per competition of the database
+// that holds them, and a licensee already of this competition once.
+void TestEntryPages::athleteSearchListsEachRecordOnce_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QStringList>("found"); // name and where it comes from
+    QTest::newRow("one licence in two other competitions")
+        << "leroy" << QStringList{"LEROY Anne:Autre cross", "LEROY Anne:Cross de printemps"};
+    QTest::newRow("a licensee of this competition") << "martin" << QStringList{"MARTIN Claire:ici"};
+}
+
+void TestEntryPages::athleteSearchListsEachRecordOnce()
+{
+    QFETCH(QString, nom);
+    QFETCH(QStringList, found);
+    Run r;
+    for (const char *competition : {"Autre cross", "Cross de printemps"}) {
+        const qint64 autre = r.db().insert("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, ?)",
+                                           {QString::fromUtf8(competition)});
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, sexe, categorie) "
+                    "VALUES (?, 'LEROY', 'Anne', '555555', '1985', 'F', 'SE')",
+                    {autre});
+    }
+    schema::refreshAthleteSearchKeys(r.db());
+    schema::refreshLicenseeSearchKeys(r.db());
+    r.newRow("nolicence");
+    r.type("123456");
+    const QString ici = r.ws().competition()->NomCompetition();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->nom(), nom);
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QStringList listed;
+    for (int i = 0; i < d->athletes()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = d->athletes()->topLevelItem(i);
+        listed << item->text(0) + ':' + (item->text(5) == ici ? QString("ici") : item->text(5));
+    }
+    QCOMPARE(listed, found);
 }
 
 // Entering the ticked athletes: the workspace window takes no input while the

@@ -42,7 +42,7 @@ struct Recherche {
     const CriteresRecherche &criteres;
     CompetitionRules regles;
     ResultatRecherche resultat;
-    QSet<QString> licences; // the licences listed so far
+    QSet<QString> licences; // the licences listed by the sources read so far
 
     QString nomColonne(Source s) const
     {
@@ -196,11 +196,14 @@ struct Recherche {
                                                 "arrêter."),
                                  false);
         int rows = 0;
+        // A licence listed by an earlier source is not listed again; within a
+        // source each row is its own (one person in two other competitions
+        // is listed for each).
+        const QSet<QString> exclues = licences;
         while (q.next()) {
             resultat.trouve = true;
             const QString licence = nzText(q.value(q.record().indexOf(QStringLiteral("nolicence"))));
-            // A licence listed by an earlier source is not listed again.
-            const bool deja = s != Source::Competition && !licence.isEmpty() && licences.contains(licence);
+            const bool deja = s != Source::Competition && !licence.isEmpty() && exclues.contains(licence);
             if (!deja) {
                 if (std::optional<AthleteTrouve> a = ligne(s, q)) {
                     if (!a->licence.isEmpty())

@@ -231,24 +231,20 @@ bool cInfoAthEng::typeEngagementQuitte()
     return false;
 }
 
-void cInfoAthEng::indiceEquipeQuitte()
+void cInfoAthEng::equipeQuittee()
 {
     const auto [c, e] = m_selection();
     if (!c)
         return;
     FormState &p = *m_panneau;
-    const QString indice = p.text(QStringLiteral("indiceequipe"));
-    const QList<QVariantMap> equipes = m_state.db().rows(
-        QStringLiteral("SELECT noligue, nodept FROM tEquipe WHERE nocompetition = ? AND nomequipe = ? AND "
-                       "COALESCE(indiceequipe, '') = ? ORDER BY noequipe"),
-        {c->NoCompetition(), p.text(QStringLiteral("nomequipe")), indice});
-    if (equipes.isEmpty())
+    const std::optional<LigueDept> equipe =
+        LireLigueDeptEquipe(m_state.db(), {p.text(QStringLiteral("nomequipe")), p.text(QStringLiteral("indiceequipe")),
+                                           c->NoCompetition()});
+    if (!equipe)
         return;
-    const QVariantMap &equipe = equipes.first();
     p.select(QStringLiteral("noligue"),
-             IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(),
-                                         nzText(equipe.value(QStringLiteral("noligue"))), 3));
-    p.setText(QStringLiteral("nodept"), nzText(equipe.value(QStringLiteral("nodept"))));
+             IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(), equipe->noLigue.left(3), 3));
+    p.setText(QStringLiteral("nodept"), equipe->noDept);
 }
 
 bool cInfoAthEng::naissanceQuittee()

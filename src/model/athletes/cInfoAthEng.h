@@ -70,9 +70,10 @@ public:
     // The type of entry was left: false after the too-long message (714),
     // the focus going back to it.
     bool typeEngagementQuitte();
-    // The team index was left: the league and department of the team of that
-    // name and index, when the competition has one.
-    void indiceEquipeQuitte();
+    // The team name or index was left: the league and department of the
+    // team of that name (and index, when it is a number), when the
+    // competition has one.
+    void equipeQuittee();
     // The birth box was left: a valid birth date or year is written in full
     // and gives the category (with the sex shown); false for one that is not
     // valid (nothing changed; the focus goes back to a box not empty).

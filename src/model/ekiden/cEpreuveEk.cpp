@@ -8,6 +8,7 @@
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/DataControls.h"
+#include "model/competition/Pages.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/EngageFromList.h"
@@ -126,9 +127,12 @@ void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, b
     AfficheMessageStatut(ui, QStringLiteral("Engagement des athlètes."), true);
     ui.setPointer(Pointer::Busy);
     const bool wasNotAffich = s.notAffichDonne;
+    // The window takes no input while the events of the run go through.
+    competition::WorkspaceDisabled fenetre(s.pages());
     s.notAffichDonne = true;
     const auto finish = [&] {
         s.notAffichDonne = wasNotAffich;
+        fenetre.release();
         ui.hideProgress();
         ui.setPointer(Pointer::Default);
         AfficheMessageStatut(ui, QString(), false);

@@ -202,9 +202,11 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
         TraiteErreur(ui, e);
         return;
     }
+    finish();
+    // Refreshed once the grids follow their rows again: the entry form shows
+    // the entry the grid is on.
     RefreshEngagement(0, true);
     setAthleteCount(engagements()->rowCount());
-    finish();
     if (dejaEngages)
         TraiteErreur(ui, messageError(kDejaEngages));
 }

@@ -167,12 +167,11 @@ qint32 cEpreuveInd::insertEntry(const QVariant &dossard, const QVariant &noEquip
     return static_cast<qint32>(schema::writeRow(state().db(), kEntries, values, std::nullopt));
 }
 
-qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
+void cEpreuveInd::memoriserLigneCourante()
 {
     competition::WorkspaceState &s = state();
     const Page page = pageEngagement();
     const grid::Grille grille = competition::grilleEngagements(page);
-    const rules::CompetitionRow &p = param(*this);
     grid::GridModel &m = engagementsPage(page);
     // The values of the current entry (or of the last one) are kept for the next.
     int row = s.donnees().model(grille) == &m ? s.donnees().currentRow(grille) : -1;
@@ -183,15 +182,15 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
                      m.value(row, QStringLiteral("nodept")), m.value(row, QStringLiteral("categorie")),
                      m.value(row, QStringLiteral("sexe"))};
     }
-    const bool memoriser = p.memoriserInfoEngage && !vide;
-    qint32 noEngagement = 0;
-    {
-        // The bib is drawn and the entry written at once: another
-        // workstation cannot draw the same automatic bib in between.
-        Transaction t(s.db());
-        noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
-        t.commit();
-    }
+}
+
+void cEpreuveInd::afficheNouvelEngagement(qint32 noEngagement, bool memoriser)
+{
+    competition::WorkspaceState &s = state();
+    const Page page = pageEngagement();
+    const grid::Grille grille = competition::grilleEngagements(page);
+    const rules::CompetitionRow &p = param(*this);
+    grid::GridModel &m = engagementsPage(page);
     RefreshEngagement(noEngagement, true);
     if (!memoriser) {
         // The new row starts on its first column, as on an empty list: the
@@ -200,7 +199,7 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
         if (page == Page::EntryList)
             if (const int at = m.rowOfKey(noEngagement); at >= 0)
                 s.donnees().moveTo(grille, at, QStringLiteral("dossard"));
-        return noEngagement;
+        return;
     }
     const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
     if (page == Page::EntryList) {
@@ -219,6 +218,22 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
                           {QStringLiteral("categorie"), m_memoire.categorie}},
                          focus);
     }
+}
+
+qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
+{
+    competition::WorkspaceState &s = state();
+    memoriserLigneCourante();
+    const bool memoriser = param(*this).memoriserInfoEngage && !vide;
+    qint32 noEngagement = 0;
+    {
+        // The bib is drawn and the entry written at once: another
+        // workstation cannot draw the same automatic bib in between.
+        Transaction t(s.db());
+        noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
+        t.commit();
+    }
+    afficheNouvelEngagement(noEngagement, memoriser);
     return noEngagement;
 }
 
@@ -249,6 +264,10 @@ void cEpreuveInd::InsereEngagement()
                     throw messageError(kDossardHorsPlage);
             }
         }
+        // The new entry is made as "Nouvel engagement" makes one, with the
+        // values of the row it is inserted at.
+        memoriserLigneCourante();
+        const bool memoriser = p.memoriserInfoEngage;
         qint32 noEngagement = 0;
         {
             // The shift and the new entry go together, or neither does.
@@ -264,10 +283,10 @@ void cEpreuveInd::InsereEngagement()
                 }
                 s.db().exec(sql, params);
             }
-            noEngagement = insertEntry(bibOrAutomatic(bib), p.memoriserInfoEngage ? m_memoire.noEquipe : QVariant());
+            noEngagement = insertEntry(bibOrAutomatic(bib), memoriser ? m_memoire.noEquipe : QVariant());
             t.commit();
         }
-        RefreshEngagement(noEngagement, reseau);
+        afficheNouvelEngagement(noEngagement, memoriser);
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }

@@ -73,6 +73,13 @@ private:
     // is full.
     QVariant bibOrAutomatic(const QVariant &dossard) const;
     qint32 insertEntry(const QVariant &dossard, const QVariant &noEquipe);
+    // The values of the current entry (of the last one when none is
+    // current), offered to the next new entry.
+    void memoriserLigneCourante();
+    // The grid on a new entry: with the memorised values written into its
+    // row (or the form) and the cursor on its licence or bib, else on its
+    // first column.
+    void afficheNouvelEngagement(qint32 noEngagement, bool memoriser);
 
     std::unique_ptr<grid::GridModel> m_liste;
     std::unique_ptr<grid::GridModel> m_fiche;

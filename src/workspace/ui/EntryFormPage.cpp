@@ -3,6 +3,8 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/athletes/cInfoAthEng.h"
+#include "model/athletes/cInfoAthlete.h"
+#include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "reference/ui/FlowLayout.h"
@@ -147,8 +149,8 @@ void EntryFormPage::shown()
         return;
     m_panel->setState(&info->panneau());
     // The boxes whose leaving the form checks, and the licence box's Enter.
-    for (const char *tag :
-         {"perfengagement", "typeengagement", "indiceequipe", "anneenaissance", "nationalite", "nolicence"}) {
+    for (const char *tag : {"perfengagement", "typeengagement", "nomequipe", "indiceequipe", "anneenaissance",
+                            "nationalite", "nolicence"}) {
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
     }
@@ -232,7 +234,11 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
             if (!info->typeEngagementQuitte())
                 info->panneau().focus(QStringLiteral("typeengagement"));
         } else if (watched == m_panel->control(QStringLiteral("indiceequipe"))) {
-            info->indiceEquipeQuitte();
+            info->equipeQuittee();
+        } else if (watched == m_panel->control(QStringLiteral("nomequipe")) &&
+                   static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            // Not while its own list is open: a team picked there is left later.
+            info->equipeQuittee();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -288,6 +294,9 @@ void EntryFormPage::rechercheAthlete()
         QList<athletes::AthleteTrouve> lignes = dialog->lignes();
         if (events::cEpreuve *e = m_ws.epreuve())
             e->EngageAthleteFromListe(lignes, dialog->dossardDemande());
+        // Licensees entered are athletes of the competition now.
+        if (competition::cCompetition *competition = m_ws.competition())
+            m_ws.raise(Evenement::AthleteCountChanged, competition->infoAthlete(), -1);
     });
     dialog->open();
 }

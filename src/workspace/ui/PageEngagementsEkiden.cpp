@@ -5,6 +5,7 @@
 #include "grid/ui/TypingHelpList.h"
 #include "model/athletes/CellCheck.h"
 #include "model/athletes/Contextes.h"
+#include "model/athletes/cInfoAthlete.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
@@ -371,6 +372,8 @@ void PageEngagementsEkiden::rechercheAthletes()
             return;
         QList<athletes::AthleteTrouve> lignes = dialog->lignes();
         epreuve->EngageAthleteFromListe(lignes, false);
+        // Licensees entered are athletes of the competition now.
+        m_ws.raise(Evenement::AthleteCountChanged, epreuve->competition().infoAthlete(), -1);
     });
     dialog->open();
 }

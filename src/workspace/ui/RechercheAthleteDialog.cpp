@@ -11,6 +11,7 @@
 #include "reference/ui/PickListWidgets.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -44,6 +45,7 @@ const std::array<ListColumn<AthleteTrouve>, 6> kColonnes = {{
     {.caption = "Provenance", .width = 259, .text = member<&AthleteTrouve::nomCompetition>},
 }};
 constexpr int NomPrenom = 0;
+constexpr int CategSexe = 2;
 constexpr int kRoleIndex = Qt::UserRole + 2;
 
 QComboBox *comboEditable(const QString &name, QWidget *parent)
@@ -242,6 +244,9 @@ void RechercheAthleteDialog::rechercherAthletes()
         item->setData(NomPrenom, reference::kRoleCle, a.key);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(NomPrenom, Qt::Unchecked);
+        // The category of this competition is not the one the athlete has.
+        if (a.categorieChangee)
+            item->setForeground(CategSexe, QColor(255, 0, 0));
     }
     m_athletes->setSortingEnabled(true);
     m_remplissage = was;
