@@ -114,6 +114,10 @@ grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdi
     return grid::CellVerdict::accept();
 }
 
+// Only what the row changed is checked again: imports store "?" as category and
+// may leave the sex empty, which the central check refuses, and a bib or a
+// comment typed on race day must not be held up by them. The first-name
+// question belongs to competitions that use the table of female first names.
 grid::RowVerdict ControleLigneAthlete(const CellContext &context, grid::RowEdit &row, bool prenomFeminin)
 {
     const QVariant noAthlete = row.record(QStringLiteral("noathlete"));
