@@ -1222,16 +1222,9 @@ void TestClassementEquipe::teamResultsJoin()
 namespace
 {
 // The page of a race's team results in a workspace, its node chosen.
-competition::ModelServices servicesTempsReel(modeltest::Base &b, bool modeTempsReel)
-{
-    competition::ModelServices s = b.services();
-    s.modeTempsReel = [modeTempsReel] { return modeTempsReel; };
-    return s;
-}
-
 struct PageEquipesCourse {
     PageEquipesCourse(modeltest::Base &b, const teamtest::Race &r, bool modeTempsReel = false)
-        : base(b), course(r.course), ws(servicesTempsReel(b, modeTempsReel))
+        : base(b), course(r.course), ws(b.services(modeTempsReel))
     {
         ws.InitForm({r.compet}, 0);
         page = std::make_unique<workspace::PageResultatsEquipe>(ws);

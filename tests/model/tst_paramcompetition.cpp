@@ -48,6 +48,9 @@ private Q_SLOTS:
     void compositionChangeRanksOnTheWorkstationsTimes();
 
 private:
+    // A new workspace state and competitions, with the workstation's
+    // real-time setting.
+    void ouvrirEspace(bool modeTempsReel);
     cCompetition &cross();
     // The page of `c` filled from its row with every check passing.
     void remplirValide(PageCompetition &page, cCompetition &c);
@@ -65,10 +68,16 @@ void TestParamCompetition::init()
 {
     m_base.fresh();
     m_base.ui = {};
-    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    ouvrirEspace(false);
+    m_epreuve = 0;
+}
+
+void TestParamCompetition::ouvrirEspace(bool modeTempsReel)
+{
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(m_base.services(modeTempsReel));
     m_state->typeGestion = TypeGestion::Individuel;
     m_competitions = std::make_unique<cCompetitions>(*m_state);
-    m_epreuve = 0;
 }
 
 void TestParamCompetition::cleanup()
@@ -510,12 +519,7 @@ void TestParamCompetition::compositionChangeRanksOnTheWorkstationsTimes_data()
 void TestParamCompetition::compositionChangeRanksOnTheWorkstationsTimes()
 {
     QFETCH(bool, realTime);
-    ModelServices services = m_base.services();
-    services.modeTempsReel = [realTime] { return realTime; };
-    m_competitions.reset();
-    m_state = std::make_unique<WorkspaceState>(services);
-    m_state->typeGestion = TypeGestion::Individuel;
-    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    ouvrirEspace(realTime);
     cCompetition &c = cross();
     events::cEpreuve &epreuve = c.epreuves().Item(c.epreuves().AddNew("Cross").key);
     m_epreuve = epreuve.NoEpreuveCompetition();

@@ -91,6 +91,9 @@ private Q_SLOTS:
     void pageSave();
 
 private:
+    // A new workspace state and competitions, with the workstation's
+    // real-time setting.
+    void ouvrirEspace(bool modeTempsReel);
     cCompetition &cross();
     cCourse &course(cCompetition &c, const QString &categorie = "SE", const QString &sexe = "F");
     qint32 athlete(cCompetition &c, const QString &categorie, const QString &sexe);
@@ -121,7 +124,13 @@ void TestRaces::init()
 {
     m_base.fresh();
     m_base.ui = {};
-    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    ouvrirEspace(false);
+}
+
+void TestRaces::ouvrirEspace(bool modeTempsReel)
+{
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(m_base.services(modeTempsReel));
     m_state->typeGestion = TypeGestion::Individuel;
     m_competitions = std::make_unique<cCompetitions>(*m_state);
 }
@@ -505,12 +514,7 @@ void TestRaces::splitRanksTheTeamsOnTheWorkstationsTimes_data()
 void TestRaces::splitRanksTheTeamsOnTheWorkstationsTimes()
 {
     QFETCH(bool, realTime);
-    competition::ModelServices services = m_base.services();
-    services.modeTempsReel = [realTime] { return realTime; };
-    m_competitions.reset();
-    m_state = std::make_unique<WorkspaceState>(services);
-    m_state->typeGestion = TypeGestion::Individuel;
-    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    ouvrirEspace(realTime);
     cCompetition &c = cross();
     reference("JU", "F", "JU" + kSep);
     cCourse &r = course(c, "JU", "F");
