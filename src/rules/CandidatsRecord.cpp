@@ -46,7 +46,7 @@ std::optional<qint32> AjouterCandidatResultat(Database &db, qint32 noResultat, q
                                                        .noDept = nzText(r.value(QStringLiteral("nodept")))});
     return static_cast<qint32>(
         db.insert(QStringLiteral("INSERT INTO tRecordAthlete (NoResultat1, NoResultat2, CategorieRecord, TypeRecord, "
-                                 "LibRecord) VALUES (?, ?, ?, ?, ?)"),
+                                 "LibRecord, StatutIH) VALUES (?, ?, ?, ?, ?, 0)"),
                   {noResultat != 0 ? QVariant(noResultat) : QVariant(),
                    noResultat != 0 ? QVariant() : QVariant(noEngagement), categorie, typeRecord, libelle}));
 }

@@ -20,7 +20,8 @@ namespace qp::rules
 // A new candidate for the individual result `noResultat` or, when it is 0,
 // the Ekiden team entry `noEngagement`: the athlete's (team's) category as
 // record category, the event's record kind and the label, the level left
-// empty. Its key; nothing when the result is not there.
+// empty, not sent for homologation. Its key; nothing when the result is not
+// there.
 std::optional<qint32> AjouterCandidatResultat(Database &db, qint32 noResultat, qint32 noEngagement);
 
 // The claim of a candidate: what the reference record is looked up with.

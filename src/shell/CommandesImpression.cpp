@@ -216,7 +216,8 @@ printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demand
         teams::cResultatEq *r = m_ws.resultatEq();
         if (!r)
             return nullptr;
-        m_resultatsEquipe = std::make_unique<teams::EtatResultatsEquipe>(m_db, m_ui, r->vue);
+        m_resultatsEquipe =
+            std::make_unique<teams::EtatResultatsEquipe>(m_db, m_ui, r->vue, m_ws.state().modeTempsReel());
         return m_resultatsEquipe.get();
     }
     case T::ResultatIndCourse:

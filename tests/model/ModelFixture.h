@@ -23,13 +23,16 @@ inline QList<qp::competition::EkidenLeg> legsParDefaut()
 class Base : public rulestest::Base
 {
 public:
-    qp::competition::ModelServices services()
+    // The services of a workspace; `modeTempsReel` the workstation's
+    // real-time setting.
+    qp::competition::ModelServices services(bool modeTempsReel = false)
     {
         qp::competition::ModelServices s;
         s.db = &db;
         s.ui = &ui;
         s.clock = &clock;
         s.ekidenLegs = [this] { return legs; };
+        s.modeTempsReel = [modeTempsReel] { return modeTempsReel; };
         return s;
     }
 

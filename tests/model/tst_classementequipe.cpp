@@ -95,6 +95,8 @@ private Q_SLOTS:
     void adaptedYouthPointsDeleted();
     void placesAndPodiumsGoTogether_data();
     void placesAndPodiumsGoTogether();
+    void pageRankingFollowsTheRealTimeMode_data();
+    void pageRankingFollowsTheRealTimeMode();
     void teamResultsPageLists();
     void teamResultsPageQualifiesTheAthletes_data();
     void teamResultsPageQualifiesTheAthletes();
@@ -1221,7 +1223,8 @@ namespace
 {
 // The page of a race's team results in a workspace, its node chosen.
 struct PageEquipesCourse {
-    PageEquipesCourse(modeltest::Base &b, const teamtest::Race &r) : base(b), course(r.course), ws(b.services())
+    PageEquipesCourse(modeltest::Base &b, const teamtest::Race &r, bool modeTempsReel = false)
+        : base(b), course(r.course), ws(b.services(modeTempsReel))
     {
         ws.InitForm({r.compet}, 0);
         page = std::make_unique<workspace::PageResultatsEquipe>(ws);
@@ -1386,6 +1389,31 @@ void TestClassementEquipe::placesAndPodiumsGoTogether()
     QCOMPARE(p.classement(), ranking);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
     QCOMPARE(base.ui.messages.size() + base.ui.errorDialogs.size(), failing ? 1 : 0);
+}
+
+void TestClassementEquipe::pageRankingFollowsTheRealTimeMode_data()
+{
+    QTest::addColumn<bool>("realTime");
+    QTest::addColumn<QString>("ranking");
+    QTest::newRow("performances") << false << "A:1 B:2";
+    QTest::newRow("official times") << true << "B:1 A:2";
+}
+
+// "Calcul place" of the page ranks on the times the workstation ranks on,
+// as "Calcul qualif." and the results import do.
+void TestClassementEquipe::pageRankingFollowsTheRealTimeMode()
+{
+    QFETCH(bool, realTime);
+    QFETCH(QString, ranking);
+    teamtest::Race r(base);
+    r.create({{"classementpt", "T"}});
+    // A's runners arrive first, B's have the better official times.
+    r.addAll("A:M:1:0:T3000;A:M:2:0:T3100;A:M:3:0:T3200;B:M:4:0:T2900;B:M:5:0:T3000;B:M:6:0:T3050");
+    PageEquipesCourse p(base, r, realTime);
+    p.calculPlace();
+    QCOMPARE(p.classement(), ranking);
+    QCOMPARE(base.count("SELECT performancecumuln FROM tResultatEquipe WHERE nomequipe = 'B' AND nofiltre IS NULL"),
+             realTime ? 12950 : 1500);
 }
 
 QTEST_MAIN(TestClassementEquipe)

@@ -8,6 +8,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/EnregistrementCompetition.h"
+#include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "rules/Cascades.h"
 
@@ -43,8 +44,13 @@ private Q_SLOTS:
     void masterClubsMergeTeams();
     void masterClubMergeFailureLeavesEveryTeam();
     void ownClubsGetTheirTeamsBack();
+    void compositionChangeRanksOnTheWorkstationsTimes_data();
+    void compositionChangeRanksOnTheWorkstationsTimes();
 
 private:
+    // A new workspace state and competitions, with the workstation's
+    // real-time setting.
+    void ouvrirEspace(bool modeTempsReel);
     cCompetition &cross();
     // The page of `c` filled from its row with every check passing.
     void remplirValide(PageCompetition &page, cCompetition &c);
@@ -62,10 +68,16 @@ void TestParamCompetition::init()
 {
     m_base.fresh();
     m_base.ui = {};
-    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    ouvrirEspace(false);
+    m_epreuve = 0;
+}
+
+void TestParamCompetition::ouvrirEspace(bool modeTempsReel)
+{
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(m_base.services(modeTempsReel));
     m_state->typeGestion = TypeGestion::Individuel;
     m_competitions = std::make_unique<cCompetitions>(*m_state);
-    m_epreuve = 0;
 }
 
 void TestParamCompetition::cleanup()
@@ -493,6 +505,40 @@ void TestParamCompetition::ownClubsGetTheirTeamsBack()
     QCOMPARE(equipeDe(e3), maitre);
     QCOMPARE(equipeDe(e4), maitre);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe = ?", {maitre}), 1);
+}
+
+void TestParamCompetition::compositionChangeRanksOnTheWorkstationsTimes_data()
+{
+    QTest::addColumn<bool>("realTime");
+    QTest::newRow("performances") << false;
+    QTest::newRow("official times") << true;
+}
+
+// A change of the team composition ranks every race's teams again on the
+// times the workstation ranks on.
+void TestParamCompetition::compositionChangeRanksOnTheWorkstationsTimes()
+{
+    QFETCH(bool, realTime);
+    ouvrirEspace(realTime);
+    cCompetition &c = cross();
+    events::cEpreuve &epreuve = c.epreuves().Item(c.epreuves().AddNew("Cross").key);
+    m_epreuve = epreuve.NoEpreuveCompetition();
+    OrderedDict champs(KeyMode::LowerCase);
+    champs.insert("nomcourse", "Seniors");
+    const qint32 course = epreuve.courses().Item(epreuve.courses().AddNew(champs)).NoCourse();
+    m_base.db.exec("UPDATE tCourse SET classementpt = 'T', nbathleteind = 1, nbathleteeq = 1, nbhind = -1, "
+                   "nbfind = -1, nbetrangeraut = -1 WHERE nocourse = ?",
+                   {course});
+    const qint32 e = engagement(c, equipe(c, {}, "Libre"));
+    m_base.db.exec("INSERT INTO tResultat (noengagement, nocourse, place, performancen, tpsofficiel) "
+                   "VALUES (?, ?, 1, 1001, 3000)",
+                   {e, course});
+    PageCompetition page;
+    remplirValide(page, c);
+    page.complements().setChecked("compositionautoequipe", true);
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.count("SELECT performancecumuln FROM tResultatEquipe WHERE nocourse = ?", {course}),
+             realTime ? 3000 : 1001);
 }
 
 QTEST_GUILESS_MAIN(TestParamCompetition)

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void splitByCategoryAndSex();
     void splitTwiceAddsNothing();
     void splitRecognisesAConformRace();
+    void splitRanksTheTeamsOnTheWorkstationsTimes_data();
+    void splitRanksTheTeamsOnTheWorkstationsTimes();
     void failedSplitLeavesNothing();
     void deletingASplitRaceDeletesItsSubRaces();
     void challengeConformity();
@@ -89,6 +91,9 @@ private Q_SLOTS:
     void pageSave();
 
 private:
+    // A new workspace state and competitions, with the workstation's
+    // real-time setting.
+    void ouvrirEspace(bool modeTempsReel);
     cCompetition &cross();
     cCourse &course(cCompetition &c, const QString &categorie = "SE", const QString &sexe = "F");
     qint32 athlete(cCompetition &c, const QString &categorie, const QString &sexe);
@@ -119,7 +124,13 @@ void TestRaces::init()
 {
     m_base.fresh();
     m_base.ui = {};
-    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    ouvrirEspace(false);
+}
+
+void TestRaces::ouvrirEspace(bool modeTempsReel)
+{
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(m_base.services(modeTempsReel));
     m_state->typeGestion = TypeGestion::Individuel;
     m_competitions = std::make_unique<cCompetitions>(*m_state);
 }
@@ -490,6 +501,37 @@ void TestRaces::splitRecognisesAConformRace()
     QCOMPARE(row["controlecateg"].toInt(), -1);
     QCOMPARE(row["categorieaut"].toString(), "JU" + kSep + "CA" + kSep);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse"), 1);
+}
+
+void TestRaces::splitRanksTheTeamsOnTheWorkstationsTimes_data()
+{
+    QTest::addColumn<bool>("realTime");
+    QTest::newRow("performances") << false;
+    QTest::newRow("official times") << true;
+}
+
+// The split ranks the race's teams on the times the workstation ranks on.
+void TestRaces::splitRanksTheTeamsOnTheWorkstationsTimes()
+{
+    QFETCH(bool, realTime);
+    ouvrirEspace(realTime);
+    cCompetition &c = cross();
+    reference("JU", "F", "JU" + kSep);
+    cCourse &r = course(c, "JU", "F");
+    m_base.db.exec("UPDATE tCourse SET classementpt = 'T', nbathleteind = 1, nbathleteeq = 1, nbhind = -1, "
+                   "nbfind = -1, nbetrangeraut = -1 WHERE nocourse = ?",
+                   {r.NoCourse()});
+    const qint32 resultat = this->resultat(r, athlete(c, "JU", "F"), 1);
+    const qlonglong equipe = m_base.insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe, classementeq) VALUES (?, 'A', 1, 0)",
+        {c.NoCompetition()});
+    m_base.db.exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE noengagement = (SELECT noengagement FROM "
+                   "tResultat WHERE noresultat = ?)",
+                   {equipe, resultat});
+    m_base.db.exec("UPDATE tResultat SET tpsofficiel = 3000 WHERE noresultat = ?", {resultat});
+    QCOMPARE(ScinderCourse(r).voie, VoieScission::Reconnue);
+    QCOMPARE(m_base.count("SELECT performancecumuln FROM tResultatEquipe WHERE nocourse = ?", {r.NoCourse()}),
+             realTime ? 3000 : 1001);
 }
 
 void TestRaces::failedSplitLeavesNothing()

@@ -203,6 +203,7 @@ private Q_SLOTS:
     void deleteKeyClearsNoCandidateCell();
     void addARecordFromTheResultsGrid();
     void performanceExportFromThePopups();
+    void aChangedPerformanceDropsItsCandidates_data();
     void aChangedPerformanceDropsItsCandidates();
     void recordsReport();
     void ekidenTeamsClaimRecords();
@@ -525,6 +526,12 @@ void TestRecords::addARecordFromTheResultsGrid()
     QCOMPARE(f->modele().value(0, ColCandidat::categorierecord).toString(), QString("SE"));
     QCOMPARE(f->modele().value(0, ColCandidat::typerecord).toString(), QString("Rd"));
     QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+    // Not sent for homologation: stored false, its "IH" cell reads "Non".
+    const QVariant ih = r.db().scalar("SELECT statutih FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[2]});
+    QVERIFY(!ih.isNull());
+    QCOMPARE(ih.toInt(), 0);
+    const QModelIndex cellule = f->modele().index(0, static_cast<int>(ColCandidat::statutih));
+    QCOMPARE(f->modele().data(cellule).toString(), QString("Non"));
 }
 
 // The performance export from the competition's popup, unvalidated podiums
@@ -577,10 +584,25 @@ void TestRecords::performanceExportFromThePopups()
     QCOMPARE(contenu.count("<RST "), 1);
 }
 
+void TestRecords::aChangedPerformanceDropsItsCandidates_data()
+{
+    QTest::addColumn<bool>("failing"); // the candidates cannot be deleted
+    QTest::newRow("written") << false;
+    QTest::newRow("candidates refused") << true;
+}
+
+// A performance typed again drops the result's candidates in the row's own
+// write: when they cannot go, the performance is not written either.
 void TestRecords::aChangedPerformanceDropsItsCandidates()
 {
+    QFETCH(bool, failing);
     Run r;
     QVERIFY(r.detecter());
+    const int candidats = r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[0]});
+    QVERIFY(candidats > 0);
+    if (failing)
+        r.db().exec("CREATE TRIGGER refus BEFORE DELETE ON tRecordAthlete BEGIN SELECT RAISE(ABORT, 'candidat gardé'); "
+                    "END");
     r.click(r.cleResultats);
     auto *page = qobject_cast<workspace::PageResultatsInd *>(r.competWindow()->currentPage());
     QVERIFY(page);
@@ -596,13 +618,23 @@ void TestRecords::aChangedPerformanceDropsItsCandidates()
     QVERIFY(editeur);
     QTest::keyClicks(editeur, "000");
     QTest::keyClick(editeur, Qt::Key_Return);
-    QVERIFY(vue.leaveRow());
+    QCOMPARE(vue.leaveRow(), !failing);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[1]}), 1);
+    if (failing) {
+        // Neither the time nor the candidates changed; the row stays in edit.
+        QCOMPARE(r.count("SELECT performancen FROM tResultat WHERE noresultat = ?", {r.resultats[0]}), 2750);
+        QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[0]}), candidats);
+        QVERIFY(!r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[0]}).isNull());
+        QCOMPARE(r.ui.errorDialogs.size() + r.ui.messages.size(), 1);
+        vue.gridModel()->revertRow();
+        return;
+    }
     QCOMPARE(r.count("SELECT performancen FROM tResultat WHERE noresultat = ?", {r.resultats[0]}), 3000);
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[0]}), 0);
     QVERIFY(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[0]}).isNull());
-    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[1]}), 1);
     QCOMPARE(r.count("SELECT detectionrecord FROM tCourse WHERE nocourse = ?", {r.noCourse}), 0);
     QVERIFY(r.ui.messages.isEmpty());
+    QVERIFY(r.ui.errorDialogs.isEmpty());
 }
 
 void TestRecords::recordsReport()

@@ -173,6 +173,8 @@ class TestResultsPages : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void pageOfTheResultsNode();
+    void defaultSortOfThePage_data();
+    void defaultSortOfThePage();
     void newRowsAndDeletion();
     void treeAndGridCommands_data();
     void treeAndGridCommands();
@@ -252,6 +254,60 @@ void TestResultsPages::pageOfTheResultsNode()
     QCOMPARE(r.page->saisie()->contexte().noCourse(), other->NoCourse());
     QCOMPARE(r.model(), &other->resultat().saisie()->grille());
     QCOMPARE(r.model()->rowCount(), 0);
+}
+
+void TestResultsPages::defaultSortOfThePage_data()
+{
+    QTest::addColumn<bool>("duration");
+    QTest::addColumn<QString>("places"); // of bibs 1, 2, 3...; "" none
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("bibs"); // in the grid's order
+    QTest::newRow("no result") << false << ""
+                               << "noresultat"
+                               << "";
+    QTest::newRow("every row placed") << false << "2,1,3"
+                                      << "place"
+                                      << "2,1,3";
+    QTest::newRow("a row without place") << false << "2,1,"
+                                         << "noresultat"
+                                         << "1,2,3";
+    QTest::newRow("duration race ranked") << true << "3,1,2"
+                                          << "place"
+                                          << "2,3,1";
+    QTest::newRow("duration race not ranked") << true << ",,"
+                                              << "noresultat"
+                                              << "1,2,3";
+}
+
+// The page opens sorted by place once every row has one, else in the order
+// the rows were made, whatever the race.
+void TestResultsPages::defaultSortOfThePage()
+{
+    QFETCH(bool, duration);
+    QFETCH(QString, places);
+    QFETCH(QString, sort);
+    QFETCH(QString, bibs);
+    Run r;
+    const QStringList p = places.isEmpty() ? QStringList() : places.split(',');
+    r.enter(static_cast<int>(p.size()));
+    if (duration) {
+        r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?",
+                    {r.noCourse});
+        r.ws().resultat()->Parent().param().epreuveDuree = true;
+    }
+    for (int i = 0; i < p.size(); ++i)
+        r.db().exec("UPDATE tResultat SET place = ? WHERE noengagement = (SELECT noengagement FROM "
+                    "tEngagement_Individuel WHERE dossard = ?)",
+                    {p[i].isEmpty() ? QVariant() : QVariant(p[i].toInt()), i + 1});
+    r.ws().NodeClick(r.resultsKey);
+    grid::GridModel *m = r.model();
+    QVERIFY(m);
+    QCOMPARE(m->sort().field, sort);
+    QVERIFY(!m->sort().descending);
+    QStringList order;
+    for (int row = 0; row < m->rowCount(); ++row)
+        order << m->value(row, ColRes::dossard).toString();
+    QCOMPARE(order.join(','), bibs);
 }
 
 void TestResultsPages::newRowsAndDeletion()

@@ -260,23 +260,28 @@ void TestTeamsPages::teamListPrintWithoutTeams()
 void TestTeamsPages::teamResultsPrints_data()
 {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("realTime"); // ranked on times, the real-time setting on
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("simple") << "cmdActionResEq(1)" << QStringList{"Comptent", "1 (1), 2 (2)", "3 (3), 4 (4)"};
-    QTest::newRow("detailed") << "cmdActionResEq(2)" << QStringList{"Athlète", "DUPONT A1", "DUPONT B4"};
+    QTest::newRow("simple") << "cmdActionResEq(1)" << false << QStringList{"Comptent", "1 (1), 2 (2)", "3 (3), 4 (4)"};
+    QTest::newRow("detailed") << "cmdActionResEq(2)" << false << QStringList{"Athlète", "DUPONT A1", "DUPONT B4"};
+    // The members' official times, as the page ranked them.
+    QTest::newRow("detailed, real time") << "cmdActionResEq(2)" << true << QStringList{"Athlète", "30'01''", "30'04''"};
 }
 
 void TestTeamsPages::teamResultsPrints()
 {
     QFETCH(QString, button);
+    QFETCH(bool, realTime);
     QFETCH(QStringList, shown);
     Run r;
+    r.app->context().settings.startup.modeTempsReel = realTime;
     // A race of four finishers, two teams of two scoring two.
     r.db().exec("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross')", {r.compet});
     const qint32 epreuve = r.db().scalar("SELECT last_insert_rowid()").toInt();
     r.db().exec("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, classementpt, nbathleteind, nbathleteeq, "
                 "nbhind, nbfind, nbetrangeraut, nbqeq, epreuveduree, epadaptejeune) "
-                "VALUES (?, 'Seniors', 'P', 2, 2, -1, -1, -1, 0, 0, 0)",
-                {epreuve});
+                "VALUES (?, 'Seniors', ?, 2, 2, -1, -1, -1, 0, 0, 0)",
+                {epreuve, realTime ? "T" : "P"});
     const qint32 course = r.db().scalar("SELECT last_insert_rowid()").toInt();
     const QList<qint32> equipes = {r.team("Alpha"), r.team("Bravo")};
     for (int place = 1; place <= 4; ++place) {
@@ -289,8 +294,9 @@ void TestTeamsPages::teamResultsPrints()
                     "typeengagement, hc) VALUES (?, ?, ?, ?, 'E', 0)",
                     {epreuve, athlete, equipes[place <= 2 ? 0 : 1], place});
         const qint32 engagement = r.db().scalar("SELECT last_insert_rowid()").toInt();
-        r.db().exec("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, ?, ?)",
-                    {engagement, course, place, place * 100});
+        r.db().exec("INSERT INTO tResultat (noengagement, nocourse, place, performancen, tpsofficiel) VALUES (?, ?, ?, "
+                    "?, ?)",
+                    {engagement, course, place, place * 100, 3000 + place});
     }
     r.ws().RefreshListeCompet();
     const QString key = QStringLiteral("%1_%2_%3_7").arg(course).arg(epreuve).arg(r.compet);

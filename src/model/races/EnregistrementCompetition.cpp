@@ -40,14 +40,15 @@ const QString kStatutClub = QStringLiteral("Modification du club des athlètes (
 void UpdateMethodeCompositionEquipe(cCompetition &c)
 {
     Database &db = c.state().db();
+    const bool tempsReel = c.state().modeTempsReel();
     AfficheMessageStatut(c.state().ui(), QStringLiteral("Modification de la méthode de composition des équipes"), true);
     for (events::cEpreuve *e : c.epreuves().items()) {
         e->InitTypeEngage();
         for (const cCourse *course : e->courses().items()) {
             const qint32 no = course->NoCourse();
             rules::DeleteResEquipe(db, no, -1);
-            rules::ClasserEquipes(db, no);
-            rules::UpdateFiltre(db, rules::LireReglesEquipe(db, no, false));
+            rules::ClasserEquipes(db, no, {.modeTempsReel = tempsReel});
+            rules::UpdateFiltre(db, rules::LireReglesEquipe(db, no, tempsReel));
         }
     }
 }

@@ -148,6 +148,8 @@ ResultatScission ScinderCourse(cCourse &course)
     Database &db = course.state().db();
     const competition::cCompetition &compet = course.competition();
     const rules::CourseRow &p = course.param();
+    // The teams are ranked on the times the workstation ranks on.
+    const rules::OptionsClassementEquipe classement{.modeTempsReel = course.state().modeTempsReel()};
     const QString noType = QString::number(compet.NoTypeCompetition());
     const QString niveau = compet.param().niveauCompet;
     ResultatScission out;
@@ -175,7 +177,7 @@ ResultatScission ScinderCourse(cCourse &course)
                 db.exec(QStringLiteral("UPDATE tCourse SET CourseScinder = ?, ControleCateg = -1, CategorieAut = ?"
                                        " WHERE NoCourse = ?"),
                         {p.noCourse, aut, p.noCourse});
-                rules::ClasserEquipes(db, p.noCourse);
+                rules::ClasserEquipes(db, p.noCourse, classement);
                 t.commit();
                 rules::CourseRow &m = course.param();
                 m.courseScinder = p.noCourse;
@@ -250,9 +252,9 @@ ResultatScission ScinderCourse(cCourse &course)
         // split race (status places kept); each sub-race ranks its teams.
         for (const qint32 no : ordre) {
             rules::CalculerPlace(db, no, {.mode = rules::ModeNumerotation::OrdreAffiche});
-            rules::ClasserEquipes(db, no);
+            rules::ClasserEquipes(db, no, classement);
         }
-        rules::ClasserEquipes(db, p.noCourse);
+        rules::ClasserEquipes(db, p.noCourse, classement);
         t.commit();
     } catch (...) {
         // The rows went with the rollback; the race objects made for them go too.

@@ -72,31 +72,18 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
     SqlStatement requete = rules::sqlGrilleResultats(m_course);
     m_grille->setQuery({std::move(requete.sql), std::move(requete.params)});
-    m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
+    // By place once the rows have places (in place order, a row without one
+    // comes first), else in the order the rows were made.
+    const QString champPlace = m_course.plageEnVigueur() ? QStringLiteral("placeplage") : QStringLiteral("place");
+    m_grille->setSort({champPlace, false});
     m_grille->reload();
+    if (m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull()) {
+        m_grille->setSort({QStringLiteral("noresultat"), false});
+        if (m_grille->rowCount() > 0)
+            m_grille->reload();
+    }
     if (m_course.ekiden())
         connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::suivreTempsSaisi);
-    // A changed performance no longer is the one a record was claimed for:
-    // the result's candidates, its mark and the race's detection go.
-    connect(m_grille.get(), &grid::GridModel::valueWritten, this, [this](int row, int column) {
-        const QString champ = m_grille->columnDef(column).field;
-        if (m_course.competition.noTypeCompetition != 2 &&
-            (champ == QLatin1String("performance") || champ == QLatin1String("performanceind") ||
-             champ == QLatin1String("tpsreelformate")))
-            m_perfModifiee = m_grille->key(row);
-    });
-    connect(m_grille.get(), &grid::GridModel::rowWritten, this, [this](int row) {
-        const QVariant cle = m_grille->key(row);
-        const QVariant modifiee = std::exchange(m_perfModifiee, QVariant());
-        if (modifiee.isNull() || cle != modifiee)
-            return;
-        try {
-            rules::SupprimerRecordsCourse(m_db, {.noEpreuve = m_course.noCourse(), .noResultats = {cle.toInt()}});
-            m_grille->refreshRow(cle);
-        } catch (const Error &e) {
-            signaler(e);
-        }
-    });
 }
 
 PageResultatsInd::~PageResultatsInd() = default;
@@ -139,10 +126,17 @@ grid::Declaration PageResultatsInd::declaration()
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
     d.rowCheck = [this](grid::RowEdit &row) { return verifierLigne(row); };
     // A place typed by hand: the race's podiums followed the places it
-    // replaces, and go with its write.
-    d.inWrite = [this](grid::RowEdit &row, const QVariant &) {
+    // replaces, and go with its write. A changed performance no longer is
+    // the one a record was claimed for: the result's candidates, its mark
+    // and the race's detection go with the write too.
+    d.inWrite = [this](grid::RowEdit &row, const QVariant &key) {
         if (!m_course.ekiden() && row.changed(row.column(QStringLiteral("place"))))
             records::SupprimerPodiumsCourse(m_db, records::GroupePodium::ResultatsCourse, m_course.noCourse());
+        if (m_course.competition.noTypeCompetition != 2 && !row.isNew() &&
+            (row.changed(row.column(QStringLiteral("performance"))) ||
+             row.changed(row.column(QStringLiteral("performanceind"))) ||
+             row.changed(row.column(QStringLiteral("tpsreelformate")))))
+            rules::SupprimerRecordsCourse(m_db, {.noEpreuve = m_course.noCourse(), .noResultats = {key.toInt()}});
     };
     return d;
 }

@@ -235,9 +235,6 @@ private:
     // The leg result whose time was typed: the team's other times follow once
     // that row is written.
     QVariant m_tempsASuivre;
-    // The result whose performance was typed: its record candidates go once
-    // the row is written.
-    QVariant m_perfModifiee;
 };
 
 } // namespace qp::results

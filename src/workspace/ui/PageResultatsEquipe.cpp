@@ -253,7 +253,8 @@ void PageResultatsEquipe::charger()
     }
     races::cCourse &course = resultats->Parent();
     try {
-        m_commandes = std::make_unique<teams::PageResultatsEquipe>(m_ws.state().db(), m_ws.ui(), course.NoCourse());
+        m_commandes = std::make_unique<teams::PageResultatsEquipe>(m_ws.state().db(), m_ws.ui(), course.NoCourse(),
+                                                                   m_ws.state().modeTempsReel());
     } catch (const Error &) {
         return;
     }
