@@ -11,6 +11,7 @@
 #include "reference/PickList.h"
 #include "workspace/Workspace.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -62,6 +63,15 @@ public:
         return {largeurBords() + largeur, hauteurContenu(largeur)};
     }
 
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override
+    {
+        // The sizes asked follow the controls as they are laid out.
+        if (objet == widget() && evenement->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(objet, evenement);
+    }
+
 private:
     int largeurBords() const { return 2 * frameWidth() + verticalScrollBar()->sizeHint().width(); }
     int hauteurContenu(int largeur) const
@@ -81,8 +91,8 @@ QScrollArea *defilementVertical(QWidget *contenu)
 
 void garderLignes(grid::ui::GridView &grille, int lignes)
 {
-    grille.setMinimumHeight(grille.horizontalHeader()->sizeHint().height() +
-                            lignes * grille.verticalHeader()->defaultSectionSize() + 2 * grille.frameWidth() +
+    // The header has no sections yet: counted as one more row.
+    grille.setMinimumHeight((lignes + 1) * grille.verticalHeader()->defaultSectionSize() + 2 * grille.frameWidth() +
                             grille.horizontalScrollBar()->sizeHint().height());
 }
 
