@@ -88,7 +88,9 @@ function(qp_add_library target folder)
 endfunction()
 
 # qp_add_tests(<folder>): every tests/<folder>/tst_*.cpp becomes one Qt Test
-# executable registered with CTest, run headless with its own settings folder.
+# executable registered with CTest, run headless with its own settings folder
+# and its own temporary folder (a program's start-up clears what it finds in
+# the temporary folder, which would pull files from under a test run beside it).
 # Its test class is moc'ed from the file alone (it ends with
 # `#include "tst_<name>.moc"`): moc needs no header for a test class, and
 # AUTOMOC would read every Qt header again for each of the test programs.
@@ -112,8 +114,8 @@ function(qp_add_tests folder)
     add_test(NAME ${target} COMMAND ${target})
     set(home ${CMAKE_BINARY_DIR}/testhome/${target})
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/run;QP_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QP_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;QP_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QP_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       TIMEOUT 600)
-    file(MAKE_DIRECTORY ${home}/config ${home}/run)
+    file(MAKE_DIRECTORY ${home}/config ${home}/run ${home}/tmp)
   endforeach()
 endfunction()

@@ -16,6 +16,7 @@
 #include "database/upgrade/PrenomF.h"
 #include "exchange/CriteriaImport.h"
 #include "exchange/Leftovers.h"
+#include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/athletes/AthleteSearch.h"
 #include "model/athletes/Contextes.h"
@@ -97,7 +98,7 @@ Application::Application(ApplicationOptions options)
     m_window->onUnload = [this] { shutDown(); };
     // The chronometer's records stay in the file when the program quits:
     // they come back with its window.
-    m_window->beforeClosingChildren = [this] { return !m_chrono || m_chrono->preparerQuitter(); };
+    m_window->beforeClosingChildren = [this] { return fenetresAcceptentQuitter(); };
 
     competition::ModelServices services;
     services.db = &m_ctx.session.database;
@@ -411,6 +412,23 @@ void Application::ouvrirChrono(quint8 mode)
         sub->show();
         m_window->mdiArea()->setActiveSubWindow(sub);
     }
+}
+
+bool Application::fenetresAcceptentQuitter()
+{
+    // Every window agrees before any closes: one that refuses (a refused
+    // row, a cancelled question) leaves them all open as they were. The
+    // chronometer comes last: its agreement keeps its records for the next
+    // start, which nothing after it may undo.
+    if (m_compet && !(m_workspace->quitterLignes() && m_workspace->quitterPage()))
+        return false;
+    if (m_podiums && !m_podiums->grille().leaveRow())
+        return false;
+    if (m_qualifiables && !m_qualifiables->preparerQuitter())
+        return false;
+    if (m_jury && !m_jury->preparerQuitter())
+        return false;
+    return !m_chrono || m_chrono->preparerQuitter();
 }
 
 void Application::ouvrirQualifiables()

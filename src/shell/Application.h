@@ -147,6 +147,8 @@ private:
     void ouvrirQualifiables();
     // "Jury...": the jury window of the selected competition (one at a time).
     void ouvrirJury();
+    // Asked when the program is about to quit, before any window closes.
+    bool fenetresAcceptentQuitter();
     // The folders of the file commands, read from the session when they run.
     workspace::DossiersEchange dossiersEchange();
 

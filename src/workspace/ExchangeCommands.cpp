@@ -472,7 +472,7 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
             ws.ui(), db,
             {.portee = {noCompetition, noObjet, qint32(noResultat)},
              .options = {.modeTempsReel = d.modeTempsReel,
-                         .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
+                         .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : ws.state().today()},
              .cheminArchive = fichier,
              .motDePasse = motDePasseExportPerf(d),
              .fichierLog = d.fichierLog});
@@ -505,7 +505,8 @@ void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()>
                                     .toString());
     });
     cmd.add(QStringLiteral("ExporterPerformanceResultat"), [&ws, d](const QVariantList &) {
-        // The result of the current row of the results grid, in its race.
+        // The result of the current row of the results grid, in its race,
+        // named after its athlete (a leg's runner in an Ekiden).
         results::cResultat *r = ws.resultat();
         results::PageResultatsInd *s = r ? r->saisie() : nullptr;
         races::cCourse *course = ws.course();
@@ -519,9 +520,11 @@ void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()>
         const QString nom =
             ws.state()
                 .db()
-                .scalar(QStringLiteral("SELECT a.nom FROM tAthlete a JOIN tEngagement_Individuel g ON g.noathlete = "
-                                       "a.noathlete JOIN tResultat r ON r.noengagement = g.noengagement WHERE "
-                                       "r.noresultat = ?"),
+                .scalar(QStringLiteral("SELECT a.nom FROM tResultat r LEFT JOIN tCompositionRelais cr ON "
+                                       "cr.nocompositionrelais = r.nocompositionrelais LEFT JOIN "
+                                       "tEngagement_Individuel g ON g.noengagement = r.noengagement AND "
+                                       "r.nocompositionrelais IS NULL JOIN tAthlete a ON a.noathlete = "
+                                       "COALESCE(cr.noathlete, g.noathlete) WHERE r.noresultat = ?"),
                         {noResultat})
                 .toString();
         exporterPerformance(ws, d(), course->NoCourse(), noResultat, nom);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void ekidenResultsImportFromTheTeamResultsNode();
     void performanceExportOfTheCompetition();
     void performanceExportOfOneResult();
+    void performanceExportOfOneEkidenLegResult();
     void performanceArchiveImportsAsQualifiables();
     void unvalidatedPodiumsAskFirst();
     void performanceExportOfARaceOrAnEkidenAsksAboutRecords_data();
@@ -674,6 +675,40 @@ void TestExchangeCommands::performanceExportOfOneResult()
     QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
              qPrintable(m_base.ui.lastMessage()));
     QCOMPARE(documentArchive(archive).count("<RST "), 1);
+}
+
+// A leg result of an Ekiden is named after its runner too.
+void TestExchangeCommands::performanceExportOfOneEkidenLegResult()
+{
+    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
+                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
+    const qint32 event =
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 leg = m_base.insert(
+        "INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, '5km', 1)", {event});
+    const qint32 team = m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club A')", {compet});
+    const qint32 entry =
+        m_base.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {event, team});
+    const qint32 athlete =
+        m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, 'MARTIN', 'Eva')", {compet});
+    const qint32 runner = m_base.insert(
+        "INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
+        {entry, athlete});
+    m_base.insert("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen) VALUES (?, ?, 1, 1500)",
+                  {leg, runner});
+    m_ws = std::make_unique<Workspace>(m_base.services());
+    ajouterCommandesPerformance(*m_ws, [this] { return dossiers(); });
+    m_ws->InitForm({compet}, 0);
+    const QString eventKey = competition::objectKey(event, competition::NodeType::Event, QString("%1_1").arg(compet));
+    const QString raceKey = competition::objectKey(leg, competition::NodeType::Race, eventKey);
+    m_ws->NodeClick(competition::nodeKey(raceKey, competition::NodeType::IndividualResults));
+    QVERIFY(m_ws->resultat());
+    m_ws->state().donnees().moveTo(grid::Grille::Resultats, 0);
+    m_base.ui.answerFile(m_install->path("ImportExport/leg.zip"));
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceResultat"));
+    QVERIFY(!m_base.ui.fileRequests.isEmpty());
+    QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302___MARTIN"));
 }
 
 // An archive the performance export made, under the password of the

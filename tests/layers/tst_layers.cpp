@@ -27,6 +27,7 @@ private Q_SLOTS:
     void foldersIncludeOnlyFloorsBelow();
     void rulesReachNeitherTreeNorPort();
     void modelFoldersInOneOrder();
+    void onlyTheClockReadsTheSystemClock();
 };
 
 namespace
@@ -303,6 +304,36 @@ void TestLayers::modelFoldersInOneOrder()
     QCOMPARE(modelOffences(planted), (QStringList{QStringLiteral("competition/A.cpp: model/events/B.h"),
                                                   QStringLiteral("races/C.h: model/results/D.h")}));
     const QStringList found = modelOffences(sources());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+// Every "today" and "now" comes from the context's clock, so that a test can
+// set the date. The clock itself reads the system's; a private folder's age
+// compares the file's time with the file system's own clock.
+void TestLayers::onlyTheClockReadsTheSystemClock()
+{
+    const QStringList readers = {QStringLiteral("QDate::currentDate"), QStringLiteral("QDateTime::currentDateTime"),
+                                 QStringLiteral("QTime::currentTime")};
+    const QStringList allowed = {QStringLiteral("core/Clock.cpp"), QStringLiteral("platform/PrivateFolder.cpp")};
+    const QString src = sourceDir() + QStringLiteral("/src/");
+    QStringList found;
+    int read = 0;
+    QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(src.size());
+        if (allowed.contains(relative))
+            continue;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        ++read;
+        for (const QString &reader : readers)
+            if (text.contains(reader))
+                found << relative + QStringLiteral(": ") + reader;
+    }
+    QVERIFY(read > 100);
+    found.sort();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }
 

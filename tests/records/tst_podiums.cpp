@@ -14,6 +14,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 #include "workspace/ui/FenetrePodium.h"
 
 #include "PodiumFixture.h"
@@ -578,6 +579,13 @@ private slots:
         workspace::FenetrePodium f(m_db, ui, {});
         f.InitForm({"Seniors", TypePodium::Equipe, c.compet, r1});
         QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Equipe"));
+        // On an 800x600 screen every control is in view, the counter too,
+        // even in a desktop's font, larger than the one of these tests.
+        QFont police = f.font();
+        police.setPointSizeF(police.pointSizeF() * 1.25);
+        f.setFont(police);
+        const QStringList defauts = test::unusableOnScreen(f, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
         grid::GridModel &g = f.modele().grille();
         QCOMPARE(g.rowCount(), 2);
         QVERIFY(g.columnDef(static_cast<int>(PodiumCol::sexepodium)).visible);

@@ -698,6 +698,9 @@ QString leftByAKilledProgram(const QString &parent, const QString &prefix)
 // running program, and the user's files and links of like names, stay.
 void TestStartup::abandonedWorkFoldersClearedAtStart()
 {
+    // The temporary folder is this program's own: the start-up below clears
+    // it, and other test programs running beside this one keep their files.
+    QVERIFY2(QDir::tempPath().startsWith(QDir::homePath() + "/"), qPrintable(QDir::tempPath()));
     Run r;
     existingDatabase(r);
     const QString base = r.install.path("base");

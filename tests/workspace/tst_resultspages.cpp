@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "jury/ui/FenetreJury.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -42,6 +43,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -201,6 +204,8 @@ private Q_SLOTS:
     void typedTimeIsWrittenWhenThePageIsLeft_data();
     void typedTimeIsWrittenWhenThePageIsLeft();
     void refusedValueKeepsItsPage();
+    void refusedQuitLeavesEveryWindowOpen_data();
+    void refusedQuitLeavesEveryWindowOpen();
     void realTimeColumnFollowsTheMode();
     void shortcutsOfTheResultsNode();
     void competitionQualificationAllOrNone_data();
@@ -1131,6 +1136,57 @@ void TestResultsPages::refusedValueKeepsItsPage()
     r.click(race);
     QCOMPARE(r.ws().state().tree().selected(), race);
     QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE nocourse = ?", {r.noCourse}).toInt(), 3100);
+}
+
+// A quit that a window refuses (a value refused in a grid, the jury's
+// question cancelled) closes none of them.
+void TestResultsPages::refusedQuitLeavesEveryWindowOpen_data()
+{
+    QTest::addColumn<bool>("juryCancels");
+    QTest::newRow("value refused in the results grid") << false;
+    QTest::newRow("jury's question cancelled") << true;
+}
+
+void TestResultsPages::refusedQuitLeavesEveryWindowOpen()
+{
+    QFETCH(bool, juryCancels);
+    Run r;
+    r.enter(1);
+    MainWindow &w = r.app->mainWindow();
+    w.action(menu::competition(6))->trigger(); // "Gestion des qualifiables..."
+    jury::FenetreJury *jury = nullptr;
+    if (juryCancels) {
+        // The jury window holds the competition's window while it is open.
+        QVERIFY(r.ws().commandes().run("GestionJury"));
+        jury = r.app->fenetreJury();
+        QVERIFY(jury);
+        jury->actionMenu(0)->trigger();
+        auto *licence = jury->findChild<QLineEdit *>("txtLicence");
+        QTest::keyClicks(licence, "123");
+        QTest::keyClick(licence, Qt::Key_Return);
+    } else {
+        w.action(menu::chronometre(0))->trigger();
+        w.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(r.compet()->parentWidget()));
+        r.grid().setFocus();
+        r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+        QTest::keyClick(&r.grid(), '1');
+        QVERIFY(r.grid().cellEditor());
+        QTest::keyClicks(r.grid().cellEditor(), "2x");
+    }
+    const QList<QMdiSubWindow *> fenetres = w.mdiArea()->subWindowList();
+    QCOMPARE(fenetres.size(), 3);
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
+    if (juryCancels)
+        r.ui.answer(Answer::Cancel);
+    QVERIFY(!w.close());
+    QCOMPARE(r.ui.lastMessage(), juryCancels ? QString("Voulez-vous enregistrer vos modifications ?")
+                                             : QString("Format de performance non valide\r\n"));
+    QCOMPARE(w.mdiArea()->subWindowList(), fenetres);
+    for (QMdiSubWindow *sub : fenetres)
+        QVERIFY2(sub->isVisible(), qPrintable(sub->widget()->objectName()));
+    QVERIFY(r.ws().isOpen());
+    QCOMPARE(r.app->fenetreJury(), jury);
 }
 
 // The real-time column is typed only in real-time mode; the time typed is

@@ -1126,10 +1126,11 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
         QApplication::processEvents();
         const QStringList dehors = controlsOutside(w);
         QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
-        // The grid of a results page has room for some rows in view, not
-        // its header alone.
+        // The grid of a results page, of the entry form and the race's
+        // qualification grid have room for some rows in view, not their
+        // header alone.
         for (const grid::ui::GridView *grille : r.compet()->currentPage()->findChildren<grid::ui::GridView *>()) {
-            const QStringList resultats{"dbgDonnee(6)", "dbgDonnee(8)"};
+            const QStringList resultats{"dbgDonnee(4)", "dbgDonnee(6)", "dbgDonnee(8)", "dbgDonnee(18)"};
             if (!grille->isVisible() || !resultats.contains(grille->objectName()))
                 continue;
             const int vue = grille->viewport()->visibleRegion().boundingRect().height();

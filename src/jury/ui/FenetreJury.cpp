@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qp::jury
 {
 
@@ -502,6 +504,8 @@ void FenetreJury::regleQualite()
 
 void FenetreJury::changement()
 {
+    // Typed after a quit that did not go through: asked again on close.
+    m_quitter = false;
     if (m_saisieActive)
         m_enregistrer->show();
 }
@@ -655,17 +659,25 @@ void FenetreJury::dupliquer()
     etatListe();
 }
 
+bool FenetreJury::preparerQuitter()
+{
+    if (m_enregistrer->isHidden())
+        return true;
+    const Answer reponse =
+        m_services.ui->message(QStringLiteral("Voulez-vous enregistrer vos modifications ?"), Buttons::YesNoCancel,
+                               Icon::Question, DefaultButton::First, windowTitle());
+    // Cancel, or a save that did not go through, keeps the window open.
+    if (reponse == Answer::Cancel || (reponse == Answer::Yes && !enregistrer()))
+        return false;
+    m_quitter = true;
+    return true;
+}
+
 void FenetreJury::closeEvent(QCloseEvent *event)
 {
-    if (!m_enregistrer->isHidden()) {
-        const Answer reponse =
-            m_services.ui->message(QStringLiteral("Voulez-vous enregistrer vos modifications ?"), Buttons::YesNoCancel,
-                                   Icon::Question, DefaultButton::First, windowTitle());
-        // Cancel, or a save that did not go through, keeps the window open.
-        if (reponse == Answer::Cancel || (reponse == Answer::Yes && !enregistrer())) {
-            event->ignore();
-            return;
-        }
+    if (!std::exchange(m_quitter, false) && !preparerQuitter()) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

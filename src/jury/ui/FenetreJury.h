@@ -62,6 +62,10 @@ public:
 
     // "Fermer": closes the window, or the child window that holds it.
     void fermer();
+    // The program quitting asks before any window closes: a typed official
+    // is saved or left on the answer, and the close then asks nothing more;
+    // false on "Annuler" or a save that did not go through.
+    bool preparerQuitter();
 
     QTreeWidget *liste() const { return m_liste; }
     // The popup's entries: 0 add, 1 delete, 2 duplicate.
@@ -105,6 +109,7 @@ private:
     qint32 m_noCompetition;
     QString m_nomCompetition;
     bool m_saisieActive = false;
+    bool m_quitter = false; // the program's quit agreed to leave what is typed
     bool m_ajout = false;
     bool m_remplissagePrenom = false;
     QTreeWidgetItem *m_courant = nullptr;

@@ -743,9 +743,14 @@ void FenetreQualifiable::apresEnregistrement(int ligne)
     }
 }
 
+bool FenetreQualifiable::preparerQuitter()
+{
+    return !m_occupe && m_vue->leaveRow();
+}
+
 void FenetreQualifiable::closeEvent(QCloseEvent *event)
 {
-    if (m_occupe || !m_vue->leaveRow()) {
+    if (!preparerQuitter()) {
         event->ignore();
         return;
     }

@@ -91,6 +91,9 @@ public:
 
     // Opens or refills the window (a call while it is open runs the opening again).
     void InitForm();
+    // Whether the window may close: nothing running, the edited row written
+    // (the program's quit asks before any window closes).
+    bool preparerQuitter();
 
     const EtatQualifiables &etat() const { return m_etat; }
     grid::GridModel &modele() { return *m_modele; }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -100,10 +101,12 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     connect(m_plage, &InterrupteurPlage::demande, this, &EntryFormPage::plageDemandee);
     buttons->addWidget(countLabel(s.pages(), competition::Page::EntryForm, fiche));
     ficheLayout->addLayout(buttons);
-    layout->addWidget(fiche);
+    // On a small screen the form scrolls and the grid keeps rows in view.
+    layout->addWidget(defilementVertical(fiche));
 
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(4)"));
+    garderLignes(*m_grid, 5);
     layout->addWidget(m_grid, 1);
     new GridBinding(s.donnees(), *m_grid, kGrilleFiche);
     keepEntriesSort(m_ws, *m_grid);

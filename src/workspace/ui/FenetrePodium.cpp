@@ -3,6 +3,7 @@
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
 #include "platform/Error.h"
+#include "reference/ui/FlowLayout.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -161,7 +162,9 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
     m_nbPodium->setObjectName(QStringLiteral("lblNbPodium"));
     m_nbPodium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto *boutons = new QHBoxLayout;
+    // The buttons wrap onto a second line rather than widen the window past
+    // a small screen.
+    auto *boutons = new reference::ui::FlowLayout;
     const QList<std::pair<int, QString>> actions = {{0, QStringLiteral("Détecter les podiums")},
                                                     {3, QStringLiteral("Valider les podiums")},
                                                     {1, QStringLiteral("Effacer les podiums")},
@@ -196,7 +199,6 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
             }
         });
     }
-    boutons->addStretch();
     auto *bas = new QHBoxLayout;
     bas->addLayout(boutons, 1);
     bas->addWidget(m_nbPodium);

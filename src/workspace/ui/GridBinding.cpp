@@ -11,10 +11,15 @@
 #include "reference/PickList.h"
 #include "workspace/Workspace.h"
 
+#include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qp::workspace
 {
@@ -30,6 +35,65 @@ QVBoxLayout *pageLayout(QWidget &page)
     scroll->setWidget(content);
     outer->addWidget(scroll);
     return new QVBoxLayout(content);
+}
+
+namespace
+{
+
+class DefilementVerticalPage : public QScrollArea
+{
+public:
+    explicit DefilementVerticalPage(QWidget *contenu)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(contenu);
+    }
+    QSize minimumSizeHint() const override
+    {
+        // Never narrower than the controls (no scrolling across); a few
+        // lines high at least.
+        return {largeurBords() + widget()->minimumSizeHint().width(),
+                std::min(hauteurContenu(widget()->minimumSizeHint().width()), 4 * fontMetrics().height())};
+    }
+    QSize sizeHint() const override
+    {
+        const int largeur = widget()->sizeHint().width();
+        return {largeurBords() + largeur, hauteurContenu(largeur)};
+    }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override
+    {
+        // The sizes asked follow the controls as they are laid out.
+        if (objet == widget() && evenement->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(objet, evenement);
+    }
+
+private:
+    int largeurBords() const { return 2 * frameWidth() + verticalScrollBar()->sizeHint().width(); }
+    int hauteurContenu(int largeur) const
+    {
+        const int hauteur =
+            widget()->hasHeightForWidth() ? widget()->heightForWidth(largeur) : widget()->sizeHint().height();
+        return 2 * frameWidth() + hauteur;
+    }
+};
+
+} // namespace
+
+QScrollArea *defilementVertical(QWidget *contenu)
+{
+    return new DefilementVerticalPage(contenu);
+}
+
+void garderLignes(grid::ui::GridView &grille, int lignes)
+{
+    // The header has no sections yet: counted as one more row.
+    grille.setMinimumHeight((lignes + 1) * grille.verticalHeader()->defaultSectionSize() + 2 * grille.frameWidth() +
+                            grille.horizontalScrollBar()->sizeHint().height());
 }
 
 QVBoxLayout *pageFrame(QWidget &page, const QString &caption)

@@ -6,6 +6,7 @@
 #include <utility>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -38,6 +39,12 @@ class Workspace;
 QVBoxLayout *pageLayout(QWidget &page);
 // The same, its controls in a frame with that caption.
 QVBoxLayout *pageFrame(QWidget &page, const QString &caption);
+// A part of a page that scrolls up and down only, above a grid: as wide as
+// its controls need, as high as they ask when the page has the room, and
+// shorter, scrolling, when it has not, so that the grid keeps its rows.
+QScrollArea *defilementVertical(QWidget *contenu);
+// A grid that never shrinks below `lignes` rows in view under its header.
+void garderLignes(grid::ui::GridView &grille, int lignes);
 
 grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridView &view, QWidget *parent);
 // A team picked in the teams' typing-help list reads "name index": its name

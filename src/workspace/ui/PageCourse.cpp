@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -76,12 +77,18 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
         return f;
     };
 
-    auto *page = pageLayout(*this);
+    auto *page = new QVBoxLayout(this);
     auto *titre = new QLabel;
     titre->setWordWrap(true);
     page->addWidget(lier("lblTitrePropriete(7)", titre, "lblTitrePropriete(7)"));
+    // The race's fields scroll on a small screen, so that the qualification
+    // grid under them keeps its rows in view.
+    auto *champs = new QWidget;
+    auto *haut = new QVBoxLayout(champs);
+    haut->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(defilementVertical(champs));
     auto *general = formulaire();
-    page->addLayout(general);
+    haut->addLayout(general);
     general->addRow(coche("modifiable", "épreuve codifiée", "chkModifiable"));
     general->addRow(libelle(QStringLiteral("(Selon les codes ZAT)")), liste("codeappel", "cboCodeAppel", false));
     general->addRow(libelle(QStringLiteral("nom course")), texte("nomcourse", "txtNomCourse"));
@@ -119,7 +126,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     tours->addRow(libelle(QStringLiteral("distance du départ au 1er tour (m)")),
                   texte("distancedepart", "txtDistanceDepart"));
     tours->addRow(libelle(QStringLiteral("distance d'un tour (m)")), texte("distancetour", "txtDistanceTour"));
-    page->addWidget(duree);
+    haut->addWidget(duree);
 
     auto *equipe = new QGroupBox(etat.text(QStringLiteral("fraSousPropriete(13)")));
     lier("fraSousPropriete(13)", equipe, "fraSousPropriete(13)");
@@ -151,7 +158,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
         texte("nbetrangeraut", "txtNbEtrangerAut"));
     criteres->addRow(libelle(QStringLiteral("épreuve adaptée jeune : unité affichage (m, tours)")),
                      texte("uniteresequipe", "txtUniteResEquipe"));
-    page->addWidget(equipe);
+    haut->addWidget(equipe);
 
     // The race's qualification criteria, and the number of qualified teams
     // saved with the race.
@@ -160,8 +167,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     auto *qualif = new QVBoxLayout(cadre);
     qualif->addWidget(lier("lblTitreQualif", new QLabel, "lblTitreQualif"));
     m_grilleQualif = new grid::ui::GridView(m_ws.ui(), cadre);
-    m_grilleQualif->setMinimumHeight(120);
-    qualif->addWidget(lier("dbgDonnee(18)", m_grilleQualif, "dbgDonnee(18)"));
+    garderLignes(*m_grilleQualif, 5);
+    qualif->addWidget(lier("dbgDonnee(18)", m_grilleQualif, "dbgDonnee(18)"), 1);
     new GridBinding(m_ws.state().donnees(), *m_grilleQualif, grid::Grille::QualifCourse);
     auto *actions = new QHBoxLayout;
     std::array<QPushButton *, 2> boutons{};
@@ -183,13 +190,12 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     nbQ->addWidget(nbQEq);
     nbQ->addStretch(1);
     qualif->addLayout(nbQ);
-    page->addWidget(cadre);
+    page->addWidget(cadre, 1);
 
     m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"));
     m_enregistrer->setObjectName(kEnregistrerCourse);
     m_enregistrer->setVisible(m_ws.state().pages().buttonVisible(kEnregistrerCourse));
     page->addWidget(m_enregistrer, 0, Qt::AlignRight);
-    page->addStretch(1);
 
     m_binding->setState(&m_page.form());
     // The boxes whose leaving the page handles.
