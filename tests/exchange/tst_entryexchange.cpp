@@ -790,20 +790,31 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
     // noclub|noclubreel|nodept|noligue|categorie|anneenaissance|ville of the athlete, and its team
     QTest::addColumn<QString>("athlete");
     QTest::addColumn<QString>("team");
+    QTest::addColumn<QString>("note"); // the log's remark on the line
     const QString licencie = "062002|062002|062|HDF|SE|04/05/1990|Lens";
     const QString fichier = "059001||059|HDF|JU|2007|Lens";
     QTest::newRow("the file's club and birth year differ")
-        << false << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras";
+        << false << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras"
+        << "";
     QTest::newRow("surname in other case, without accent")
-        << false << QByteArray("300001\tlegrand\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras";
+        << false << QByteArray("300001\tlegrand\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras"
+        << "";
     QTest::newRow("no club in the file") << false << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t\tLens") << licencie
-                                         << "Us Arras";
+                                         << "Us Arras"
+                                         << "";
     QTest::newRow("licence of another surname")
-        << false << QByteArray("300001\tDURAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille";
+        << false << QByteArray("300001\tDURAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
+        << "";
     QTest::newRow("licence not in the licensee table")
-        << false << QByteArray("300009\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille";
+        << false << QByteArray("300009\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
+        << "";
     QTest::newRow("Ekiden relay runner") << true << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens")
-                                         << licencie << "Les Bleus";
+                                         << licencie << "Les Bleus"
+                                         << "";
+    // Its "pratiquant" as the federation's file spells it, not a yes/no.
+    QTest::newRow("licensee row the athlete cannot take")
+        << false << QByteArray("300003\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
+        << "     Licence 300003 non mise à jour d'après le référentiel licence : pratiquant : Valeur incorrecte.";
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
@@ -818,13 +829,16 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
     QFETCH(QByteArray, row);
     QFETCH(QString, athlete);
     QFETCH(QString, team);
+    QFETCH(QString, note);
     f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
     f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF'), "
               "('062', 'Pas-de-Calais', 'HDF')");
     f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'AC LILLE', 'HDF'), "
               "('062002', 'US ARRAS', 'HDF')");
     f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
-              "VALUES ('300001', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA')");
+              "VALUES ('300001', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA'), "
+              "('300003', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA')");
+    f.db.exec("UPDATE tLicencie SET pratiquant = 'O' WHERE nolicence = '300003'");
     const QByteArray columns = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnoclub\tville";
     qint32 noCompetition = source.noCompetition;
     if (ekiden) {
@@ -864,6 +878,11 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
                              {rows[0].value("noathlete")})
                      .toString();
     QCOMPARE(equipe, team);
+    const QString log = fromWindows1252(f.log());
+    if (note.isEmpty())
+        QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
+    else
+        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + note + "\r\n"), qPrintable(log));
 }
 
 void TestEntryExchange::licenceEnteredTwice_data()

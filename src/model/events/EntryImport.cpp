@@ -158,6 +158,8 @@ QStringList remarquesAthlete(const ImportRow &row, const athletes::SavedAthlete 
 struct AthleteAligne {
     ClubResolu club{};
     bool categorieConnue = false;
+    // Why the licensee's data were not written, for the import log.
+    std::optional<QString> remarque{};
 };
 
 // A new athlete stored with the row's licence, brought in line with the
@@ -165,17 +167,25 @@ struct AthleteAligne {
 // club, category computed again) when the licensee is the row's person by
 // the surname; what the licensee row leaves empty keeps the file's value.
 // The club, department and league it then holds are those its team takes.
+// A licensee row the athlete cannot take (a value its field refuses) leaves
+// the athlete as the file made it, and the log says so.
 std::optional<AthleteAligne> alignerSurLicencie(const athletes::AthleteContext &context, const ImportRow &row,
                                                 const athletes::SavedAthlete &saved)
 {
     const QString licence = row.text(QStringLiteral("nolicence"));
     if (licence.isEmpty() || std::any_of(saved.findings.cbegin(), saved.findings.cend(), refusDeLicence))
         return std::nullopt;
-    athletes::UpdateAthleteFromLicencie(context, {.licence = licence,
-                                                  .noAthlete = saved.noAthlete,
-                                                  .nom = row.text(QStringLiteral("nom")),
-                                                  .write = true,
-                                                  .keepWhereLicenseeEmpty = true});
+    std::optional<QString> remarque;
+    try {
+        athletes::UpdateAthleteFromLicencie(context, {.licence = licence,
+                                                      .noAthlete = saved.noAthlete,
+                                                      .nom = row.text(QStringLiteral("nom")),
+                                                      .write = true,
+                                                      .keepWhereLicenseeEmpty = true});
+    } catch (const Error &e) {
+        remarque = QStringLiteral("     Licence %1 non mise à jour d'après le référentiel licence : ").arg(licence) +
+                   (e.source().isEmpty() ? QString() : e.source() + QStringLiteral(" : ")) + e.description();
+    }
     const QList<QVariantMap> stored =
         context.db.rows(QStringLiteral("SELECT noclub, nodept, noligue, categorie FROM tAthlete WHERE noathlete = ?"),
                         {saved.noAthlete});
@@ -186,7 +196,8 @@ std::optional<AthleteAligne> alignerSurLicencie(const athletes::AthleteContext &
     return AthleteAligne{.club = {.noClub = a.value(QStringLiteral("noclub")),
                                   .noDept = a.value(QStringLiteral("nodept")),
                                   .noLigue = a.value(QStringLiteral("noligue"))},
-                         .categorieConnue = !categorie.isEmpty() && categorie != u'?'};
+                         .categorieConnue = !categorie.isEmpty() && categorie != u'?',
+                         .remarque = remarque};
 }
 
 // Why the category of a new athlete the row gives none of was not computed,
@@ -340,6 +351,8 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
             if (aligne)
                 resolu = aligne->club;
             out.remarques << remarquesAthlete(row, saved);
+            if (aligne && aligne->remarque)
+                out.remarques << *aligne->remarque;
             if (const std::optional<QString> categorie = categorieNonCalculee(row, saved);
                 categorie && !(aligne && aligne->categorieConnue)) {
                 out.remarques << *categorie;
