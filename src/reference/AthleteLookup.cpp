@@ -81,9 +81,14 @@ AthletesTrouves RechercherAthlete(Database &db, ModeRecherche mode, const QVaria
 
     AthletesTrouves trouves;
     if (options.dansCompetition) {
-        trouves.lignes = db.rows(QStringLiteral("SELECT * FROM tAthlete WHERE ") + condition +
-                                     QStringLiteral(" AND NoCompetition = ?") + ordre,
-                                 QVariantList(params) << options.noCompetition);
+        // By licence, the licence's index finds the row ("+" keeps SQLite
+        // from walking the competition's athletes instead).
+        const bool parLicence = mode == ModeRecherche::Licence || mode == ModeRecherche::LicenceNomPrenom;
+        trouves.lignes = db.rows(
+            QStringLiteral("SELECT * FROM tAthlete WHERE ") + condition +
+                (parLicence ? QStringLiteral(" AND +NoCompetition = ?") : QStringLiteral(" AND NoCompetition = ?")) +
+                ordre,
+            QVariantList(params) << options.noCompetition);
         if (!trouves.lignes.isEmpty()) {
             trouves.origine = OrigineAthlete::Competition;
             return trouves;

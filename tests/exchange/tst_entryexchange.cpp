@@ -9,12 +9,14 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/athletes/MajLicencie.h"
+#include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
 #include "model/results/ListesChrono.h"
 #include "model/results/ResultImport.h"
 #include "model/teams/RecalculImport.h"
 #include "platform/TextFile.h"
 #include "rules/ContexteCourse.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -94,6 +96,10 @@ private Q_SLOTS:
     void athleteReuse_data();
     void athleteReuse();
     void reimportAfterLicenseeUpdate();
+    void newAthletesInLineWithTheLicensees_data();
+    void newAthletesInLineWithTheLicensees();
+    void licenceEnteredTwice_data();
+    void licenceEnteredTwice();
     void categoryOfANewAthlete_data();
     void categoryOfANewAthlete();
     void teamsFoundAsTheFileGoes();
@@ -720,8 +726,8 @@ void TestEntryExchange::athleteReuse()
 
 // An entries file imported, its athletes brought in line with the licensee
 // table, the entries deleted and the same file imported again: the import
-// finds the athletes it made, whose names the update gave their accents;
-// two namesakes without licence stay two athletes.
+// finds the athletes it made, whose names the licensee table gave their
+// accents; two namesakes without licence stay two athletes.
 void TestEntryExchange::reimportAfterLicenseeUpdate()
 {
     const Competition c = addCompetition(f.db, "Relance");
@@ -750,9 +756,12 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
     QCOMPARE(first.size(), 4);
     QCOMPARE(athletes(), 4);
 
-    // PÉRON differs from her licensee (the import dropped the accent); MARTIN
-    // only by the case of his names, which the update does not list (the
-    // import completed his nationality from the licensee file).
+    // The import brought PÉRON in line with her licensee (the file's text
+    // lost the accent); MARTIN differs only by the case of his names.
+    QCOMPARE(f.db.scalar("SELECT nom || ' ' || prenom FROM tAthlete WHERE nolicence = '100001'").toString(),
+             QString("PÉRON Hélène"));
+    // Her licensee row changes afterwards: the update lists her alone.
+    f.db.exec("UPDATE tLicencie SET datenaissance = '1991-05-04' WHERE nolicence = '100001'");
     const QList<athletes::AthleteAMettreAJour> listed = athletes::ChargerListeAthletes(ctx, "anneenaissance");
     QStringList licences;
     for (const athletes::AthleteAMettreAJour &a : listed) {
@@ -760,8 +769,8 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
         athletes::MettreAJourAthlete(ctx, a);
     }
     QCOMPARE(licences, (QStringList{"100001"}));
-    QCOMPARE(f.db.scalar("SELECT nom || ' ' || prenom FROM tAthlete WHERE nolicence = '100001'").toString(),
-             QString("PÉRON Hélène"));
+    QCOMPARE(f.db.scalar("SELECT anneenaissance FROM tAthlete WHERE nolicence = '100001'").toString(),
+             QString("04/05/1991"));
 
     f.db.exec("DELETE FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {c.noEpreuve});
     {
@@ -772,6 +781,153 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
     }
     QCOMPARE(athletes(), 4);
     QCOMPARE(entered(), first);
+}
+
+void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
+{
+    QTest::addColumn<bool>("ekiden");
+    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance, noclub, ville
+    // noclub|noclubreel|nodept|noligue|categorie|anneenaissance|ville of the athlete, and its team
+    QTest::addColumn<QString>("athlete");
+    QTest::addColumn<QString>("team");
+    QTest::addColumn<QString>("note"); // the log's remark on the line
+    const QString licencie = "062002|062002|062|HDF|SE|04/05/1990|Lens";
+    const QString fichier = "059001||059|HDF|JU|2007|Lens";
+    QTest::newRow("the file's club and birth year differ")
+        << false << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras"
+        << "";
+    QTest::newRow("surname in other case, without accent")
+        << false << QByteArray("300001\tlegrand\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras"
+        << "";
+    QTest::newRow("no club in the file") << false << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t\tLens") << licencie
+                                         << "Us Arras"
+                                         << "";
+    QTest::newRow("licence of another surname")
+        << false << QByteArray("300001\tDURAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
+        << "";
+    QTest::newRow("licence not in the licensee table")
+        << false << QByteArray("300009\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
+        << "";
+    QTest::newRow("Ekiden relay runner") << true << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens")
+                                         << licencie << "Les Bleus"
+                                         << "";
+    // Its "pratiquant" as the federation's file spells it, not a yes/no.
+    QTest::newRow("licensee row the athlete cannot take")
+        << false << QByteArray("300003\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
+        << "     Licence 300003 non mise à jour d'après le référentiel licence : pratiquant : Valeur incorrecte.";
+}
+
+// A new athlete that a line makes with a licence of the licensee table, of
+// the same surname, is brought in line with it at once: club and real club,
+// department and league of the club, birth date, category computed again;
+// a team named after the club is the licensee's club. What the licensee row
+// leaves empty keeps the file's value. Another surname, or a licence the
+// table lacks, keep the file's data.
+void TestEntryExchange::newAthletesInLineWithTheLicensees()
+{
+    QFETCH(bool, ekiden);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, athlete);
+    QFETCH(QString, team);
+    QFETCH(QString, note);
+    f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
+    f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF'), "
+              "('062', 'Pas-de-Calais', 'HDF')");
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'AC LILLE', 'HDF'), "
+              "('062002', 'US ARRAS', 'HDF')");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
+              "VALUES ('300001', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA'), "
+              "('300003', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA')");
+    f.db.exec("UPDATE tLicencie SET pratiquant = 'O' WHERE nolicence = '300003'");
+    const QByteArray columns = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnoclub\tville";
+    qint32 noCompetition = source.noCompetition;
+    if (ekiden) {
+        noCompetition = f.db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) "
+                                   "VALUES ('Ekiden', 2, '2025-03-15')")
+                            .lastInsertId()
+                            .toInt();
+        const qint32 noEpreuve = f.db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) "
+                                            "VALUES (?, 'Relais')",
+                                            {noCompetition})
+                                     .lastInsertId()
+                                     .toInt();
+        ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), noEpreuve);
+        QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnomequipe\tordreathlete\t" + columns + "\r\nLes Bleus\t1\t" +
+                                                      row + "\r\n"))
+                     .fin,
+                 FinImport::Termine);
+    } else {
+        events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+        QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n")).fin, FinImport::Termine);
+    }
+    const QList<QVariantMap> rows = f.db.rows(
+        "SELECT COALESCE(noclub, '') || '|' || COALESCE(noclubreel, '') || '|' || COALESCE(nodept, '') || '|' || "
+        "COALESCE(noligue, '') || '|' || COALESCE(categorie, '') || '|' || COALESCE(anneenaissance, '') || '|' || "
+        "COALESCE(ville, '') AS athlete, noathlete FROM tAthlete WHERE nocompetition = ? AND prenom = 'Paul'",
+        {noCompetition});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value("athlete").toString(), athlete);
+    const QString equipe =
+        ekiden ? f.db.scalar("SELECT q.nomequipe FROM tCompositionRelais c JOIN tEngagementEkiden e ON "
+                             "e.noengagement = c.noengagement JOIN tEquipe q ON q.noequipe = e.noequipe "
+                             "WHERE c.noathlete = ?",
+                             {rows[0].value("noathlete")})
+                     .toString()
+               : f.db.scalar("SELECT q.nomequipe FROM tEngagement_Individuel e JOIN tEquipe q ON q.noequipe = "
+                             "e.noequipe WHERE e.noathlete = ?",
+                             {rows[0].value("noathlete")})
+                     .toString();
+    QCOMPARE(equipe, team);
+    const QString log = fromWindows1252(f.log());
+    if (note.isEmpty())
+        QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
+    else
+        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + note + "\r\n"), qPrintable(log));
+}
+
+void TestEntryExchange::licenceEnteredTwice_data()
+{
+    QTest::addColumn<QByteArray>("lines"); // dossard, nolicence, nom, prenom
+    QTest::addColumn<int>("valid");
+    QTest::addColumn<QStringList>("bibs"); // of the licence's entries in the event
+    QTest::newRow("twice, a bib each") << QByteArray("31\t400001\tMOREAU\tLuc\r\n32\t400001\tMOREAU\tLuc\r\n") << 1
+                                       << QStringList{"31"};
+    QTest::newRow("twice, without bib") << QByteArray("\t400001\tMOREAU\tLuc\r\n\t400001\tMOREAU\tLuc\r\n") << 1
+                                        << QStringList{""};
+    QTest::newRow("twice, bib on the second line")
+        << QByteArray("\t400001\tMOREAU\tLuc\r\n33\t400001\tMOREAU\tLuc\r\n") << 1 << QStringList{""};
+    QTest::newRow("another case of the same licence")
+        << QByteArray("31\t4000AB\tMOREAU\tLuc\r\n32\t4000ab\tMOREAU\tLuc\r\n") << 1 << QStringList{"31"};
+    QTest::newRow("entered before the import, a new bib")
+        << QByteArray("34\t123456\tNUNEZ\tJose\r\n") << 0 << QStringList{"12"};
+}
+
+// A licence met twice in an entries file, or already entered in the event,
+// enters its athlete once: the other line is refused and logged ("L'athlète
+// est déjà présent dans la liste d'engagé(e)s"), with or without a bib of
+// its own, rather than entering the same athlete a second time.
+void TestEntryExchange::licenceEnteredTwice()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, valid);
+    QFETCH(QStringList, bibs);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier c;
+    if (valid > 0)
+        f.ui.answer(Answer::Yes); // keep the valid line
+    f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\r\n" + lines), &c);
+    QCOMPARE(c.NbValides, valid);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(fromWindows1252(f.log()).contains(
+                 "     ->Liste d'engagé(e)s : Cross court / L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
+             qPrintable(fromWindows1252(f.log())));
+    const QString licence = QString::fromLatin1(lines.split('\t').at(1));
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(e.dossard, '') FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                                   "a.noathlete = e.noathlete WHERE e.noepreuvecompetition = ? AND a.nolicence = ? "
+                                   "COLLATE NOCASE ORDER BY e.noengagement",
+                                   {source.noEpreuve, licence}),
+             bibs);
 }
 
 void TestEntryExchange::categoryOfANewAthlete_data()

@@ -137,8 +137,16 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
     }
 
     result.differs = !athlete || differs;
-    if (u.write && result.differs)
+    if (u.write && result.differs) {
+        if (u.keepWhereLicenseeEmpty) {
+            OrderedDict given(KeyMode::LowerCase);
+            for (const auto &[name, value] : update)
+                if (!nzText(value).isEmpty())
+                    given.insert(name, value);
+            update = given;
+        }
         result.written = UpdateAthleteFromDico(c, update, u.noAthlete).noAthlete;
+    }
     return result;
 }
 

@@ -20,6 +20,9 @@ struct LicenseeUpdate {
     std::optional<qint32> noAthlete{}; // the athlete written (a new one when none, or of another competition)
     QString nom{};                     // the licensee's surname must be this one (case, accents aside); empty: no check
     bool write = false;                // write the athlete when it is absent or differs
+    // A field the licensee row leaves empty keeps the athlete's value (an
+    // athlete just made from a file keeps what the file gave).
+    bool keepWhereLicenseeEmpty = false;
 };
 
 struct LicenseeComparison {

@@ -5,6 +5,7 @@
 #include "core/Performance.h"
 #include "database/RowWriter.h"
 #include "exchange/ExchangeText.h"
+#include "model/athletes/LicenseeUpdate.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
@@ -13,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace qp::events
 {
@@ -129,6 +132,13 @@ std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &contex
     return id.toInt();
 }
 
+// Whether a finding of the athlete writer is the licence check's refusal
+// (the others: a value its field refused, an unreadable birth value).
+bool refusDeLicence(const Finding &f)
+{
+    return f.message != schema::kMessageValeurIncorrecte && f.message != 628;
+}
+
 // What a new athlete was written without, for the import log: a value its
 // field refused, the row's licence number refused by the licence check.
 QStringList remarquesAthlete(const ImportRow &row, const athletes::SavedAthlete &saved)
@@ -139,10 +149,55 @@ QStringList remarquesAthlete(const ImportRow &row, const athletes::SavedAthlete 
         const QString texte = GetLibErreur(customError(f.message));
         if (f.message == schema::kMessageValeurIncorrecte)
             remarques << QStringLiteral("     ") + f.field + QStringLiteral(" : ") + texte;
-        else if (f.message != 628 && !licence.isEmpty())
+        else if (refusDeLicence(f) && !licence.isEmpty())
             remarques << QStringLiteral("     Licence %1 non enregistrée : ").arg(licence) + texte;
     }
     return remarques;
+}
+
+struct AthleteAligne {
+    ClubResolu club{};
+    bool categorieConnue = false;
+    // Why the licensee's data were not written, for the import log.
+    std::optional<QString> remarque{};
+};
+
+// A new athlete stored with the row's licence, brought in line with the
+// licensee table (names, club and real club, department and league of the
+// club, category computed again) when the licensee is the row's person by
+// the surname; what the licensee row leaves empty keeps the file's value.
+// The club, department and league it then holds are those its team takes.
+// A licensee row the athlete cannot take (a value its field refuses) leaves
+// the athlete as the file made it, and the log says so.
+std::optional<AthleteAligne> alignerSurLicencie(const athletes::AthleteContext &context, const ImportRow &row,
+                                                const athletes::SavedAthlete &saved)
+{
+    const QString licence = row.text(QStringLiteral("nolicence"));
+    if (licence.isEmpty() || std::any_of(saved.findings.cbegin(), saved.findings.cend(), refusDeLicence))
+        return std::nullopt;
+    std::optional<QString> remarque;
+    try {
+        athletes::UpdateAthleteFromLicencie(context, {.licence = licence,
+                                                      .noAthlete = saved.noAthlete,
+                                                      .nom = row.text(QStringLiteral("nom")),
+                                                      .write = true,
+                                                      .keepWhereLicenseeEmpty = true});
+    } catch (const Error &e) {
+        remarque = QStringLiteral("     Licence %1 non mise à jour d'après le référentiel licence : ").arg(licence) +
+                   (e.source().isEmpty() ? QString() : e.source() + QStringLiteral(" : ")) + e.description();
+    }
+    const QList<QVariantMap> stored =
+        context.db.rows(QStringLiteral("SELECT noclub, nodept, noligue, categorie FROM tAthlete WHERE noathlete = ?"),
+                        {saved.noAthlete});
+    if (stored.isEmpty())
+        return std::nullopt;
+    const QVariantMap &a = stored.first();
+    const QString categorie = nzText(a.value(QStringLiteral("categorie")));
+    return AthleteAligne{.club = {.noClub = a.value(QStringLiteral("noclub")),
+                                  .noDept = a.value(QStringLiteral("nodept")),
+                                  .noLigue = a.value(QStringLiteral("noligue"))},
+                         .categorieConnue = !categorie.isEmpty() && categorie != u'?',
+                         .remarque = remarque};
 }
 
 // Why the category of a new athlete the row gives none of was not computed,
@@ -292,8 +347,14 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
             completerAthleteImporte(context, row, champs, resolu);
             const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
             out.noAthlete = saved.noAthlete;
+            const std::optional<AthleteAligne> aligne = alignerSurLicencie(context, row, saved);
+            if (aligne)
+                resolu = aligne->club;
             out.remarques << remarquesAthlete(row, saved);
-            if (const std::optional<QString> categorie = categorieNonCalculee(row, saved)) {
+            if (aligne && aligne->remarque)
+                out.remarques << *aligne->remarque;
+            if (const std::optional<QString> categorie = categorieNonCalculee(row, saved);
+                categorie && !(aligne && aligne->categorieConnue)) {
                 out.remarques << *categorie;
                 out.categorieNonCalculee = true;
             }
@@ -435,14 +496,12 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
     EquipesConnues equipes(db, context.rules.noCompetition);
     schema::RowInserter athletes(db, QStringLiteral("tAthlete"));
     QSet<QString> dossardsVus;
-    QSet<QString> licencesVues;
     // The event's entries by bib and by licence, kept up to date as rows are
     // entered, so that a row costs no scan of the event.
     QHash<qint64, qint64> parDossard;
     QHash<QString, qint64> parLicence;
     // Sized once for the file's rows: growing, they would hash every key again.
     dossardsVus.reserve(rows.size());
-    licencesVues.reserve(rows.size());
     parDossard.reserve(rows.size());
     parLicence.reserve(rows.size());
     {
@@ -467,14 +526,11 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         const QString licence = row.text(QStringLiteral("nolicence"));
         const QString licenceMaj = licence.toUpper();
         QString dossard = row.text(QStringLiteral("dossard"));
-        // A bib or licence met earlier in this file is not taken twice.
+        // A bib met earlier in this file is not taken twice.
         if (!dossard.isEmpty() && dossardsVus.contains(dossard))
             dossard.clear();
         if (!dossard.isEmpty())
             dossardsVus.insert(dossard);
-        const bool licenceRepetee = !licence.isEmpty() && licencesVues.contains(licenceMaj);
-        if (!licence.isEmpty())
-            licencesVues.insert(licenceMaj);
 
         auto rejeter = [&](const QString &raison) {
             run.rejeter(
@@ -492,10 +548,14 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                 existant = QVariant();
             }
         }
-        if (dossard.isEmpty() && !existant.isValid() && !licence.isEmpty()) {
+        // A licence the event holds already, entered before the import or by
+        // a line above: a results line without bib takes that entry; an
+        // entries line is refused, also with a bib of its own, rather than
+        // entering the athlete twice (or a second athlete without licence).
+        if (!licence.isEmpty() && (!epreuve.engageInRes || (dossard.isEmpty() && !existant.isValid()))) {
             if (const auto it = parLicence.constFind(licenceMaj); it != parLicence.cend())
                 existant = *it;
-            if ((existant.isValid() || licenceRepetee) && !epreuve.engageInRes) {
+            if (existant.isValid() && !epreuve.engageInRes) {
                 rejeter(GetLibErreur(customError(627)));
                 continue;
             }
