@@ -1387,10 +1387,13 @@ void TestResultsPages::timeTypedOnARow_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("warned");
     QTest::addColumn<QString>("official"); // "tpsofficiel:tpsofficielformate" once written
-    QTest::newRow("below the row above") << 1 << "2959" << true << "2959:29'59''";
-    QTest::newRow("above the row above") << 1 << "3001" << false << "3001:30'01''";
-    QTest::newRow("first row") << 0 << "2500" << false << "2500:25'00''";
-    QTest::newRow("status") << 1 << "DNF" << false << ":";
+    QTest::addColumn<bool>("aboveTimed");
+    QTest::newRow("below the row above") << 1 << "2959" << true << "2959:29'59''" << true;
+    QTest::newRow("above the row above") << 1 << "3001" << false << "3001:30'01''" << true;
+    QTest::newRow("first row") << 0 << "2500" << false << "2500:25'00''" << true;
+    QTest::newRow("status") << 1 << "DNF" << false << ":" << true;
+    // A row left without time keeps the empty marker: nothing to be below.
+    QTest::newRow("row above without time") << 1 << "845" << false << "845:8'45''" << false;
 }
 
 // A time typed below the one of the row above is told as soon as it is
@@ -1401,10 +1404,14 @@ void TestResultsPages::timeTypedOnARow()
     QFETCH(QString, typed);
     QFETCH(bool, warned);
     QFETCH(QString, official);
+    QFETCH(bool, aboveTimed);
     Run r;
     // Not on the last row, where Enter on the time asks for the next one.
     r.enter(3);
-    r.db().exec("UPDATE tResultat SET performance = '30''00''''', performancen = 3000 WHERE place = 1");
+    if (aboveTimed)
+        r.db().exec("UPDATE tResultat SET performance = '30''00''''', performancen = 3000 WHERE place = 1");
+    else
+        r.db().exec("UPDATE tResultat SET performance = NULL, performancen = 99999999 WHERE place = 1");
     r.model()->reload();
     r.grid().setFocus();
     r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));

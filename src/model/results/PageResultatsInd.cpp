@@ -248,8 +248,9 @@ std::optional<Finding> PageResultatsInd::tempsSousPrecedent(grid::RowEdit &row, 
     const QVariant saisi = row.value(champ);
     if (m_course.duree() || saisi.isNull() || row.row() <= 0)
         return std::nullopt;
-    const QVariant precedent = m_grille->value(row.row() - 1, champ);
-    if (precedent.isNull() || saisi.toLongLong() >= precedent.toLongLong())
+    // A row above left without time holds the empty marker, not a time.
+    const std::optional<qint32> precedent = rules::tempsValide(m_grille->value(row.row() - 1, champ));
+    if (!precedent || saisi.toLongLong() >= *precedent)
         return std::nullopt;
     return Finding{kMessageTempsSousPrecedent, champ};
 }
