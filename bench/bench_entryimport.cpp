@@ -1,9 +1,8 @@
 // The entry import of 20,000 entries into a new competition (four events,
-// athletes and 200 teams created) with the 300,000 licensees of race day in
-// the database, beside plain SQL that inserts the same athletes, teams and
-// entries with prepared statements in one transaction, without any look-up
-// or check, each row as the import leaves it (the athlete's name keys, the
-// defaults of a new athlete and entry).
+// athletes and 200 teams created, each athlete brought in line with its
+// licensee) with the 300,000 licensees of race day in the database, beside plain SQL that inserts the same athletes,
+// teams and entries with prepared statements in one transaction, without any look-up or check, each row as the import
+// leaves it (the athlete's name keys, the defaults of a new athlete and entry).
 
 #include "CopieTravail.h"
 #include "DonneesLicencies.h"
@@ -14,6 +13,7 @@
 #include "model/events/EntryImport.h"
 #include "platform/Database.h"
 #include "platform/TextFile.h"
+#include "reference_import/LicenceFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,8 +40,14 @@ struct Data {
         // The licensees of race day in the database; the entrants among them.
         const QString licences = dir.filePath("LICENCE.txt");
         const std::vector<qp::bench::Licencie> licencies = qp::bench::ecrireFichierLicencies(licences, kLicencies);
-        qp::bench::importerEnC(QFile::encodeName(model).constData(), QFile::encodeName(licences).constData(),
-                               {.cacheKio = 65536, .commeImport = true});
+        // Through the program's own import, so that each row is stored as on
+        // race day: the import brings each new athlete in line with it.
+        {
+            qp::Database db;
+            db.open(model);
+            qp::bench::NullInteraction ui;
+            qp::reference_import::ImporterLicencies(db, ui, licences, false, {}, dir.filePath("ErrLicences.log"));
+        }
         std::mt19937 rng(2207);
         auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
         QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
