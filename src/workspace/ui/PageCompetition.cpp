@@ -124,9 +124,15 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     droit.setItalic(false);
     m_onglets->setFont(droit);
     for (const auto &[caption, tags] : kOngletsComplements) {
-        auto *panneau = new FormPanel(kLabelsCompetition, 1);
+        // The fields at the top of their tab, not spread over the height of
+        // the tallest one.
+        auto *onglet = new QWidget;
+        auto *colonne = new QVBoxLayout(onglet);
+        auto *panneau = new FormPanel(kLabelsCompetition, 1, onglet);
         panneau->showOnly(tags);
-        m_onglets->addTab(panneau, caption);
+        colonne->addWidget(panneau);
+        colonne->addStretch(1);
+        m_onglets->addTab(onglet, caption);
         m_complements << panneau;
     }
     m_onglets->setCurrentIndex(static_cast<int>(m_complements.size()) - 1);
