@@ -145,8 +145,7 @@ qint64 freeBytes(const QString &folder, const QStorageInfo &storage)
 {
     if (storage.isValid())
         return storage.bytesAvailable();
-    struct statvfs disk {
-    };
+    struct statvfs disk = {};
     if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
         return -1;
     return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
