@@ -101,6 +101,8 @@ function(qp_add_tests folder)
     string(REPLACE "/" "_" prefix ${folder})
     set(target ${prefix}_${name})
     set(moc_dir ${CMAKE_BINARY_DIR}/tests/moc/${target})
+    # Ninja makes an output's folder, the Makefile generators do not.
+    file(MAKE_DIRECTORY ${moc_dir})
     add_custom_command(OUTPUT ${moc_dir}/${name}.moc
                        COMMAND Qt6::moc ${src} -o ${moc_dir}/${name}.moc
                        DEPENDS ${src} Qt6::moc VERBATIM)

@@ -11,8 +11,10 @@
 #include <QStorageInfo>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -206,6 +208,17 @@ bool isInside(const QString &canonicalFolder, const QString &canonicalPath)
                                                                                : canonicalFolder + QLatin1Char('/'));
 }
 
+// The bytes a user may still write on the disk of `folder`, -1 when unknown.
+qint64 freeBytes(const QString &folder, const QStorageInfo &storage)
+{
+    if (storage.isValid())
+        return storage.bytesAvailable();
+    struct statvfs disk = {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return -1;
+    return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+}
+
 qint64 megabytes(qint64 bytes)
 {
     constexpr qint64 kMo = qint64(1) << 20;
@@ -216,10 +229,12 @@ qint64 megabytes(qint64 bytes)
 
 Result roomFor(const QString &folder, qint64 bytes, const QString &what)
 {
-    const QStorageInfo storage(folder);
-    if (!storage.isValid())
-        return Result::success();
-    const qint64 free = storage.bytesAvailable();
+    return roomFor(folder, bytes, what, QStorageInfo(folder));
+}
+
+Result roomFor(const QString &folder, qint64 bytes, const QString &what, const QStorageInfo &storage)
+{
+    const qint64 free = freeBytes(folder, storage);
     if (free < 0 || bytes <= free)
         return Result::success();
     return Result::failure(QStringLiteral("Espace disque insuffisant pour extraire %1 : %2 Mo nécessaires, %3 Mo "

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QStorageInfo;
+
 namespace qp::zip
 {
 
@@ -60,6 +62,10 @@ QStringList memberNames(const QString &archivePath, QString *error = nullptr);
 // Whether `bytes` fit in the free space of the disk holding `folder`; the
 // failure names `what` and both sizes (in Mo).
 Result roomFor(const QString &folder, qint64 bytes, const QString &what);
+// Same with the folder's disk as Qt read it: invalid where the mount table
+// cannot be read (a chroot, some containers), the free space then comes
+// from the folder itself. Room is assumed only when neither tells.
+Result roomFor(const QString &folder, qint64 bytes, const QString &what, const QStorageInfo &storage);
 
 // Whether a member name is a safe relative path: not empty, not absolute,
 // no drive letter, no "." or ".." component ('/' and '\' both separate).

@@ -90,10 +90,12 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const PerformanceANivele
     const QString table = g2010 ? QStringLiteral("tNiveau2010") : QStringLiteral("tNiveau");
     // The sex is the last character. The category sought is the first two
     // characters of the code in tNiveau2010 ("SEM" gives SE, "1M" gives 1M);
-    // in the old grid the code less its sex ("VM" gives V; SE is not S).
+    // the old grid writes each category as one letter ("SEV": seniors,
+    // espoirs, veterans), so there the first letter of the code ("SEM"
+    // gives S, "VM" gives V).
     const QString sexe = categorieSexe.right(1);
     const bool withCategory = categorieSexe.size() > 1;
-    const QString categorie = !withCategory ? QString() : g2010 ? categorieSexe.left(2) : categorieSexe.chopped(1);
+    const QString categorie = !withCategory ? QString() : categorieSexe.left(g2010 ? 2 : 1);
     // A database of the current structure has no old grid: a competition
     // before 2010 then has no level rather than a failure.
     if (!g2010 && !db.tableExists(table))

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void overlappingRowsInTableOrder();
     void manualTiming();
     void gridChosenByDate();
+    void oldGridCategoryLetter_data();
+    void oldGridCategoryLetter();
     void quotesAreFoundLiterally();
     void rawThreshold();
     void levelOfAResult_data();
@@ -85,9 +87,10 @@ void TestNiveau::initTestCase()
     addRow("tNiveau2010", "400", "M", "SE", "E", QList<QVariant>{800, 780, 760});
     // Manual timing row of an event whose mask holds ''x.
     addRow("tNiveau2010", "110", "M", "SE", "M", QList<QVariant>{1050, 1100, 1150, 1200});
-    // Old grid.
+    // Old grid: one letter per category.
     addRow("tNiveau", "261", "M", "SEV", "E", QList<QVariant>{QVariant(), 200000});
     addRow("tNiveau", "261", "F", "ES", "E", QList<QVariant>{300000});
+    addRow("tNiveau", "262", "M", "JC", "E", QList<QVariant>{5});
     addRow("tNiveau2010", "O'K", "M", "SE", "E", QList<QVariant>{5});
 }
 
@@ -228,21 +231,43 @@ void TestNiveau::manualTiming()
 
 void TestNiveau::gridChosenByDate()
 {
-    // The old grid: the veterans' one-letter category, first row taken.
-    auto n = records::CalculNiveauPerformance(m_db, {"261", 150000, "C", "VM", k2009, true});
-    QVERIFY(n.ligneTrouvee);
-    QCOMPARE(n.niveau, QVariant("IB"));
     // ES has a row in the old grid only.
-    n = records::CalculNiveauPerformance(m_db, {"261", 150000, "C", "ESF", k2009, true});
+    auto n = records::CalculNiveauPerformance(m_db, {"261", 150000, "C", "ESF", k2009, true});
     QVERIFY(n.ligneTrouvee);
     QCOMPARE(n.niveau, QVariant("IA"));
     n = records::CalculNiveauPerformance(m_db, {"261", 150000, "C", "ESF", k2010, true});
     QVERIFY(!n.ligneTrouvee);
-    // The whole category before the sex: SE is not S.
-    n = records::CalculNiveauPerformance(m_db, {"261", 1, "C", "SEF", k2009, true});
-    QVERIFY(!n.ligneTrouvee);
     QVERIFY(records::IsGrille2010(k2010));
     QVERIFY(!records::IsGrille2010(k2009));
+}
+
+void TestNiveau::oldGridCategoryLetter_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("categorieSexe");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QVariant>("level");
+    QTest::newRow("veteran: V of SEV") << "261"
+                                       << "VM" << true << QVariant("IB");
+    QTest::newRow("senior woman: S of ES") << "261"
+                                           << "SEF" << true << QVariant("IA");
+    QTest::newRow("cadet: C of JC") << "262"
+                                    << "CAM" << true << QVariant("IA");
+    QTest::newRow("junior: no J in SEV") << "261"
+                                         << "JUM" << false << QVariant();
+    QTest::newRow("sex alone: the first row") << "261"
+                                              << "M" << true << QVariant("IB");
+}
+
+void TestNiveau::oldGridCategoryLetter()
+{
+    // The old grid's categories are single letters: the row is the first
+    // that holds the first letter of the category.
+    QFETCH(QString, code);
+    QFETCH(QString, categorieSexe);
+    const auto n = records::CalculNiveauPerformance(m_db, {code, 1, "C", categorieSexe, k2009, true});
+    QTEST(n.ligneTrouvee, "found");
+    QTEST(n.niveau, "level");
 }
 
 void TestNiveau::quotesAreFoundLiterally()
@@ -289,8 +314,8 @@ void TestNiveau::levelOfAResult_data()
                                          << "M" << k2009 << 150000 << QVariant("IB");
     QTest::newRow("senior, old grid") << "SE"
                                       << "M" << k2009 << 150000 << QVariant("IB");
-    QTest::newRow("SE is not in ES, old grid") << "SE"
-                                               << "F" << k2009 << 1 << QVariant();
+    QTest::newRow("senior woman, old grid: S of ES") << "SE"
+                                                     << "F" << k2009 << 1 << QVariant("IA");
     QTest::newRow("ES, old grid") << "ES"
                                   << "F" << k2009 << 1 << QVariant("IA");
 }

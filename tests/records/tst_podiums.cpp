@@ -80,6 +80,17 @@ struct ImpressionPodiums {
     }
 };
 
+// The scripted port that also notes each pointer change with the operation
+// pane's text at that moment.
+struct PortPointeur : test::ScriptedInteraction {
+    QStringList pointeurs;
+    void setPointer(Pointer p) override
+    {
+        test::ScriptedInteraction::setPointer(p);
+        pointeurs << QString(p == Pointer::Busy ? "sablier" : "flèche") + " / " + lastStatus("Operation");
+    }
+};
+
 } // namespace
 
 class TestPodiums : public QObject
@@ -566,6 +577,43 @@ private slots:
         QCOMPARE(g.sort(), (grid::Sort{"placen", true}));
         QCOMPARE(g.value(0, PodiumCol::place).toInt(), 4);
         f.close();
+    }
+
+    void detectionWaitMessage_data()
+    {
+        QTest::addColumn<bool>("refus");
+        QTest::newRow("detected") << false;
+        QTest::newRow("write refused") << true;
+    }
+
+    void detectionWaitMessage()
+    {
+        // "Détecter les podiums": the hourglass and the wait message while
+        // it runs, the arrow and "Prêt" after, also when it fails (before
+        // the failure is told).
+        QFETCH(bool, refus);
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        c.results(course, "1 2 3");
+        if (refus)
+            m_db.exec("CREATE TRIGGER refus BEFORE INSERT ON tPodium BEGIN SELECT RAISE(ABORT, 'refus'); END");
+        PortPointeur ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        ui.statusTexts.clear();
+        ui.pointeurs.clear();
+        cliquer(&f, "cmdAction(0)");
+        const QList<QPair<QString, QString>> attendus = {
+            {"Operation", "Détection des podiums en cours.  Veuillez patienter ..."}, {"Operation", "Prêt"}};
+        QCOMPARE(ui.statusTexts, attendus);
+        // (The report of a failure puts the arrow back once more.)
+        QCOMPARE(ui.pointeurs.mid(0, 2),
+                 (QStringList{"sablier / Détection des podiums en cours.  Veuillez patienter ...",
+                              "flèche / Détection des podiums en cours.  Veuillez patienter ..."}));
+        QCOMPARE(ui.pointer, Pointer::Default);
+        QCOMPARE(ui.messages.size(), refus ? 1 : 0);
+        QCOMPARE(ui.operationStatusAtBox, refus ? QStringList{"Prêt"} : QStringList());
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), refus ? 0 : 3);
     }
 
     void teamPodiumWindow()

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void zipWithoutLicenceFile();
     void zipMemberNotExtractedSaysWhy_data();
     void zipMemberNotExtractedSaysWhy();
+    void zipMemberTooLargeOrBeyondTheFreeSpace_data();
     void zipMemberTooLargeOrBeyondTheFreeSpace();
 };
 
@@ -516,8 +517,18 @@ void TestLicenceFile::zipMemberNotExtractedSaysWhy()
     QCOMPARE(f.settings.GetMajLicence(), QString(" "));
 }
 
+void TestLicenceFile::zipMemberTooLargeOrBeyondTheFreeSpace_data()
+{
+    // Where the mount table cannot be read (a chroot, some containers), Qt
+    // knows no disk for the folder.
+    QTest::addColumn<bool>("tableLisible");
+    QTest::newRow("mount table read") << true;
+    QTest::newRow("mount table unreadable") << false;
+}
+
 void TestLicenceFile::zipMemberTooLargeOrBeyondTheFreeSpace()
 {
+    QFETCH(bool, tableLisible);
     Fixture f;
     const QString membre = f.fichier("LICENCE.txt", {licencie(), licencie({{0, "2"}})});
     const QString archive = f.install.path("licences.zip");
@@ -534,12 +545,19 @@ void TestLicenceFile::zipMemberTooLargeOrBeyondTheFreeSpace()
     QCOMPARE(extrait.chemin, QDir(dossier).filePath("LICENCE.txt"));
     QVERIFY(extrait.erreur.isEmpty());
 
-    // A member larger than the disk's free space is refused before writing.
-    const qint64 libre = QStorageInfo(dossier).bytesAvailable();
-    const zip::Result place = zip::roomFor(dossier, libre + (qint64(1) << 30), "LICENCE.txt");
+    // A member larger than the disk's free space is refused before writing:
+    // 1 Go past the free space where Qt reads it, else more than any disk.
+    const QStorageInfo disque(dossier);
+    if (tableLisible && !disque.isValid())
+        QSKIP("The mount table cannot be read here");
+    const QStorageInfo vu = tableLisible ? disque : QStorageInfo();
+    QVERIFY(vu.isValid() == tableLisible);
+    const qint64 auDela = disque.isValid() ? disque.bytesAvailable() + (qint64(1) << 30) : qint64(1) << 60;
+    const zip::Result place = zip::roomFor(dossier, auDela, "LICENCE.txt", vu);
     QVERIFY(!place);
     QVERIFY2(place.error.startsWith("Espace disque insuffisant pour extraire LICENCE.txt : "), qPrintable(place.error));
-    QVERIFY(zip::roomFor(dossier, 1, "LICENCE.txt"));
+    QVERIFY(zip::roomFor(dossier, 1, "LICENCE.txt", vu));
+    QCOMPARE(bool(zip::roomFor(dossier, auDela, "LICENCE.txt")), false);
 }
 
 QTEST_GUILESS_MAIN(TestLicenceFile)

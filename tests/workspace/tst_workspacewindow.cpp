@@ -49,6 +49,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -216,6 +218,8 @@ private Q_SLOTS:
     void categoryListsSelectAll();
     void competitionPageDatePicker();
     void competitionPageCaptions();
+    void competitionFurtherParametersTabs_data();
+    void competitionFurtherParametersTabs();
     void deleteAllEntriesOfTheEvent();
     void competitionPrintsGoToTheFirstEventWithARace();
     void printCommandsRouteTheirCode_data();
@@ -1164,7 +1168,14 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
         if (auto *complements = page->findChild<QPushButton *>("cmdActionCompet(1)");
             complements && complements->isVisible()) {
             complements->click();
-            verifier(texte + " / paramètres complémentaires");
+            // Each of its tabs, as the user picks it.
+            auto *onglets = page->findChild<QTabWidget *>("SSTab1");
+            QVERIFY(onglets);
+            for (int i = 0; i < onglets->count(); ++i) {
+                QTest::mouseClick(onglets->tabBar(), Qt::LeftButton, {}, onglets->tabBar()->tabRect(i).center());
+                QCOMPARE(onglets->currentIndex(), i);
+                verifier(texte + " / paramètres complémentaires / " + onglets->tabText(i));
+            }
         }
         if (auto *fiche = page->findChild<QPushButton *>("cmdActionEngagement(1)"); fiche && fiche->isVisible()) {
             fiche->click();
@@ -1770,6 +1781,53 @@ void TestWorkspaceWindow::competitionPageCaptions()
     }
     QCOMPARE(caption(page->findChild<QWidget *>("fraContainer(1)")), QString("Paramètres complémentaires"));
     QCOMPARE(caption(page->findChild<QWidget *>("cmdActionCompet(0)")), QString("Enregistrer"));
+}
+
+void TestWorkspaceWindow::competitionFurtherParametersTabs_data()
+{
+    QTest::addColumn<int>("onglet");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QStringList>("champs"); // top to bottom
+    QTest::newRow("categories and bibs") << 0 << "&Catégorie - Dossard"
+                                         << QStringList{"categorievx", "categoriemx", "calculcategnoff",
+                                                        "blocageaffectdossauto", "dossardunique"};
+    QTest::newRow("licence types") << 1 << "Type licence" << QStringList{"controlelicenceaut", "typelicenceaut"};
+    QTest::newRow("other") << 2 << "Autre"
+                           << QStringList{"multicourse",         "gestioneiresequipe",    "saisietempsparcours",
+                                          "memoriserinfoengage", "compositionautoequipe", "methodecompositionequipe"};
+}
+
+// "Paramètres complémentaires ..." opens three tabs, "Autre" in front; the
+// tab the user picks shows its own fields and no other.
+void TestWorkspaceWindow::competitionFurtherParametersTabs()
+{
+    QFETCH(int, onglet);
+    QFETCH(QString, titre);
+    QFETCH(QStringList, champs);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCompet(1)"), Qt::LeftButton);
+    auto *onglets = page->findChild<QTabWidget *>("SSTab1");
+    QVERIFY(onglets && onglets->isVisibleTo(page));
+    QCOMPARE(onglets->count(), 3);
+    QCOMPARE(onglets->tabText(onglets->currentIndex()), QString("Autre"));
+    QCOMPARE(onglets->tabText(onglet), titre);
+    QTest::mouseClick(onglets->tabBar(), Qt::LeftButton, {}, onglets->tabBar()->tabRect(onglet).center());
+    QCOMPARE(onglets->currentIndex(), onglet);
+    // The field controls ("chk_dossardunique") that show, top to bottom.
+    QList<std::pair<int, QString>> montres;
+    for (QWidget *w : onglets->findChildren<QWidget *>()) {
+        const QString nom = w->objectName();
+        if (nom.size() > 4 && nom.at(3) == '_' && w->isVisibleTo(page))
+            montres.append({w->mapTo(page, QPoint()).y(), nom.mid(4)});
+    }
+    std::sort(montres.begin(), montres.end());
+    QStringList tags;
+    for (const auto &[y, tag] : montres)
+        tags << tag;
+    QCOMPARE(tags, champs);
 }
 
 // The calendar button of the start date writes the chosen day into it.

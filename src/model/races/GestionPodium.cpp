@@ -1,11 +1,14 @@
 #include "model/races/GestionPodium.h"
 
+#include "core/StatusMessage.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
+#include "platform/Interaction.h"
 #include "records/RecordLabels.h"
 #include "reference/ListFillers.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace qp::races
@@ -170,11 +173,16 @@ int GestionPodium::RafraichirPodiums(const QVariant &noPodium)
     return m_grille->reload(noPodium);
 }
 
-void GestionPodium::DetecterPodiums()
+void GestionPodium::DetecterPodiums(Interaction &ui)
 {
     if (m_courant < 0)
         return;
-    records::DetecterPodiums(m_db, m_ouverture.type, cleGroupe());
+    {
+        AfficheMessageStatut(ui, QStringLiteral("Détection des podiums en cours."), true);
+        ui.setPointer(Pointer::Busy);
+        const auto pret = qScopeGuard([&ui] { AfficheMessageStatut(ui, QString(), false); });
+        records::DetecterPodiums(m_db, m_ouverture.type, cleGroupe());
+    }
     RafraichirPodiums();
 }
 

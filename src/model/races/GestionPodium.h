@@ -18,7 +18,8 @@
 namespace qp
 {
 class Database;
-}
+class Interaction;
+} // namespace qp
 
 namespace qp::races
 {
@@ -97,7 +98,9 @@ public:
     // The rows of the group again, in the sort; answers the row of the
     // podium `noPodium` (else -1).
     int RafraichirPodiums(const QVariant &noPodium = {});
-    void DetecterPodiums();
+    // The group's podiums detected under the wait message and the busy
+    // pointer, which go back to "Prêt" and the arrow however it ends.
+    void DetecterPodiums(Interaction &ui);
     void EffacerPodiums();
     // Every podium of the group validated; the rows read again.
     void ValiderPodiums();

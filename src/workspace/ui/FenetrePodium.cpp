@@ -176,7 +176,7 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
         connect(b, &QPushButton::clicked, this, [this, index = index] {
             switch (index) {
             case 0:
-                executer([this] { m_modele.DetecterPodiums(); });
+                executer([this] { m_modele.DetecterPodiums(m_ui); });
                 break;
             case 1:
                 executer([this] { m_modele.EffacerPodiums(); });

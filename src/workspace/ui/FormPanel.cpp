@@ -63,6 +63,8 @@ void FormPanel::rebuild()
     if (!state)
         return;
     for (const QString &tag : state->tags()) {
+        if (!m_only.isEmpty() && !m_only.contains(tag))
+            continue;
         QWidget *w = nullptr;
         switch (state->kind(tag)) {
         case FieldKind::Text:

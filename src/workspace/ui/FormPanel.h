@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <utility>
 
@@ -28,6 +29,10 @@ public:
     // `labels`: the label of each field by its tag (the tag when none).
     FormPanel(QHash<QString, QString> labels, int columns, QWidget *parent = nullptr);
 
+    // Only these fields of the state get a control (every field when empty):
+    // one state may be drawn over several panels (the tabs of a frame). Set
+    // before the state.
+    void showOnly(QStringList tags) { m_only = std::move(tags); }
     void setState(competition::FormState *state);
     competition::FormState *state() const { return m_binding.state(); }
     // The control of a field, null when the panel has none.
@@ -54,6 +59,7 @@ private:
     int pairWidth() const;
 
     QHash<QString, QString> m_labels;
+    QStringList m_only;
     int m_columns;
     int m_placed = 0;                               // columns in use
     QList<std::pair<QWidget *, QWidget *>> m_pairs; // label (or null), control

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -61,6 +62,17 @@ const QHash<QString, QString> kLabelsCompetition = {
     {"typelicenceaut", "type(s) de licence autorisé(s)"},
 };
 
+// The tabs of the further parameters and their fields, top to bottom;
+// "Autre", the last, is the one shown first.
+const QList<std::pair<QString, QStringList>> kOngletsComplements = {
+    {QStringLiteral("&Catégorie - Dossard"),
+     {"categorievx", "categoriemx", "calculcategnoff", "blocageaffectdossauto", "dossardunique"}},
+    {QStringLiteral("Type licence"), {"controlelicenceaut", "typelicenceaut"}},
+    {QStringLiteral("Autre"),
+     {"multicourse", "gestioneiresequipe", "saisietempsparcours", "memoriserinfoengage", "compositionautoequipe",
+      "methodecompositionequipe"}},
+};
+
 // A small calendar sheet: a red band over a grid of days.
 QIcon iconeCalendrier()
 {
@@ -101,20 +113,43 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
 
     m_cadre = new QGroupBox(QStringLiteral("Paramètres complémentaires"), this);
     m_cadre->setObjectName(QStringLiteral("fraContainer(1)"));
+    QFont italique = m_cadre->font();
+    italique.setItalic(true);
+    m_cadre->setFont(italique);
     auto *cadre = new QVBoxLayout(m_cadre);
-    m_complements = new FormPanel(kLabelsCompetition, 1, m_cadre);
-    cadre->addWidget(m_complements);
+    m_onglets = new QTabWidget(m_cadre);
+    m_onglets->setObjectName(QStringLiteral("SSTab1"));
+    // Only the frame's caption is in italics.
+    QFont droit = italique;
+    droit.setItalic(false);
+    m_onglets->setFont(droit);
+    for (const auto &[caption, tags] : kOngletsComplements) {
+        // The fields at the top of their tab, not spread over the height of
+        // the tallest one.
+        auto *onglet = new QWidget;
+        auto *colonne = new QVBoxLayout(onglet);
+        auto *panneau = new FormPanel(kLabelsCompetition, 1, onglet);
+        panneau->showOnly(tags);
+        colonne->addWidget(panneau);
+        colonne->addStretch(1);
+        m_onglets->addTab(onglet, caption);
+        m_complements << panneau;
+    }
+    m_onglets->setCurrentIndex(static_cast<int>(m_complements.size()) - 1);
+    cadre->addWidget(m_onglets);
     m_cadre->hide();
     layout->addWidget(m_cadre);
     layout->addStretch(1);
 
     m_principal->setState(&m_page.principal());
     ajouterCalendrier();
-    m_complements->setState(&m_page.complements());
+    for (FormPanel *panneau : m_complements)
+        panneau->setState(&m_page.complements());
     button(0)->setVisible(s.pages().buttonVisible(kEnregistrerCompetition));
 
     connect(m_principal, &FormPanel::edited, this, &PageCompetition::modifie);
-    connect(m_complements, &FormPanel::edited, this, &PageCompetition::modifie);
+    for (FormPanel *panneau : m_complements)
+        connect(panneau, &FormPanel::edited, this, &PageCompetition::modifie);
     connect(button(0), &QPushButton::clicked, this, [this] { enregistrer(); });
     competition::Pages *etatPages = &s.pages();
     m_ws.setPageModifiee(

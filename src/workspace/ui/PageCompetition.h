@@ -2,12 +2,14 @@
 
 #include "model/competition/PageCompetition.h"
 
+#include <QList>
 #include <QWidget>
 
 class QCalendarWidget;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 
 namespace qp::workspace
 {
@@ -27,7 +29,8 @@ public:
 
     competition::PageCompetition &page() { return m_page; }
     FormPanel *principal() const { return m_principal; }
-    FormPanel *complements() const { return m_complements; }
+    // The tabs of the further parameters ("SSTab1").
+    QTabWidget *onglets() const { return m_onglets; }
     QPushButton *button(int index) const;
 
     // Saves the page; false when a check refused it or the save failed (the
@@ -45,7 +48,8 @@ private:
     competition::PageCompetition m_page;
     QLabel *m_caption = nullptr;
     FormPanel *m_principal = nullptr;
-    FormPanel *m_complements = nullptr;
+    QTabWidget *m_onglets = nullptr;
+    QList<FormPanel *> m_complements; // one per tab, over the same state
     QGroupBox *m_cadre = nullptr;
     QCalendarWidget *m_calendrier = nullptr;
 };
