@@ -35,10 +35,18 @@ void QtInteraction::checkNoWriteOpen([[maybe_unused]] const char *what) const
                "a dialog would open while the working database holds a write transaction");
 }
 
+QWidget *QtInteraction::dialogParent() const
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() != Qt::Popup)
+        return active;
+    return m_window;
+}
+
 Answer QtInteraction::message(const MessageBox &box)
 {
     checkNoWriteOpen("QtInteraction::message");
-    QMessageBox mb(m_window);
+    QMessageBox mb(dialogParent());
     mb.setWindowTitle(box.title.isEmpty() ? QStringLiteral("Quorel Pedral") : box.title);
     // Texts carry the old line breaks (CR LF, or a lone CR); a box breaks on LF.
     QString text = box.text;
@@ -111,8 +119,9 @@ std::optional<QString> QtInteraction::input(const QString &prompt, const QString
 {
     checkNoWriteOpen("QtInteraction::input");
     bool ok = false;
-    const QString text = QInputDialog::getText(m_window, title.isEmpty() ? QStringLiteral("Quorel Pedral") : title,
-                                               prompt, QLineEdit::Normal, defaultValue, &ok);
+    const QString text =
+        QInputDialog::getText(dialogParent(), title.isEmpty() ? QStringLiteral("Quorel Pedral") : title, prompt,
+                              QLineEdit::Normal, defaultValue, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -132,13 +141,13 @@ QString startPath(const FileRequest &r)
 QString QtInteraction::chooseOpenFile(const FileRequest &r)
 {
     checkNoWriteOpen("QtInteraction::chooseOpenFile");
-    return QFileDialog::getOpenFileName(m_window, r.title, startPath(r), r.filter);
+    return QFileDialog::getOpenFileName(dialogParent(), r.title, startPath(r), r.filter);
 }
 
 QString QtInteraction::askSaveFile(const FileRequest &r)
 {
     checkNoWriteOpen("QtInteraction::chooseSaveFile");
-    QFileDialog dialog(m_window, r.title, startPath(r), r.filter);
+    QFileDialog dialog(dialogParent(), r.title, startPath(r), r.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the extension itself, so that it asks before replacing
     // the file of that full name.
@@ -151,7 +160,7 @@ QString QtInteraction::askSaveFile(const FileRequest &r)
 QString QtInteraction::chooseFolder(const FileRequest &r)
 {
     checkNoWriteOpen("QtInteraction::chooseFolder");
-    return QFileDialog::getExistingDirectory(m_window, r.title, r.folder);
+    return QFileDialog::getExistingDirectory(dialogParent(), r.title, r.folder);
 }
 
 void QtInteraction::setStatusText(const QString &paneKey, const QString &text)
@@ -232,7 +241,7 @@ bool QtInteraction::openDocument(const QString &path)
 
 void QtInteraction::showText(const QString &title, const QString &text)
 {
-    QDialog dialog(m_window);
+    QDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("fTexte"));
     dialog.setWindowTitle(title);
     auto *layout = new QVBoxLayout(&dialog);
@@ -254,7 +263,7 @@ void QtInteraction::showText(const QString &title, const QString &text)
 void QtInteraction::errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)
 {
     checkNoWriteOpen("QtInteraction::errorDialog");
-    ErrorDialog dialog(m_window);
+    ErrorDialog dialog(dialogParent());
     dialog.setPassNomFonction(procedure);
     dialog.setPassNumErreur(number);
     dialog.setPassLibErreur(text);

@@ -57,6 +57,9 @@ protected:
 
 private:
     void checkNoWriteOpen(const char *what) const;
+    // The window the user works in (a podium or records window, say), so
+    // that a box opens over it and it stays in front once the box closes.
+    QWidget *dialogParent() const;
     QPointer<QMainWindow> m_window;
     const Database *m_working = nullptr;
     QPointer<ProgressPane> m_progress;

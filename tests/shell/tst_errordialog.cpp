@@ -3,7 +3,10 @@
 #include "shell/QtInteraction.h"
 #include "testsupport/WidgetTexts.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +22,7 @@ private Q_SLOTS:
     void numberZeroKeepsTitle();
     void okCloses();
     void portOpensTheDialog();
+    void boxOpensOverTheActiveWindow();
 };
 
 void TestErrorDialog::showsStoredValues()
@@ -76,6 +80,29 @@ void TestErrorDialog::portOpensTheDialog()
     });
     port.errorDialog("ImporterJury", 11, "Division par zéro", "");
     QCOMPARE(title, QString("Erreur N°11"));
+}
+
+// A box raised from a window of its own (the podium window) belongs to that
+// window, so the window stays in front of the main window once it closes.
+void TestErrorDialog::boxOpensOverTheActiveWindow()
+{
+    QMainWindow main;
+    main.show();
+    QWidget podiums;
+    podiums.show();
+    QApplication::setActiveWindow(&podiums);
+    QVERIFY(QTest::qWaitForWindowActive(&podiums));
+    QtInteraction port;
+    port.setMainWindow(&main);
+    QWidget *parent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            parent = box->parentWidget();
+            box->accept();
+        }
+    });
+    port.message({.text = QStringLiteral("Aucun podium.")});
+    QCOMPARE(parent, &podiums);
 }
 
 QTEST_MAIN(TestErrorDialog)
