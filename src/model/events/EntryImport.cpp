@@ -12,6 +12,7 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/EquipesSaisie.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
