@@ -840,23 +840,24 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
                        "sexe M."};
     // Another surname: the licensee is not the line's person, its sex and
     // birth date are not taken, and the licence is refused without a sex.
-    const QStringList sansSexe = {"     Catégorie non calculée : année de naissance ou sexe absent."};
+    const QString sansSexe = "     Catégorie non calculée : année de naissance ou sexe absent.";
     QTest::newRow("licence and another surname, no sex")
         << false << tout << QByteArray("300001\tDURAND\t\t\t\t\t") << "|DURAND||062002||062|HDF|?||"
         << "Us Arras"
-        << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe.first()};
+        << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
     QTest::newRow("licence not in the licensee table, no sex")
         << false << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
-        << ""
-        << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe.first()};
+        << "" << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
 // the same surname, is brought in line with it at once: club and real club,
 // department and league of the club, birth date, category computed again;
 // a team named after the club is the licensee's club. What the licensee row
-// leaves empty keeps the file's value. Another surname, or a licence the
-// table lacks, keep the file's data.
+// leaves empty keeps the file's value. A line that gives only the licence
+// (or the licence and the surname) takes the licensee's names, sex and birth
+// date, so that its licence is kept. Another surname, or a licence the table
+// lacks, keep the file's data.
 void TestEntryExchange::newAthletesInLineWithTheLicensees()
 {
     QFETCH(bool, ekiden);
