@@ -786,50 +786,86 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
 void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
 {
     QTest::addColumn<bool>("ekiden");
-    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance, noclub, ville
-    // noclub|noclubreel|nodept|noligue|categorie|anneenaissance|ville of the athlete, and its team
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("row");
+    // nolicence|nom|sexe|noclub|noclubreel|nodept|noligue|categorie|anneenaissance|ville of the athlete, and its team
     QTest::addColumn<QString>("athlete");
     QTest::addColumn<QString>("team");
-    QTest::addColumn<QString>("note"); // the log's remark on the line
-    const QString licencie = "062002|062002|062|HDF|SE|04/05/1990|Lens";
+    QTest::addColumn<QStringList>("notes"); // the log's remarks on the line
+    const QByteArray tout = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnoclub\tville";
+    const QString licencie = "062002|062002|062|HDF|SE|04/05/1990|";
     const QString fichier = "059001||059|HDF|JU|2007|Lens";
     QTest::newRow("the file's club and birth year differ")
-        << false << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras"
-        << "";
+        << false << tout << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens")
+        << "300001|LEGRAND|M|" + licencie + "Lens"
+        << "Us Arras" << QStringList();
     QTest::newRow("surname in other case, without accent")
-        << false << QByteArray("300001\tlegrand\tPaul\tM\t2007\t059001\tLens") << licencie << "Us Arras"
-        << "";
-    QTest::newRow("no club in the file") << false << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t\tLens") << licencie
-                                         << "Us Arras"
-                                         << "";
+        << false << tout << QByteArray("300001\tlegrand\tPaul\tM\t2007\t059001\tLens")
+        << "300001|LEGRAND|M|" + licencie + "Lens"
+        << "Us Arras" << QStringList();
+    QTest::newRow("no club in the file") << false << tout << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t\tLens")
+                                         << "300001|LEGRAND|M|" + licencie + "Lens"
+                                         << "Us Arras" << QStringList();
     QTest::newRow("licence of another surname")
-        << false << QByteArray("300001\tDURAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
-        << "";
+        << false << tout << QByteArray("300001\tDURAND\tPaul\tM\t2007\t059001\tLens") << "300001|DURAND|M|" + fichier
+        << "Ac Lille" << QStringList();
     QTest::newRow("licence not in the licensee table")
-        << false << QByteArray("300009\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
-        << "";
-    QTest::newRow("Ekiden relay runner") << true << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens")
-                                         << licencie << "Les Bleus"
-                                         << "";
+        << false << tout << QByteArray("300009\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << "300009|LEGRAND|M|" + fichier
+        << "Ac Lille" << QStringList();
+    QTest::newRow("Ekiden relay runner") << true << tout << QByteArray("300001\tLEGRAND\tPaul\tM\t2007\t059001\tLens")
+                                         << "300001|LEGRAND|M|" + licencie + "Lens"
+                                         << "Les Bleus" << QStringList();
     // Its "pratiquant" as the federation's file spells it, not a yes/no.
     QTest::newRow("licensee row the athlete cannot take")
-        << false << QByteArray("300003\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << fichier << "Ac Lille"
-        << "     Licence 300003 non mise à jour d'après le référentiel licence : pratiquant : Valeur incorrecte.";
+        << false << tout << QByteArray("300003\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << "300003|LEGRAND|M|" + fichier
+        << "Ac Lille"
+        << QStringList{
+               "     Licence 300003 non mise à jour d'après le référentiel licence : pratiquant : Valeur incorrecte."};
+    // A line that gives only the licence (the other columns empty, or
+    // missing): the licensee row is the athlete.
+    QTest::newRow("licence only") << false << tout << QByteArray("300001\t\t\t\t\t\t") << "300001|LEGRAND|M|" + licencie
+                                  << "Us Arras" << QStringList();
+    QTest::newRow("licence only, no other column") << false << QByteArray("nolicence") << QByteArray("300001")
+                                                   << "300001|LEGRAND|M|" + licencie << "Us Arras" << QStringList();
+    QTest::newRow("licence and surname only") << false << tout << QByteArray("300001\tLegrand\t\t\t\t\t")
+                                              << "300001|LEGRAND|M|" + licencie << "Us Arras" << QStringList();
+    QTest::newRow("licence only, Ekiden relay runner")
+        << true << tout << QByteArray("300001\t\t\t\t\t\t") << "300001|LEGRAND|M|" + licencie << "Les Bleus"
+        << QStringList();
+    // The log names the licensee's birth date and sex the category was sought for.
+    QTest::newRow("licence only, licensee of no category")
+        << false << tout << QByteArray("300005\t\t\t\t\t\t") << "300005|VIEUX|M|062002|062002|062|HDF|?|04/05/1890|"
+        << "Us Arras"
+        << QStringList{"     Catégorie non calculée : aucune catégorie pour l'année de naissance 04/05/1890 et le "
+                       "sexe M."};
+    // Another surname: the licensee is not the line's person, its sex and
+    // birth date are not taken, and the licence is refused without a sex.
+    const QString sansSexe = "     Catégorie non calculée : année de naissance ou sexe absent.";
+    QTest::newRow("licence and another surname, no sex")
+        << false << tout << QByteArray("300001\tDURAND\t\t\t\t\t") << "|DURAND||062002||062|HDF|?||"
+        << "Us Arras"
+        << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
+    QTest::newRow("licence not in the licensee table, no sex")
+        << false << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
+        << "" << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
 // the same surname, is brought in line with it at once: club and real club,
 // department and league of the club, birth date, category computed again;
 // a team named after the club is the licensee's club. What the licensee row
-// leaves empty keeps the file's value. Another surname, or a licence the
-// table lacks, keep the file's data.
+// leaves empty keeps the file's value. A line that gives only the licence
+// (or the licence and the surname) takes the licensee's names, sex and birth
+// date, so that its licence is kept. Another surname, or a licence the table
+// lacks, keep the file's data.
 void TestEntryExchange::newAthletesInLineWithTheLicensees()
 {
     QFETCH(bool, ekiden);
+    QFETCH(QByteArray, columns);
     QFETCH(QByteArray, row);
     QFETCH(QString, athlete);
     QFETCH(QString, team);
-    QFETCH(QString, note);
+    QFETCH(QStringList, notes);
     f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
     f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF'), "
               "('062', 'Pas-de-Calais', 'HDF')");
@@ -837,9 +873,10 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
               "('062002', 'US ARRAS', 'HDF')");
     f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
               "VALUES ('300001', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA'), "
-              "('300003', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA')");
+              "('300003', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA'), "
+              "('300005', 'VIEUX', 'Paul', '062002', '1890-05-04', NULL, 'M', 'FRA')");
     f.db.exec("UPDATE tLicencie SET pratiquant = 'O' WHERE nolicence = '300003'");
-    const QByteArray columns = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnoclub\tville";
+    const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
     qint32 noCompetition = source.noCompetition;
     if (ekiden) {
         noCompetition = f.db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) "
@@ -861,10 +898,11 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
         QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n")).fin, FinImport::Termine);
     }
     const QList<QVariantMap> rows = f.db.rows(
-        "SELECT COALESCE(noclub, '') || '|' || COALESCE(noclubreel, '') || '|' || COALESCE(nodept, '') || '|' || "
+        "SELECT COALESCE(nolicence, '') || '|' || COALESCE(nom, '') || '|' || COALESCE(sexe, '') || '|' || "
+        "COALESCE(noclub, '') || '|' || COALESCE(noclubreel, '') || '|' || COALESCE(nodept, '') || '|' || "
         "COALESCE(noligue, '') || '|' || COALESCE(categorie, '') || '|' || COALESCE(anneenaissance, '') || '|' || "
-        "COALESCE(ville, '') AS athlete, noathlete FROM tAthlete WHERE nocompetition = ? AND prenom = 'Paul'",
-        {noCompetition});
+        "COALESCE(ville, '') AS athlete, noathlete FROM tAthlete WHERE nocompetition = ? AND noathlete > ?",
+        {noCompetition, avant});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value("athlete").toString(), athlete);
     const QString equipe =
@@ -879,10 +917,10 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
                      .toString();
     QCOMPARE(equipe, team);
     const QString log = fromWindows1252(f.log());
-    if (note.isEmpty())
+    if (notes.isEmpty())
         QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
     else
-        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + note + "\r\n"), qPrintable(log));
+        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n"), qPrintable(log));
 }
 
 void TestEntryExchange::licenceEnteredTwice_data()

@@ -5,12 +5,14 @@
 #include "core/Performance.h"
 #include "database/RowWriter.h"
 #include "exchange/ExchangeText.h"
+#include "model/athletes/Athlete.h"
 #include "model/athletes/LicenseeUpdate.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
 #include "rules/EquipesSaisie.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -57,19 +59,38 @@ std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, 
 }
 
 // What a new athlete's row leaves unsaid, completed as a typed licence is:
-// the club of the licensee file (its department and league with it), its
-// licence type and nationality; a nationality still unknown is "Fra".
+// the person of the licensee file (surname, first name, sex, birth date)
+// unless the row names someone else, so that the licence passes its check
+// and the category is computed; the club of the licensee file (its
+// department and league with it), its licence type and nationality; a
+// nationality still unknown is "Fra".
 void completerAthleteImporte(const athletes::AthleteContext &context, const ImportRow &row, OrderedDict &champs,
                              std::optional<ClubResolu> &resolu)
 {
     const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
+    const char *const identite[] = {"nom", "prenom", "sexe", "anneenaissance"};
     const QString licence = row.text(QStringLiteral("nolicence"));
     const bool sansClub = row.text(QStringLiteral("noclub")).isEmpty();
-    if (!licence.isEmpty() && (sansClub || manque("typelicence") || manque("nationalite"))) {
-        const QList<QVariantMap> licencies = context.db.rows(
-            QStringLiteral("SELECT noclub, nationalite, typelicence FROM tLicencie WHERE nolicence = ?"), {licence});
+    if (!licence.isEmpty() && (sansClub || manque("typelicence") || manque("nationalite") ||
+                               std::any_of(std::cbegin(identite), std::cend(identite), manque))) {
+        const QList<QVariantMap> licencies =
+            context.db.rows(QStringLiteral("SELECT nom, prenom, sexe, datenaissance, noclub, nationalite, typelicence "
+                                           "FROM tLicencie WHERE nolicence = ?"),
+                            {licence});
         if (!licencies.isEmpty()) {
             const QVariantMap &l = licencies.first();
+            const QString nom = row.text(QStringLiteral("nom"));
+            if (nom.isEmpty() || names::same(nom, nzText(l.value(QStringLiteral("nom"))))) {
+                const QDate naissance = athletes::dateStockee(l.value(QStringLiteral("datenaissance")));
+                const std::pair<const char *, QString> personne[] = {
+                    {"nom", nzText(l.value(QStringLiteral("nom"))).left(20)},
+                    {"prenom", nzText(l.value(QStringLiteral("prenom"))).left(15)},
+                    {"sexe", nzText(l.value(QStringLiteral("sexe")))},
+                    {"anneenaissance", naissance.isValid() ? formatDate(naissance) : QString()}};
+                for (const auto &[champ, valeur] : personne)
+                    if (manque(champ) && !valeur.isEmpty())
+                        champs.insert(QLatin1String(champ), valeur);
+            }
             if (sansClub) {
                 if (std::optional<ClubResolu> club = resoudreClub(context, l.value(QStringLiteral("noclub")))) {
                     resolu = club;
@@ -200,14 +221,16 @@ std::optional<AthleteAligne> alignerSurLicencie(const athletes::AthleteContext &
                          .remarque = remarque};
 }
 
-// Why the category of a new athlete the row gives none of was not computed,
-// for the import log; nothing when it was.
-std::optional<QString> categorieNonCalculee(const ImportRow &row, const athletes::SavedAthlete &saved)
+// Why the category of a new athlete the row gives none of was not computed
+// from the birth value and sex it was written with (the row's, else the
+// licensee's), for the import log; nothing when it was.
+std::optional<QString> categorieNonCalculee(const ImportRow &row, const OrderedDict &champs,
+                                            const athletes::SavedAthlete &saved)
 {
     if (saved.categorieCalculee || !row.text(QStringLiteral("categorie")).isEmpty())
         return std::nullopt;
-    const QString annee = row.text(QStringLiteral("anneenaissance"));
-    const QString sexe = row.text(QStringLiteral("sexe"));
+    const QString annee = nzText(champs.value(QStringLiteral("anneenaissance")));
+    const QString sexe = nzText(champs.value(QStringLiteral("sexe")));
     if (annee.isEmpty() || sexe.isEmpty())
         return QStringLiteral("     Catégorie non calculée : année de naissance ou sexe absent.");
     for (const Finding &f : saved.findings)
@@ -353,7 +376,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
             out.remarques << remarquesAthlete(row, saved);
             if (aligne && aligne->remarque)
                 out.remarques << *aligne->remarque;
-            if (const std::optional<QString> categorie = categorieNonCalculee(row, saved);
+            if (const std::optional<QString> categorie = categorieNonCalculee(row, champs, saved);
                 categorie && !(aligne && aligne->categorieConnue)) {
                 out.remarques << *categorie;
                 out.categorieNonCalculee = true;
