@@ -145,7 +145,8 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             ImportRow equipeSeule = row;
             equipeSeule.valeurs.insert(QStringLiteral("nolicence"), QString());
             equipeSeule.valeurs.insert(QStringLiteral("nom"), QString());
-            const events::AthleteEtEquipe e = events::ImporterEngagementLigne(context, equipeSeule, &types, &equipes);
+            const events::AthleteEtEquipe e =
+                events::ImporterEngagementLigne(context, equipeSeule, {.types = &types, .equipes = &equipes});
             sansEquipe = !e.noEquipe;
             if (!e.noEquipe) {
                 raisons << raisonImportEk(epreuve.nomEpreuve, QStringLiteral("Aucune équipe nommée par la ligne"));
@@ -167,7 +168,8 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                     QStringLiteral("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise : ") +
                         row.text(QStringLiteral("ordreathlete")));
             } else {
-                const events::AthleteEtEquipe a = events::ImporterEngagementLigne(context, row, &types, &equipes);
+                const events::AthleteEtEquipe a =
+                    events::ImporterEngagementLigne(context, row, {.types = &types, .equipes = &equipes});
                 relais = static_cast<qint32>(db.insert(
                     QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
                                    "VALUES (?, ?, ?, ?)"),

@@ -301,14 +301,6 @@ std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant
 }
 
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
-                                        athletes::LicenceTypes *types, EquipesConnues *equipes,
-                                        schema::RowInserter *athletes)
-{
-    return ImporterEngagementLigne(context, row,
-                                   OptionsLigne{.types = types, .equipes = equipes, .athletes = athletes});
-}
-
-AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
                                         const OptionsLigne &options)
 {
     athletes::LicenceTypes *types = options.types;

@@ -57,30 +57,26 @@ private:
     QHash<QString, QList<Equipe>> m_parNom;
 };
 
-// One row of the import table to an athlete (found among the competition's
-// athletes by licence, name and first name, else created, what the row
-// leaves unsaid taken from the licensee file, its nationality "Fra" when
-// none is known) and a team (found
-// by name and index, or named after the club, else created). With `equipes`
-// the team is found among them, and a new one joins them; with `athletes`
-// a new athlete is inserted through it.
-AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
-                                        athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr,
-                                        schema::RowInserter *athletes = nullptr);
-
-// How a row of an individual event's entries finds its athlete and team.
+// How a row finds its athlete and team. With `equipes` the team is found
+// among them, and a new one joins them; with `athletes` a new athlete is
+// inserted through it.
 struct OptionsLigne {
     athletes::LicenceTypes *types = nullptr;
     EquipesConnues *equipes = nullptr;
     schema::RowInserter *athletes = nullptr;
-    // The event the row enters: a row without licence then finds the
-    // athlete of its names not entered in it yet.
+    // The individual event the row enters: a row without licence then finds
+    // the athlete of its names not entered in it yet.
     std::optional<qint32> noEpreuveInd{};
 };
-// The same row: the athlete is found by its licence, else (a row without
-// licence) by its names, accents and case aside; a new one gets its
-// category computed when the row gives none, "?" when it cannot be, and
-// the remarks say what it was written without.
+
+// One row of the import table to an athlete and a team. The athlete is
+// found among the competition's athletes by its licence, else (a row
+// without licence, with `noEpreuveInd`) by its names, accents and case
+// aside; else it is created, what the row leaves unsaid taken from the
+// licensee file (its nationality "Fra" when none is known), its category
+// computed when the row gives none ("?" when it cannot be), and the remarks
+// say what it was written without. The team is found by name and index, or
+// named after the club, else created.
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
                                         const OptionsLigne &options);
 
