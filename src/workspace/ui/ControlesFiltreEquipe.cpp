@@ -1,5 +1,6 @@
 #include "workspace/ui/ControlesFiltreEquipe.h"
 
+#include "model/competition/cCompetition.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
 #include "reference/ui/FlowLayout.h"
@@ -72,6 +73,11 @@ void lireControlesFiltreEquipe(const ControlesFiltreEquipe &champs, rules::Crite
     criteres.typeParticipant = champs.typeParticipant->currentText();
     criteres.commentaire = champs.commentaire->currentText();
     criteres.equipeTouteClasse = champs.toutesEquipes->isChecked();
+}
+
+reference::OptionsListeCategorie optionsCategoriesFiltre(const competition::cCompetition *c)
+{
+    return {.vx = c && c->param().categorieVx, .mx = c && c->param().categorieMx};
 }
 
 void afficherCategoriesFiltre(const ControlesFiltreEquipe &champs, Database &db,

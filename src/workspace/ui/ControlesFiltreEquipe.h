@@ -14,6 +14,10 @@ namespace qp
 class Database;
 class Interaction;
 } // namespace qp
+namespace qp::competition
+{
+class cCompetition;
+}
 namespace qp::reference
 {
 struct OptionsListeCategorie;
@@ -45,6 +49,9 @@ ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &cr
 // The ranking's criteria as the fields show them (the categories apart).
 void lireControlesFiltreEquipe(const ControlesFiltreEquipe &champs, rules::CriteresFiltreEquipe &criteres);
 
+// The categories a team ranking of the competition `c` lists (its Vx and Mx
+// settings; neither without a competition).
+reference::OptionsListeCategorie optionsCategoriesFiltre(const competition::cCompetition *c);
 // The category list filled, ticked as the stored list `liste` says, the
 // others greyed while the all-categories item is ticked. Fills without
 // announcing a change.

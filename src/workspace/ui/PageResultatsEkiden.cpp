@@ -143,17 +143,12 @@ void PageResultatsEkiden::charger()
         m_filtre.typeParticipant->setCurrentText(criteres.typeParticipant);
         m_filtre.commentaire->setCurrentText(criteres.commentaire);
         m_filtre.toutesEquipes->setChecked(criteres.equipeTouteClasse);
-        afficherCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategories(), criteres.categories);
+        afficherCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategoriesFiltre(m_ws.competition()),
+                                 criteres.categories);
         m_lecture = lecture;
     }
     lireCriteres();
     rafraichir();
-}
-
-reference::OptionsListeCategorie PageResultatsEkiden::optionsCategories() const
-{
-    const competition::cCompetition *c = m_ws.competition();
-    return {.vx = c && c->param().categorieVx, .mx = c && c->param().categorieMx};
 }
 
 void PageResultatsEkiden::lireCriteres()
@@ -161,7 +156,8 @@ void PageResultatsEkiden::lireCriteres()
     if (!m_commandes)
         return;
     lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
-    if (std::optional<QVariant> categories = lireCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategories()))
+    if (std::optional<QVariant> categories =
+            lireCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategoriesFiltre(m_ws.competition())))
         m_commandes->criteres.categories = *categories;
     // The event's prints follow the page.
     if (auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(m_ws.epreuve()))

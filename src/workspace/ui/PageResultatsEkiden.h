@@ -58,7 +58,6 @@ Q_SIGNALS:
 private:
     void rafraichir();
     void lireCriteres();
-    reference::OptionsListeCategorie optionsCategories() const;
 
     Workspace &m_ws;
     std::unique_ptr<ekiden::PageResultatsEkiden> m_commandes;

@@ -306,7 +306,8 @@ void PageResultatsEquipe::lireCriteres()
     if (!m_commandes)
         return;
     lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
-    if (std::optional<QVariant> categories = lireCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategories()))
+    if (std::optional<QVariant> categories =
+            lireCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategoriesFiltre(m_ws.competition())))
         m_commandes->criteres.categories = *categories;
     // Licence types by their code, as the athletes hold them.
     QList<QPair<QString, bool>> licences;
@@ -315,12 +316,6 @@ void PageResultatsEquipe::lireCriteres()
         licences.append({item->data(0, reference::kRoleCle).toString(), item->checkState(0) == Qt::Checked});
     }
     m_commandes->criteres.typeLicences = GetListeCocheeTexte(licences);
-}
-
-reference::OptionsListeCategorie PageResultatsEquipe::optionsCategories() const
-{
-    const competition::cCompetition *c = m_ws.competition();
-    return {.vx = c && c->param().categorieVx, .mx = c && c->param().categorieMx};
 }
 
 void PageResultatsEquipe::afficherCriteres()
@@ -332,7 +327,7 @@ void PageResultatsEquipe::afficherCriteres()
     m_filtre.commentaire->setCurrentText(c.commentaire);
     m_filtre.toutesEquipes->setChecked(c.equipeTouteClasse);
     Database &db = m_ws.state().db();
-    afficherCategoriesFiltre(m_filtre, db, optionsCategories(), c.categories);
+    afficherCategoriesFiltre(m_filtre, db, optionsCategoriesFiltre(m_ws.competition()), c.categories);
     reference::PickList licences =
         reference::RemplirListeTypeLicence(db, reference::PickListKind::ListView, true, false);
     const std::optional<OrderedMap<QString>> types = GetDicoFromListe(c.typeLicences);

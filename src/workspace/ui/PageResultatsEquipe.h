@@ -63,7 +63,6 @@ private:
     // ranking is shown, the fields kept.
     void critereModifie();
     QPushButton *bouton(const QString &nom, const QString &texte);
-    reference::OptionsListeCategorie optionsCategories() const;
 
     Workspace &m_ws;
     std::unique_ptr<teams::PageResultatsEquipe> m_commandes;
