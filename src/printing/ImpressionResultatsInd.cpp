@@ -471,7 +471,8 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
                                                .impPlaceMax = options.impPlaceMax,
                                                .impNomFiltreSelected = options.impNomFiltreSelected,
                                                .uniteAllure = course.uniteAllure,
-                                               .formatPerf = course.formatPerf});
+                                               .formatPerf = course.formatPerf,
+                                               .relais = estRelais(m_db, demande.noCourse)});
     {
         Transaction ecriture(base.bdd());
         auto imprime1 = base.ecrire(TableImpression::tImprime1);

@@ -25,6 +25,9 @@ struct OptionsRemplissage {
     QString impNomFiltreSelected;
     QString uniteAllure; // "0" speed in km/h, "1" time per 1000 m
     QString formatPerf;
+    // The race is a leg of an Ekiden: its rows print the leg's own time and
+    // pace, numbered by their order.
+    bool relais = false;
 };
 
 // Writes the rows of tImprime1 of an individual results print from the

@@ -4,6 +4,7 @@
 #include "ResultsFixture.h"
 
 #include "core/Performance.h"
+#include "core/TimeArithmetic.h"
 #include "model/races/ParamCourse.h"
 #include "model/results/ImpressionDetailTours.h"
 #include "model/results/ListesChrono.h"
@@ -15,6 +16,7 @@
 #include "rules/PlagesCourse.h"
 #include "rules/Qualification.h"
 
+#include <QLocale>
 #include <QtTest>
 #include <algorithm>
 #include <optional>
@@ -139,6 +141,8 @@ private slots:
     void decalageTours_data();
     void decalageTours();
     void saisieTours();
+    void allureDetailALaVirgule_data();
+    void allureDetailALaVirgule();
     void lignesImpressionDetail();
 };
 
@@ -1091,6 +1095,66 @@ void TestResultats::saisieTours()
     // Deleting a result deletes its laps.
     rules::Supprimer(f.db, f.contexte(co), {r});
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
+}
+
+// The sheet's speeds, the laps' and the overall one, with one decimal and
+// the French comma, whatever the locale and however a lap's speed was
+// stored; a time per kilometre as it stands.
+void TestResultats::allureDetailALaVirgule_data()
+{
+    QTest::addColumn<bool>("francais");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<QString>("stockee"); // the lap's allurevitesse, or alluretemps in unit 1
+    QTest::addColumn<QString>("tour");
+    QTest::addColumn<QString>("globale");
+    QTest::newRow("point stored, C locale") << false << "0"
+                                            << "14.7"
+                                            << "14,7"
+                                            << "12,4";
+    QTest::newRow("point stored, French locale") << true << "0"
+                                                 << "14.7"
+                                                 << "14,7"
+                                                 << "12,4";
+    QTest::newRow("comma stored, C locale") << false << "0"
+                                            << "14,7"
+                                            << "14,7"
+                                            << "12,4";
+    QTest::newRow("comma stored, French locale") << true << "0"
+                                                 << "14,7"
+                                                 << "14,7"
+                                                 << "12,4";
+    QTest::newRow("whole speed") << false << "0"
+                                 << "15"
+                                 << "15,0"
+                                 << "12,4";
+    QTest::newRow("time per km") << false << "1"
+                                 << "4'05''"
+                                 << "4'05''"
+                                 << "";
+}
+
+void TestResultats::allureDetailALaVirgule()
+{
+    QFETCH(bool, francais);
+    QFETCH(QString, unite);
+    QFETCH(QString, stockee);
+    QFETCH(QString, tour);
+    QFETCH(QString, globale);
+    // 12,400 m in the hour.
+    const qint64 r = resultatDuree(1);
+    tours(r, {"0:0:200"});
+    f.db.exec("UPDATE tResultatDetailIndCrDuree SET allurevitesse = ?, alluretemps = ? WHERE noresultat = ?",
+              {stockee, stockee, r});
+    f.db.exec("UPDATE tResultat SET place = 1, performancen = 12400 WHERE noresultat = ?", {r});
+    f.db.exec("UPDATE tCompetition SET uniteallure = ?", {unite});
+    QLocale::setDefault(francais ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
+    const QList<QVariantMap> lignes = LignesDetailTours(f.db, f.contexte(co), std::nullopt);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes[0].value("allure0").toString(), tour);
+    const rules::ContexteCourse c = f.contexte(co);
+    QCOMPARE(lignes[0].value("allure").toString(),
+             globale.isEmpty() ? CalculAllureVitesse(c.course.duree, 1, 12400, c.competition.formatPerf) : globale);
 }
 
 void TestResultats::lignesImpressionDetail()

@@ -833,6 +833,28 @@ void TestEkidenPages::legResultsTypedAndRanked()
     }
     QVERIFY(ui.messages.isEmpty());
 
+    // The results of leg 2 printed from its page: an Ekiden leg's results
+    // (no real times offered), each runner's own leg time, the rows numbered
+    // in their order.
+    {
+        QVERIFY(ouvrir(legs[1]));
+        printing::cImpression &moteur = *p.app->impression();
+        printing::FenetresImpression *avant = moteur.fenetres();
+        FenetresEnregistrees fenetres;
+        moteur.setFenetres(&fenetres);
+        QVERIFY(ws.commandes().run("ImprimeResultatInd"));
+        QCOMPARE(fenetres.ouvertures.size(), 1);
+        auto [objet, demande] = fenetres.ouvertures.first();
+        QCOMPARE(demande.classe, printing::ClasseImprimable::cResultatEk);
+        QVERIFY(objet->Imprime(moteur, demande));
+        QCOMPARE(firstColumn(moteur.base().bdd(),
+                             "SELECT Performance || '|' || COALESCE(PerformanceN, '-') || '|' || place || '|' || "
+                             "placen FROM tImprime1 ORDER BY rowid"),
+                 (QStringList{"10'00''|-|1|1", "11'00''|-|2|2", "12'00''|-|3|3"}));
+        moteur.CloseImpression();
+        moteur.setFenetres(avant);
+    }
+
     workspace::PageResultatsInd *page = ouvrir(legs[3]);
     QVERIFY(page);
     grid::GridModel &g = page->saisie()->grille();

@@ -9,6 +9,10 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Database.h"
+#include "printing/reports/PageModel.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -1956,4 +1960,18 @@ void TestEntryPages::entriesSortIsKeptByTheEvent()
         QTest::mouseClick(r.page->button(4), Qt::LeftButton);
     QCOMPARE(r.compet()->currentPage(), r.page);
     QCOMPARE(noms(r.model()), QString("ABEL,BLANC,CARON"));
+
+    // The entries print, seen in the preview, follows the grid's order.
+    QTest::mouseClick(r.page->button(2), Qt::LeftButton);
+    printing::DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *etat = r.app->fenetresImpression()->visualiseur();
+    QVERIFY(etat && etat->pages());
+    QStringList imprimes;
+    for (const QString &t : etat->pages()->texts(0))
+        if (t.trimmed().endsWith(QLatin1String(" Lou"), Qt::CaseInsensitive))
+            imprimes << t.section(u' ', 0, 0).toUpper();
+    QCOMPARE(imprimes, (QStringList{"ABEL", "BLANC", "CARON"}));
 }
