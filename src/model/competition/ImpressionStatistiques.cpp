@@ -206,8 +206,11 @@ bool PreparerStatQualifiable(Database &db, printing::cImpression &moteur, const 
                              reports::ReportDesign &etat)
 {
     const rules::FiltreStat filtre = filtreDe(demande);
+    // The teams' rows are the long part: the progress display follows them.
     const std::optional<rules::TableauQualifiable> tableau =
-        rules::TableauStatQualifiable(db, demande.noCompetition, filtre);
+        rules::TableauStatQualifiable(db, demande.noCompetition, filtre, [&moteur](qsizetype fait, qsizetype total) {
+            moteur.avancerAttente(fait, total);
+        });
     if (!tableau)
         return false;
 
