@@ -110,5 +110,7 @@ CadreImpression cadreImpression(TypeImpression code, reference::TypeGestion gest
 // "12_6" the teams with a result in race 12, "3_2" the teams entered in
 // event 3, "1_1" the teams of competition 1.
 QString cleListeEquipes(const PrintRequest &demande);
+// The key of the teams with a result in the race: "12_6" for race 12.
+QString cleEquipesCourse(qint32 noCourse);
 
 } // namespace qp::printing

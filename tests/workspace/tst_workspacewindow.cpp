@@ -224,8 +224,12 @@ private Q_SLOTS:
     void competitionPrintsGoToTheFirstEventWithARace();
     void printCommandsRouteTheirCode_data();
     void printCommandsRouteTheirCode();
-    void printWithNothingToRouteSaysSo_data();
-    void printWithNothingToRouteSaysSo();
+    void printWithNothingToRouteEndsQuietly_data();
+    void printWithNothingToRouteEndsQuietly();
+    void emptyPrintSaysSoBeforeAnyWait_data();
+    void emptyPrintSaysSoBeforeAnyWait();
+    void lapDetailsFromTheRaceNode_data();
+    void lapDetailsFromTheRaceNode();
     void competitionRacePrintsRoute();
     void duplicateBibsOfTheCompetition();
     void foreignListFromThePopupToThePreview();
@@ -1884,7 +1888,7 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
 }
 
 // The competition's entries and results prints: nothing without an event
-// (the user is told so);
+// (and nothing said: no object takes the request);
 // the results go through the first event that has a race, even when an
 // event without race comes first.
 void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
@@ -1895,7 +1899,7 @@ void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
     printing::FenetresQt &fenetres = *r.app->fenetresImpression();
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(0)");
     QVERIFY(!fenetres.dialogue() || !fenetres.dialogue()->isVisible());
-    QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    QCOMPARE(r.ui.messageTexts(), QStringList());
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)"); // an event without race
     r.click(key);
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
@@ -2072,7 +2076,7 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode()
     moteur.setFenetres(avant);
 }
 
-void TestWorkspaceWindow::printWithNothingToRouteSaysSo_data()
+void TestWorkspaceWindow::printWithNothingToRouteEndsQuietly_data()
 {
     QTest::addColumn<bool>("evenement");
     QTest::addColumn<Noeud>("noeud");
@@ -2083,11 +2087,12 @@ void TestWorkspaceWindow::printWithNothingToRouteSaysSo_data()
                                        << QVariantList{false};
     QTest::newRow("press, no race") << true << Noeud::Competition << "ImprimeResultatIndCompet" << QVariantList{true};
     QTest::newRow("event results, no race") << true << Noeud::Epreuve << "ImprimeResultatIndEpreuve" << QVariantList{};
+    QTest::newRow("podiums, no race") << true << Noeud::Competition << "ImprimerPodiumCompet" << QVariantList{};
 }
 
-// A competition without event or race, an event without race: no options
-// dialog, and the user is told why.
-void TestWorkspaceWindow::printWithNothingToRouteSaysSo()
+// A competition without event or race, an event without race: the request
+// has no object to take it; it ends there, no options dialog, no message.
+void TestWorkspaceWindow::printWithNothingToRouteEndsQuietly()
 {
     QFETCH(bool, evenement);
     QFETCH(Noeud, noeud);
@@ -2106,7 +2111,84 @@ void TestWorkspaceWindow::printWithNothingToRouteSaysSo()
     r.ui.messages.clear();
     QVERIFY(r.ws().commandes().run(commande, args));
     QVERIFY(fenetres.ouvertures.isEmpty());
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    moteur.setFenetres(avant);
+}
+
+void TestWorkspaceWindow::emptyPrintSaysSoBeforeAnyWait_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::newRow("13 jury") << "DemandeImpressionJury";
+    QTest::newRow("25 records") << "ImprimerRecordCompet";
+    QTest::newRow("8 teams") << "ImprimeEquipeInd";
+    QTest::newRow("15 entries per event") << "ImprimerStatNbEngageEpreuve";
+    QTest::newRow("23 qualifiables") << "ImprimerStatQualifiable";
+}
+
+// A print with nothing in it says so and nothing more: no wait message, no
+// wait pointer before or after the box.
+void TestWorkspaceWindow::emptyPrintSaysSoBeforeAnyWait()
+{
+    QFETCH(QString, commande);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("DELETE FROM tEquipe");
+    r.click(r.ws().competition()->key());
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QVERIFY(r.ws().commandes().run(commande));
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.ui.progressValues.clear();
+    auto [objet, demande] = fenetres.ouvertures.first();
+    QVERIFY(!objet->Imprime(moteur, demande));
     QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    QCOMPARE(r.ui.statusTexts, (QList<QPair<QString, QString>>{}));
+    QCOMPARE(r.ui.pointer, Pointer::Default);
+    moteur.setFenetres(avant);
+}
+
+void TestWorkspaceWindow::lapDetailsFromTheRaceNode_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::newRow("a race over a fixed duration") << true;
+    QTest::newRow("a race over a distance") << false;
+}
+
+// "Imprimer détail..." of the race selected on its node, no results node
+// opened since the competition was loaded: the print of its lap details
+// opens, or, for a race without laps, the user is told there is nothing.
+void TestWorkspaceWindow::lapDetailsFromTheRaceNode()
+{
+    QFETCH(bool, duree);
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    const QString course = r.ws().state().tree().parentKey(noeuds.value(Noeud::Resultats));
+    if (duree) {
+        r.db().exec("UPDATE tCourse SET epreuveduree = -1, duree = 10000, distancedepart = 400, distancetour = 1000");
+        QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+    }
+    r.click(course);
+    QVERIFY(!r.ws().resultat());
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    r.ui.messages.clear();
+    QVERIFY(r.ws().commandes().run("ImprimeDetailResultat"));
+    if (duree) {
+        QCOMPARE(fenetres.ouvertures.size(), 1);
+        const printing::PrintRequest &d = fenetres.ouvertures.first().second;
+        QCOMPARE(d.code, printing::TypeImpression::DetailCourse);
+        QCOMPARE(d.noCourse, r.ws().course()->NoCourse());
+        QCOMPARE(r.ui.messageTexts(), QStringList());
+    } else {
+        QVERIFY(fenetres.ouvertures.isEmpty());
+        QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    }
     moteur.setFenetres(avant);
 }
 
