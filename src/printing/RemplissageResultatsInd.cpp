@@ -328,9 +328,8 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                 clePrecedente = cle;
                 premiere = false;
             }
-            // A status row (DNF, DQ...) finished nowhere in its category: it
-            // takes no place there, where counting it printed a place it
-            // never had.
+            // A status row (DNF, DQ...) was ranked nowhere: it has no place
+            // in its category and takes none.
             if (!placeCourse.isNull() && !hc && !placeStatut) {
                 const qint32 n = ++parCategorie[categorieSexe.trimmed()];
                 placeCateg = QString::number(n);
