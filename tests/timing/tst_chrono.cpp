@@ -211,6 +211,14 @@ int presseur()
     return fgets(ligne, sizeof ligne, stdin) ? 0 : 5;
 }
 
+// Another workstation's connection, holding the file for writing.
+void tenir(Database &autre, const QString &chemin)
+{
+    autre.open(chemin);
+    autre.begin();
+    autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
+}
+
 // The next line the process writes.
 QByteArray ligneDe(QProcess &p)
 {
@@ -1371,9 +1379,7 @@ void TestChrono::pressesSurviveAKillWhileTheFileIsHeld()
     const QString base = install.path("base/Vindar.db");
     {
         Database autre;
-        autre.open(base);
-        autre.begin();
-        autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
+        tenir(autre, base);
         presseur.write("go\n");
         QStringList pris;
         for (QByteArray l = ligneDe(presseur); l != "fin"; l = ligneDe(presseur)) {
@@ -1423,18 +1429,13 @@ void TestChrono::journalNeverWritesAPressTwice()
     TestClock t;
     test::ScriptedInteraction ui;
     const auto journaux = [&prive] { return QDir(prive.path()).entryList(QDir::Files); };
-    const auto tenir = [this](Database &autre) {
-        autre.open(m_base.db.path());
-        autre.begin();
-        autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
-    };
     QString journal;
     QByteArray laisse;
     {
         SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
         s.DemarrerChrono();
         Database autre;
-        tenir(autre);
+        tenir(autre, m_base.db.path());
         for (const char *bib : {"1", "2", "3"}) {
             t.advance(60);
             s.dossard = QString::fromLatin1(bib);
@@ -1466,7 +1467,7 @@ void TestChrono::journalNeverWritesAPressTwice()
 
     Database autre;
     if (tenu)
-        tenir(autre);
+        tenir(autre, m_base.db.path());
     SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
     t.advance(60);
     again.dossard = QStringLiteral("4");
@@ -1495,9 +1496,7 @@ void TestChrono::journalCutShortKeepsItsWholeLines()
         SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
         s.DemarrerChrono();
         Database autre;
-        autre.open(m_base.db.path());
-        autre.begin();
-        autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
+        tenir(autre, m_base.db.path());
         for (const char *bib : {"1", "2", "3"}) {
             t.advance(60);
             s.dossard = QString::fromLatin1(bib);
