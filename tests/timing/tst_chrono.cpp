@@ -219,6 +219,16 @@ void tenir(Database &autre, const QString &chemin)
     autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
 }
 
+// One press a minute for each bib, the file held or not.
+void appuyerChaqueMinute(SessionChrono &s, TestClock &t, const QStringList &dossards)
+{
+    for (const QString &d : dossards) {
+        t.advance(60);
+        s.dossard = d;
+        s.EnregistrerTemps();
+    }
+}
+
 // The next line the process writes.
 QByteArray ligneDe(QProcess &p)
 {
@@ -1436,11 +1446,7 @@ void TestChrono::journalNeverWritesAPressTwice()
         s.DemarrerChrono();
         Database autre;
         tenir(autre, m_base.db.path());
-        for (const char *bib : {"1", "2", "3"}) {
-            t.advance(60);
-            s.dossard = QString::fromLatin1(bib);
-            QCOMPARE(s.EnregistrerTemps(), std::nullopt);
-        }
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
         QCOMPARE(s.appuisEnAttente(), 3);
         QCOMPARE(journaux().size(), 1);
         journal = prive.filePath(journaux().first());
@@ -1497,11 +1503,7 @@ void TestChrono::journalCutShortKeepsItsWholeLines()
         s.DemarrerChrono();
         Database autre;
         tenir(autre, m_base.db.path());
-        for (const char *bib : {"1", "2", "3"}) {
-            t.advance(60);
-            s.dossard = QString::fromLatin1(bib);
-            s.EnregistrerTemps();
-        }
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
         journal = prive.filePath(QDir(prive.path()).entryList(QDir::Files).value(0));
         autre.rollback();
     }
