@@ -390,9 +390,12 @@ void Application::ouvrirChrono(quint8 mode)
     QMdiSubWindow *sub = nullptr;
     if (!m_chrono) {
         try {
-            m_chrono = new timing::ChronoWindow(m_base->db(), m_ctx.clock, m_ctx.ui(),
-                                                NomPoste(&m_ctx.settings.store()).GetNomPoste(),
-                                                [this] { return dossiersEchange(); });
+            // The journal of the presses on the workstation's own disk: it
+            // stays writable when the base's shared folder is held or out of
+            // reach, and workstations sharing that folder never meet it.
+            m_chrono = new timing::ChronoWindow(
+                m_base->db(), m_ctx.clock, m_ctx.ui(), NomPoste(&m_ctx.settings.store()).GetNomPoste(),
+                [this] { return dossiersEchange(); }, timing::dossierJournauxChrono());
         } catch (const Error &e) {
             TraiteErreur(m_ctx.ui(), e);
             return;

@@ -139,11 +139,15 @@ void SaisieDonnee::registerCommands()
     Commandes &commandes = m_ws.commandes();
     commandes.add(QStringLiteral("DeleteEngagement"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();
-        if (!e || !confirmer(QStringLiteral("Vous allez supprimer les engagements sélectionnés.")))
+        if (!e)
             return;
         competition::DataControls &donnees = m_ws.state().donnees();
         const grid::Grille grille = competition::grilleEngagements(
             m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList));
+        // An empty list has no current row: nothing is asked.
+        if (donnees.currentRow(grille) < 0 ||
+            !confirmer(QStringLiteral("Vous allez supprimer les engagements sélectionnés.")))
+            return;
         // The current row is deleted when none is selected.
         QList<int> rows = donnees.selectedRows(grille);
         if (rows.isEmpty() && donnees.currentRow(grille) >= 0)

@@ -3,6 +3,7 @@
 #include "database/Properties.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "exchange/FichierCompetition.h"
+#include "exchange/Leftovers.h"
 #include "platform/Database.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -16,6 +17,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qp;
 using namespace kzbttest;
@@ -43,6 +47,28 @@ bool memesVues(const QStringList &obtenu, const QStringList &attendu)
     if (obtenu.size() != attendu.size())
         qWarning().noquote() << "obtenu" << obtenu.size() << "lignes, attendu" << attendu.size();
     return obtenu.size() == attendu.size();
+}
+
+// A port whose progress ends the process at once once it reaches a value,
+// as a kill at that moment would.
+class TueALaProgression : public test::ScriptedInteraction
+{
+public:
+    explicit TueALaProgression(int seuil) : m_seuil(seuil) {}
+    void setProgress(int value) override
+    {
+        if (value >= m_seuil)
+            _exit(0);
+        test::ScriptedInteraction::setProgress(value);
+    }
+
+private:
+    int m_seuil;
+};
+
+QStringList entrees(const QString &dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 } // namespace
@@ -132,6 +158,67 @@ private slots:
         QVERIFY(memesVues(vueFichier(retour), vueFichier(f)));
         // The private copy is gone; the user's file is as it was.
         QVERIFY(QDir(m_dir.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // The file is made in the program's private folder and put in the
+    // user's place whole: a file the user restricted keeps its mode, and a
+    // kill at any moment leaves the user's file as it was and nothing beside
+    // it; what it leaves in the private folder goes at the next start.
+    void exportReplacesTheFileWhole_data()
+    {
+        QTest::addColumn<int>("tueA"); // the progress at which the process dies; -1: never
+        QTest::newRow("not killed") << -1;
+        QTest::newRow("killed at the first table") << 4;
+        QTest::newRow("killed half way") << 45;
+        QTest::newRow("killed after the last table") << 90;
+        QTest::newRow("killed before it is put in place") << 95;
+    }
+    void exportReplacesTheFileWhole()
+    {
+        QFETCH(int, tueA);
+        const QString base = m_copies.copy();
+        Database source;
+        source.open(base);
+        const qint64 no = remplirIndividuelle(source, "Course de la ville");
+        QTemporaryDir dossier;
+        const QString cible = dossier.filePath("compet.kzbt");
+        QFile ancien(cible);
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien");
+        ancien.close();
+        const QFile::Permissions restreint = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(cible, restreint));
+        const QStringList temporaires = entrees(QDir::tempPath());
+
+        if (tueA < 0) {
+            test::ScriptedInteraction ui;
+            exchange::ExporterFichierCompetition(source, ui, cible, static_cast<qint32>(no));
+            QCOMPARE(QFile::permissions(cible) & QFile::Permissions(0x7077), restreint);
+            Database lu;
+            lu.openReadOnly(cible);
+            QCOMPARE(lu.scalar("SELECT nomcompetition FROM tCompetition").toString(), QString("Course de la ville"));
+            lu.close();
+        } else {
+            const pid_t enfant = fork();
+            if (enfant == 0) {
+                Database db;
+                db.open(base);
+                TueALaProgression ui(tueA);
+                exchange::ExporterFichierCompetition(db, ui, cible, static_cast<qint32>(no));
+                _exit(3);
+            }
+            int etat = -1;
+            waitpid(enfant, &etat, 0);
+            QVERIFY(WIFEXITED(etat));
+            QCOMPARE(WEXITSTATUS(etat), 0);
+            QFile lu(cible);
+            QVERIFY(lu.open(QIODevice::ReadOnly));
+            QCOMPARE(lu.readAll(), QByteArray("ancien"));
+            QCOMPARE(QFile::permissions(cible) & QFile::Permissions(0x7077), restreint);
+            exchange::SupprimerRestesEchanges(dossier.filePath("base"), QDir::tempPath());
+        }
+        QCOMPARE(entrees(dossier.path()), QStringList{"compet.kzbt"});
+        QCOMPARE(entrees(QDir::tempPath()), temporaires);
     }
 
     void crossRacesAreNumberedOnInTheirEvent()

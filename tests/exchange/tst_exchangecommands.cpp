@@ -43,6 +43,8 @@ private Q_SLOTS:
     void exportOfTheRace();
     void customExportFromTheCompetitionNode();
     void resultsFileThatFailsKeepsResults();
+    void partialImportEndsOnAnOkBox_data();
+    void partialImportEndsOnAnOkBox();
     void chronometerWindowFiles_data();
     void chronometerWindowFiles();
     void chronometerImportRefusedOrFailing_data();
@@ -290,6 +292,51 @@ void TestExchangeCommands::resultsFileThatFailsKeepsResults()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
 }
 
+// An entries or results file with a rejected line: the count box has an OK
+// button only and the valid lines stay; Enter on it undoes nothing.
+void TestExchangeCommands::partialImportEndsOnAnOkBox_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("stored"); // counts the valid line once it is in
+    QTest::newRow("entries") << "ImporterEngageCompet"
+                             << QByteArray("l\r\nnomepreuve\tnom\tprenom\tsexe\tanneenaissance\tdossard\r\n"
+                                           "Cross court\tDurand\tLuc\tM\t1990\t1\r\n"
+                                           "Cross court\tPetit\tAnne\tF\t1992\tdeux\r\n")
+                             << "SELECT COUNT(*) FROM tEngagement_Individuel WHERE dossard = 1";
+    QTest::newRow("results") << "ImporterResultatInd"
+                             << QByteArray("l\r\ndossard\tplace\tperformancen\r\n7\t1\t3000\r\n8\tdeux\t3100\r\n")
+                             << "SELECT COUNT(*) FROM tResultat WHERE performancen = 3000";
+}
+
+void TestExchangeCommands::partialImportEndsOnAnOkBox()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, stored);
+    if (command == u"ImporterResultatInd")
+        resultatDurandAffiche();
+    else
+        m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    m_base.ui.answerFile(write("partiel.txt", file));
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    if (command == u"ImporterResultatInd")
+        m_base.ui.answer(Answer::Yes); // replace the race's results
+    // The count box gets no answer of its own: its default button.
+    QVERIFY(m_ws->commandes().run(command, {0}));
+    const QList<MessageBox> &boxes = m_base.ui.messages;
+    const auto compte = std::find_if(boxes.cbegin(), boxes.cend(),
+                                     [](const MessageBox &b) { return b.text.contains("Nombre d'enreg. lus"); });
+    QVERIFY2(compte != boxes.cend(), qPrintable(m_base.ui.messageTexts().join(" | ")));
+    QCOMPARE(compte->buttons, Buttons::Ok);
+    QCOMPARE(compte->icon, Icon::Information);
+    QVERIFY2(compte->text.endsWith("Nombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 1\r\n"
+                                   "Nombre d'enreg. invalides   : 1\r\n\r\n"),
+             qPrintable(compte->text));
+    QCOMPARE((compte + 1)->text, QStringLiteral("Importation du fichier terminée."));
+    QCOMPARE(m_base.count(stored), 1);
+}
+
 namespace
 {
 
@@ -512,16 +559,17 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
     m_base.ui.answerFile(path);
     m_base.ui.answer(Answer::Yes); // the confirmation
     m_base.ui.answer(Answer::Yes); // delete the races
-    m_base.ui.answer(Answer::Yes); // keep
     ImporterResultatsEkiden(*m_ws, dossiers(), epreuve);
     QCOMPARE(m_base.ui.messages.at(1).text, QStringLiteral("Vous allez supprimer toutes les courses de l'Ekiden.\r\n"
                                                            "Les résultats de ces courses seront effacés !"));
-    // Kept: the work runs again from the start.
+    // The rejected lines do not undo the import: it runs once, and the
+    // counts come on an OK box.
     const QStringList once{"supprimer",     "course Leg1 1", "course Leg2 2", "course Leg1 1",
                            "course Leg2 2", "engager",       "resultats",     "places"};
-    QCOMPARE(epreuve.appels, once + once);
+    QCOMPARE(epreuve.appels, once);
     QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "9:102"}));
     QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 2"));
+    QCOMPARE(m_base.ui.messages.at(2).buttons, Buttons::Ok);
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation du fichier terminée."));
     QFile log(m_install->path("prog/ErrImport.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));

@@ -22,6 +22,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +43,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <filesystem>
 
 using namespace qp;
 using namespace qp::timing;
@@ -52,6 +57,8 @@ namespace
 
 const char *kWorkerFile = "QP_CHRONO_WORKER_FILE";
 const char *kWorkerPoste = "QP_CHRONO_WORKER_POSTE";
+const char *kPresseurInstallation = "QP_CHRONO_PRESSEUR";
+constexpr int kAppuisPresseur = 6;
 constexpr int kRecordsPerWorker = 300;
 
 // A clock the tests move: the wall clock and the monotonic reading apart, so
@@ -168,6 +175,69 @@ void toucheDatee(QWidget *w, int key, const QString &texte, quint64 ts)
     }
 }
 
+// The program of the kill test, started by it on its installation: the
+// chronometer started, it says "pret" and waits for the test to hold the
+// file; then it takes its presses, each told once its bib box is empty
+// ("bib hhmmss"), says "fin" and waits to be killed.
+int presseur()
+{
+    TestClock t;
+    test::ScriptedInteraction ui;
+    auto app = test::demarrerProgramme(qEnvironmentVariable(kPresseurInstallation), ui, [&t] { return t.wall; });
+    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    app->mainWindow().action(shell::menu::chronometre(0))->trigger();
+    ChronoWindow *f = app->chronoWindow();
+    if (!f)
+        return 2;
+    auto *bib = f->findChild<QLineEdit *>("txtDossard");
+    toucheDatee(bib, Qt::Key_F8, {}, 0);
+    const auto dire = [](const QByteArray &ligne) {
+        fputs((ligne + '\n').constData(), stdout);
+        fflush(stdout);
+    };
+    dire("pret");
+    char ligne[16];
+    if (!fgets(ligne, sizeof ligne, stdin))
+        return 3;
+    for (int i = 1; i <= kAppuisPresseur; ++i) {
+        t.advance(61);
+        QTest::keyClicks(bib, QString::number(100 + i));
+        toucheDatee(bib, Qt::Key_Return, {}, 0);
+        if (!bib->text().isEmpty())
+            return 4;
+        dire(QByteArray::number(100 + i) + ' ' + QByteArray::number(tempsDeSecondes(61 * i)));
+    }
+    dire("fin");
+    return fgets(ligne, sizeof ligne, stdin) ? 0 : 5;
+}
+
+// Another workstation's connection, holding the file for writing.
+void tenir(Database &autre, const QString &chemin)
+{
+    autre.open(chemin);
+    autre.begin();
+    autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
+}
+
+// One press a minute for each bib, the file held or not.
+void appuyerChaqueMinute(SessionChrono &s, TestClock &t, const QStringList &dossards)
+{
+    for (const QString &d : dossards) {
+        t.advance(60);
+        s.dossard = d;
+        s.EnregistrerTemps();
+    }
+}
+
+// The next line the process writes.
+QByteArray ligneDe(QProcess &p)
+{
+    while (!p.canReadLine())
+        if (!p.waitForReadyRead(60000))
+            return {};
+    return p.readLine().trimmed();
+}
+
 // "bib|performance|performancen|comment" of a row.
 QString ligne(Database &db, qint64 no)
 {
@@ -226,6 +296,10 @@ private Q_SLOTS:
     void deleteQuestionsDefaultToNo();
     void quitKeepsTheRows_data();
     void quitKeepsTheRows();
+    void pressesSurviveAKillWhileTheFileIsHeld();
+    void journalNeverWritesAPressTwice_data();
+    void journalNeverWritesAPressTwice();
+    void journalCutShortKeepsItsWholeLines();
 
 private:
     resultstest::Fixture m_base;
@@ -1294,8 +1368,161 @@ void TestChrono::quitKeepsTheRows()
     QCOMPARE(g->session().texteHorloge(), QString("00:01:30"));
 }
 
+// Presses taken while another workstation holds the file, then the program
+// killed: the chronometer opened again writes every one of them, once, with
+// the time of its key; opened once more, it writes none again.
+void TestChrono::pressesSurviveAKillWhileTheFileIsHeld()
+{
+    test::TempInstall install;
+    {
+        test::ScriptedInteraction ui;
+        test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 10, 26), QTime(1, 30)); });
+    }
+    QProcess presseur;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kPresseurInstallation, install.root());
+    presseur.setProcessEnvironment(env);
+    presseur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    presseur.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(presseur.waitForStarted());
+    QCOMPARE(ligneDe(presseur), QByteArray("pret"));
+    const QString base = install.path("base/Vindar.db");
+    {
+        Database autre;
+        tenir(autre, base);
+        presseur.write("go\n");
+        QStringList pris;
+        for (QByteArray l = ligneDe(presseur); l != "fin"; l = ligneDe(presseur)) {
+            QVERIFY2(!l.isEmpty(), "the chronometer stopped before its last press");
+            pris << QString::fromLatin1(l).replace(' ', ':');
+        }
+        QCOMPARE(pris.size(), kAppuisPresseur);
+        presseur.kill();
+        QVERIFY(presseur.waitForFinished());
+        QCOMPARE(autre.scalar("SELECT count(*) FROM tChrono").toInt(), 0);
+        autre.rollback();
+        autre.close();
+
+        for (int ouverture = 0; ouverture < 2; ++ouverture) {
+            test::ScriptedInteraction ui;
+            TestClock t;
+            auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
+            app->mainWindow().action(shell::menu::chronometre(0))->trigger();
+            QVERIFY(app->chronoWindow());
+            QCOMPARE(test::firstColumn(app->context().session.database,
+                                       "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+                     pris);
+            QCOMPARE(app->chronoWindow()->grille()->model()->rowCount(), kAppuisPresseur);
+        }
+    }
+}
+
+// A journal left by a crash after its presses went into the file (its
+// removal lost, and maybe the marks that say each press is finished): the
+// chronometer opened again, on a free or a held file, writes none of them
+// twice, and the press taken next is written after them.
+void TestChrono::journalNeverWritesAPressTwice_data()
+{
+    QTest::addColumn<bool>("finsPerdues"); // the unforced finish marks lost too
+    QTest::addColumn<bool>("tenu");        // the file held when the chronometer opens again
+    QTest::newRow("removal lost") << false << false;
+    QTest::newRow("finish marks lost") << true << false;
+    QTest::newRow("removal lost, file held") << false << true;
+    QTest::newRow("finish marks lost, file held") << true << true;
+}
+
+void TestChrono::journalNeverWritesAPressTwice()
+{
+    QFETCH(bool, finsPerdues);
+    QFETCH(bool, tenu);
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    const auto journaux = [&prive] { return QDir(prive.path()).entryList(QDir::Files); };
+    QString journal;
+    QByteArray laisse;
+    {
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        s.DemarrerChrono();
+        Database autre;
+        tenir(autre, m_base.db.path());
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
+        QCOMPARE(s.appuisEnAttente(), 3);
+        QCOMPARE(journaux().size(), 1);
+        journal = prive.filePath(journaux().first());
+        // A second name of the journal keeps what its removal would lose:
+        // what a crash just before the removal leaves.
+        std::filesystem::create_hard_link(journal.toStdString(), (journal + ".copie").toStdString());
+        autre.rollback();
+        QCOMPARE(s.ecrireEnAttente().lignes.size(), 3);
+        QVERIFY(!QFileInfo::exists(journal));
+        QFile f(journal + ".copie");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        while (!f.atEnd()) {
+            const QByteArray ligne = f.readLine();
+            if (!(finsPerdues && ligne.startsWith("F\t")))
+                laisse += ligne;
+        }
+    }
+    QVERIFY(laisse.contains("\nE\t"));
+    QFile::remove(journal + ".copie");
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(laisse);
+    f.close();
+
+    Database autre;
+    if (tenu)
+        tenir(autre, m_base.db.path());
+    SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+    t.advance(60);
+    again.dossard = QStringLiteral("4");
+    again.EnregistrerTemps();
+    if (tenu) {
+        QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 3);
+        autre.rollback();
+        again.ecrireEnAttente();
+    }
+    QCOMPARE(again.appuisEnAttente(), 0);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "2:200", "3:300", "4:400"}));
+    QVERIFY(journaux().isEmpty());
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+}
+
+// A journal whose last line a stop cut short (the press it held had not
+// left its box): its whole lines are written, the cut one is not.
+void TestChrono::journalCutShortKeepsItsWholeLines()
+{
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    QString journal;
+    {
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        s.DemarrerChrono();
+        Database autre;
+        tenir(autre, m_base.db.path());
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
+        journal = prive.filePath(QDir(prive.path()).entryList(QDir::Files).value(0));
+        autre.rollback();
+    }
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.resize(f.size() - 4));
+    f.close();
+    SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "2:200"}));
+    QVERIFY(QDir(prive.path()).entryList(QDir::Files).isEmpty());
+}
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet(kPresseurInstallation)) {
+        QApplication app(argc, argv);
+        return presseur();
+    }
     if (qEnvironmentVariableIsSet(kWorkerPoste)) {
         QCoreApplication app(argc, argv);
         return worker();

@@ -16,6 +16,8 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -245,6 +247,9 @@ private Q_SLOTS:
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
     void deletingAnEntryChecksAndDeletesInOneTransaction();
+    void deleteTakesTheRowsSelected_data();
+    void deleteTakesTheRowsSelected();
+    void deleteOnAnEmptyListAsksNothing();
     void archiveWritesTheRowBeingTypedFirst();
     void deleteOnTheTeamCells_data();
     void deleteOnTheTeamCells();
@@ -1571,6 +1576,63 @@ void TestEntryPages::deletingAnEntryChecksAndDeletesInOneTransaction()
     QCOMPARE(r.entryCount(), 0);
     QVERIFY2(log.inOneTransaction({"SELECT 1 FROM tResultat WHERE noengagement", "DELETE FROM tEngagement_Individuel"}),
              qPrintable(log.statements().join("\n")));
+}
+
+// The entries and the athletes the user selected, whichever way the
+// selection was extended, are the ones deleted.
+void TestEntryPages::deleteTakesTheRowsSelected_data()
+{
+    QTest::addColumn<bool>("athletes"); // the athletes page, else the entry list
+    QTest::addColumn<bool>("shiftClick");
+    QTest::newRow("entries, Shift+Down") << false << false;
+    QTest::newRow("entries, Shift+click") << false << true;
+    QTest::newRow("athletes, Shift+Down") << true << false;
+    QTest::newRow("athletes, Shift+click") << true << true;
+}
+
+void TestEntryPages::deleteTakesTheRowsSelected()
+{
+    QFETCH(bool, athletes);
+    QFETCH(bool, shiftClick);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const QVariant epreuve =
+        r.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {compet});
+    for (int bib = 1; bib <= 4; ++bib) {
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, ?, 'P', 'M')",
+                    {compet, QStringLiteral("NOM%1").arg(bib)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, "
+                    "last_insert_rowid(), ?)",
+                    {epreuve, bib});
+    }
+    const Extension extension = shiftClick ? Extension::ShiftClick : Extension::ShiftDown;
+    r.ui.answer(Answer::Yes);
+    if (athletes) {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        choisirLignes(*page->grid(), 0, 2, extension, page->grid()->gridModel()->column("nom"));
+        QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
+        QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY nom"), QStringList{"NOM4"});
+        return;
+    }
+    r.click(r.entries);
+    choisirLignes(*r.grid(), 0, 2, extension, r.model()->column("dossard"));
+    QTest::mouseClick(r.page->button(3), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel"), QStringList{"4"});
+}
+
+// "Supprimer" on an event without entries asks nothing.
+void TestEntryPages::deleteOnAnEmptyListAsksNothing()
+{
+    Run r;
+    QCOMPARE(r.model()->rowCount(), 0);
+    r.ui.messages.clear();
+    QTest::mouseClick(r.page->button(3), Qt::LeftButton);
+    QTest::keyClick(r.tree(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 // An archive asked while a row is being typed: the row is written before the

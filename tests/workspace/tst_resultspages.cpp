@@ -24,6 +24,7 @@
 #include "shell/MenuNames.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -179,6 +180,8 @@ private Q_SLOTS:
     void defaultSortOfThePage_data();
     void defaultSortOfThePage();
     void newRowsAndDeletion();
+    void deleteTakesTheRowsSelected_data();
+    void deleteTakesTheRowsSelected();
     void treeAndGridCommands_data();
     void treeAndGridCommands();
     void calculationButtons_data();
@@ -335,6 +338,29 @@ void TestResultsPages::newRowsAndDeletion()
     r.ui.answer(Answer::No);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "3:2"}));
+}
+
+// The results the user selected, whichever way the selection was extended,
+// are the ones deleted; the others close up.
+void TestResultsPages::deleteTakesTheRowsSelected_data()
+{
+    QTest::addColumn<bool>("shiftClick");
+    QTest::newRow("Shift+Down") << false;
+    QTest::newRow("Shift+click") << true;
+}
+
+void TestResultsPages::deleteTakesTheRowsSelected()
+{
+    QFETCH(bool, shiftClick);
+    Run r;
+    r.enter(5);
+    choisirLignes(r.grid(), 1, 3, shiftClick ? Extension::ShiftClick : Extension::ShiftDown,
+                  static_cast<int>(ColRes::dossard));
+    r.ui.answer(Answer::Yes);
+    r.press(BoutonRes::Supprimer);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "5:2"}));
 }
 
 void TestResultsPages::treeAndGridCommands_data()

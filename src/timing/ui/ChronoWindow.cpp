@@ -77,9 +77,10 @@ private:
 } // namespace
 
 ChronoWindow::ChronoWindow(Database &db, const Clock &clock, Interaction &ui, const QString &poste,
-                           std::function<workspace::DossiersEchange()> dossiers, QWidget *parent)
+                           std::function<workspace::DossiersEchange()> dossiers, const QString &dossierJournal,
+                           QWidget *parent)
     : QWidget(parent), m_db(db), m_ui(ui), m_dossiers(std::move(dossiers)),
-      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste)), m_instants(clock)
+      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste, dossierJournal)), m_instants(clock)
 {
     setObjectName(QStringLiteral("fChrono"));
     setWindowTitle(QStringLiteral("Chronomètre"));
@@ -281,6 +282,8 @@ void ChronoWindow::InitForm(ModeChrono mode)
     afficherMode();
     rafraichir();
     tick();
+    // Presses a stopped program left wait for the file too.
+    suivreEcriture();
     m_txtDossard->setFocus();
 }
 

@@ -167,11 +167,14 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         if (g == m_grille && m_view.isVisible())
             m_view.setFocus();
     });
-    connect(&view, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &current) {
-        m_donnees.setCurrent(m_grille, current.row(), current.column());
-        m_donnees.setSelectedRows(m_grille, m_view.selectedRowNumbers());
-    });
+    connect(&view, &grid::ui::GridView::currentCellMoved, this,
+            [this](const QModelIndex &current) { m_donnees.setCurrent(m_grille, current.row(), current.column()); });
     donnees.setRowLeaver(grille, this, [this] { return m_view.leaveRow(); });
+    // The selection as it stands when a command reads it.
+    donnees.setSelectionReader(grille, this, [this] {
+        return m_view.gridModel() && m_view.gridModel() == m_donnees.model(m_grille) ? m_view.selectedRowNumbers()
+                                                                                     : QList<int>();
+    });
     connect(&view, &grid::ui::GridView::yesNoWritten, this, [this](int row, int column) {
         if (const grid::GridModel *m = m_view.gridModel())
             Q_EMIT m_donnees.yesNoWritten(m_grille, row, m->columnDef(column).field);
