@@ -57,5 +57,8 @@ private:
 // when there is no such text or the log cannot be written.
 QString noterDetailErreur(const Error &error, const QString &fichierLog,
                           ImportLog::Mode mode = ImportLog::Mode::Append);
+// Writes an error's description, and its library text when it has one, in
+// the import log; false when the log cannot be written.
+bool noterErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode = ImportLog::Mode::Append);
 
 } // namespace qp
