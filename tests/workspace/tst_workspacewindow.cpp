@@ -271,10 +271,18 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     QWidget proprietaire;
     workspace::Commandes commandes(r.ui);
     workspace::PopupMenuWidgets menus(&proprietaire, commandes, [] { return reference::TypeGestion::Individuel; });
+    // An item that starts its command with arguments.
     const workspace::PopupItem *item = nullptr;
-    for (const workspace::PopupItem &i : workspace::popupMenu("mnuTvwCompetition").items)
-        if (!item && !i.isSubmenu() && !i.command.isEmpty())
-            item = &i;
+    std::function<void(const QList<workspace::PopupItem> &)> chercher = [&](const QList<workspace::PopupItem> &items) {
+        for (const workspace::PopupItem &i : items) {
+            if (i.isSubmenu())
+                chercher(i.items);
+            else if (!item && !i.command.isEmpty() && !i.args.isEmpty())
+                item = &i;
+        }
+    };
+    for (const workspace::PopupMenu &def : workspace::popupMenus())
+        chercher(def.items);
     QVERIFY(item);
     QAction *action = menus.action(item->name);
     QVERIFY(action);
