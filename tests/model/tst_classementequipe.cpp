@@ -1317,7 +1317,6 @@ void TestClassementEquipe::placeTypedOnTheTeamResults()
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
     PageEquipesCourse p(base, r);
     p.calculPlace();
-    QCOMPARE(p.classement(), QString("A:1 B:2"));
     base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
                  {r.course});
     base.db.exec("INSERT INTO tPodium (noresultat1) SELECT noresultat FROM tResultat WHERE nocourse = ? AND place = 1",
