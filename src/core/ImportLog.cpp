@@ -61,20 +61,27 @@ QString texteLigneLog(const QString &ligne)
     return ligne.left(kLongueurLigneLog) + QStringLiteral(" [...] (ligne coupée : %1 caractères)").arg(ligne.size());
 }
 
-QString noterDetailErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
+bool noterErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
 {
-    const QString detail = errorDetail(error);
-    if (detail.isEmpty() || fichierLog.isEmpty())
-        return {};
+    if (fichierLog.isEmpty())
+        return false;
     try {
         ImportLog log(fichierLog, mode);
         log.writeLine(error.description());
-        log.writeLine(QStringLiteral("Détail : ") + detail);
+        if (const QString detail = errorDetail(error); !detail.isEmpty())
+            log.writeLine(QStringLiteral("Détail : ") + detail);
         log.writeLine();
         log.close();
     } catch (const Error &) {
-        return {};
+        return false;
     }
+    return true;
+}
+
+QString noterDetailErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
+{
+    if (errorDetail(error).isEmpty() || !noterErreur(error, fichierLog, mode))
+        return {};
     return QStringLiteral("Le détail de l'erreur est noté dans le fichier %1.")
         .arg(QDir::toNativeSeparators(fichierLog));
 }

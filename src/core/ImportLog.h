@@ -61,5 +61,8 @@ QString texteLigneLog(const QString &ligne);
 // when there is no such text or the log cannot be written.
 QString noterDetailErreur(const Error &error, const QString &fichierLog,
                           ImportLog::Mode mode = ImportLog::Mode::Append);
+// Writes an error's description, and its library text when it has one, in
+// the import log; false when the log cannot be written.
+bool noterErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode = ImportLog::Mode::Append);
 
 } // namespace qp

@@ -54,6 +54,10 @@ struct Column {
     // A performance shown in its mask is edited as its digits (01h02'03''
     // as 10203, 5km250m as 5250).
     bool editDigits = false;
+    // With editDigits: a cell without digits (empty, a status text) is
+    // edited as the number of such a text, 99999999, until it is typed over;
+    // left without typing, it keeps its value.
+    bool editEmptyDigits = false;
     // A name of a person, club or team: sorted in French order (Émile
     // between Élodie and Eric).
     bool name = false;

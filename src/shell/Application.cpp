@@ -572,11 +572,21 @@ void Application::creerImpression()
             return;
         const races::cCourse &course = r->Parent();
         const rules::CompetitionRow &p = course.competition().param();
-        m_fenetresImpression->afficherFiltresResultat({.noCourse = course.NoCourse(),
+        const qint32 noCourse = course.NoCourse();
+        // Closed, the editor shows the race's results page again: its button
+        // counts the filters just kept. Only while that page is the one shown
+        // (the tree may have moved on), its row being typed written first.
+        const auto fermee = [this, noCourse] {
+            results::cResultat *courant = m_workspace->resultat();
+            if (courant && courant->Parent().NoCourse() == noCourse && m_workspace->quitterLignes())
+                courant->Affiche();
+        };
+        m_fenetresImpression->afficherFiltresResultat({.noCourse = noCourse,
                                                        .nomCourse = course.NomCourse(),
                                                        .noCompetition = p.noCompetition,
                                                        .categorieVx = p.categorieVx,
-                                                       .categorieMx = p.categorieMx});
+                                                       .categorieMx = p.categorieMx},
+                                                      fermee);
     });
     // The podium window of the competition or of the selected race.
     const auto ouvrirPodiums = [this](const races::GestionPodium::Ouverture &ouverture) {

@@ -158,9 +158,9 @@ void OpenDialog::build()
         auto *l = new QTreeWidget;
         l->setObjectName(QStringLiteral("lvwCompet(%1)").arg(i));
         l->setColumnCount(4);
-        l->setHeaderLabels(
-            {i == 0 ? QStringLiteral("Compétitions disponibles") : QStringLiteral("Compétitions sélectionnées"),
-             QStringLiteral("Date"), QStringLiteral("Lieu"), QStringLiteral("DateInv")});
+        // One heading for both lists: the count under each tells them apart.
+        l->setHeaderLabels({QStringLiteral("Compétitions disponibles"), QStringLiteral("Date"), QStringLiteral("Lieu"),
+                            QStringLiteral("DateInv")});
         l->setColumnHidden(ColDateInv, true);
         l->setRootIsDecorated(false);
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -126,17 +126,22 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
     }
 }
 
-// An exporter's failure: its error, then the dispatcher's one message.
-void echecExport(Interaction &ui, const Error &e)
+// An exporter's failure: its error, then the dispatcher's one message. With
+// a log, the error is noted there instead of shown (the text and qualifiables
+// exporters leave the user with the one message).
+void echecExport(Interaction &ui, const Error &e, const QString &journal = {})
 {
-    TraiteErreur(ui, e);
+    if (journal.isEmpty())
+        TraiteErreur(ui, e);
+    else
+        noterErreur(e, journal, ImportLog::Mode::Replace);
     ui.message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
 }
 
 // Runs an exporter with the wait text in the status bar; once it is over,
 // before a failure is told, the progress goes and "Prêt" comes back. True
-// when it did not fail.
-bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur)
+// when it did not fail. A failure is told as echecExport tells it.
+bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur, const QString &journal = {})
 {
     const auto terminer = [&ui] {
         ui.hideProgress();
@@ -147,7 +152,7 @@ bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur)
         exporteur();
     } catch (const Error &e) {
         terminer();
-        echecExport(ui, e);
+        echecExport(ui, e, journal);
         return false;
     }
     terminer();
@@ -198,7 +203,8 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
         source = std::make_unique<exchange::ExportIndividuel>(ws.state().db(), portee);
     else
         source = std::make_unique<exchange::ExportEkiden>(ws.state().db(), portee);
-    exporterAvecStatut(ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); });
+    exporterAvecStatut(
+        ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); }, d.fichierLog);
 }
 
 const QString kFiltreCompetition = QStringLiteral("Fichier de compétition (*.kzbt)");
@@ -642,7 +648,8 @@ void ExporterQualifiables(Interaction &ui, const DossiersEchange &d, exchange::P
     const QString fichier = choisirFichier(ui, d, false);
     if (fichier.isEmpty())
         return;
-    exporterAvecStatut(ui, [&] { exchange::ExporterQualifiables(ui, fichier, fenetre); });
+    exporterAvecStatut(
+        ui, [&] { exchange::ExporterQualifiables(ui, fichier, fenetre); }, d.fichierLog);
 }
 
 void ImporterResultatsEkiden(Workspace &ws, const DossiersEchange &d, exchange::EpreuveEkidenImportee &epreuve)

@@ -139,10 +139,16 @@ private:
     // again even when it is the row already shown).
     void ligneFiche(bool force = false);
 
+    // Deletes the entry a refused athlete was to fill in, when it is the one
+    // the last new entry action made and it still has no athlete nor result;
+    // the entries grid is read again. True when it went.
+    bool retirerEngagementNouveau(events::cEpreuve &e, grid::Grille grille, const QVariant &noEngagement);
+
     Workspace &m_ws;
     std::unique_ptr<athletes::cInfoAthEng> m_infoAthEng;
-    QVariant m_ficheAffichee; // the entry the form shows
-    QObject m_context;        // the connections end with this object
+    QVariant m_ficheAffichee;       // the entry the form shows
+    qint32 m_engagementNouveau = 0; // the entry the last "Nouvel engagement" (or read) made
+    QObject m_context;              // the connections end with this object
 };
 
 } // namespace qp::workspace

@@ -15,6 +15,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourses.h"
+#include "platform/TextFile.h"
 #include "platform/Zip.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FileSizeLimit.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void exportOverAnExistingFile();
     void exportsSayTheyAreWriting_data();
     void exportsSayTheyAreWriting();
+    void textExportFailureNotedInTheLog_data();
+    void textExportFailureNotedInTheLog();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -1045,7 +1048,14 @@ void TestExchangeCommands::exportOverAnExistingFile()
         return;
     }
     QCOMPARE(content(path), QByteArray("earlier"));
-    QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
+    // The text and qualifiables exporters' reason is not shown: the user is
+    // told the one message of a failed export.
+    if (Export(kind) == Export::Engages || Export(kind) == Export::Qualifiables) {
+        QVERIFY2(!shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
+        QCOMPARE(shown.constLast(), QStringLiteral("L'exportation n'a pas été effectuée !"));
+    } else {
+        QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
+    }
     QVERIFY2(!shown.join(" | ").contains("error"), qPrintable(shown.join(" | ")));
 }
 
@@ -1078,6 +1088,7 @@ void TestExchangeCommands::exportsSayTheyAreWriting()
     m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
     QDir().mkpath(m_install->path("out"));
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    const qsizetype avant = m_base.ui.messages.size();
     {
         std::optional<qp::test::FileSizeLimit> full;
         if (failing)
@@ -1093,9 +1104,59 @@ void TestExchangeCommands::exportsSayTheyAreWriting()
     if (failing) {
         QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("L'exportation n'a pas été effectuée !"));
         QCOMPARE(m_base.ui.operationStatusAtBox.last(), pret());
+        // The text and qualifiables exporters' own error is not shown (it is
+        // noted in the log); the competition and time files show theirs first.
+        // (On that full disk the file's folder cannot be remembered either:
+        // its box is not the export's.)
+        QStringList dits;
+        for (qsizetype i = avant; i < m_base.ui.messages.size(); ++i) {
+            const MessageBox &m = m_base.ui.messages.at(i);
+            if (m.buttons == Buttons::Ok && !m.text.startsWith(QStringLiteral("Impossible de créer la clé")))
+                dits << m.text;
+        }
+        const bool erreurPropre = Export(kind) == Export::Chrono || Export(kind) == Export::Competition;
+        QVERIFY2(dits.size() == (erreurPropre ? 2 : 1), qPrintable(dits.join(" | ")));
     } else {
         QVERIFY2(m_base.ui.lastMessage().contains("terminée avec succès"), qPrintable(m_base.ui.lastMessage()));
     }
+}
+
+void TestExchangeCommands::textExportFailureNotedInTheLog_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("entries") << int(Export::Engages);
+    QTest::newRow("qualifiables") << int(Export::Qualifiables);
+}
+
+// A text or qualifiables export that fails shows "L'exportation n'a pas été
+// effectuée !" alone; why it failed is in the import log.
+void TestExchangeCommands::textExportFailureNotedInTheLog()
+{
+    QFETCH(int, kind);
+    resultatDurandAffiche();
+    m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    QFile::remove(dossiers().fichierLog);
+    // A folder that does not exist: the file cannot be written.
+    const QString path = m_install->path("absent/e.txt");
+    importtest::QualifiablesTable qualifiables(m_base.db);
+    m_base.ui.answerFile(path);
+    if (Export(kind) == Export::Engages) {
+        m_base.ui.answer(Answer::No); // the bibs
+        m_ws->commandes().run("ExporterEngageCompet");
+    } else {
+        ExporterQualifiables(m_base.ui, dossiers(), qualifiables);
+    }
+    QStringList dits;
+    for (const MessageBox &m : std::as_const(m_base.ui.messages))
+        if (m.buttons == Buttons::Ok)
+            dits << m.text;
+    QCOMPARE(dits, QStringList{"L'exportation n'a pas été effectuée !"});
+    QVERIFY(m_base.ui.errorDialogs.isEmpty());
+    QFile log(dossiers().fichierLog);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString journal = fromWindows1252(log.readAll());
+    QVERIFY2(journal.contains(QStringLiteral("e.txt")), qPrintable(journal));
 }
 
 QTEST_MAIN(TestExchangeCommands)

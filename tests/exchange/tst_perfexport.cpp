@@ -329,10 +329,14 @@ void TestPerfExport::golden()
     QCOMPARE(d.erreurs.join("\n"), QString());
     QCOMPARE(d.issue(), IssueExportPerf::Exporte);
     const QString chemin = test::dataPath(QStringLiteral("perfexport/") + fichier);
+    // Rewriting the golden file compares nothing: the case reports itself
+    // skipped, and the new file is reviewed by its diff (README, "Golden
+    // files").
     if (qEnvironmentVariableIsSet("QP_WRITE_GOLDEN")) {
         QFile out(chemin);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(d.xml);
+        QSKIP("golden file rewritten: review it with git diff before committing");
     }
     QFile attendu(chemin);
     QVERIFY2(attendu.open(QIODevice::ReadOnly), qPrintable(chemin));

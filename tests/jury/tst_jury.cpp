@@ -400,6 +400,14 @@ void TestJury::lignesFichier()
     if (!log.isEmpty()) {
         QVERIFY(lignesLog.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
         QVERIFY(m_ui.messages.at(1).text.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
+        // Its head character for character, double blanks included.
+        const QString tete = QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
+                             QStringLiteral("' terminée.\r\n\r\nToutes  les  données n'ont pas été  importées  avec "
+                                            "succès!\r\n\r\nLes descriptions des erreurs ainsi que les numéros de "
+                                            "ligne\r\ndes enregistrements invalides sont stockés  dans le fichier "
+                                            "\r\n'") +
+                             dossiers().fichierLog + QStringLiteral("'.\r\n\r\n");
+        QVERIFY2(m_ui.messages.at(1).text.startsWith(tete), qPrintable(m_ui.messages.at(1).text));
     } else {
         QCOMPARE(m_ui.lastMessage(), QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
                                          QStringLiteral("' terminée.\r\nLe jury a été importé avec succès."));

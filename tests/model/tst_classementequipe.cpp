@@ -91,6 +91,7 @@ private Q_SLOTS:
     void teamResultsPage();
     void adaptedYouthPointsTyped_data();
     void adaptedYouthPointsTyped();
+    void placeTypedOnTheTeamResults();
     void adaptedYouthPointsDeleted_data();
     void adaptedYouthPointsDeleted();
     void placesAndPodiumsGoTogether_data();
@@ -1305,6 +1306,34 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
             .toString(),
         points);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
+}
+
+// A place typed on a race's team results is written as typed, and the
+// race's team podiums go with it; the podiums of the runners stay.
+void TestClassementEquipe::placeTypedOnTheTeamResults()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    base.db.exec("INSERT INTO tPodium (noresultat1) SELECT noresultat FROM tResultat WHERE nocourse = ? AND place = 1",
+                 {r.course});
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    QCOMPARE(grid->value(1, "nomequipe").toString(), QString("B"));
+    grid::ui::GridView &view = *p.page->grille();
+    view.setFocus();
+    view.setCurrentCell(1, grid->column("place"));
+    base.ui.messages.clear();
+    taperCellule(view, grid->column("place"), "1");
+    QVERIFY(view.leaveRow());
+    QTRY_COMPARE(p.classement(), QString("A:1 B:1"));
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), 0);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat1 IS NOT NULL"), 1);
+    QVERIFY2(base.ui.messages.isEmpty(), qPrintable(base.ui.lastMessage()));
 }
 
 void TestClassementEquipe::adaptedYouthPointsDeleted_data()

@@ -285,6 +285,8 @@ private Q_SLOTS:
     void pressKeepsTheKeyTimeUnderAHeldWrite();
     void keyInstants_data();
     void keyInstants();
+    void perfTakenIntoEditing_data();
+    void perfTakenIntoEditing();
     void deleteKeyInACell_data();
     void deleteKeyInACell();
     void bibBoxEmptiedAfterARefusal_data();
@@ -1097,6 +1099,56 @@ void TestChrono::keyInstants()
         got << instants.instant(quint64(stamps.at(i)));
     }
     QCOMPARE(got, expected);
+}
+
+// "Perf." is edited as the digits of its text, selected whole: a time or a
+// distance as its number, a cell without one (never timed, emptied) as
+// 99999999 until it is typed over.
+void TestChrono::perfTakenIntoEditing_data()
+{
+    QTest::addColumn<int>("kind"); // -1: race mode, 1: a lap, 2: the final partial lap
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("race: time") << -1 << "1234"
+                                << "1234";
+    QTest::newRow("race: never timed") << -1 << "-"
+                                       << "99999999";
+    QTest::newRow("race: emptied") << -1 << ""
+                                   << "99999999";
+    QTest::newRow("lap: emptied") << 1 << ""
+                                  << "99999999";
+    QTest::newRow("final lap: distance") << 2 << "350"
+                                         << "350";
+    QTest::newRow("final lap: emptied") << 2 << ""
+                                        << "99999999";
+}
+
+void TestChrono::perfTakenIntoEditing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, edited);
+    const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
+    FenetreChrono w(m_base.db, mode);
+    ChronoStore store(m_base.db, "A");
+    qint64 no = 0;
+    if (typed == u"-") {
+        no = store.EnregistrerTemps(mode, {.dossard = "12"}).noChrono;
+    } else {
+        no = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234}).noChrono;
+        if (kind == 2)
+            no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
+        store.modifierPerformance(no, typed);
+    }
+    w.f->recharger();
+    const QModelIndex cell = w.cellule(no, ColonneChrono::Perf);
+    w.grille()->setFocus();
+    w.grille()->setCurrentIndex(cell);
+    w.grille()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(w.grille()->indexWidget(cell));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), edited);
+    QCOMPARE(editor->selectedText(), edited);
 }
 
 // The Delete key on a cell of the grid, or in its editor with nothing or all

@@ -320,6 +320,8 @@ private Q_SLOTS:
     void deleteOnALegBibUnlinksTheRunner();
     void teamPlacesAndPodiumsGoTogether_data();
     void teamPlacesAndPodiumsGoTogether();
+    void teamPlaceTyped_data();
+    void teamPlaceTyped();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -1063,11 +1065,12 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QTest::keyClick(&grille, Qt::Key_Up);
     QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:24'00'':12'00'':3"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00'':12'00'':3"));
-    // A status instead: no leg time there, nor on leg 3.
+    // A status instead: no leg time there, nor on leg 3; its code is the
+    // row's place.
     grille.setCurrentCell(2, 0);
     taperCellule(grille, static_cast<int>(results::ColRes::performance), "dnf", Qt::Key_Tab);
     QTest::keyClick(&grille, Qt::Key_Up);
-    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:DNF::3"));
+    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:DNF::9999991"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00''::3"));
     QVERIFY(ui.messages.size() == 1);
 
@@ -1077,7 +1080,7 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(3)");
     QCOMPARE(ui.lastMessage(), QString("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?"));
-    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::3"}));
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::9999991"}));
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(4)");
     QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
@@ -2070,6 +2073,57 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
                        "q.nomequipe)")
                  .toString(),
              places);
+    QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
+    QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
+}
+
+void TestEkidenPages::teamPlaceTyped_data()
+{
+    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("written") << false << "5" << 0;
+    QTest::newRow("podiums refused") << true << "1" << 3;
+}
+
+// A place typed on the team results is written, and the event's team
+// podiums go with it, in the same write.
+void TestEkidenPages::teamPlaceTyped()
+{
+    QFETCH(bool, failing);
+    QFETCH(QString, place);
+    QFETCH(int, podiums);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    troisEquipesCourues(db, p.compet, p.ep);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page && page->modele());
+    // Ranked, then podiums detected on that ranking.
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, 1, 0 FROM "
+            "tEngagementEkiden WHERE noepreuvecompetition = ?",
+            {p.ep});
+    if (failing)
+        db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
+    grid::GridModel &modele = *page->modele();
+    int ligne = -1;
+    for (int r = 0; r < modele.rowCount(); ++r)
+        if (modele.value(r, "nomequipe").toString() == u"Rapides")
+            ligne = r;
+    QVERIFY(ligne >= 0);
+    p.ui.messages.clear();
+    grid::ui::GridView &grille = *page->grille();
+    grille.setFocus();
+    grille.setCurrentCell(ligne, modele.column("place"));
+    taperCellule(grille, modele.column("place"), "5");
+    QCOMPARE(grille.leaveRow(), !failing);
+    QCOMPARE(db.scalar("SELECT COALESCE(CAST(e.place AS TEXT), '-') FROM tEngagementEkiden e JOIN tEquipe q ON "
+                       "q.noequipe = e.noequipe WHERE q.nomequipe = 'Rapides'")
+                 .toString(),
+             place);
     QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
     QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
 }

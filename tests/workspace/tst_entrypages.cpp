@@ -223,7 +223,10 @@ private Q_SLOTS:
     void namesWithQuotesAreStoredAsTyped_data();
     void namesWithQuotesAreStoredAsTyped();
     void teamTypedIsFoundOrMade();
+    void athleteOfTheCompetitionTakesItsOwnClubsTeam();
     void athletePageSavesAndDeletes();
+    void unknownNationalityBecomesFrench_data();
+    void unknownNationalityBecomesFrench();
     void athletePanelBoxesLeftAndChosen();
     void formPanelFollowsItsState();
     void entryFormSavesAndClearsItsEntry();
@@ -234,6 +237,9 @@ private Q_SLOTS:
     void licenceTypedInTheForm();
     void licenceQuestionInTheForm_data();
     void licenceQuestionInTheForm();
+    void licenceRefusedOnTheListLeavesNothing_data();
+    void licenceRefusedOnTheListLeavesNothing();
+    void formSaveRefusedLeavesNothing();
     void licenseeUpdateWindow();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
@@ -243,6 +249,7 @@ private Q_SLOTS:
     void insertedEntryTakesTheRowsValues();
     void eachWorkstationTypesInItsOwnRange();
     void formFollowsItsGridAfterTheSearch();
+    void formRefilledAfterTheAthleteList();
     void licenceThenTabOnTheFirstRows();
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
@@ -564,6 +571,75 @@ void TestEntryPages::teamTypedIsFoundOrMade()
     QTest::keyClick(liste, Qt::Key_Return);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe").toInt(), equipes);
     QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel ORDER BY noengagement DESC").toLongLong(), second);
+}
+
+void TestEntryPages::unknownNationalityBecomesFrench_data()
+{
+    QTest::addColumn<bool>("athletes"); // the athletes page, else the entry list
+    QTest::newRow("entry list") << false;
+    QTest::newRow("athletes") << true;
+}
+
+// Moving onto a nationality still unknown ("?") makes it French; the row
+// written, the athlete is.
+void TestEntryPages::unknownNationalityBecomesFrench()
+{
+    QFETCH(bool, athletes);
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    QVERIFY(!r.model()->hasPending());
+    r.db().exec("UPDATE tAthlete SET nationalite = '?' WHERE nolicence = '654321'");
+    grid::ui::GridView *grille = nullptr;
+    if (athletes) {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        grille = page->grid();
+    } else {
+        r.click(r.ws().competition()->key());
+        r.click(r.entries);
+        grille = r.grid();
+    }
+    grid::GridModel *m = grille->gridModel();
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(m->value(0, "nationalite").toString(), QString("?"));
+    grille->setFocus();
+    grille->setCurrentCell(0, m->column("nom"));
+    QCOMPARE(m->value(0, "nationalite").toString(), QString("?"));
+    grille->setCurrentCell(0, m->column("nationalite"));
+    QCOMPARE(m->value(0, "nationalite").toString(), QString("Fra"));
+    QVERIFY(grille->leaveRow());
+    QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE nolicence = '654321'").toString(), QString("Fra"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+// An athlete already of the competition is entered with the team of its own
+// club, even where master clubs are used: no team of the master club is made
+// beside it.
+void TestEntryPages::athleteOfTheCompetitionTakesItsOwnClubsTeam()
+{
+    Run r;
+    QVERIFY(r.ws().competition()->param().clubMaitre);
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069001', 'Lyon Maître', 'ARA')");
+    r.db().exec("UPDATE tClub SET noclubmaitre = '069001' WHERE noclub = '069012'");
+    const qint64 equipe = r.db().insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, noclub, noligue, nodept) VALUES (?, 'AC Villeurbanne', "
+        "'069012', 'ARA', '069')",
+        {compet});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie, noclub) VALUES (?, "
+                "'777777', 'LEGRAND', 'Luc', 'M', 'SE', '069012')",
+                {compet});
+    const QString equipes = "SELECT group_concat(nomequipe, ',') FROM (SELECT nomequipe FROM tEquipe WHERE "
+                            "nocompetition = ? ORDER BY noequipe)";
+    const QString avant = r.scalar(equipes, {compet}).toString();
+    r.newRow("nolicence");
+    r.type("777777");
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel").toLongLong(), equipe);
+    QCOMPARE(r.scalar(equipes, {compet}).toString(), avant);
 }
 
 void TestEntryPages::athletePageSavesAndDeletes()
@@ -1054,6 +1130,82 @@ void TestEntryPages::licenceQuestionInTheForm()
     QCOMPARE(r.entryCount(), 0);
 }
 
+void TestEntryPages::licenceRefusedOnTheListLeavesNothing_data()
+{
+    QTest::addColumn<bool>("newEntry"); // "Nouvel engagement", else over an entry with its athlete
+    QTest::newRow("new entry") << true;
+    QTest::newRow("entry with its athlete") << false;
+}
+
+// "Non" to the licence question on the entry list: no athlete or team is
+// made, a new entry made for the athlete goes, an entry that had its
+// athlete keeps it.
+void TestEntryPages::licenceRefusedOnTheListLeavesNothing()
+{
+    QFETCH(bool, newEntry);
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, pratiquant, typelicence) "
+                "VALUES ('888001', 'BLANC', 'Léa', '069012', 'F', 'SE', 0, 'COMP')");
+    if (!newEntry) {
+        r.newRow("nolicence");
+        r.type("654321");
+        QVERIFY(r.grid()->leaveRow());
+    }
+    r.ws().competition()->param().controleLicenceAut = true;
+    const int entries = r.entryCount();
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    const int teams = r.scalar("SELECT count(*) FROM tEquipe").toInt();
+    if (newEntry) {
+        r.newRow("nolicence");
+        QCOMPARE(r.entryCount(), entries + 1);
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(0, r.model()->column("nolicence"));
+    }
+    r.ui.answer(Answer::No);
+    r.type("888001");
+    QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), entries);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
+    QCOMPARE(r.model()->rowCount(), entries);
+    QVERIFY(!r.model()->hasPending());
+    if (!newEntry)
+        QCOMPARE(r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete")
+                     .toString(),
+                 QString("DURAND"));
+}
+
+// A form save refused on a new entry ("Nouveau"): the entry made for it
+// goes, no athlete is made; the form keeps what was typed, and once
+// corrected it is saved as one entry.
+void TestEntryPages::formSaveRefusedLeavesNothing()
+{
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+    QCOMPARE(r.entryCount(), 1);
+    Run::typeIn(form, "nom", "Durand");
+    Run::typeIn(form, "sexe", "M");
+    Run::typeIn(form, "categorie", "SE");
+    Run::typeIn(form, "nationalite", "Zz");
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(), QString("Code Nationalité absent ou incorrect.\r\n"));
+    QCOMPARE(r.entryCount(), 0);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.shown(form, "nom"), QString("Durand"));
+    r.ui.messages.clear();
+    Run::typeIn(form, "nationalite", "Fra");
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(
+        r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete").toString(),
+        QString("DURAND"));
+}
+
 // "Mise à jour des licenciés": only the athletes that differ from their
 // licensee record are listed; the detail shows what differs; the ticked ones
 // are rewritten and leave the list.
@@ -1448,6 +1600,36 @@ void TestEntryPages::formFollowsItsGridAfterTheSearch()
     QCOMPARE(r.shown(form, "nom"), g->gridModel()->value(row, "nom").toString());
 }
 
+// Back from the athlete list, the entry form is filled again from its row,
+// even on the entry it showed: a name changed in the list shows.
+void TestEntryPages::formRefilledAfterTheAthleteList()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    QVERIFY(r.grid()->leaveRow());
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nom"), QString("DURAND"));
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *athletes = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(athletes);
+    grid::ui::GridView *g = athletes->grid();
+    g->setFocus();
+    g->setCurrentCell(0, g->gridModel()->column("nom"));
+    QTest::keyClick(g, 'D');
+    QVERIFY(g->cellEditor());
+    QTest::keyClicks(g->cellEditor(), "URANDAL");
+    QTest::keyClick(g->cellEditor(), Qt::Key_Return);
+    QVERIFY(g->leaveRow());
+    QCOMPARE(r.scalar("SELECT nom FROM tAthlete WHERE nolicence = '654321'").toString(), QString("DURANDAL"));
+    r.click(r.entries);
+    QCOMPARE(r.compet()->currentPage(), form);
+    QCOMPARE(form->grid()->currentRow(), 0);
+    QCOMPARE(r.shown(form, "nom"), QString("DURANDAL"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
 // "Nouvel engagement" on an event without entries, Tab, a licence, Tab: the
 // row takes the licensee, on the first row as on the next; no entry is left
 // without the athlete whose licence was typed.
@@ -1790,6 +1972,20 @@ void TestEntryPages::licenceReadOnTheEntryList()
     // The read was not a comment.
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire IS NOT NULL").toInt(), 0);
     QVERIFY(!r.model()->hasPending());
+
+    // On an empty list, from any control of the page: a button has the focus.
+    r.db().exec("DELETE FROM tEngagement_Individuel");
+    r.click(r.ws().competition()->key());
+    r.click(r.entries);
+    QCOMPARE(r.model()->rowCount(), 0);
+    QCOMPARE(r.ws().state().lecteurCbActivate, 2);
+    r.page->button(0)->setFocus();
+    QTest::keyClick(r.page->button(0), '*');
+    QVERIFY(lecteur->hasFocus());
+    QTest::keyClicks(lecteur, "123456*");
+    QTest::keyClick(lecteur, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
 }
 
 // Each entry page says how many entries the event has, as its node does.

@@ -18,6 +18,7 @@
 #include "printing/reports/ReportPainter.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -187,6 +188,7 @@ private Q_SLOTS:
     void calculationButtons_data();
     void calculationButtons();
     void barcodeReaderMode();
+    void readStartedFromAnyControlOfAnEmptyPage();
     void gridKeysAndPopup();
     void resultRangeSwitch();
     void bibListFromTheResultsNode_data();
@@ -219,6 +221,8 @@ private Q_SLOTS:
     void placesAndPodiumsGoTogether();
     void timeTypedOnARow_data();
     void timeTypedOnARow();
+    void statusTypedGivesThePlaceItsCode_data();
+    void statusTypedGivesThePlaceItsCode();
     void performanceTypedAndEditedAgain_data();
     void performanceTypedAndEditedAgain();
     void timeWithoutAthleteIsWrittenAtOnce();
@@ -232,6 +236,7 @@ private Q_SLOTS:
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
+    void filterEditorClosedShowsTheNewCount();
     void deleteOnTheTeamCells_data();
     void deleteOnTheTeamCells();
     void challengeTypedOnTheResults_data();
@@ -442,6 +447,30 @@ void TestResultsPages::calculationButtons()
         r.ui.statusTexts.contains(QPair<QString, QString>("Operation", "Calcul des niveaux.  Veuillez patienter ...")));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+}
+
+// The first read of an empty race goes to the hidden box whatever control of
+// the page has the focus; the box takes the rest of the read.
+void TestResultsPages::readStartedFromAnyControlOfAnEmptyPage()
+{
+    Run r;
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    QPushButton &nouveau = r.page->bouton(BoutonRes::Nouveau);
+    nouveau.setFocus();
+    QVERIFY(nouveau.hasFocus());
+    QTest::keyClick(&nouveau, '*');
+    QVERIFY(r.page->lecteur().hasFocus());
+    QCOMPARE(r.page->lecteur().text(), QString());
+    // Its stop character stays in the box.
+    QTest::keyClicks(&r.page->lecteur(), "2*");
+    QCOMPARE(r.page->lecteur().text(), QString("2*"));
+    QTest::keyClick(&r.page->lecteur(), Qt::Key_Return);
+    QTRY_COMPARE(r.ranking(), (QStringList{"2:1"}));
+    // With rows, "*" goes where the focus is.
+    nouveau.setFocus();
+    QTest::keyClick(&nouveau, '*');
+    QVERIFY(!r.page->lecteur().hasFocus());
 }
 
 void TestResultsPages::barcodeReaderMode()
@@ -1441,6 +1470,7 @@ void TestResultsPages::timeTypedOnARow()
     r.model()->reload();
     r.grid().setFocus();
     r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+    const QVariant noResultat = r.model()->value(row, ColRes::noresultat);
     r.ui.messages.clear();
     r.typeAt(ColRes::performance, typed);
     QVERIFY(r.model()->hasPending());
@@ -1450,10 +1480,50 @@ void TestResultsPages::timeTypedOnARow()
     QCOMPARE(r.ui.messages.size(), warned ? 1 : 0);
     QCOMPARE(r.db()
                  .scalar("SELECT COALESCE(CAST(tpsofficiel AS TEXT), '') || ':' || COALESCE(tpsofficielformate, '') "
-                         "FROM tResultat WHERE place = ?",
-                         {row + 1})
+                         "FROM tResultat WHERE noresultat = ?",
+                         {noResultat})
                  .toString(),
              official);
+}
+
+void TestResultsPages::statusTypedGivesThePlaceItsCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("place");
+    QTest::newRow("DNF") << "DNF"
+                         << "DNF" << 9999991;
+    QTest::newRow("dq") << "dq"
+                        << "DQ" << 9999992;
+    QTest::newRow("DNS") << "DNS"
+                         << "DNS" << 9999993;
+    QTest::newRow("NM") << "NM"
+                        << "NM" << 9999994;
+    QTest::newRow("a time") << "3100"
+                            << "31'00''" << 2;
+}
+
+// A status typed in "Perf." stays as its text, with the empty performance,
+// and the row's place takes the status's code.
+void TestResultsPages::statusTypedGivesThePlaceItsCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, place);
+    Run r;
+    r.enter(3);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    const QVariant noResultat = r.model()->value(1, ColRes::noresultat);
+    r.typeAt(ColRes::performance, typed);
+    QCOMPARE(r.model()->value(1, ColRes::place).toInt(), place);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT performance || ':' || performancen || ':' || place FROM tResultat WHERE "
+                         "noresultat = ?",
+                         {noResultat})
+                 .toString(),
+             QStringLiteral("%1:%2:%3").arg(shown).arg(place < 9999991 ? 3100 : 99999999).arg(place));
 }
 
 void TestResultsPages::performanceTypedAndEditedAgain_data()
@@ -1689,6 +1759,26 @@ void TestResultsPages::filterButtonCountsTheRaceFilters()
     r.click(r.ws().competition()->key());
     r.click(r.resultsKey);
     QCOMPARE(r.page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (2)..."));
+}
+
+// The filter editor closed, the race's results page shows again: its button
+// counts the filters just added.
+void TestResultsPages::filterEditorClosedShowsTheNewCount()
+{
+    Run r;
+    QTest::mouseClick(&r.page->bouton(BoutonRes::Filtre), Qt::LeftButton);
+    printing::FenetreFiltreResultat *editeur = r.app->fenetresImpression()->filtresResultat();
+    QVERIFY(editeur && editeur->isVisible());
+    auto *ajouter = editeur->findChild<QPushButton *>("cmdAction(0)");
+    QVERIFY(ajouter);
+    QTest::mouseClick(ajouter, Qt::LeftButton);
+    QTest::mouseClick(ajouter, Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tFiltreIndiv WHERE nocourse = ?", {r.noCourse}).toInt(), 2);
+    QTest::mouseClick(editeur->findChild<QPushButton *>("cmdAction(1)"), Qt::LeftButton);
+    QVERIFY(!editeur->isVisible());
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (2)..."));
 }
 
 void TestResultsPages::deleteOnTheTeamCells_data()

@@ -26,6 +26,7 @@
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/WidgetTexts.h"
+#include "workspace/Commandes.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -268,26 +269,35 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled()); // "Effacer l'engagement"
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwEpreuve_sm1(0)")->isEnabled());
-    // An item of the competition's popup whose command is not built yet is
-    // disabled; a subsystem that adds its command enables it.
-    const workspace::PopupItem *attente = nullptr;
+    // The wiring, on menus of the test's own over commands of its own: an
+    // item without its command is disabled; adding the command enables it,
+    // and the item starts it with its arguments.
+    QWidget proprietaire;
+    workspace::Commandes commandes(r.ui);
+    workspace::PopupMenuWidgets menus(&proprietaire, commandes, [] { return reference::TypeGestion::Individuel; });
+    // An item that starts its command with arguments.
+    const workspace::PopupItem *item = nullptr;
     std::function<void(const QList<workspace::PopupItem> &)> chercher = [&](const QList<workspace::PopupItem> &items) {
         for (const workspace::PopupItem &i : items) {
-            if (attente)
-                return;
             if (i.isSubmenu())
                 chercher(i.items);
-            else if (!i.command.isEmpty() && !r.ws().commandes().has(i.command))
-                attente = &i;
+            else if (!item && !i.command.isEmpty() && !i.args.isEmpty())
+                item = &i;
         }
     };
-    chercher(workspace::popupMenu("mnuTvwCompetition").items);
-    if (!attente)
-        QSKIP("every item of the competition's popup has its command");
-    QVERIFY2(!r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
-    r.ws().commandes().add(attente->command, [](const QVariantList &) {});
-    r.app->popups().refreshEnabled();
-    QVERIFY2(r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
+    for (const workspace::PopupMenu &def : workspace::popupMenus())
+        chercher(def.items);
+    QVERIFY(item);
+    QAction *action = menus.action(item->name);
+    QVERIFY(action);
+    menus.refreshEnabled();
+    QVERIFY2(!action->isEnabled(), qPrintable(item->name));
+    QList<QVariantList> lances;
+    commandes.add(item->command, [&lances](const QVariantList &args) { lances << args; });
+    menus.refreshEnabled();
+    QVERIFY2(action->isEnabled(), qPrintable(item->name));
+    action->trigger();
+    QCOMPARE(lances, QList<QVariantList>{item->args});
 }
 
 void TestWorkspaceWindow::everyItemAndButtonOfAFilledCompetition_data()
@@ -703,9 +713,9 @@ void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
     OpenDialog *d = r.app->openDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->windowTitle(), QString("Ouverture des compétitions"));
-    // Each list says which it is: the available ones, the chosen ones.
+    // The same heading on both lists (each has its count below it).
     QCOMPARE(d->liste(0)->headerItem()->text(0), QString("Compétitions disponibles"));
-    QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions sélectionnées"));
+    QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions disponibles"));
     // Usable on an 800x600 screen.
     const QStringList dehors = unusableOnScreen(*d, QSize(800, 600));
     QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));

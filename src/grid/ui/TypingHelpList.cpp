@@ -112,11 +112,14 @@ void TypingHelpList::backToGrid(bool intoCell)
     hideList();
     if (!view)
         return;
-    if (view->isEditing() || intoCell) {
-        view->editCurrent();
-    } else {
+    if (!intoCell) {
+        view->dropRowChanges();
         view->setFocus();
+        return;
     }
+    view->editCurrent();
+    if (QLineEdit *editor = view->cellEditor(); editor && m_upSelectsWholeText)
+        editor->selectAll();
 }
 
 void TypingHelpList::keyPressEvent(QKeyEvent *event)

@@ -211,8 +211,11 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
             return grid::CellVerdict::accept();
         }
         if (const auto statut = GetCodeStatutPerf(typed)) {
+            // The status stays as typed, without performance; its code is the
+            // row's place.
             row.setValue(QStringLiteral("performance"), typed.toUpper());
             row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
+            row.setValue(QStringLiteral("place"), *statut);
             return grid::CellVerdict::accept();
         }
         // A race run over a fixed duration ranks distances, typed in metres.

@@ -48,6 +48,15 @@ public:
     {
     }
 
+    // A cell left without typing keeps its value: a time without digits
+    // ("DNF") is edited as 99999999 and must not become that.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (const auto *editeur = qobject_cast<QLineEdit *>(editor); editeur && !editeur->isModified())
+            return;
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override
     {
@@ -61,8 +70,10 @@ protected:
             e->key() == Qt::Key_Delete && (choisi.isEmpty() || choisi.size() == editeur->text().size());
         if (!entree && !toutEffacer)
             return QStyledItemDelegate::eventFilter(objet, event);
-        if (toutEffacer)
+        if (toutEffacer) {
             editeur->clear();
+            editeur->setModified(true);
+        }
         emit commitData(editeur);
         emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
         if (entree && m_apresEntree)

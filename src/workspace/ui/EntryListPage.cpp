@@ -116,7 +116,6 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     connect(m_grid, &grid::ui::GridView::editEnded, this, &EntryListPage::editEnded);
     m_grid->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) { return touche(view, e); });
     keepEntriesSort(m_ws, *m_grid);
-    m_grid->installEventFilter(this);
     modelBound();
     // Each showing of the entries starts the hidden box afresh.
     connect(&s.pages(), &competition::Pages::visibleChanged, this, [this] {
@@ -253,17 +252,6 @@ void EntryListPage::lectureBoite()
     // in front of the next one.
     m_lecteur->clear();
     m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
-}
-
-bool EntryListPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->text() == QLatin1String("*") && m_ws.state().lecteurCbActivate == 2 &&
-        (!m_grid->gridModel() || m_grid->gridModel()->rowCount() == 0)) {
-        m_lecteur->setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 qint32 EntryListPage::currentEntry() const

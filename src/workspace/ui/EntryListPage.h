@@ -40,10 +40,6 @@ public:
     QLabel *caption() const { return m_caption; }
     InterrupteurPlage &plageSaisie() const { return *m_plage; }
 
-protected:
-    // The reader's start character on an empty list goes to the hidden box.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void modelBound();
     void editEnded(const QModelIndex &index);

@@ -1,5 +1,6 @@
 #include "workspace/ui/GridBinding.h"
 
+#include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -167,8 +168,10 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         if (g == m_grille && m_view.isVisible())
             m_view.setFocus();
     });
-    connect(&view, &grid::ui::GridView::currentCellMoved, this,
-            [this](const QModelIndex &current) { m_donnees.setCurrent(m_grille, current.row(), current.column()); });
+    connect(&view, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &current) {
+        m_donnees.setCurrent(m_grille, current.row(), current.column());
+        nationaliteInconnue(current);
+    });
     donnees.setRowLeaver(grille, this, [this] { return m_view.leaveRow(); });
     // The selection as it stands when a command reads it.
     donnees.setSelectionReader(grille, this, [this] {
@@ -180,6 +183,21 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
             Q_EMIT m_donnees.yesNoWritten(m_grille, row, m->columnDef(column).field);
     });
     bound(grille);
+}
+
+void GridBinding::nationaliteInconnue(const QModelIndex &current)
+{
+    // A nationality still unknown ("?") is French once the user comes to it;
+    // it is written with the row.
+    grid::GridModel *m = m_view.gridModel();
+    if (!m || !current.isValid() || m_view.isLocked())
+        return;
+    const grid::Column &colonne = m->columnDef(current.column());
+    const int row = current.row();
+    if (colonne.field != QLatin1String("nationalite") || colonne.locked || !colonne.writable ||
+        (m->hasPending() && m->pendingRow() != row) || nzText(m->value(row, current.column())) != QLatin1String("?"))
+        return;
+    m->setValue(row, current.column(), QStringLiteral("Fra"));
 }
 
 void GridBinding::bound(grid::Grille grille)

@@ -2,6 +2,7 @@
 
 #include "grid/Grille.h"
 
+#include <QModelIndex>
 #include <QObject>
 #include <utility>
 
@@ -68,6 +69,8 @@ public:
 
 private:
     void bound(grid::Grille grille);
+    // The cell just made current: a nationality still "?" becomes "Fra".
+    void nationaliteInconnue(const QModelIndex &current);
 
     competition::DataControls &m_donnees;
     grid::ui::GridView &m_view;

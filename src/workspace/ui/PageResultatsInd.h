@@ -35,7 +35,6 @@ protected:
     void hcModifie(qint64 noResultat) override;
     bool lecteurActif() const override;
     void effacerEquipe(int row, const QString &champ) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The results bound to the grid changed: show them.
