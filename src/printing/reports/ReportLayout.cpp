@@ -676,8 +676,21 @@ QString withoutTrailingBlanks(QString line)
 namespace
 {
 
+// A hyphen joining two words ("Jean-Édouard", "BOULOGNE-BILLANCOURT"), not
+// a code ("SE-V1M"): three letters before it, two after it.
+bool hyphenBetweenWords(const QString &text, qsizetype at)
+{
+    for (qsizetype k = 1; k <= 3; ++k)
+        if (at - k < 0 || !text.at(at - k).isLetter())
+            return false;
+    for (qsizetype k = 1; k <= 2; ++k)
+        if (at + k >= text.size() || !text.at(at + k).isLetter())
+            return false;
+    return true;
+}
+
 // The pieces of a paragraph a line may end after: each runs to a blank (the
-// blanks with it) or to a hyphen between two letters.
+// blanks with it) or to a hyphen between two words.
 QStringList breakablePieces(const QString &paragraph)
 {
     QStringList pieces;
@@ -689,7 +702,7 @@ QStringList breakablePieces(const QString &paragraph)
         if (c.isSpace())
             end = i + 1 == n || !paragraph.at(i + 1).isSpace();
         else if (c == u'-')
-            end = i > start && paragraph.at(i - 1).isLetter() && i + 1 < n && paragraph.at(i + 1).isLetter();
+            end = hyphenBetweenWords(paragraph, i);
         if (end) {
             pieces << paragraph.mid(start, i + 1 - start);
             start = i + 1;
