@@ -1,11 +1,18 @@
 #include "testsupport/LongNamePrints.h"
 
+#include "database/NewDatabase.h"
+#include "model/competition/ImpressionStatistiques.h"
+#include "platform/Database.h"
 #include "printing/EtiquettesEngagement.h"
+#include "printing/Impression.h"
+#include "printing/PrintRequest.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
+#include "testsupport/ScriptedInteraction.h"
 
 #include <QDate>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 namespace qp::test
@@ -864,7 +871,8 @@ QList<Impression> autres()
             l.insert(QStringLiteral("NOMREF"), QStringLiteral("VAN DER MEERSCH-LACROIX"));
             l.insert(QStringLiteral("PRENOMREF"), QStringLiteral("Jean-Christophe"));
             l.insert(QStringLiteral("LIBRECORD"), QStringLiteral("Semi-marathon - record des masters hommes"));
-            l.insert(QStringLiteral("NOM"), c.nom);
+            // The records' print writes the first name after the name.
+            l.insert(QStringLiteral("NOM"), nomPrenom(c));
             l.insert(QStringLiteral("PRENOM"), c.prenom);
             l.insert(QStringLiteral("CATEGORIE"), c.categorie);
             l.insert(QStringLiteral("SEXE"), c.sexe);
@@ -980,6 +988,115 @@ QList<Impression> autres()
     return out;
 }
 
+// --- statistics -------------------------------------------------------------
+
+// The statistics lay their columns out as they prepare them: they are
+// printed through their own preparations, on a working database of the
+// long-name competition.
+struct BaseStatistiques {
+    QTemporaryDir dossier;
+    Database db;
+    ScriptedInteraction ui;
+    std::unique_ptr<printing::cImpression> moteur;
+    qint32 competition = 0;
+
+    BaseStatistiques()
+    {
+        const QString chemin = dossier.filePath(QStringLiteral("Vindar.db"));
+        schema::createDatabase(chemin);
+        db.open(chemin);
+        moteur = std::make_unique<printing::cImpression>(ui, dossier.filePath(QStringLiteral("base/POSTEImpr.db")));
+        db.exec(QStringLiteral("INSERT INTO tCompetition (NomCompetition, LieuCompetition, DebutCompetition, "
+                               "TitreCompetition, Organisateur) VALUES (?, ?, '2025-01-12', ?, ?)"),
+                {QStringLiteral("Championnat départemental de cross-country et de courses hors stade des "
+                                "Hauts-de-Seine"),
+                 QStringLiteral("Boulogne-Billancourt, parc départemental de l'Île Saint-Germain"),
+                 QStringLiteral("Qualificatif pour les championnats régionaux d'Île-de-France"),
+                 QStringLiteral("Athlétic Club de Boulogne-Billancourt et comité départemental d'athlétisme")});
+        competition = nouveau();
+        db.exec(QStringLiteral("INSERT INTO tNiveauPoint (Niveau, Point) VALUES ('A', 10), ('B', 5)"));
+        const qint32 epreuve =
+            inserer(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, ?)"),
+                    {competition, kEpreuve});
+        const QStringList courses = {kCourse, kCourse2, QStringLiteral("Cross long des seniors et des masters"),
+                                     QStringLiteral("Course des jeunes - benjamins et minimes")};
+        QList<qint32> noCourses;
+        for (qsizetype i = 0; i < courses.size(); ++i)
+            noCourses << inserer(QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse, "
+                                                "OrdreEdit) VALUES (?, ?, ?)"),
+                                 {epreuve, courses.at(i), i + 1});
+        QHash<QString, qint32> equipes;
+        const QList<Athlete> tous = athletes();
+        int dossard = 0;
+        for (const Athlete &a : tous) {
+            const QString cle = equipe(a);
+            if (!equipes.contains(cle))
+                equipes.insert(cle, inserer(QStringLiteral("INSERT INTO tEquipe (NoCompetition, NomEquipe, "
+                                                           "IndiceEquipe, NoLigue, NoDept, TypeParticipant) VALUES "
+                                                           "(?, ?, ?, ?, ?, ?)"),
+                                            {competition, a.club, a.indice, a.ligue, a.dept,
+                                             a.indice == 1 ? QStringLiteral("ENTREPRISE") : QStringLiteral("CLUB")}));
+            ++dossard;
+            const qint32 athlete = inserer(
+                QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Categorie, Sexe, CodeEtranger, "
+                               "NoLigue, NoDept) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {competition, a.nom, a.prenom, a.categorie, a.sexe,
+                 a.nationalite.isEmpty() ? QVariant() : QVariant(dossard % 3), a.ligue, a.dept});
+            const qint32 engagement = inserer(QStringLiteral("INSERT INTO tEngagement_Individuel "
+                                                             "(NoEpreuveCompetition, NoAthlete, NoEquipe, Dossard) "
+                                                             "VALUES (?, ?, ?, ?)"),
+                                              {epreuve, athlete, equipes.value(cle), a.dossard});
+            db.exec(QStringLiteral("INSERT INTO tResultat (NoEngagement, NoCourse, Place, Performance, NiveauRes, "
+                                   "Qualif) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {engagement, noCourses.at(dossard % courses.size()), classe(a) ? QVariant(dossard) : QVariant(),
+                     a.performance, dossard % 2 ? QStringLiteral("A") : QStringLiteral("B"),
+                     dossard % 3 == 0   ? QStringLiteral("qi")
+                     : dossard % 3 == 1 ? QStringLiteral("qe")
+                                        : QString()});
+        }
+    }
+
+    qint32 inserer(const QString &sql, const QVariantList &valeurs)
+    {
+        db.exec(sql, valeurs);
+        return nouveau();
+    }
+    qint32 nouveau() { return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt(); }
+};
+
+QList<LongNamePrint> statistiques()
+{
+    const auto base = std::make_shared<BaseStatistiques>();
+    using printing::TypeImpression;
+    const QList<std::pair<TypeImpression, QString>> sortes = {
+        {TypeImpression::StatEngageEpreuve, QStringLiteral("engagés par épreuve")},
+        {TypeImpression::StatEngageEquipe, QStringLiteral("engagés par équipe")},
+        {TypeImpression::StatArrivantCourse, QStringLiteral("arrivants par course")},
+        {TypeImpression::StatArrivantEquipe, QStringLiteral("arrivants par équipe")},
+        {TypeImpression::StatChallengeCourse, QStringLiteral("étrangers, mutés et challenges par course")},
+        {TypeImpression::StatChallengeEquipe, QStringLiteral("étrangers, mutés et challenges par équipe")},
+        {TypeImpression::StatNiveau, QStringLiteral("niveaux")},
+        {TypeImpression::StatQualifiable, QStringLiteral("qualifiables")}};
+    QList<LongNamePrint> out;
+    for (const auto &[code, nom] : sortes) {
+        printing::PrintRequest demande = printing::PrintRequest::of(code);
+        demande.noCompetition = base->competition;
+        const bool qualifiables = code == TypeImpression::StatQualifiable;
+        const QString etat = qualifiables ? QStringLiteral("crptStat_Qualifiable") : QStringLiteral("CrptStat_Categ");
+        auto preparer = [base, demande, qualifiables](ReportDesign &e) {
+            if (qualifiables)
+                competition::PreparerStatQualifiable(base->db, *base->moteur, demande, e);
+            else
+                competition::PreparerStatistiques(base->db, *base->moteur, demande, e);
+        };
+        const std::shared_ptr<ReportDesign> design = ReportDesign::loadNamed(etat);
+        preparer(*design);
+        out << LongNamePrint{etat + QStringLiteral(", ") + nom, etat, preparer,
+                             ReportData::load(base->moteur->base().bdd(), design->tablesRead())};
+    }
+    return out;
+}
+
 } // namespace
 
 QList<LongNamePrint> longNamePrints()
@@ -988,6 +1105,7 @@ QList<LongNamePrint> longNamePrints()
     for (const QList<Impression> &famille : {resultats(), ekiden(), detailsTours(), engagements(), autres()})
         for (const Impression &i : famille)
             out << construire(i);
+    out += statistiques();
     return out;
 }
 

@@ -773,10 +773,28 @@ bool textFits(const FontSpec &font, const QString &text, const QSize &box, bool 
     return linesHeight(font, lines.size()) <= box.height();
 }
 
+namespace
+{
+
+// Whether every word of a wrapped text fits a line whole: a word is cut
+// only when no smaller print can keep it whole.
+bool wordsFit(const FontSpec &font, const QString &text, int width)
+{
+    const QFontMetricsF metrics(fontOf(font), &twipDevice());
+    for (const QString &paragraph : text.split(QLatin1Char('\n')))
+        for (const QString &piece : breakablePieces(paragraph))
+            if (metrics.horizontalAdvance(withoutTrailingBlanks(piece)) > width)
+                return false;
+    return true;
+}
+
+} // namespace
+
 FontSpec fittedFont(const FontSpec &font, const QString &text, const QSize &box, bool wrap)
 {
     FontSpec fitted = font;
-    while (fitted.size - 0.5 >= kSmallestShrunkPoints && !textFits(fitted, text, box, wrap))
+    while (fitted.size - 0.5 >= kSmallestShrunkPoints &&
+           (!textFits(fitted, text, box, wrap) || (wrap && !wordsFit(fitted, text, box.width()))))
         fitted.size -= 0.5;
     return fitted;
 }

@@ -49,8 +49,8 @@ int linesHeight(const FontSpec &font, qsizetype lines);
 // as the box at most, and all lines as tall.
 bool textFits(const FontSpec &font, const QString &text, const QSize &box, bool wrap);
 // The font a shrinking text prints in: its own size when the text fits its
-// box, else the largest size, by half points, at which it fits, down to
-// kSmallestShrunkPoints.
+// box, else the largest size, by half points, at which it fits (wrapped,
+// with no word cut), down to kSmallestShrunkPoints.
 FontSpec fittedFont(const FontSpec &font, const QString &text, const QSize &box, bool wrap);
 inline constexpr double kSmallestShrunkPoints = 5;
 
