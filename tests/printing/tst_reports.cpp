@@ -564,6 +564,9 @@ void TestReports::wrappedLinesBreakWhereAReaderExpects_data()
                                     << QStringList{"LÉVÊQUE-DUPONT-", "MONTMORENCY", "François-Xavier (Mar)"};
     QTest::newRow("a word wider than the box")
         << "COUREURAVECUNNOMLONG5 Jean" << 1200 << QStringList{"COUREURAVECU", "NNOMLONG5", "Jean"};
+    QTest::newRow("a bracket stays with what it follows")
+        << "50 (1), 45 (2), 40 (3)" << 1500 << QStringList{"50 (1), 45 (2),", "40 (3)"};
+    QTest::newRow("not inside a code") << "Résultats (SE-V1M)" << 1200 << QStringList{"Résultats", "(SE-V1M)"};
     QTest::newRow("its own line breaks") << "A\n10pt" << 5000 << QStringList{"A", "10pt"};
 }
 

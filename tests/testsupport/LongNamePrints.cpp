@@ -469,6 +469,7 @@ QList<Impression> ekiden()
             QStringLiteral("crptResultat_Ekiden"),
             [detail](ReportDesign &e) {
                 e.setSuppress(QStringLiteral("Section10"), detail);
+                e.setSuppress(QStringLiteral("Section13"), !detail);
                 e.setSuppress(QStringLiteral("Section14"), !detail);
             },
             {{QStringLiteral("tTitre"),

@@ -671,11 +671,6 @@ QString withoutTrailingBlanks(QString line)
     return line;
 }
 
-} // namespace
-
-namespace
-{
-
 // A hyphen joining two words ("Jean-Édouard", "BOULOGNE-BILLANCOURT"), not
 // a code ("SE-V1M"): three letters before it, two after it.
 bool hyphenBetweenWords(const QString &text, qsizetype at)
@@ -690,8 +685,9 @@ bool hyphenBetweenWords(const QString &text, qsizetype at)
 }
 
 // The pieces of a paragraph a line may end after: each runs to a blank (the
-// blanks with it) or to a hyphen between two words.
-QStringList breakablePieces(const QString &paragraph)
+// blanks with it) or to a hyphen between two words. Unless `splitBrackets`,
+// a bracket stays with what it follows: "26 (7)", "François-Xavier (Mar)".
+QStringList breakablePieces(const QString &paragraph, bool splitBrackets)
 {
     QStringList pieces;
     qsizetype start = 0;
@@ -700,7 +696,7 @@ QStringList breakablePieces(const QString &paragraph)
         const QChar c = paragraph.at(i);
         bool end = false;
         if (c.isSpace())
-            end = i + 1 == n || !paragraph.at(i + 1).isSpace();
+            end = i + 1 == n || (!paragraph.at(i + 1).isSpace() && (splitBrackets || paragraph.at(i + 1) != u'('));
         else if (c == u'-')
             end = hyphenBetweenWords(paragraph, i);
         if (end) {
@@ -725,29 +721,40 @@ QStringList textLines(const FontSpec &font, const QString &text, int width, bool
         return metrics.horizontalAdvance(withoutTrailingBlanks(line)) <= width;
     };
     QStringList lines;
+    QString line;
+    // Greedy: each line takes the pieces that fit.
+    auto place = [&](const QString &piece) {
+        if (fits(line + piece)) {
+            line += piece;
+            return false;
+        }
+        if (!line.isEmpty())
+            lines << withoutTrailingBlanks(line);
+        line = piece;
+        return true;
+    };
     for (const QString &paragraph : paragraphs) {
         // Most texts fit on one line: no line breaking to do.
         if (fits(paragraph)) {
             lines << paragraph;
             continue;
         }
-        // Greedy: each line takes the pieces that fit; a piece wider than a
-        // whole line is cut where the box ends.
-        QString line;
-        for (const QString &piece : breakablePieces(paragraph)) {
-            if (fits(line + piece)) {
-                line += piece;
+        line.clear();
+        for (const QString &piece : breakablePieces(paragraph, false)) {
+            if (!place(piece) || fits(line))
                 continue;
-            }
-            if (!line.isEmpty())
-                lines << withoutTrailingBlanks(line);
-            line = piece;
-            while (!fits(line)) {
-                qsizetype cut = 1;
-                while (cut < line.size() && fits(line.left(cut + 1)))
-                    ++cut;
-                lines << line.left(cut);
-                line = line.mid(cut);
+            // Wider than a whole line: apart from its bracket, else cut where
+            // the box ends.
+            line.clear();
+            for (const QString &part : breakablePieces(piece, true)) {
+                place(part);
+                while (!fits(line)) {
+                    qsizetype cut = 1;
+                    while (cut < line.size() && fits(line.left(cut + 1)))
+                        ++cut;
+                    lines << line.left(cut);
+                    line = line.mid(cut);
+                }
             }
         }
         lines << withoutTrailingBlanks(line);
@@ -782,7 +789,7 @@ bool wordsFit(const FontSpec &font, const QString &text, int width)
 {
     const QFontMetricsF metrics(fontOf(font), &twipDevice());
     for (const QString &paragraph : text.split(QLatin1Char('\n')))
-        for (const QString &piece : breakablePieces(paragraph))
+        for (const QString &piece : breakablePieces(paragraph, true))
             if (metrics.horizontalAdvance(withoutTrailingBlanks(piece)) > width)
                 return false;
     return true;
