@@ -104,6 +104,26 @@ bool classe(const Athlete &a)
     return a.performance != QLatin1String("DNF") && a.performance != QLatin1String("DQ");
 }
 
+// The athlete's columns, under the names the print tables give them (a
+// column is found whatever its case).
+Ligne identite(const Athlete &a)
+{
+    Ligne l;
+    l.insert(QStringLiteral("DOSSARD"), a.dossard);
+    l.insert(QStringLiteral("NOM"), a.nom);
+    l.insert(QStringLiteral("PRENOM"), a.prenom);
+    l.insert(QStringLiteral("NomPrenom"), nomPrenom(a));
+    l.insert(QStringLiteral("NATIONALITE"), a.nationalite);
+    l.insert(QStringLiteral("CATEGORIE"), a.categorie);
+    l.insert(QStringLiteral("SEXE"), a.sexe);
+    l.insert(QStringLiteral("NOCLUB"), a.noclub);
+    l.insert(QStringLiteral("ANNEENAISSANCE"), a.annee);
+    l.insert(QStringLiteral("NOLIGUE"), a.ligue);
+    l.insert(QStringLiteral("NODEPT"), a.dept);
+    l.insert(QStringLiteral("NOLICENCE"), a.licence);
+    return l;
+}
+
 // --- the tables -------------------------------------------------------------
 
 // The fields a design (and its subreports) declares for a table.
@@ -173,6 +193,16 @@ LongNamePrint construire(const Impression &i)
     return p;
 }
 
+// A print whose preparation shapes nothing on its design: its own heading
+// lines and its rows.
+Impression sansFaconnage(const QString &etat, const QStringList &titresPropres, const QList<Ligne> &lignes)
+{
+    return Impression{etat,
+                      etat,
+                      [](ReportDesign &) {},
+                      {{QStringLiteral("tTitre"), {titres(titresPropres)}}, {QStringLiteral("tImprime1"), lignes}}};
+}
+
 // --- individual and team results ---------------------------------------------
 
 const QString kCourse = QStringLiteral("Semi-marathon des Hauts-de-Seine - hommes et femmes");
@@ -184,6 +214,7 @@ struct OptionsResultats {
     bool tempsReel = false;   // real times in the licence column
     bool vitesse = false;     // pace shown as a speed
     bool competition = false; // two races, stored filters
+    bool clubs = false;       // the competition prints its clubs' labels
 };
 
 QList<Ligne> lignesResultats(const OptionsResultats &o, int noCourse, const QString &nomCourse,
@@ -298,104 +329,105 @@ void sousEtatEquipesSimple(ReportDesign &etat)
         etat.setSuppress(QLatin1String(s), true);
 }
 
+// What the results' preparation sets on either design from its options.
+QString legendeLicence(const OptionsResultats &o)
+{
+    return o.tempsReel ? QStringLiteral("Tps réel") : QStringLiteral("Licence");
+}
+
+QString legendeEquipe(const OptionsResultats &o)
+{
+    return o.clubs ? QStringLiteral("Club / Equipe") : QStringLiteral("Equipe");
+}
+
+void legendesResultats(ReportDesign &e, const OptionsResultats &o)
+{
+    e.SetText(QStringLiteral("Texte29"), legendeLicence(o));
+    e.SetText(QStringLiteral("TextePr1"), o.filtre ? QStringLiteral("Pl. réelle") : QStringLiteral("Pl/cat"));
+    e.SetText(QStringLiteral("TexteTp1"), o.vitesse ? QStringLiteral("km/h") : QStringLiteral("tp/1000"));
+    sousEtatEquipesSimple(e);
+}
+
+// crptResultat_Ind: one race, or the races of the competition each under
+// its own heading.
+void faconnerAPlat(ReportDesign &e, const OptionsResultats &o)
+{
+    legendesResultats(e, o);
+    const bool uneCourse = !o.competition;
+    for (const char *s : {"Section3", "Section12", "Section15"})
+        e.setSuppress(QLatin1String(s), uneCourse);
+    e.setSuppress(QStringLiteral("Section11"), !uneCourse);
+    e.setSuppress(QStringLiteral("Section4"), false);
+    e.setSuppress(QStringLiteral("Section2"), false);
+    e.SetText(QStringLiteral("TextePr2"), e.Text(QStringLiteral("TextePr1")));
+    e.SetText(QStringLiteral("TexteTp2"), e.Text(QStringLiteral("TexteTp1")));
+    e.SetText(QStringLiteral("TexteEquipe1"), legendeEquipe(o));
+    e.SetText(QStringLiteral("TexteEquipe2"), legendeEquipe(o));
+    if (!uneCourse)
+        e.SetText(QStringLiteral("Texte8"), legendeLicence(o));
+}
+
+Ligne titresEquipes()
+{
+    return titres({QStringLiteral("Résultats par équipe : ") + kCourse, QString(), QStringLiteral("09:30"),
+                   QStringLiteral("21km097m")});
+}
+
 QList<Impression> resultats()
 {
     QList<Impression> out;
-    {
-        const OptionsResultats o;
-        out << Impression{QStringLiteral("crptResultat_Ind, une course"),
-                          QStringLiteral("crptResultat_Ind"),
-                          [](ReportDesign &e) {
-                              e.SetText(QStringLiteral("Texte29"), QStringLiteral("Licence"));
-                              e.SetText(QStringLiteral("TextePr1"), QStringLiteral("Pl/cat"));
-                              e.SetText(QStringLiteral("TexteTp1"), QStringLiteral("tp/1000"));
-                              for (const char *s : {"Section3", "Section12", "Section15"})
-                                  e.setSuppress(QLatin1String(s), true);
-                              e.setSuppress(QStringLiteral("Section11"), false);
-                              e.setSuppress(QStringLiteral("Section4"), false);
-                              e.setSuppress(QStringLiteral("Section2"), false);
-                              e.SetText(QStringLiteral("TextePr2"), e.Text(QStringLiteral("TextePr1")));
-                              e.SetText(QStringLiteral("TexteTp2"), e.Text(QStringLiteral("TexteTp1")));
-                              e.SetText(QStringLiteral("TexteEquipe1"), QStringLiteral("Equipe"));
-                              e.SetText(QStringLiteral("TexteEquipe2"), QStringLiteral("Equipe"));
-                              sousEtatEquipesSimple(e);
-                          },
-                          {{QStringLiteral("tTitre"), {titres({QStringLiteral("Résultats individuels : ") + kCourse})}},
-                           {QStringLiteral("tTitre2"),
-                            {titres({QStringLiteral("Résultats par équipe : ") + kCourse, QString(),
-                                     QStringLiteral("09:30"), QStringLiteral("21km097m")})}},
-                           {QStringLiteral("tImprime1"), lignesResultats(o, 1, kCourse, QStringLiteral(" "))},
-                           {QStringLiteral("tImprime2"), lignesEquipes(1, false)}}};
-    }
-    {
+    for (const bool competition : {false, true}) {
         OptionsResultats o;
-        o.filtre = o.tempsReel = o.vitesse = o.competition = true;
-        const QString filtre = QStringLiteral("Masters hommes et femmes de la ligue d'Île-de-France");
-        QList<Ligne> lignes = lignesResultats(o, 1, kCourse, filtre) + lignesResultats(o, 2, kCourse2, filtre);
-        QList<Ligne> equipes = lignesEquipes(1, false) + lignesEquipes(2, false);
-        out << Impression{
-            QStringLiteral("crptResultat_Ind, la compétition, filtre et temps réels"),
-            QStringLiteral("crptResultat_Ind"),
-            [](ReportDesign &e) {
-                e.SetText(QStringLiteral("Texte29"), QStringLiteral("Tps réel"));
-                e.SetText(QStringLiteral("TextePr1"), QStringLiteral("Pl. réelle"));
-                e.SetText(QStringLiteral("TexteTp1"), QStringLiteral("km/h"));
-                for (const char *s : {"Section3", "Section12", "Section15"})
-                    e.setSuppress(QLatin1String(s), false);
-                e.setSuppress(QStringLiteral("Section11"), true);
-                e.setSuppress(QStringLiteral("Section4"), false);
-                e.setSuppress(QStringLiteral("Section2"), false);
-                e.SetText(QStringLiteral("TextePr2"), e.Text(QStringLiteral("TextePr1")));
-                e.SetText(QStringLiteral("TexteTp2"), e.Text(QStringLiteral("TexteTp1")));
-                e.SetText(QStringLiteral("TexteEquipe1"), QStringLiteral("Club / Equipe"));
-                e.SetText(QStringLiteral("TexteEquipe2"), QStringLiteral("Club / Equipe"));
-                e.SetText(QStringLiteral("Texte8"), QStringLiteral("Tps réel"));
-                sousEtatEquipesSimple(e);
-            },
-            {{QStringLiteral("tTitre"), {titres({QStringLiteral("Résultats individuels : sur la compétition")})}},
-             {QStringLiteral("tTitre2"),
-              {titres({QStringLiteral("Résultats par équipe : ") + kCourse, QString(), QStringLiteral("09:30"),
-                       QStringLiteral("21km097m")})}},
-             {QStringLiteral("tImprime1"), lignes},
-             {QStringLiteral("tImprime2"), equipes}}};
+        o.filtre = o.tempsReel = o.vitesse = o.competition = o.clubs = competition;
+        const QString filtre =
+            competition ? QStringLiteral("Masters hommes et femmes de la ligue d'Île-de-France") : QStringLiteral(" ");
+        QList<Ligne> lignes = lignesResultats(o, 1, kCourse, filtre);
+        QList<Ligne> equipes = lignesEquipes(1, false);
+        if (competition) {
+            lignes += lignesResultats(o, 2, kCourse2, filtre);
+            equipes += lignesEquipes(2, false);
+        }
+        out << Impression{competition ? QStringLiteral("crptResultat_Ind, la compétition, filtre et temps réels")
+                                      : QStringLiteral("crptResultat_Ind, une course"),
+                          QStringLiteral("crptResultat_Ind"),
+                          [o](ReportDesign &e) { faconnerAPlat(e, o); },
+                          {{QStringLiteral("tTitre"),
+                            {titres({competition ? QStringLiteral("Résultats individuels : sur la compétition")
+                                                 : QStringLiteral("Résultats individuels : ") + kCourse})}},
+                           {QStringLiteral("tTitre2"), {titresEquipes()}},
+                           {QStringLiteral("tImprime1"), lignes},
+                           {QStringLiteral("tImprime2"), equipes}}};
     }
     for (const bool parEquipe : {false, true}) {
         OptionsResultats o;
-        o.filtre = o.tempsReel = parEquipe;
+        o.filtre = o.tempsReel = o.clubs = parEquipe;
+        o.vitesse = !parEquipe;
         QList<Ligne> lignes = lignesResultats(o, 1, kCourse, QStringLiteral(" "));
         std::stable_sort(lignes.begin(), lignes.end(), [parEquipe](const Ligne &a, const Ligne &b) {
             const QString cle = parEquipe ? QStringLiteral("NomEquipe") : QStringLiteral("CategorieSexe");
             return a.value(cle).toString() < b.value(cle).toString();
         });
-        out << Impression{
-            parEquipe ? QStringLiteral("crptResultat_Ind_Categ, par équipe, filtre et temps réels")
-                      : QStringLiteral("crptResultat_Ind_Categ, par catégorie"),
-            QStringLiteral("crptResultat_Ind_Categ"),
-            [parEquipe](ReportDesign &e) {
-                e.SetText(QStringLiteral("Texte29"),
-                          parEquipe ? QStringLiteral("Tps réel") : QStringLiteral("Licence"));
-                e.SetText(QStringLiteral("TextePr1"),
-                          parEquipe ? QStringLiteral("Pl. réelle") : QStringLiteral("Pl/cat"));
-                e.SetText(QStringLiteral("TexteTp1"), parEquipe ? QStringLiteral("tp/1000") : QStringLiteral("km/h"));
-                e.setSuppress(QStringLiteral("Section9"), false);
-                e.setSuppress(QStringLiteral("Section3"), false);
-                e.SetText(QStringLiteral("TexteEquipe"),
-                          parEquipe ? QStringLiteral("Club / Equipe") : QStringLiteral("Equipe"));
-                e.setFormula(QStringLiteral("Rupture"), parEquipe ? QStringLiteral("{tImprime1.NomEquipe}")
-                                                                  : QStringLiteral("{tImprime1.CategorieSexe} "));
-                const reports::ReportObject *champ6 = e.object(QStringLiteral("Champ6"));
-                e.setWidth(QStringLiteral("Champ6"), parEquipe ? 4000 : 1000);
-                e.setLeft(QStringLiteral("Champ28"), 2 * champ6->left + champ6->width + 60);
-                sousEtatEquipesSimple(e);
-            },
-            {{QStringLiteral("tTitre"),
-              {titres({QStringLiteral("Résultats individuels : ") + kCourse, QStringLiteral("09:30"),
-                       QStringLiteral("21km097m")})}},
-             {QStringLiteral("tTitre2"),
-              {titres({QStringLiteral("Résultats par équipe : ") + kCourse, QString(), QStringLiteral("09:30"),
-                       QStringLiteral("21km097m")})}},
-             {QStringLiteral("tImprime1"), lignes},
-             {QStringLiteral("tImprime2"), lignesEquipes(1, false)}}};
+        out << Impression{parEquipe ? QStringLiteral("crptResultat_Ind_Categ, par équipe, filtre et temps réels")
+                                    : QStringLiteral("crptResultat_Ind_Categ, par catégorie"),
+                          QStringLiteral("crptResultat_Ind_Categ"),
+                          [o, parEquipe](ReportDesign &e) {
+                              legendesResultats(e, o);
+                              e.setSuppress(QStringLiteral("Section9"), false);
+                              e.setSuppress(QStringLiteral("Section3"), false);
+                              e.SetText(QStringLiteral("TexteEquipe"), legendeEquipe(o));
+                              e.setFormula(QStringLiteral("Rupture"),
+                                           parEquipe ? QStringLiteral("{tImprime1.NomEquipe}")
+                                                     : QStringLiteral("{tImprime1.CategorieSexe} "));
+                              const reports::ReportObject *champ6 = e.object(QStringLiteral("Champ6"));
+                              e.setWidth(QStringLiteral("Champ6"), parEquipe ? 4000 : 1000);
+                              e.setLeft(QStringLiteral("Champ28"), 2 * champ6->left + champ6->width + 60);
+                          },
+                          {{QStringLiteral("tTitre"),
+                            {titres({QStringLiteral("Résultats individuels : ") + kCourse, QStringLiteral("09:30"),
+                                     QStringLiteral("21km097m")})}},
+                           {QStringLiteral("tTitre2"), {titresEquipes()}},
+                           {QStringLiteral("tImprime1"), lignes},
+                           {QStringLiteral("tImprime2"), lignesEquipes(1, false)}}};
     }
     for (const bool detail : {false, true})
         out << Impression{detail ? QStringLiteral("crptResultat_Eq, détaillé")
@@ -483,7 +515,7 @@ QList<Impression> ekiden()
         for (int e = 0; e < 3; ++e)
             for (int r = 0; r < 6; ++r) {
                 const Athlete &c = a.at((r + e) % 6);
-                Ligne l;
+                Ligne l = identite(c);
                 l.insert(QStringLiteral("INDICEEQUIPE"), e == 1 ? 2 : 1);
                 l.insert(QStringLiteral("NOMEQUIPE"), equipeEkiden(e));
                 l.insert(QStringLiteral("noclubequipe"), QStringLiteral("092012"));
@@ -491,17 +523,7 @@ QList<Impression> ekiden()
                 l.insert(QStringLiteral("sexeequipe"), QStringLiteral("M"));
                 l.insert(QStringLiteral("TYPEPARTICIPANT"), QStringLiteral("ENTREPRISE"));
                 l.insert(QStringLiteral("DOSSARD"), 101 + 10 * e + r);
-                l.insert(QStringLiteral("NOM"), c.nom);
-                l.insert(QStringLiteral("PRENOM"), c.prenom);
-                l.insert(QStringLiteral("ANNEENAISSANCE"), c.annee);
-                l.insert(QStringLiteral("CATEGORIE"), c.categorie);
-                l.insert(QStringLiteral("NATIONALITE"), c.nationalite);
-                l.insert(QStringLiteral("SEXE"), c.sexe);
-                l.insert(QStringLiteral("NOLICENCE"), c.licence);
-                l.insert(QStringLiteral("NOLIGUE"), c.ligue);
-                l.insert(QStringLiteral("NODEPT"), c.dept);
                 l.insert(QStringLiteral("NOEQUIPE"), e + 1);
-                l.insert(QStringLiteral("NOCLUB"), c.noclub);
                 l.insert(QStringLiteral("NomPrenom"),
                          nomPrenom(c) + (c.nationalite.isEmpty() ? QString() : QLatin1Char(' ') + c.nationalite));
                 l.insert(QStringLiteral("Equipe"), equipeEkiden(e));
@@ -509,13 +531,10 @@ QList<Impression> ekiden()
                 l.insert(QStringLiteral("nomcourse"), parcours.at(r));
                 lignes << l;
             }
-        out << Impression{QStringLiteral("crptEngagement_Ek"),
-                          QStringLiteral("crptEngagement_Ek"),
-                          [](ReportDesign &) {},
-                          {{QStringLiteral("tTitre"),
-                            {titres({QStringLiteral("Engagements - ") + kEkiden,
-                                     QStringLiteral("Six relais, départ et arrivée devant l'hôtel de ville")})}},
-                           {QStringLiteral("tImprime1"), lignes}}};
+        out << sansFaconnage(QStringLiteral("crptEngagement_Ek"),
+                             {QStringLiteral("Engagements - ") + kEkiden,
+                              QStringLiteral("Six relais, départ et arrivée devant l'hôtel de ville")},
+                             lignes);
     }
     return out;
 }
@@ -539,20 +558,12 @@ QList<Impression> detailsTours()
             const QString cle = c.categorie + c.sexe;
             const int parCat = c.hc ? 0 : ++parCategorie[cle];
             for (int r = 0; r < lignesResultat; ++r) {
-                Ligne l;
+                Ligne l = identite(c);
                 l.insert(QStringLiteral("noresultat"), noResultat);
                 l.insert(QStringLiteral("notour"), r + 1);
                 l.insert(QStringLiteral("place"), c.hc ? QStringLiteral("HC") : QString::number(place));
                 l.insert(QStringLiteral("performancecumul"), QStringLiteral("%1km%2").arg(75 - noResultat).arg(580));
-                l.insert(QStringLiteral("nom"), c.nom);
-                l.insert(QStringLiteral("prenom"), c.prenom);
-                l.insert(QStringLiteral("anneenaissance"), c.annee);
-                l.insert(QStringLiteral("sexe"), c.sexe);
-                l.insert(QStringLiteral("categorie"), c.categorie);
-                l.insert(QStringLiteral("nationalite"), c.nationalite);
                 l.insert(QStringLiteral("nomequipe"), equipe(c));
-                l.insert(QStringLiteral("nolicence"), c.licence);
-                l.insert(QStringLiteral("dossard"), c.dossard);
                 l.insert(QStringLiteral("allure"), vitesse ? QStringLiteral("12,6") : QStringLiteral("4'46''"));
                 l.insert(QStringLiteral("placecateg"), c.hc ? QStringLiteral("HC") : QString::number(parCat));
                 for (int k = 0; k < 2; ++k) {
@@ -593,18 +604,8 @@ QList<Ligne> lignesEngagements(bool sautPage, bool etiquettes)
 {
     QList<Ligne> lignes;
     for (const Athlete &a : athletes().mid(0, 12)) {
-        Ligne l;
-        l.insert(QStringLiteral("DOSSARD"), a.dossard);
-        l.insert(QStringLiteral("NomPrenom"), nomPrenom(a));
-        l.insert(QStringLiteral("NATIONALITE"), a.nationalite);
-        l.insert(QStringLiteral("CATEGORIE"), a.categorie);
-        l.insert(QStringLiteral("SEXE"), a.sexe);
-        l.insert(QStringLiteral("NOCLUB"), a.noclub);
-        l.insert(QStringLiteral("ANNEENAISSANCE"), a.annee);
-        l.insert(QStringLiteral("NOLIGUE"), a.ligue);
-        l.insert(QStringLiteral("NODEPT"), a.dept);
+        Ligne l = identite(a);
         l.insert(QStringLiteral("Equipe"), equipe(a));
-        l.insert(QStringLiteral("NOLICENCE"), a.licence);
         l.insert(QStringLiteral("TYPEENGAGEMENT"), QStringLiteral("E"));
         l.insert(QStringLiteral("HC"), a.hc ? QStringLiteral("Oui") : QString(""));
         l.insert(QStringLiteral("NOMEPREUVE"), kEpreuve);
@@ -723,11 +724,7 @@ QList<Impression> engagements()
             l.insert(QStringLiteral("CLASSEMENTEQ"), i == 3 ? QStringLiteral("Oui") : QString(""));
             equipes << l;
         }
-        out << Impression{QStringLiteral("crptEquipe_Ind"),
-                          QStringLiteral("crptEquipe_Ind"),
-                          [](ReportDesign &) {},
-                          {{QStringLiteral("tTitre"), {titres({QStringLiteral("Liste des équipes")})}},
-                           {QStringLiteral("tImprime1"), equipes}}};
+        out << sansFaconnage(QStringLiteral("crptEquipe_Ind"), {QStringLiteral("Liste des équipes")}, equipes);
     }
     return out;
 }
@@ -753,15 +750,9 @@ QList<Impression> autres()
         for (const Athlete &c : a) {
             if (!classe(c))
                 continue;
-            Ligne l;
+            Ligne l = identite(c);
             l.insert(QStringLiteral("NOCOURSE"), 1);
             l.insert(QStringLiteral("PLACE"), ++place);
-            l.insert(QStringLiteral("DOSSARD"), c.dossard);
-            l.insert(QStringLiteral("NOM"), c.nom);
-            l.insert(QStringLiteral("PRENOM"), c.prenom);
-            l.insert(QStringLiteral("NATIONALITE"), c.nationalite);
-            l.insert(QStringLiteral("CATEGORIE"), c.categorie);
-            l.insert(QStringLiteral("SEXE"), c.sexe);
             l.insert(QStringLiteral("NOMEQUIPE"), c.club);
             l.insert(QStringLiteral("INDICEEQUIPE"), c.indice);
             l.insert(QStringLiteral("PERFORMANCE"), c.performance);
@@ -852,13 +843,10 @@ QList<Impression> autres()
                      QStringLiteral("50 (1), 45 (2), 40 (3), 36 (4), 32 (5), 29 (6), 26 (7), 23 (8), 20 (9), 18 (10)"));
             lignes << l;
         }
-        out << Impression{QStringLiteral("crptStatPT"),
-                          QStringLiteral("crptStatPT"),
-                          [](ReportDesign &) {},
-                          {{QStringLiteral("tTitre"),
-                            {titres({QStringLiteral("Classement par points et par équipes"),
-                                     QStringLiteral("Semi-marathon des Hauts-de-Seine - hommes et femmes")})}},
-                           {QStringLiteral("tImprime1"), lignes}}};
+        out << sansFaconnage(QStringLiteral("crptStatPT"),
+                             {QStringLiteral("Classement par points et par équipes"),
+                              QStringLiteral("Semi-marathon des Hauts-de-Seine - hommes et femmes")},
+                             lignes);
     }
     {
         QList<Ligne> lignes;
@@ -887,11 +875,7 @@ QList<Impression> autres()
             l.insert(QStringLiteral("Performance"), c.performance);
             lignes << l;
         }
-        out << Impression{QStringLiteral("crptRecord"),
-                          QStringLiteral("crptRecord"),
-                          [](ReportDesign &) {},
-                          {{QStringLiteral("tTitre"), {titres({QStringLiteral("Détection des records")})}},
-                           {QStringLiteral("tImprime1"), lignes}}};
+        out << sansFaconnage(QStringLiteral("crptRecord"), {QStringLiteral("Détection des records")}, lignes);
     }
     for (const bool ekiden : {false, true}) {
         QList<Ligne> lignes;
@@ -948,11 +932,7 @@ QList<Impression> autres()
             l.insert(QStringLiteral("NOMCLUB"), c.club);
             lignes << l;
         }
-        out << Impression{QStringLiteral("crptJury"),
-                          QStringLiteral("crptJury"),
-                          [](ReportDesign &) {},
-                          {{QStringLiteral("tTitre"), {titres({QStringLiteral("Liste des jurys de la compétition")})}},
-                           {QStringLiteral("tImprime1"), lignes}}};
+        out << sansFaconnage(QStringLiteral("crptJury"), {QStringLiteral("Liste des jurys de la compétition")}, lignes);
     }
     {
         QList<Ligne> lignes;
