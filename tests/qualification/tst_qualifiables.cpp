@@ -786,5 +786,6 @@ void TestQualifiables::printRows()
     QCOMPARE(b.ui.lastMessage(), QStringLiteral("Aucune donnée à imprimer !"));
 }
 
-QTEST_GUILESS_MAIN(TestQualifiables)
+// The print measures its texts in their fonts, which needs a GUI application.
+QTEST_MAIN(TestQualifiables)
 #include "tst_qualifiables.moc"
