@@ -99,6 +99,7 @@ private Q_SLOTS:
     void adaptedYouthFinishEachWay_data();
     void adaptedYouthFinishEachWay();
     void adaptedYouthTotalsThatWereNotTyped();
+    void adaptedYouthLapsTypedTeamAfterTeam();
     void placesAndPodiumsGoTogether_data();
     void placesAndPodiumsGoTogether();
     void pageRankingFollowsTheRealTimeMode_data();
@@ -1456,6 +1457,55 @@ void TestClassementEquipe::adaptedYouthTotalsThatWereNotTyped()
     base.db.exec("UPDATE tResultatEquipe SET placecumul = '12', placecumuln = 12 WHERE nomequipe = 'B'");
     rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(r.summary(), QString("B 1 12; A 2 3; C 3 3"));
+}
+
+// The laps of the teams typed one after the other on the team results grid:
+// the laps typed in a row, then a click on the next team's cell. Each row
+// written ranks the teams again; the cursor stays on the team clicked, so
+// that what is typed next is that team's.
+void TestClassementEquipe::adaptedYouthLapsTypedTeamAfterTeam()
+{
+    teamtest::Race r(base);
+    r.create({{"epadaptejeune", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:1;B:M:1;B:M:1;C:M:1;C:M:1");
+    PageEquipesCourse p(base, r);
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    p.calculPlace();
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    grid::ui::GridView &view = *p.page->grille();
+    const int tours = grid->column("placecumul");
+    const auto ligne = [&](const QString &equipe) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->value(row, "nomequipe").toString() == equipe)
+                return row;
+        return -1;
+    };
+    const auto cliquer = [&](const QString &equipe) {
+        const QRect cellule = view.visualRect(grid->index(ligne(equipe), tours));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cellule.center());
+    };
+    cliquer("A");
+    taperCellule(view, tours, "9");
+    // The grid shown again once the write is over (a queued call).
+    const auto apresEcriture = [] { QCoreApplication::processEvents(); };
+    cliquer("B");
+    apresEcriture();
+    QCOMPARE(p.classement(), QString("A:1 B:2 C:3"));
+    QCOMPARE(view.currentRow(), ligne("B"));
+    taperCellule(view, tours, "12");
+    cliquer("C");
+    apresEcriture();
+    QCOMPARE(p.classement(), QString("B:1 A:2 C:3"));
+    QCOMPARE(view.currentRow(), ligne("C"));
+    taperCellule(view, tours, "10.5");
+    QVERIFY(view.leaveRow());
+    apresEcriture();
+    QCOMPARE(p.classement(), QString("B:1 C:2 A:3"));
+    QCOMPARE(firstColumn(base.db, "SELECT nomequipe || ' ' || placecumul FROM tResultatEquipe WHERE nofiltre IS NULL "
+                                  "ORDER BY nomequipe"),
+             (QStringList{"A 9", "B 12", "C 10,5"}));
 }
 
 void TestClassementEquipe::placesAndPodiumsGoTogether_data()
