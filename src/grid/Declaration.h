@@ -28,10 +28,11 @@ class RowEdit;
 
 // How a column shows its value.
 enum class Format {
-    Text,      // as stored
-    YesNo,     // a stored boolean, shown "Oui" or "Non", typed with O or N
-    ShortDate, // a date, shown dd/MM/yyyy
-    OneDecimal // a number, shown with one decimal ("12,5")
+    Text,       // as stored
+    YesNo,      // a stored boolean, shown "Oui" or "Non", typed with O or N
+    ShortDate,  // a date, shown dd/MM/yyyy
+    OneDecimal, // a number, shown with one decimal ("12,5")
+    Place       // a place; a DNF, DQ, DNS or NM row's code is not shown
 };
 
 // One column of a grid. A column is addressed by its field: the lower-case

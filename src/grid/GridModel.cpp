@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/HelpersGrille.h"
 #include "core/Names.h"
+#include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
@@ -638,6 +639,13 @@ QString GridModel::displayText(const Column &column, const QVariant &value)
         bool ok = false;
         const double d = value.toDouble(&ok);
         return ok ? QString::number(d, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) : value.toString();
+    }
+    case Format::Place: {
+        // The status codes sort the rows after the ranked ones; the row's
+        // performance says the status, and a code is no place to read.
+        bool ok = false;
+        const qint64 place = value.toLongLong(&ok);
+        return ok && place >= kCodeDNF ? QString() : value.toString();
     }
     case Format::Text:
         break;

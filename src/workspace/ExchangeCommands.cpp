@@ -316,10 +316,9 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!importerCompetition(ws.state().db(), ws.ui(), d(), exchange::ModeImportCompetition::Fusion,
                                  c->NoCompetition()))
             return;
+        // The workspace opened again on its competitions shows the merged
+        // data; nothing more is said.
         ws.RefreshListeCompet();
-        // Said once the merged data shows, as a new competition's import says it.
-        ws.ui().message(QStringLiteral("Importation de la compétition terminée avec succès."), Buttons::Ok,
-                        Icon::Information);
     });
     const auto engages = [&ws, d](std::optional<qint32> noEpreuve) {
         competition::cCompetition *c = ws.competition();

@@ -435,17 +435,26 @@ void TestImpressionListes::libellesSansUneDeLeursParties()
 void TestImpressionListes::resultatsCourseParLeDialogue_data()
 {
     QTest::addColumn<QString>("statut");
-    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QString>("saisie"); // the range's end typed over the one proposed
+    QTest::addColumn<int>("lignes");     // printed, of the race's finishers
     QTest::addColumn<QStringList>("derniers");
-    QTest::newRow("DNF") << QString() << QStringLiteral("9999991") << QStringList{"KILO Jean", "LIMA Jean"};
-    QTest::newRow("NM after the DNF") << QStringLiteral("NM") << QStringLiteral("9999994")
+    // The range proposed ends at the last ranked place, 10: every row prints,
+    // the DNF and the NM after the ranked ones.
+    QTest::newRow("DNF") << QString() << QString() << 0 << QStringList{"KILO Jean", "LIMA Jean"};
+    QTest::newRow("NM after the DNF") << QStringLiteral("NM") << QString() << 0
                                       << QStringList{"LIMA Jean", "NOVEMBER Jean"};
+    QTest::newRow("beyond the last place")
+        << QStringLiteral("NM") << QStringLiteral("12") << 0 << QStringList{"LIMA Jean", "NOVEMBER Jean"};
+    // A range that stops before it: neither the DNF nor the NM.
+    QTest::newRow("first five") << QStringLiteral("NM") << QStringLiteral("5") << 6
+                                << QStringList{"ECHO Jean", "FOXTROT Jean"};
 }
 
 void TestImpressionListes::resultatsCourseParLeDialogue()
 {
     QFETCH(QString, statut);
-    QFETCH(QString, fin);
+    QFETCH(QString, saisie);
+    QFETCH(int, lignes);
     QFETCH(QStringList, derniers);
     if (!statut.isEmpty())
         m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, place) VALUES (14, 1, ?, 9999994)",
@@ -454,10 +463,12 @@ void TestImpressionListes::resultatsCourseParLeDialogue()
     ImpressionResultatsInd res(m_db, m_ui);
     ConfigImpression dialogue(m_db, m_ui, *m_moteur);
     dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 1));
-    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, fin);
+    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, QStringLiteral("10"));
+    if (!saisie.isEmpty())
+        dialogue.saisir(nom("txtPlageFin", 0), saisie);
     QVERIFY(res.Imprime(*m_moteur, dialogue.demandeComplete()));
     const QStringList noms = colonne("NomPrenom");
-    QCOMPARE(noms.size(), arrivees);
+    QCOMPARE(noms.size(), lignes == 0 ? arrivees : lignes);
     QCOMPARE(noms.mid(noms.size() - 2), derniers);
     dialogue.CloseConfigImpression();
 

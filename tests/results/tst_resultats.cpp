@@ -110,6 +110,8 @@ private slots:
     void insertionEtSuppression();
     void decalageTemps_data();
     void decalageTemps();
+    void statutsEnFinDeCourse();
+    void adapteJeunesTousPremiers();
     void effacements();
     void categorie_data();
     void categorie();
@@ -378,6 +380,11 @@ void TestResultats::ajout_data()
     QTest::newRow("after hc 7") << QStringList{"1:1000:6", "2:1000h:7"} << false << "-:7";
     QTest::newRow("after no place") << QStringList{"1:1000"} << false << "-:1";
     QTest::newRow("young") << QStringList{"1:1000:6"} << true << "-:1";
+    // A status code is no place to count on from: the last ranked row is.
+    QTest::newRow("after a DNF") << QStringList{"1:1000:1", "2:1100:2", "3:DNF:9999991"} << false << "-:3";
+    QTest::newRow("after a DNF and a DQ, the last ranked hc")
+        << QStringList{"1:1000:1", "2:1100h:2", "3:DNF:9999991", "4:dq:9999992"} << false << "-:2";
+    QTest::newRow("after a DNS only") << QStringList{"1:DNS:9999993"} << false << "-:1";
 }
 
 void TestResultats::ajout()
@@ -413,20 +420,87 @@ void TestResultats::insertionEtSuppression()
 
 void TestResultats::decalageTemps_data()
 {
-    QTest::addColumn<bool>("versLaFin");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<bool>>("versLaFin"); // the shifts, one after the other, from the third row
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("toward the end") << true << QStringList{"100", "200", "<null>", "300", "400"};
-    QTest::newRow("toward the start") << false << QStringList{"100", "200", "400", "500", "<null>"};
+    const QStringList cinq{"1:100:1", "2:200:2", "3:300:3", "4:400:4", "5:500:5"};
+    QTest::newRow("toward the end") << cinq << QList<bool>{true} << QStringList{"100", "200", "-", "300", "400"};
+    QTest::newRow("toward the start") << cinq << QList<bool>{false} << QStringList{"100", "200", "400", "500", "-"};
+    // The DNF and the DQ keep their status, and no status lands on a
+    // finisher's row: the times move between the timed rows only.
+    const QStringList statuts{"1:100:1", "2:200:2", "3:300:3", "4:400:4", "5:DNF:9999991", "6:DQ:9999992"};
+    QTest::newRow("toward the end, DNF and DQ")
+        << statuts << QList<bool>{true} << QStringList{"100", "200", "-", "300", "DNF", "DQ"};
+    QTest::newRow("toward the end then the start, DNF and DQ")
+        << statuts << QList<bool>{true, false} << QStringList{"100", "200", "300", "-", "DNF", "DQ"};
+    QTest::newRow("toward the start then the end, DNF and DQ")
+        << statuts << QList<bool>{false, true} << QStringList{"100", "200", "-", "400", "DNF", "DQ"};
 }
 
 void TestResultats::decalageTemps()
 {
-    QFETCH(bool, versLaFin);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<bool>, versLaFin);
     QFETCH(QStringList, expected);
-    course({"1:100:1", "2:200:2", "3:300:3", "4:400:4", "5:500:5"});
+    course(rows);
     const qint64 third = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 3").toLongLong();
-    DecaleTemps(f.db, f.contexte(co), third, versLaFin);
-    QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen FROM tResultat ORDER BY place"), expected);
+    for (bool fin : versLaFin)
+        DecaleTemps(f.db, f.contexte(co), third, fin);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT CASE WHEN performance IN ('DNF', 'DQ') THEN performance ELSE "
+                                         "COALESCE(performancen, '-') END FROM tResultat ORDER BY place"),
+             expected);
+    // The places stay with their rows.
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place >= 9999991"),
+             int(std::count_if(rows.cbegin(), rows.cend(), [](const QString &r) { return r.contains('D'); })));
+    // A shift from a status row moves nothing.
+    if (rows.size() > 5) {
+        const QStringList avant = qp::test::firstColumn(f.db, "SELECT COALESCE(performance, performancen) FROM "
+                                                              "tResultat ORDER BY place");
+        const qint64 dnf = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 9999991").toLongLong();
+        DecaleTemps(f.db, f.contexte(co), dnf, true);
+        QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(performance, performancen) FROM tResultat ORDER BY "
+                                             "place"),
+                 avant);
+    }
+}
+
+// A DNF and a DQ at the end of the race: a bib list, then a row inserted at
+// the DNF, follow the last ranked place; the statuses keep their codes.
+void TestResultats::statutsEnFinDeCourse()
+{
+    course({"1:100:1", "2:200:2", "3:DNF:9999991", "4:DQ:9999992"});
+    f.entree(5);
+    const qint64 six = f.entree(6);
+    QCOMPARE(ImportDossard(f.db, f.contexte(co), {{.ligne = 1, .dossard = 5, .performancen = 300}}, {}).ajoutes, 1);
+    const qint64 dnf = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 9999991").toLongLong();
+    const qint64 insere = Inserer(f.db, f.contexte(co), dnf);
+    f.db.exec("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?", {six, insere});
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "5:3", "6:4", "3:9999991", "4:9999992"}));
+}
+
+// In an event adapted for young athletes every finisher stays first: a
+// time list that inserts a missing bib, a renumbering after a deletion; the
+// DNF keeps its code.
+void TestResultats::adapteJeunesTousPremiers()
+{
+    course({"1:100:1", "2:200:1", "3:DNF:9999991"}, {.adapteJeune = true});
+    f.entree(4);
+    QList<LigneDossardTemps> lignes{{.ligne = 1, .dossard = 1, .performancen = 110},
+                                    {.ligne = 2, .dossard = 4, .performancen = 150},
+                                    {.ligne = 3, .dossard = 2, .performancen = 210}};
+    ImportTemps(f.db, f.contexte(co), lignes, [](qint32) { return ChoixDossardAbsent::Inserer; });
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "4:1", "3:9999991"}));
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT e.dossard || ':' || r.performancen FROM tResultat r JOIN "
+                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE "
+                                         "r.place = 1 ORDER BY e.dossard"),
+             (QStringList{"1:110", "2:210", "4:150"}));
+    const qint64 quatre = f.db.scalar("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e ON "
+                                      "e.noengagement = r.noengagement WHERE e.dossard = 4")
+                              .toLongLong();
+    Supprimer(f.db, f.contexte(co), {quatre});
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "3:9999991"}));
+    rules::UpdatePlaceForEpAdapteJeune(f.db, co);
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "3:9999991"}));
 }
 
 void TestResultats::effacements()

@@ -771,6 +771,9 @@ QList<Impression> autres()
             l.insert(QStringLiteral("libPerfcumul"), QStringLiteral("Nb points"));
             l.insert(QStringLiteral("cumul"), QStringLiteral("%1 pt").arg(41 + 5 * i));
             l.insert(QStringLiteral("DETAILC"), QStringLiteral("1 (1234), 4 (1262), 9 (1301), 12 (1420), 15 (1422)"));
+            // Members who do not score print on a line of their own.
+            if (i == 0)
+                l.insert(QStringLiteral("DETAILNC"), QStringLiteral("21 (1503), 34 (1640)"));
             l.insert(QStringLiteral("QUALIF"), QStringLiteral("qe"));
             equipes << l;
         }
