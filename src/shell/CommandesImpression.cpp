@@ -300,6 +300,7 @@ PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races
     d.noEpreuve = epreuve.NoEpreuveCompetition();
     d.noCourse = course.NoCourse();
     d.plageResultat = course.plageEnVigueur();
+    d.triCriteres = course.triQualif;
     filtresEkiden(d, epreuve);
     return d;
 }
