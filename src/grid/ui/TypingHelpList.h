@@ -43,6 +43,10 @@ public:
     TypingHelpList(TypingHelp &help, Source source, QWidget *parent);
 
     void addGrid(GridView *view);
+    // What the cell of a field takes of a picked line (the line's text when
+    // not set): the owner's rule, applied before the grid sees the pick.
+    using PickText = std::function<QString(const QString &field, const reference::PickItem &item)>;
+    void setPickText(PickText pickText) { m_pickText = std::move(pickText); }
     // Hides the list; the grid it served keeps the focus it had.
     void hideList();
     // The grid the list serves, nullptr when hidden.
@@ -62,6 +66,7 @@ private:
 
     TypingHelp &m_help;
     Source m_source;
+    PickText m_pickText;
     QMap<Grille, QPointer<GridView>> m_grids;
     reference::PickList m_items;
     // The list being shown, while it may have more lines to read.
