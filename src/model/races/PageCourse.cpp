@@ -505,6 +505,8 @@ bool PageCourse::quitte(const QString &tag)
         }
         return true;
     }
+    // Checked as the box is left rather than at each key: a team size of
+    // two digits would be warned about after its first one.
     if (tag == QLatin1String("nbathleteind") || tag == QLatin1String("nbhind") || tag == QLatin1String("nbfind")) {
         if (!criteresCoherents())
             m_avertissements << kCriteresIncoherents;
