@@ -126,6 +126,14 @@ int worker()
     return 0;
 }
 
+// The whole program started headless on the test clock.
+std::unique_ptr<shell::Application> programme(test::TempInstall &install, test::ScriptedInteraction &ui, TestClock &t)
+{
+    auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
+    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    return app;
+}
+
 // The chronometer window alone on the fixture's file, with a test clock.
 struct FenetreChrono {
     TestClock t;
@@ -729,8 +737,7 @@ void TestChrono::windowFromTheMenu()
     test::TempInstall install;
     test::ScriptedInteraction ui;
     TestClock t;
-    auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
-    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    auto app = programme(install, ui, t);
     Database &db = app->context().session.database;
     shell::MainWindow &w = app->mainWindow();
     QAction *duree = w.action(shell::menu::chronometre(1));
@@ -1215,8 +1222,7 @@ void TestChrono::cellCheckOfTheWorkspace()
     test::TempInstall install;
     test::ScriptedInteraction ui;
     TestClock t;
-    auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
-    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    auto app = programme(install, ui, t);
     Database &db = app->context().session.database;
     app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
     QVERIFY(app->workspace().commandes().run("AddEpreuve"));
@@ -1349,8 +1355,7 @@ void TestChrono::quitKeepsTheRows()
     test::ScriptedInteraction ui;
     TestClock t;
     {
-        auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
-        app->context().clock.setMonotonic([&t] { return t.monotonic; });
+        auto app = programme(install, ui, t);
         shell::MainWindow &w = app->mainWindow();
         w.action(shell::menu::chronometre(0))->trigger();
         ChronoWindow *f = app->chronoWindow();

@@ -130,6 +130,34 @@ struct Run {
         QTest::keyClick(editor, Qt::Key_Return);
     }
     int entryCount() { return scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(); }
+    // An athlete of the competition (its name, sex and licence, then the
+    // other fields given) entered in the event with that bib and team.
+    qint64 entered(int bib, const QString &nom, const QVariant &licence = {}, const QVariantMap &autres = {},
+                   const QVariant &equipe = {})
+    {
+        QString champs = "nocompetition, nom, sexe, nolicence";
+        QString marques = "?, ?, 'M', ?";
+        QVariantList valeurs{ws().competition()->NoCompetition(), nom, licence};
+        for (auto it = autres.cbegin(); it != autres.cend(); ++it) {
+            champs += ", " + it.key();
+            marques += ", ?";
+            valeurs << it.value();
+        }
+        const qint64 athlete =
+            db().insert(QString("INSERT INTO tAthlete (%1) VALUES (%2)").arg(champs, marques), valeurs);
+        db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc) "
+                  "VALUES (?, ?, ?, ?, 0)",
+                  {ws().epreuve()->NoEpreuveCompetition(), athlete, equipe, bib});
+        return athlete;
+    }
+    // The entry list shown again from the tree.
+    void showEntries()
+    {
+        click(ws().competition()->key());
+        click(entries);
+        page = qobject_cast<workspace::EntryListPage *>(compet()->currentPage());
+        QVERIFY(page);
+    }
     // The text of the competition's athletes node.
     QString athletesNode()
     {
@@ -497,16 +525,8 @@ void TestEntryPages::typedValuesAreChecked()
 void TestEntryPages::sexTypedGivesTheCompetitionsCategory()
 {
     Run r;
-    const qint64 athlete = r.db().insert("INSERT INTO tAthlete (nocompetition, nom, sexe, anneenaissance, categorie) "
-                                         "VALUES (?, 'ANCIEN', 'M', '1970', 'CA')",
-                                         {r.ws().competition()->NoCompetition()});
-    r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc) "
-                "VALUES (?, ?, 7, 0)",
-                {r.ws().epreuve()->NoEpreuveCompetition(), athlete});
-    r.click(r.ws().competition()->key());
-    r.click(r.entries);
-    r.page = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
-    QVERIFY(r.page);
+    const qint64 athlete = r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1970"}, {"categorie", "CA"}});
+    r.showEntries();
     QCOMPARE(r.model()->rowCount(), 1);
     r.grid()->setFocus();
     r.grid()->setCurrentCell(0, r.model()->column("sexe"));
@@ -561,17 +581,8 @@ void TestEntryPages::nameTypedOverTheRowsAthlete()
     QFETCH(int, athletes);
     QFETCH(QString, entree);
     Run r;
-    const qint64 athlete =
-        r.db().insert("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) "
-                      "VALUES (?, 'ANCIEN', 'M', ?)",
-                      {r.ws().competition()->NoCompetition(), licence.isEmpty() ? QVariant() : QVariant(licence)});
-    r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc) "
-                "VALUES (?, ?, 7, 0)",
-                {r.ws().epreuve()->NoEpreuveCompetition(), athlete});
-    r.click(r.ws().competition()->key());
-    r.click(r.entries);
-    r.page = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
-    QVERIFY(r.page);
+    r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence));
+    r.showEntries();
     r.grid()->setFocus();
     r.grid()->setCurrentCell(0, r.model()->column("nom"));
     r.type("NOUVEAU");
@@ -602,18 +613,9 @@ void TestEntryPages::challengeOfATeamShownOnItsRows()
     const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'ASPTT')", {compet});
     // The list offers the challenges of the competition's teams.
     r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (?, 'AUTRE', 'ENT')", {compet});
-    for (int bib : {7, 8}) {
-        const qint64 athlete = r.db().insert("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) "
-                                             "VALUES (?, ?, 'M', ?)",
-                                             {compet, QString("COUREUR%1").arg(bib), QString("11%1").arg(bib)});
-        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc) "
-                    "VALUES (?, ?, ?, ?, 0)",
-                    {r.ws().epreuve()->NoEpreuveCompetition(), athlete, equipe, bib});
-    }
-    r.click(r.ws().competition()->key());
-    r.click(r.entries);
-    r.page = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
-    QVERIFY(r.page);
+    for (int bib : {7, 8})
+        r.entered(bib, QString("COUREUR%1").arg(bib), QString("11%1").arg(bib), {}, equipe);
+    r.showEntries();
     QCOMPARE(r.model()->rowCount(), 2);
     r.grid()->setFocus();
     r.grid()->setCurrentCell(0, r.model()->column("typeparticipant"));
@@ -641,16 +643,8 @@ void TestEntryPages::nationalityPickedKeepsItsCode()
     Run r;
     r.db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Esp', 'Espagne')");
     // An athlete without nationality: the list shows them all.
-    const qint64 athlete = r.db().insert("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) "
-                                         "VALUES (?, 'ANCIEN', 'M', '123456')",
-                                         {r.ws().competition()->NoCompetition()});
-    r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc) "
-                "VALUES (?, ?, 7, 0)",
-                {r.ws().epreuve()->NoEpreuveCompetition(), athlete});
-    r.click(r.ws().competition()->key());
-    r.click(r.entries);
-    r.page = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
-    QVERIFY(r.page);
+    const qint64 athlete = r.entered(7, "ANCIEN", "123456");
+    r.showEntries();
     const int row = 0;
     r.grid()->setCurrentCell(row, r.model()->column("nationalite"));
     r.grid()->setFocus();

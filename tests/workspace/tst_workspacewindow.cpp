@@ -1551,25 +1551,26 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     QCOMPARE(duree->text(), QString("10000"));
     nom->setFocus(Qt::MouseFocusReason);
 
-    // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not.
+    // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not; nor do 4
+    // men alone in a team of 3. Each is told as its box is left, and saved
+    // so, the page is refused with the same box before anything is written.
+    const QStringList incoherents{"Attention, les critères de classement par équipe ne sont pas cohérents"};
+    const auto refuse = [&](const char *champ, int valeur) {
+        r.ui.messages.clear();
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+        QCOMPARE(r.ui.messageTexts(), incoherents);
+        QCOMPARE(r.ui.messages.last().icon, Icon::Information);
+        QVERIFY(r.db().scalar(QString("SELECT %1 FROM tCourse").arg(champ)).toInt() != valeur);
+        QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+    };
     r.ui.messages.clear();
     saisir(page->findChild<QLineEdit *>("txtNbAthleteInd"), "6");
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "3");
     saisir(page->findChild<QLineEdit *>("txtNbFInd"), "3");
     QVERIFY(r.ui.messages.isEmpty());
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "4");
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    // Saved so, the page is refused with the same message before anything
-    // is written.
-    r.ui.messages.clear();
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    QCOMPARE(r.ui.messages.last().icon, Icon::Information);
-    QVERIFY(r.db().scalar("SELECT NbHInd FROM tCourse").toInt() != 4);
-    QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
-    // One minimum alone is compared too: 4 men in a team of 3.
+    QCOMPARE(r.ui.messageTexts(), incoherents);
+    refuse("NbHInd", 4);
     r.ui.messages.clear();
     auto *femmes = page->findChild<QLineEdit *>("txtNbFInd");
     femmes->setFocus(Qt::MouseFocusReason);
@@ -1578,14 +1579,8 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     nom->setFocus(Qt::MouseFocusReason);
     QVERIFY(r.ui.messages.isEmpty());
     saisir(page->findChild<QLineEdit *>("txtNbAthleteInd"), "3");
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    r.ui.messages.clear();
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    QCOMPARE(r.ui.messages.last().icon, Icon::Information);
-    QVERIFY(r.db().scalar("SELECT NbAthleteInd FROM tCourse").toInt() != 3);
+    QCOMPARE(r.ui.messageTexts(), incoherents);
+    refuse("NbAthleteInd", 3);
 
     // The national cross challenge: a tick is undone, with its message.
     r.db().exec("UPDATE tCompetition SET CpteInChallengeNat = -1");
