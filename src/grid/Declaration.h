@@ -160,8 +160,11 @@ struct Declaration {
     QList<JoinedTable> joined{};
     Sort defaultSort{};     // the owner's default ChampTri
     QStringList tieBreak{}; // fields ordering rows the sort leaves equal; the key when empty
-    CellCheck cellCheck{};  // empty: every value that fits its field is accepted
-    RowCheck rowCheck{};    // empty: every row is written
+    // In place of `tieBreak` where the ties follow the sort: the fields, with
+    // their directions, that order the rows the sort leaves equal.
+    std::function<QList<Sort>(const Sort &sort)> tieBreakFor{};
+    CellCheck cellCheck{}; // empty: every value that fits its field is accepted
+    RowCheck rowCheck{};   // empty: every row is written
     // Runs inside the transaction that writes an edited row, once the row
     // has its key: what the row's new values make stale (the podiums of a
     // typed place) goes with them, all or nothing. Asks and shows nothing.

@@ -131,11 +131,19 @@ QString GridModel::orderBy() const
     QStringList terms;
     if (!m_sort.field.isEmpty())
         terms << term(m_sort.field) + (m_sort.descending ? QStringLiteral(" DESC") : QString());
-    const QStringList ties = m_decl.tieBreak.isEmpty() ? QStringList{m_decl.base.key} : m_decl.tieBreak;
-    for (const QString &f : ties) {
-        if (f != m_sort.field)
-            terms << term(f);
+    QList<Sort> ties;
+    if (m_decl.tieBreakFor) {
+        ties = m_decl.tieBreakFor(m_sort);
+    } else {
+        for (const QString &f : m_decl.tieBreak.isEmpty() ? QStringList{m_decl.base.key} : m_decl.tieBreak)
+            ties << Sort{f, false};
     }
+    for (const Sort &s : ties) {
+        if (s.field != m_sort.field)
+            terms << term(s.field) + (s.descending ? QStringLiteral(" DESC") : QString());
+    }
+    if (terms.isEmpty())
+        terms << term(m_decl.base.key);
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 

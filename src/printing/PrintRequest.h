@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "printing/PrintCodes.h"
 #include "reference/ListFillers.h"
+#include "rules/CriteresQualif.h"
 #include "rules/ReglesEquipe.h"
 
 #include <QPageLayout>
@@ -77,6 +78,8 @@ struct PrintRequest {
     // Ekiden team results and qualified teams: the filters of the event's
     // team results page, so that the print shows the teams the page shows.
     rules::CriteresFiltreEquipe criteresEquipes{};
+    // Qualified lists: the order of the criteria grid of the race that prints.
+    rules::TriQualif triCriteres{};
     // Podium print: 0 individual, 2 team podiums; -1 both (the Ekiden
     // podiums in an Ekiden competition).
     qint8 typePodium = -1;

@@ -144,7 +144,7 @@ std::optional<QString> VerifierVitesseTour(const QVariant &commentaire, qint32 t
                                            double vitessePrecedente, bool reinit)
 {
     const QString texte = commentaire.toString();
-    if (!(texte.isEmpty() || texte == kAlerteVitesse || texte == kAlerteVitesseAncienne || reinit))
+    if (!(texte.isEmpty() || texte == kAlerteVitesse || reinit))
         return std::nullopt;
     if (typeTour == 0 || typeTour == 2)
         return std::nullopt;

@@ -306,6 +306,7 @@ PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races
     d.noEpreuve = epreuve.NoEpreuveCompetition();
     d.noCourse = course.NoCourse();
     d.plageResultat = course.plageEnVigueur();
+    d.triCriteres = course.triQualif;
     ordreEtFiltresEpreuve(d, epreuve);
     return d;
 }

@@ -6,6 +6,7 @@
 #include "core/StatusMessage.h"
 #include "model/competition/TreeKey.h"
 #include "reference/ui/ChampNumerique.h"
+#include "shell/LayoutWidgets.h"
 #include "shell/WidgetHelpers.h"
 #include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -200,7 +202,21 @@ void OpenDialog::build()
         AfficheMessageStatut(m_ui, {}, false);
         close();
     });
-    resize(760, 480);
+    adapterEcran(screen()->size());
+}
+
+void OpenDialog::adapterEcran(const QSize &ecran)
+{
+    // The lists take the size the screen gives them and the dialog fits
+    // them; the user may make it smaller afterwards.
+    const QSize liste = tailleListesOuvrir(ecran);
+    for (QTreeWidget *l : m_listes)
+        l->setMinimumSize(liste);
+    adjustSize();
+    const QSize taille = size();
+    for (QTreeWidget *l : m_listes)
+        l->setMinimumSize(0, 0);
+    resize(taille);
 }
 
 bool OpenDialog::InitForm()

@@ -442,6 +442,22 @@ void SessionChrono::setDernierTour(bool coche)
 
 bool SessionChrono::modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur)
 {
+    // The cell check sees the field the column shows; the list repeats bibs.
+    const QString champ = colonne == ColonneChrono::Dossard       ? QStringLiteral("dossard")
+                          : colonne == ColonneChrono::Perf        ? QStringLiteral("performance")
+                          : colonne == ColonneChrono::Commentaire ? QStringLiteral("commentaire")
+                                                                  : QString();
+    if (controleCellule && !champ.isEmpty()) {
+        try {
+            if (const std::optional<Finding> refus = controleCellule(champ, valeur, noChrono)) {
+                TraiteErreur(m_ui, messageError(refus->message), {.contexte = refus->context});
+                return false;
+            }
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e);
+            return false;
+        }
+    }
     if (!ecrireAvant())
         return false;
     try {

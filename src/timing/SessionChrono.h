@@ -5,6 +5,7 @@
 // A command asks its questions before it writes and shows what went wrong
 // after; the Qt window draws this state and hands the user's actions in.
 
+#include "core/Finding.h"
 #include "platform/Error.h"
 #include "timing/ChronoStore.h"
 #include "timing/HorlogeChrono.h"
@@ -116,6 +117,10 @@ public:
 
     // The "Chrono" pane of the main window, shown while the clock runs.
     std::function<void(bool)> panneauChrono;
+    // The cell check of the workspace's grids, with the field the cell shows
+    // (a refusal is shown and the cell keeps its value); none: every value
+    // goes on to the row's own checks.
+    std::function<std::optional<Finding>(const QString &champ, const QString &valeur, qint64 noChrono)> controleCellule;
 
 private:
     std::optional<qint64> enregistrer(bool sansTemps, std::optional<qint64> instant);

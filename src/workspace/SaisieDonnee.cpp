@@ -289,7 +289,12 @@ grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &ro
     }
     const athletes::CellContext ctx =
         athletes::contexteCellule(*c, dossardsDe(grille == Grille::Athletes ? nullptr : m_ws.epreuve()));
-    return athletes::ControleSaisieCellule(ctx, row, cell);
+    // A sex typed on the entry list gives the athlete the category of the
+    // competition's rules (the results grid does the same).
+    return athletes::ControleSaisieCellule(ctx, row, cell,
+                                           {.afterSexe = grille == Grille::EngagementListe
+                                                             ? athletes::CategorySource::Competition
+                                                             : athletes::CategorySource::None});
 }
 
 grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
@@ -319,53 +324,46 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
         return;
     const QString field = champ.isEmpty() ? donnees.currentField(grille) : champ;
     const QVariant cell = m->value(row, field);
-    if (grille == Grille::Resultats) {
-        // A team typed on the results: the team of the row's entry.
-        if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe")) {
-            AffecteInfoEquipeEngage(grille);
-            return;
-        }
-        // A licence, or a name on a row without athlete, typed on the results.
-        if (nzText(cell).isEmpty())
-            return;
-        m_ws.ui().setPointer(Pointer::Busy);
-        if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
-        return;
-    }
-    if (grille == Grille::EngagementEkiden) {
-        // A team typed on a team entry: the entry is linked to it.
-        if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
-            AffecteInfoEquipeEngage(grille);
-        return;
-    }
-    if (grille == Grille::CompositionRelais) {
-        // A licence, or a name on a leg without runner nor licence, typed on
-        // a relay leg; a name over the leg's runner is that runner's.
-        if (nzText(cell).isEmpty())
-            return;
-        const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
-        if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") && stocke("noathlete").isNull() && stocke("nolicence").isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
-        return;
-    }
-    if (grille != Grille::EngagementListe)
-        return;
+    const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
+    // A licence, or a name, typed: the athlete is found or made from it.
     if (!nzText(cell).isEmpty()) {
-        // A name over the entry's athlete is that athlete's (written with the row).
-        if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") &&
-                 m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull() &&
-                 m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
+        if (grille == Grille::Resultats) {
+            m_ws.ui().setPointer(Pointer::Busy);
+            // On the results a name always makes the row's athlete anew.
+            if (field == QLatin1String("nolicence"))
+                AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
+            else if (field == QLatin1String("nom"))
+                AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
+        } else if (grille == Grille::EngagementListe || grille == Grille::CompositionRelais) {
+            // A name over a row with a licence is the athlete's own, written
+            // with the row.
+            if (field == QLatin1String("nolicence"))
+                AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
+            else if (field == QLatin1String("nom") && stocke("nolicence").isNull())
+                AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
+        }
     }
-    if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
+    if (grille != Grille::EngagementListe && grille != Grille::Resultats && grille != Grille::EngagementEkiden)
+        return;
+    // A team typed: the row's entry is linked to it.
+    if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe")) {
         AffecteInfoEquipeEngage(grille);
+        return;
+    }
+    // A challenge is the team's: written at once, so that the team's other
+    // rows show it.
+    if (field == QLatin1String("typeparticipant") && row < m->rowCount() &&
+        !m->value(row, QStringLiteral("noequipe")).isNull()) {
+        if (grille == Grille::Resultats)
+            ecrireResultat(row, field);
+        else
+            ecrireLigne(grille, row, field);
+    }
+}
+
+QString SaisieDonnee::texteChoisi(const QString &champ, const QString &texte)
+{
+    return champ == QLatin1String("nationalite") ? texte.left(3) : texte;
 }
 
 void SaisieDonnee::affecteValeurListe(grid::Grille grille, const QVariant &itemData)

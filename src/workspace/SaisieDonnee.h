@@ -96,6 +96,11 @@ public:
     // shown).
     bool EnregistrerEngagementFiche();
 
+    // What a cell takes of a line picked in the typing-help list: a
+    // nationality its code (the line's first 3 characters, "Esp - Espagne"
+    // gives Esp), any other field the line's text.
+    static QString texteChoisi(const QString &champ, const QString &texte);
+
 private:
     void registerCommands();
     bool confirmer(const QString &message);

@@ -968,9 +968,10 @@ void TestResultats::verificationVitesse_data()
     QTest::newRow("1.8 times slower") << "" << 1 << 5.6 << false << "";
     QTest::newRow("slower still") << "" << 1 << 5.5 << false << rules::kAlerteVitesse;
     QTest::newRow("alert lifted") << rules::kAlerteVitesse << 1 << 12.0 << false << "";
-    QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Êtes-vous sûr ?";
-    QTest::newRow("stored old alert lifted") << "Etes-vous sûr?" << 1 << 12.0 << false << "";
-    QTest::newRow("stored old alert rewritten") << "Etes-vous sûr?" << 1 << 18.1 << false << "Êtes-vous sûr ?";
+    QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Etes-vous sûr?";
+    QTest::newRow("alert kept") << "Etes-vous sûr?" << 1 << 18.1 << false << "Etes-vous sûr?";
+    // Only the check's own text is the check's to lift.
+    QTest::newRow("other spelling is a comment") << "Êtes-vous sûr ?" << 1 << 12.0 << false << "=";
     QTest::newRow("user's comment kept") << "chute" << 1 << 30.0 << false << "=";
     QTest::newRow("user's comment rewritten") << "chute" << 1 << 12.0 << true << "";
     QTest::newRow("start segment") << "" << 0 << 30.0 << true << "=";
@@ -1116,7 +1117,7 @@ void TestResultats::saisieTours()
     for (ColTour c : {ColTour::libtour, ColTour::performance, ColTour::allurevitesse, ColTour::alluretemps,
                       ColTour::cumul, ColTour::commentaire})
         entetes << g.headerData(g.column(c), Qt::Horizontal).toString();
-    QCOMPARE(entetes, (QStringList{"Tour", "Temps", "Km/h", "Tp/1000", "Cumul", "Commentaire"}));
+    QCOMPARE(entetes, (QStringList{"Tour", "Temps", "km/h", "tp/1000", "Cumul", "Commentaire"}));
     QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, -1));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
 

@@ -8,7 +8,10 @@
 #include "core/Clock.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
+#include "core/Settings.h"
 #include "exchange/ChronoFile.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/results/ImpressionDetailTours.h"
 #include "model/results/ListesChrono.h"
 #include "platform/Database.h"
@@ -31,6 +34,7 @@
 #include "timing/SessionChrono.h"
 #include "timing/ui/ChronoModel.h"
 #include "timing/ui/ChronoWindow.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,6 +131,14 @@ int worker()
     }
     printf("%lld\n", store.nombreLignes());
     return 0;
+}
+
+// The whole program started headless on the test clock.
+std::unique_ptr<shell::Application> programme(test::TempInstall &install, test::ScriptedInteraction &ui, TestClock &t)
+{
+    auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
+    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    return app;
 }
 
 // The chronometer window alone on the fixture's file, with a test clock.
@@ -293,6 +305,8 @@ private Q_SLOTS:
     void bibBoxEmptiedAfterARefusal();
     void cellCorrectedInPlace_data();
     void cellCorrectedInPlace();
+    void cellCheckOfTheWorkspace_data();
+    void cellCheckOfTheWorkspace();
     void lapDistanceWhereTheStatusBarAsks();
     void deleteQuestionsDefaultToNo_data();
     void deleteQuestionsDefaultToNo();
@@ -799,8 +813,7 @@ void TestChrono::windowFromTheMenu()
     test::TempInstall install;
     test::ScriptedInteraction ui;
     TestClock t;
-    auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
-    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    auto app = programme(install, ui, t);
     Database &db = app->context().session.database;
     shell::MainWindow &w = app->mainWindow();
     QAction *duree = w.action(shell::menu::chronometre(1));
@@ -1297,6 +1310,87 @@ void TestChrono::cellCorrectedInPlace()
              expected);
 }
 
+void TestChrono::cellCheckOfTheWorkspace_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::addColumn<QString>("row");     // "bib|comment" afterwards
+    const int bib = static_cast<int>(ColonneChrono::Dossard);
+    const int comment = static_cast<int>(ColonneChrono::Commentaire);
+    QTest::newRow("bib with a letter") << bib << "12a"
+                                       << "Format de dossard non valide (format numérique)"
+                                       << "5|";
+    // The list repeats bibs: one that an entry holds is no refusal.
+    QTest::newRow("bib of an entry") << bib << "12"
+                                     << ""
+                                     << "12|";
+    QTest::newRow("bib outside the workstation's range") << bib << "120"
+                                                         << "Le dossard est en dehors de la plage de saisie définie"
+                                                         << "5|";
+    QTest::newRow("comment too long") << comment << QString(256, 'x') << "La valeur saisie est trop longue"
+                                      << "5|";
+    QTest::newRow("comment") << comment << "chute"
+                             << ""
+                             << "5|chute";
+}
+
+// The chronometer's list runs the workspace's cell check with its row's
+// number: a bib is checked for its form and this workstation's range, not
+// for uniqueness; a text for its field's size. Refused, the cell keeps its
+// value.
+void TestChrono::cellCheckOfTheWorkspace()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, row);
+    test::TempInstall install;
+    test::ScriptedInteraction ui;
+    TestClock t;
+    auto app = programme(install, ui, t);
+    Database &db = app->context().session.database;
+    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+    QVERIFY(app->workspace().commandes().run("AddEpreuve"));
+    events::cEpreuve *e = app->workspace().epreuve();
+    QVERIFY(e);
+    db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 12)",
+            {e->NoEpreuveCompetition()});
+    // Network use: this workstation types bibs 1 to 99.
+    QVERIFY(app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+    db.exec("UPDATE tCompetition SET utilisationreseau = -1");
+    app->workspace().competition()->param().utilisationReseau = true;
+    db.exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+            "VALUES (?, 'POSTE-A', 1, 99)",
+            {e->NoEpreuveCompetition()});
+    e->RefreshParamReseau();
+
+    app->mainWindow().action(shell::menu::chronometre(0))->trigger();
+    ChronoWindow *f = app->chronoWindow();
+    QVERIFY(f);
+    auto *bib = f->findChild<QLineEdit *>("txtDossard");
+    QTest::keyClick(bib, Qt::Key_F8);
+    t.advance(60);
+    QTest::keyClicks(bib, "5");
+    QTest::keyClick(bib, Qt::Key_Return);
+    const qint64 no = db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
+    const auto *m = qobject_cast<ChronoModel *>(f->grille()->model());
+    QVERIFY(m);
+    f->grille()->setFocus();
+    f->grille()->setCurrentIndex(m->index(m->ligneDe(no), column));
+    ui.messages.clear();
+    QTest::keyClick(f->grille(), typed.at(0).toLatin1());
+    QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Shown as the grids show a refusal: the message, then its (empty) context.
+    QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message + "\r\n"});
+    QCOMPARE(db.scalar("SELECT COALESCE(dossard, '') || '|' || COALESCE(commentaire, '') FROM tChrono "
+                       "WHERE nochrono = ?",
+                       {no})
+                 .toString(),
+             row);
+}
+
 // Lap mode: with "Saisie dernier tour" ticked, the bib's final lap is
 // recorded and the distance typed next goes into its cell, where the status
 // bar asks for it, not into the bib box as a new bib.
@@ -1387,8 +1481,7 @@ void TestChrono::quitKeepsTheRows()
     test::ScriptedInteraction ui;
     TestClock t;
     {
-        auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
-        app->context().clock.setMonotonic([&t] { return t.monotonic; });
+        auto app = programme(install, ui, t);
         shell::MainWindow &w = app->mainWindow();
         w.action(shell::menu::chronometre(0))->trigger();
         ChronoWindow *f = app->chronoWindow();

@@ -136,6 +136,34 @@ struct Run {
         QTest::keyClick(editor, Qt::Key_Return);
     }
     int entryCount() { return scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(); }
+    // An athlete of the competition (its name, sex and licence, then the
+    // other fields given) entered in the event with that bib and team.
+    qint64 entered(int bib, const QString &nom, const QVariant &licence = {}, const QVariantMap &autres = {},
+                   const QVariant &equipe = {})
+    {
+        QString champs = "nocompetition, nom, sexe, nolicence";
+        QString marques = "?, ?, 'M', ?";
+        QVariantList valeurs{ws().competition()->NoCompetition(), nom, licence};
+        for (auto it = autres.cbegin(); it != autres.cend(); ++it) {
+            champs += ", " + it.key();
+            marques += ", ?";
+            valeurs << it.value();
+        }
+        const qint64 athlete =
+            db().insert(QString("INSERT INTO tAthlete (%1) VALUES (%2)").arg(champs, marques), valeurs);
+        db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc) "
+                  "VALUES (?, ?, ?, ?, 0)",
+                  {ws().epreuve()->NoEpreuveCompetition(), athlete, equipe, bib});
+        return athlete;
+    }
+    // The entry list shown again from the tree.
+    void showEntries()
+    {
+        click(ws().competition()->key());
+        click(entries);
+        page = qobject_cast<workspace::EntryListPage *>(compet()->currentPage());
+        QVERIFY(page);
+    }
     // The text of the competition's athletes node.
     QString athletesNode()
     {
@@ -220,8 +248,14 @@ private Q_SLOTS:
     void athleteValuesWantTheRowsAthlete();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
+    void sexTypedGivesTheCompetitionsCategory();
     void namesWithQuotesAreStoredAsTyped_data();
     void namesWithQuotesAreStoredAsTyped();
+    void nameTypedOverTheRowsAthlete_data();
+    void nameTypedOverTheRowsAthlete();
+    void challengeOfATeamShownOnItsRows_data();
+    void challengeOfATeamShownOnItsRows();
+    void nationalityPickedKeepsItsCode();
     void teamTypedIsFoundOrMade();
     void athleteOfTheCompetitionTakesItsOwnClubsTeam();
     void athletePageSavesAndDeletes();
@@ -266,6 +300,9 @@ private Q_SLOTS:
     void entryPagesCountTheirEntries();
     void athleteSearchCriteria_data();
     void athleteSearchCriteria();
+    void athleteSearchCombosTypeAhead_data();
+    void athleteSearchCombosTypeAhead();
+    void athleteSearchHeaderSort();
     void athleteSearchListsEachRecordOnce_data();
     void athleteSearchListsEachRecordOnce();
     void workspaceDisabledWhileEnteringFromTheSearch_data();
@@ -499,6 +536,25 @@ void TestEntryPages::typedValuesAreChecked()
     QCOMPARE(r.model()->value(row, field), before);
 }
 
+// A sex typed on the entry list gives the athlete the category the
+// competition's rules give a woman born that year, whatever was stored.
+void TestEntryPages::sexTypedGivesTheCompetitionsCategory()
+{
+    Run r;
+    const qint64 athlete = r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1970"}, {"categorie", "CA"}});
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 1);
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("sexe"));
+    r.type("f");
+    QCOMPARE(r.model()->value(0, "sexe").toString(), QString("F"));
+    QCOMPARE(r.model()->value(0, "categorie").toString(), QString("VE"));
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT sexe || ':' || categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(),
+             QString("F:VE"));
+}
+
 void TestEntryPages::namesWithQuotesAreStoredAsTyped_data()
 {
     QTest::addColumn<QString>("name");
@@ -522,18 +578,105 @@ void TestEntryPages::namesWithQuotesAreStoredAsTyped()
                  .toInt(),
              1);
     QCOMPARE(r.scalar("SELECT sexe FROM tAthlete WHERE nom = ?", {name}).toString(), QString("M"));
-    // A name typed again over that athlete renames it, no other athlete made.
-    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
-    const int row = r.model()->rowOfKey(
-        r.scalar("SELECT g.noengagement FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
-                 "WHERE a.nom = ?",
-                 {name}));
-    r.grid()->setCurrentCell(row, r.model()->column("nom"));
+}
+
+void TestEntryPages::nameTypedOverTheRowsAthlete_data()
+{
+    QTest::addColumn<QString>("licence"); // of the row's athlete
+    QTest::addColumn<int>("athletes");    // athletes of the competition afterwards
+    QTest::addColumn<QString>("entree");  // "name (licence)" of the entry's athlete afterwards
+    // Without a licence the name typed makes the row's athlete anew.
+    QTest::newRow("row without licence") << "" << 2 << "NOUVEAU ()";
+    // With one, the name is the athlete's own, written with the row.
+    QTest::newRow("row with a licence") << "112233" << 1 << "NOUVEAU (112233)";
+}
+
+void TestEntryPages::nameTypedOverTheRowsAthlete()
+{
+    QFETCH(QString, licence);
+    QFETCH(int, athletes);
+    QFETCH(QString, entree);
+    Run r;
+    r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence));
+    r.showEntries();
     r.grid()->setFocus();
-    r.type("RENOMME");
+    r.grid()->setCurrentCell(0, r.model()->column("nom"));
+    r.type("NOUVEAU");
     QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
-    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'RENOMME'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT a.nom || ' (' || COALESCE(a.nolicence, '') || ')' FROM tEngagement_Individuel g "
+                      "JOIN tAthlete a ON a.noathlete = g.noathlete")
+                 .toString(),
+             entree);
+    QCOMPARE(r.model()->value(0, "nom").toString(), QString("NOUVEAU"));
+}
+
+void TestEntryPages::challengeOfATeamShownOnItsRows_data()
+{
+    QTest::addColumn<bool>("aide"); // picked in the typing-help list, else typed
+    QTest::newRow("typed") << false;
+    QTest::newRow("picked") << true;
+}
+
+// A challenge typed or picked on an entry of a team is the team's: written
+// at once, so that the team's other entries show it before the row is left.
+void TestEntryPages::challengeOfATeamShownOnItsRows()
+{
+    QFETCH(bool, aide);
+    Run r;
+    const QVariant compet = r.ws().competition()->NoCompetition();
+    const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'ASPTT')", {compet});
+    // The list offers the challenges of the competition's teams.
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (?, 'AUTRE', 'ENT')", {compet});
+    for (int bib : {7, 8})
+        r.entered(bib, QString("COUREUR%1").arg(bib), QString("11%1").arg(bib), {}, equipe);
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 2);
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("typeparticipant"));
+    if (aide) {
+        QTest::keyClick(r.grid(), Qt::Key_F3);
+        auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<QListWidgetItem *> items = liste->findItems("ENT", Qt::MatchStartsWith);
+        QVERIFY(!items.isEmpty());
+        liste->setCurrentItem(items.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    } else {
+        r.type("ENT");
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {equipe}).toString(), QString("ENT"));
+    QCOMPARE(r.model()->value(1, "typeparticipant").toString(), QString("ENT"));
+    QCOMPARE(r.grid()->currentRow(), 0);
+}
+
+void TestEntryPages::nationalityPickedKeepsItsCode()
+{
+    Run r;
+    r.db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Esp', 'Espagne')");
+    // An athlete without nationality: the list shows them all.
+    const qint64 athlete = r.entered(7, "ANCIEN", "123456");
+    r.showEntries();
+    const int row = 0;
+    r.grid()->setCurrentCell(row, r.model()->column("nationalite"));
+    r.grid()->setFocus();
+    QTest::keyClick(r.grid(), Qt::Key_F3);
+    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<QListWidgetItem *> items = liste->findItems("Esp - Espagne", Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    liste->setCurrentItem(items.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QCOMPARE(r.model()->value(row, "nationalite").toString(), QString("Esp"));
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("Esp"));
 }
 
 void TestEntryPages::teamTypedIsFoundOrMade()
@@ -2097,6 +2240,98 @@ void TestEntryPages::athleteSearchCriteria()
     QCOMPARE(item->text(0) + ':' + item->text(5), found);
     QCOMPARE(item->text(2), categSexe);
     QCOMPARE(item->foreground(2).color() == QColor(255, 0, 0), red);
+}
+
+void TestEntryPages::athleteSearchCombosTypeAhead_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // once typed
+    QTest::addColumn<QString>("left");  // once the box is left
+    QTest::newRow("league") << "cboNoLigue"
+                            << "ara"
+                            << "ARA - Auvergne-Rhône-Alpes"
+                            << "ARA - Auvergne-Rhône-Alpes";
+    QTest::newRow("league of no item") << "cboNoLigue"
+                                       << "zz"
+                                       << "zz"
+                                       << "";
+    QTest::newRow("department") << "cboNoDept"
+                                << "97"
+                                << "976"
+                                << "976";
+    QTest::newRow("department of no item") << "cboNoDept"
+                                           << "5"
+                                           << "5"
+                                           << "";
+    QTest::newRow("club") << "cboNomEquipe"
+                          << "0690"
+                          << "069012 - AC Villeurbanne"
+                          << "069012 - AC Villeurbanne";
+}
+
+// A key typed in the club, league or department box of the search selects
+// the first item beginning with the text; the league or department box left
+// without a listed item is emptied, and the clubs follow what it holds.
+void TestEntryPages::athleteSearchCombosTypeAhead()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    auto *c = d->findChild<QComboBox *>(combo);
+    QVERIFY(c);
+    QTest::keyClicks(c, typed);
+    QCOMPARE(c->currentText(), shown);
+    // Left with Tab (the dialog need not be the active window here).
+    QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(c, &depart);
+    QCOMPARE(c->currentText(), left);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    // The clubs of the league kept (or of every league).
+    auto *clubs = d->findChild<QComboBox *>("cboNomEquipe");
+    QVERIFY(clubs->findText("069012 - AC Villeurbanne") >= 0 || combo == "cboNoDept");
+}
+
+// A click on a header of the athletes found sorts them on that column,
+// ascending; with Shift, descending.
+void TestEntryPages::athleteSearchHeaderSort()
+{
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie) VALUES "
+                "('700001', 'TAUPE', 'Anne', '1990-02-02', 'F', 'SE'), "
+                "('700002', 'TANNEUR', 'Marc', '1990-02-02', 'M', 'SE'), "
+                "('700003', 'TARIN', 'Luc', '1990-02-02', 'M', 'SE')");
+    schema::refreshLicenseeSearchKeys(r.db());
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->nom(), "ta");
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QTreeWidget *liste = d->athletes();
+    QCOMPARE(liste->topLevelItemCount(), 3);
+    const auto noms = [liste] {
+        QStringList out;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            out << liste->topLevelItem(i)->text(0).section(' ', 0, 0);
+        return out;
+    };
+    QHeaderView *entete = liste->header();
+    const QPoint colonne(entete->sectionViewportPosition(0) + 5, entete->height() / 2);
+    const QStringList croissant{"TANNEUR", "TARIN", "TAUPE"};
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, colonne);
+    QCOMPARE(noms(), croissant);
+    // Clicked again: ascending still.
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, colonne);
+    QCOMPARE(noms(), croissant);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, colonne);
+    QCOMPARE(noms(), (QStringList{"TAUPE", "TARIN", "TANNEUR"}));
 }
 
 // A search by name lists a person once per competition of the database

@@ -230,6 +230,8 @@ private Q_SLOTS:
     void unknownNationalityBecomesFrench();
     void athleteFieldsTypedOnTheResults_data();
     void athleteFieldsTypedOnTheResults();
+    void sexTypedGivesTheCompetitionsCategory();
+    void nameTypedOverTheRowsAthlete();
     void teamTypedOnTheResults_data();
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
@@ -1618,8 +1620,6 @@ void TestResultsPages::athleteFieldsTypedOnTheResults_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("athlete"); // "nom:anneenaissance:categorie" of bib 1's athlete once the row is left
     const QString question("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?");
-    QTest::newRow("name of the row's athlete")
-        << static_cast<int>(ColRes::nom) << "DUPONT" << Answer::Yes << QStringList{} << "DUPONT::SE";
     QTest::newRow("birth year outside the race, kept") << static_cast<int>(ColRes::anneenaissance) << "2012"
                                                        << Answer::Yes << QStringList{question} << "COUREUR1:2012:BE";
     QTest::newRow("birth year outside the race, refused")
@@ -1656,6 +1656,49 @@ void TestResultsPages::athleteFieldsTypedOnTheResults()
                          "JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete WHERE e.dossard = 1")
                  .toString(),
              athlete);
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+}
+
+// A sex typed on a result row gives the athlete the category the
+// competition's rules give a woman born that year, whatever was stored.
+void TestResultsPages::sexTypedGivesTheCompetitionsCategory()
+{
+    Run r;
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '1970', categorie = 'CA' WHERE nom = 'COUREUR1'");
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::sexe));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::sexe, "f");
+    QCOMPARE(r.model()->value(0, ColRes::sexe).toString(), QString("F"));
+    QCOMPARE(r.model()->value(0, ColRes::categorie).toString(), QString("VE"));
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT sexe || ':' || categorie FROM tAthlete WHERE nom = 'COUREUR1'").toString(),
+             QString("F:VE"));
+}
+
+// A name typed on a result row makes the row's athlete anew from the row
+// (its sex), the licence or the athlete it had notwithstanding: the row's
+// entry takes it; the former athlete keeps its name.
+void TestResultsPages::nameTypedOverTheRowsAthlete()
+{
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nolicence = '111111', sexe = 'F' WHERE nom = 'COUREUR1'");
+    r.enter(1);
+    const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nom));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::nom, "NOUVEAU");
+    QTRY_COMPARE(r.names(), QStringList{"NOUVEAU"});
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + 1);
+    QCOMPARE(
+        r.db().scalar("SELECT sexe || ':' || COALESCE(nolicence, '-') FROM tAthlete WHERE nom = 'NOUVEAU'").toString(),
+        QString("F:-"));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nom = 'COUREUR1'").toInt(), 1);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
     QCOMPARE(r.ranking(), QStringList{"1:1"});
 }
 
@@ -1850,8 +1893,8 @@ void TestResultsPages::challengeTypedOnTheResults()
                                         "'ASPTT', 1)",
                                         {r.ws().competition()->NoCompetition()});
     if (team)
-        r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {equipe});
-    r.enter(1);
+        r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard IN (1, 2)", {equipe});
+    r.enter(2);
     r.grid().setFocus();
     r.grid().setCurrentCell(0, static_cast<int>(ColRes::typeparticipant));
     r.ui.messages.clear();
@@ -1860,6 +1903,12 @@ void TestResultsPages::challengeTypedOnTheResults()
     if (!team) {
         QVERIFY(r.grid().cellEditor());
         QTest::keyClick(r.grid().cellEditor(), Qt::Key_Escape);
+    } else {
+        // Written at once: the team's other row shows it, the cursor stays.
+        QCOMPARE(r.db().scalar("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {equipe}).toString(),
+                 challenge);
+        QCOMPARE(r.model()->value(1, ColRes::typeparticipant).toString(), challenge);
+        QCOMPARE(r.grid().currentRow(), 0);
     }
     QVERIFY(r.grid().leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
@@ -1877,6 +1926,9 @@ void TestResultsPages::typingHelpOnTheResults_data()
                                          << "team ASPTT:2";
     QTest::newRow("category") << static_cast<int>(ColRes::categorie) << "VE"
                               << "category VE";
+    // A nationality keeps its code, the first 3 characters of the line.
+    QTest::newRow("nationality") << static_cast<int>(ColRes::nationalite) << "Esp - Espagne"
+                                 << "nationality Esp";
 }
 
 // F3 on a column of the results grid opens its typing help; a team picked
@@ -1892,6 +1944,7 @@ void TestResultsPages::typingHelpOnTheResults()
     for (int indice : {1, 2})
         r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', ?)",
                     {compet, indice});
+    r.db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Esp', 'Espagne')");
     r.enter(1);
     const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
     r.grid().setFocus();
@@ -1909,11 +1962,13 @@ void TestResultsPages::typingHelpOnTheResults()
     const QString entree =
         r.db()
             .scalar("SELECT 'team ' || COALESCE(q.nomequipe || ':' || CAST(q.indiceequipe AS TEXT), "
-                    "'-') || ' category ' || a.categorie FROM tEngagement_Individuel e JOIN tAthlete "
+                    "'-') || ' category ' || a.categorie || ' nationality ' || COALESCE(a.nationalite, '-') "
+                    "FROM tEngagement_Individuel e JOIN tAthlete "
                     "a ON a.noathlete = e.noathlete LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
                     "WHERE e.dossard = 1")
             .toString();
     QVERIFY2(entree.contains(stored), qPrintable(entree));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
 }
 

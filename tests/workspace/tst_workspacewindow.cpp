@@ -18,6 +18,7 @@
 #include "rules/ClassementEquipe.h"
 #include "shell/Application.h"
 #include "shell/CommandesImpression.h"
+#include "shell/LayoutWidgets.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
@@ -50,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -198,6 +200,7 @@ private Q_SLOTS:
     void popupFollowsTheSelectedNode();
     void bibAssignmentItemsFollowTheLock();
     void openingDialogOpensTheChosenOnes();
+    void largeWindowsRestoredToTheScreenRule();
     void openingDialogFilters();
     void openingDialogWithoutCompetition();
     void deleteFromTheTree();
@@ -696,6 +699,27 @@ void TestWorkspaceWindow::bibAssignmentItemsFollowTheLock()
         QVERIFY2(r.popupItem(i)->isEnabled(), qPrintable(i));
 }
 
+// The workspace and the qualifiables open maximised; restored, they take
+// the screen less 10 by 60 pixels (on 800x600), within the window area.
+void TestWorkspaceWindow::largeWindowsRestoredToTheScreenRule()
+{
+    Run r;
+    QMdiArea *zone = r.window().mdiArea();
+    const QSize ecran = QGuiApplication::primaryScreen()->size();
+    const QSize attendu = shell::taillePleinEcran(ecran, zone->size());
+    QCOMPARE(attendu, QSize(ecran.width() - 10, ecran.height() - qRound(60 * std::max(1.0, ecran.height() / 600.0)))
+                          .boundedTo(zone->size()));
+    for (const auto &[commande, nom] :
+         {std::pair{menu::nouvelleCompetition(0), "fCompetSub"}, std::pair{menu::competition(6), "fQualifiableSub"}}) {
+        r.trigger(commande);
+        auto *sub = r.window().findChild<QMdiSubWindow *>(nom);
+        QVERIFY2(sub, nom);
+        QVERIFY2(sub->isMaximized(), nom);
+        sub->showNormal();
+        QCOMPARE(sub->size(), attendu);
+    }
+}
+
 void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
 {
     Run r;
@@ -716,6 +740,20 @@ void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
     // The same heading on both lists (each has its count below it).
     QCOMPARE(d->liste(0)->headerItem()->text(0), QString("Compétitions disponibles"));
     QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions disponibles"));
+    // Its lists 4800 x 4395 twips on the reference screen, widened in
+    // proportion to a larger screen, the dialog fitted to them.
+    const QSize listes = shell::tailleListesOuvrir(QGuiApplication::primaryScreen()->size());
+    for (int i : {0, 1}) {
+        QVERIFY2(d->liste(i)->width() >= listes.width() && d->liste(i)->height() == listes.height(),
+                 qPrintable(QString("%1x%2").arg(d->liste(i)->width()).arg(d->liste(i)->height())));
+    }
+    for (const auto &[ecran, liste] :
+         {std::pair{QSize(800, 600), QSize(320, 293)}, std::pair{QSize(1280, 1024), QSize(512, 500)}}) {
+        d->adapterEcran(ecran);
+        QApplication::processEvents();
+        for (int i : {0, 1})
+            QVERIFY(d->liste(i)->width() >= liste.width() && d->liste(i)->height() == liste.height());
+    }
     // Usable on an 800x600 screen.
     const QStringList dehors = unusableOnScreen(*d, QSize(800, 600));
     QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));
@@ -1492,6 +1530,9 @@ void TestWorkspaceWindow::racePageBoxesLeft()
         QTest::keyClicks(box, texte);
         nom->setFocus(Qt::MouseFocusReason);
     };
+    // A text field's box takes its size, a date field's its size plus 2.
+    QCOMPARE(nom->maxLength(), 100);
+    QCOMPARE(heure->maxLength(), 10);
     saisir(heure, "1430");
     QCOMPARE(heure->text(), QString("14:30"));
     saisir(page->findChild<QLineEdit *>("txtDistanceCourse"), "2000");
@@ -1524,24 +1565,36 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     QCOMPARE(duree->text(), QString("10000"));
     nom->setFocus(Qt::MouseFocusReason);
 
-    // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not.
+    // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not; nor do 4
+    // men alone in a team of 3. Each is told as its box is left, and saved
+    // so, the page is refused with the same box before anything is written.
+    const QStringList incoherents{"Attention, les critères de classement par équipe ne sont pas cohérents"};
+    const auto refuse = [&](const char *champ, int valeur) {
+        r.ui.messages.clear();
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+        QCOMPARE(r.ui.messageTexts(), incoherents);
+        QCOMPARE(r.ui.messages.last().icon, Icon::Information);
+        QVERIFY(r.db().scalar(QString("SELECT %1 FROM tCourse").arg(champ)).toInt() != valeur);
+        QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+    };
     r.ui.messages.clear();
     saisir(page->findChild<QLineEdit *>("txtNbAthleteInd"), "6");
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "3");
     saisir(page->findChild<QLineEdit *>("txtNbFInd"), "3");
     QVERIFY(r.ui.messages.isEmpty());
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "4");
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    // Saved so, the page is refused with the same message before anything
-    // is written.
+    QCOMPARE(r.ui.messageTexts(), incoherents);
+    refuse("NbHInd", 4);
     r.ui.messages.clear();
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    QCOMPARE(r.ui.messages.last().icon, Icon::Exclamation);
-    QVERIFY(r.db().scalar("SELECT NbHInd FROM tCourse").toInt() != 4);
-    QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+    auto *femmes = page->findChild<QLineEdit *>("txtNbFInd");
+    femmes->setFocus(Qt::MouseFocusReason);
+    femmes->selectAll();
+    QTest::keyClick(femmes, Qt::Key_Delete);
+    nom->setFocus(Qt::MouseFocusReason);
+    QVERIFY(r.ui.messages.isEmpty());
+    saisir(page->findChild<QLineEdit *>("txtNbAthleteInd"), "3");
+    QCOMPARE(r.ui.messageTexts(), incoherents);
+    refuse("NbAthleteInd", 3);
 
     // The national cross challenge: a tick is undone, with its message.
     r.db().exec("UPDATE tCompetition SET CpteInChallengeNat = -1");
@@ -2745,9 +2798,11 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
             .toString();
     };
 
-    // A free result range: claimed, freed, closed, reopened once confirmed.
+    // A free result range: claimed (the race's other ranges freed, whoever
+    // held them), freed, closed, reopened once confirmed.
     run(libre, "_CP", "UsePlageResultatGestionReseau");
     QCOMPARE(champ("Poste", libre), poste);
+    QCOMPARE(champ("Poste", autre), QString());
     run(libre, "_CP", "FreePlageResultatGestionReseau");
     QCOMPARE(champ("Poste", libre), QString());
     run(libre, "_CP", "CloturePlageResultatGestionReseau");
@@ -2762,9 +2817,11 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
     QCOMPARE(r.ui.messages.size(), 2);
     QVERIFY(r.ui.errorDialogs.isEmpty());
 
-    // Another workstation's range is refused, with the holder named, and
+    // Another workstation's range (claimed by it meanwhile) is refused, and
     // stays as it was.
+    r.db().exec("UPDATE tGestionReseau SET Poste = 'POSTE-B' WHERE NoGestionReseau = ?", {autre});
     run(autre, "_CP", "UsePlageResultatGestionReseau");
+    QCOMPARE(r.ui.lastMessage(), QString("Le n° de plage est déjà utilisé\r\n"));
     run(autre, "_CP", "FreePlageResultatGestionReseau");
     QCOMPARE(champ("Poste", autre), QString("POSTE-B"));
     QCOMPARE(r.ui.messages.size(), 4);

@@ -101,7 +101,9 @@ void TypingHelpList::pick()
     GridView *view = servedGrid();
     if (!view || currentRow() < 0)
         return;
-    const reference::PickItem item = currentPick();
+    reference::PickItem item = currentPick();
+    if (m_pickText)
+        item.text = m_pickText(view->currentField(), item);
     hideList();
     view->applyPick(item);
 }

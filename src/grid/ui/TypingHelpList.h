@@ -48,6 +48,10 @@ public:
     // to (the record and podium windows), instead of putting the caret after
     // it.
     void setUpSelectsWholeText(bool whole) { m_upSelectsWholeText = whole; }
+    // What the cell of a field takes of a picked line (the line's text when
+    // not set): the owner's rule, applied before the grid sees the pick.
+    using PickText = std::function<QString(const QString &field, const reference::PickItem &item)>;
+    void setPickText(PickText pickText) { m_pickText = std::move(pickText); }
     // Hides the list; the grid it served keeps the focus it had.
     void hideList();
     // The grid the list serves, nullptr when hidden.
@@ -67,6 +71,7 @@ private:
 
     TypingHelp &m_help;
     Source m_source;
+    PickText m_pickText;
     QMap<Grille, QPointer<GridView>> m_grids;
     reference::PickList m_items;
     // The list being shown, while it may have more lines to read.

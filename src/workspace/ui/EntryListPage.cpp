@@ -86,7 +86,8 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     new GridBinding(s.donnees(), *m_grid, kGrilleListe);
     m_help = typingHelpList(m_ws, *m_grid, this);
     // An athlete picked by name fills the row, a team its name and index
-    // before the team fill-in; other picks go into the cell.
+    // before the team fill-in, a challenge is the team's; other picks go
+    // into the cell.
     m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
         if (view.currentField() == QLatin1String("nomequipe") && item.itemData && m_model && view.currentRow() >= 0) {
             const auto [nom, indice] = equipeChoisie(item);
@@ -102,6 +103,10 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
             m_valueWritten = false;
             m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
                        {.grille = kGrilleListe, .champ = QStringLiteral("nomequipe")});
+            return true;
+        }
+        if (choisirChallenge(m_ws, view, item, m_choixEquipe)) {
+            m_valueWritten = false;
             return true;
         }
         if (view.currentField() != QLatin1String("nom") || !item.itemData)

@@ -65,7 +65,7 @@ private:
     QList<QPushButton *> m_buttons;
     QPointer<grid::GridModel> m_model;
     bool m_valueWritten = false;
-    bool m_choixEquipe = false; // a team picked in the typing help goes in
+    bool m_choixEquipe = false; // a team or a challenge picked in the typing help goes in
 };
 
 } // namespace qp::workspace

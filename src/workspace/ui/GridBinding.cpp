@@ -10,12 +10,14 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "reference/PickList.h"
+#include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -124,6 +126,9 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
         },
         parent);
     list->setObjectName(QStringLiteral("lstAideSaisie"));
+    list->setPickText([](const QString &field, const reference::PickItem &item) {
+        return SaisieDonnee::texteChoisi(field, item.text);
+    });
     list->addGrid(&view);
     return list;
 }
@@ -133,6 +138,28 @@ std::pair<QString, QString> equipeChoisie(const reference::PickItem &item)
     if (!item.itemData)
         return {item.text.trimmed(), QString()};
     return {item.text.left(*item.itemData).trimmed(), item.text.mid(*item.itemData).trimmed()};
+}
+
+bool choisirChallenge(Workspace &workspace, grid::ui::GridView &view, const reference::PickItem &item, bool &choix)
+{
+    grid::GridModel *m = view.gridModel();
+    if (view.currentField() != QLatin1String("typeparticipant") || !m)
+        return false;
+    const int row = view.currentRow();
+    if (row < 0 || row >= m->rowCount() || m->value(row, QStringLiteral("noequipe")).isNull()) {
+        view.setFocus();
+        return true;
+    }
+    bool pris = false;
+    {
+        const QScopedValueRollback pendant(choix, true);
+        pris = view.pickIntoCell(item);
+    }
+    if (pris)
+        workspace.raise(Evenement::SaisieDonneeAffecteValeur,
+                        {.grille = view.grille(), .champ = QStringLiteral("typeparticipant")});
+    view.setFocus();
+    return true;
 }
 
 void keepEntriesSort(Workspace &workspace, grid::ui::GridView &view)

@@ -72,6 +72,10 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     // and index before the team fill-in; other picks go into the cell.
     typingHelpList(m_ws, grille(), this);
     grille().setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (choisirChallenge(m_ws, view, item, m_choixEquipe)) {
+            m_valeurSaisie = false;
+            return true;
+        }
         if (!m_modele || view.currentRow() < 0 || !item.itemData)
             return false;
         if (view.currentField() == QLatin1String("nomequipe")) {
