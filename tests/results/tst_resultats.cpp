@@ -970,8 +970,10 @@ void TestResultats::verificationVitesse_data()
     QTest::newRow("alert lifted") << rules::kAlerteVitesse << 1 << 12.0 << false << "";
     QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Etes-vous sûr?";
     QTest::newRow("alert kept") << "Etes-vous sûr?" << 1 << 18.1 << false << "Etes-vous sûr?";
-    // Only the check's own text is the check's to lift.
-    QTest::newRow("other spelling is a comment") << "Êtes-vous sûr ?" << 1 << 12.0 << false << "=";
+    // Only the check's own text is the check's to lift, as earlier builds
+    // wrote it too.
+    QTest::newRow("earlier builds' alert lifted") << "Êtes-vous sûr ?" << 1 << 12.0 << false << "";
+    QTest::newRow("other spelling is a comment") << "Etes-vous sur ?" << 1 << 12.0 << false << "=";
     QTest::newRow("user's comment kept") << "chute" << 1 << 30.0 << false << "=";
     QTest::newRow("user's comment rewritten") << "chute" << 1 << 12.0 << true << "";
     QTest::newRow("start segment") << "" << 0 << 30.0 << true << "=";
