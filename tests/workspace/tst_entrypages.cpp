@@ -63,9 +63,9 @@ struct Run {
     Run()
     {
         app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
-        // A club and two licensees of the federation's list.
+        // A club and two licensees of the federation's list; the nationalities
+        // are those a new base holds (no reference file imported).
         db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
-        db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Fra', 'France')");
         db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, sexe, categorie, "
                   "nationalite) VALUES ('123456', 'MARTIN', 'Claire', '069012', '1990-05-04', 'F', 'SE', 'Fra'), "
                   "('654321', 'DURAND', 'Paul', NULL, '2012-01-20', 'M', 'BE', 'Fra')");

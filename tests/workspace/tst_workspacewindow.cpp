@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "exchange/PerformanceExport.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -242,6 +243,7 @@ private Q_SLOTS:
     void eventPageListsTheNetworkRanges();
     void rangeCommandsWorkOnTheSelectedLine();
     void competitionPageRewritesThePerformances();
+    void competitionSavedUnderItsDepartment();
     void competitionPageSplitsTheRacesForTheChallenge();
 };
 
@@ -2756,6 +2758,38 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
     r.choose(popup, "mnulvwGestionReseau_sm1(2)");
     QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau WHERE NoCourse IS NULL"), 0);
     QCOMPARE(r.ui.messages.size(), 4);
+}
+
+// A new base knows France's departments: a cross in Saint-Brieuc is saved
+// under the Côtes-d'Armor, and its performance file is named after it.
+void TestWorkspaceWindow::competitionSavedUnderItsDepartment()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *dept = page->findChild<QComboBox *>("cbo_nodept");
+    QVERIFY(dept);
+    QCOMPARE(dept->currentText(), QString("001"));
+    for (const char *code : {"022", "02A", "02B", "075", "971", "976"})
+        QVERIFY2(dept->findText(code) >= 0, code);
+    dept->setCurrentIndex(dept->findText("022"));
+    page->findChild<QComboBox *>("cbo_multiposte")
+        ->setCurrentIndex(page->findChild<QComboBox *>("cbo_multiposte")->findText("Monoposte"));
+    page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+    QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txt_lieucompetition"), "Saint-Brieuc");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCompet(0)");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    QCOMPARE(r.db().scalar("SELECT NoDept FROM tCompetition").toString(), QString("022"));
+    const qint32 no = r.count("SELECT NoCompetition FROM tCompetition");
+    QVERIFY2(exchange::GetNomFichierExportPerf(r.db(), no, QString()).startsWith("022"),
+             qPrintable(exchange::GetNomFichierExportPerf(r.db(), no, QString())));
+    // Shown again as saved.
+    r.click(r.ws().competition()->key());
+    page = competitionPage(r);
+    QCOMPARE(page->findChild<QComboBox *>("cbo_nodept")->currentText(), QString("022"));
 }
 
 void TestWorkspaceWindow::competitionPageRewritesThePerformances()
