@@ -1,5 +1,6 @@
 #include "jury/Jury.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "rules/CompetitionRow.h"
@@ -143,7 +144,7 @@ QStringList ListePrenoms(Database &db, const QString &nom)
                                                              "WHERE Nom = ? ORDER BY Prenom COLLATE FRANCAIS"),
                                               {nom});
     for (const QVariantMap &l : lignes)
-        out << l.value(QStringLiteral("prenom")).toString().toUpper();
+        out << names::cased(l.value(QStringLiteral("prenom")).toString());
     return out;
 }
 
@@ -290,7 +291,7 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
     const QVariantList valeurs{noCompetition,
                                nulSiVide(saisie.licence),
                                texteStocke(saisie.nom.toUpper().left(20)),
-                               texteStocke(properCase(saisie.prenom).left(15)),
+                               texteStocke(names::cased(saisie.prenom).left(15)),
                                nulSiVide(saisie.noClub),
                                texteStocke(fonction.libelle),
                                nulSiAbsent(fonction.ordreEdit),

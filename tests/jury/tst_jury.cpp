@@ -193,7 +193,7 @@ void TestJury::enregistrementNouveau()
     const QVariantMap l = ligneJury(e.noJury);
     QCOMPARE(l.value("nocompetition").toInt(), 1);
     QCOMPARE(l.value("nom").toString(), QStringLiteral("DE LA FONTAINE-MAREC"));
-    QCOMPARE(l.value("prenom").toString(), QStringLiteral("Jean-pierre Mar"));
+    QCOMPARE(l.value("prenom").toString(), QStringLiteral("Jean-Pierre Mar"));
     // Empty texts: Null licence, club, league and date; empty texts elsewhere,
     // and no reference row for an empty function, sub-domain or quality.
     for (const char *champ :

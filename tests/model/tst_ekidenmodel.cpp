@@ -56,6 +56,7 @@ private Q_SLOTS:
     void labelsPrint_data();
     void labelsPrint();
     void labelsWithoutTeamOrFormat();
+    void entriesPrintNamesAsTheIndividualPrints();
     void qualifiedTeamsPrint_data();
     void qualifiedTeamsPrint();
     void statisticsTables();
@@ -500,6 +501,26 @@ void TestEkidenModel::labelsWithoutTeamOrFormat()
         QVERIFY2(e.description().contains("Aucun format"), qPrintable(e.description()));
     }
     QVERIFY(!moteur.base().isOpen());
+}
+
+// The Ekiden entries print writes a runner's first name by the one rule of
+// names: a compound name as the individual prints show it.
+void TestEkidenModel::entriesPrintNamesAsTheIndividualPrints()
+{
+    equipe("AIGLES", 2);
+    m_base.db.exec("UPDATE tAthlete SET Prenom = 'Jean-Édouard' WHERE Nom = 'AIGLES1'");
+    m_base.db.exec("UPDATE tAthlete SET Prenom = 'ANNE-SOPHIE' WHERE Nom = 'AIGLES2'");
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d =
+        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
+    d.noCompetition = m_compet->NoCompetition();
+    d.noEpreuve = m_ep->NoEpreuveCompetition();
+    ekiden::ImpressionsEkiden impressions(m_base.db, m_base.ui);
+    QVERIFY(impressions.Imprime(moteur, d));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT nomprenom FROM tImprime1 ORDER BY nomprenom"),
+             (QStringList{"AIGLES1 Jean-Édouard", "AIGLES2 Anne-Sophie"}));
 }
 
 void TestEkidenModel::qualifiedTeamsPrint_data()

@@ -1,6 +1,7 @@
 #include "jury/ui/FenetreJury.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "jury/Jury.h"
 #include "platform/Database.h"
@@ -444,7 +445,7 @@ void FenetreJury::afficher(QTreeWidgetItem *row)
     } else {
         m_licence->setText(j->noLicence);
         m_nom->setEditText(j->nom.toUpper());
-        m_prenom->setEditText(properCase(j->prenom));
+        m_prenom->setEditText(names::cased(j->prenom));
         m_avecClub->setChecked(!j->noClub.isEmpty());
         m_club->setVisible(m_avecClub->isChecked());
         m_club->setCurrentIndex(m_club->findData(j->noClub));

@@ -1,6 +1,7 @@
 #include "model/athletes/PrenomsFeminins.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
 #include "platform/Database.h"
@@ -18,7 +19,7 @@ bool AjouterPrenomFeminin(Database &db, Interaction &ui, const QString &prenom)
 {
     try {
         if (!IsPrenomFeminin(db, prenom))
-            db.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {properCase(prenom)});
+            db.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {names::cased(prenom)});
         return true;
     } catch (const Error &e) {
         TraiteErreur(ui, e);
