@@ -657,14 +657,17 @@ void TestResultsPages::bibTypedOnTheGrid_data()
     QTest::addColumn<QString>("message"); // the start of the one box shown, empty for none
     QTest::addColumn<QStringList>("ranking");
     QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("onTheBib"); // the cursor stays on the bib to correct it
     const QString creation(
         "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
-    QTest::newRow("entered") << "3" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "3:3"} << 5;
-    QTest::newRow("not entered, created") << "55" << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6;
-    QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5;
-    QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5;
+    QTest::newRow("entered") << "3" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "3:3"} << 5 << false;
+    QTest::newRow("not entered, created")
+        << "55" << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6 << false;
+    QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5
+                                       << true;
+    QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
     QTest::newRow("already placed") << "1" << Answer::Yes << "L'athlète participe déjà à cette course"
-                                    << QStringList{"1:1", "2:2", "-:3"} << 5;
+                                    << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
 }
 
 void TestResultsPages::bibTypedOnTheGrid()
@@ -674,6 +677,7 @@ void TestResultsPages::bibTypedOnTheGrid()
     QFETCH(QString, message);
     QFETCH(QStringList, ranking);
     QFETCH(int, entries);
+    QFETCH(bool, onTheBib);
     Run r;
     r.enter(2);
     r.press(BoutonRes::Nouveau);
@@ -686,9 +690,11 @@ void TestResultsPages::bibTypedOnTheGrid()
     if (!message.isEmpty())
         QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
-    // The row stays current and shows what the table holds.
+    // The row stays current and shows what the table holds; the cursor goes
+    // on to the time, or stays on a bib that was not taken.
     QCOMPARE(r.grid().currentRow(), 2);
     QCOMPARE(r.model()->value(2, ColRes::dossard).toString(), ranking.last().section(':', 0, 0).replace("-", ""));
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(onTheBib ? ColRes::dossard : ColRes::performance));
     if (entries == 6) {
         // Made by the event itself: its entries grid lists the new entry.
         grid::GridModel *list = r.ws().epreuve()->engagements();
