@@ -54,6 +54,8 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
 {
     m_store.adopterLignesSansPoste();
     m_horloge.reprendre(lireEtat(m_db, m_store.poste()));
+    distanceDepart = m_horloge.etat().distanceDepart;
+    distanceTour = m_horloge.etat().distanceTour;
 }
 
 bool SessionChrono::InitForm(ModeChrono mode)
@@ -312,6 +314,13 @@ bool SessionChrono::SupprimerTemps(const QList<qint64> &no)
 
 void SessionChrono::MajAllure()
 {
+    // The boxes come back as they were typed after a restart.
+    EtatChrono &etat = m_horloge.etat();
+    if (etat.distanceDepart != distanceDepart || etat.distanceTour != distanceTour) {
+        etat.distanceDepart = distanceDepart;
+        etat.distanceTour = distanceTour;
+        sauver();
+    }
     if (mode() != ModeChrono::Duree || !ecrireAvant())
         return;
     m_ui.setPointer(Pointer::Busy);
