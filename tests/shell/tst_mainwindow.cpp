@@ -478,7 +478,9 @@ void TestMainWindow::openingDocuments()
     log.write("ligne 3 : licence inconnue\r\n");
     log.close();
     QVERIFY(OuvrirDocument(ui, log.fileName(), TypeDocument::FichierTexte));
-    QCOMPARE(ui.openedDocuments, QStringList{log.fileName()});
+    QVERIFY(ui.openedDocuments.isEmpty());
+    QCOMPARE(ui.textsShown.size(), 1);
+    QCOMPARE(ui.textsShown[0].text, QString("ligne 3 : licence inconnue"));
 }
 
 // The program's own read-only window for a text (the import log where the
