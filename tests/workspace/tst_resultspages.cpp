@@ -14,6 +14,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResDetDuree.h"
 #include "model/results/cResultat.h"
+#include "model/teams/cResultatEq.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportPainter.h"
 #include "printing/ui/DialogueImpression.h"
@@ -226,6 +227,7 @@ private Q_SLOTS:
     void teamTypedOnTheResults_data();
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
+    void treeCountsFollowTheRows();
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
@@ -1660,6 +1662,38 @@ void TestResultsPages::enterOnTheLastTime()
 }
 
 // The print-filter button counts the race's stored filters.
+// The race's two nodes count what their pages list, as the rows come and go:
+// the finishers typed, and the teams ranked (an incomplete team, which the
+// page does not list, is not counted).
+void TestResultsPages::treeCountsFollowTheRows()
+{
+    Run r;
+    const auto texte = [&r](const QString &key) { return r.compet()->item(key)->text(0); };
+    r.enter(3);
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(4)"));
+    r.ui.answer(Answer::Yes);
+    r.press(BoutonRes::Supprimer);
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
+
+    // Two teams of two: bibs 1 and 2 complete, bib 3 alone.
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    for (const char *nom : {"AC NORD", "AC SUD"})
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, QString(nom)});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe = "
+                "CASE WHEN dossard IN (1, 2) THEN 'AC NORD' ELSE 'AC SUD' END)");
+    r.db().exec("UPDATE tCourse SET nbathleteind = 2, nbathleteeq = 2 WHERE nocourse = ?", {r.noCourse});
+    const QString equipes = r.ws().course()->resultatEq().key;
+    r.click(equipes);
+    QWidget *page = r.compet()->currentPage();
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultatEquipe WHERE nocourse = ?", {r.noCourse}).toInt(), 2);
+    QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
+    r.click(r.resultsKey);
+    QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
+}
+
 void TestResultsPages::filterButtonCountsTheRaceFilters()
 {
     Run r;
