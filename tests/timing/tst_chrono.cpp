@@ -504,6 +504,7 @@ void TestChrono::lapDistancesComeBackAfterRestart()
 {
     {
         FenetreChrono w(m_base.db, ModeChrono::Duree);
+        QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
         for (const auto &[nom, texte] : {std::pair{"txtDistanceDepart", "150"}, std::pair{"txtDistanceTour", "400"}}) {
             auto *boite = w.f->findChild<QLineEdit *>(nom);
             QVERIFY(boite);
