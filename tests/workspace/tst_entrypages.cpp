@@ -588,7 +588,7 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(),
-             QString("Jean-paul D'arc")); // only a space starts a word
+             QString("Jean-Paul D'Arc")); // a hyphen or an apostrophe starts a word too
     QVERIFY(!enregistrer->isVisible());
 
     // A licensee's licence typed in the panel fills its fields; the panel's
@@ -603,7 +603,7 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QCOMPARE(prenom->text(), QString("Claire"));
     QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("anneenaissance"))->text(), QString("04/05/1990"));
     QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete().toInt(), no);
-    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Jean-paul D'arc"));
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Jean-Paul D'Arc"));
     QVERIFY(enregistrer->isVisible());
     // A licence found nowhere empties the athlete fields, and keeps the licence.
     licence->selectAll();
