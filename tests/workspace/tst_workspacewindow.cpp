@@ -50,6 +50,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -205,6 +208,8 @@ private Q_SLOTS:
     void racePageSavesItsParameters();
     void racePageAdaptedYouthEvent();
     void racePageCaptions();
+    void treeShowsItsCountsWhole_data();
+    void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
     void everyPageFitsTheWindow();
     void racePageOfficialEventAndAuthorisedCategories();
@@ -1104,6 +1109,40 @@ void TestWorkspaceWindow::racePageCaptions()
     QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("distance (m)"));
 }
 
+void TestWorkspaceWindow::treeShowsItsCountsWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+// The tree opens wide enough for a race's results nodes with their counts.
+void TestWorkspaceWindow::treeShowsItsCountsWhole()
+{
+    QFETCH(QSize, size);
+    Run r;
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    r.tree()->expandAll();
+    QApplication::processEvents();
+    const QString race = r.ws().state().tree().selected();
+    QVERIFY(r.item(race));
+    QTreeWidgetItem *resultats = r.item(race)->child(0);
+    QVERIFY(resultats);
+    // Room for four digits of count.
+    const QString texte = QStringLiteral("Résultats individuels(1234)");
+    const int fin = r.tree()->visualItemRect(resultats).x() + r.tree()->style()->pixelMetric(QStyle::PM_SmallIconSize) +
+                    8 + r.tree()->fontMetrics().horizontalAdvance(texte);
+    QVERIFY2(fin <= r.tree()->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(fin).arg(r.tree()->viewport()->width())));
+}
+
 void TestWorkspaceWindow::everyPageFitsTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
@@ -1847,9 +1886,19 @@ void TestWorkspaceWindow::competitionPageDatePicker()
     QAction *bouton = debut->findChild<QAction *>("cmdCalendar(0)");
     QVERIFY(bouton);
     QCOMPARE(bouton->toolTip(), QString("Calendrier"));
+    // On an 800x600 screen with the tree widened, the field starts far to
+    // the right: the calendar still shows whole.
+    r.window().showNormal();
+    r.window().setGeometry(r.window().screen()->availableGeometry());
+    auto *separation = r.compet()->findChild<QSplitter *>();
+    QVERIFY(separation);
+    separation->setSizes({460, separation->width() - 460});
+    QApplication::processEvents();
     bouton->trigger();
     auto *cld = page->findChild<QCalendarWidget *>("cld");
     QVERIFY(cld && cld->isVisible());
+    QVERIFY2(cld->screen()->availableGeometry().contains(cld->geometry()),
+             qPrintable(QString("%1,%2 %3x%4").arg(cld->x()).arg(cld->y()).arg(cld->width()).arg(cld->height())));
     QCOMPARE(cld->selectedDate(), r.now.date());
     cld->setSelectedDate(QDate(2025, 4, 6));
     Q_EMIT cld->activated(cld->selectedDate());
