@@ -40,6 +40,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -208,6 +209,7 @@ private Q_SLOTS:
     void racePageSavesItsParameters();
     void racePageAdaptedYouthEvent();
     void racePageCaptions();
+    void racePageLabelsAtEightHundred();
     void treeShowsItsCountsWhole_data();
     void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
@@ -1107,6 +1109,32 @@ void TestWorkspaceWindow::racePageCaptions()
     QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("durée (hhmmss)"));
     QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
     QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("distance (m)"));
+}
+
+// At 800x600 the race page's team criteria and its number of qualified
+// teams read on one line each, two for the longest.
+void TestWorkspaceWindow::racePageLabelsAtEightHundred()
+{
+    Run r;
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    QApplication::processEvents();
+    auto *criteres = page->findChild<QGroupBox *>("fraSousPropriete(13)");
+    QVERIFY(criteres);
+    const int ligne = criteres->fontMetrics().lineSpacing();
+    QList<QLabel *> libelles = criteres->findChildren<QLabel *>();
+    libelles << page->findChild<QLabel *>("lblNbEquipeQualif");
+    for (const QLabel *l : libelles) {
+        const bool long_ = l->text().contains("(étrangers ou mutés)");
+        QVERIFY2(l->height() < (long_ ? 3 : 2) * ligne, qPrintable(l->text() + " : " + QString::number(l->height())));
+    }
 }
 
 void TestWorkspaceWindow::treeShowsItsCountsWhole_data()
