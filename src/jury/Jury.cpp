@@ -184,6 +184,27 @@ QList<ClubJury> ListeClubs(Database &db)
     return out;
 }
 
+std::optional<LicencieJury> LicencieDuJury(Database &db, const QString &licence, bool clubMaitre)
+{
+    if (licence.isEmpty())
+        return std::nullopt;
+    const QList<QVariantMap> l =
+        db.rows(QStringLiteral("SELECT l.Nom AS nom, l.Prenom AS prenom, l.NoClub AS noclub, c.NoClub AS club, "
+                               "c.NoLigue AS ligueclub, COALESCE(m.NoLigue, c.NoLigue) AS liguemaitre "
+                               "FROM tLicencie l LEFT JOIN tClub c ON c.NoClub = l.NoClub "
+                               "LEFT JOIN tClub m ON m.NoClub = c.NoClubMaitre "
+                               "WHERE l.NoLicence = ? ORDER BY l.NoLicence LIMIT 1"),
+                {licence});
+    if (l.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = l.first();
+    LicencieJury j{r.value(QStringLiteral("nom")), r.value(QStringLiteral("prenom")), r.value(QStringLiteral("noclub")),
+                   std::nullopt};
+    if (!r.value(QStringLiteral("club")).isNull())
+        j.noLigue = r.value(clubMaitre ? QStringLiteral("liguemaitre") : QStringLiteral("ligueclub"));
+    return j;
+}
+
 std::optional<ClubJury> ClubParNom(Database &db, const QString &nom)
 {
     const QList<QVariantMap> l =
