@@ -230,6 +230,7 @@ private Q_SLOTS:
     void competitionFurtherParametersTabs();
     void deleteAllEntriesOfTheEvent();
     void competitionPrintsGoToTheFirstEventWithARace();
+    void podiumPreviewInFrontOfThePodiumWindow();
     void printCommandsRouteTheirCode_data();
     void printCommandsRouteTheirCode();
     void printWithNothingToRouteSaysSo_data();
@@ -1962,6 +1963,38 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
     QCOMPARE(r.item(entries)->text(0), QString("Engagement (1)"));
 }
 
+// The podiums' preview, asked from "Gestion des podiums", shows in front of
+// it: the podium window steps aside while the preview is open and comes back
+// when it closes.
+void TestWorkspaceWindow::podiumPreviewInFrontOfThePodiumWindow()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const qint32 no = r.ws().course()->NoCourse();
+    finisher(r, no, "SE", "M", 1, 1040, "10'40''");
+    QVERIFY(r.ws().commandes().run(QStringLiteral("GestionPodiumCourse"), {0}));
+    QWidget *podiums = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "fGestionPodium" && w->isVisible())
+            podiums = w;
+    QVERIFY(podiums);
+    QVERIFY(QTest::qWaitForWindowActive(podiums));
+    QTest::mouseClick(podiums->findChild<QPushButton *>("cmdAction(0)"), Qt::LeftButton); // detect
+    QTest::mouseClick(podiums->findChild<QPushButton *>("cmdAction(4)"), Qt::LeftButton); // print
+    printing::FenetresQt &fenetres = *r.app->fenetresImpression();
+    printing::DialogueImpression *dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    QVERIFY2(fenetres.visualiseur(), qPrintable(r.ui.messageTexts().join('|')));
+    QVERIFY(podiums->isMinimized());
+    fenetres.fermerVisualiseur();
+    QTRY_VERIFY(!fenetres.visualiseur());
+    QVERIFY(podiums->isVisible() && !podiums->isMinimized());
+}
+
 // The competition's entries and results prints: nothing without an event
 // (the user is told so);
 // the results go through the first event that has a race, even when an
@@ -2331,9 +2364,16 @@ void TestWorkspaceWindow::placingTablePointsEditedThenPreviewed()
     const QMap<Noeud, QString> noeuds = competitionToPrint(r);
     const QString course = r.ws().state().tree().parentKey(noeuds.value(Noeud::Resultats));
     r.click(course);
+    // On an 800x600 screen the dialog opens whole, its placing-table frame
+    // included, after a print whose frame was smaller.
+    r.window().showNormal();
+    r.window().setGeometry(r.window().screen()->availableGeometry());
     r.choose(r.rightClick(course), "mnuTvwCourse_sm11(1)");
     printing::DialogueImpression *d = r.app->fenetresImpression()->dialogue();
     QVERIFY(d && d->isVisible());
+    QApplication::processEvents();
+    QVERIFY2(d->screen()->availableGeometry().contains(d->geometry()),
+             qPrintable(QString("%1,%2 %3x%4").arg(d->x()).arg(d->y()).arg(d->width()).arg(d->height())));
     auto *liste = d->findChild<QTreeWidget *>("lvwPT");
     QVERIFY(liste && liste->isVisible());
     QPushButton *ajouter = d->findChild<QPushButton *>("cmdActionPT(0)");
