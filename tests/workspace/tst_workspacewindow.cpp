@@ -1112,18 +1112,30 @@ void TestWorkspaceWindow::racePageCaptions()
     QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("distance (m)"));
 }
 
+namespace
+{
+
+// The main window at `taille`, a new cross with an event and a race, the
+// race's page shown.
+void nouvelleCourseALaTaille(Run &r, QSize taille)
+{
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(taille);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+}
+
+} // namespace
+
 // At 800x600 the race page's team criteria and its number of qualified
 // teams read on one line each, two for the longest.
 void TestWorkspaceWindow::racePageLabelsAtEightHundred()
 {
     Run r;
-    MainWindow &w = r.window();
-    w.showNormal();
-    w.resize(800, 600);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    r.trigger(menu::nouvelleCompetition(0));
-    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
-    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    nouvelleCourseALaTaille(r, QSize(800, 600));
     QWidget *page = r.compet()->currentPage();
     QVERIFY(page);
     QApplication::processEvents();
@@ -1150,14 +1162,7 @@ void TestWorkspaceWindow::treeShowsItsCountsWhole()
 {
     QFETCH(QSize, size);
     Run r;
-    MainWindow &w = r.window();
-    w.showNormal();
-    w.resize(size);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    r.trigger(menu::nouvelleCompetition(0));
-    const QString key = r.ws().competition()->key();
-    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
-    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    nouvelleCourseALaTaille(r, size);
     r.tree()->expandAll();
     QApplication::processEvents();
     const QString race = r.ws().state().tree().selected();
