@@ -2,7 +2,6 @@
 
 #include "shell/ProgressPane.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -101,10 +100,6 @@ StatusPanes::StatusPanes(QStatusBar *bar) : QObject(bar), m_bar(bar)
     progression->setMinimumHeight(m_progress->height());
     bar->addPermanentWidget(progression);
     m_panes.insert(QStringLiteral("Progression"), progression);
-    // The pane takes its room only while a progress is shown: between
-    // operations the message has it (a long one was cut at 800 pixels).
-    progression->setVisible(!m_progress->isHidden());
-    m_progress->installEventFilter(this);
 
     addLabel(QStringLiteral("Chrono"), 529, true)->setPixmap(indicator(true));
     addLabel(QStringLiteral("Lcb"), 529, true)->setPixmap(indicator(false));
@@ -136,13 +131,6 @@ QLabel *StatusPanes::addLabel(const QString &key, int widthTwips, bool permanent
         m_bar->addWidget(label, 1);
     m_panes.insert(key, label);
     return label;
-}
-
-bool StatusPanes::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_progress && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        m_panes.value(QStringLiteral("Progression"))->setVisible(event->type() == QEvent::ShowToParent);
-    return QObject::eventFilter(watched, event);
 }
 
 QStringList StatusPanes::keys() const

@@ -42,9 +42,6 @@ public:
     void setClock(const Clock &clock);
     void refreshClock();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QLabel *addLabel(const QString &key, int widthTwips, bool permanent);
 

@@ -254,11 +254,6 @@ void TestMainWindow::statusMessageReachesTheOperationPane()
     AfficheMessageStatut(port, QString(), false);
     QCOMPARE(pane->text(), QString("Prêt"));
     QVERIFY(pane->toolTip().isEmpty());
-    // Between operations the progress display gives its room to the message.
-    const QString moyen = QStringLiteral("Saisie de la distance parcourue dans le dernier tour");
-    AfficheMessageStatut(port, moyen, false);
-    QApplication::processEvents();
-    QCOMPARE(pane->text(), moyen);
 }
 
 void TestMainWindow::progressDisplay()
