@@ -47,4 +47,20 @@ bool same(QStringView a, QStringView b)
     return fold(a) == fold(b);
 }
 
+QString cased(const QString &name)
+{
+    QString out = name.toLower();
+    bool start = true;
+    for (QChar &c : out) {
+        if (c == u' ' || c == u'-' || c == u'\'' || c == u'\u2019') {
+            start = true;
+            continue;
+        }
+        if (start)
+            c = c.toUpper();
+        start = false;
+    }
+    return out;
+}
+
 } // namespace qp::names

@@ -45,4 +45,11 @@ QString fold(QStringView name);
 int compare(QStringView a, QStringView b);
 bool same(QStringView a, QStringView b);
 
+// How a first name, a team's or a club's name is written wherever it is
+// stored, shown or printed: each word's first letter in capitals, the rest in
+// small letters, a word beginning after a space, a hyphen or an apostrophe
+// ("jean-noël o'neill" -> "Jean-Noël O'Neill"). Codes and labels keep the
+// runtime's proper case (core/Runtime.h), where only a space starts a word.
+QString cased(const QString &name);
+
 } // namespace qp::names

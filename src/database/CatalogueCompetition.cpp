@@ -171,7 +171,8 @@ QList<TableDef> competitionTables()
 
     t << table("tChronoEtat",
                {AUTO("nochronoetat"), T("poste", 255), Y("modechrono"), T("datedepart", 30), T("datetop", 30),
-                B("enmarche"), L("nbsaisie"), L("tempscommun"), T("repertoireexport", 255)},
+                B("enmarche"), L("nbsaisie"), L("tempscommun"), T("repertoireexport", 255), T("distancedepart", 20),
+                T("distancetour", 20)},
                {PK("PrimaryKey", {"nochronoetat"}), IX("poste", {"poste"})});
 
     t << table("tGestionReseau",

@@ -26,9 +26,13 @@ namespace
 const QString kSource = QStringLiteral("createDatabase");
 
 // Reference tables filled at creation, parents before the tables that refer to them.
+// A new base names France's departments with their leagues and the
+// nationalities in the forms the federation's files give them, so that a
+// competition has its real department and an entry its nationality before
+// any reference file is imported; the imports replace them.
 const char *const kSeedTables[] = {
-    "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif",     "tVersion",
-    "tLigue",           "tDept",        "tCategorie",           "tFormatEtiquette"};
+    "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif", "tVersion",
+    "tLigue",           "tDept",        "tNationalite",         "tCategorie",  "tFormatEtiquette"};
 
 QVariant seedValue(const QString &text, schema::FieldType type)
 {

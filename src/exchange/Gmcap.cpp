@@ -1,5 +1,6 @@
 #include "exchange/Gmcap.h"
 
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Error.h"
@@ -68,7 +69,7 @@ std::optional<qint32> performance(const QString &texte, bool epreuveDuree)
 std::optional<QString> LecteurGmcap::operator()(ImportRow &row)
 {
     row.valeurs.insert(QStringLiteral("duree"), QString());
-    row.valeurs.insert(QStringLiteral("prenom"), properCase(row.text(QStringLiteral("prenom"))));
+    row.valeurs.insert(QStringLiteral("prenom"), names::cased(row.text(QStringLiteral("prenom"))));
     const QString licence = row.text(QStringLiteral("nolicence")).left(10).trimmed();
     row.valeurs.insert(QStringLiteral("nolicence"), licence);
     const QString annee = row.text(QStringLiteral("anneenaissance"));
@@ -77,7 +78,7 @@ std::optional<QString> LecteurGmcap::operator()(ImportRow &row)
     if (val(annee) > 0 && !sexe.isEmpty())
         categorie = m_regles.categorie ? m_regles.categorie(annee, sexe).value_or(QString()) : QString();
     row.valeurs.insert(QStringLiteral("categorie"), categorie);
-    row.valeurs.insert(QStringLiteral("nomequipe"), properCase(row.text(QStringLiteral("nomequipe"))));
+    row.valeurs.insert(QStringLiteral("nomequipe"), names::cased(row.text(QStringLiteral("nomequipe"))));
 
     const QString place = row.text(QStringLiteral("place"));
     if (val(place) > 0) {

@@ -1,4 +1,5 @@
 #include "jury/FichierJury.h"
+#include "jury/Jury.h"
 
 #include "core/ErrorHandler.h"
 #include "core/ImportLog.h"
@@ -131,35 +132,22 @@ namespace
 {
 
 // The licensee's names and club, when the licence is known under the same
-// name (or the line gives none), and the league of that club, or of its
-// master club when master clubs are in use (the club's own when it has
-// none): one look-up by key. The master club's league is taken only when
-// the competition uses master clubs, as for its athletes; without them an
-// official's league is that of the club stored with him, as the jury
-// window gives it.
+// name (or the line gives none), and the league an official of that licence
+// takes (LicencieDuJury, the window's rule too).
 void completerParLicencie(Database &db, QVariantMap &valeurs, bool clubMaitre)
 {
-    const QString licence = valeurs.value(QStringLiteral("nolicence")).toString();
-    if (licence.isEmpty())
+    const std::optional<LicencieJury> licencie =
+        LicencieDuJury(db, valeurs.value(QStringLiteral("nolicence")).toString(), clubMaitre);
+    if (!licencie)
         return;
-    const QList<QVariantMap> l =
-        db.rows(QStringLiteral("SELECT l.Nom AS nom, l.Prenom AS prenom, l.NoClub AS noclub, c.NoClub AS club, "
-                               "c.NoLigue AS ligueclub, COALESCE(m.NoLigue, c.NoLigue) AS liguemaitre "
-                               "FROM tLicencie l LEFT JOIN tClub c ON c.NoClub = l.NoClub "
-                               "LEFT JOIN tClub m ON m.NoClub = c.NoClubMaitre "
-                               "WHERE l.NoLicence = ? ORDER BY l.NoLicence LIMIT 1"),
-                {licence});
-    if (l.isEmpty())
-        return;
-    const QVariantMap &licencie = l.first();
     const QString nom = valeurs.value(QStringLiteral("nom")).toString();
-    if (!nom.isEmpty() && nom != licencie.value(QStringLiteral("nom")).toString())
+    if (!nom.isEmpty() && nom != licencie->nom.toString())
         return;
-    for (const char *champ : {"nom", "prenom", "noclub"})
-        valeurs.insert(QLatin1String(champ), licencie.value(QLatin1String(champ)));
-    if (!licencie.value(QStringLiteral("club")).isNull())
-        valeurs.insert(QStringLiteral("noligue"),
-                       licencie.value(clubMaitre ? QStringLiteral("liguemaitre") : QStringLiteral("ligueclub")));
+    valeurs.insert(QStringLiteral("nom"), licencie->nom);
+    valeurs.insert(QStringLiteral("prenom"), licencie->prenom);
+    valeurs.insert(QStringLiteral("noclub"), licencie->noClub);
+    if (licencie->noLigue)
+        valeurs.insert(QStringLiteral("noligue"), *licencie->noLigue);
 }
 
 // A day written dd/MM/yyyy, as the file is written, read without the

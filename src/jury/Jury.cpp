@@ -1,5 +1,6 @@
 #include "jury/Jury.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "rules/CompetitionRow.h"
@@ -143,7 +144,7 @@ QStringList ListePrenoms(Database &db, const QString &nom)
                                                              "WHERE Nom = ? ORDER BY Prenom COLLATE FRANCAIS"),
                                               {nom});
     for (const QVariantMap &l : lignes)
-        out << l.value(QStringLiteral("prenom")).toString().toUpper();
+        out << names::cased(l.value(QStringLiteral("prenom")).toString());
     return out;
 }
 
@@ -181,6 +182,27 @@ QList<ClubJury> ListeClubs(Database &db)
         out << ClubJury{l.value(QStringLiteral("noclub")).toString(), l.value(QStringLiteral("nomclub")).toString(),
                         l.value(QStringLiteral("noligue")).toString()};
     return out;
+}
+
+std::optional<LicencieJury> LicencieDuJury(Database &db, const QString &licence, bool clubMaitre)
+{
+    if (licence.isEmpty())
+        return std::nullopt;
+    const QList<QVariantMap> l =
+        db.rows(QStringLiteral("SELECT l.Nom AS nom, l.Prenom AS prenom, l.NoClub AS noclub, c.NoClub AS club, "
+                               "c.NoLigue AS ligueclub, COALESCE(m.NoLigue, c.NoLigue) AS liguemaitre "
+                               "FROM tLicencie l LEFT JOIN tClub c ON c.NoClub = l.NoClub "
+                               "LEFT JOIN tClub m ON m.NoClub = c.NoClubMaitre "
+                               "WHERE l.NoLicence = ? ORDER BY l.NoLicence LIMIT 1"),
+                {licence});
+    if (l.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = l.first();
+    LicencieJury j{r.value(QStringLiteral("nom")), r.value(QStringLiteral("prenom")), r.value(QStringLiteral("noclub")),
+                   std::nullopt};
+    if (!r.value(QStringLiteral("club")).isNull())
+        j.noLigue = r.value(clubMaitre ? QStringLiteral("liguemaitre") : QStringLiteral("ligueclub"));
+    return j;
 }
 
 std::optional<ClubJury> ClubParNom(Database &db, const QString &nom)
@@ -290,7 +312,7 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
     const QVariantList valeurs{noCompetition,
                                nulSiVide(saisie.licence),
                                texteStocke(saisie.nom.toUpper().left(20)),
-                               texteStocke(properCase(saisie.prenom).left(15)),
+                               texteStocke(names::cased(saisie.prenom).left(15)),
                                nulSiVide(saisie.noClub),
                                texteStocke(fonction.libelle),
                                nulSiAbsent(fonction.ordreEdit),

@@ -68,7 +68,8 @@ QStringList ListeQualites(Database &db, const QString &licence);
 bool ExisteDEO(Database &db, const QString &licence);
 // Names (capitals) of the licensees who hold a qualification.
 QStringList ListeNoms(Database &db);
-// First names (capitals) of the licensees of a name; none without a name.
+// First names of the licensees of a name, written as names are; none
+// without a name.
 QStringList ListePrenoms(Database &db, const QString &nom);
 // The first licence of a name (and first name when given); empty when none.
 QString GetLicenceParNom(Database &db, const QString &nom, const QString &prenom);
@@ -84,6 +85,18 @@ struct ClubJury {
 };
 QList<ClubJury> ListeClubs(Database &db);                             // by name
 std::optional<ClubJury> ClubParNom(Database &db, const QString &nom); // the first of that name
+
+// An official's licensee: names and club, and the league an official of that
+// licence takes, the same for the window's look-up and the jury file: his
+// club's, or its master club's where the competition uses master clubs (the
+// club's own when it has none); none when the club is unknown.
+struct LicencieJury {
+    QVariant nom;
+    QVariant prenom;
+    QVariant noClub;
+    std::optional<QVariant> noLigue;
+};
+std::optional<LicencieJury> LicencieDuJury(Database &db, const QString &licence, bool clubMaitre);
 
 // The day after `jour` among `jours`: the first when `jour` is the last
 // day or none of them; the only one of a single day; nothing without days.

@@ -27,9 +27,10 @@ bool OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
             return false;
         }
     }
-    if (ui.openDocument(path))
-        return true;
-    // No text editor on this desktop: the program shows the file itself.
+    // A text file (the import log) is shown by the program itself: the
+    // desktop's opener answers that it started, not that an editor showed
+    // the file, and many desktops have none, so that nothing came up and
+    // nothing was said. A file that cannot be read is said, with the reason.
     if (kind == TypeDocument::FichierTexte) {
         try {
             LineReader reader(path);
@@ -38,10 +39,14 @@ bool OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
                 lines << line;
             ui.showText(QFileInfo(path).fileName(), lines.join(QLatin1Char('\n')));
             return true;
-        } catch (const Error &) {
-            // Unreadable: said as a refusal below.
+        } catch (const Error &e) {
+            ui.message(QStringLiteral("Le fichier %1 ne peut pas être lu :").arg(shown) + crlf + e.description(),
+                       Buttons::Ok, Icon::Exclamation);
+            return false;
         }
     }
+    if (ui.openDocument(path))
+        return true;
     QString refusal;
     switch (kind) {
     case TypeDocument::Aide:
@@ -49,8 +54,7 @@ bool OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
                                  "Acrobat Reader n'est peut-être pas installé sur votre machine\r"
                                  "Lancer Setup.exe dans le dossier Acrobat à la racine du Cdrom de Quorel");
         break;
-    case TypeDocument::FichierTexte:
-        refusal = QStringLiteral("Impossible de lancer un éditeur de texte pour visualiser le fichier !");
+    case TypeDocument::FichierTexte: // shown above
         break;
     case TypeDocument::Programme:
         refusal = QStringLiteral("Impossible de lancer l'exécutable !");

@@ -11,9 +11,9 @@ namespace qp
 enum class TypeDocument : quint8 { Aide = 0, FichierTexte = 1, Programme = 2 };
 
 // Opens a document with the desktop's handler; true when the desktop took
-// it. A text file the desktop cannot open is shown in a read-only window of
-// the program instead (true). Otherwise the kind's message for a missing
-// file or for a refusal is shown.
+// it. A text file is shown in a read-only window of the program (true), or
+// the reason it cannot be read is said. Otherwise the kind's message for a
+// missing file or for a refusal is shown.
 bool OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind);
 
 } // namespace qp

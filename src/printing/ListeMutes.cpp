@@ -1,5 +1,6 @@
 #include "printing/ListeMutes.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/SchemaTypes.h"
 #include "platform/Database.h"
@@ -64,7 +65,7 @@ BlocMute blocMute(const QVariant &codeEtranger)
 
 QString libelleAthleteMute(const QVariant &nom, const QVariant &prenom, const QVariant &nationalite)
 {
-    const QString nomPrenom = texteMute(nom) + QLatin1Char(' ') + properCase(texteMute(prenom));
+    const QString nomPrenom = texteMute(nom) + QLatin1Char(' ') + names::cased(texteMute(prenom));
     if (nationalite.isNull() || nationalite.toString().compare(QLatin1String("FRA"), Qt::CaseInsensitive) == 0)
         return nomPrenom.left(30);
     return nomPrenom.left(24) + QStringLiteral(" (") + nationalite.toString() + QLatin1Char(')');

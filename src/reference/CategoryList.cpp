@@ -1,5 +1,6 @@
 #include "reference/CategoryList.h"
 
+#include "core/Names.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -145,7 +146,7 @@ QString GetLibNationalite(const QVariant &nationalite)
 
 QString GetNomAffiche(const QString &nom, const QString &prenom, const QVariant &nationalite)
 {
-    QString s = nom.toUpper() + QLatin1Char(' ') + properCase(prenom);
+    QString s = nom.toUpper() + QLatin1Char(' ') + names::cased(prenom);
     const QString suffixe = GetLibNationalite(nationalite);
     if (!suffixe.isEmpty())
         s += QLatin1Char(' ') + suffixe;

@@ -1,6 +1,7 @@
 #include "reference_import/ClubFile.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/upgrade/ClubLabels.h"
@@ -95,7 +96,8 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
         case 12:
         case 13:
         case 15:
-            valeur = properCase(v.toString());
+            // Names of clubs, people and places: one rule wherever they show.
+            valeur = names::cased(v.toString());
             break;
         case 6: {
             const QString nature = v.toString().toUpper();

@@ -1,6 +1,7 @@
 #include "reference_import/LicenceFile.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
@@ -195,7 +196,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         case 2: {
             if (vide)
                 return refus(c == 1 ? QStringLiteral("Nom absent!") : QStringLiteral("Prénom absent!"));
-            QString texte = c == 1 ? tel(v.trimmed()) : properCase(v.trimmed().toString());
+            QString texte = c == 1 ? tel(v.trimmed()) : names::cased(v.trimmed().toString());
             if (auto r = tropLong(c, texte))
                 return *r;
             donner(c, texte);

@@ -1,5 +1,6 @@
 #include "rules/EquipesSaisie.h"
 
+#include "core/Names.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
 #include "platform/Database.h"
@@ -85,7 +86,7 @@ qint32 AjouterEquipe(Database &db, qint32 noCompetition, const OrderedDict &fiel
 {
     OrderedDict values = fields;
     if (values.contains(QStringLiteral("nomequipe")))
-        values.insert(QStringLiteral("nomequipe"), properCase(nzText(fields.value(QStringLiteral("nomequipe")))));
+        values.insert(QStringLiteral("nomequipe"), names::cased(nzText(fields.value(QStringLiteral("nomequipe")))));
     values.insert(QStringLiteral("nocompetition"), noCompetition);
     return static_cast<qint32>(schema::writeRow(db, kTeams, values, std::nullopt));
 }

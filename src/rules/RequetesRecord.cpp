@@ -191,7 +191,8 @@ SqlStatement RequeteEpreuveRecordInd(qint32 noCompetition, qint32 noCourse)
 {
     SqlStatement s;
     s.sql = QStringLiteral("SELECT tCourse.NoCourse AS NoCourse, tCourse.NomCourse AS NomCourse,"
-                           " tCourse.DetectionRecord AS DetectionRecord"
+                           " tCourse.DetectionRecord AS DetectionRecord,"
+                           " EXISTS (SELECT 1 FROM tEpreuve p WHERE p.CodeAppel = tCourse.CodeAppel) AS Officielle"
                            " FROM tEpreuveCompetitionInd INNER JOIN tCourse"
                            " ON tEpreuveCompetitionInd.NoEpreuveCompetition = tCourse.NoEpreuveCompetitionInd");
     ajouterPortee(s, noCompetition, noCourse);
@@ -284,7 +285,9 @@ SqlStatement RequeteEpreuveRecordEkiden(qint32 noCompetition, qint32 noEpreuve)
 {
     SqlStatement s;
     s.sql = QStringLiteral("SELECT NoEpreuveCompetition AS NoCourse, NomEpreuve AS NomCourse,"
-                           " DetectionRecord AS DetectionRecord FROM tEpreuveCompetitionEk");
+                           " DetectionRecord AS DetectionRecord,"
+                           " EXISTS (SELECT 1 FROM tEpreuve p WHERE p.CodeAppel = tEpreuveCompetitionEk.CodeAppel)"
+                           " AS Officielle FROM tEpreuveCompetitionEk");
     ajouterPorteeEkiden(s, noCompetition, noEpreuve);
     s.sql += QStringLiteral(" ORDER BY NoEpreuveCompetition");
     return s;

@@ -151,7 +151,10 @@ QList<ResultatEquipeRow> LireResultatsEquipe(Database &db, const ReglesEquipe &r
 
 qint32 GetNbEquipe(Database &db, const ReglesEquipe &regles)
 {
-    const SqlStatement s = GetReqResEq(regles, {.noCourse = regles.noCourse}, {}, {});
+    // The rows the page lists, not every row of the layer: the tree said 8
+    // teams beside a ranking of 6 (two incomplete teams are kept as rows).
+    const SqlStatement s =
+        GetReqResEq(regles, {.noCourse = regles.noCourse}, {}, {.filtreUtilisateur = true, .ordre = OrdreResEq::Aucun});
     return db.scalar(QStringLiteral("SELECT count(*) FROM (") + s.sql + QStringLiteral(")"), s.params).toInt();
 }
 

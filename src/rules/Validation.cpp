@@ -2,6 +2,7 @@
 
 #include "core/DatesNaissance.h"
 #include "core/MessageTable.h"
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "reference/AthleteLookup.h"
@@ -136,7 +137,9 @@ struct Walk {
             item.stored = naissance ? naissance->texte : QString();
         } else if (field == QLatin1String("nom")) {
             item.stored = t.toUpper();
-        } else if (field == QLatin1String("prenom") || field == QLatin1String("nationalite")) {
+        } else if (field == QLatin1String("prenom")) {
+            item.stored = names::cased(t);
+        } else if (field == QLatin1String("nationalite")) {
             item.stored = properCase(t);
         } else if (field == QLatin1String("typeengagement")) {
             const QString u = t.toUpper();

@@ -117,6 +117,9 @@ void AffectDossardDialog::affecter()
 rules::OptionsAffectation AffectDossardDialog::InitForm()
 {
     m_options = {};
+    // Sized to its contents before it is centred: centred at the size of a
+    // window not yet laid out, it opened off-centre.
+    adjustSize();
     centrerForm(this);
     exec();
     return m_options;

@@ -49,6 +49,38 @@ QPixmap indicator(bool chrono)
     return pix;
 }
 
+// The message pane: a text longer than the pane is shown cut with "…", whole
+// in its tooltip; its length never widens the window past the screen.
+class LibelleMessageEtat : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void setTexteComplet(const QString &texte)
+    {
+        m_texte = texte;
+        ajuster();
+    }
+    const QString &texteComplet() const { return m_texte; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        ajuster();
+    }
+
+private:
+    void ajuster()
+    {
+        const QString vu = fontMetrics().elidedText(m_texte, Qt::ElideRight, contentsRect().width());
+        QLabel::setText(vu);
+        setToolTip(vu == m_texte ? QString() : m_texte);
+    }
+    QString m_texte;
+};
+
 } // namespace
 
 StatusPanes::StatusPanes(QStatusBar *bar) : QObject(bar), m_bar(bar)
@@ -56,8 +88,11 @@ StatusPanes::StatusPanes(QStatusBar *bar) : QObject(bar), m_bar(bar)
     bar->setObjectName(QStringLiteral("stbMessage"));
     bar->setSizeGripEnabled(false);
 
-    QLabel *operation = addLabel(QStringLiteral("Operation"), 0, false);
-    operation->setText(QStringLiteral("Prêt"));
+    auto *operation = new LibelleMessageEtat(bar);
+    operation->setObjectName(QStringLiteral("Operation"));
+    bar->addWidget(operation, 1);
+    m_panes.insert(QStringLiteral("Operation"), operation);
+    operation->setTexteComplet(QStringLiteral("Prêt"));
 
     auto *progression = new QWidget(bar);
     progression->setObjectName(QStringLiteral("Progression"));
@@ -135,13 +170,18 @@ void StatusPanes::setText(const QString &key, const QString &text)
     auto *label = qobject_cast<QLabel *>(m_panes.value(key));
     if (!label)
         return;
-    label->setText(text);
+    if (auto *message = dynamic_cast<LibelleMessageEtat *>(label))
+        message->setTexteComplet(text);
+    else
+        label->setText(text);
     label->repaint();
 }
 
 QString StatusPanes::text(const QString &key) const
 {
     auto *label = qobject_cast<QLabel *>(m_panes.value(key));
+    if (const auto *message = dynamic_cast<const LibelleMessageEtat *>(label))
+        return message->texteComplet();
     return label ? label->text() : QString();
 }
 

@@ -39,8 +39,8 @@ EtatChrono lireEtat(Database &db, const QString &poste)
 {
     EtatChrono e;
     QSqlQuery q = db.query(QStringLiteral("SELECT modechrono, datedepart, datetop, enmarche, nbsaisie, tempscommun, "
-                                          "repertoireexport FROM tChronoEtat WHERE poste = ? ORDER BY nochronoetat "
-                                          "DESC LIMIT 1"),
+                                          "repertoireexport, distancedepart, distancetour FROM tChronoEtat WHERE "
+                                          "poste = ? ORDER BY nochronoetat DESC LIMIT 1"),
                            {poste});
     if (!q.next())
         return e;
@@ -52,6 +52,8 @@ EtatChrono lireEtat(Database &db, const QString &poste)
     if (!q.value(5).isNull())
         e.tempsCommun = q.value(5).toInt();
     e.repertoireExport = q.value(6).toString();
+    e.distanceDepart = q.value(7).toString();
+    e.distanceTour = q.value(8).toString();
     return e;
 }
 
@@ -64,13 +66,17 @@ void ecrireEtat(Database &db, const QString &poste, const EtatChrono &e)
                                e.nbSaisie,
                                e.tempsCommun ? QVariant(*e.tempsCommun) : QVariant(),
                                e.repertoireExport,
+                               e.distanceDepart,
+                               e.distanceTour,
                                poste};
     Transaction tr(db);
     if (db.exec(QStringLiteral("UPDATE tChronoEtat SET modechrono = ?, datedepart = ?, datetop = ?, enmarche = ?, "
-                               "nbsaisie = ?, tempscommun = ?, repertoireexport = ? WHERE poste = ?"),
+                               "nbsaisie = ?, tempscommun = ?, repertoireexport = ?, distancedepart = ?, "
+                               "distancetour = ? WHERE poste = ?"),
                 valeurs) == 0)
         db.exec(QStringLiteral("INSERT INTO tChronoEtat (modechrono, datedepart, datetop, enmarche, nbsaisie, "
-                               "tempscommun, repertoireexport, poste) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "tempscommun, repertoireexport, distancedepart, distancetour, poste) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 valeurs);
     tr.commit();
 }

@@ -30,6 +30,8 @@ struct EtatChrono {
     qint32 nbSaisie = 0;               // race mode: records since the last stop
     std::optional<qint32> tempsCommun; // lap mode: the race's first passage
     QString repertoireExport;          // folder of the last time-file export
+    QString distanceDepart;            // lap mode: the two distance boxes, as typed
+    QString distanceTour;
 };
 
 EtatChrono lireEtat(Database &db, const QString &poste);

@@ -65,6 +65,8 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
         m_journal.vider();
     else
         ecrireEnAttente();
+    distanceDepart = m_horloge.etat().distanceDepart;
+    distanceTour = m_horloge.etat().distanceTour;
 }
 
 void SessionChrono::echecJournal(const Error &e, QList<Error> *plusTard)
@@ -367,6 +369,13 @@ bool SessionChrono::SupprimerTemps(const QList<qint64> &no)
 
 void SessionChrono::MajAllure()
 {
+    // The boxes come back as they were typed after a restart.
+    EtatChrono &etat = m_horloge.etat();
+    if (etat.distanceDepart != distanceDepart || etat.distanceTour != distanceTour) {
+        etat.distanceDepart = distanceDepart;
+        etat.distanceTour = distanceTour;
+        sauver();
+    }
     if (mode() != ModeChrono::Duree || !ecrireAvant())
         return;
     m_ui.setPointer(Pointer::Busy);

@@ -51,7 +51,7 @@ public:
     ModeChrono mode() const { return m_horloge.etat().mode; }
     const QString &poste() const { return m_store.poste(); }
 
-    // The controls the user types into.
+    // The controls the user types into (the distances as last kept).
     QString dossard;
     QString distanceDepart;
     QString distanceTour;
@@ -80,8 +80,10 @@ public:
     std::optional<qint64> EnregistrerTemps(std::optional<qint64> instant = std::nullopt);
     std::optional<qint64> Ajouter();              // "Ajouter": a row without time
     bool SupprimerTemps(const QList<qint64> &no); // "Supprimer"
-    void MajAllure();                             // "Maj allure", a distance box left
-    void DecalerChrono();                         // the offset, asked in mmss
+    // "Maj allure", a distance box left; the boxes are kept with the clock's
+    // state, so that a restart shows them again.
+    void MajAllure();
+    void DecalerChrono(); // the offset, asked in mmss
     qint64 DecalerTempsDossard(qint64 noChrono, bool versLaFin);
     // "Saisie dernier tour" clicked: the status text says what comes next.
     void setDernierTour(bool coche);

@@ -216,7 +216,9 @@ std::optional<qint32> importerCompetition(Database &db, Interaction &ui, const D
                                           exchange::ModeImportCompetition mode, qint32 cible)
 {
     const bool fusion = mode == exchange::ModeImportCompetition::Fusion;
-    const QString fichier = choisirFichier(ui, d, true, kFiltreCompetition, d.dossierBase);
+    // The exchange folder, as every import: the database's own folder, once
+    // chosen, became the folder of every later import and export.
+    const QString fichier = choisirFichier(ui, d, true, kFiltreCompetition);
     if (fichier.isEmpty())
         return std::nullopt;
     if (ui.message((fusion ? QStringLiteral("Ce traitement opère la fusion de 2 compétitions.")
@@ -290,7 +292,9 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!c)
             return;
         const DossiersEchange dossiers = d();
-        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition, dossiers.dossierBase);
+        // The exchange folder, not the database's (which a first export then
+        // made the folder of every later export).
+        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition);
         if (fichier.isEmpty())
             return;
         // A name typed without its extension: the import's chooser shows

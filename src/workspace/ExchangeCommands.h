@@ -35,7 +35,7 @@ struct DossiersEchange {
     // The folders of the last import and export, read and remembered by the
     // file dialogs (none: they always open in the default folder).
     ProgramSettings *settings = nullptr;
-    QString dossierBase{}; // the folder of the database (base), where exchange files go by default
+    QString dossierBase{}; // the folder of the database (base): a competition file is unpacked there
     // The official reference package that the upgrade of an older exchange
     // file may read (none: such a file is upgraded without it).
     std::function<std::unique_ptr<upgrade::ReferencePackage>()> paquetOfficiel{};

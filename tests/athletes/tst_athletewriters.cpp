@@ -116,11 +116,11 @@ void TestAthleteWriters::teamAddedOnlyWhenMissing()
 {
     Database &db = m_f.db;
     const qint32 c = static_cast<qint32>(m_f.competition);
-    // The first team of a competition, its name in proper case.
+    // The first team of a competition, its name cased as names are.
     const qint32 first =
         rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "o'neil \"club\""}, {"noclub", "001001"}}));
     QCOMPARE(m_f.value("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {first}).toString(),
-             QString("O'neil \"club\""));
+             QString("O'Neil \"club\""));
     QCOMPARE(m_f.value("SELECT noclub FROM tEquipe WHERE noequipe = ?", {first}).toString(), QString("001001"));
     // Found again, quote and all; no second row.
     QCOMPARE(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "O'neil \"club\""}})), first);

@@ -166,8 +166,9 @@ void TestTypingHelpLists::teamsAndNationalities()
     QCOMPARE(teams.size(), 1);
     QVERIFY(teams[0].text.startsWith("Bayonne"));
     QCOMPARE(teams[0].itemData, std::optional<int>(7)); // the length of the team's name
-    db.exec("INSERT INTO tNationalite VALUES ('Fra', 'France'), ('Bel', 'Belgique')");
+    // The nationalities a new base holds.
     QCOMPARE(lines(HelpKind::Nationalities, "fra").texts(), QStringList{"Fra - France"});
+    QCOMPARE(lines(HelpKind::Nationalities, "bel").texts(), QStringList{"Bel - Belgique"});
     QVERIFY(!lines(HelpKind::Categories, {}).isEmpty());
     QVERIFY(lines(HelpKind::ValidityCriteria, {}).isEmpty());
 }

@@ -112,7 +112,8 @@ void TestValidation::fieldRules_data()
     row("entry type x", "typeengagement", "x", none, 634, kUntouched);
     row("name", "nom", "dupont", none, 0, "DUPONT");
     row("name empty", "nom", "", none, 0, kUntouched);
-    row("first name", "prenom", "jean-pierre", none, 0, "Jean-pierre");
+    row("first name", "prenom", "jean-pierre", none, 0, "Jean-Pierre");
+    row("first name with an apostrophe", "prenom", "MARIE o'NEILL", none, 0, "Marie O'Neill");
     row("department empty", "nodept", "", none, 0, kUntouched);
     row("department", "nodept", "001", none, 0, "001");
     row("unknown department", "nodept", "999", none, 613, kUntouched);

@@ -1,4 +1,5 @@
 #include "core/Names.h"
+#include "core/Runtime.h"
 #include "platform/Database.h"
 #include "platform/NameCollation.h"
 #include "testsupport/DatabaseRows.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void prefix_data();
     void prefix();
     void everyConnectionHasIt();
+    void cased_data();
+    void cased();
 };
 
 void TestNames::frenchOrder()
@@ -303,6 +306,46 @@ void TestNames::everyConnectionHasIt()
     db.open(path);
     QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%FRANCAIS%' OR sql LIKE '%qp_pli%'").toInt(),
              0);
+}
+
+// How a name is written wherever it is stored or printed: a space, a hyphen
+// or an apostrophe starts a word; codes keep the runtime's proper case.
+void TestNames::cased_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cased");
+    QTest::newRow("compound") << "jean-noël"
+                              << "Jean-Noël";
+    QTest::newRow("capitals") << "MARIE-THÉRÈSE"
+                              << "Marie-Thérèse";
+    QTest::newRow("accent after a hyphen") << "jean-édouard"
+                                           << "Jean-Édouard";
+    QTest::newRow("three words") << "françoise-anne marie"
+                                 << "Françoise-Anne Marie";
+    QTest::newRow("apostrophe") << "o'neill"
+                                << "O'Neill";
+    QTest::newRow("typographic apostrophe") << "d’artagnan"
+                                            << "D’Artagnan";
+    QTest::newRow("club") << "US SAINT-MALO"
+                          << "Us Saint-Malo";
+    QTest::newRow("separators in a row") << "a--b  c"
+                                         << "A--B  C";
+    QTest::newRow("capital accent alone") << "ÉLODIE"
+                                          << "Élodie";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("digits") << "2e équipe"
+                            << "2e Équipe";
+}
+
+void TestNames::cased()
+{
+    QFETCH(QString, typed);
+    QTEST(names::cased(typed), "cased");
+    // Already cased stays as it is; the runtime's proper case still starts
+    // words at spaces only.
+    QTEST(names::cased(names::cased(typed)), "cased");
+    QCOMPARE(properCase(QStringLiteral("jean-noël o'neill")), QStringLiteral("Jean-noël O'neill"));
 }
 
 QTEST_MAIN(TestNames)

@@ -204,16 +204,16 @@ void TestCascades::deletingATeamFilterTakesItsTeamResults()
 void TestCascades::replacingLeaguesAndDepartments()
 {
     m_db.exec("INSERT INTO tLigue (noligue, nomligue) VALUES ('POL', 'Polynésie (ancien)')");
-    m_db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('988', 'Essai', 'POL')");
-    buildCompetition("988");
+    m_db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('989', 'Essai', 'POL')");
+    buildCompetition("989");
     // A league code that changes carries its departments along.
     m_db.exec("UPDATE tLigue SET NoLigue='P2F' WHERE NoLigue='POL'");
-    QCOMPARE(m_db.scalar("SELECT noligue FROM tDept WHERE nodept = '988'").toString(), QString("P2F"));
+    QCOMPARE(m_db.scalar("SELECT noligue FROM tDept WHERE nodept = '989'").toString(), QString("P2F"));
     // A competition must name a department present in the table.
     QVERIFY_THROWS_EXCEPTION(Error, m_db.exec("INSERT INTO tCompetition (nodept) VALUES ('999')"));
     buildCompetition("001");
     QCOMPARE(count("tCompetition"), 2);
-    m_db.exec("DELETE FROM tDept WHERE nodept = '988'");
+    m_db.exec("DELETE FROM tDept WHERE nodept = '989'");
     QCOMPARE(count("tCompetition"), 1);
     m_db.exec("DELETE FROM tLigue");
     QCOMPARE(count("tDept"), 0);
@@ -233,7 +233,7 @@ void TestCascades::deletingALicenceTypeKeepsLicensees()
     QCOMPARE(count("tAthlete"), 1);
     // Nationalities and licence types absent from their tables are accepted.
     m_db.exec("UPDATE tAthlete SET nationalite = 'Zzz', typelicence = 'NONE'");
-    QCOMPARE(count("tNationalite"), 0);
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tNationalite WHERE nationalite = 'Zzz'").toInt(), 0);
 }
 
 void TestCascades::keysAreNeverGivenTwice()

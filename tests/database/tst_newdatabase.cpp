@@ -1,3 +1,4 @@
+#include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void relations();
     void versionAndEmptyTables();
     void referenceRows();
+    void departmentsAndLeagues();
+    void nationalities();
     void juryLists();
     void categoryRowsOfTheUpgradeSteps_data();
     void categoryRowsOfTheUpgradeSteps();
@@ -646,8 +649,8 @@ void TestNewDatabase::versionAndEmptyTables()
 {
     QCOMPARE(structureVersion(m_db), std::optional<QString>("3.34"));
     const QStringList filled = {
-        "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif",     "tVersion",
-        "tLigue",           "tDept",        "tCategorie",           "tFormatEtiquette"};
+        "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif", "tVersion",
+        "tLigue",           "tDept",        "tNationalite",         "tCategorie",  "tFormatEtiquette"};
     for (const TableDef &t : catalogue().tables) {
         const int n = m_db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.name)).toInt();
         if (filled.contains(t.name))
@@ -698,6 +701,58 @@ void TestNewDatabase::referenceRows()
              QStringList({"2 col x 7 lignes|0", "2 col x 7 lignes - mg haut 2mm|9", "2 col x 8 lignes|1",
                           "3 col x 7 lignes|2", "3 col x 7 lignes - mg haut 2mm|8", "3 col x 8 lignes|3",
                           "3 col x 8 lignes - mg haut 8.5mm|4"}));
+}
+
+// France's departments, each with its regional league, so that a
+// competition names its own department before any reference file.
+void TestNewDatabase::departmentsAndLeagues()
+{
+    auto one = [&](const QString &dept) {
+        return m_db
+            .scalar("SELECT d.nomdept || '|' || d.noligue || '|' || l.nomligue FROM tDept d "
+                    "JOIN tLigue l ON l.noligue = d.noligue WHERE d.nodept = ?",
+                    {dept})
+            .toString();
+    };
+    QCOMPARE(one("022"), QString("Côtes-d'Armor|BRE|Bretagne"));
+    QCOMPARE(one("001"), QString("Ain|ARA|Auvergne-Rhône-Alpes"));
+    QCOMPARE(one("02A"), QString("Corse-du-Sud|COR|Corse"));
+    QCOMPARE(one("02B"), QString("Haute-Corse|COR|Corse"));
+    QCOMPARE(one("075"), QString("Paris|I-F|Île-de-France"));
+    QCOMPARE(one("974"), QString("La Réunion|REU|Réunion"));
+    // The 96 metropolitan departments (01 to 95 without 20, with 2A and 2B)
+    // and the five overseas ones, every one with a league of tLigue.
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tDept WHERE nodept BETWEEN '001' AND '095' OR nodept IN ('02A', '02B')")
+                 .toInt(),
+             96);
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tDept WHERE nodept BETWEEN '971' AND '976'").toInt(), 5);
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tDept WHERE nodept = '020'").toInt(), 0);
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tDept d WHERE NOT EXISTS (SELECT 1 FROM tLigue l WHERE l.noligue = "
+                         "d.noligue)")
+                 .toInt(),
+             0);
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tDept WHERE length(nodept) <> 3").toInt(), 0);
+    // The league and department files of the official package still replace
+    // them: no version is recorded.
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tVersion WHERE valeur <> -1").toInt(), 0);
+}
+
+// The nationalities as the federation's nationality file gives them, stored
+// as its import stores them (code and label in proper case).
+void TestNewDatabase::nationalities()
+{
+    QCOMPARE(m_db.scalar("SELECT libnationalite FROM tNationalite WHERE nationalite = 'FRA'").toString(),
+             QString("France"));
+    QCOMPARE(m_db.scalar("SELECT nationalite FROM tNationalite WHERE nationalite = 'FRA'").toString(), QString("Fra"));
+    QVERIFY(m_db.scalar("SELECT count(*) FROM tNationalite").toInt() > 200);
+    for (const QVariantMap &r : m_db.rows("SELECT nationalite, libnationalite FROM tNationalite")) {
+        const QString code = r.value("nationalite").toString();
+        const QString libelle = r.value("libnationalite").toString();
+        QVERIFY2(code.size() == 3 && code == properCase(code), qPrintable(code));
+        QVERIFY2(!libelle.isEmpty() && libelle == properCase(libelle), qPrintable(libelle));
+    }
+    for (const char *code : {"Bel", "Esp", "Ita", "Ger", "Gbr", "Ken", "Eth", "Mar", "Por", "Sui"})
+        QVERIFY2(!m_db.scalar("SELECT 1 FROM tNationalite WHERE nationalite = ?", {QString(code)}).isNull(), code);
 }
 
 void TestNewDatabase::juryLists()

@@ -127,6 +127,10 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
     QCOMPARE(p.ui.fileRequests.size(), 1);
     QCOMPARE(p.ui.fileRequests.first().title, QString("Exportation"));
     QVERIFY(p.ui.fileRequests.first().filter.contains("*.kzbt"));
+    // A new installation offers its exchange folder, made for it, not the
+    // database's folder.
+    QCOMPARE(QDir(p.ui.fileRequests.first().folder).absolutePath(), p.install.path("ImportExport"));
+    QVERIFY(QDir(p.install.path("ImportExport")).exists());
     QCOMPARE(p.ui.lastMessage(), QString("Exportation de la compétition terminée avec succès."));
     QVERIFY(QFile::exists(fichier));
     QCOMPARE(p.ui.lastStatus(QString::fromLatin1(kPaneOperation)), QString("Prêt"));
@@ -159,6 +163,7 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
                                "Importation de la compétition terminée avec succès.\r\nVoulez-vous ouvrir la "
                                "compétition ?"}));
     QCOMPARE(p.ui.fileRequests.last().title, QString("Importation"));
+    QCOMPARE(QDir(p.ui.fileRequests.last().folder).absolutePath(), p.install.path("ImportExport"));
     QCOMPARE(p.count("SELECT count(*) FROM tCompetition WHERE nomcompetition = 'Course de la ville'"), 2);
     const qint64 nouvelle = p.db().scalar("SELECT max(nocompetition) FROM tCompetition").toLongLong();
     QVERIFY(nouvelle != p.course);

@@ -228,7 +228,7 @@ void TestEkidenExchange::teamNamesAsTyped()
     QVERIFY(target.noEpreuve != 0);
     const QString equipes = "SELECT q.nomequipe FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe "
                             "WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement";
-    const QStringList attendu{"Saint-etienne L'athle A", "Club B", "Club C"};
+    const QStringList attendu{"Saint-Etienne L'Athle A", "Club B", "Club C"};
     QCOMPARE(qp::test::firstColumn(f.db, equipes, {target.noEpreuve}), attendu);
     ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
     f.ui.answer(Answer::Yes); // keep what is valid

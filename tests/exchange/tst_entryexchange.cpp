@@ -4,6 +4,7 @@
 
 #include "ImportFixture.h"
 
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "database/SearchKeys.h"
 #include "exchange/ExchangeText.h"
@@ -222,7 +223,7 @@ void TestEntryExchange::entriesRoundTrip()
         // What the exchange changes on its way: names cleaned (then cased by
         // the athlete writer), comments on one line, no bibs when not asked.
         e["nom"] = NettoyerTexteImport(e["nom"].toString()).toUpper();
-        e["prenom"] = properCase(NettoyerTexteImport(e["prenom"].toString()));
+        e["prenom"] = names::cased(NettoyerTexteImport(e["prenom"].toString()));
         e["commentaire"] = e["commentaire"].isNull() ? QVariant() : QVariant(texteExport(e["commentaire"].toString()));
         if (!bibs)
             e["dossard"] = QVariant();

@@ -831,11 +831,14 @@ void TestExchangeCommands::performanceExportOfARaceOrAnEkidenAsksAboutRecords()
 {
     QFETCH(bool, ekiden);
     QString commande = QStringLiteral("ExporterPerformanceCourse");
+    // Official events, on which records can be detected.
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve) VALUES ('242', '10 km route'), ('296', 'Ekiden')");
     if (ekiden) {
         const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
                                             "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
         const qint32 event = m_base.insert(
-            "INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+            "INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve, codeappel) VALUES (?, 'Relais', '296')",
+            {compet});
         m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve, detectionrecord) "
                       "VALUES (?, 'Autre', -1)",
                       {compet});
@@ -854,6 +857,7 @@ void TestExchangeCommands::performanceExportOfARaceOrAnEkidenAsksAboutRecords()
         m_base.insert("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, ordreedit, detectionrecord) "
                       "VALUES (?, 'Cadets', 2, -1)",
                       {event});
+        m_base.db.exec("UPDATE tCourse SET codeappel = '242' WHERE nocourse = ?", {m_course});
         resultatDurandAffiche();
         m_base.db.exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, 1, 0 "
                        "FROM tResultat");

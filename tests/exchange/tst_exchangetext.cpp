@@ -390,7 +390,7 @@ void TestExchangeText::gmcapRows()
     QCOMPARE(row.text("performancen"), perfn);
     QCOMPARE(row.text("categorie"), categorie);
     QCOMPARE(row.text("nom"), QStringLiteral("Muller Jr"));
-    QCOMPARE(row.text("prenom"), QStringLiteral("Jean-pierre"));
+    QCOMPARE(row.text("prenom"), QStringLiteral("Jean-Pierre"));
     QCOMPARE(row.text("nomequipe"), QStringLiteral("Ac Nord"));
     QCOMPARE(row.text("nolicence"), QStringLiteral("1234567890"));
     QVERIFY(row.has("duree") && row.text("duree").isEmpty());

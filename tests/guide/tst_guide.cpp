@@ -335,7 +335,9 @@ void TestGuide::captionsNamedAreMenuItems()
     app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
     app->mainWindow().action(shell::menu::chronometre(0))->trigger();
     app->mainWindow().action(shell::menu::competition(6))->trigger();
+    app->mainWindow().action(shell::menu::competition(4))->trigger();
     app->workspace().commandes().run(QStringLiteral("GestionJury"));
+    app->workspace().commandes().run(QStringLiteral("GestionRecordCompet"), {false});
     const QSet<QString> legendes = legendesDuProgramme(*app);
     // Main menus, a submenu, the bar's own item, a tree popup's item and
     // an item of a window's menu.

@@ -155,6 +155,7 @@ private slots:
     void exportSansJury();
     void listeImprimee();
     void fenetre();
+    void rechercheParLicenceCommeLeFichier();
     void fermetureAvecSaisie_data();
     void fermetureAvecSaisie();
 };
@@ -194,7 +195,7 @@ void TestJury::enregistrementNouveau()
     const QVariantMap l = ligneJury(e.noJury);
     QCOMPARE(l.value("nocompetition").toInt(), 1);
     QCOMPARE(l.value("nom").toString(), QStringLiteral("DE LA FONTAINE-MAREC"));
-    QCOMPARE(l.value("prenom").toString(), QStringLiteral("Jean-pierre Mar"));
+    QCOMPARE(l.value("prenom").toString(), QStringLiteral("Jean-Pierre Mar"));
     // Empty texts: Null licence, club, league and date; empty texts elsewhere,
     // and no reference row for an empty function, sub-domain or quality.
     for (const char *champ :
@@ -806,6 +807,56 @@ void TestJury::fenetre()
     QCOMPARE(autre.liste()->topLevelItem(0)->text(0), QStringLiteral("DUPONT"));
     QCOMPARE(autre.liste()->topLevelItem(0)->text(4), QStringLiteral("Ravitaillement"));
     QCOMPARE(autre.liste()->topLevelItem(0)->text(7), reste);
+}
+
+// The licence look-up of the window gives the league the jury file gives
+// the same licence (the master club's where the competition uses them, one
+// the league table lacks included), and a first name written as names are,
+// whole in its box.
+void TestJury::rechercheParLicenceCommeLeFichier()
+{
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('099001', 'Club Lointain', 'ZZZ')");
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub) VALUES ('321', 'LE GALL', 'GWENAËLLE', "
+              "'075002'), ('654', 'LOIN', 'MARIE-THÉRÈSE', '099001')");
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    services.clubMaitre = true;
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.resize(760, 520);
+    w.show();
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    auto *prenom = w.findChild<QComboBox *>("cboPrenom");
+    auto *ligue = w.findChild<QComboBox *>("cboNoLigue");
+    const auto chercher = [&](const char *no) {
+        w.actionMenu(0)->trigger();
+        licence->setFocus();
+        QTest::keyClicks(licence, no);
+        QTest::keyClick(licence, Qt::Key_Return);
+    };
+    chercher("321");
+    QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
+    QCOMPARE(prenom->currentText(), QStringLiteral("Gwenaëlle"));
+    QCOMPARE(ligue->currentText(), QStringLiteral("MAY")); // 075002's master club
+    QVERIFY(prenom->lineEdit()->width() >= prenom->fontMetrics().horizontalAdvance(QStringLiteral("Gwenaëlle-Anne")));
+    chercher("654");
+    QCOMPARE(prenom->currentText(), QStringLiteral("Marie-Thérèse"));
+    QCOMPARE(ligue->currentText(), QStringLiteral("ZZZ"));
+
+    // The jury file of the same officials gives the same leagues.
+    const QString f = chemin(QStringLiteral("ligues.txt"));
+    ecrire(f, kEntete + "321\t\t\tLE GALL\t\tStarter\t\t\t\t\t13/12/2026\r\n"
+                        "654\t\t\tLOIN\t\tStarter\t\t\t\t\t13/12/2026\r\n");
+    m_ui.answerFile(f);
+    m_ui.answer(Answer::Yes);
+    QVERIFY(ImporterJury(m_db, m_ui, 2, true, dossiers()));
+    QCOMPARE(
+        firstColumn(m_db, "SELECT nolicence || ':' || noligue FROM tJury WHERE nocompetition = 2 ORDER BY nolicence"),
+        (QStringList{"321:MAY", "654:ZZZ"}));
 }
 
 void TestJury::fermetureAvecSaisie_data()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void labelsPrint_data();
     void labelsPrint();
     void labelsWithoutTeamOrFormat();
+    void entriesPrintNamesAsTheIndividualPrints();
     void qualifiedTeamsPrint_data();
     void qualifiedTeamsPrint();
     void statisticsTables();
@@ -66,6 +67,7 @@ private:
     qint32 equipe(const QString &nom, int legs);
     athletes::AthleteTrouve trouve(qint32 noAthlete, bool coche = true);
     QStringList legNames(qint32 noEngagement);
+    printing::PrintRequest demandeEngagements(qint32 noEpreuve) const;
     printing::PrintRequest demandeEtiquettes(quint8 contenu, qint32 format) const;
 
     modeltest::Base m_base;
@@ -391,10 +393,7 @@ void TestEkidenModel::entriesPrint()
     QTemporaryDir dir;
     printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
     moteur.base().setAttenteEssai(0);
-    printing::PrintRequest d =
-        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
-    d.noCompetition = m_compet->NoCompetition();
-    d.noEpreuve = ep;
+    printing::PrintRequest d = demandeEngagements(ep);
     const auto etat = reports::ReportDesign::loadNamed("crptEngagement_Ek");
     QVERIFY(etat);
     QVERIFY(ekiden::PreparerEngagementsEkiden(m_base.db, moteur, d, *etat));
@@ -414,12 +413,19 @@ void TestEkidenModel::entriesPrint()
 
 // The entries print of the event asked for labels of `contenu` on `format`
 // (0: the first format by name).
-printing::PrintRequest TestEkidenModel::demandeEtiquettes(quint8 contenu, qint32 format) const
+// The entries print of event `noEpreuve`.
+printing::PrintRequest TestEkidenModel::demandeEngagements(qint32 noEpreuve) const
 {
     printing::PrintRequest d =
         printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
     d.noCompetition = m_compet->NoCompetition();
-    d.noEpreuve = m_ep->NoEpreuveCompetition();
+    d.noEpreuve = noEpreuve;
+    return d;
+}
+
+printing::PrintRequest TestEkidenModel::demandeEtiquettes(quint8 contenu, qint32 format) const
+{
+    printing::PrintRequest d = demandeEngagements(m_ep->NoEpreuveCompetition());
     d.engagements.impSpecif = 3;
     d.engagements.impTypeEtiq = contenu;
     d.engagements.impKeyEtiq = format;
@@ -500,6 +506,22 @@ void TestEkidenModel::labelsWithoutTeamOrFormat()
         QVERIFY2(e.description().contains("Aucun format"), qPrintable(e.description()));
     }
     QVERIFY(!moteur.base().isOpen());
+}
+
+// The Ekiden entries print writes a runner's first name by the one rule of
+// names: a compound name as the individual prints show it.
+void TestEkidenModel::entriesPrintNamesAsTheIndividualPrints()
+{
+    equipe("AIGLES", 2);
+    m_base.db.exec("UPDATE tAthlete SET Prenom = 'Jean-Édouard' WHERE Nom = 'AIGLES1'");
+    m_base.db.exec("UPDATE tAthlete SET Prenom = 'ANNE-SOPHIE' WHERE Nom = 'AIGLES2'");
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    ekiden::ImpressionsEkiden impressions(m_base.db, m_base.ui);
+    QVERIFY(impressions.Imprime(moteur, demandeEngagements(m_ep->NoEpreuveCompetition())));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT nomprenom FROM tImprime1 ORDER BY nomprenom"),
+             (QStringList{"AIGLES1 Jean-Édouard", "AIGLES2 Anne-Sophie"}));
 }
 
 void TestEkidenModel::qualifiedTeamsPrint_data()

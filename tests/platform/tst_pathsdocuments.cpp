@@ -3,6 +3,7 @@
 #include "platform/TextFile.h"
 #include "testsupport/ScriptedInteraction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,17 +166,30 @@ void TestPathsDocuments::refusedDocument()
     QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
 }
 
+// The import log is shown by the program itself, even where the desktop says
+// it took the file: its opener starts whether or not an editor shows it.
 void TestPathsDocuments::acceptedDocument()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("ErrImport.log");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Erreur d'importation, ligne 3\r\n");
     f.close();
     test::ScriptedInteraction ui;
     QVERIFY(OuvrirDocument(ui, path, TypeDocument::FichierTexte));
-    QCOMPARE(ui.openedDocuments, QStringList{path});
+    QVERIFY(ui.openedDocuments.isEmpty());
     QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(ui.textsShown.size(), 1);
+    QCOMPARE(ui.textsShown[0].text, QString("Erreur d'importation, ligne 3"));
+    // One that cannot be read is said, with its path.
+    QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
+    if (QFile(path).open(QIODevice::ReadOnly))
+        QSKIP("the file stays readable to this user");
+    QVERIFY(!OuvrirDocument(ui, path, TypeDocument::FichierTexte));
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.messages[0].text.startsWith("Le fichier " + QDir::toNativeSeparators(path) + " ne peut pas être lu :"),
+             qPrintable(ui.messages[0].text));
 }
 
 // No text editor on the desktop: the import log is shown by the program

@@ -36,7 +36,8 @@ struct Base {
              "('059001', 'Ac Nord', 'HDF', NULL), ('059002', 'Ac Nord section', 'HDF', '059001'), "
              "('999001', 'Club sans dept', 'XXX', NULL)");
         exec("INSERT INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
-        exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF')");
+        // The Nord of a new base, in this case's league.
+        exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF')");
         exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe, categorie, typelicence, noclub, datenaissance, "
              "nationalite) VALUES "
              "('L1', 'DUPONT', 'Jean', 'M', 'SE', 'COMP', '059002', '1990-05-12', 'FRA'), "

@@ -415,7 +415,7 @@ void TestQualifiables::importRules()
               "15/03/2025", "q", "1"},
              {"", "SANS", "Licence", "F", "1995", "SE", "062002", "059", "HDF", "ita", "", "Route", "3600", "1", "", "",
               ""},
-             {"L9", "INCONNU", "Paul", "M", "1990", "", "059009", "062", "", "", "SEM", "", "123", "", "", "", ""},
+             {"L9", "INCONNU", "Paul", "M", "1990", "", "059009", "099", "", "", "SEM", "", "123", "", "", "", ""},
              {"L3", "PETIT", "Luc", "M", "1992", "SE", "", "", "", "", "ZZZ", "Autre", "1", "", "32/13/2025", "",
               "123456789012"},
              {"L3", "PETIT", "Luc", "M", "1992", "SE", "059001", "059", "HDF", "", "CRO", "", "3100", "", "", "", ""},
@@ -458,7 +458,7 @@ void TestQualifiables::importRules()
     const QVariantMap &inconnu = rows.at(2);
     QCOMPARE(inconnu.value("codeappel").toString(), QStringLiteral("SEM"));
     QCOMPARE(inconnu.value("nomcourse").toString(), QString()); // the event has no name
-    QVERIFY(inconnu.value("nodept").isNull());                  // 062 is no department here
+    QVERIFY(inconnu.value("nodept").isNull());                  // 099 is no department
     QVERIFY(inconnu.value("categorie").isNull());               // no date: no category attempt
     const QString journal = log();
     QVERIFY2(journal.contains("Ligne: 4 -> debutcompetition : ") && journal.contains("Ligne: 4 -> place : "),

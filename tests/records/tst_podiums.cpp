@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -512,6 +513,15 @@ private slots:
         QCOMPARE(texte(&f, "lblCompteur"), QString("1/3"));
         QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Individuel"));
         QCOMPARE(texte(&f, "lblNbPodium"), QString("0 podium"));
+        // The buttons stay where they are whatever the counter says: the
+        // counter keeps room for its longest text.
+        const auto placeFermer = [&f] {
+            f.resize(800, f.height());
+            QApplication::processEvents();
+            f.layout()->activate();
+            return f.findChild<QPushButton *>("cmdAction(2)")->geometry();
+        };
+        const QRect fermer = placeFermer();
         QVERIFY(!actif(&f, "cmdActionNav(0)") && !actif(&f, "cmdActionNav(1)"));
         QVERIFY(actif(&f, "cmdActionNav(2)") && actif(&f, "cmdActionNav(3)"));
 
@@ -536,6 +546,7 @@ private slots:
         QCOMPARE(g.rowCount(), 4);
         cliquer(&f, "cmdAction(0)");
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        QCOMPARE(placeFermer(), fermer);
         QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) Départemental SEM"));
 
         // "Champion" on the fourth, which has no podium: only the places offered.

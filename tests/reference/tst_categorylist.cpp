@@ -216,7 +216,7 @@ void TestCategoryList::displayName_data()
                                        << "de fg" << QVariant("fra") << "ABC De Fg"
                                        << "";
     QTest::newRow("null") << "abc"
-                          << "jean-pierre" << QVariant() << "ABC Jean-pierre"
+                          << "jean-pierre" << QVariant() << "ABC Jean-Pierre"
                           << "";
     QTest::newRow("Belgian") << "o'neil"
                              << "anne" << QVariant("BEL") << "O'NEIL Anne (Bel)"

@@ -179,6 +179,8 @@ void TestLicenceTypes::filterListReportsFailure()
 void TestLicenceTypes::nationalities()
 {
     Fixture f(false);
+    // Only the rows of this case, not those a new base holds.
+    f.db.exec("DELETE FROM tNationalite");
     f.db.exec("INSERT INTO tNationalite VALUES ('Fra','France'),('BEL','Belgique'),('ESP','Espagne'),('BEN','Bénin')");
     PickList combo = reference::RemplirListeNationalite(f.db, true, true);
     QCOMPARE(combo.texts(), (QStringList{"", "BEL - Belgique", "BEN - Bénin", "ESP - Espagne", "Fra - France"}));

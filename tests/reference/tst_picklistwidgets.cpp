@@ -1,4 +1,5 @@
 #include "reference/ui/PickListWidgets.h"
+#include "reference/ui/PlacementEcran.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void listGoesUnderTheCurrentCell();
     void listStaysInsideItsParent();
     void resetLeavesTheEditWithoutKeepingIt();
+    void popupsAndDialogsShowWhole_data();
+    void popupsAndDialogsShowWhole();
 };
 
 void TestPickListWidgets::rendersComboAndListView()
@@ -108,6 +111,32 @@ void TestPickListWidgets::resetLeavesTheEditWithoutKeepingIt()
     QTRY_VERIFY(!editor || !editor->isVisible());
     QCOMPARE(p.model.data(p.model.index(0, 0)).toString(), QString("avant"));
     QCOMPARE(p.list.currentRow(), 0);
+}
+
+// A popup hangs under its field, moved left or above it where it would pass
+// the screen's edge; a dialog is centred on its window, within the screen.
+void TestPickListWidgets::popupsAndDialogsShowWhole_data()
+{
+    QTest::addColumn<QRect>("ancre");
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<QPoint>("popup");
+    QTest::addColumn<QPoint>("centre");
+    const QSize calendrier(290, 180);
+    QTest::newRow("room enough") << QRect(100, 100, 200, 24) << calendrier << QPoint(100, 124) << QPoint(54, 21);
+    QTest::newRow("right edge") << QRect(650, 100, 140, 24) << calendrier << QPoint(510, 124) << QPoint(510, 21);
+    QTest::newRow("bottom edge") << QRect(100, 500, 200, 24) << calendrier << QPoint(100, 320) << QPoint(54, 420);
+    QTest::newRow("corner") << QRect(700, 560, 90, 24) << calendrier << QPoint(510, 380) << QPoint(510, 420);
+    QTest::newRow("taller than the screen")
+        << QRect(0, 0, 800, 600) << QSize(300, 700) << QPoint(0, 0) << QPoint(249, 0);
+}
+
+void TestPickListWidgets::popupsAndDialogsShowWhole()
+{
+    QFETCH(QRect, ancre);
+    QFETCH(QSize, taille);
+    const QRect ecran(0, 0, 800, 600);
+    QTEST(reference::ui::placerSousAncre(ecran, ancre, taille), "popup");
+    QTEST(reference::ui::placerCentre(ecran, ancre, taille), "centre");
 }
 
 QTEST_MAIN(TestPickListWidgets)

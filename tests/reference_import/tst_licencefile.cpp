@@ -87,7 +87,7 @@ void TestLicenceFile::columnRules_data()
 
     QTest::newRow("valid") << licencie() << QString()
                            << QVariantMap{{"nom", "DUPONT"},
-                                          {"prenom", "Jean-pierre"},
+                                          {"prenom", "Jean-Pierre"},
                                           {"datenaissance", "1990-03-15"},
                                           {"categorie", "SE"},
                                           {"sexe", "M"},

@@ -19,6 +19,14 @@ using namespace qp::reference_import;
 namespace
 {
 
+// The few leagues and departments a new base held before it knew France's:
+// these cases count what a league file leaves out of that small set.
+void peuDeLigues(Fixture &f)
+{
+    f.db().exec("DELETE FROM tLigue WHERE noligue NOT IN ('_HF', 'ARA', 'MAY', 'P-F', 'W-F')");
+    f.db().exec("DELETE FROM tDept WHERE nodept NOT IN ('000', '001', '976', '987')");
+}
+
 void competition(Fixture &f, int numero, const QString &dept, const QVariant &masque = QVariant())
 {
     f.db().exec("INSERT INTO tCompetition (nocompetition, nomcompetition, nodept, typelicenceaut) VALUES (?, ?, ?, ?)",
@@ -193,6 +201,7 @@ void TestOfficialPackage::leaguesNotNewerChangeNothing()
 void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
 {
     Fixture f;
+    peuDeLigues(f);
     competition(f, 1, "976");
     competition(f, 2, "001");
     f.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('976001', 'Club', 'MAY')");
@@ -227,6 +236,7 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
 void TestOfficialPackage::leaguesWithoutVersionAreRefused()
 {
     Fixture f;
+    peuDeLigues(f);
     const QString chemin = f.fichier("ligue.txt", {"ARA\tAURA\t", "IDF\tIle-de-France\t"});
     const ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
     QCOMPARE(r.outcome.result, ImportResult::NothingImported);
@@ -268,6 +278,7 @@ void TestOfficialPackage::departmentsOfAnEmptyTable()
 void TestOfficialPackage::packageUpdateOfACleanPackage()
 {
     Fixture f;
+    peuDeLigues(f);
     f.paquet(paquetPropre());
     QVERIFY(!f.settings.IsModeTempsReel());
     // A temporary folder of this test alone, to see every copy go.

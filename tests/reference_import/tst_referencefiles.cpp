@@ -313,6 +313,7 @@ void TestReferenceFiles::nationalities()
     QCOMPARE(code(""), raison("Code Nationalite absent!"));
 
     Fixture f;
+    f.db().exec("DELETE FROM tNationalite"); // one row before the import, not a new base's
     f.db().exec("INSERT INTO tNationalite VALUES ('Ita', 'Italie')");
     const QString chemin = f.fichier("nat.txt", {"FRA\tFRANCE", "ESP\tespagne", "fra\tFrance bis"});
     f.ui.answer(Answer::Yes);
@@ -358,6 +359,7 @@ void TestReferenceFiles::blankLinesPassedOver()
     QFETCH(QString, message);
     Fixture f;
     f.db().exec("INSERT INTO tDEO (nolicence, libqualif, modifiable) VALUES ('2', 'Ancienne', 0)");
+    f.db().exec("DELETE FROM tNationalite"); // one row before the import, not a new base's
     f.db().exec("INSERT INTO tNationalite VALUES ('Ita', 'Italie')");
     f.ui.answer(Answer::Yes); // keep the valid lines, when asked
     const QString chemin = f.fichier("ref.txt", lines);

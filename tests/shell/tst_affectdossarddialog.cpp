@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using namespace qp;
 using qp::shell::AffectDossardDialog;
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void cancel();
+    void opensCentred();
 };
 
 void TestAffectDossardDialog::defaults()
@@ -175,6 +178,25 @@ void TestAffectDossardDialog::cancel()
     d2.show();
     d2.close();
     QVERIFY(!d2.options().affectation);
+}
+
+// The dialog opens centred on the screen, sized to its contents first.
+void TestAffectDossardDialog::opensCentred()
+{
+    test::ScriptedInteraction ui;
+    AffectDossardDialog d(ui);
+    QRect vu;
+    QTimer::singleShot(0, &d, [&] {
+        vu = d.frameGeometry();
+        d.reject();
+    });
+    d.InitForm();
+    const QRect ecran = d.screen()->availableGeometry();
+    QVERIFY2(ecran.contains(vu),
+             qPrintable(QString("%1,%2 %3x%4").arg(vu.x()).arg(vu.y()).arg(vu.width()).arg(vu.height())));
+    const QPoint ecart = vu.center() - ecran.center();
+    QVERIFY2(std::abs(ecart.x()) <= 10 && std::abs(ecart.y()) <= 30,
+             qPrintable(QString("%1,%2 %3x%4").arg(vu.x()).arg(vu.y()).arg(vu.width()).arg(vu.height())));
 }
 
 QTEST_MAIN(TestAffectDossardDialog)

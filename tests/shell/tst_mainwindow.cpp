@@ -255,6 +255,27 @@ void TestMainWindow::statusMessageReachesTheOperationPane()
     QCOMPARE(panes->text("Operation"), QString("Patch sur les données."));
     AfficheMessageStatut(port, QString(), false);
     QCOMPARE(panes->text("Operation"), QString("Prêt"));
+
+    // A text longer than the pane on an 800 pixels wide window: shown cut with
+    // "…", whole in its tooltip, and the window keeps its width.
+    w.resize(800, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString long_ = QStringLiteral("Importation du fichier C:/Federation/Exports/2026/Licencies_de_la_saison_"
+                                         "complete_avec_les_mutations.txt en cours. Veuillez patienter ...");
+    AfficheMessageStatut(port, long_, false);
+    QApplication::processEvents();
+    auto *pane = qobject_cast<QLabel *>(panes->pane("Operation"));
+    QVERIFY(pane);
+    QCOMPARE(panes->text("Operation"), long_);
+    QCOMPARE(pane->toolTip(), long_);
+    QVERIFY2(pane->text().endsWith(QChar(0x2026)), qPrintable(pane->text()));
+    QVERIFY(pane->fontMetrics().horizontalAdvance(pane->text()) <= pane->width());
+    QVERIFY(w.minimumSizeHint().width() <= 800);
+    QCOMPARE(w.width(), 800);
+    AfficheMessageStatut(port, QString(), false);
+    QCOMPARE(pane->text(), QString("Prêt"));
+    QVERIFY(pane->toolTip().isEmpty());
 }
 
 void TestMainWindow::progressDisplay()
@@ -500,7 +521,9 @@ void TestMainWindow::openingDocuments()
     log.write("ligne 3 : licence inconnue\r\n");
     log.close();
     QVERIFY(OuvrirDocument(ui, log.fileName(), TypeDocument::FichierTexte));
-    QCOMPARE(ui.openedDocuments, QStringList{log.fileName()});
+    QVERIFY(ui.openedDocuments.isEmpty());
+    QCOMPARE(ui.textsShown.size(), 1);
+    QCOMPARE(ui.textsShown[0].text, QString("ligne 3 : licence inconnue"));
 }
 
 // The program's own read-only window for a text (the import log where the

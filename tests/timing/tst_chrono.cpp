@@ -280,6 +280,7 @@ private Q_SLOTS:
     void offsetRefusedBelowZero();
     void clockAcrossTwentyFourHoursAndWallJumps();
     void clockResumesAfterRestart();
+    void lapDistancesComeBackAfterRestart();
     void stoppedClockRecordsNothing();
     void handOverToResults();
     void handOverToLapDetails();
@@ -585,6 +586,35 @@ void TestChrono::clockResumesAfterRestart()
     // Another workstation's clock is its own.
     SessionChrono b(m_base.db, t.clock, ui, "B");
     QVERIFY(!b.enMarche());
+}
+
+// The lap mode's two distance boxes come back after a restart, as its laps
+// and its clock do; each workstation keeps its own.
+void TestChrono::lapDistancesComeBackAfterRestart()
+{
+    {
+        FenetreChrono w(m_base.db, ModeChrono::Duree);
+        QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+        for (const auto &[nom, texte] : {std::pair{"txtDistanceDepart", "150"}, std::pair{"txtDistanceTour", "400"}}) {
+            auto *boite = w.f->findChild<QLineEdit *>(nom);
+            QVERIFY(boite);
+            boite->setFocus();
+            QTest::keyClicks(boite, texte);
+            // Left for the bib box: the box is taken as typed.
+            w.dossard()->setFocus();
+        }
+        QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+    }
+    FenetreChrono w(m_base.db, ModeChrono::Duree);
+    QCOMPARE(w.f->findChild<QLineEdit *>("txtDistanceDepart")->text(), QString("150"));
+    QCOMPARE(w.f->findChild<QLineEdit *>("txtDistanceTour")->text(), QString("400"));
+    TestClock t;
+    test::ScriptedInteraction ui;
+    SessionChrono s(m_base.db, t.clock, ui, "A");
+    QCOMPARE(s.distances().depart, 150);
+    QCOMPARE(s.distances().tour, 400);
+    SessionChrono b(m_base.db, t.clock, ui, "B");
+    QCOMPARE(b.distanceTour, QString());
 }
 
 // While the clock is stopped nothing is recorded: a message says so, and

@@ -85,7 +85,7 @@ void TestPrenomF::replacesWithFemaleNamesInProperCase()
     ScriptedInteraction ui;
     ui.answer(Answer::Yes);
     QVERIFY(ImporterPrenomF(*m_db, ui, false));
-    QCOMPARE(prenoms(*m_db), (QStringList{"Anne Sophie", "Jeanne-marie", "Marie"}));
+    QCOMPARE(prenoms(*m_db), (QStringList{"Anne Sophie", "Jeanne-Marie", "Marie"}));
     QCOMPARE(ui.messages.size(), 2);
     QCOMPARE(ui.messages[0].text, kQuestion);
     QCOMPARE(ui.messages[0].icon, Icon::Question);
@@ -107,7 +107,7 @@ void TestPrenomF::updateKeepsExistingRows()
     ScriptedInteraction ui;
     ui.answer(Answer::Yes);
     QVERIFY(ImporterPrenomF(*m_db, ui, true));
-    QCOMPARE(prenoms(*m_db), (QStringList{"Ancienne", "Anne Sophie", "Jeanne-marie", "MARIE"}));
+    QCOMPARE(prenoms(*m_db), (QStringList{"Ancienne", "Anne Sophie", "Jeanne-Marie", "MARIE"}));
 }
 
 void TestPrenomF::noAnswerChangesNothing()

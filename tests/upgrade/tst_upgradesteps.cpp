@@ -137,7 +137,7 @@ void TestUpgradeSteps::rows_data()
     row("3.6 qualifiable", "SELECT typeof(nolicence), nolicence FROM tQualifiable", "text:123456");
     row("3.6 licensees", "SELECT typeof(nolicence), nolicence FROM tLicencie WHERE nom = 'MARTIN'", "text:123456");
     // 3.7
-    row("3.7 female first names", "SELECT prenom FROM tPrenomF ORDER BY 1", "Anne-laure,Marie");
+    row("3.7 female first names", "SELECT prenom FROM tPrenomF ORDER BY 1", "Anne-Laure,Marie");
     row("3.7 race categories after sex",
         "SELECT cid FROM pragma_table_info('tCourse') WHERE lower(name) = 'categorieaut'", "7");
     // 3.9

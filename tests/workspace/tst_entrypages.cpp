@@ -69,9 +69,9 @@ struct Run {
     Run()
     {
         app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
-        // A club and two licensees of the federation's list.
+        // A club and two licensees of the federation's list; the nationalities
+        // are those a new base holds (no reference file imported).
         db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
-        db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Fra', 'France')");
         db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, sexe, categorie, "
                   "nationalite) VALUES ('123456', 'MARTIN', 'Claire', '069012', '1990-05-04', 'F', 'SE', 'Fra'), "
                   "('654321', 'DURAND', 'Paul', NULL, '2012-01-20', 'M', 'BE', 'Fra')");
@@ -816,7 +816,7 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(),
-             QString("Jean-paul D'arc")); // only a space starts a word
+             QString("Jean-Paul D'Arc")); // a hyphen or an apostrophe starts a word too
     QVERIFY(!enregistrer->isVisible());
 
     // A licensee's licence typed in the panel fills its fields; the panel's
@@ -831,7 +831,7 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QCOMPARE(prenom->text(), QString("Claire"));
     QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("anneenaissance"))->text(), QString("04/05/1990"));
     QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete().toInt(), no);
-    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Jean-paul D'arc"));
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Jean-Paul D'Arc"));
     QVERIFY(enregistrer->isVisible());
     // A licence found nowhere empties the athlete fields, and keeps the licence.
     licence->selectAll();

@@ -14,6 +14,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResDetDuree.h"
 #include "model/results/cResultat.h"
+#include "model/teams/cResultatEq.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportPainter.h"
 #include "printing/ui/DialogueImpression.h"
@@ -235,6 +236,7 @@ private Q_SLOTS:
     void teamTypedOnTheResults_data();
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
+    void treeCountsFollowTheRows();
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
@@ -714,14 +716,17 @@ void TestResultsPages::bibTypedOnTheGrid_data()
     QTest::addColumn<QString>("message"); // the start of the one box shown, empty for none
     QTest::addColumn<QStringList>("ranking");
     QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("onTheBib"); // the cursor stays on the bib to correct it
     const QString creation(
         "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
-    QTest::newRow("entered") << "3" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "3:3"} << 5;
-    QTest::newRow("not entered, created") << "55" << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6;
-    QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5;
-    QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5;
+    QTest::newRow("entered") << "3" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "3:3"} << 5 << false;
+    QTest::newRow("not entered, created")
+        << "55" << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6 << false;
+    QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5
+                                       << true;
+    QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
     QTest::newRow("already placed") << "1" << Answer::Yes << "L'athlète participe déjà à cette course"
-                                    << QStringList{"1:1", "2:2", "-:3"} << 5;
+                                    << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
 }
 
 void TestResultsPages::bibTypedOnTheGrid()
@@ -731,6 +736,7 @@ void TestResultsPages::bibTypedOnTheGrid()
     QFETCH(QString, message);
     QFETCH(QStringList, ranking);
     QFETCH(int, entries);
+    QFETCH(bool, onTheBib);
     Run r;
     r.enter(2);
     r.press(BoutonRes::Nouveau);
@@ -743,9 +749,11 @@ void TestResultsPages::bibTypedOnTheGrid()
     if (!message.isEmpty())
         QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
-    // The row stays current and shows what the table holds.
+    // The row stays current and shows what the table holds; the cursor goes
+    // on to the time, or stays on a bib that was not taken.
     QCOMPARE(r.grid().currentRow(), 2);
     QCOMPARE(r.model()->value(2, ColRes::dossard).toString(), ranking.last().section(':', 0, 0).replace("-", ""));
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(onTheBib ? ColRes::dossard : ColRes::performance));
     if (entries == 6) {
         // Made by the event itself: its entries grid lists the new entry.
         grid::GridModel *list = r.ws().epreuve()->engagements();
@@ -1793,6 +1801,38 @@ void TestResultsPages::enterOnTheLastTime()
 }
 
 // The print-filter button counts the race's stored filters.
+// The race's two nodes count what their pages list, as the rows come and go:
+// the finishers typed, and the teams ranked (an incomplete team, which the
+// page does not list, is not counted).
+void TestResultsPages::treeCountsFollowTheRows()
+{
+    Run r;
+    const auto texte = [&r](const QString &key) { return r.compet()->item(key)->text(0); };
+    r.enter(3);
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(4)"));
+    r.ui.answer(Answer::Yes);
+    r.press(BoutonRes::Supprimer);
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
+
+    // Two teams of two: bibs 1 and 2 complete, bib 3 alone.
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    for (const char *nom : {"AC NORD", "AC SUD"})
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, QString(nom)});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe = "
+                "CASE WHEN dossard IN (1, 2) THEN 'AC NORD' ELSE 'AC SUD' END)");
+    r.db().exec("UPDATE tCourse SET nbathleteind = 2, nbathleteeq = 2 WHERE nocourse = ?", {r.noCourse});
+    const QString equipes = r.ws().course()->resultatEq().key;
+    r.click(equipes);
+    QWidget *page = r.compet()->currentPage();
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultatEquipe WHERE nocourse = ?", {r.noCourse}).toInt(), 2);
+    QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
+    r.click(r.resultsKey);
+    QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
+}
+
 void TestResultsPages::filterButtonCountsTheRaceFilters()
 {
     Run r;

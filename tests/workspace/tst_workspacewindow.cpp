@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "exchange/PerformanceExport.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -41,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -52,6 +54,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -208,6 +212,9 @@ private Q_SLOTS:
     void racePageSavesItsParameters();
     void racePageAdaptedYouthEvent();
     void racePageCaptions();
+    void racePageLabelsAtEightHundred();
+    void treeShowsItsCountsWhole_data();
+    void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
     void everyPageFitsTheWindow();
     void racePageOfficialEventAndAuthorisedCategories();
@@ -226,6 +233,7 @@ private Q_SLOTS:
     void competitionFurtherParametersTabs();
     void deleteAllEntriesOfTheEvent();
     void competitionPrintsGoToTheFirstEventWithARace();
+    void podiumPreviewInFrontOfThePodiumWindow();
     void printCommandsRouteTheirCode_data();
     void printCommandsRouteTheirCode();
     void printWithNothingToRouteEndsQuietly_data();
@@ -250,6 +258,7 @@ private Q_SLOTS:
     void eventPageListsTheNetworkRanges();
     void rangeCommandsWorkOnTheSelectedLine();
     void competitionPageRewritesThePerformances();
+    void competitionSavedUnderItsDepartment();
     void competitionPageSplitsTheRacesForTheChallenge();
 };
 
@@ -1154,6 +1163,71 @@ void TestWorkspaceWindow::racePageCaptions()
     QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("distance (m)"));
 }
 
+namespace
+{
+
+// The main window at `taille`, a new cross with an event and a race, the
+// race's page shown.
+void nouvelleCourseALaTaille(Run &r, QSize taille)
+{
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(taille);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+}
+
+} // namespace
+
+// At 800x600 the race page's team criteria and its number of qualified
+// teams read on one line each, two for the longest.
+void TestWorkspaceWindow::racePageLabelsAtEightHundred()
+{
+    Run r;
+    nouvelleCourseALaTaille(r, QSize(800, 600));
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    QApplication::processEvents();
+    auto *criteres = page->findChild<QGroupBox *>("fraSousPropriete(13)");
+    QVERIFY(criteres);
+    const int ligne = criteres->fontMetrics().lineSpacing();
+    QList<QLabel *> libelles = criteres->findChildren<QLabel *>();
+    libelles << page->findChild<QLabel *>("lblNbEquipeQualif");
+    for (const QLabel *l : libelles) {
+        const bool long_ = l->text().contains("(étrangers ou mutés)");
+        QVERIFY2(l->height() < (long_ ? 3 : 2) * ligne, qPrintable(l->text() + " : " + QString::number(l->height())));
+    }
+}
+
+void TestWorkspaceWindow::treeShowsItsCountsWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+// The tree opens wide enough for a race's results nodes with their counts.
+void TestWorkspaceWindow::treeShowsItsCountsWhole()
+{
+    QFETCH(QSize, size);
+    Run r;
+    nouvelleCourseALaTaille(r, size);
+    r.tree()->expandAll();
+    QApplication::processEvents();
+    const QString race = r.ws().state().tree().selected();
+    QVERIFY(r.item(race));
+    QTreeWidgetItem *resultats = r.item(race)->child(0);
+    QVERIFY(resultats);
+    // Room for four digits of count.
+    const QString texte = QStringLiteral("Résultats individuels(1234)");
+    const int fin = r.tree()->visualItemRect(resultats).x() + r.tree()->style()->pixelMetric(QStyle::PM_SmallIconSize) +
+                    8 + r.tree()->fontMetrics().horizontalAdvance(texte);
+    QVERIFY2(fin <= r.tree()->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(fin).arg(r.tree()->viewport()->width())));
+}
+
 void TestWorkspaceWindow::everyPageFitsTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
@@ -1912,9 +1986,19 @@ void TestWorkspaceWindow::competitionPageDatePicker()
     QAction *bouton = debut->findChild<QAction *>("cmdCalendar(0)");
     QVERIFY(bouton);
     QCOMPARE(bouton->toolTip(), QString("Calendrier"));
+    // On an 800x600 screen with the tree widened, the field starts far to
+    // the right: the calendar still shows whole.
+    r.window().showNormal();
+    r.window().setGeometry(r.window().screen()->availableGeometry());
+    auto *separation = r.compet()->findChild<QSplitter *>();
+    QVERIFY(separation);
+    separation->setSizes({460, separation->width() - 460});
+    QApplication::processEvents();
     bouton->trigger();
     auto *cld = page->findChild<QCalendarWidget *>("cld");
     QVERIFY(cld && cld->isVisible());
+    QVERIFY2(cld->screen()->availableGeometry().contains(cld->geometry()),
+             qPrintable(QString("%1,%2 %3x%4").arg(cld->x()).arg(cld->y()).arg(cld->width()).arg(cld->height())));
     QCOMPARE(cld->selectedDate(), r.now.date());
     cld->setSelectedDate(QDate(2025, 4, 6));
     Q_EMIT cld->activated(cld->selectedDate());
@@ -1948,6 +2032,38 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
     QCOMPARE(r.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
     QVERIFY(r.ui.lastMessage().startsWith("Les engagements liés à des résultats n'ont pas été supprimés."));
     QCOMPARE(r.item(entries)->text(0), QString("Engagement (1)"));
+}
+
+// The podiums' preview, asked from "Gestion des podiums", shows in front of
+// it: the podium window steps aside while the preview is open and comes back
+// when it closes.
+void TestWorkspaceWindow::podiumPreviewInFrontOfThePodiumWindow()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const qint32 no = r.ws().course()->NoCourse();
+    finisher(r, no, "SE", "M", 1, 1040, "10'40''");
+    QVERIFY(r.ws().commandes().run(QStringLiteral("GestionPodiumCourse"), {0}));
+    QWidget *podiums = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "fGestionPodium" && w->isVisible())
+            podiums = w;
+    QVERIFY(podiums);
+    QVERIFY(QTest::qWaitForWindowActive(podiums));
+    QTest::mouseClick(podiums->findChild<QPushButton *>("cmdAction(0)"), Qt::LeftButton); // detect
+    QTest::mouseClick(podiums->findChild<QPushButton *>("cmdAction(4)"), Qt::LeftButton); // print
+    printing::FenetresQt &fenetres = *r.app->fenetresImpression();
+    printing::DialogueImpression *dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    QVERIFY2(fenetres.visualiseur(), qPrintable(r.ui.messageTexts().join('|')));
+    QVERIFY(podiums->isMinimized());
+    fenetres.fermerVisualiseur();
+    QTRY_VERIFY(!fenetres.visualiseur());
+    QVERIFY(podiums->isVisible() && !podiums->isMinimized());
 }
 
 // The competition's entries and results prints: nothing without an event
@@ -2397,9 +2513,16 @@ void TestWorkspaceWindow::placingTablePointsEditedThenPreviewed()
     const QMap<Noeud, QString> noeuds = competitionToPrint(r);
     const QString course = r.ws().state().tree().parentKey(noeuds.value(Noeud::Resultats));
     r.click(course);
+    // On an 800x600 screen the dialog opens whole, its placing-table frame
+    // included, after a print whose frame was smaller.
+    r.window().showNormal();
+    r.window().setGeometry(r.window().screen()->availableGeometry());
     r.choose(r.rightClick(course), "mnuTvwCourse_sm11(1)");
     printing::DialogueImpression *d = r.app->fenetresImpression()->dialogue();
     QVERIFY(d && d->isVisible());
+    QApplication::processEvents();
+    QVERIFY2(d->screen()->availableGeometry().contains(d->geometry()),
+             qPrintable(QString("%1,%2 %3x%4").arg(d->x()).arg(d->y()).arg(d->width()).arg(d->height())));
     auto *liste = d->findChild<QTreeWidget *>("lvwPT");
     QVERIFY(liste && liste->isVisible());
     QPushButton *ajouter = d->findChild<QPushButton *>("cmdActionPT(0)");
@@ -2905,6 +3028,38 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
     r.choose(popup, "mnulvwGestionReseau_sm1(2)");
     QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau WHERE NoCourse IS NULL"), 0);
     QCOMPARE(r.ui.messages.size(), 4);
+}
+
+// A new base knows France's departments: a cross in Saint-Brieuc is saved
+// under the Côtes-d'Armor, and its performance file is named after it.
+void TestWorkspaceWindow::competitionSavedUnderItsDepartment()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *dept = page->findChild<QComboBox *>("cbo_nodept");
+    QVERIFY(dept);
+    QCOMPARE(dept->currentText(), QString("001"));
+    for (const char *code : {"022", "02A", "02B", "075", "971", "976"})
+        QVERIFY2(dept->findText(code) >= 0, code);
+    dept->setCurrentIndex(dept->findText("022"));
+    page->findChild<QComboBox *>("cbo_multiposte")
+        ->setCurrentIndex(page->findChild<QComboBox *>("cbo_multiposte")->findText("Monoposte"));
+    page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+    QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txt_lieucompetition"), "Saint-Brieuc");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCompet(0)");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    QCOMPARE(r.db().scalar("SELECT NoDept FROM tCompetition").toString(), QString("022"));
+    const qint32 no = r.count("SELECT NoCompetition FROM tCompetition");
+    QVERIFY2(exchange::GetNomFichierExportPerf(r.db(), no, QString()).startsWith("022"),
+             qPrintable(exchange::GetNomFichierExportPerf(r.db(), no, QString())));
+    // Shown again as saved.
+    r.click(r.ws().competition()->key());
+    page = competitionPage(r);
+    QCOMPARE(page->findChild<QComboBox *>("cbo_nodept")->currentText(), QString("022"));
 }
 
 void TestWorkspaceWindow::competitionPageRewritesThePerformances()

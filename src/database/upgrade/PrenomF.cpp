@@ -1,5 +1,6 @@
 #include "database/upgrade/PrenomF.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
@@ -46,7 +47,7 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
             const QVariant prenom = row.value(QStringLiteral("prenom"));
             if (prenom.isNull())
                 continue;
-            const QString nom = properCase(prenom.toString().trimmed());
+            const QString nom = names::cased(prenom.toString().trimmed());
             // A blank name cannot be a key, a longer one does not fit the field.
             if (nom.isEmpty() || nom.size() > longueurPrenom || vus.contains(nom.toLower()))
                 continue;

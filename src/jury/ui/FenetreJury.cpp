@@ -1,6 +1,7 @@
 #include "jury/ui/FenetreJury.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "jury/Jury.h"
 #include "platform/Database.h"
@@ -116,6 +117,9 @@ void FenetreJury::construire()
     m_nom->setCompleter(nullptr);
     m_nom->setToolTip(m_licence->toolTip());
     m_prenom = comboSaisie(QStringLiteral("cboPrenom"));
+    // Room for a first name of the field's 15 characters ("Gwenaëlle" was cut).
+    m_prenom->setMinimumContentsLength(15);
+    m_prenom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_recherche = new QToolButton;
     m_recherche->setObjectName(QStringLiteral("cmdRecherche"));
     m_recherche->setText(QStringLiteral("?"));
@@ -444,7 +448,7 @@ void FenetreJury::afficher(QTreeWidgetItem *row)
     } else {
         m_licence->setText(j->noLicence);
         m_nom->setEditText(j->nom.toUpper());
-        m_prenom->setEditText(properCase(j->prenom));
+        m_prenom->setEditText(names::cased(j->prenom));
         m_avecClub->setChecked(!j->noClub.isEmpty());
         m_club->setVisible(m_avecClub->isChecked());
         m_club->setCurrentIndex(m_club->findData(j->noClub));
@@ -512,6 +516,10 @@ void FenetreJury::changement()
 
 void FenetreJury::selectionnerLigue(const QString &noLigue)
 {
+    // A league the league table lacks is offered all the same: the official
+    // keeps it, as the jury file gives it to him.
+    if (!noLigue.isEmpty() && indexTexte(m_ligue, noLigue) < 0)
+        m_ligue->addItem(noLigue);
     m_ligue->setCurrentIndex(noLigue.isEmpty() ? -1 : indexTexte(m_ligue, noLigue));
 }
 
@@ -553,6 +561,14 @@ bool FenetreJury::rechercherPersonne(const QString &licence, const QString &nom,
                     m_club->setCurrentIndex(m_club->findData(club->noClub));
                     selectionnerLigue(club->noLigue);
                 }
+            });
+        // A licensee's league is the one the jury file gives his licence:
+        // his club's, or its master club's where the competition uses them.
+        if (!licence.isEmpty())
+            garde([&] {
+                const std::optional<LicencieJury> l = LicencieDuJury(*m_services.db, licence, m_services.clubMaitre);
+                if (l && l->noLigue)
+                    selectionnerLigue(l->noLigue->toString());
             });
         m_fonction->setFocus();
     } else {

@@ -138,7 +138,7 @@ struct Recherche {
         const auto v = [&](const char *f) { return q.value(r.indexOf(QLatin1String(f))); };
         AthleteTrouve a;
         a.nom = nzText(v("nom")).toUpper();
-        a.prenom = properCase(nzText(v("prenom")));
+        a.prenom = names::cased(nzText(v("prenom")));
         a.nomPrenom = a.nom + QLatin1Char(' ') + a.prenom;
         a.licence = nzText(v("nolicence"));
         const QString sexe = nzText(v("sexe"));

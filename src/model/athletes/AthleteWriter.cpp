@@ -1,5 +1,6 @@
 #include "model/athletes/AthleteWriter.h"
 
+#include "core/Names.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
 #include "database/ValueConversion.h"
@@ -40,6 +41,11 @@ std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDi
 QVariant properCased(const QVariant &v)
 {
     return v.isNull() ? v : QVariant(properCase(v.toString()));
+}
+
+QVariant nameCased(const QVariant &v)
+{
+    return v.isNull() ? v : QVariant(names::cased(v.toString()));
 }
 
 bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetition = std::nullopt)
@@ -97,8 +103,10 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
                 continue;
             }
             put(name, value);
-        } else if (name == QLatin1String("nationalite") || name == QLatin1String("prenom")) {
+        } else if (name == QLatin1String("nationalite")) {
             put(name, properCased(value));
+        } else if (name == QLatin1String("prenom")) {
+            put(name, nameCased(value));
         } else if (name == QLatin1String("nom")) {
             put(name, value.isNull() ? value : QVariant(value.toString().toUpper()));
         } else if (name == QLatin1String("pratiquant")) {
@@ -153,8 +161,10 @@ SavedAthlete UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &f
         if (!fields.contains(name) || def.autoIncrement || name == QLatin1String("nocompetition"))
             continue;
         const QVariant value = fields.value(name);
-        if (name == QLatin1String("nationalite") || name == QLatin1String("prenom")) {
+        if (name == QLatin1String("nationalite")) {
             values.append({name, properCase(nzText(value))});
+        } else if (name == QLatin1String("prenom")) {
+            values.append({name, names::cased(nzText(value))});
         } else if (name == QLatin1String("categorie")) {
             const std::optional<QString> computed = computedCategory(c, fields, saved.findings);
             values.append({name, computed ? QVariant(*computed) : value});

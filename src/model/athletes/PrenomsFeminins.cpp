@@ -23,7 +23,7 @@ bool AjouterPrenomFeminin(Database &db, Interaction &ui, const QString &prenom)
 {
     try {
         if (!IsPrenomFeminin(db, prenom))
-            db.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {properCase(prenom)});
+            db.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {names::cased(prenom)});
         return true;
     } catch (const Error &e) {
         TraiteErreur(ui, e);

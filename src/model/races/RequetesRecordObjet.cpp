@@ -58,7 +58,8 @@ records::SourceDetection sourceDetection(const cCompetitions &competitions, Data
         QList<records::EpreuveDetection> out;
         for (const QVariantMap &r : db.rows(s->sql, s->params))
             out.append({r.value(QStringLiteral("nocourse")), r.value(QStringLiteral("nomcourse")),
-                        r.value(QStringLiteral("detectionrecord"))});
+                        r.value(QStringLiteral("detectionrecord")),
+                        r.value(QStringLiteral("officielle")).toInt() != 0});
         return out;
     };
     source.statutsCandidats = [&competitions, &db](qint32 noCompetition, qint32 noObjet) {

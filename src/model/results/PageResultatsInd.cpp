@@ -511,7 +511,7 @@ grid::RowCommit PageResultatsInd::DelierEngagement(int row)
     return ecrite;
 }
 
-int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
+PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
 {
     const qint64 no = noResultat(row);
     m_grille->revertRow();
@@ -534,7 +534,7 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
                                                          "Voulez-vous créer l'engagement ?"),
                                           Buttons::YesNo, Icon::Question, DefaultButton::First);
             if (a != Answer::Yes)
-                return rafraichir(no);
+                return {rafraichir(no), false};
             if (m_epreuve) {
                 // The event's own writer: its automatic values, its entries
                 // grid (whose pending edits go) and its count.
@@ -542,20 +542,20 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
                     entrees->discardChanges();
                 engagement = m_epreuve->AddEngagement(dossard, false);
                 if (engagement == 0)
-                    return rafraichir(no); // the event has shown why
+                    return {rafraichir(no), false}; // the event has shown why
             } else {
                 engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
             lierEngagement(no, engagement, false);
-            return rafraichir(no);
+            return {rafraichir(no), true};
         }
         if (rules::resultatDuDossard(m_db, m_course, dossard)) {
             signaler(messageError(rules::kMessageDejaClasse));
-            return rafraichir(no);
+            return {rafraichir(no), false};
         }
         const VerdictCategorie verdict = TestCategorieAutorisee(engagement);
         if (verdict == VerdictCategorie::Refuse)
-            return rafraichir(no);
+            return {rafraichir(no), false};
         Transaction tr(m_db);
         lierEngagement(no, engagement, verdict == VerdictCategorie::Exception);
         const bool hc = Database::fromStored(
@@ -566,11 +566,12 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
         tr.commit();
     } catch (const Error &e) {
         signaler(e);
+        return {rafraichir(no), false};
     }
-    return rafraichir(no);
+    return {rafraichir(no), true};
 }
 
-int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
+PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
 {
     try {
         const std::optional<qint32> relais =
@@ -578,17 +579,17 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
         if (!relais) {
             // No entry is made on a relay: the row stays as it was.
             signaler(messageError(kMessageDossardSansEngagement));
-            return rafraichir(no);
+            return {rafraichir(no), false};
         }
         if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard,
                                      static_cast<qint32>(no))) {
             signaler(messageError(rules::kMessageDejaClasse));
-            return rafraichir(no);
+            return {rafraichir(no), false};
         }
         // The leg's runner checked against the leg's race, asked before the
         // write; an exception marks nothing on a relay leg.
         if (TestCategorieAutorisee(*relais) == VerdictCategorie::Refuse)
-            return rafraichir(no);
+            return {rafraichir(no), false};
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
         // A time typed before the bib counts for the team now (a time under
@@ -598,8 +599,9 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
         tr.commit();
     } catch (const Error &e) {
         signaler(e);
+        return {rafraichir(no), false};
     }
-    return rafraichir(no);
+    return {rafraichir(no), true};
 }
 
 bool PageResultatsInd::ModifierHc(int row, bool hc)

@@ -120,10 +120,17 @@ public:
     // answered.
     int rafraichir(std::optional<qint64> noResultat = std::nullopt, bool derniere = false);
 
+    // The row shown after a bib, and whether the bib was taken: one left
+    // unlinked (no entry made, already placed, refused) is to be corrected,
+    // so the cursor stays on it.
+    struct DossardSaisi {
+        int ligne = -1;
+        bool pris = false;
+    };
     // The bib typed in the row's bib cell: links the row to the entry that
     // carries it (after the participation and category checks), or offers to
-    // create the entry. Answers the row shown afterwards.
-    int SaisieDossardResultat(int row, const QVariant &dossard);
+    // create the entry.
+    DossardSaisi SaisieDossardResultat(int row, const QVariant &dossard);
     // A framed read "*123*": a new row with that bib. False when the text is
     // not a read (then nothing is added).
     bool TraiterLectureCodeBarre(const QString &text);
@@ -209,7 +216,7 @@ private:
     grid::CellVerdict deduireTempsRelais(grid::RowEdit &row);
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
     void suivreTempsSaisi(int row);
-    int SaisieDossardRelais(qint64 noResultat, qint32 dossard);
+    DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard);
     void signaler(const Error &error, const QString &contexte = {});
     // Runs a list import that may make entries through the event: until it
     // returns, the entries count as possibly changed (a list that throws has

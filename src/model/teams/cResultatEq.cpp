@@ -3,6 +3,8 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/races/cCourse.h"
 #include "platform/Database.h"
+#include "rules/ReglesEquipe.h"
+#include "rules/ResultatsEquipe.h"
 
 namespace qp::teams
 {
@@ -19,11 +21,8 @@ void cResultatEq::Affiche()
 
 qint32 cResultatEq::GetNbEquipe() const
 {
-    return m_parent.state()
-        .db()
-        .scalar(QStringLiteral("SELECT count(*) FROM tResultatEquipe WHERE NoCourse = ? AND NoFiltre IS NULL"),
-                {m_parent.NoCourse()})
-        .toInt();
+    Database &db = m_parent.state().db();
+    return rules::GetNbEquipe(db, rules::LireReglesEquipe(db, m_parent.NoCourse(), false));
 }
 
 } // namespace qp::teams

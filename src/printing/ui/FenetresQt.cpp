@@ -11,7 +11,11 @@
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetreFormatEtiquette.h"
+#include "reference/ui/PlacementEcran.h"
 
+#include <utility>
+
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -45,6 +49,10 @@ FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiA
     };
     m.afficher = [this] {
         m_dialogue->show();
+        // Whole on the screen at its size for the print asked (its frame
+        // changes with the print: the placing table's opened past the bottom).
+        m_dialogue->adjustSize();
+        reference::ui::garderDansEcran(*m_dialogue);
         m_dialogue->raise();
         m_dialogue->activateWindow();
     };
@@ -100,6 +108,9 @@ void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
         };
         m_visualiseur->fermee = [this] {
             m_visualiseur = nullptr;
+            for (const QPointer<QWidget> &w : std::exchange(m_enRetrait, {}))
+                if (w)
+                    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
             if (visualiseurOuvert)
                 visualiseurOuvert(false);
         };
@@ -126,6 +137,15 @@ void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
             visualiseurOuvert(true);
     }
     m_visualiseur->afficher(std::move(pages));
+    // The preview opens inside the main window: the windows of their own that
+    // stand above it (the podium window that asked for it) would hide it.
+    if (m_mdi)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_principale && w != m_dialogue && w->windowType() == Qt::Window && w->isVisible() &&
+                !w->isMinimized() && w->parentWidget() && w->parentWidget()->window() == m_principale) {
+                m_enRetrait << w;
+                w->showMinimized();
+            }
     if (m_mdi) {
         if (!cadre)
             cadre = qobject_cast<QMdiSubWindow *>(m_visualiseur->parentWidget());

@@ -5,6 +5,7 @@
 #include "printing/FiltresResultat.h"
 #include "printing/ui/EnregistrementPdf.h"
 
+#include <QList>
 #include <QPointer>
 #include <QPrinter>
 #include <functional>
@@ -93,6 +94,9 @@ private:
     QPointer<DialogueImpression> m_dialogue;
     QPointer<FenetreEtat> m_visualiseur;
     QPointer<QMdiSubWindow> m_desactivee; // the child window disabled while the dialog is open
+    // The windows of their own (the podium window) that stepped aside while
+    // the preview is shown; they come back when it closes.
+    QList<QPointer<QWidget>> m_enRetrait;
     QPrinter m_imprimante;
     qint32 m_formatChoisi = 0;
     cFiltreRes m_filtres;

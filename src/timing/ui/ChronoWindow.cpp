@@ -290,6 +290,8 @@ void ChronoWindow::setPanneauChrono(std::function<void(bool)> afficher)
 void ChronoWindow::InitForm(ModeChrono mode)
 {
     m_session->InitForm(mode);
+    m_txtDistanceDepart->setText(m_session->distanceDepart);
+    m_txtDistanceTour->setText(m_session->distanceTour);
     afficherMode();
     rafraichir();
     tick();

@@ -24,6 +24,9 @@
 #include "workspace/ui/Raccourcis.h"
 #include "workspace/ui/TeamsPage.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -93,6 +96,21 @@ CompetitionWindow::~CompetitionWindow()
 {
     m_ws.setGestionRaccourcis({});
 }
+
+namespace
+{
+
+// Room for a race's results node with its count, at its depth (under the
+// competition, the event and the race), so that the counts show whole.
+int largeurArbre(const QTreeWidget &arbre)
+{
+    const QStyle *style = arbre.style();
+    const int texte = arbre.fontMetrics().horizontalAdvance(QStringLiteral("Résultats individuels(9999)"));
+    return 4 * arbre.indentation() + style->pixelMetric(QStyle::PM_SmallIconSize) + texte + 2 * arbre.frameWidth() +
+           style->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+}
+
+} // namespace
 
 void CompetitionWindow::build(const PageRegistry &pages)
 {
@@ -256,12 +274,12 @@ void CompetitionWindow::build(const PageRegistry &pages)
             }
         });
 
-    auto *splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(gauche);
-    splitter->addWidget(m_stack);
-    splitter->setStretchFactor(1, 3);
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->addWidget(gauche);
+    m_splitter->addWidget(m_stack);
+    m_splitter->setStretchFactor(1, 3);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(splitter);
+    layout->addWidget(m_splitter);
 
     m_aideSaisie = new QTimer(this);
     m_aideSaisie->setObjectName(QStringLiteral("timAideSaisie"));
@@ -452,6 +470,17 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_tree->viewport() && event->type() == QEvent::ContextMenu)
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void CompetitionWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The tree's first width shows its counts; the user may move it after.
+    if (std::exchange(m_largeurArbreDonnee, true))
+        return;
+    const int total = m_splitter->width() - m_splitter->handleWidth();
+    const int arbre = std::min(largeurArbre(*m_tree), total * 2 / 5);
+    m_splitter->setSizes({arbre, total - arbre});
 }
 
 void CompetitionWindow::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 #include <array>
 
 class QLabel;
+class QSplitter;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
@@ -52,8 +53,11 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QSplitter *m_splitter = nullptr;
+    bool m_largeurArbreDonnee = false;
     void build(const PageRegistry &pages);
     void nodeAdded(const QString &key);
     void nodeRemoved(const QString &key);

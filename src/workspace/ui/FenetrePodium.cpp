@@ -163,6 +163,10 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
     m_nbPodium = new QLabel(QStringLiteral("nbPod"), this);
     m_nbPodium->setObjectName(QStringLiteral("lblNbPodium"));
     m_nbPodium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for its longest text: the buttons beside it keep their places
+    // (they moved between one and two rows as the count changed).
+    m_nbPodium->setMinimumWidth(
+        m_nbPodium->fontMetrics().horizontalAdvance(QStringLiteral("999 podiums, seulement 999 validés")));
 
     // The buttons wrap onto a second line rather than widen the window past
     // a small screen.

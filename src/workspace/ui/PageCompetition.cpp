@@ -3,6 +3,7 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/EnregistrementCompetition.h"
+#include "reference/ui/PlacementEcran.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -188,8 +190,14 @@ void PageCompetition::ajouterCalendrier()
     m_calendrier->hide();
     connect(bouton, &QAction::triggered, this, [this, debut] {
         m_calendrier->setSelectedDate(m_ws.state().today());
-        m_calendrier->move(debut->mapToGlobal(QPoint(0, debut->height())));
+        // Under the field, whole on the screen (800 pixels wide included),
+        // at the size it takes once shown.
+        const QRect champ(debut->mapToGlobal(QPoint(0, 0)), debut->size());
+        m_calendrier->move(champ.bottomLeft());
         m_calendrier->show();
+        if (const QScreen *ecran = debut->screen())
+            m_calendrier->move(reference::ui::placerSousAncre(ecran->availableGeometry(), champ,
+                                                              m_calendrier->frameGeometry().size()));
         m_calendrier->setFocus();
     });
     const auto choisie = [this, debut](QDate date) {

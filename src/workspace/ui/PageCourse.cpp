@@ -130,10 +130,16 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
 
     auto *equipe = new QGroupBox(etat.text(QStringLiteral("fraSousPropriete(13)")));
     lier("fraSousPropriete(13)", equipe, "fraSousPropriete(13)");
-    // Long labels: each above its box.
+    // Long labels: each above its box, on the whole width of the frame (a
+    // wrapped label in the label column took three lines on a small screen).
     auto *criteres = formulaire();
-    criteres->setRowWrapPolicy(QFormLayout::WrapAllRows);
     equipe->setLayout(criteres);
+    const auto critere = [&criteres, &libelle](const QString &caption, QWidget *champ) {
+        QLabel *l = libelle(caption);
+        l->setBuddy(champ);
+        criteres->addRow(l);
+        criteres->addRow(champ);
+    };
     auto *mode = new QWidget;
     auto *options = new QHBoxLayout(mode);
     options->setContentsMargins(0, 0, 0, 0);
@@ -145,19 +151,14 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     }
     options->addStretch(1);
     criteres->addRow(lier("classementpt", mode, "fraClassementPT"));
-    criteres->addRow(libelle(QStringLiteral("nb. athlètes composant l'équipe")),
-                     texte("nbathleteind", "txtNbAthleteInd"));
-    criteres->addRow(libelle(QStringLiteral("nb. athlètes comptant dans l'équipe")),
-                     texte("nbathleteeq", "txtNbAthleteEq"));
-    criteres->addRow(libelle(QStringLiteral("nb. hommes Min. dans la composition de l'équipe")),
-                     texte("nbhind", "txtNbHInd"));
-    criteres->addRow(libelle(QStringLiteral("nb. femmes Min. dans la composition de l'équipe")),
-                     texte("nbfind", "txtNbFInd"));
-    criteres->addRow(
-        libelle(QStringLiteral("nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)")),
-        texte("nbetrangeraut", "txtNbEtrangerAut"));
-    criteres->addRow(libelle(QStringLiteral("épreuve adaptée jeune : unité affichage (m, tours)")),
-                     texte("uniteresequipe", "txtUniteResEquipe"));
+    critere(QStringLiteral("nb. athlètes composant l'équipe"), texte("nbathleteind", "txtNbAthleteInd"));
+    critere(QStringLiteral("nb. athlètes comptant dans l'équipe"), texte("nbathleteeq", "txtNbAthleteEq"));
+    critere(QStringLiteral("nb. hommes Min. dans la composition de l'équipe"), texte("nbhind", "txtNbHInd"));
+    critere(QStringLiteral("nb. femmes Min. dans la composition de l'équipe"), texte("nbfind", "txtNbFInd"));
+    critere(QStringLiteral("nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)"),
+            texte("nbetrangeraut", "txtNbEtrangerAut"));
+    critere(QStringLiteral("épreuve adaptée jeune : unité affichage (m, tours)"),
+            texte("uniteresequipe", "txtUniteResEquipe"));
     haut->addWidget(equipe);
 
     // The race's qualification criteria, and the number of qualified teams
@@ -182,8 +183,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     actions->addStretch(1);
     qualif->addLayout(actions);
     auto *nbQ = new QHBoxLayout;
+    // One line: wrapped beside its box it took three.
     auto *libelleNbQ = new QLabel;
-    libelleNbQ->setWordWrap(true);
     nbQ->addWidget(lier("lblNbEquipeQualif", libelleNbQ, "lblNbEquipeQualif"));
     QWidget *nbQEq = texte("nbqeq", "txtNbQEq");
     libelleNbQ->setBuddy(nbQEq);

@@ -404,8 +404,11 @@ void PageResultatsEquipe::rafraichir()
     m_modele->setQuery({s.sql, s.params});
     m_modele->setSort({m_commandes->champTri, m_commandes->triDecroissant});
     m_modele->reload();
-    if (teams::cResultatEq *r = m_ws.resultatEq())
+    if (teams::cResultatEq *r = m_ws.resultatEq()) {
         r->vue = m_commandes->vue();
+        // The tree's count follows the ranking just read.
+        m_ws.raise(Evenement::ResultatEqCountChanged, *r, -1);
+    }
     m_supprimerNonFiltres->setVisible(!m_commandes->noFiltreImp() && m_modele->rowCount() > 0);
 }
 

@@ -125,12 +125,23 @@ void PageResultatsInd::lier()
             disconnect(m_modele, nullptr, this, nullptr);
         m_modele = m;
         m_valeurSaisie = false;
-        if (m)
+        if (m) {
             connect(m, &grid::GridModel::valueWritten, this, [this] { m_valeurSaisie = true; });
+            // The race's node counts the rows as they come and go.
+            connect(m, &QAbstractItemModel::modelReset, this, &PageResultatsInd::compterLignes);
+            connect(m, &QAbstractItemModel::rowsInserted, this, &PageResultatsInd::compterLignes);
+            connect(m, &QAbstractItemModel::rowsRemoved, this, &PageResultatsInd::compterLignes);
+        }
     }
     afficherPlage();
     if (m_tours)
         m_tours->lier();
+}
+
+void PageResultatsInd::compterLignes()
+{
+    if (results::cResultat *r = m_saisie ? m_ws.resultat() : nullptr)
+        m_ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
 }
 
 void PageResultatsInd::hcModifie(qint64)

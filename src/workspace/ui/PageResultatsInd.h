@@ -39,6 +39,8 @@ protected:
 private:
     // The results bound to the grid changed: show them.
     void lier();
+    // The race's node shows the number of rows.
+    void compterLignes();
     // The grid shows its rows again from the first one.
     void rafraichir();
 

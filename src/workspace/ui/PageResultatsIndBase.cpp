@@ -82,10 +82,13 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
     if (saisie)
         connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
             // The cursor stays in the column that Tab or Enter took it to:
-            // the time is typed next.
+            // the time is typed next. A bib that was not taken is corrected
+            // first: the cursor goes back to it.
             const int colonne = m_grille->currentColumn();
-            if (m_saisie)
-                montrer(m_saisie->SaisieDossardResultat(row, dossard), colonne);
+            if (!m_saisie)
+                return;
+            const results::PageResultatsInd::DossardSaisi d = m_saisie->SaisieDossardResultat(row, dossard);
+            montrer(d.ligne, d.pris ? colonne : static_cast<int>(ColRes::dossard));
         });
     actualiser();
 }
