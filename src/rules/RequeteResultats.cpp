@@ -191,12 +191,13 @@ std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, 
 
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s)
 {
-    const SqlStatement requete = sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place "), c, s);
+    const SqlStatement requete =
+        sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place, r.performance "), c, s);
     Statement q(db, requete.sql);
     q.select(requete.params);
     std::vector<RangListe> rangs;
     while (q.next())
-        rangs.push_back({q.integer(0), q.value(1), q.value(2)});
+        rangs.push_back({q.integer(0), q.value(1), q.value(2), q.text(3)});
     return rangs;
 }
 

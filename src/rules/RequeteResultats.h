@@ -82,12 +82,13 @@ SqlStatement sqlGrilleResultats(const ContexteCourse &c);
 
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
-// What the bib and time lists read of each row: its key, its entry's bib
-// and its place.
+// What the bib and time lists read of each row: its key, its entry's bib,
+// its place and its performance's text (a status: "DNF", "DQ", ...).
 struct RangListe {
     qint64 noResultat = 0;
     QVariant dossard;
     QVariant place;
+    QString performance{};
 };
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 

@@ -585,6 +585,35 @@ void SaisieDonnee::AffecteLicenceFiche(const QString &licence)
     m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);
 }
 
+namespace
+{
+
+// Whether the athlete `noAthlete` goes onto the result row whose entry is
+// `noEngagement`: the entry to make asked for, the race participation (637,
+// thrown) and the category checked, the questions through `ui`. Answers the
+// category verdict, or nothing when refused.
+std::optional<results::VerdictCategorie> accepterResultat(results::PageResultatsInd &s, Interaction &ui,
+                                                          const QVariant &noAthlete, const QString &sexe,
+                                                          const QString &categorie, const QVariant &noEngagement)
+{
+    // A row without entry gets one only when the user wants it, but an
+    // athlete already placed in the race is refused whatever the answer.
+    const bool creer = !noEngagement.isNull() ||
+                       ui.message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
+                                                 "Voulez-vous créer l'engagement ?"),
+                                  Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
+    if (s.athleteClasse(noAthlete))
+        throw messageError(rules::kMessageDejaClasse);
+    if (!creer)
+        return std::nullopt;
+    const results::VerdictCategorie verdict = s.TestCategorieAutorisee(ui, 0, sexe, categorie);
+    if (verdict == results::VerdictCategorie::Refuse)
+        return std::nullopt;
+    return verdict;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // The athlete fill-in of an entry row.
 
@@ -614,10 +643,16 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     QString noClubEquipe;
     // What the athlete was written without, shown once the write has ended.
     QList<Finding> constats;
-    // On the entry list the licence is asked about before anything stays:
-    // refused, the athlete and team just made go back with the write.
+    // The questions that decide whether the athlete stays (its licence; on
+    // the results the entry to make and the race's category) are asked
+    // inside the write: refused, the athlete and team just made go back
+    // with it. (A refusal used to leave them behind, linked to nothing.)
     const bool liste = !resultats && !relais;
-    athletes::LicenceVerdict verdict = athletes::LicenceVerdict::Valide;
+    results::PageResultatsInd *saisie = resultats && m_ws.resultat() ? m_ws.resultat()->saisie() : nullptr;
+    if (resultats && (!saisie || m != &saisie->grille()))
+        return;
+    bool refuse = false;
+    results::VerdictCategorie verdictCategorie = results::VerdictCategorie::Autorise;
     bool fini = false; // the fill-in ended with nothing to write
     QuestionReplay replay;
     DeferredInteraction differe(m_ws.ui(), replay);
@@ -630,7 +665,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             club.reset();
             noClubEquipe.clear();
             constats.clear();
-            fini = false;
+            fini = refuse = false;
             Transaction t(db);
             const auto ajouter = [&](const OrderedDict &champs) {
                 const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
@@ -764,11 +799,16 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     constats << athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt()).findings;
                 }
             }
-            if (liste) {
-                verdict = athletes::TestValidEngagementOnAthlete(*c, differe, noAthlete);
-                if (verdict == athletes::LicenceVerdict::Refuse)
-                    return;
+            refuse = athletes::TestValidEngagementOnAthlete(*c, differe, noAthlete) == athletes::LicenceVerdict::Refuse;
+            if (!refuse && resultats) {
+                const std::optional<results::VerdictCategorie> accepte =
+                    accepterResultat(*saisie, differe, noAthlete, sexe, categorie,
+                                     m->recordValue(row, m->column(QStringLiteral("noengagement"))));
+                refuse = !accepte;
+                verdictCategorie = accepte.value_or(results::VerdictCategorie::Autorise);
             }
+            if (refuse)
+                return;
             t.commit();
         });
     } catch (const Error &) {
@@ -778,14 +818,19 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     differe.showTold();
     if (fini)
         return;
-    if (verdict == athletes::LicenceVerdict::Refuse) {
-        // Nothing of the refused athlete stays (a refusal used to leave the
-        // athlete made and a blank entry): the row's edits go, and so does
-        // an entry made for it ("Nouvel engagement", a read) still without
-        // athlete.
+    if (refuse) {
+        if (relais) {
+            // The leg's own cells are written all the same; it gets no runner.
+            AffecteAthleteRelais(QVariant(), row, colonne);
+            return;
+        }
+        // Nothing of the refused athlete stays: the row's edits go, and so
+        // does an entry made for it on the list ("Nouvel engagement", a
+        // read) still without athlete.
         const QVariant entree = m->key(row);
         m->revertRow();
-        retirerEngagementNouveau(*e, grille, entree);
+        if (liste)
+            retirerEngagementNouveau(*e, grille, entree);
         donnees.focus(grille);
         return;
     }
@@ -795,7 +840,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
 
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
-                               row, colonne);
+                               row, colonne, verdictCategorie == results::VerdictCategorie::Exception);
         return;
     }
     if (relais) {
@@ -818,15 +863,14 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
 // ---------------------------------------------------------------------------
 // The athlete fill-in of a result row.
 
-void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, const QString &colonne)
+void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, const QString &colonne, bool exception)
 {
-    competition::cCompetition *c = m_ws.competition();
     events::cEpreuve *e = m_ws.epreuve();
     results::cResultat *r = m_ws.resultat();
     results::PageResultatsInd *s = r ? r->saisie() : nullptr;
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(Grille::Resultats);
-    if (!c || !e || !s || m != &s->grille() || row < 0 || row >= m->rowCount())
+    if (!e || !s || m != &s->grille() || row < 0 || row >= m->rowCount())
         return;
     const qint64 noResultat = s->noResultat(row);
     const QVariant noEngagement = m->recordValue(row, m->column(QStringLiteral("noengagement")));
@@ -835,28 +879,12 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
     const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
     m->discardChanges();
     try {
-        if (athletes::TestValidEngagementOnAthlete(*c, a.noAthlete) == athletes::LicenceVerdict::Refuse)
-            return;
-        // A row without entry gets one only when the user wants it, but an
-        // athlete already placed in the race is refused whatever the answer.
-        const bool creer =
-            !noEngagement.isNull() ||
-            m_ws.ui().message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
-                                             "Voulez-vous créer l'engagement ?"),
-                              Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
-        if (s->athleteClasse(a.noAthlete))
-            throw messageError(rules::kMessageDejaClasse);
-        if (!creer)
-            return;
-        const results::VerdictCategorie verdict = s->TestCategorieAutorisee(0, a.sexe, a.categorie);
-        if (verdict == results::VerdictCategorie::Refuse)
-            return;
         const qint32 entree = e->UpdateEngagement(noEngagement, a.noAthlete, a.noEquipe);
         m->setRowTexts(row, gardees);
         const grid::RowCommit commit = m->commitRow();
         if (commit.status == grid::RowCommit::Status::Failed && commit.error)
             throw *commit.error;
-        s->lierEngagement(noResultat, entree, verdict == results::VerdictCategorie::Exception);
+        s->lierEngagement(noResultat, entree, exception);
     } catch (const Error &) {
         m->discardChanges();
         s->rafraichir(noResultat);
@@ -890,10 +918,9 @@ std::optional<rules::Equipe> SaisieDonnee::equipeComposee() const
 
 void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, const QString &colonne)
 {
-    competition::cCompetition *c = m_ws.competition();
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(Grille::CompositionRelais);
-    if (!c || !m || row < 0 || row >= m->rowCount())
+    if (!m || row < 0 || row >= m->rowCount())
         return;
     // The leg's own cells are kept and written first; the typed licence or
     // name is not written as such: the leg shows its runner.
@@ -909,7 +936,7 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, cons
     try {
         if (!ecrire())
             return;
-        if (athletes::TestValidEngagementOnAthlete(*c, noAthlete) != athletes::LicenceVerdict::Refuse) {
+        if (!noAthlete.isNull()) {
             m->setValue(row, m->column(QStringLiteral("noathlete")), noAthlete);
             ecrire();
         }

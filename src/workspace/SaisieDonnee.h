@@ -131,12 +131,12 @@ private:
         QString categorie;
         QString sexe;
     };
-    // The fill-in's last step on the results grid: the row is linked to an
-    // entry of the event for that athlete (made on request), after the
-    // licence, race participation (637) and category checks.
-    void AffecteAthleteResultat(const AthleteRemplissage &athlete, int row, const QString &colonne);
+    // The fill-in's last step on the results grid, once accepted: the row is
+    // linked to an entry of the event for that athlete (made when the row
+    // had none), typed "I" when entered as a category `exception`.
+    void AffecteAthleteResultat(const AthleteRemplissage &athlete, int row, const QString &colonne, bool exception);
     // The fill-in's last step on a relay leg: the leg's own cells written,
-    // then, unless the licence is refused, its runner.
+    // then its runner (none when the licence was refused).
     void AffecteAthleteRelais(const QVariant &noAthlete, int row, const QString &colonne);
     // The team of the team entry whose composition is shown.
     std::optional<rules::Equipe> equipeComposee() const;

@@ -124,6 +124,8 @@ private slots:
     void listeDossardsRevoitUnDossardCree();
     void listeTemps_data();
     void listeTemps();
+    void listeTempsLaisseLesStatuts_data();
+    void listeTempsLaisseLesStatuts();
     void niveaux();
     void tempsOfficielEtReel();
     void qualification_data();
@@ -512,6 +514,13 @@ void TestResultats::effacements()
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
     rules::EffacePlace(f.db, co);
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place IS NULL"), 2);
+
+    // A status is no time, but it goes with the times: the row it leaves
+    // has no place until the race is numbered again, not the status's code.
+    course({"3:100:1", "4:DNF:9999991", "5:200:2", "6:NM:9999994"});
+    rules::EffaceTemps(f.db, f.contexte(co));
+    QCOMPARE(f.classement(co), (QStringList{"4:", "6:", "3:1", "5:2"}));
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE nocourse = ? AND performance IS NULL", {co}), 4);
 }
 
 void TestResultats::categorie_data()
@@ -747,6 +756,47 @@ void TestResultats::listeTemps()
                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement "
                                          "ORDER BY r.place"),
              expected);
+}
+
+void TestResultats::listeTempsLaisseLesStatuts_data()
+{
+    QTest::addColumn<QList<int>>("bibs");      // 0: no bib
+    QTest::addColumn<QStringList>("expected"); // bib:place:time
+    QTest::addColumn<QStringList>("warnings");
+    // Bibs 1 and 2 finished, bib 3 did not, bib 4 was disqualified.
+    QTest::newRow("more times than finishers")
+        << QList<int>{0, 0, 0} << QStringList{"1:1:101", "2:2:102", "-:3:103", "3:9999991:", "4:9999992:"}
+        << QStringList{};
+    QTest::newRow("a status row's bib") << QList<int>{1, 3, 0}
+                                        << QStringList{"1:1:101", "2:2:103", "3:9999991:", "4:9999992:"}
+                                        << QStringList{"Le dossard 3 est DNF : son temps n'a pas été importé."};
+    QTest::newRow("bib inserted, then more times")
+        << QList<int>{1, 8, 0, 0} << QStringList{"1:1:101", "8:2:102", "2:3:103", "-:4:104", "3:9999991:", "4:9999992:"}
+        << QStringList{};
+}
+
+// A time list never writes over a DNF, DQ, DNS or NM row: the status stays,
+// the times go to the timed rows, then to new rows.
+void TestResultats::listeTempsLaisseLesStatuts()
+{
+    QFETCH(QList<int>, bibs);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warnings);
+    course({"1::1", "2::2", "3:dnf:9999991", "4:DQ:9999992"});
+    f.db.exec("UPDATE tResultat SET performancen = NULL");
+    QList<LigneDossardTemps> lignes;
+    for (int i = 0; i < bibs.size(); ++i)
+        lignes << LigneDossardTemps{
+            .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
+    const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, [](qint32) { return ChoixDossardAbsent::Inserer; });
+    QCOMPARE(b.avertissements, warnings);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
+                                         "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
+                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                         "ORDER BY r.place"),
+             expected);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT performance FROM tResultat WHERE place > 9999990 ORDER BY place"),
+             (QStringList{"dnf", "DQ"}));
 }
 
 void TestResultats::niveaux()

@@ -1090,7 +1090,8 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(3)");
     QCOMPARE(ui.lastMessage(), QString("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?"));
-    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::9999991"}));
+    // The DNF went with the times: its row keeps no status code as place.
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::"}));
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(4)");
     QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
@@ -1242,6 +1243,9 @@ void TestEkidenPages::runnerPutOnALeg_data()
     QTest::newRow("licence refused") << "nolicence"
                                      << "555555" << false << ""
                                      << "Ce licencié possède une licence de type 'Non pratiquant'";
+    QTest::newRow("licensee refused") << "nolicence"
+                                      << "888001" << false << ""
+                                      << "Ce licencié possède une licence de type 'Non pratiquant'";
     QTest::newRow("unknown name: a new athlete of the team's league") << "nom"
                                                                       << "Zidane" << false << "ZIDANE /IDF"
                                                                       << "";
@@ -1250,7 +1254,7 @@ void TestEkidenPages::runnerPutOnALeg_data()
 // A leg added with "Nouveau" (its position and automatic bib), then its
 // runner typed by name or licence: the leg row is written with the runner
 // and keeps its bib; a runner of another leg (627) or a refused licence
-// leaves the leg without one.
+// leaves the leg without one, and no athlete made for it.
 void TestEkidenPages::runnerPutOnALeg()
 {
     QFETCH(QString, colonne);
@@ -1284,12 +1288,16 @@ void TestEkidenPages::runnerPutOnALeg()
     const qint64 autreEquipe = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
     db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 21)",
             {autreEquipe, autre});
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, pratiquant, typelicence) "
+            "VALUES ('888001', 'BLANC', 'Léo', '069012', 'M', 0, 'COMP')");
     p.ws.state().typingHelp().setAutoSearch(true);
 
     workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
     QVERIFY(page);
     page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(entree), 0);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)"), Qt::LeftButton);
+    const int athletes = db.scalar("SELECT count(*) FROM tAthlete").toInt();
     grid::ui::GridView &g = *page->grilleRelais();
     grid::GridModel &m = *page->modeleRelais();
     QCOMPARE(m.rowCount(), 1);
@@ -1325,6 +1333,8 @@ void TestEkidenPages::runnerPutOnALeg()
         QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     else
         QVERIFY2(!ui.messages.isEmpty() && ui.messages.first().text.startsWith(message), qPrintable(ui.lastMessage()));
+    if (coureur.isEmpty())
+        QCOMPARE(db.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
 }
 
 // The runner's own fields typed on its leg are the runner's: the name, the

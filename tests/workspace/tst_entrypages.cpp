@@ -1942,11 +1942,16 @@ void TestEntryPages::deleteTakesTheRowsSelected()
         return;
     }
     r.click(r.entries);
+    auto *nombre = r.page->findChild<QLabel *>("lblNbEnreg(0)");
+    QVERIFY(nombre);
+    QCOMPARE(nombre->text(), QString("4 engagements"));
     choisirLignes(*r.grid(), 0, 2, extension, r.model()->column("dossard"));
     QTest::mouseClick(r.page->button(3), Qt::LeftButton);
     QCOMPARE(r.ui.lastMessage(),
              QString("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
     QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel"), QStringList{"4"});
+    // The page counts what is left.
+    QCOMPARE(nombre->text(), QString("1 engagement"));
 }
 
 // "Supprimer" on an event without entries asks nothing.

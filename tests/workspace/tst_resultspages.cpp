@@ -191,6 +191,8 @@ private Q_SLOTS:
     void barcodeReaderMode();
     void readStartedFromAnyControlOfAnEmptyPage();
     void gridKeysAndPopup();
+    void enterOnTheTimeOfTheLastRow_data();
+    void enterOnTheTimeOfTheLastRow();
     void resultRangeSwitch();
     void bibListFromTheResultsNode_data();
     void bibListFromTheResultsNode();
@@ -205,6 +207,8 @@ private Q_SLOTS:
     void readerModeFollowsTheEntriesPage();
     void athleteOutsideTheRaceCategories_data();
     void athleteOutsideTheRaceCategories();
+    void refusedLicenseeLeavesNothingOnTheResults_data();
+    void refusedLicenseeLeavesNothingOnTheResults();
     void lapDetails();
     void resultsPrintFromThePage();
     void typedTimeIsWrittenWhenThePageIsLeft_data();
@@ -553,6 +557,57 @@ void TestResultsPages::gridKeysAndPopup()
     QVERIFY(popup && popup->isVisible());
     QVERIFY(r.app->popups().action("mnuSaisieResultat_sm1(0)")->isEnabled());
     popup->hide();
+}
+
+void TestResultsPages::enterOnTheTimeOfTheLastRow_data()
+{
+    QTest::addColumn<QStringList>("statuses"); // typed on bibs 2, 3... before the time, in the grid
+    QTest::addColumn<QString>("typed");        // into the last finisher's time, empty for none
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("a time") << QStringList{} << "3000" << QStringList{"1:1", "2:2", "-:3"};
+    QTest::newRow("DNF typed on the last row") << QStringList{} << "dnf" << QStringList{"1:1", "-:2", "2:9999991"};
+    QTest::newRow("a DNF after it, a time typed")
+        << QStringList{"DNF"} << "3000" << QStringList{"1:1", "-:2", "2:9999991"};
+    QTest::newRow("a DNF and a DQ after it, nothing typed")
+        << QStringList{"DNF", "DQ"} << "" << QStringList{"1:1", "-:2", "2:9999991", "3:9999992"};
+}
+
+// Enter on the time of the last finisher, its bib in, opens the next
+// finisher's row on its bib, also when DNF, DQ, DNS or NM rows follow it
+// at the end of the grid.
+void TestResultsPages::enterOnTheTimeOfTheLastRow()
+{
+    QFETCH(QStringList, statuses);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(2 + static_cast<int>(statuses.size()) - (statuses.isEmpty() ? 0 : 1));
+    const auto taper = [&](int row, const QString &text, Qt::Key fin) {
+        r.grid().setFocus();
+        r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+        if (text.isEmpty()) {
+            QTest::keyClick(&r.grid(), fin);
+            return;
+        }
+        QTest::keyClick(&r.grid(), text.at(0).toLatin1());
+        QTest::keyClicks(r.grid().cellEditor(), text.mid(1));
+        QTest::keyClick(r.grid().cellEditor(), fin);
+    };
+    const auto rangee = [&](int bib) {
+        for (int row = 0; row < r.model()->rowCount(); ++row)
+            if (r.model()->value(row, ColRes::dossard).toInt() == bib)
+                return row;
+        return -1;
+    };
+    for (int i = 0; i < statuses.size(); ++i) {
+        taper(rangee(i + 2), statuses.at(i), Qt::Key_Tab);
+        QVERIFY(r.grid().leaveRow());
+    }
+    taper(rangee(statuses.isEmpty() ? 2 : 1), typed, Qt::Key_Return);
+    QCOMPARE(r.ranking(), ranking);
+    QVERIFY(r.model()->value(r.grid().currentRow(), ColRes::dossard).isNull());
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 void TestResultsPages::resultRangeSwitch()
@@ -936,6 +991,50 @@ void TestResultsPages::athleteOutsideTheRaceCategories()
     const QVariant entry = r.db().scalar("SELECT e.typeengagement FROM tEngagement_Individuel e JOIN tAthlete a ON "
                                          "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'");
     QCOMPARE(entry.isNull() ? QString("-") : entry.toString(), type);
+}
+
+void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults_data()
+{
+    QTest::addColumn<QList<Answer>>("answers"); // licence, entry, category questions in turn
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("entered") << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Yes} << true;
+    QTest::newRow("licence refused") << QList<Answer>{Answer::No} << false;
+    QTest::newRow("entry not wanted") << QList<Answer>{Answer::Yes, Answer::No} << false;
+    QTest::newRow("category refused") << QList<Answer>{Answer::Yes, Answer::Yes, Answer::No} << false;
+}
+
+// A licensee typed on a result row without entry becomes an athlete of the
+// competition (with its club's team) only when it is entered: a "Non" to
+// the licence, the entry or the category question leaves nothing made.
+void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults()
+{
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, kept);
+    Run r;
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, pratiquant, typelicence) "
+                "VALUES ('888001', 'BLANC', 'Luc', '069012', 'M', 'SE', 0, 'COMP')");
+    r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), r.noCourse});
+    r.click(r.ws().competition()->key());
+    r.ws().competition()->param().controleLicenceAut = true;
+    r.click(r.resultsKey);
+    const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
+    const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    for (Answer a : answers)
+        r.ui.answer(a);
+    r.typeAt(ColRes::nolicence, "888001");
+    QTRY_COMPARE(r.ui.messages.size(), answers.size());
+    QVERIFY2(r.ui.messages.first().text.endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    QTRY_COMPARE(r.names(), QStringList{kept ? "BLANC" : "-"});
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + (kept ? 1 : 0));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams + (kept ? 1 : 0));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), kept ? 6 : 5);
+    QCOMPARE(r.model()->rowCount(), 1);
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.model()->value(0, ColRes::nom).toString(), kept ? QString("BLANC") : QString());
 }
 
 void TestResultsPages::lapDetails()

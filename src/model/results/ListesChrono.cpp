@@ -279,11 +279,31 @@ namespace
 
 using Rang = RangListe;
 
-std::vector<Rang> lireRangs(Database &db, const rules::ContexteCourse &c)
+std::vector<Rang> lireRangsListe(Database &db, const rules::ContexteCourse &c)
 {
     rules::SelectionResultats s;
     s.ordre = c.duree() ? rules::OrdreResultats::Place : rules::OrdreResultats::ListeChrono;
     return rules::lireRangsListe(db, c, s);
+}
+
+// The rows that take the times in sequence. A DNF, DQ, DNS or NM row keeps
+// its status and takes no time: a list longer than the timed rows gets new
+// rows rather than writing over a status at the end of the race.
+std::vector<Rang> lireRangs(Database &db, const rules::ContexteCourse &c)
+{
+    std::vector<Rang> rangs = lireRangsListe(db, c);
+    std::erase_if(rangs, [](const Rang &r) { return GetCodeStatutPerf(r.performance).has_value(); });
+    return rangs;
+}
+
+// The status of each bib whose row is a status row, in upper case.
+QHash<qint32, QString> statutsParDossard(Database &db, const rules::ContexteCourse &c)
+{
+    QHash<qint32, QString> statuts;
+    for (const Rang &r : lireRangsListe(db, c))
+        if (!r.dossard.isNull() && GetCodeStatutPerf(r.performance))
+            statuts.insert(r.dossard.toInt(), r.performance.toUpper());
+    return statuts;
 }
 
 // The first row of each bib, so that a line finds its bib's row at once.
@@ -311,6 +331,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     Ecritures ecritures(db);
     std::vector<Rang> rangs = lireRangs(db, c);
     QHash<qint32, std::size_t> parDossard = rangsParDossard(rangs);
+    const QHash<qint32, QString> statuts = statutsParDossard(db, c);
     std::size_t pos = 0; // the row in sequence; rangs.size() once they are exhausted
     QVariant compteur = 0;
     // In an event adapted for young athletes every finisher is first: a row
@@ -326,6 +347,14 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             const std::size_t p = pos;
             const auto trouve = parDossard.constFind(dossard);
             const std::size_t q = trouve == parDossard.cend() ? rangs.size() : *trouve;
+            if (q == rangs.size() && statuts.contains(dossard)) {
+                // The bib's row is a status row: it keeps its status, and the
+                // time, that runner's, goes to no other row.
+                bilan.avertissements << QStringLiteral("Le dossard %1 est %2 : son temps n'a pas été importé.")
+                                            .arg(dossard)
+                                            .arg(statuts.value(dossard));
+                continue;
+            }
             if (q == rangs.size()) {
                 const ChoixDossardAbsent choix = absent ? absent(dossard) : ChoixDossardAbsent::Ignorer;
                 if (choix == ChoixDossardAbsent::Arreter) {

@@ -52,7 +52,8 @@ struct BilanTemps {
     int ecrits = 0;
     bool arrete = false;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
-    // "Temps importé à la 16ème place - Dossard 3 trouvé à la 2ème place"
+    // "Temps importé à la 16ème place - Dossard 3 trouvé à la 2ème place",
+    // or the time of a status row's bib left out
     QStringList avertissements;
 };
 
@@ -60,7 +61,9 @@ struct BilanTemps {
 // other. A line's bib, when given, sends the time to that bib's row (unless
 // the row lies more than ten rows back: a warning, and the time goes to the
 // row in sequence); a bib missing from the race is inserted, ignored or stops
-// the import as `absent` answers. Extra times become new rows. The rows
+// the import as `absent` answers. Extra times become new rows. A DNF, DQ,
+// DNS or NM row keeps its status: it is not in the sequence, and the time of
+// its bib is left out with a warning. The rows
 // written before a stop stay; a failure leaves nothing. With `epreuve` an
 // inserted bib's entry is found or made by the event, as for bib lists.
 BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,

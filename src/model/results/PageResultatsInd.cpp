@@ -465,6 +465,12 @@ void PageResultatsInd::signaler(const Error &error, const QString &contexte)
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
                                                           const QString &categorie)
 {
+    return TestCategorieAutorisee(m_ui, noEngagement, sexe, categorie);
+}
+
+VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
+                                                          const QString &categorie)
+{
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
     const bool autorise = sexe.isEmpty() && categorie.isEmpty()
@@ -472,10 +478,22 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, c
                               : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    const Answer a = m_ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
-                                      QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
-                                  Buttons::YesNo, Icon::Question, DefaultButton::First);
+    const Answer a = ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
+                                    QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+                                Buttons::YesNo, Icon::Question, DefaultButton::First);
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
+}
+
+bool PageResultatsInd::dernierArrivant(int row) const
+{
+    if (row < 0 || row >= m_grille->rowCount() || m_grille->value(row, ColRes::dossard).isNull())
+        return false;
+    // The status rows sort after the finishers: the next finisher's row
+    // comes before them, as it comes after the last row of a grid without.
+    for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante)
+        if (!GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
+            return false;
+    return true;
 }
 
 bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const

@@ -113,6 +113,9 @@ public:
     bool boutonVisible(BoutonRes b) const;
     bool boutonActif(BoutonRes b) const;
     bool saisieActive() const;
+    // Whether `row` is the last finisher of the grid with its bib in: the
+    // last row, or one that only DNF, DQ, DNS or NM rows follow.
+    bool dernierArrivant(int row) const;
     // Real-time mode: the real time is typed into its column (locked otherwise).
     void setModeTempsReel(bool on);
 
@@ -141,6 +144,10 @@ public:
     // as an exception (question); a race that checks nothing allows all.
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});
+    // The same, its question asked through `ui` (a replayed question inside
+    // a write).
+    VerdictCategorie TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
+                                            const QString &categorie);
     // Delete on the bib: the result loses its entry, or its runner's leg on
     // a relay (the bib stays theirs), written with the row's other values;
     // a row that cannot be written drops its changes.

@@ -271,8 +271,10 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         return true;
     }
     // Enter on the time of the last row, its bib in: the next finisher's
-    // row, on its bib. With the reader on, the bibs come from it: the row
-    // is only saved.
+    // row, on its bib. The last row is the last finisher's: DNF, DQ, DNS or
+    // NM rows after it are no finishers to wait for (the grid's last row
+    // alone would leave Enter dead until "Nouveau"). With the reader on, the
+    // bibs come from it: the row is only saved.
     if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && champ == QLatin1String("performance") && row >= 0 &&
         !view.isLocked()) {
         if (QLineEdit *ed = view.cellEditor()) {
@@ -286,7 +288,7 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
             view.leaveRow();
             return false;
         }
-        if (m_saisie->grille().isLastFilledRow(row, QStringLiteral("dossard"))) {
+        if (m_saisie->dernierArrivant(row)) {
             clic(BoutonRes::Nouveau);
             return true;
         }
