@@ -657,7 +657,7 @@ void TestEntryPages::challengeOfATeamShownOnItsRows()
 void TestEntryPages::nationalityPickedKeepsItsCode()
 {
     Run r;
-    r.db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Esp', 'Espagne')");
+    r.db().exec("INSERT OR REPLACE INTO tNationalite (nationalite, libnationalite) VALUES ('Esp', 'Espagne')");
     // An athlete without nationality: the list shows them all.
     const qint64 athlete = r.entered(7, "ANCIEN", "123456");
     r.showEntries();
@@ -2263,11 +2263,11 @@ void TestEntryPages::athleteSearchCombosTypeAhead_data()
                                        << "";
     QTest::newRow("department") << "cboNoDept"
                                 << "97"
-                                << "976"
-                                << "976";
+                                << "971"
+                                << "971";
     QTest::newRow("department of no item") << "cboNoDept"
-                                           << "5"
-                                           << "5"
+                                           << "z"
+                                           << "z"
                                            << "";
     QTest::newRow("club") << "cboNomEquipe"
                           << "0690"
