@@ -7,6 +7,9 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace qp::printing
 {
@@ -95,6 +98,25 @@ QPushButton *boutonAction(QWidget *parent, int index, const QString &libelle)
     bouton->setObjectName(QStringLiteral("cmdAction(%1)").arg(index));
     bouton->setAutoDefault(false);
     return bouton;
+}
+
+void centrerSurPrincipale(QWidget &fenetre, const QWidget *principale)
+{
+    fenetre.adjustSize();
+    const QWidget *cadre = principale ? principale->window() : nullptr;
+    const QScreen *ecran = cadre ? cadre->screen() : fenetre.screen();
+    const QRect zone = ecran ? ecran->availableGeometry() : QRect();
+    QRect r(QPoint(), fenetre.size());
+    r.moveCenter(cadre ? cadre->frameGeometry().center() : zone.center());
+    if (zone.isValid()) {
+        // Its top-left corner last: a window larger than the screen shows
+        // its title bar and first controls.
+        r.moveRight(std::min(r.right(), zone.right()));
+        r.moveBottom(std::min(r.bottom(), zone.bottom()));
+        r.moveLeft(std::max(r.left(), zone.left()));
+        r.moveTop(std::max(r.top(), zone.top()));
+    }
+    fenetre.move(r.topLeft());
 }
 
 } // namespace qp::printing

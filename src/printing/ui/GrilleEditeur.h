@@ -76,4 +76,9 @@ private:
 // A button of the editors' "cmdAction" array.
 QPushButton *boutonAction(QWidget *parent, int index, const QString &libelle);
 
+// Places an editor's window, before it shows, centred on the main window
+// (on the screen without one), moved back where it would pass the screen's
+// edge: whole on a small screen.
+void centrerSurPrincipale(QWidget &fenetre, const QWidget *principale);
+
 } // namespace qp::printing
