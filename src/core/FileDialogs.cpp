@@ -21,7 +21,10 @@ QString choisirFichierEchange(ProgramSettings &settings, Interaction &ui, SensEc
         if (import)
             settings.SetRepertoireDefaultImport(ui, chemin);
         else
-            settings.SetRepertoireDefaultExport(ui, chemin);
+            // Not told when it fails (a full disk): that box would come
+            // before the export's own failure on that disk, a second
+            // message for one failed export.
+            settings.rememberExportFolder(chemin);
     }
     return chemin;
 }

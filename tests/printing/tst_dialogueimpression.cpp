@@ -178,6 +178,7 @@ private slots:
     void placingTablePoints();
     void labelFormatEditorFromTheDots();
     void filterEditorOpensOnARace();
+    void editorsOpenCentredOnTheMainWindow();
 };
 
 void TestDialogueImpression::everyFrameOpensAlone_data()
@@ -646,6 +647,53 @@ void TestDialogueImpression::filterEditorOpensOnARace()
     QVERIFY(!fenetre->isVisible());
     QCOMPARE(b.db.scalar("SELECT COUNT(*) FROM tFiltreIndiv WHERE nomfiltre = 'B1 modifié'").toInt(), 1);
     QVERIFY(b.fenetres->fermerEditeurs());
+}
+
+// The label format and result filter editors open centred on the main
+// window, whole on an 800x600 screen, wherever the print dialog stands.
+void TestDialogueImpression::editorsOpenCentredOnTheMainWindow()
+{
+    Banc b;
+    // The 800x600 corner of the test's screen.
+    const QRect ecran(b.principale.screen()->availableGeometry().topLeft(), QSize(800, 600));
+    b.principale.setGeometry(ecran.x() + 60, ecran.y() + 40, 640, 480);
+    const QPoint centre = b.principale.frameGeometry().center();
+    const auto placee = [&](const QWidget &fenetre) {
+        const QRect cadre = fenetre.frameGeometry();
+        QVERIFY2(
+            ecran.contains(cadre),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(cadre.x()).arg(cadre.y()).arg(cadre.width()).arg(cadre.height())));
+        QVERIFY2(std::abs(cadre.center().x() - centre.x()) <= 2 && std::abs(cadre.center().y() - centre.y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(cadre.center().x()).arg(cadre.center().y())));
+    };
+
+    b.objet.preparation = [](cImpression &) { return false; };
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    b.dialogue().move(ecran.topLeft());
+    b.cliquer("chkEngagSpecif(3)");
+    bool vu = false;
+    std::function<void()> piloter = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *editeur = qobject_cast<FenetreFormatEtiquette *>(QApplication::activeModalWidget());
+            if (!editeur) {
+                piloter();
+                return;
+            }
+            vu = true;
+            placee(*editeur);
+            editeur->close();
+        });
+    };
+    QCoreApplication::processEvents();
+    piloter();
+    QTest::mouseClick(b.w<QPushButton>("cmdActionOptionEtiquette(0)"), Qt::LeftButton);
+    QVERIFY(vu);
+
+    b.fenetres->afficherFiltresResultat({1, QStringLiteral("Course A"), 1});
+    FenetreFiltreResultat *filtres = b.fenetres->filtresResultat();
+    QVERIFY(filtres && filtres->isVisible());
+    placee(*filtres);
 }
 
 QTEST_MAIN(TestDialogueImpression)

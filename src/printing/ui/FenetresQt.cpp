@@ -65,6 +65,9 @@ FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiA
     };
     m.editerFormats = [this]() -> std::optional<qint32> {
         FenetreFormatEtiquette editeur(m_db, m_ui, m_dialogue);
+        // On the main window, as the program's other windows, not on the
+        // print dialog wherever it was moved.
+        reference::ui::centrerSur(editeur, m_principale);
         m_formatChoisi = editeur.InitForm(m_formatChoisi);
         return m_formatChoisi;
     };
@@ -210,6 +213,8 @@ void FenetresQt::afficherFiltresResultat(const CourseFiltres &course, std::funct
 {
     if (!m_fenetreFiltres)
         m_fenetreFiltres = new FenetreFiltreResultat(m_db, m_ui, m_filtres, m_principale);
+    if (!m_fenetreFiltres->isVisible())
+        reference::ui::centrerSur(*m_fenetreFiltres, m_principale);
     m_fenetreFiltres->fermee = std::move(fermee);
     m_fenetreFiltres->Affiche(course);
 }

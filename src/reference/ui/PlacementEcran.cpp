@@ -20,9 +20,9 @@ int dansIntervalle(int voulu, int longueur, int debut, int fin)
     return std::max(debut, std::min(voulu, fin - longueur));
 }
 
-QRect ecranDe(const QWidget &w)
+QRect ecranDe(const QWidget &w, const QWidget *surFenetre = nullptr)
 {
-    const QWidget *repere = w.parentWidget() ? w.parentWidget()->window() : &w;
+    const QWidget *repere = surFenetre ? surFenetre : w.parentWidget() ? w.parentWidget()->window() : &w;
     const QScreen *ecran = repere->screen() ? repere->screen() : QGuiApplication::primaryScreen();
     return ecran ? ecran->availableGeometry() : QRect();
 }
@@ -59,14 +59,20 @@ QPoint placerCentre(const QRect &ecran, const QRect &centre, const QSize &taille
 
 void centrerSurParent(QWidget &dialogue)
 {
-    dialogue.adjustSize();
-    const QRect ecran = ecranDe(dialogue);
+    centrerSur(dialogue, dialogue.parentWidget());
+}
+
+void centrerSur(QWidget &fenetre, const QWidget *repere)
+{
+    fenetre.adjustSize();
+    const QWidget *surFenetre = repere ? repere->window() : nullptr;
+    const QRect ecran = ecranDe(fenetre, surFenetre);
     if (ecran.isEmpty())
         return;
-    const QRect centre = dialogue.parentWidget() ? dialogue.parentWidget()->window()->frameGeometry() : ecran;
-    const QSize bord = cadre(dialogue);
-    const QPoint coin = placerCentre(ecran, centre, dialogue.size() + bord);
-    dialogue.move(coin);
+    const QRect centre = surFenetre ? surFenetre->frameGeometry() : ecran;
+    const QSize bord = cadre(fenetre);
+    const QPoint coin = placerCentre(ecran, centre, fenetre.size() + bord);
+    fenetre.move(coin);
 }
 
 void garderDansEcran(QWidget &fenetre)

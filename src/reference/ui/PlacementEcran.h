@@ -24,6 +24,10 @@ QPoint placerCentre(const QRect &ecran, const QRect &centre, const QSize &taille
 // that it opens where it stays.
 void centrerSurParent(QWidget &dialogue);
 
+// The same on a window of our choice (`repere`'s window; the screen
+// without one), for a window whose parent is not where it should open.
+void centrerSur(QWidget &fenetre, const QWidget *repere);
+
 // Moves a window already sized so that it shows whole on its screen.
 void garderDansEcran(QWidget &fenetre);
 
