@@ -21,10 +21,7 @@ QString choisirFichierEchange(ProgramSettings &settings, Interaction &ui, SensEc
         if (import)
             settings.SetRepertoireDefaultImport(ui, chemin);
         else
-            // Not told when it fails (a full disk): that box would come
-            // before the export's own failure on that disk, a second
-            // message for one failed export.
-            settings.rememberExportFolder(chemin);
+            settings.SetRepertoireDefaultExport(ui, chemin);
     }
     return chemin;
 }

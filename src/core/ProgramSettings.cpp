@@ -149,11 +149,6 @@ bool ProgramSettings::SetRepertoireDefaultExport(Interaction &ui, const QString 
     return SetValeurRegistre(ui, ExtraireRepertoire(filePath), settingName::RepertoireDefaultExport);
 }
 
-bool ProgramSettings::rememberExportFolder(const QString &filePath)
-{
-    return EcrireRegistre(*m_store, ExtraireRepertoire(filePath), settingName::RepertoireDefaultExport);
-}
-
 bool ProgramSettings::IsModeTempsReel() const
 {
     return GetValeurRegistre(settingName::ModeTempsReel).toUpper() == QStringLiteral("O");

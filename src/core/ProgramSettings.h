@@ -104,9 +104,6 @@ public:
     bool SetRepertoireDefaultImport(Interaction &ui, const QString &filePath);
     QString GetRepertoireDefaultExport() const;
     bool SetRepertoireDefaultExport(Interaction &ui, const QString &filePath);
-    // The same without a box when the store cannot be written: the export
-    // that follows writes to the same disk and tells its own failure.
-    bool rememberExportFolder(const QString &filePath);
     // True when the text, upper-cased, is "O".
     bool IsModeTempsReel() const;
     bool SetModeTempsReel(Interaction &ui, const QString &value);
