@@ -664,7 +664,11 @@ void TestDialogueImpression::editorsOpenCentredOnTheMainWindow()
             ecran.contains(cadre),
             qPrintable(
                 QStringLiteral("%1,%2 %3x%4").arg(cadre.x()).arg(cadre.y()).arg(cadre.width()).arg(cadre.height())));
-        QVERIFY2(std::abs(cadre.center().x() - centre.x()) <= 2 && std::abs(cadre.center().y() - centre.y()) <= 2,
+        // Placed before the window system draws its frame: the room of a
+        // frame (a border, a title bar) is kept around it.
+        const int titre = fenetre.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &fenetre);
+        QVERIFY2(std::abs(cadre.center().x() - centre.x()) <= 8 &&
+                     std::abs(cadre.center().y() - centre.y()) <= titre + 8,
                  qPrintable(QStringLiteral("%1,%2").arg(cadre.center().x()).arg(cadre.center().y())));
     };
 
