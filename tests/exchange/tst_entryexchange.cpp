@@ -87,6 +87,7 @@ private Q_SLOTS:
     void resultsRoundTrip();
     void failedResultsFileKeepsResults();
     void refusedRowsAndUndo();
+    void refusedLineTextOfEachEvent();
     void questionsLeaveDatabaseFree();
     void teamPlacesAfterImport_data();
     void teamPlacesAfterImport();
@@ -440,10 +441,10 @@ void TestEntryExchange::refusedRowsAndUndo()
     QCOMPARE(c.NbInvalides, 3);
     QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), before);
     const QString log = QString::fromLatin1(f.log());
-    QVERIFY2(log.contains("\r\nErreur d'importation, ligne 3\r\n     ->Liste d'engagé(e)s : Cross court / "
+    QVERIFY2(log.contains("Ligne: 1 ->Liste d'engagé(e)s : Cross court / "
                           "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
              qPrintable(log));
-    QVERIFY(log.contains("ligne 5\r\n"));
+    QVERIFY(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross long / "));
     QVERIFY(log.contains("ligne 6\r\n     dossard valeur incorrecte!"));
 
     f.ui.answer(Answer::Yes);
@@ -453,6 +454,37 @@ void TestEntryExchange::refusedRowsAndUndo()
                          "e.noathlete WHERE a.nolicence = '999'")
                  .toInt(),
              40);
+}
+
+// A line an event refuses is logged as the event's row: its number among
+// the event's rows, the event's name and the reason, then the row's values
+// (the file's columns, then the event's number and the two empty entry
+// columns), each followed by a TAB; the log takes the text as it is.
+void TestEntryExchange::refusedLineTextOfEachEvent()
+{
+    const QString path = f.write("e.txt", "l\r\nnomepreuve\tnolicence\tnom\tprenom\tdossard\tsexe\tanneenaissance\r\n"
+                                          "Cross court\t700001\tALPHA\tAnne\t\tF\t1990\r\n"
+                                          "Cross long\t700002\tBETA\tBob\t21\tM\t1990\r\n"
+                                          "Cross court\t700003\tGAMMA\tCleo\t\tF\t1990\r\n"
+                                          "Cross court\t123456\t Nunez \tJose\t\tM\t1990\r\n"
+                                          "Cross long\t700002\tBETA\tBob\t22\tM\t0\r\n");
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    ContexteFichier c;
+    f.ui.answer(Answer::No);
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Annule);
+    QCOMPARE(c.NbValides, 3);
+    QCOMPARE(c.NbInvalides, 2);
+    // The import was undone: the event it made is numbered as it was then.
+    const qint32 crossLong =
+        f.db.scalar("SELECT seq + 1 FROM sqlite_sequence WHERE name = 'tEpreuveCompetitionInd'").toInt();
+    const QString deja = "L'athlète est déjà présent dans la liste d'engagé(e)s";
+    const QString attendu =
+        "Ligne: 3 ->Liste d'engagé(e)s : Cross court / " + deja + "\r\nCross court\t123456\tNunez\tJose\t\tM\t1990\t" +
+        QString::number(source.noEpreuve) + "\t\t\t\r\n" + "Ligne: 2 ->Liste d'engagé(e)s : Cross long / " + deja +
+        "\r\nCross long\t700002\tBETA\tBob\t22\tM\t\t" + QString::number(crossLong) + "\t\t\t\r\n" + QString(70, '-') +
+        "\r\nNombre d'enreg. lus         : 5\r\nNombre d'enreg. valides     : 3\r\n"
+        "Nombre d'enreg. invalides   : 2\r\n";
+    QCOMPARE(fromWindows1252(f.log()), attendu);
 }
 
 // The deletion question and the count box wait with no transaction open:
@@ -957,7 +989,7 @@ void TestEntryExchange::licenceEnteredTwice()
     QCOMPARE(c.NbValides, valid);
     QCOMPARE(c.NbInvalides, 1);
     QVERIFY2(fromWindows1252(f.log()).contains(
-                 "     ->Liste d'engagé(e)s : Cross court / L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
+                 " ->Liste d'engagé(e)s : Cross court / L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
              qPrintable(fromWindows1252(f.log())));
     const QString licence = QString::fromLatin1(lines.split('\t').at(1));
     QCOMPARE(qp::test::firstColumn(f.db,
@@ -1099,9 +1131,7 @@ void TestEntryExchange::entryLinesWithoutAthleteAreRefused()
     QCOMPARE(c.NbValides, 1);
     QCOMPARE(c.NbInvalides, 1);
     const QString log = fromWindows1252(f.log());
-    QVERIFY2(log.contains("\r\nErreur d'importation, ligne 3\r\n     ->Liste d'engagé(e)s : Cross court / " + reason +
-                          "\r\n"),
-             qPrintable(log));
+    QVERIFY2(log.startsWith("Ligne: 1 ->Liste d'engagé(e)s : Cross court / " + reason + "\r\n"), qPrintable(log));
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete IS NULL").toInt(), 0);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + 1);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nolicence = '4242'").toInt(), 1);

@@ -534,10 +534,13 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         }
     }
     qint64 fait = 0;
+    // The rows of this event met so far.
+    qint64 compteur = 0;
     for (ImportRow &row : rows) {
         run.progression(++fait, rows.size());
         if (row.text(QStringLiteral("noepreuvecompetition")) != numero)
             continue;
+        ++compteur;
         const QString licence = row.text(QStringLiteral("nolicence"));
         const QString licenceMaj = licence.toUpper();
         QString dossard = row.text(QStringLiteral("dossard"));
@@ -548,10 +551,12 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             dossardsVus.insert(dossard);
 
         auto rejeter = [&](const QString &raison) {
-            run.rejeter(
-                row.ligne,
-                {QStringLiteral("     ->Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") + raison},
-                row.texte);
+            QString texte = QStringLiteral("Ligne: ") + QString::number(compteur) +
+                            QStringLiteral(" ->Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") +
+                            raison + kCrLf;
+            for (const QString &colonne : epreuve.colonnes)
+                texte += (colonne == u"dossard" ? dossard : row.text(colonne)) + QLatin1Char('\t');
+            run.rejeterTexte(texte + kCrLf);
         };
         QVariant existant;
         if (!dossard.isEmpty()) {
@@ -605,8 +610,8 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         if (!perfN.isEmpty()) {
             try {
                 perfTexte = FormaterPerformance(masque, perfN).texte;
-            } catch (const Error &) {
-                run.rejeter(row.ligne, {QStringLiteral("     perfengagementn valeur incorrecte!")}, row.texte);
+            } catch (const Error &e) {
+                rejeter(e.description());
                 continue;
             }
         }
@@ -708,7 +713,8 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
 
     athletes::LicenceTypes types = typesLicenceConnus(db);
     for (const auto &[numero, nom] : std::as_const(epreuves))
-        ImporterEngagement(m_context, {.noEpreuve = numero, .nomEpreuve = nom}, rows, run, types);
+        ImporterEngagement(m_context, {.noEpreuve = numero, .nomEpreuve = nom, .colonnes = table->columns()}, rows, run,
+                           types);
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;

@@ -92,6 +92,9 @@ struct ControleCourse {
 struct EpreuveImportee {
     qint32 noEpreuve = 0;
     QString nomEpreuve{};
+    // The import table's columns in order: a refused row is logged with its
+    // values in that order.
+    QStringList colonnes{};
     // Rows whose bib (or licence) is already entered take that entry instead
     // of being refused (results import).
     bool engageInRes = false;
@@ -101,7 +104,10 @@ struct EpreuveImportee {
 // Gives each row of `rows` that belongs to the event an entry: a new one, or
 // with `engageInRes` the one already holding its bib or licence. The entry's
 // number is written into the row's "noengagement"; refused rows are logged
-// and counted through `run`. Runs as a savepoint of the import.
+// and counted through `run`, each as "Ligne: " and its number among the
+// event's rows, " ->Liste d'engagé(e)s : ", the event's name, " / " and the
+// reason, then its values each followed by a TAB. Runs as a savepoint of the
+// import.
 void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
                         QList<exchange::ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types);
 
