@@ -696,32 +696,63 @@ void TestEntryExchange::ekidenExport()
 
 void TestEntryExchange::athleteReuse_data()
 {
-    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance
-    QTest::addColumn<QString>("reused"); // the athlete found: PETIT, DUPRE or none
-    QTest::newRow("licence, name and first name, other case") << QByteArray("777\tpetit\tANNE\t\t") << "PETIT";
-    // The licence decides: the licensee update may have rewritten the names.
-    QTest::newRow("licence with another name") << QByteArray("777\tGRAND\tAnne\t\t") << "PETIT";
-    QTest::newRow("licence with another first name") << QByteArray("777\tPETIT\tLea\t\t") << "PETIT";
-    QTest::newRow("same names, athlete with a licence") << QByteArray("\tPETIT\tAnne\t\t") << "";
-    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul\t\t") << "";
+    QTest::addColumn<QByteArray>("row");  // nolicence, nom, prenom, sexe, anneenaissance
+    QTest::addColumn<QString>("reused");  // the athlete found: PETIT, LEGER, DUPRE or none
+    QTest::addColumn<QString>("licence"); // of the athlete entered
+    QTest::newRow("licence, name and first name, other case") << QByteArray("777\tpetit\tANNE\t\t") << "PETIT"
+                                                              << "777";
+    QTest::newRow("licence, names accents aside") << QByteArray("778\tLEGER\tZoe\t\t") << "LEGER"
+                                                  << "778";
+    // A licence typed wrong enters the line's person, not the athlete of
+    // that licence: a new athlete, without the licence.
+    QTest::newRow("licence with another name") << QByteArray("777\tGRAND\tLea\t\t") << ""
+                                               << "";
+    QTest::newRow("licence with another first name") << QByteArray("777\tPETIT\tLea\t\t") << ""
+                                                     << "";
+    // The licensee table holds the line's three values: the athlete of the
+    // licence is that licensee, whatever it was entered as.
+    QTest::newRow("licence and names of its licensee") << QByteArray("777\tGRAND\tAnne\t\t") << "PETIT"
+                                                       << "777";
+    // A line that gives the licence alone names nobody else.
+    QTest::newRow("licence only") << QByteArray("777\t\t\t\t") << "PETIT"
+                                  << "777";
+    QTest::newRow("same names, athlete with a licence") << QByteArray("\tPETIT\tAnne\t\t") << ""
+                                                        << "";
+    // Without sex the licence is not kept (its check needs it).
+    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul\t\t") << ""
+                                                              << "";
+    QTest::newRow("licence of another competition's athlete, with sex") << QByteArray("888\tLOIN\tPaul\tM\t") << ""
+                                                                        << "888";
     QTest::newRow("names of an athlete without licence, accents aside")
-        << QByteArray("\tDupre\tZOE\tF\t1992") << "DUPRE";
-    QTest::newRow("same names, no sex nor birth given") << QByteArray("\tDUPRE\tZoe\t\t") << "DUPRE";
-    QTest::newRow("same names, a licence the athlete lacks") << QByteArray("999\tDUPRE\tZoe\tF\t1992") << "";
-    QTest::newRow("same names, another sex") << QByteArray("\tDUPRE\tZoe\tM\t1992") << "";
-    QTest::newRow("same names, another birth year") << QByteArray("\tDUPRE\tZoe\tF\t1993") << "";
+        << QByteArray("\tDupre\tZOE\tF\t1992") << "DUPRE"
+        << "";
+    QTest::newRow("same names, no sex nor birth given") << QByteArray("\tDUPRE\tZoe\t\t") << "DUPRE"
+                                                        << "";
+    QTest::newRow("same names, a licence the athlete lacks") << QByteArray("999\tDUPRE\tZoe\tF\t1992") << ""
+                                                             << "999";
+    QTest::newRow("same names, another sex") << QByteArray("\tDUPRE\tZoe\tM\t1992") << ""
+                                             << "";
+    QTest::newRow("same names, another birth year") << QByteArray("\tDUPRE\tZoe\tF\t1993") << ""
+                                                    << "";
 }
 
 // An athlete already in the competition is entered again as the same
-// athlete: by its licence, or, for a row without licence, by its names when
+// athlete: by its licence when the line's names are its own (or those of
+// the licence's licensee), or, for a row without licence, by its names when
 // it has no licence either and nothing the row gives tells them apart; any
 // other row makes a new one.
 void TestEntryExchange::athleteReuse()
 {
     QFETCH(QByteArray, row);
     QFETCH(QString, reused);
+    QFETCH(QString, licence);
     const qint32 petit = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
                                     "(?, '777', 'PETIT', 'Anne', 'F')",
+                                    {source.noCompetition})
+                             .lastInsertId()
+                             .toInt();
+    const qint32 leger = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
+                                    "(?, '778', 'LÉGER', 'Zoé', 'F')",
                                     {source.noCompetition})
                              .lastInsertId()
                              .toInt();
@@ -730,6 +761,8 @@ void TestEntryExchange::athleteReuse()
                                     {source.noCompetition})
                              .lastInsertId()
                              .toInt();
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe, datenaissance, categorie, nationalite) VALUES "
+              "('777', 'GRAND', 'Anne', 'F', '1990-05-04', 'SE', 'FRA')");
     schema::refreshAthleteSearchKeys(f.db);
     const Competition other = addCompetition(f.db, "Ailleurs");
     const qint32 loin = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
@@ -748,12 +781,22 @@ void TestEntryExchange::athleteReuse()
         "p.noepreuvecompetition = e.noepreuvecompetition WHERE p.nomepreuve = 'Cross long' AND p.nocompetition = ?",
         {source.noCompetition});
     QVERIFY(noAthlete.isValid() && !noAthlete.isNull());
-    const QString found = noAthlete.toInt() == petit ? "PETIT" : noAthlete.toInt() == dupre ? "DUPRE" : "";
+    const QString found = noAthlete.toInt() == petit   ? "PETIT"
+                          : noAthlete.toInt() == leger ? "LEGER"
+                          : noAthlete.toInt() == dupre ? "DUPRE"
+                                                       : "";
     QCOMPARE(found, reused);
     QVERIFY(noAthlete.toInt() != loin);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + (reused.isEmpty() ? 1 : 0));
     QCOMPARE(f.db.scalar("SELECT nocompetition FROM tAthlete WHERE noathlete = ?", {noAthlete}).toInt(),
              source.noCompetition);
+    QCOMPARE(f.db.scalar("SELECT COALESCE(nolicence, '') FROM tAthlete WHERE noathlete = ?", {noAthlete}).toString(),
+             licence);
+    // One athlete of the competition per licence.
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ? AND nolicence = '777'",
+                         {source.noCompetition})
+                 .toInt(),
+             1);
 }
 
 // An entries file imported, its athletes brought in line with the licensee

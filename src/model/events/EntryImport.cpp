@@ -64,12 +64,11 @@ std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, 
 // and the category is computed; the club of the licensee file (its
 // department and league with it), its licence type and nationality; a
 // nationality still unknown is "Fra".
-void completerAthleteImporte(const athletes::AthleteContext &context, const ImportRow &row, OrderedDict &champs,
-                             std::optional<ClubResolu> &resolu)
+void completerAthleteImporte(const athletes::AthleteContext &context, const ImportRow &row, const QString &licence,
+                             OrderedDict &champs, std::optional<ClubResolu> &resolu)
 {
     const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
     const char *const identite[] = {"nom", "prenom", "sexe", "anneenaissance"};
-    const QString licence = row.text(QStringLiteral("nolicence"));
     const bool sansClub = row.text(QStringLiteral("noclub")).isEmpty();
     if (!licence.isEmpty() && (sansClub || manque("typelicence") || manque("nationalite") ||
                                std::any_of(std::cbegin(identite), std::cend(identite), manque))) {
@@ -117,30 +116,60 @@ const QStringList kChampsTels = {QStringLiteral("categorie"),  QStringLiteral("a
                                  QStringLiteral("codepostal"), QStringLiteral("ville"),
                                  QStringLiteral("tel"),        QStringLiteral("email")};
 
+// Whether the names a row gives are those of a person (accents and case
+// aside, as names are compared everywhere); a name the row leaves empty
+// says nothing against it (a line may give the licence alone).
+bool nomsDeLaLigne(const ImportRow &row, const QVariant &nom, const QVariant &prenom)
+{
+    const QString n = row.text(QStringLiteral("nom"));
+    const QString p = row.text(QStringLiteral("prenom"));
+    return (n.isEmpty() || names::same(n, nzText(nom))) && (p.isEmpty() || names::same(p, nzText(prenom)));
+}
+
+// The athlete of the competition a row designates, the athlete's club, and
+// whether the row's licence belongs to another athlete of the competition.
+struct AthleteDesigne {
+    std::optional<qint32> noAthlete{};
+    QVariant noClub{};
+    bool licenceDUnAutre = false;
+};
+
 // The competition's athlete a row designates. A row with a licence number
-// finds the athlete of that licence whatever its names: the update from the
-// licensee table rewrites them (accents, spelling). A row without licence,
-// entering an individual event, finds an athlete without licence of its
-// names, accents and case aside, whose sex and birth year do not differ
-// from the row's, and who is not entered in that event yet: two namesakes
-// of one file stay two athletes.
-std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &context, const ImportRow &row,
-                                          std::optional<qint32> noEpreuveInd)
+// finds the athlete of that licence when the row's names are its own, or
+// those the licensee table holds for that licence (the update from the
+// licensee table may have rewritten them); else the licence is another
+// person's, mistyped: the row is a new athlete, without it. A row without
+// licence, entering an individual event, finds an athlete without licence of
+// its names, accents and case aside, whose sex and birth year do not differ
+// from the row's, and who is not entered in that event yet: two namesakes of
+// one file stay two athletes.
+AthleteDesigne athleteReutilisable(const athletes::AthleteContext &context, const ImportRow &row,
+                                   std::optional<qint32> noEpreuveInd)
 {
     const QString licence = row.text(QStringLiteral("nolicence"));
-    QVariant id;
+    QList<QVariantMap> trouves;
     if (!licence.isEmpty()) {
         // "+nocompetition": the licence's index, not the competition's, finds the row.
-        id = context.db.scalar(QStringLiteral("SELECT noathlete FROM tAthlete WHERE +nocompetition = ? AND "
-                                              "nolicence = ? ORDER BY noathlete LIMIT 1"),
-                               {context.rules.noCompetition, licence});
+        trouves = context.db.rows(QStringLiteral("SELECT noathlete, nom, prenom, noclub FROM tAthlete WHERE "
+                                                 "+nocompetition = ? AND nolicence = ? ORDER BY noathlete LIMIT 1"),
+                                  {context.rules.noCompetition, licence});
+        if (!trouves.isEmpty()) {
+            const QVariantMap &a = trouves.first();
+            if (!nomsDeLaLigne(row, a.value(QStringLiteral("nom")), a.value(QStringLiteral("prenom")))) {
+                const QList<QVariantMap> licencies =
+                    context.db.rows(QStringLiteral("SELECT nom, prenom FROM tLicencie WHERE nolicence = ?"), {licence});
+                if (licencies.isEmpty() || !nomsDeLaLigne(row, licencies.first().value(QStringLiteral("nom")),
+                                                          licencies.first().value(QStringLiteral("prenom"))))
+                    return AthleteDesigne{.licenceDUnAutre = true};
+            }
+        }
     } else if (noEpreuveInd) {
         const QString nom = row.text(QStringLiteral("nom")).left(20);
         const QString sexe = row.text(QStringLiteral("sexe")).trimmed();
         const QString annee = row.text(QStringLiteral("anneenaissance")).trimmed().right(4);
-        id = context.db.scalar(
-            QStringLiteral("SELECT a.noathlete FROM tAthlete a WHERE a.nomrecherche = ? AND a.prenomrecherche = ? "
-                           "AND a.nocompetition = ? AND COALESCE(a.nolicence, '') = '' "
+        trouves = context.db.rows(
+            QStringLiteral("SELECT a.noathlete, a.noclub FROM tAthlete a WHERE a.nomrecherche = ? AND "
+                           "a.prenomrecherche = ? AND a.nocompetition = ? AND COALESCE(a.nolicence, '') = '' "
                            "AND (? = '' OR COALESCE(a.sexe, '') = '' OR a.sexe = ?) "
                            "AND (? = '' OR COALESCE(a.anneenaissance, '') = '' OR substr(a.anneenaissance, -4) = ?) "
                            "AND NOT EXISTS (SELECT 1 FROM tEngagement_Individuel e WHERE e.noathlete = a.noathlete "
@@ -148,9 +177,10 @@ std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &contex
             {names::fold(nom), names::fold(row.text(QStringLiteral("prenom")).left(15)), context.rules.noCompetition,
              sexe, sexe, annee, annee, *noEpreuveInd});
     }
-    if (!id.isValid() || id.isNull())
-        return std::nullopt;
-    return id.toInt();
+    if (trouves.isEmpty())
+        return {};
+    return AthleteDesigne{.noAthlete = trouves.first().value(QStringLiteral("noathlete")).toInt(),
+                          .noClub = trouves.first().value(QStringLiteral("noclub"))};
 }
 
 // Whether a finding of the athlete writer is the licence check's refusal
@@ -191,9 +221,8 @@ struct AthleteAligne {
 // A licensee row the athlete cannot take (a value its field refuses) leaves
 // the athlete as the file made it, and the log says so.
 std::optional<AthleteAligne> alignerSurLicencie(const athletes::AthleteContext &context, const ImportRow &row,
-                                                const athletes::SavedAthlete &saved)
+                                                const QString &licence, const athletes::SavedAthlete &saved)
 {
-    const QString licence = row.text(QStringLiteral("nolicence"));
     if (licence.isEmpty() || std::any_of(saved.findings.cbegin(), saved.findings.cend(), refusDeLicence))
         return std::nullopt;
     std::optional<QString> remarque;
@@ -310,7 +339,16 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
     std::optional<ClubResolu> resolu;
     // The athlete.
     if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
-        out.noAthlete = athleteReutilisable(context, row, options.noEpreuveInd);
+        const AthleteDesigne designe = athleteReutilisable(context, row, options.noEpreuveInd);
+        out.noAthlete = designe.noAthlete;
+        // A licence another athlete of the competition holds is not the
+        // row's: the new athlete is made without it, and not brought in line
+        // with that licensee (it would take the other athlete's licence).
+        const QString licence = designe.licenceDUnAutre ? QString() : row.text(QStringLiteral("nolicence"));
+        if (designe.licenceDUnAutre)
+            out.remarques
+                << QStringLiteral("     Licence %1 non enregistrée : ").arg(row.text(QStringLiteral("nolicence"))) +
+                       GetLibErreur(customError(625));
         if (!out.noAthlete) {
             OrderedDict champs(KeyMode::LowerCase);
             champs.reserve(row.valeurs.size() + 2);
@@ -322,9 +360,10 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
             for (const auto &[column, valeur] : row.valeurs) {
                 const QString texte = valeur.toString();
                 const QVariant ouNul = texte.isEmpty() ? QVariant() : QVariant(texte);
-                if (column == u"nolicence")
-                    champs.insert(column, ouNul);
-                else if (column == u"nom")
+                if (column == u"nolicence") {
+                    if (!designe.licenceDUnAutre)
+                        champs.insert(column, ouNul);
+                } else if (column == u"nom")
                     champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(20)));
                 else if (column == u"prenom")
                     champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(15)));
@@ -359,10 +398,10 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                     }
                 }
             }
-            completerAthleteImporte(context, row, champs, resolu);
+            completerAthleteImporte(context, row, licence, champs, resolu);
             const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
             out.noAthlete = saved.noAthlete;
-            const std::optional<AthleteAligne> aligne = alignerSurLicencie(context, row, saved);
+            const std::optional<AthleteAligne> aligne = alignerSurLicencie(context, row, licence, saved);
             if (aligne)
                 resolu = aligne->club;
             out.remarques << remarquesAthlete(row, saved);
