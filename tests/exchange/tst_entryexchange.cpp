@@ -104,6 +104,8 @@ private Q_SLOTS:
     void categoryOfANewAthlete_data();
     void categoryOfANewAthlete();
     void teamsFoundAsTheFileGoes();
+    void teamOfAClubWithAccents_data();
+    void teamOfAClubWithAccents();
     void entryLinesWithoutAthleteAreRefused_data();
     void entryLinesWithoutAthleteAreRefused();
     void categoryCheckOfTheRace_data();
@@ -1102,8 +1104,8 @@ void TestEntryExchange::categoryOfANewAthlete()
 }
 
 // Each line finds its team among the competition's teams and those made by
-// the lines before it: by name without letter case (ASCII letters, as the
-// database compares names), and by index when the line gives one.
+// the lines before it: by name, accents and case aside, and by index when
+// the line gives one.
 void TestEntryExchange::teamsFoundAsTheFileGoes()
 {
     const qint32 acNord = f.db.scalar("SELECT noequipe FROM tEquipe WHERE nomequipe = 'Ac Nord'").toInt();
@@ -1141,6 +1143,39 @@ void TestEntryExchange::teamsFoundAsTheFileGoes()
             QCOMPARE(rows[0].value("noequipe").toInt(), acNord);
     }
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 3);
+}
+
+void TestEntryExchange::teamOfAClubWithAccents_data()
+{
+    QTest::addColumn<QByteArray>("lines"); // nolicence, nom, prenom, nomequipe
+    const QByteArray nomme = toWindows1252(u"900001\tPREMIER\tLuc\tAthlé Boulogne-billancourt\r\n");
+    const QByteArray club = "900002\tSECOND\tMax\t\r\n";
+    QTest::newRow("named, then by the club") << nomme + club;
+    QTest::newRow("by the club, then named") << club + nomme;
+    QTest::newRow("named in capitals, then by the club")
+        << toWindows1252(u"900001\tPREMIER\tLuc\tATHLÉ BOULOGNE-BILLANCOURT\r\n") + club;
+}
+
+// A club whose name has accents is one team: the line that names it (the
+// import writes names without accents) and the line whose athlete's club
+// names it find each other, names compared accents and case aside.
+void TestEntryExchange::teamOfAClubWithAccents()
+{
+    QFETCH(QByteArray, lines);
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('092001', 'ATHLÉ BOULOGNE-BILLANCOURT', 'IDF')");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
+              "VALUES ('900001', 'PREMIER', 'Luc', '092001', '1990-05-04', 'SE', 'M', 'FRA'), "
+              "('900002', 'SECOND', 'Max', '092001', '1991-05-04', 'SE', 'M', 'FRA')");
+    const int teams = f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt();
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tprenom\tnomequipe\r\n" + lines)).fin,
+             FinImport::Termine);
+    const QStringList equipes = qp::test::firstColumn(
+        f.db, "SELECT DISTINCT COALESCE(e.noequipe, 0) FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
+              "e.noathlete WHERE a.nolicence IN ('900001', '900002')");
+    QCOMPARE(equipes.size(), 1);
+    QVERIFY(equipes.first() != "0");
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 1);
 }
 
 void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()

@@ -283,12 +283,10 @@ EquipesConnues::EquipesConnues(Database &db, qint32 noCompetition) : m_db(db)
 
 QString EquipesConnues::cle(const QString &nom)
 {
-    // The database's own comparison of names: ASCII letters without case.
-    QString k = nom;
-    for (QChar &c : k)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return k;
+    // Names compared as everywhere, accents and case aside: the import writes
+    // a team's name without accents while its club's name keeps them
+    // ("Athle Boulogne" and "Athlé Boulogne" are one club).
+    return names::fold(nom);
 }
 
 void EquipesConnues::garder(qint32 no, const QString &nom, const QVariant &indice)

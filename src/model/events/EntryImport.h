@@ -31,9 +31,9 @@ struct AthleteEtEquipe {
     bool categorieNonCalculee = false;
 };
 
-// The competition's teams by name (letter case aside, as the database
-// compares them) and index, read once for an import and completed with the
-// teams it makes: a row finds its team without reading the teams again.
+// The competition's teams by name (accents and case aside, as names are
+// compared everywhere) and index, read once for an import and completed with
+// the teams it makes: a row finds its team without reading the teams again.
 class EquipesConnues
 {
 public:
