@@ -106,6 +106,8 @@ private Q_SLOTS:
     void teamsFoundAsTheFileGoes();
     void teamOfAClubWithAccents_data();
     void teamOfAClubWithAccents();
+    void placeAndTeamOfANewAthlete_data();
+    void placeAndTeamOfANewAthlete();
     void entryLinesWithoutAthleteAreRefused_data();
     void entryLinesWithoutAthleteAreRefused();
     void categoryCheckOfTheRace_data();
@@ -924,7 +926,8 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
         << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
     QTest::newRow("licence not in the licensee table, no sex")
         << false << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
-        << "" << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
+        << "Non Licencié(e)"
+        << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
@@ -1176,6 +1179,67 @@ void TestEntryExchange::teamOfAClubWithAccents()
     QCOMPARE(equipes.size(), 1);
     QVERIFY(equipes.first() != "0");
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 1);
+}
+
+void TestEntryExchange::placeAndTeamOfANewAthlete_data()
+{
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("expected"); // nodept|noligue of the athlete, its entry's team
+    const QByteArray colonnes = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnationalite\tnoclub";
+    // The club is in the club file, its department is not in the base's list.
+    QTest::newRow("licence only") << colonnes << QByteArray("300001\t\t\t\t\t\t") << "059|HDF|Ac Lille";
+    QTest::newRow("licence and the file's club")
+        << colonnes << QByteArray("300001\tLEGRAND\tPaul\tM\t1990\t\t059001") << "059|HDF|Ac Lille";
+    QTest::newRow("no licence, the file's club")
+        << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t059001") << "059|HDF|Ac Lille";
+    QTest::newRow("club without league") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t001002")
+                                         << "001|ARA|Us Bourg";
+    // An athlete without club, foreign or not licensed, joins the
+    // competition's team of those without licence.
+    QTest::newRow("foreigner without club")
+        << colonnes << QByteArray("\tSMITH\tJohn\tM\t1990\tGbr\t") << "||Non Licencié(e)";
+    QTest::newRow("no club column") << QByteArray("nom\tprenom\tsexe\tanneenaissance")
+                                    << QByteArray("DURAND\tLeo\tM\t1990") << "||Non Licencié(e)";
+    QTest::newRow("unknown club") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t099999") << "||Non Licencié(e)";
+}
+
+// A new athlete's department and league come from its club, as for a typed
+// licence: the first three characters of the club number and the club's
+// league (the department's when the club has none), whether or not the
+// base lists that department. An athlete without club enters the team of
+// those without licence, made once.
+void TestEntryExchange::placeAndTeamOfANewAthlete()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, expected);
+    f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
+    f.db.exec("DELETE FROM tDept WHERE nodept = '059'");
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'AC LILLE', 'HDF'), "
+              "('001002', 'US BOURG', NULL)");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
+              "VALUES ('300001', 'LEGRAND', 'Paul', '059001', '1990-05-04', 'SE', 'M', 'FRA')");
+    const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    const QByteArray file = "l\r\n" + columns + "\r\n" + row + "\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+    const QList<QVariantMap> rows = f.db.rows(
+        "SELECT COALESCE(a.nodept, '') || '|' || COALESCE(a.noligue, '') || '|' || COALESCE(q.nomequipe, '') AS v "
+        "FROM tAthlete a JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete LEFT JOIN tEquipe q ON "
+        "q.noequipe = e.noequipe WHERE a.noathlete > ?",
+        {avant});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value("v").toString(), expected);
+    // Imported again: the same team of those without licence.
+    if (expected.endsWith("Non Licencié(e)")) {
+        f.db.exec("DELETE FROM tEngagement_Individuel WHERE noathlete > ?", {avant});
+        QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe = 'Non Licencié(e)' AND nocompetition = ?",
+                             {source.noCompetition})
+                     .toInt(),
+                 1);
+    }
 }
 
 void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()

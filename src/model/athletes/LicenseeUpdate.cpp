@@ -79,11 +79,16 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
                 const QString noClub = club->noClub;
                 update.insert(name, noClub);
                 result.newValues.insert(name, noClub);
-                const QString dept = noClub.left(3);
-                if (const std::optional<QString> ligue = reference::GetLigueDepartement(c.db, dept)) {
-                    update.insert(QStringLiteral("nodept"), dept);
-                    update.insert(QStringLiteral("noligue"), *ligue);
-                }
+                // The department's league, as the licensee table's update has
+                // it; a department the base does not list (it may list only a
+                // few) is the club's all the same, with the club's league, as
+                // for a typed licence.
+                const reference::LieuClub lieu = reference::lieuDuClub(
+                    *club, reference::GetLigueDepartement(c.db, noClub.left(3)), reference::PrioriteLigue::Departement);
+                if (!lieu.noDept.isNull())
+                    update.insert(QStringLiteral("nodept"), lieu.noDept);
+                if (!lieu.noLigue.isNull() || !lieu.noDept.isNull())
+                    update.insert(QStringLiteral("noligue"), lieu.noLigue);
                 if (athlete && (!sameText(athlete->value(name), noClub) ||
                                 !sameText(athlete->value(QStringLiteral("noclubreel")), value)))
                     differs = true;

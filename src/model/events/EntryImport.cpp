@@ -7,6 +7,7 @@
 #include "exchange/ExchangeText.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/LicenseeUpdate.h"
+#include "model/competition/cCompetitions.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
@@ -40,7 +41,10 @@ struct ClubResolu {
 };
 
 // The club of a number (or its master club), with the department made of the
-// first three characters of its number and the club's league.
+// first three characters of its number and the club's league. As for a
+// typed licence, a department the base does not list is taken all the same
+// (a base may list only a few): the athletes of a club of the club file
+// were imported without department or league.
 std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, const QVariant &noClub)
 {
     if (noClub.toString().isEmpty())
@@ -48,14 +52,9 @@ std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, 
     const auto club = reference::GetClubAvecMaitre(context.db, noClub, std::nullopt, context.rules.clubMaitre);
     if (!club)
         return std::nullopt;
-    ClubResolu out;
-    out.noClub = club->noClub;
-    const QString dept = club->noClub.left(3);
-    if (reference::GetLigueDepartement(context.db, dept)) {
-        out.noDept = dept;
-        out.noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
-    }
-    return out;
+    const reference::LieuClub lieu = reference::lieuDuClub(
+        *club, reference::GetLigueDepartement(context.db, club->noClub.left(3)), reference::PrioriteLigue::Club);
+    return ClubResolu{.noClub = club->noClub, .noDept = lieu.noDept, .noLigue = lieu.noLigue};
 }
 
 // What a new athlete's row leaves unsaid, completed as a typed licence is:
@@ -94,10 +93,8 @@ void completerAthleteImporte(const athletes::AthleteContext &context, const Impo
                 if (std::optional<ClubResolu> club = resoudreClub(context, l.value(QStringLiteral("noclub")))) {
                     resolu = club;
                     champs.insert(QStringLiteral("noclub"), club->noClub);
-                    if (club->noDept.isValid()) {
-                        champs.insert(QStringLiteral("nodept"), club->noDept);
-                        champs.insert(QStringLiteral("noligue"), club->noLigue);
-                    }
+                    champs.insert(QStringLiteral("nodept"), club->noDept);
+                    champs.insert(QStringLiteral("noligue"), club->noLigue);
                 }
             }
             for (const char *champ : {"typelicence", "nationalite"})
@@ -335,10 +332,13 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
     schema::RowInserter *athletes = options.athletes;
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
+    // The club of an athlete found in the competition.
+    QVariant clubReutilise;
     // The athlete.
     if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
         const AthleteDesigne designe = athleteReutilisable(context, row, options.noEpreuveInd);
         out.noAthlete = designe.noAthlete;
+        clubReutilise = designe.noClub;
         // A licence another athlete of the competition holds is not the
         // row's: the new athlete is made without it, and not brought in line
         // with that licensee (it would take the other athlete's licence).
@@ -379,10 +379,8 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                     resolu = resoudreClub(context, valeur);
                     if (resolu) {
                         champs.insert(QStringLiteral("noclub"), resolu->noClub);
-                        if (resolu->noDept.isValid()) {
-                            champs.insert(QStringLiteral("nodept"), resolu->noDept);
-                            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
-                        }
+                        champs.insert(QStringLiteral("nodept"), resolu->noDept);
+                        champs.insert(QStringLiteral("noligue"), resolu->noLigue);
                     } else {
                         resolu = ClubResolu{};
                         if (row.has(QStringLiteral("nodept"))) {
@@ -424,8 +422,23 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
             nomEquipe = c->nomClub.trimmed();
         indice = QVariant();
     }
-    if (nomEquipe.isEmpty())
+    if (nomEquipe.isEmpty()) {
+        // An athlete without club enters the competition's team of those
+        // without licence, as a typed one does (Ctrl+L).
+        const bool sansClub = nzText(clubReutilise).isEmpty() && !(resolu && !nzText(resolu->noClub).isEmpty());
+        if (options.equipeSansClub && out.noAthlete && sansClub) {
+            std::optional<qint32> trouvee =
+                equipes ? equipes->trouver(competition::kEquipeNonLicencie, QVariant()) : std::nullopt;
+            if (!trouvee) {
+                if (const auto faite = competition::equipeNonLicencie(context.db, context.rules.noCompetition))
+                    trouvee = faite->equipe.noEquipe;
+                if (trouvee && equipes)
+                    equipes->ajouter(*trouvee);
+            }
+            out.noEquipe = trouvee;
+        }
         return out;
+    }
     std::optional<qint32> trouvee;
     if (equipes) {
         trouvee = equipes->trouver(nomEquipe, indice);
@@ -639,9 +652,12 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             rejeter(*raison);
             continue;
         }
-        const AthleteEtEquipe ae = ImporterEngagementLigne(
-            context, row,
-            {.types = &types, .equipes = &equipes, .athletes = &athletes, .noEpreuveInd = epreuve.noEpreuve});
+        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row,
+                                                           {.types = &types,
+                                                            .equipes = &equipes,
+                                                            .athletes = &athletes,
+                                                            .noEpreuveInd = epreuve.noEpreuve,
+                                                            .equipeSansClub = true});
         const QString perfN = row.text(QStringLiteral("perfengagementn"));
         QVariant perfTexte;
         if (!perfN.isEmpty()) {

@@ -67,6 +67,9 @@ struct OptionsLigne {
     // The individual event the row enters: a row without licence then finds
     // the athlete of its names not entered in it yet.
     std::optional<qint32> noEpreuveInd{};
+    // An athlete without club, whose row names no team, joins the
+    // competition's team of those without licence (an individual entry).
+    bool equipeSansClub = false;
 };
 
 // One row of the import table to an athlete and a team. The athlete is
@@ -76,7 +79,9 @@ struct OptionsLigne {
 // licensee file (its nationality "Fra" when none is known), its category
 // computed when the row gives none ("?" when it cannot be), and the remarks
 // say what it was written without. The team is found by name and index, or
-// named after the club, else created.
+// named after the club, else created; with `equipeSansClub` an athlete
+// without club whose row names no team takes the team of those without
+// licence.
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
                                         const OptionsLigne &options);
 
