@@ -108,6 +108,8 @@ private Q_SLOTS:
     void teamOfAClubWithAccents();
     void placeAndTeamOfANewAthlete_data();
     void placeAndTeamOfANewAthlete();
+    void licenceTypeNotAllowedIsNoted_data();
+    void licenceTypeNotAllowedIsNoted();
     void entryLinesWithoutAthleteAreRefused_data();
     void entryLinesWithoutAthleteAreRefused();
     void categoryCheckOfTheRace_data();
@@ -1240,6 +1242,49 @@ void TestEntryExchange::placeAndTeamOfANewAthlete()
                      .toInt(),
                  1);
     }
+}
+
+void TestEntryExchange::licenceTypeNotAllowedIsNoted_data()
+{
+    QTest::addColumn<bool>("controle");  // the competition checks licence types
+    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance, typelicence
+    QTest::addColumn<QStringList>("notes");
+    const QString loisirs = "     Type de licence LOIS non autorisé sur la compétition : l'athlète est engagé.";
+    QTest::newRow("type not allowed") << true << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS") << QStringList{loisirs};
+    QTest::newRow("its licensee's type") << true << QByteArray("300007\t\t\t\t\t") << QStringList{loisirs};
+    QTest::newRow("type allowed") << true << QByteArray("\tCOMPET\tLea\tF\t1990\tCOMP") << QStringList();
+    QTest::newRow("no type") << true << QByteArray("\tSANS\tLuc\tM\t1990\t") << QStringList();
+    QTest::newRow("types not checked") << false << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS") << QStringList();
+}
+
+// A licensee whose licence type the competition does not allow is entered
+// all the same (the import asks nothing), and the log notes the line with
+// the type.
+void TestEntryExchange::licenceTypeNotAllowedIsNoted()
+{
+    QFETCH(bool, controle);
+    QFETCH(QByteArray, row);
+    QFETCH(QStringList, notes);
+    // Competition licences only.
+    f.db.exec("UPDATE tCompetition SET controlelicenceaut = ?, typelicenceaut = 1 WHERE nocompetition = ?",
+              {controle ? -1 : 0, source.noCompetition});
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, categorie, sexe, nationalite, "
+              "typelicence) VALUES ('300007', 'LOISIR', 'Leo', '1990-05-04', 'SE', 'M', 'FRA', 'LOIS')");
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier c;
+    QCOMPARE(
+        f.run(importer,
+              f.write("e.txt", "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\ttypelicence\r\n" + row + "\r\n"), &c)
+            .fin,
+        FinImport::Termine);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 0);
+    const QString log = fromWindows1252(f.log());
+    if (notes.isEmpty())
+        QCOMPARE(log, QString());
+    else
+        QCOMPARE(log, "\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n" + fromWindows1252(row) +
+                          "\r\n\r\n");
 }
 
 void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()

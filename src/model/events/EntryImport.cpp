@@ -535,6 +535,39 @@ std::optional<QString> sansAthlete(const ImportRow &row, const QString &licence,
     return QStringLiteral("Ni licence ni nom : la ligne ne désigne aucun athlète");
 }
 
+// The licence types the competition allows, when it checks them (an entry
+// typed of another type asks whether to enter the athlete). The import asks
+// nothing: it enters the athlete and the log notes the line.
+class TypesAutorises
+{
+public:
+    TypesAutorises(Database &db, qint32 noCompetition) : m_db(db), m_noCompetition(noCompetition)
+    {
+        m_controle = Database::fromStored(db.scalar(
+            QStringLiteral("SELECT controlelicenceaut FROM tCompetition WHERE nocompetition = ?"), {noCompetition}));
+    }
+    // The athlete's licence type when the competition does not allow it.
+    std::optional<QString> refuse(std::optional<qint32> noAthlete) const
+    {
+        if (!m_controle || !noAthlete)
+            return std::nullopt;
+        const QString type =
+            nzText(m_db.scalar(QStringLiteral("SELECT typelicence FROM tAthlete WHERE noathlete = ?"), {*noAthlete}));
+        if (type.isEmpty())
+            return std::nullopt;
+        auto it = m_connus.constFind(type);
+        if (it == m_connus.cend())
+            it = m_connus.insert(type, reference::IsTypeLicenceAutoriseeCompet(m_db, type, m_noCompetition));
+        return *it ? std::nullopt : std::optional<QString>(type);
+    }
+
+private:
+    Database &m_db;
+    qint32 m_noCompetition = 0;
+    bool m_controle = false;
+    mutable QHash<QString, bool> m_connus;
+};
+
 QVariant nombre(const ImportRow &row, const QString &column)
 {
     const QString v = row.text(column);
@@ -560,6 +593,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                                         "VALUES (?, ?, ?, ?, COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)"));
     EquipesConnues equipes(db, context.rules.noCompetition);
     schema::RowInserter athletes(db, QStringLiteral("tAthlete"));
+    const TypesAutorises typesAutorises(db, context.rules.noCompetition);
     QSet<QString> dossardsVus;
     // The event's entries by bib and by licence, kept up to date as rows are
     // entered, so that a row costs no scan of the event.
@@ -678,7 +712,12 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                            ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
                            ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
-        run.noter(row.ligne, ae.remarques, row.texte);
+        QStringList remarques = ae.remarques;
+        if (const std::optional<QString> refuse = typesAutorises.refuse(ae.noAthlete))
+            remarques << QStringLiteral("     Type de licence %1 non autorisé sur la compétition : l'athlète est "
+                                        "engagé.")
+                             .arg(*refuse);
+        run.noter(row.ligne, remarques, row.texte);
         if (ae.categorieNonCalculee)
             ++run.contexte.CategoriesNonCalculees;
         if (!dossard.isEmpty())
