@@ -409,6 +409,22 @@ QDate parseDate(const QString &text, const QDate &today)
     return QDate(year, month, day);
 }
 
+QDate parseIsoDate(QStringView text)
+{
+    const auto chiffre = [&text](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-' && chiffre(0) && chiffre(1) && chiffre(2) &&
+        chiffre(3) && chiffre(5) && chiffre(6) && chiffre(8) && chiffre(9)) {
+        const auto n = [&text](qsizetype i, qsizetype len) {
+            int v = 0;
+            for (qsizetype k = i; k < i + len; ++k)
+                v = v * 10 + (text[k].unicode() - u'0');
+            return v;
+        };
+        return QDate(n(0, 4), n(5, 2), n(8, 2));
+    }
+    return QDate::fromString(text, Qt::ISODate);
+}
+
 QTime parseTime(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));

@@ -56,7 +56,7 @@ std::optional<QString> dateFromText(const QString &text)
     const QString t = text.trimmed();
     // A date alone first: a date and time is read in local time, which
     // looks the time zone up on each call (an import converts thousands).
-    const QDate isoDate = QDate::fromString(t, Qt::ISODate);
+    const QDate isoDate = parseIsoDate(t);
     if (isoDate.isValid())
         return t;
     for (Qt::DateFormat f : {Qt::ISODateWithMs, Qt::ISODate}) {

@@ -174,17 +174,21 @@ bool dansPageDeCode(QChar c)
 
 QString NettoyerTexteImport(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    // Written in place: a replacement is at most two letters.
+    QString out(text.size() * 2, Qt::Uninitialized);
+    QChar *fin = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         // Letters and digits stay as they are: no replacement text to make.
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ')
-            out += c;
-        else
-            out += nettoyerCaractere(c, i + 1 < text.size() ? text[i + 1] : QChar());
+        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ') {
+            *fin++ = c;
+        } else {
+            for (const QChar r : nettoyerCaractere(c, i + 1 < text.size() ? text[i + 1] : QChar()))
+                *fin++ = r;
+        }
     }
+    out.truncate(fin - out.constData());
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "database/SearchKeys.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
+#include "model/athletes/LicenseeUpdate.h"
 #include "model/athletes/MajLicencie.h"
 #include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void athleteReuse_data();
     void athleteReuse();
     void reimportAfterLicenseeUpdate();
+    void oneWriteAsTheWriters_data();
+    void oneWriteAsTheWriters();
     void newAthletesInLineWithTheLicensees_data();
     void newAthletesInLineWithTheLicensees();
     void licenceEnteredTwice_data();
@@ -862,6 +865,116 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
     }
     QCOMPARE(athletes(), 4);
     QCOMPARE(entered(), first);
+}
+
+void TestEntryExchange::oneWriteAsTheWriters_data()
+{
+    // The licensee row (the columns of kLicencie), the file's names and line,
+    // and the fields the line gives the athlete writer (the line's values,
+    // what the licensee completes, "?" for a category the file has no
+    // column of, "Fra" for a nationality nobody gives).
+    QTest::addColumn<QString>("licencie");
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QVariantMap>("champs");
+    const QByteArray identite = "nolicence\tnom\tprenom\tsexe\tanneenaissance";
+    QTest::newRow("licensee fields left empty")
+        << "'500001', 'MOREL', 'Lucie', NULL, NULL, 'SE', 'F', NULL, NULL, NULL, NULL, -1, NULL, NULL" << identite
+        << QByteArray("500001\tMOREL\tLucie\tF\t1992")
+        << QVariantMap{{"categorie", "?"}, {"nolicence", "500001"},    {"nom", "MOREL"},      {"prenom", "Lucie"},
+                       {"sexe", "F"},      {"anneenaissance", "1992"}, {"nationalite", "Fra"}};
+    // Nothing differs: the athlete keeps what it was written with, and does
+    // not take the licensee's update date.
+    QTest::newRow("licensee as the line")
+        << "'500002', 'MOREL', 'Paul', NULL, '1990-05-04', 'SE', 'M', 'FRA', NULL, 0, '2025-01-10', -1, 'COMP', NULL"
+        << identite << QByteArray("500002\tMorel\tpaul\tM\t04/05/1990")
+        << QVariantMap{{"categorie", "?"},      {"nolicence", "500002"}, {"nom", "Morel"},
+                       {"prenom", "paul"},      {"sexe", "M"},           {"anneenaissance", "04/05/1990"},
+                       {"typelicence", "COMP"}, {"nationalite", "FRA"}};
+    QTest::newRow("licensee differs, its update date taken")
+        << "'500003', 'MOREL', 'Paul', NULL, '1990-05-04', 'SE', 'M', 'FRA', '2010', 0, '2025-01-10', -1, 'COMP', NULL"
+        << identite << QByteArray("500003\tMorel\tpaul\tM\t04/05/1990")
+        << QVariantMap{{"categorie", "?"},      {"nolicence", "500003"}, {"nom", "Morel"},
+                       {"prenom", "paul"},      {"sexe", "M"},           {"anneenaissance", "04/05/1990"},
+                       {"typelicence", "COMP"}, {"nationalite", "FRA"}};
+    QTest::newRow("licensee the athlete cannot take")
+        << "'500004', 'MOREL', 'Paul', NULL, '1990-05-04', 'SE', 'M', 'FRA', '2010', 0, NULL, 'O', 'COMP', NULL"
+        << identite << QByteArray("500004\tMOREL\tPaul\tM\t1991")
+        << QVariantMap{{"categorie", "?"}, {"nolicence", "500004"},    {"nom", "MOREL"},        {"prenom", "Paul"},
+                       {"sexe", "M"},      {"anneenaissance", "1991"}, {"typelicence", "COMP"}, {"nationalite", "FRA"}};
+    QTest::newRow("licence only")
+        << "'500005', 'MOREL', 'Anaïs', NULL, '2008-02-03', 'CA', 'F', 'FRA', NULL, 0, NULL, -1, 'LOIS', 'Lyon'"
+        << identite << QByteArray("500005\t\t\t\t")
+        << QVariantMap{{"categorie", "?"},      {"nolicence", "500005"}, {"nom", "MOREL"},
+                       {"prenom", "Anaïs"},     {"sexe", "F"},           {"anneenaissance", "03/02/2008"},
+                       {"typelicence", "LOIS"}, {"nationalite", "FRA"}};
+    // The line's category column, the licensee without birth date: the
+    // licensee's category.
+    QTest::newRow("category column, licensee without birth date")
+        << "'500006', 'MOREL', 'Paul', NULL, NULL, 'JU', 'M', NULL, NULL, 0, NULL, -1, NULL, NULL"
+        << identite + "\tcategorie\tville" << QByteArray("500006\tMOREL\tPaul\tM\t1980\tES\tNancy")
+        << QVariantMap{{"nolicence", "500006"},    {"nom", "MOREL"},    {"prenom", "Paul"}, {"sexe", "M"},
+                       {"anneenaissance", "1980"}, {"categorie", "ES"}, {"ville", "Nancy"}, {"nationalite", "Fra"}};
+    QTest::newRow("category column left empty, licensee of another sex")
+        << "'500007', 'MOREL', 'Paul', NULL, '2001-06-07', NULL, 'F', 'BEL', NULL, 0, NULL, 0, NULL, NULL"
+        << identite + "\tcategorie" << QByteArray("500007\tMOREL\tPaul\tM\t\t")
+        << QVariantMap{{"nolicence", "500007"},          {"nom", "MOREL"},   {"prenom", "Paul"},    {"sexe", "M"},
+                       {"anneenaissance", "07/06/2001"}, {"categorie", "?"}, {"nationalite", "BEL"}};
+}
+
+// A new athlete made from a line is written once, with what the athlete
+// writer and the update from its licensee together would leave: the same
+// row as the two writes, whatever the licensee row holds or leaves empty,
+// when nothing differs from it (its update date is then not taken), when
+// the athlete cannot take it, for a line giving its licence alone.
+void TestEntryExchange::oneWriteAsTheWriters()
+{
+    QFETCH(QString, licencie);
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, row);
+    QFETCH(QVariantMap, champs);
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite, "
+              "anpremlicence, codemute, datemaj, pratiquant, typelicence, ville) VALUES (" +
+              licencie + ")");
+    schema::refreshLicenseeSearchKeys(f.db);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n")).fin, FinImport::Termine);
+    const QString licence = champs.value("nolicence").toString();
+    const QVariant importe = f.db.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = ? AND nocompetition = ?",
+                                         {licence, source.noCompetition});
+    QVERIFY(!importe.isNull());
+
+    // The athlete writer, then the update from the licensee, in a
+    // competition of the same rules.
+    const Competition oracle = addCompetition(f.db, "Oracle");
+    const athletes::AthleteContext ctx = context(f.db, f.ui, oracle.noCompetition);
+    OrderedDict dict(KeyMode::LowerCase);
+    for (auto it = champs.cbegin(); it != champs.cend(); ++it)
+        dict.insert(it.key(), it.value());
+    const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, dict);
+    try {
+        athletes::UpdateAthleteFromLicencie(ctx, {.licence = licence,
+                                                  .noAthlete = saved.noAthlete,
+                                                  .nom = fromWindows1252(row).split('\t').value(1),
+                                                  .write = true,
+                                                  .keepWhereLicenseeEmpty = true});
+    } catch (const Error &) {
+        // The licensee row the athlete cannot take leaves it as written.
+    }
+    const QList<QVariantMap> deux =
+        f.db.rows("SELECT * FROM tAthlete WHERE noathlete IN (?, ?) ORDER BY noathlete", {importe, saved.noAthlete});
+    QCOMPARE(deux.size(), 2);
+    QVariantMap un = deux[0], autre = deux[1];
+    for (const char *cle : {"noathlete", "nocompetition"}) {
+        un.remove(cle);
+        autre.remove(cle);
+    }
+    for (auto it = autre.cbegin(); it != autre.cend(); ++it)
+        QVERIFY2(
+            un.value(it.key()).toString() == it.value().toString() &&
+                un.value(it.key()).isNull() == it.value().isNull(),
+            qPrintable(
+                QStringLiteral("%1: %2 / %3").arg(it.key(), un.value(it.key()).toString(), it.value().toString())));
 }
 
 void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
