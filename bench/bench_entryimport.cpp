@@ -7,10 +7,13 @@
 // one entry inserted a line (a team when its name is new), each row as the
 // import leaves it (the athlete's name keys, the defaults of a new athlete and
 // entry). The ratio of each pair is the import's cost over the floor. The
-// floor without the licensee's read is measured beside it.
+// floor without the licensee's read is measured beside it. The import's
+// counters give the process's peak memory while it ran (pic_Mo) and what the
+// import added to the memory in use when it began (hausse_Mo).
 
 #include "CopieTravail.h"
 #include "DonneesLicencies.h"
+#include "MemoireProcessus.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
 #include "core/Names.h"
@@ -23,6 +26,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -116,6 +120,8 @@ void BM_EntryImport(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
     const Engages &e = engages(n);
+    double pic = 0;
+    double hausse = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qp::Database db;
@@ -125,6 +131,8 @@ void BM_EntryImport(benchmark::State &state)
         qp::athletes::CompetitionRules rules;
         rules.noCompetition = competition;
         rules.debutCompetition = QDate(2025, 3, 15);
+        qp::bench::repartirPic();
+        const double debut = qp::bench::memoireMo("VmRSS:");
         state.ResumeTiming();
         qp::events::ImportEngagements importer({db, ui, rules}, std::nullopt);
         qp::exchange::ContexteFichier c;
@@ -133,7 +141,13 @@ void BM_EntryImport(benchmark::State &state)
                                            {.fichierLog = licencies().dir.filePath("ErrImport.log")});
         if (c.NbValides != n)
             state.SkipWithError("entries missing");
+        // The process's peak while the import ran, and that peak less the
+        // memory in use when it began (what the import itself held).
+        pic = std::max(pic, qp::bench::memoireMo("VmHWM:"));
+        hausse = std::max(hausse, qp::bench::memoireMo("VmHWM:") - debut);
     }
+    state.counters["pic_Mo"] = pic;
+    state.counters["hausse_Mo"] = hausse;
 }
 
 // The floor: `lireLicencie` false leaves out the licensee's read (the floor as

@@ -10,6 +10,7 @@
 // goes to the standard output; the benchmark's time is the program's total.
 
 #include "DonneesLicencies.h"
+#include "MemoireProcessus.h"
 #include "NullInteraction.h"
 #include "ReferencesSql.h"
 #include "RunBenchmarks.h"
@@ -53,11 +54,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -105,38 +102,13 @@ double chronometrer(const std::function<void()> &travail)
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
-// The peak resident memory (Linux): started again from the memory in use
-// (the memory the allocator keeps from the steps before given back first, so
-// that a step's own use shows), then read; 0 where the system does not tell.
-void repartirPic()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-// A line of the process's status in MB ("VmHWM:" the peak, "VmRSS:" now).
-double memoireMo(const char *cle)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &ligne : f.readAll().split('\n'))
-        if (ligne.startsWith(cle))
-            return ligne.mid(static_cast<qsizetype>(std::strlen(cle))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // The program's part of a step: its time, and its memory into `e`.
 double mesurer(Etape &e, const std::function<void()> &travail)
 {
-    repartirPic();
-    const double debut = memoireMo("VmRSS:");
+    bench::repartirPic();
+    const double debut = bench::memoireMo("VmRSS:");
     const double secondes = chronometrer(travail);
-    e.pic = memoireMo("VmHWM:");
+    e.pic = bench::memoireMo("VmHWM:");
     e.hausse = std::max(0.0, e.pic - debut);
     return secondes;
 }
