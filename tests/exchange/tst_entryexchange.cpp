@@ -102,6 +102,8 @@ private Q_SLOTS:
     void oneWriteAsTheWriters();
     void newAthletesInLineWithTheLicensees_data();
     void newAthletesInLineWithTheLicensees();
+    void clubOrMasterClubOfANewAthlete_data();
+    void clubOrMasterClubOfANewAthlete();
     void licenceEnteredTwice_data();
     void licenceEnteredTwice();
     void categoryOfANewAthlete_data();
@@ -1116,6 +1118,60 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
         QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
     else
         QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n"), qPrintable(log));
+}
+
+void TestEntryExchange::clubOrMasterClubOfANewAthlete_data()
+{
+    QTest::addColumn<bool>("maitre");
+    QTest::addColumn<QByteArray>("row");  // nolicence, nom, noclub
+    QTest::addColumn<QString>("athlete"); // noclub|noclubreel|nodept|noligue
+    QTest::addColumn<QString>("team");
+    QTest::newRow("section, own clubs") << false << QByteArray("400001\tNOEL\t") << "059002|059002|059|HDF"
+                                        << "Ac Lille Section";
+    QTest::newRow("section, master clubs") << true << QByteArray("400001\tNOEL\t") << "059001|059002|059|HDF"
+                                           << "Ac Lille";
+    QTest::newRow("master missing from the club table")
+        << true << QByteArray("400002\tNOEL\t") << "059003|059003|059|HDF"
+        << "Us Orpheline";
+    QTest::newRow("line's club in lower case, own clubs") << false << QByteArray("\tNOEL\tab1234") << "AB1234|||IDF"
+                                                          << "Club Ab";
+    QTest::newRow("line's section, master clubs") << true << QByteArray("\tNOEL\t059002") << "059001||059|HDF"
+                                                  << "Ac Lille";
+}
+
+// The club of a new athlete, from the line or from its licensee, is the
+// club table's, or its master club when the competition attaches athletes
+// to master clubs (the club itself when its master is missing); its number
+// is compared as the table compares it, case aside.
+void TestEntryExchange::clubOrMasterClubOfANewAthlete()
+{
+    QFETCH(bool, maitre);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, athlete);
+    QFETCH(QString, team);
+    f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
+    f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF')");
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue, noclubmaitre) VALUES ('059001', 'AC LILLE', 'HDF', "
+              "NULL), ('059002', 'AC LILLE SECTION', 'HDF', '059001'), ('059003', 'US ORPHELINE', 'HDF', '099999'), "
+              "('AB1234', 'CLUB AB', 'IDF', NULL)");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe) VALUES "
+              "('400001', 'NOEL', 'Paul', '059002', '1990-05-04', 'SE', 'M'), "
+              "('400002', 'NOEL', 'Paul', '059003', '1990-05-04', 'SE', 'M')");
+    schema::refreshLicenseeSearchKeys(f.db);
+    athletes::AthleteContext ctx = context(f.db, f.ui, source.noCompetition);
+    ctx.rules.clubMaitre = maitre;
+    events::ImportEngagements importer(ctx, source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tnoclub\r\n" + row + "\r\n")).fin,
+             FinImport::Termine);
+    const QList<QVariantMap> rows =
+        f.db.rows("SELECT COALESCE(a.noclub, '') || '|' || COALESCE(a.noclubreel, '') || '|' || "
+                  "COALESCE(a.nodept, '') || '|' || COALESCE(a.noligue, '') AS athlete, q.nomequipe FROM tAthlete a "
+                  "JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete LEFT JOIN tEquipe q ON q.noequipe = "
+                  "e.noequipe WHERE a.nom = 'NOEL' AND a.nocompetition = ?",
+                  {source.noCompetition});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value("athlete").toString(), athlete);
+    QCOMPARE(rows[0].value("nomequipe").toString(), team);
 }
 
 void TestEntryExchange::licenceEnteredTwice_data()

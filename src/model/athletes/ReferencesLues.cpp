@@ -7,14 +7,51 @@
 namespace qp::athletes
 {
 
+namespace
+{
+
+// A club number as the club table compares it (COLLATE NOCASE: ASCII
+// letters without case).
+QString cleClub(const QString &noClub)
+{
+    QString k = noClub;
+    for (QChar &c : k)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return k;
+}
+
+} // namespace
+
+void ReferencesLues::lireClubs()
+{
+    // The whole club table at once (a few thousand rows): the rows of a big
+    // race name nearly as many clubs as lines, each read by itself otherwise.
+    m_tableClubs.emplace();
+    for (const QVariantMap &ligne : m_db.rows(QStringLiteral("SELECT * FROM tClub"))) {
+        const reference::Club club = reference::Club::depuisLigne(ligne);
+        const QString cle = cleClub(club.noClub);
+        if (!m_tableClubs->contains(cle))
+            m_tableClubs->insert(cle, std::make_shared<const reference::Club>(club));
+    }
+}
+
 const reference::Club *ReferencesLues::club(const QVariant &noClub)
 {
     const QString cle = nzText(noClub);
     auto it = m_clubs.constFind(cle);
     if (it == m_clubs.cend()) {
-        const std::optional<reference::Club> club =
-            reference::GetClubAvecMaitre(m_db, noClub, std::nullopt, m_clubMaitre);
-        it = m_clubs.insert(cle, club ? std::make_shared<const reference::Club>(*club) : nullptr);
+        if (!m_tableClubs)
+            lireClubs();
+        // As reference::GetClubAvecMaitre reads it: the club itself, or its
+        // master club when the competition attaches athletes to master clubs
+        // (the club itself when its master is not in the table).
+        std::shared_ptr<const reference::Club> club = m_tableClubs->value(cleClub(cle));
+        if (club && m_clubMaitre && !nzText(club->noClubMaitre).isEmpty())
+            if (std::shared_ptr<const reference::Club> maitre =
+                    m_tableClubs->value(cleClub(nzText(club->noClubMaitre))))
+                club = std::move(maitre);
+        it = m_clubs.insert(cle, std::move(club));
     }
     return it->get();
 }

@@ -43,7 +43,12 @@ public:
 private:
     Database &m_db;
     bool m_clubMaitre = false;
-    // Each club where it is for good (null: no such club).
+    void lireClubs();
+    // The club table by number (its comparison key), read at the first club
+    // asked for.
+    std::optional<QHash<QString, std::shared_ptr<const reference::Club>>> m_tableClubs;
+    // Each club asked for, or its master club, where it is for good (null: no
+    // such club).
     QHash<QString, std::shared_ptr<const reference::Club>> m_clubs;
     QHash<QString, std::optional<QString>> m_departements;
     std::optional<reference::TableCategories> m_categories;
