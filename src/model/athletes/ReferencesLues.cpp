@@ -7,21 +7,14 @@
 namespace qp::athletes
 {
 
-namespace
+QString cleSansCasse(const QString &texte)
 {
-
-// A club number as the club table compares it (COLLATE NOCASE: ASCII
-// letters without case).
-QString cleClub(const QString &noClub)
-{
-    QString k = noClub;
+    QString k = texte;
     for (QChar &c : k)
         if (c.unicode() >= u'a' && c.unicode() <= u'z')
             c = QChar(c.unicode() - (u'a' - u'A'));
     return k;
 }
-
-} // namespace
 
 void ReferencesLues::lireClubs()
 {
@@ -30,7 +23,7 @@ void ReferencesLues::lireClubs()
     m_tableClubs.emplace();
     for (const QVariantMap &ligne : m_db.rows(QStringLiteral("SELECT * FROM tClub"))) {
         const reference::Club club = reference::Club::depuisLigne(ligne);
-        const QString cle = cleClub(club.noClub);
+        const QString cle = cleSansCasse(club.noClub);
         if (!m_tableClubs->contains(cle))
             m_tableClubs->insert(cle, std::make_shared<const reference::Club>(club));
     }
@@ -46,10 +39,10 @@ const reference::Club *ReferencesLues::club(const QVariant &noClub)
         // As reference::GetClubAvecMaitre reads it: the club itself, or its
         // master club when the competition attaches athletes to master clubs
         // (the club itself when its master is not in the table).
-        std::shared_ptr<const reference::Club> club = m_tableClubs->value(cleClub(cle));
+        std::shared_ptr<const reference::Club> club = m_tableClubs->value(cleSansCasse(cle));
         if (club && m_clubMaitre && !nzText(club->noClubMaitre).isEmpty())
             if (std::shared_ptr<const reference::Club> maitre =
-                    m_tableClubs->value(cleClub(nzText(club->noClubMaitre))))
+                    m_tableClubs->value(cleSansCasse(nzText(club->noClubMaitre))))
                 club = std::move(maitre);
         it = m_clubs.insert(cle, std::move(club));
     }

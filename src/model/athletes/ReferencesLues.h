@@ -59,6 +59,10 @@ private:
     QHash<QString, Categorie> m_parNaissance;
 };
 
+// A text as the database compares a text column (COLLATE NOCASE: ASCII
+// letters without case), for keys of rows held in memory.
+QString cleSansCasse(const QString &texte);
+
 // The same look-ups through the context's references when it has them,
 // else read from the database now.
 std::optional<reference::Club> clubAvecMaitre(const AthleteContext &context, const QVariant &noClub);

@@ -21,12 +21,6 @@ using exchange::ImportRow;
 namespace
 {
 
-QVariant ouNull(const ImportRow &row, const QString &column)
-{
-    const QString v = row.text(column);
-    return v.isEmpty() ? QVariant() : QVariant(v);
-}
-
 QString formatPerf(Database &db, qint32 noCompetition)
 {
     const QString f =
@@ -235,10 +229,11 @@ void EngagementsEpreuve::importer(ImportRow &row)
     const qint64 noEngagement = m_insertion.insert(
         {m_epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
          ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
-         dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()), ouNull(row, QStringLiteral("typeengagement")),
-         ouNull(row, QStringLiteral("commentaire")), nombre(row, QStringLiteral("perfengagementn")), perfTexte,
-         ouiNonStocke(row, QStringLiteral("cotisationpaye")), ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
-         ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
+         dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
+         texteOuNull(row, QStringLiteral("typeengagement")), texteOuNull(row, QStringLiteral("commentaire")),
+         nombre(row, QStringLiteral("perfengagementn")), perfTexte, ouiNonStocke(row, QStringLiteral("cotisationpaye")),
+         ouiNonStocke(row, QStringLiteral("certifmedicalfourni")), ouiNonStocke(row, QStringLiteral("invite")),
+         ouiNonStocke(row, QStringLiteral("hc"))});
     row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
     QStringList remarques = ae.remarques;
     if (ae.noAthlete && m_typesAutorises.refuse(ae.typeLicence))

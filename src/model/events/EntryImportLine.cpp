@@ -20,25 +20,14 @@ namespace qp::events
 
 using exchange::ImportRow;
 
-namespace
-{
-
-QVariant ligneOuNull(const ImportRow &row, const QString &column)
+QVariant texteOuNull(const ImportRow &row, const QString &column)
 {
     const QString v = row.text(column);
     return v.isEmpty() ? QVariant() : QVariant(v);
 }
 
-// A licence as the database compares it (COLLATE NOCASE: ASCII letters
-// without case).
-QString cleLicence(const QString &licence)
+namespace
 {
-    QString k = licence;
-    for (QChar &c : k)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return k;
-}
 
 // Whether the names a row gives are those of a person (accents and case
 // aside, as names are compared everywhere); a name the row leaves empty
@@ -269,7 +258,7 @@ ImporteurLignes::ImporteurLignes(const athletes::AthleteContext &context, athlet
                                    "WHERE nocompetition = ? ORDER BY noathlete"));
     q.select({context.rules.noCompetition});
     while (q.next()) {
-        const QString cle = cleLicence(q.text(1));
+        const QString cle = athletes::cleSansCasse(q.text(1));
         if (!cle.isEmpty() && !m_parLicence.contains(cle))
             m_parLicence.insert(
                 cle, AthleteConnu{static_cast<qint32>(q.integer(0)), q.value(2), q.value(3), q.value(4), q.value(5)});
@@ -327,7 +316,7 @@ ImporteurLignes::AthleteDesigne ImporteurLignes::designer(const ImportRow &row, 
 {
     const QString licence = row.text(QStringLiteral("nolicence"));
     if (!licence.isEmpty()) {
-        const auto it = m_parLicence.constFind(cleLicence(licence));
+        const auto it = m_parLicence.constFind(athletes::cleSansCasse(licence));
         if (it == m_parLicence.cend())
             return {};
         if (nomsDeLaLigne(row, it->nom, it->prenom))
@@ -425,11 +414,11 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
             } else {
                 resolu = ClubResolu{};
                 if (row.has(QStringLiteral("nodept"))) {
-                    resolu->noDept = ligneOuNull(row, QStringLiteral("nodept"));
+                    resolu->noDept = texteOuNull(row, QStringLiteral("nodept"));
                     champs.insert(QStringLiteral("nodept"), resolu->noDept);
                 }
                 if (row.has(QStringLiteral("noligue"))) {
-                    resolu->noLigue = ligneOuNull(row, QStringLiteral("noligue"));
+                    resolu->noLigue = texteOuNull(row, QStringLiteral("noligue"));
                     champs.insert(QStringLiteral("noligue"), resolu->noLigue);
                 }
             }
@@ -515,8 +504,8 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     const auto ecrite = [&rangee](const QString &champ) { return rangee.valeur(champ); };
     out.typeLicence = nzText(ecrite(QStringLiteral("typelicence")));
     if (const QString stockee = nzText(ecrite(QStringLiteral("nolicence")));
-        !stockee.isEmpty() && !m_parLicence.contains(cleLicence(stockee)))
-        m_parLicence.insert(cleLicence(stockee),
+        !stockee.isEmpty() && !m_parLicence.contains(athletes::cleSansCasse(stockee)))
+        m_parLicence.insert(athletes::cleSansCasse(stockee),
                             AthleteConnu{no, QVariant(nzText(ecrite(QStringLiteral("nom")))),
                                          QVariant(nzText(ecrite(QStringLiteral("prenom")))),
                                          ecrite(QStringLiteral("noclub")), ecrite(QStringLiteral("typelicence"))});
@@ -543,7 +532,7 @@ void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, 
 {
     // Named by the row, else after the athlete's club.
     QString nomEquipe = row.text(QStringLiteral("nomequipe")).left(30);
-    QVariant indice = ligneOuNull(row, QStringLiteral("indiceequipe"));
+    QVariant indice = texteOuNull(row, QStringLiteral("indiceequipe"));
     if (nomEquipe.isEmpty()) {
         const QVariant club =
             resolu && !resolu->noClub.toString().isEmpty() ? resolu->noClub : row.value(QStringLiteral("noclub"));
@@ -570,12 +559,12 @@ void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, 
     if (const std::optional<qint32> trouvee = m_equipes.trouver(nomEquipe, indice)) {
         out.noEquipe = *trouvee;
         if (row.has(QStringLiteral("typeparticipant")))
-            m_equipes.changerTypeParticipant(*trouvee, ligneOuNull(row, QStringLiteral("typeparticipant")));
+            m_equipes.changerTypeParticipant(*trouvee, texteOuNull(row, QStringLiteral("typeparticipant")));
         return;
     }
     OrderedDict champs(KeyMode::LowerCase);
     if (row.has(QStringLiteral("typeparticipant")))
-        champs.insert(QStringLiteral("typeparticipant"), ligneOuNull(row, QStringLiteral("typeparticipant")));
+        champs.insert(QStringLiteral("typeparticipant"), texteOuNull(row, QStringLiteral("typeparticipant")));
     champs.insert(QStringLiteral("nomequipe"), nomEquipe);
     champs.insert(QStringLiteral("indiceequipe"), indice);
     const std::pair<const char *, const char *> renvois[] = {{"noclubequipe", "noclub"},

@@ -23,6 +23,9 @@
 namespace qp::events
 {
 
+// A row's value as text, Null when empty.
+QVariant texteOuNull(const exchange::ImportRow &row, const QString &column);
+
 // The athlete and team of one row (nothing when the row names none).
 struct AthleteEtEquipe {
     std::optional<qint32> noAthlete{};
