@@ -1,11 +1,19 @@
-// The entry import of 20,000 entries into a new competition (four events,
-// athletes and 200 teams created, each athlete brought in line with its
-// licensee) with the 300,000 licensees of race day in the database, beside plain SQL that inserts the same athletes,
-// teams and entries with prepared statements in one transaction, without any look-up or check, each row as the import
-// leaves it (the athlete's name keys, the defaults of a new athlete and entry).
+// The entry import of 20,000 and of 50,000 entries into a new competition
+// (four events, athletes and 200 teams created, each athlete brought in line
+// with its licensee) with the 300,000 licensees of race day in the database
+// (stored by the program's own licensee import), beside its floor: plain SQL
+// that does the same rows' work with prepared statements in one transaction,
+// without any check, one licensee row read by its licence, one athlete and
+// one entry inserted a line (a team when its name is new), each row as the
+// import leaves it (the athlete's name keys, the defaults of a new athlete and
+// entry). The ratio of each pair is the import's cost over the floor. The
+// floor without the licensee's read is measured beside it. The import's
+// counters give the process's peak memory while it ran (pic_Mo) and what the
+// import added to the memory in use when it began (hausse_Mo).
 
 #include "CopieTravail.h"
 #include "DonneesLicencies.h"
+#include "MemoireProcessus.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
 #include "core/Names.h"
@@ -16,67 +24,87 @@
 #include "reference_import/LicenceFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace
 {
 
-constexpr int kEntries = 20'000;
 constexpr int kLicencies = 300'000;
 
-struct Data {
+// The licensees of race day, in a model database written once for the run.
+struct Licencies {
     QTemporaryDir dir;
-    QString file;
     QString model;
-    QList<QStringList> rows;
+    std::vector<qp::bench::Licencie> personnes;
 
-    Data()
+    Licencies()
     {
-        file = dir.filePath("engages.txt");
         model = dir.filePath("model.db");
         qp::schema::createDatabase(model);
-        // The licensees of race day in the database; the entrants among them.
         const QString licences = dir.filePath("LICENCE.txt");
-        const std::vector<qp::bench::Licencie> licencies = qp::bench::ecrireFichierLicencies(licences, kLicencies);
+        personnes = qp::bench::ecrireFichierLicencies(licences, kLicencies);
         // Through the program's own import, so that each row is stored as on
         // race day: the import brings each new athlete in line with it.
-        {
-            qp::Database db;
-            db.open(model);
-            qp::bench::NullInteraction ui;
-            qp::reference_import::ImporterLicencies(db, ui, licences, false, {}, dir.filePath("ErrLicences.log"));
-        }
-        std::mt19937 rng(2207);
-        auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-        QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
-                           "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n";
-        for (int i = 0; i < kEntries; ++i) {
-            const qp::bench::Licencie &l = licencies[static_cast<std::size_t>(i) * 13 % licencies.size()];
-            const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / kEntries + 1),
-                                   QString::number(i + 1),
-                                   l.licence,
-                                   l.nom,
-                                   l.prenom,
-                                   l.sexe,
-                                   QString::number(l.annee),
-                                   QStringLiteral("Club %1").arg(de(1, 200))};
-            rows << r;
-            bytes += qp::toWindows1252(r.join('\t')) + "\r\n";
-        }
-        QFile f(file);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
+        qp::Database db;
+        db.open(model);
+        qp::bench::NullInteraction ui;
+        qp::reference_import::ImporterLicencies(db, ui, licences, false, {}, dir.filePath("ErrLicences.log"));
     }
-
-    QString copy() { return qp::bench::copieDeTravail(model, dir.filePath("work.db")); }
 };
 
-Data &data()
+Licencies &licencies()
 {
-    static Data d;
-    return d;
+    static Licencies l;
+    return l;
+}
+
+// The entry file of `n` entrants drawn from the licensees.
+struct Engages {
+    QString file;
+    QList<QStringList> rows;
+};
+
+const Engages &engages(int n)
+{
+    static std::map<int, std::unique_ptr<Engages>> parTaille;
+    std::unique_ptr<Engages> &e = parTaille[n];
+    if (e)
+        return *e;
+    e = std::make_unique<Engages>();
+    const std::vector<qp::bench::Licencie> &personnes = licencies().personnes;
+    std::mt19937 rng(2207);
+    auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
+                       "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n";
+    for (int i = 0; i < n; ++i) {
+        const qp::bench::Licencie &l = personnes[static_cast<std::size_t>(i) * 13 % personnes.size()];
+        const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / n + 1),
+                               QString::number(i + 1),
+                               l.licence,
+                               l.nom,
+                               l.prenom,
+                               l.sexe,
+                               QString::number(l.annee),
+                               QStringLiteral("Club %1").arg(de(1, 200))};
+        e->rows << r;
+        bytes += qp::toWindows1252(r.join('\t')) + "\r\n";
+    }
+    e->file = licencies().dir.filePath(QStringLiteral("engages%1.txt").arg(n));
+    QFile f(e->file);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return *e;
+}
+
+QString copie()
+{
+    return qp::bench::copieDeTravail(licencies().model, licencies().dir.filePath("work.db"));
 }
 
 qint32 newCompetition(qp::Database &db)
@@ -90,38 +118,58 @@ qint32 newCompetition(qp::Database &db)
 
 void BM_EntryImport(benchmark::State &state)
 {
-    Data &d = data();
+    const int n = static_cast<int>(state.range(0));
+    const Engages &e = engages(n);
+    double pic = 0;
+    double hausse = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qp::Database db;
-        db.open(d.copy());
+        db.open(copie());
         const qint32 competition = newCompetition(db);
         qp::bench::NullInteraction ui;
         qp::athletes::CompetitionRules rules;
         rules.noCompetition = competition;
         rules.debutCompetition = QDate(2025, 3, 15);
+        qp::bench::repartirPic();
+        const double debut = qp::bench::memoireMo("VmRSS:");
         state.ResumeTiming();
         qp::events::ImportEngagements importer({db, ui, rules}, std::nullopt);
         qp::exchange::ContexteFichier c;
-        c.Fichier = d.file;
-        qp::exchange::ImporterFichierTexte(db, ui, c, importer, {.fichierLog = d.dir.filePath("ErrImport.log")});
-        if (c.NbValides != kEntries)
+        c.Fichier = e.file;
+        qp::exchange::ImporterFichierTexte(db, ui, c, importer,
+                                           {.fichierLog = licencies().dir.filePath("ErrImport.log")});
+        if (c.NbValides != n)
             state.SkipWithError("entries missing");
+        // The process's peak while the import ran, and that peak less the
+        // memory in use when it began (what the import itself held).
+        pic = std::max(pic, qp::bench::memoireMo("VmHWM:"));
+        hausse = std::max(hausse, qp::bench::memoireMo("VmHWM:") - debut);
     }
+    state.counters["pic_Mo"] = pic;
+    state.counters["hausse_Mo"] = hausse;
 }
 
-void BM_PlainSql(benchmark::State &state)
+// The floor: `lireLicencie` false leaves out the licensee's read (the floor as
+// it stood before the import read each licensee once, kept for comparison).
+void plainSql(benchmark::State &state, bool lireLicencie)
 {
-    Data &d = data();
+    const int n = static_cast<int>(state.range(0));
+    const Engages &e = engages(n);
     for (auto _ : state) {
         state.PauseTiming();
         qp::Database db;
-        db.open(d.copy());
+        db.open(copie());
         const qint32 competition = newCompetition(db);
         state.ResumeTiming();
         qp::Transaction t(db);
         QHash<QString, qint32> events;
         QHash<QString, qint32> teams;
+        qp::Statement licencie(db, "SELECT nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, "
+                                   "anpremlicence, datevalidlicence, datemutation, codemute, niveauclassean_1, "
+                                   "nationalite, codeetranger, datecartesejour, datepremlicenceclub, datemaj, "
+                                   "officiel, entraineur, adresse1, adresse2, codepostal, ville, pratiquant, "
+                                   "typelicence FROM tLicencie WHERE nolicence = ?");
         qp::Statement athlete(db, "INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, "
                                   "anneenaissance, codemute, pratiquant, nationalite, categorie, nomrecherche, "
                                   "prenomrecherche) VALUES (?, ?, ?, ?, ?, ?, 0, -1, '?', '?', ?, ?)");
@@ -130,23 +178,42 @@ void BM_PlainSql(benchmark::State &state)
                                 "VALUES (?, ?, ?, ?, 'E', 0, 0, 0, 0)");
         qp::Statement event(db, "INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)");
         qp::Statement team(db, "INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)");
-        for (const QStringList &r : std::as_const(d.rows)) {
+        qsizetype lu = 0;
+        for (const QStringList &r : std::as_const(e.rows)) {
             if (!events.contains(r[0]))
                 events.insert(r[0], static_cast<qint32>(event.insert({competition, r[0]})));
             if (!teams.contains(r[7]))
                 teams.insert(r[7], static_cast<qint32>(team.insert({competition, r[7]})));
+            // The licensee's row, each of its values read.
+            if (lireLicencie)
+                licencie.select({r[2]});
+            if (lireLicencie && licencie.next())
+                for (int c = 0; c < licencie.columnCount(); ++c)
+                    lu += licencie.value(c).toString().size();
             const qint64 noAthlete = athlete.insert(
                 {competition, r[2], r[3], r[4], r[5], r[6], qp::names::fold(r[3]), qp::names::fold(r[4])});
             entry.exec({events.value(r[0]), noAthlete, teams.value(r[7]), r[1].toInt()});
         }
         t.commit();
+        benchmark::DoNotOptimize(lu);
     }
+}
+
+void BM_PlainSql(benchmark::State &state)
+{
+    plainSql(state, true);
+}
+
+void BM_PlainSqlWithoutLicensee(benchmark::State &state)
+{
+    plainSql(state, false);
 }
 
 } // namespace
 
-BENCHMARK(BM_EntryImport)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainSql)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EntryImport)->Arg(2'000)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSql)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSqlWithoutLicensee)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     return qp::bench::runBenchmarks(argc, argv);

@@ -3,12 +3,14 @@
 // created, the entry file imported, bibs assigned, the finish read as a bib
 // list with times, places numbered, teams ranked, the results print prepared
 // and laid out to PDF. Each step works on what the one before wrote, at 1,500
-// and at 20,000 entries. Beside each step, in the same run, its reference:
-// the plain SQLite (or plain Qt painting) work for the same rows, run on a
-// copy of the database as it stood before the step. The table of steps goes
-// to the standard output; the benchmark's time is the program's total.
+// at 20,000 and at 50,000 entries. Beside each step, in the same run, its
+// reference: the plain SQLite (or plain Qt painting) work for the same rows,
+// run on a copy of the database as it stood before the step, and the
+// process's peak memory while the program did the step. The table of steps
+// goes to the standard output; the benchmark's time is the program's total.
 
 #include "DonneesLicencies.h"
+#include "MemoireProcessus.h"
 #include "NullInteraction.h"
 #include "ReferencesSql.h"
 #include "RunBenchmarks.h"
@@ -88,6 +90,8 @@ struct Etape {
     const char *nom;
     double programme = 0; // seconds
     double reference = 0;
+    double pic = 0;    // the process's peak resident memory while the program did the step, in MB
+    double hausse = 0; // that peak less the memory in use when the step began, in MB
 };
 
 double chronometrer(const std::function<void()> &travail)
@@ -96,6 +100,17 @@ double chronometrer(const std::function<void()> &travail)
     t.start();
     travail();
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+// The program's part of a step: its time, and its memory into `e`.
+double mesurer(Etape &e, const std::function<void()> &travail)
+{
+    bench::repartirPic();
+    const double debut = bench::memoireMo("VmRSS:");
+    const double secondes = chronometrer(travail);
+    e.pic = bench::memoireMo("VmHWM:");
+    e.hausse = std::max(0.0, e.pic - debut);
+    return secondes;
 }
 
 void verifier(bool condition, const char *quoi)
@@ -200,7 +215,7 @@ private:
                                         {.cacheKio = 65536, .commeImport = true}) == kLicencies,
                      "reference licensees");
         });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             const auto r = reference_import::ImporterLicencies(m_db, m_ui, fichiers().licencies, false, {},
                                                                m_dir.filePath(QStringLiteral("ErrImport.log")));
             verifier(r.outcome.result == reference_import::ImportResult::AllImported, "licensees");
@@ -225,7 +240,7 @@ private:
                     {ep});
             t.commit();
         });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             competition::ModelServices s;
             s.db = &m_db;
             s.ui = &m_ui;
@@ -252,9 +267,9 @@ private:
     }
 
     // The reference: the athletes, teams and entries of the file inserted
-    // by prepared statements in one transaction, without any look-up or check,
-    // each row as the import leaves it (the athlete's name keys and the
-    // defaults of a new athlete and entry).
+    // by prepared statements in one transaction, without any check, each
+    // line's licensee row read by its licence, each row as the import leaves
+    // it (the athlete's name keys and the defaults of a new athlete and entry).
     Etape engagements()
     {
         Etape e{"Engagements (import)"};
@@ -267,6 +282,13 @@ private:
             Transaction t(db);
             QHash<QString, qint64> equipes;
             Statement equipe(db, QStringLiteral("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)"));
+            Statement licencie(db, QStringLiteral("SELECT nolicence, nom, prenom, noclub, datenaissance, categorie, "
+                                                  "sexe, anpremlicence, datevalidlicence, datemutation, codemute, "
+                                                  "niveauclassean_1, nationalite, codeetranger, datecartesejour, "
+                                                  "datepremlicenceclub, datemaj, officiel, entraineur, adresse1, "
+                                                  "adresse2, codepostal, ville, pratiquant, typelicence FROM "
+                                                  "tLicencie WHERE nolicence = ?"));
+            qsizetype lu = 0;
             Statement athlete(db, QStringLiteral("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, "
                                                  "anneenaissance, codemute, pratiquant, nationalite, categorie, "
                                                  "nomrecherche, prenomrecherche) VALUES (?, ?, ?, ?, ?, ?, 0, -1, "
@@ -281,13 +303,19 @@ private:
                 auto eq = equipes.constFind(c[5]);
                 if (eq == equipes.cend())
                     eq = equipes.insert(c[5], equipe.insert({noCompetition, c[5]}));
+                // The licensee's row, each of its values read.
+                licencie.select({c[0]});
+                if (licencie.next())
+                    for (int k = 0; k < licencie.columnCount(); ++k)
+                        lu += licencie.value(k).toString().size();
                 const qint64 no =
                     athlete.insert({noCompetition, c[0], c[1], c[2], c[3], c[4], names::fold(c[1]), names::fold(c[2])});
                 entree.exec({noEpreuve, no, *eq});
             }
             t.commit();
+            benchmark::DoNotOptimize(lu);
         });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             events::ImportEngagements importer({m_db, m_ui, athletes::reglesCompetition(*m_competition)}, noEpreuve);
             exchange::ContexteFichier contexte;
             contexte.Fichier = m_engagements;
@@ -311,7 +339,7 @@ private:
                     {noEpreuve});
             t.commit();
         });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             rules::OptionsAffectation options;
             options.affectation = true;
             options.dossFirst = 1;
@@ -354,7 +382,7 @@ private:
             }
             t.commit();
         });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             // As the results page reads a list: the file through the import,
             // the lines applied by the race's results with the race's event.
             class Liste : public exchange::TextImporter
@@ -394,7 +422,7 @@ private:
                     {m_noCourse});
             t.commit();
         });
-        e.programme = chronometrer([&] { rules::CalculerPlace(m_db, m_noCourse); });
+        e.programme = mesurer(e, [&] { rules::CalculerPlace(m_db, m_noCourse); });
         return e;
     }
 
@@ -405,7 +433,7 @@ private:
     {
         Etape e{"Équipes"};
         e.reference = reference([&](Database &db) { bench::classementEquipesSql(db, m_noCourse, 6, 4); });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             const rules::BilanClassementEquipe b = rules::ClasserEquipes(m_db, m_noCourse);
             verifier(b.equipesClassees > 0, "teams");
         });
@@ -429,7 +457,7 @@ private:
             bench::copieSql(db, m_resultats->GetReqRes(0, 0, m_noCourse, {}, printing::TriImpression::CoursePlace),
                             m_dir.filePath(QStringLiteral("copie.db")));
         });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             m_etatImprime = m_resultats->Imprime(*m_moteur, m_demande);
             verifier(m_etatImprime, "print");
         });
@@ -461,7 +489,7 @@ private:
                 ++y;
             }
         });
-        e.programme = chronometrer([&] {
+        e.programme = mesurer(e, [&] {
             reports::ReportDesign &etat = *m_etatImprime;
             const reports::ReportData donnees = reports::ReportData::load(m_moteur->base().bdd(), etat.tablesRead());
             const std::optional<reports::PageModel> mise = reports::layoutReport(etat, donnees);
@@ -491,10 +519,11 @@ private:
 };
 
 // One line of the table, padded by characters (the names have accents).
-void ligne(const QString &nom, const QString &programme, const QString &reference, const QString &rapport)
+void ligne(const QString &nom, const QString &programme, const QString &reference, const QString &rapport,
+           const QString &pic, const QString &hausse)
 {
-    const QString texte =
-        nom.leftJustified(34) + programme.rightJustified(13) + reference.rightJustified(13) + rapport.rightJustified(9);
+    const QString texte = nom.leftJustified(34) + programme.rightJustified(13) + reference.rightJustified(13) +
+                          rapport.rightJustified(9) + pic.rightJustified(9) + hausse.rightJustified(9);
     std::printf("%s\n", texte.toUtf8().constData());
 }
 
@@ -502,17 +531,20 @@ void imprimer(int n, const std::vector<Etape> &etapes)
 {
     std::printf("\nJournée de course, %d engagés\n", n);
     ligne(QStringLiteral("Étape"), QStringLiteral("Programme s"), QStringLiteral("Référence s"),
-          QStringLiteral("Rapport"));
+          QStringLiteral("Rapport"), QStringLiteral("Pic Mo"), QStringLiteral("+Mo"));
     double programme = 0;
     double reference = 0;
     const auto nombre = [](double v, int decimales) { return QString::number(v, 'f', decimales); };
+    double pic = 0;
     for (const Etape &e : etapes) {
         ligne(QString::fromUtf8(e.nom), nombre(e.programme, 3), nombre(e.reference, 3),
-              nombre(e.reference > 0 ? e.programme / e.reference : 0.0, 2));
+              nombre(e.reference > 0 ? e.programme / e.reference : 0.0, 2), nombre(e.pic, 0), nombre(e.hausse, 0));
         programme += e.programme;
         reference += e.reference;
+        pic = std::max(pic, e.pic);
     }
-    ligne(QStringLiteral("Total"), nombre(programme, 3), nombre(reference, 3), nombre(programme / reference, 2));
+    ligne(QStringLiteral("Total"), nombre(programme, 3), nombre(reference, 3), nombre(programme / reference, 2),
+          nombre(pic, 0), QString());
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -545,7 +577,13 @@ void BM_JourneeCourse(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_JourneeCourse)->Arg(1'500)->Arg(20'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_JourneeCourse)
+    ->Arg(1'500)
+    ->Arg(20'000)
+    ->Arg(50'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

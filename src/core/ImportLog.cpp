@@ -42,7 +42,12 @@ void ImportLog::writeRejectedLine(qint64 lineNumber, const QStringList &reasons,
 
 void ImportLog::writeNotedLine(qint64 lineNumber, const QStringList &notes, const QString &rawLine)
 {
-    write(block(QStringLiteral("Avertissement, ligne %1").arg(lineNumber), notes, rawLine, true));
+    write(notedLineText(lineNumber, notes, rawLine));
+}
+
+QString ImportLog::notedLineText(qint64 lineNumber, const QStringList &notes, const QString &rawLine)
+{
+    return block(QStringLiteral("Avertissement, ligne %1").arg(lineNumber), notes, rawLine, true);
 }
 
 void ImportLog::writeCounts(qint64 valid, qint64 invalid)

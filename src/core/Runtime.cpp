@@ -318,7 +318,20 @@ int expandYear(int year)
 
 QString formatDate(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!date.isValid())
+        return {};
+    // Written by hand for the years of four digits (the imports write dates
+    // by the hundred thousand; the locale's formatter is slow).
+    const int y = date.year();
+    if (y < 1 || y > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const int d = date.day();
+    const int m = date.month();
+    const char16_t text[10] = {char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
+                               char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
+                               char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 namespace
@@ -394,6 +407,22 @@ QDate parseDate(const QString &text, const QDate &today)
             return {};
     }
     return QDate(year, month, day);
+}
+
+QDate parseIsoDate(QStringView text)
+{
+    const auto chiffre = [&text](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-' && chiffre(0) && chiffre(1) && chiffre(2) &&
+        chiffre(3) && chiffre(5) && chiffre(6) && chiffre(8) && chiffre(9)) {
+        const auto n = [&text](qsizetype i, qsizetype len) {
+            int v = 0;
+            for (qsizetype k = i; k < i + len; ++k)
+                v = v * 10 + (text[k].unicode() - u'0');
+            return v;
+        };
+        return QDate(n(0, 4), n(5, 2), n(8, 2));
+    }
+    return QDate::fromString(text, Qt::ISODate);
 }
 
 QTime parseTime(const QString &text)

@@ -272,6 +272,10 @@ QString formatDate(const QDate &date);
 // Surrounding blanks allowed. An invalid date (31/02/2020) gives an invalid
 // QDate.
 QDate parseDate(const QString &text, const QDate &today);
+// An ISO date (yyyy-MM-dd) as QDate::fromString(text, Qt::ISODate) reads it,
+// read by hand when it is that pattern in ASCII digits (stored dates are
+// read by the hundred thousand).
+QDate parseIsoDate(QStringView text);
 // Reads a clock time H:mm or H:mm:ss (hours 0-23, minutes and seconds 0-59).
 QTime parseTime(const QString &text);
 // A date, a time, or a date followed by a space and a time (a date without

@@ -54,14 +54,16 @@ QString isoText(const QDateTime &dt)
 std::optional<QString> dateFromText(const QString &text)
 {
     const QString t = text.trimmed();
+    // A date alone first: a date and time is read in local time, which
+    // looks the time zone up on each call (an import converts thousands).
+    const QDate isoDate = parseIsoDate(t);
+    if (isoDate.isValid())
+        return t;
     for (Qt::DateFormat f : {Qt::ISODateWithMs, Qt::ISODate}) {
         const QDateTime dt = QDateTime::fromString(t, f);
         if (dt.isValid())
             return t;
     }
-    const QDate isoDate = QDate::fromString(t, Qt::ISODate);
-    if (isoDate.isValid())
-        return t;
     // Dates typed on a French system: day, month, year (a year is needed
     // here: no clock decides it), then maybe a clock time.
     const QDate noYear;

@@ -83,12 +83,10 @@ QString valeurImport(QStringView field)
 namespace
 {
 
-// The cleaner's replacement of one character, or nothing when it is dropped.
-QString nettoyerCaractere(QChar c)
+// The cleaner's replacement of one character in lower case, or nothing
+// when it is dropped.
+QString nettoyerMinuscule(char16_t u)
 {
-    const char16_t u = c.unicode();
-    if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
-        return QString(c);
     switch (u) {
     case u' ':
     case u'\'':
@@ -100,7 +98,7 @@ QString nettoyerCaractere(QChar c)
     case u'.':
     case u'/':
     case u'_':
-        return QString(c);
+        return QString(QChar(u));
     case u'Ç':
     case u'ç':
         return QStringLiteral("c");
@@ -147,6 +145,22 @@ QString nettoyerCaractere(QChar c)
     return {};
 }
 
+// The replacement of one character (`suivant` the one after it, or null).
+// An accented capital gives its plain capital (É gives E, Æ gives AE, or Ae
+// before a small letter) and every other letter keeps its case. The old
+// cleaner took accented capitals down to small letters ("É gives e"): JÉGOU
+// was stored and printed JeGOU, SALAÜN SALAuN, Élodie elodie.
+QString nettoyerCaractere(QChar c, QChar suivant)
+{
+    QString r = nettoyerMinuscule(c.unicode());
+    if (r.isEmpty() || !c.isUpper())
+        return r;
+    r[0] = r[0].toUpper();
+    if (r.size() > 1 && !suivant.isLower())
+        r = r.toUpper();
+    return r;
+}
+
 // Whether the Windows-1252 code page has the character.
 bool dansPageDeCode(QChar c)
 {
@@ -160,16 +174,21 @@ bool dansPageDeCode(QChar c)
 
 QString NettoyerTexteImport(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
+    // Written in place: a replacement is at most two letters.
+    QString out(text.size() * 2, Qt::Uninitialized);
+    QChar *fin = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
         // Letters and digits stay as they are: no replacement text to make.
+        const QChar c = text[i];
         const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ')
-            out += c;
-        else
-            out += nettoyerCaractere(c);
+        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ') {
+            *fin++ = c;
+        } else {
+            for (const QChar r : nettoyerCaractere(c, i + 1 < text.size() ? text[i + 1] : QChar()))
+                *fin++ = r;
+        }
     }
+    out.truncate(fin - out.constData());
     return out;
 }
 

@@ -28,10 +28,10 @@ QList<QStringView> LireChampsImport(QStringView line);
 // ends removed, and exactly "0" (before trimming) read as the empty text.
 QString valeurImport(QStringView field);
 
-// A name value cleaned for the import table: accents taken off (accented
-// capitals give lower-case letters), a few letters the plain alphabet lacks
-// spelt out (Ñ n, ß ss, Æ ae, Ø o, Š s, Œ oe), letters, digits, spaces and
-// ' ( ) * + - . / _ kept, every other character dropped.
+// A name value cleaned for the import table: accents taken off, each letter
+// keeping its case (É gives E, é gives e), a few letters the plain alphabet
+// lacks spelt out (Ñ N, ß ss, Æ AE, Ø O, Š S, Œ OE), letters, digits, spaces
+// and ' ( ) * + - . / _ kept, every other character dropped.
 QString NettoyerTexteImport(QStringView text);
 
 // The columns whose values the cleaner goes through on import.

@@ -46,6 +46,13 @@ void ImportRun::rejeter(qint64 ligne, const QStringList &raisons, const QString 
     ++contexte.NbInvalides;
 }
 
+void ImportRun::rejeterTexte(const QString &texte)
+{
+    if (log)
+        log->write(texte);
+    ++contexte.NbInvalides;
+}
+
 void ImportRun::noter(qint64 ligne, const QStringList &notes, const QString &texte)
 {
     if (log && !notes.isEmpty())

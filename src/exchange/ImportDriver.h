@@ -82,6 +82,9 @@ struct ImportRun {
     void consignerRejets(const ImportTable &table);
     // Writes one rejected line's block and counts it.
     void rejeter(qint64 ligne, const QStringList &raisons, const QString &texte, bool ligneVideAvantTexte = true);
+    // Writes the text an importer made of a rejected record as it stands,
+    // and counts the record.
+    void rejeterTexte(const QString &texte);
     // Writes the notes of a line taken with a remark (nothing is counted).
     void noter(qint64 ligne, const QStringList &notes, const QString &texte);
     // Moves the progress bar to the share of `fait` over `total`.

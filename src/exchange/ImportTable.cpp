@@ -138,39 +138,111 @@ qint64 ImportTable::storedRows()
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tImport")).toLongLong();
 }
 
+LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &options)
+    : m_reader(std::make_unique<LineReader>(path)), m_options(options)
+{
+    QString line;
+    if (!options.colonnesFixes.isEmpty()) {
+        if (!m_reader->readLine(line))
+            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+        for (const QString &name : options.colonnesFixes) {
+            m_parPosition << name.toLower();
+            if (!name.isEmpty())
+                m_columns << name.toLower();
+        }
+    } else {
+        // Labels, then the names: a file without names holds nothing to import.
+        if (!m_reader->readLine(line) || !m_reader->readLine(line))
+            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+        m_parPosition = lireEntete(line, options, m_columns);
+    }
+    for (const QString &key : options.keyColumns)
+        m_columns << key.toLower();
+    for (const QString &column : std::as_const(m_parPosition))
+        m_nomParPosition << (!column.isEmpty() && estColonneNom(column));
+}
+
+LecteurImport::~LecteurImport() = default;
+
+bool LecteurImport::ligneSuivante(QString &line)
+{
+    return m_reader->readLine(line);
+}
+
+qint64 LecteurImport::lineNumber() const
+{
+    return m_reader->lineNumber();
+}
+
+int LecteurImport::percentRead() const
+{
+    return m_reader->percentRead();
+}
+
+bool LecteurImport::lire(const QString &line, qint64 numero, ImportRow &row, RejectedLine &rejet) const
+{
+    const ImportTableOptions &options = m_options;
+    row = ImportRow();
+    // The columns read and the keys the importer adds.
+    row.valeurs.reserve(m_columns.size());
+    row.ligne = numero;
+    row.texte = line;
+    QStringList raisons;
+    const QList<QStringView> fields = LireChampsImport(line);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QStringView field = fields.at(i);
+        if (i >= m_parPosition.size()) {
+            // Beyond the named columns of line 2 a value is a fault; the
+            // fixed layouts ignore the positions they do not read.
+            if (options.colonnesFixes.isEmpty() && !field.trimmed().isEmpty()) {
+                raisons << QStringLiteral("     champ %1 au-delà des colonnes nommées !").arg(i + 1);
+                break;
+            }
+            continue;
+        }
+        const QString &column = m_parPosition.at(i);
+        if (column.isEmpty())
+            continue;
+        QString value = options.reglesChargement ? valeurImport(field) : field.toString();
+        if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty())
+            value = NettoyerTexteImport(value);
+        if (value.size() > kTailleChampImport) {
+            raisons << QStringLiteral("     ") + column + QStringLiteral(" valeur trop longue!");
+            continue;
+        }
+        if (options.checkValue) {
+            if (const auto raison = options.checkValue(column, value)) {
+                raisons << QStringLiteral("     ") + column + QLatin1Char(' ') + *raison;
+                continue;
+            }
+        }
+        row.valeurs.insert(column, value);
+    }
+    if (raisons.isEmpty() && options.apresLecture) {
+        if (const auto raison = options.apresLecture(row))
+            raisons << *raison;
+    }
+    if (raisons.isEmpty())
+        return true;
+    rejet = RejectedLine{numero, raisons, line};
+    return false;
+}
+
 std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const ImportTableOptions &options,
                                                Interaction *progress)
 {
     std::unique_ptr<ImportTable> table(new ImportTable);
-    LineReader reader(path);
-    QString line;
-    // Position in the line -> column name (empty names hold no column).
-    QList<QString> parPosition;
-    if (!options.colonnesFixes.isEmpty()) {
-        if (!reader.readLine(line))
-            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
-        for (const QString &name : options.colonnesFixes) {
-            parPosition << name.toLower();
-            if (!name.isEmpty())
-                table->m_columns << name.toLower();
-        }
-    } else {
-        // Labels, then the names: a file without names holds nothing to import.
-        if (!reader.readLine(line) || !reader.readLine(line))
-            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
-        parPosition = lireEntete(line, options, table->m_columns);
-    }
-    for (const QString &key : options.keyColumns)
-        table->m_columns << key.toLower();
-
+    LecteurImport lecteur(path, options);
+    table->m_columns = lecteur.columns();
     table->openDatabase();
     table->createTable();
 
     Transaction staging(table->m_db);
     int shown = -1;
-    while (reader.readLine(line)) {
+    QString line;
+    while (lecteur.ligneSuivante(line)) {
         if (progress) {
-            const int percent = reader.percentRead();
+            const int percent = lecteur.percentRead();
             if (percent != shown) {
                 shown = percent;
                 progress->setProgress(percent);
@@ -181,54 +253,16 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
         if (line.isEmpty())
             continue;
         ImportRow row;
-        // The columns read and the keys the importer adds.
-        row.valeurs.reserve(table->m_columns.size());
-        row.ligne = reader.lineNumber();
-        row.texte = line;
-        QStringList raisons;
-        const QList<QStringView> fields = LireChampsImport(line);
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            const QStringView field = fields.at(i);
-            if (i >= parPosition.size()) {
-                // Beyond the named columns of line 2 a value is a fault; the
-                // fixed layouts ignore the positions they do not read.
-                if (options.colonnesFixes.isEmpty() && !field.trimmed().isEmpty()) {
-                    raisons << QStringLiteral("     champ %1 au-delà des colonnes nommées !").arg(i + 1);
-                    break;
-                }
-                continue;
-            }
-            const QString &column = parPosition.at(i);
-            if (column.isEmpty())
-                continue;
-            QString value = options.reglesChargement ? valeurImport(field) : field.toString();
-            if (options.reglesChargement && estColonneNom(column) && !value.isEmpty())
-                value = NettoyerTexteImport(value);
-            if (value.size() > kTailleChampImport) {
-                raisons << QStringLiteral("     ") + column + QStringLiteral(" valeur trop longue!");
-                continue;
-            }
-            if (options.checkValue) {
-                if (const auto raison = options.checkValue(column, value)) {
-                    raisons << QStringLiteral("     ") + column + QLatin1Char(' ') + *raison;
-                    continue;
-                }
-            }
-            row.valeurs.insert(column, value);
-        }
-        if (raisons.isEmpty() && options.apresLecture) {
-            if (const auto raison = options.apresLecture(row))
-                raisons << *raison;
-        }
-        if (!raisons.isEmpty()) {
-            table->m_rejected.append({row.ligne, raisons, line});
+        RejectedLine rejet;
+        if (!lecteur.lire(line, lecteur.lineNumber(), row, rejet)) {
+            table->m_rejected.append(std::move(rejet));
             continue;
         }
         table->store(row);
         table->m_rows.append(std::move(row));
     }
     staging.commit();
-    table->m_lineCount = reader.lineNumber();
+    table->m_lineCount = lecteur.lineNumber();
     return table;
 }
 

@@ -22,7 +22,8 @@
 namespace qp
 {
 class Interaction;
-}
+class LineReader;
+} // namespace qp
 
 namespace qp::exchange
 {
@@ -85,6 +86,39 @@ struct ImportTableOptions {
     // Each row as read, before it is kept: may change its values, or refuse
     // it with its reason (indented for the log).
     std::function<std::optional<QString>(ImportRow &row)> apresLecture{};
+};
+
+// The data lines of an exchange text file read one at a time, with the
+// import table's rules (its header read and checked first): an import that
+// takes each line as it comes holds one line at a time, not the file.
+class LecteurImport
+{
+public:
+    // Opens the file and reads its header. Throws Error as ImportTable::load.
+    LecteurImport(const QString &path, const ImportTableOptions &options);
+    ~LecteurImport();
+    LecteurImport(const LecteurImport &) = delete;
+    LecteurImport &operator=(const LecteurImport &) = delete;
+
+    // The columns of line 2 in file order, then the key columns.
+    const QStringList &columns() const { return m_columns; }
+
+    // The next line of the file as read (false at the end), its number
+    // (counting the header lines) in lineNumber(). A line with nothing on it
+    // is no record: the caller skips it.
+    bool ligneSuivante(QString &line);
+    qint64 lineNumber() const;
+    int percentRead() const;
+    // A line of the file as a row: true with `row` filled, false with the
+    // reasons it is refused in `rejet`.
+    bool lire(const QString &line, qint64 numero, ImportRow &row, RejectedLine &rejet) const;
+
+private:
+    std::unique_ptr<LineReader> m_reader;
+    ImportTableOptions m_options;
+    QStringList m_columns;
+    QList<QString> m_parPosition; // position in the line -> column name (empty: not read)
+    QList<bool> m_nomParPosition; // position in the line -> a name column (cleaned)
 };
 
 class ImportTable

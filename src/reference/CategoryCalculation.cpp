@@ -30,37 +30,73 @@ int AgeExact(const QDate &naissance, const QDate &reference)
     return age;
 }
 
+TableCategories TableCategories::lire(Database &db)
+{
+    TableCategories table;
+    Statement q(db, QStringLiteral("SELECT Categorie, Sexe, AgeDebut, AgeFin, CategOfficiel, Vx, Mx, Ordre FROM "
+                                   "tCategorie ORDER BY rowid"));
+    q.select({});
+    const auto nombre = [&q](int colonne) {
+        return q.isNull(colonne) ? std::nullopt : std::optional<qint64>(q.integer(colonne));
+    };
+    // A stored boolean is -1 or 0; Null is false.
+    const auto vrai = [&q](int colonne) { return !q.isNull(colonne) && q.integer(colonne) != 0; };
+    while (q.next())
+        table.m_lignes.append({.categorie = q.text(0),
+                               .sexe = q.text(1),
+                               .ageDebut = nombre(2),
+                               .ageFin = nombre(3),
+                               .officiel = vrai(4),
+                               .vx = vrai(5),
+                               .mx = vrai(6),
+                               .ordre = nombre(7)});
+    return table;
+}
+
+std::optional<QString> TableCategories::categorie(int age, const QString &sexe, CategoryMode mode,
+                                                  bool nonOfficielPrioritaire) const
+{
+    // The codes and the sex compare without letter case, as their columns do.
+    const auto meme = [](const QString &a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const Ligne *meilleure = nullptr;
+    // Official rows first (last with `nonOfficielPrioritaire`), then by Ordre,
+    // a Null Ordre before any other; equal rows in the table's order.
+    const auto avant = [nonOfficielPrioritaire](const Ligne &a, const Ligne &b) {
+        if (a.officiel != b.officiel)
+            return nonOfficielPrioritaire ? b.officiel : a.officiel;
+        if (a.ordre != b.ordre)
+            return !a.ordre || (b.ordre && *a.ordre < *b.ordre);
+        return false;
+    };
+    for (const Ligne &l : m_lignes) {
+        if (!l.ageDebut || !l.ageFin || *l.ageDebut > age || *l.ageFin + 1 <= age)
+            continue;
+        if (mode == CategoryMode::Veteran  ? (meme(l.categorie, QLatin1StringView("VE")) || l.mx)
+            : mode == CategoryMode::Master ? !l.mx
+                                           : (l.vx || l.mx))
+            continue;
+        if (meme(l.categorie, QLatin1StringView("TC")) ||
+            !(meme(l.sexe, QLatin1StringView("T")) || l.sexe.compare(sexe, Qt::CaseInsensitive) == 0))
+            continue;
+        if (!meilleure || avant(l, *meilleure))
+            meilleure = &l;
+    }
+    if (!meilleure)
+        return std::nullopt;
+    return meilleure->categorie;
+}
+
 std::optional<QString> CalculCategorie(Database &db, const QDate &naissance, const QDate &reference,
-                                       const QString &sexe, const ReglesCategorie &regles)
+                                       const QString &sexe, const ReglesCategorie &regles, const TableCategories *table)
 {
     if (!naissance.isValid() || !reference.isValid())
         rt::raise(rt::kTypeMismatch);
     const CategoryMode mode = regles.mode;
     const int age = mode == CategoryMode::Master ? AgeExact(naissance, reference)
                                                  : AgeSaison(naissance, reference, regles.calendrier);
-
-    QString sql = QStringLiteral("SELECT Categorie, Mx FROM tCategorie WHERE AgeDebut <= ? AND AgeFin + 1 > ?");
-    switch (mode) {
-    case CategoryMode::Veteran:
-        sql += QStringLiteral(" AND Categorie <> 'VE' AND COALESCE(Mx, 0) = 0");
-        break;
-    case CategoryMode::Master:
-        sql += QStringLiteral(" AND COALESCE(Mx, 0) <> 0");
-        break;
-    default:
-        sql += QStringLiteral(" AND COALESCE(Vx, 0) = 0 AND COALESCE(Mx, 0) = 0");
-        break;
-    }
-    sql += QStringLiteral(" AND Categorie <> 'TC' AND (Sexe = 'T' OR Sexe = ?)");
-    // Official categories first unless the non-official ones take precedence.
-    sql += QStringLiteral(" ORDER BY CASE WHEN COALESCE(CategOfficiel, 0) <> 0 THEN 0 ELSE 1 END ");
-    sql += regles.nonOfficielPrioritaire ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    sql += QStringLiteral(", Ordre ASC");
-
-    const QVariant categorie = db.scalar(sql, {age, age, sexe});
-    if (!categorie.isValid())
-        return std::nullopt;
-    return nzText(categorie);
+    if (table)
+        return table->categorie(age, sexe, mode, regles.nonOfficielPrioritaire);
+    return TableCategories::lire(db).categorie(age, sexe, mode, regles.nonOfficielPrioritaire);
 }
 
 bool IsCategorieVxMx(Database &db, const QString &categorie, bool veteran, const QString &sexe)

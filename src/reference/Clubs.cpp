@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace qp::reference
 {
 
@@ -113,6 +115,23 @@ std::optional<QString> GetLigueDepartement(Database &db, const QVariant &noDept)
     if (rows.isEmpty())
         return std::nullopt;
     return nzText(rows.first().value(QStringLiteral("noligue")));
+}
+
+LieuClub lieuDuClub(const Club &club, const std::optional<QString> &ligueDepartement, PrioriteLigue priorite)
+{
+    const QString dept = club.noClub.left(3);
+    const bool chiffres =
+        dept.size() == 3 && std::all_of(dept.cbegin(), dept.cend(), [](QChar c) { return c.isDigit(); });
+    LieuClub lieu;
+    if (ligueDepartement || chiffres)
+        lieu.noDept = dept;
+    const QString duClub = club.noLigue.trimmed().isEmpty() ? QString() : club.noLigue;
+    const QString duDept = ligueDepartement.value_or(QString());
+    const QString ligue =
+        priorite == PrioriteLigue::Club ? (duClub.isEmpty() ? duDept : duClub) : (ligueDepartement ? duDept : duClub);
+    if (!ligue.isEmpty())
+        lieu.noLigue = ligue;
+    return lieu;
 }
 
 bool IsLigueExiste(Database &db, const QVariant &noLigue)

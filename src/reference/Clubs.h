@@ -59,6 +59,19 @@ std::optional<QString> GetLigueDepartement(Database &db, const QVariant &noDept)
 
 bool IsLigueExiste(Database &db, const QVariant &noLigue);
 
+// The department and league an athlete of a club takes. The department is
+// the first three characters of the club number when the base lists that
+// department or they are digits (a French club number: the base may list
+// only a few departments); the league is the one `priorite` names first,
+// else the other (`ligueDepartement`: the department's league as
+// GetLigueDepartement gives it). Null for what is not known.
+struct LieuClub {
+    QVariant noDept{};
+    QVariant noLigue{};
+};
+enum class PrioriteLigue { Club, Departement };
+LieuClub lieuDuClub(const Club &club, const std::optional<QString> &ligueDepartement, PrioriteLigue priorite);
+
 // The list fillers give a new list of the kind asked: a blank first choice
 // when asked, then one entry per row in the query's order. A typed prefix is
 // matched literally.

@@ -56,11 +56,11 @@ std::optional<QString> CategorieCalcul(Database &db, const QString &naissance, c
     regles.calendrier = options.calendrier;
     regles.nonOfficielPrioritaire = options.nonOfficielPrioritaire;
     regles.mode = options.vx ? CategoryMode::Veteran : options.mx ? CategoryMode::Master : CategoryMode::Plain;
-    std::optional<QString> categorie = CalculCategorie(db, date, options.reference, sexe, regles);
+    std::optional<QString> categorie = CalculCategorie(db, date, options.reference, sexe, regles, options.table);
     // An athlete too young for any master category gets a plain one.
     if (options.mx && !categorie) {
         regles.mode = CategoryMode::Plain;
-        categorie = CalculCategorie(db, date, options.reference, sexe, regles);
+        categorie = CalculCategorie(db, date, options.reference, sexe, regles, options.table);
     }
     return categorie;
 }
@@ -164,6 +164,8 @@ QList<Finding> RecalculerCategories(Database &db, OptionsCategorieCalcul options
     }
     QList<Finding> illisibles;
     Transaction t(db);
+    const TableCategories table = TableCategories::lire(db);
+    options.table = &table;
     QString sql = QStringLiteral("SELECT %1, AnneeNaissance, Sexe, Nom, Prenom%2 FROM %3")
                       .arg(cle, quoi.competition ? QString() : QStringLiteral(", DebutCompetition"), nomTable);
     QVariantList params;

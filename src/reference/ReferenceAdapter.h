@@ -2,6 +2,7 @@
 
 #include "core/Finding.h"
 #include "reference/AthleteLookup.h"
+#include "reference/CategoryCalculation.h"
 #include "reference/ReferenceRows.h"
 #include "reference/SeasonCalendar.h"
 
@@ -36,6 +37,9 @@ struct OptionsCategorieCalcul {
     bool nonOfficielPrioritaire = false; // non-official categories before the official ones
     bool vx = false;                     // veteran categories (Vx)
     bool mx = false;                     // master categories (Mx)
+    // The category table read before (a long operation reads it once); read
+    // at each computation when none.
+    const TableCategories *table = nullptr;
 };
 
 // The entry points through which the program reaches the reference services

@@ -1103,20 +1103,12 @@ void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)
     Database &db = m_ws.state().db();
     const qint32 noCompetition = c->NoCompetition();
     // The first team of that name, whatever its index; made once.
-    QList<rules::Equipe> equipes =
-        rules::GetRstEquipe(db, rules::TeamLookup::ByName, competition::kEquipeNonLicencie, noCompetition);
-    if (equipes.isEmpty()) {
-        OrderedDict champs(KeyMode::LowerCase);
-        champs.insert(QStringLiteral("nomequipe"), competition::kEquipeNonLicencie);
-        champs.insert(QStringLiteral("indiceequipe"), 1);
-        champs.insert(QStringLiteral("classementeq"), true);
-        const qint32 no = rules::AddEquipeIfNotExist(db, noCompetition, champs);
-        equipes = rules::GetRstEquipe(db, rules::TeamLookup::ByNumber, no, noCompetition);
-        if (equipes.isEmpty())
-            return;
+    const std::optional<competition::EquipeNonLicencie> nonLicencie = competition::equipeNonLicencie(db, noCompetition);
+    if (!nonLicencie)
+        return;
+    if (nonLicencie->cree)
         m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
-    }
-    const rules::Equipe &equipe = equipes.first();
+    const rules::Equipe &equipe = nonLicencie->equipe;
     if (grille == Grille::EngagementFiche) {
         if (!m_infoAthEng)
             return;

@@ -405,6 +405,10 @@ void TestRuntime::standardDescriptions()
     QCOMPARE(rt::standardDescription(customError(637)), QString("Erreur définie par l'application ou par l'objet"));
     QCOMPARE(qp::formatDate(QDate(2024, 3, 7)), QString("07/03/2024"));
     QCOMPARE(qp::formatDate(QDate()), QString());
+    // Every year as the date's own day/month/year text.
+    for (const QDate d : {QDate(1, 1, 1), QDate(987, 12, 31), QDate(1899, 12, 30), QDate(9999, 10, 5),
+                          QDate(-44, 3, 15), QDate(12345, 6, 7)})
+        QCOMPARE(qp::formatDate(d), d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QTEST_GUILESS_MAIN(TestRuntime)

@@ -9,6 +9,7 @@
 #include "database/SearchKeys.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
+#include "model/athletes/LicenseeUpdate.h"
 #include "model/athletes/MajLicencie.h"
 #include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void resultsRoundTrip();
     void failedResultsFileKeepsResults();
     void refusedRowsAndUndo();
+    void refusedLineTextOfEachEvent();
     void questionsLeaveDatabaseFree();
     void teamPlacesAfterImport_data();
     void teamPlacesAfterImport();
@@ -99,13 +101,23 @@ private Q_SLOTS:
     void athleteReuse_data();
     void athleteReuse();
     void reimportAfterLicenseeUpdate();
+    void oneWriteAsTheWriters_data();
+    void oneWriteAsTheWriters();
     void newAthletesInLineWithTheLicensees_data();
     void newAthletesInLineWithTheLicensees();
+    void clubOrMasterClubOfANewAthlete_data();
+    void clubOrMasterClubOfANewAthlete();
     void licenceEnteredTwice_data();
     void licenceEnteredTwice();
     void categoryOfANewAthlete_data();
     void categoryOfANewAthlete();
     void teamsFoundAsTheFileGoes();
+    void teamOfAClubWithAccents_data();
+    void teamOfAClubWithAccents();
+    void placeAndTeamOfANewAthlete_data();
+    void placeAndTeamOfANewAthlete();
+    void licenceTypeNotAllowedIsNoted_data();
+    void licenceTypeNotAllowedIsNoted();
     void entryLinesWithoutAthleteAreRefused_data();
     void entryLinesWithoutAthleteAreRefused();
     void categoryCheckOfTheRace_data();
@@ -555,10 +567,10 @@ void TestEntryExchange::refusedRowsAndUndo()
     QCOMPARE(c.NbInvalides, 3);
     QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), before);
     const QString log = QString::fromLatin1(f.log());
-    QVERIFY2(log.contains("\r\nErreur d'importation, ligne 3\r\n     ->Liste d'engagé(e)s : Cross court / "
+    QVERIFY2(log.contains("Ligne: 1 ->Liste d'engagé(e)s : Cross court / "
                           "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
              qPrintable(log));
-    QVERIFY(log.contains("ligne 5\r\n"));
+    QVERIFY(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross long / "));
     QVERIFY(log.contains("ligne 6\r\n     dossard valeur incorrecte!"));
 
     f.ui.answer(Answer::Yes);
@@ -568,6 +580,37 @@ void TestEntryExchange::refusedRowsAndUndo()
                          "e.noathlete WHERE a.nolicence = '999'")
                  .toInt(),
              40);
+}
+
+// A line an event refuses is logged as the event's row: its number among
+// the event's rows, the event's name and the reason, then the row's values
+// (the file's columns, then the event's number and the two empty entry
+// columns), each followed by a TAB; the log takes the text as it is.
+void TestEntryExchange::refusedLineTextOfEachEvent()
+{
+    const QString path = f.write("e.txt", "l\r\nnomepreuve\tnolicence\tnom\tprenom\tdossard\tsexe\tanneenaissance\r\n"
+                                          "Cross court\t700001\tALPHA\tAnne\t\tF\t1990\r\n"
+                                          "Cross long\t700002\tBETA\tBob\t21\tM\t1990\r\n"
+                                          "Cross court\t700003\tGAMMA\tCleo\t\tF\t1990\r\n"
+                                          "Cross court\t123456\t Nunez \tJose\t\tM\t1990\r\n"
+                                          "Cross long\t700002\tBETA\tBob\t22\tM\t0\r\n");
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    ContexteFichier c;
+    f.ui.answer(Answer::No);
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Annule);
+    QCOMPARE(c.NbValides, 3);
+    QCOMPARE(c.NbInvalides, 2);
+    // The import was undone: the event it made is numbered as it was then.
+    const qint32 crossLong =
+        f.db.scalar("SELECT seq + 1 FROM sqlite_sequence WHERE name = 'tEpreuveCompetitionInd'").toInt();
+    const QString deja = "L'athlète est déjà présent dans la liste d'engagé(e)s";
+    const QString attendu =
+        "Ligne: 3 ->Liste d'engagé(e)s : Cross court / " + deja + "\r\nCross court\t123456\tNunez\tJose\t\tM\t1990\t" +
+        QString::number(source.noEpreuve) + "\t\t\t\r\n" + "Ligne: 2 ->Liste d'engagé(e)s : Cross long / " + deja +
+        "\r\nCross long\t700002\tBETA\tBob\t22\tM\t\t" + QString::number(crossLong) + "\t\t\t\r\n" + QString(70, '-') +
+        "\r\nNombre d'enreg. lus         : 5\r\nNombre d'enreg. valides     : 3\r\n"
+        "Nombre d'enreg. invalides   : 2\r\n";
+    QCOMPARE(fromWindows1252(f.log()), attendu);
 }
 
 // The deletion question and the count box wait with no transaction open:
@@ -779,32 +822,63 @@ void TestEntryExchange::ekidenExport()
 
 void TestEntryExchange::athleteReuse_data()
 {
-    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance
-    QTest::addColumn<QString>("reused"); // the athlete found: PETIT, DUPRE or none
-    QTest::newRow("licence, name and first name, other case") << QByteArray("777\tpetit\tANNE\t\t") << "PETIT";
-    // The licence decides: the licensee update may have rewritten the names.
-    QTest::newRow("licence with another name") << QByteArray("777\tGRAND\tAnne\t\t") << "PETIT";
-    QTest::newRow("licence with another first name") << QByteArray("777\tPETIT\tLea\t\t") << "PETIT";
-    QTest::newRow("same names, athlete with a licence") << QByteArray("\tPETIT\tAnne\t\t") << "";
-    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul\t\t") << "";
+    QTest::addColumn<QByteArray>("row");  // nolicence, nom, prenom, sexe, anneenaissance
+    QTest::addColumn<QString>("reused");  // the athlete found: PETIT, LEGER, DUPRE or none
+    QTest::addColumn<QString>("licence"); // of the athlete entered
+    QTest::newRow("licence, name and first name, other case") << QByteArray("777\tpetit\tANNE\t\t") << "PETIT"
+                                                              << "777";
+    QTest::newRow("licence, names accents aside") << QByteArray("778\tLEGER\tZoe\t\t") << "LEGER"
+                                                  << "778";
+    // A licence typed wrong enters the line's person, not the athlete of
+    // that licence: a new athlete, without the licence.
+    QTest::newRow("licence with another name") << QByteArray("777\tGRAND\tLea\t\t") << ""
+                                               << "";
+    QTest::newRow("licence with another first name") << QByteArray("777\tPETIT\tLea\t\t") << ""
+                                                     << "";
+    // The licensee table holds the line's three values: the athlete of the
+    // licence is that licensee, whatever it was entered as.
+    QTest::newRow("licence and names of its licensee") << QByteArray("777\tGRAND\tAnne\t\t") << "PETIT"
+                                                       << "777";
+    // A line that gives the licence alone names nobody else.
+    QTest::newRow("licence only") << QByteArray("777\t\t\t\t") << "PETIT"
+                                  << "777";
+    QTest::newRow("same names, athlete with a licence") << QByteArray("\tPETIT\tAnne\t\t") << ""
+                                                        << "";
+    // Without sex the licence is not kept (its check needs it).
+    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul\t\t") << ""
+                                                              << "";
+    QTest::newRow("licence of another competition's athlete, with sex") << QByteArray("888\tLOIN\tPaul\tM\t") << ""
+                                                                        << "888";
     QTest::newRow("names of an athlete without licence, accents aside")
-        << QByteArray("\tDupre\tZOE\tF\t1992") << "DUPRE";
-    QTest::newRow("same names, no sex nor birth given") << QByteArray("\tDUPRE\tZoe\t\t") << "DUPRE";
-    QTest::newRow("same names, a licence the athlete lacks") << QByteArray("999\tDUPRE\tZoe\tF\t1992") << "";
-    QTest::newRow("same names, another sex") << QByteArray("\tDUPRE\tZoe\tM\t1992") << "";
-    QTest::newRow("same names, another birth year") << QByteArray("\tDUPRE\tZoe\tF\t1993") << "";
+        << QByteArray("\tDupre\tZOE\tF\t1992") << "DUPRE"
+        << "";
+    QTest::newRow("same names, no sex nor birth given") << QByteArray("\tDUPRE\tZoe\t\t") << "DUPRE"
+                                                        << "";
+    QTest::newRow("same names, a licence the athlete lacks") << QByteArray("999\tDUPRE\tZoe\tF\t1992") << ""
+                                                             << "999";
+    QTest::newRow("same names, another sex") << QByteArray("\tDUPRE\tZoe\tM\t1992") << ""
+                                             << "";
+    QTest::newRow("same names, another birth year") << QByteArray("\tDUPRE\tZoe\tF\t1993") << ""
+                                                    << "";
 }
 
 // An athlete already in the competition is entered again as the same
-// athlete: by its licence, or, for a row without licence, by its names when
+// athlete: by its licence when the line's names are its own (or those of
+// the licence's licensee), or, for a row without licence, by its names when
 // it has no licence either and nothing the row gives tells them apart; any
 // other row makes a new one.
 void TestEntryExchange::athleteReuse()
 {
     QFETCH(QByteArray, row);
     QFETCH(QString, reused);
+    QFETCH(QString, licence);
     const qint32 petit = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
                                     "(?, '777', 'PETIT', 'Anne', 'F')",
+                                    {source.noCompetition})
+                             .lastInsertId()
+                             .toInt();
+    const qint32 leger = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
+                                    "(?, '778', 'LÉGER', 'Zoé', 'F')",
                                     {source.noCompetition})
                              .lastInsertId()
                              .toInt();
@@ -813,6 +887,8 @@ void TestEntryExchange::athleteReuse()
                                     {source.noCompetition})
                              .lastInsertId()
                              .toInt();
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe, datenaissance, categorie, nationalite) VALUES "
+              "('777', 'GRAND', 'Anne', 'F', '1990-05-04', 'SE', 'FRA')");
     schema::refreshAthleteSearchKeys(f.db);
     const Competition other = addCompetition(f.db, "Ailleurs");
     const qint32 loin = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
@@ -831,12 +907,22 @@ void TestEntryExchange::athleteReuse()
         "p.noepreuvecompetition = e.noepreuvecompetition WHERE p.nomepreuve = 'Cross long' AND p.nocompetition = ?",
         {source.noCompetition});
     QVERIFY(noAthlete.isValid() && !noAthlete.isNull());
-    const QString found = noAthlete.toInt() == petit ? "PETIT" : noAthlete.toInt() == dupre ? "DUPRE" : "";
+    const QString found = noAthlete.toInt() == petit   ? "PETIT"
+                          : noAthlete.toInt() == leger ? "LEGER"
+                          : noAthlete.toInt() == dupre ? "DUPRE"
+                                                       : "";
     QCOMPARE(found, reused);
     QVERIFY(noAthlete.toInt() != loin);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + (reused.isEmpty() ? 1 : 0));
     QCOMPARE(f.db.scalar("SELECT nocompetition FROM tAthlete WHERE noathlete = ?", {noAthlete}).toInt(),
              source.noCompetition);
+    QCOMPARE(f.db.scalar("SELECT COALESCE(nolicence, '') FROM tAthlete WHERE noathlete = ?", {noAthlete}).toString(),
+             licence);
+    // One athlete of the competition per licence.
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ? AND nolicence = '777'",
+                         {source.noCompetition})
+                 .toInt(),
+             1);
 }
 
 // An entries file imported, its athletes brought in line with the licensee
@@ -896,6 +982,116 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
     }
     QCOMPARE(athletes(), 4);
     QCOMPARE(entered(), first);
+}
+
+void TestEntryExchange::oneWriteAsTheWriters_data()
+{
+    // The licensee row (the columns of kLicencie), the file's names and line,
+    // and the fields the line gives the athlete writer (the line's values,
+    // what the licensee completes, "?" for a category the file has no
+    // column of, "Fra" for a nationality nobody gives).
+    QTest::addColumn<QString>("licencie");
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QVariantMap>("champs");
+    const QByteArray identite = "nolicence\tnom\tprenom\tsexe\tanneenaissance";
+    QTest::newRow("licensee fields left empty")
+        << "'500001', 'MOREL', 'Lucie', NULL, NULL, 'SE', 'F', NULL, NULL, NULL, NULL, -1, NULL, NULL" << identite
+        << QByteArray("500001\tMOREL\tLucie\tF\t1992")
+        << QVariantMap{{"categorie", "?"}, {"nolicence", "500001"},    {"nom", "MOREL"},      {"prenom", "Lucie"},
+                       {"sexe", "F"},      {"anneenaissance", "1992"}, {"nationalite", "Fra"}};
+    // Nothing differs: the athlete keeps what it was written with, and does
+    // not take the licensee's update date.
+    QTest::newRow("licensee as the line")
+        << "'500002', 'MOREL', 'Paul', NULL, '1990-05-04', 'SE', 'M', 'FRA', NULL, 0, '2025-01-10', -1, 'COMP', NULL"
+        << identite << QByteArray("500002\tMorel\tpaul\tM\t04/05/1990")
+        << QVariantMap{{"categorie", "?"},      {"nolicence", "500002"}, {"nom", "Morel"},
+                       {"prenom", "paul"},      {"sexe", "M"},           {"anneenaissance", "04/05/1990"},
+                       {"typelicence", "COMP"}, {"nationalite", "FRA"}};
+    QTest::newRow("licensee differs, its update date taken")
+        << "'500003', 'MOREL', 'Paul', NULL, '1990-05-04', 'SE', 'M', 'FRA', '2010', 0, '2025-01-10', -1, 'COMP', NULL"
+        << identite << QByteArray("500003\tMorel\tpaul\tM\t04/05/1990")
+        << QVariantMap{{"categorie", "?"},      {"nolicence", "500003"}, {"nom", "Morel"},
+                       {"prenom", "paul"},      {"sexe", "M"},           {"anneenaissance", "04/05/1990"},
+                       {"typelicence", "COMP"}, {"nationalite", "FRA"}};
+    QTest::newRow("licensee the athlete cannot take")
+        << "'500004', 'MOREL', 'Paul', NULL, '1990-05-04', 'SE', 'M', 'FRA', '2010', 0, NULL, 'O', 'COMP', NULL"
+        << identite << QByteArray("500004\tMOREL\tPaul\tM\t1991")
+        << QVariantMap{{"categorie", "?"}, {"nolicence", "500004"},    {"nom", "MOREL"},        {"prenom", "Paul"},
+                       {"sexe", "M"},      {"anneenaissance", "1991"}, {"typelicence", "COMP"}, {"nationalite", "FRA"}};
+    QTest::newRow("licence only")
+        << "'500005', 'MOREL', 'Anaïs', NULL, '2008-02-03', 'CA', 'F', 'FRA', NULL, 0, NULL, -1, 'LOIS', 'Lyon'"
+        << identite << QByteArray("500005\t\t\t\t")
+        << QVariantMap{{"categorie", "?"},      {"nolicence", "500005"}, {"nom", "MOREL"},
+                       {"prenom", "Anaïs"},     {"sexe", "F"},           {"anneenaissance", "03/02/2008"},
+                       {"typelicence", "LOIS"}, {"nationalite", "FRA"}};
+    // The line's category column, the licensee without birth date: the
+    // licensee's category.
+    QTest::newRow("category column, licensee without birth date")
+        << "'500006', 'MOREL', 'Paul', NULL, NULL, 'JU', 'M', NULL, NULL, 0, NULL, -1, NULL, NULL"
+        << identite + "\tcategorie\tville" << QByteArray("500006\tMOREL\tPaul\tM\t1980\tES\tNancy")
+        << QVariantMap{{"nolicence", "500006"},    {"nom", "MOREL"},    {"prenom", "Paul"}, {"sexe", "M"},
+                       {"anneenaissance", "1980"}, {"categorie", "ES"}, {"ville", "Nancy"}, {"nationalite", "Fra"}};
+    QTest::newRow("category column left empty, licensee of another sex")
+        << "'500007', 'MOREL', 'Paul', NULL, '2001-06-07', NULL, 'F', 'BEL', NULL, 0, NULL, 0, NULL, NULL"
+        << identite + "\tcategorie" << QByteArray("500007\tMOREL\tPaul\tM\t\t")
+        << QVariantMap{{"nolicence", "500007"},          {"nom", "MOREL"},   {"prenom", "Paul"},    {"sexe", "M"},
+                       {"anneenaissance", "07/06/2001"}, {"categorie", "?"}, {"nationalite", "BEL"}};
+}
+
+// A new athlete made from a line is written once, with what the athlete
+// writer and the update from its licensee together would leave: the same
+// row as the two writes, whatever the licensee row holds or leaves empty,
+// when nothing differs from it (its update date is then not taken), when
+// the athlete cannot take it, for a line giving its licence alone.
+void TestEntryExchange::oneWriteAsTheWriters()
+{
+    QFETCH(QString, licencie);
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, row);
+    QFETCH(QVariantMap, champs);
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite, "
+              "anpremlicence, codemute, datemaj, pratiquant, typelicence, ville) VALUES (" +
+              licencie + ")");
+    schema::refreshLicenseeSearchKeys(f.db);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n")).fin, FinImport::Termine);
+    const QString licence = champs.value("nolicence").toString();
+    const QVariant importe = f.db.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = ? AND nocompetition = ?",
+                                         {licence, source.noCompetition});
+    QVERIFY(!importe.isNull());
+
+    // The athlete writer, then the update from the licensee, in a
+    // competition of the same rules.
+    const Competition oracle = addCompetition(f.db, "Oracle");
+    const athletes::AthleteContext ctx = context(f.db, f.ui, oracle.noCompetition);
+    OrderedDict dict(KeyMode::LowerCase);
+    for (auto it = champs.cbegin(); it != champs.cend(); ++it)
+        dict.insert(it.key(), it.value());
+    const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, dict);
+    try {
+        athletes::UpdateAthleteFromLicencie(ctx, {.licence = licence,
+                                                  .noAthlete = saved.noAthlete,
+                                                  .nom = fromWindows1252(row).split('\t').value(1),
+                                                  .write = true,
+                                                  .keepWhereLicenseeEmpty = true});
+    } catch (const Error &) {
+        // The licensee row the athlete cannot take leaves it as written.
+    }
+    const QList<QVariantMap> deux =
+        f.db.rows("SELECT * FROM tAthlete WHERE noathlete IN (?, ?) ORDER BY noathlete", {importe, saved.noAthlete});
+    QCOMPARE(deux.size(), 2);
+    QVariantMap un = deux[0], autre = deux[1];
+    for (const char *cle : {"noathlete", "nocompetition"}) {
+        un.remove(cle);
+        autre.remove(cle);
+    }
+    for (auto it = autre.cbegin(); it != autre.cend(); ++it)
+        QVERIFY2(
+            un.value(it.key()).toString() == it.value().toString() &&
+                un.value(it.key()).isNull() == it.value().isNull(),
+            qPrintable(
+                QStringLiteral("%1: %2 / %3").arg(it.key(), un.value(it.key()).toString(), it.value().toString())));
 }
 
 void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
@@ -962,7 +1158,8 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
         << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
     QTest::newRow("licence not in the licensee table, no sex")
         << false << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
-        << "" << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
+        << "Non Licencié(e)"
+        << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
@@ -1038,6 +1235,60 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
         QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n"), qPrintable(log));
 }
 
+void TestEntryExchange::clubOrMasterClubOfANewAthlete_data()
+{
+    QTest::addColumn<bool>("maitre");
+    QTest::addColumn<QByteArray>("row");  // nolicence, nom, noclub
+    QTest::addColumn<QString>("athlete"); // noclub|noclubreel|nodept|noligue
+    QTest::addColumn<QString>("team");
+    QTest::newRow("section, own clubs") << false << QByteArray("400001\tNOEL\t") << "059002|059002|059|HDF"
+                                        << "Ac Lille Section";
+    QTest::newRow("section, master clubs") << true << QByteArray("400001\tNOEL\t") << "059001|059002|059|HDF"
+                                           << "Ac Lille";
+    QTest::newRow("master missing from the club table")
+        << true << QByteArray("400002\tNOEL\t") << "059003|059003|059|HDF"
+        << "Us Orpheline";
+    QTest::newRow("line's club in lower case, own clubs") << false << QByteArray("\tNOEL\tab1234") << "AB1234|||IDF"
+                                                          << "Club Ab";
+    QTest::newRow("line's section, master clubs") << true << QByteArray("\tNOEL\t059002") << "059001||059|HDF"
+                                                  << "Ac Lille";
+}
+
+// The club of a new athlete, from the line or from its licensee, is the
+// club table's, or its master club when the competition attaches athletes
+// to master clubs (the club itself when its master is missing); its number
+// is compared as the table compares it, case aside.
+void TestEntryExchange::clubOrMasterClubOfANewAthlete()
+{
+    QFETCH(bool, maitre);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, athlete);
+    QFETCH(QString, team);
+    f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
+    f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF')");
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue, noclubmaitre) VALUES ('059001', 'AC LILLE', 'HDF', "
+              "NULL), ('059002', 'AC LILLE SECTION', 'HDF', '059001'), ('059003', 'US ORPHELINE', 'HDF', '099999'), "
+              "('AB1234', 'CLUB AB', 'IDF', NULL)");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe) VALUES "
+              "('400001', 'NOEL', 'Paul', '059002', '1990-05-04', 'SE', 'M'), "
+              "('400002', 'NOEL', 'Paul', '059003', '1990-05-04', 'SE', 'M')");
+    schema::refreshLicenseeSearchKeys(f.db);
+    athletes::AthleteContext ctx = context(f.db, f.ui, source.noCompetition);
+    ctx.rules.clubMaitre = maitre;
+    events::ImportEngagements importer(ctx, source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tnoclub\r\n" + row + "\r\n")).fin,
+             FinImport::Termine);
+    const QList<QVariantMap> rows =
+        f.db.rows("SELECT COALESCE(a.noclub, '') || '|' || COALESCE(a.noclubreel, '') || '|' || "
+                  "COALESCE(a.nodept, '') || '|' || COALESCE(a.noligue, '') AS athlete, q.nomequipe FROM tAthlete a "
+                  "JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete LEFT JOIN tEquipe q ON q.noequipe = "
+                  "e.noequipe WHERE a.nom = 'NOEL' AND a.nocompetition = ?",
+                  {source.noCompetition});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value("athlete").toString(), athlete);
+    QCOMPARE(rows[0].value("nomequipe").toString(), team);
+}
+
 void TestEntryExchange::licenceEnteredTwice_data()
 {
     QTest::addColumn<QByteArray>("lines"); // dossard, nolicence, nom, prenom
@@ -1072,7 +1323,7 @@ void TestEntryExchange::licenceEnteredTwice()
     QCOMPARE(c.NbValides, valid);
     QCOMPARE(c.NbInvalides, 1);
     QVERIFY2(fromWindows1252(f.log()).contains(
-                 "     ->Liste d'engagé(e)s : Cross court / L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
+                 " ->Liste d'engagé(e)s : Cross court / L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
              qPrintable(fromWindows1252(f.log())));
     const QString licence = QString::fromLatin1(lines.split('\t').at(1));
     QCOMPARE(qp::test::firstColumn(f.db,
@@ -1142,8 +1393,8 @@ void TestEntryExchange::categoryOfANewAthlete()
 }
 
 // Each line finds its team among the competition's teams and those made by
-// the lines before it: by name without letter case (ASCII letters, as the
-// database compares names), and by index when the line gives one.
+// the lines before it: by name, accents and case aside, and by index when
+// the line gives one.
 void TestEntryExchange::teamsFoundAsTheFileGoes()
 {
     const qint32 acNord = f.db.scalar("SELECT noequipe FROM tEquipe WHERE nomequipe = 'Ac Nord'").toInt();
@@ -1183,6 +1434,143 @@ void TestEntryExchange::teamsFoundAsTheFileGoes()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 3);
 }
 
+void TestEntryExchange::teamOfAClubWithAccents_data()
+{
+    QTest::addColumn<QByteArray>("lines"); // nolicence, nom, prenom, nomequipe
+    const QByteArray nomme = toWindows1252(u"900001\tPREMIER\tLuc\tAthlé Boulogne-billancourt\r\n");
+    const QByteArray club = "900002\tSECOND\tMax\t\r\n";
+    QTest::newRow("named, then by the club") << nomme + club;
+    QTest::newRow("by the club, then named") << club + nomme;
+    QTest::newRow("named in capitals, then by the club")
+        << toWindows1252(u"900001\tPREMIER\tLuc\tATHLÉ BOULOGNE-BILLANCOURT\r\n") + club;
+}
+
+// A club whose name has accents is one team: the line that names it (the
+// import writes names without accents) and the line whose athlete's club
+// names it find each other, names compared accents and case aside.
+void TestEntryExchange::teamOfAClubWithAccents()
+{
+    QFETCH(QByteArray, lines);
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('092001', 'ATHLÉ BOULOGNE-BILLANCOURT', 'IDF')");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
+              "VALUES ('900001', 'PREMIER', 'Luc', '092001', '1990-05-04', 'SE', 'M', 'FRA'), "
+              "('900002', 'SECOND', 'Max', '092001', '1991-05-04', 'SE', 'M', 'FRA')");
+    const int teams = f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt();
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tprenom\tnomequipe\r\n" + lines)).fin,
+             FinImport::Termine);
+    const QStringList equipes = qp::test::firstColumn(
+        f.db, "SELECT DISTINCT COALESCE(e.noequipe, 0) FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
+              "e.noathlete WHERE a.nolicence IN ('900001', '900002')");
+    QCOMPARE(equipes.size(), 1);
+    QVERIFY(equipes.first() != "0");
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 1);
+}
+
+void TestEntryExchange::placeAndTeamOfANewAthlete_data()
+{
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("expected"); // nodept|noligue of the athlete, its entry's team
+    const QByteArray colonnes = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnationalite\tnoclub";
+    // The club is in the club file, its department is not in the base's list.
+    QTest::newRow("licence only") << colonnes << QByteArray("300001\t\t\t\t\t\t") << "059|HDF|Ac Lille";
+    QTest::newRow("licence and the file's club")
+        << colonnes << QByteArray("300001\tLEGRAND\tPaul\tM\t1990\t\t059001") << "059|HDF|Ac Lille";
+    QTest::newRow("no licence, the file's club")
+        << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t059001") << "059|HDF|Ac Lille";
+    QTest::newRow("club without league") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t001002")
+                                         << "001|ARA|Us Bourg";
+    // An athlete without club, foreign or not licensed, joins the
+    // competition's team of those without licence.
+    QTest::newRow("foreigner without club")
+        << colonnes << QByteArray("\tSMITH\tJohn\tM\t1990\tGbr\t") << "||Non Licencié(e)";
+    QTest::newRow("no club column") << QByteArray("nom\tprenom\tsexe\tanneenaissance")
+                                    << QByteArray("DURAND\tLeo\tM\t1990") << "||Non Licencié(e)";
+    QTest::newRow("unknown club") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t099999") << "||Non Licencié(e)";
+}
+
+// A new athlete's department and league come from its club, as for a typed
+// licence: the first three characters of the club number and the club's
+// league (the department's when the club has none), whether or not the
+// base lists that department. An athlete without club enters the team of
+// those without licence, made once.
+void TestEntryExchange::placeAndTeamOfANewAthlete()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, expected);
+    f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
+    f.db.exec("DELETE FROM tDept WHERE nodept = '059'");
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'AC LILLE', 'HDF'), "
+              "('001002', 'US BOURG', NULL)");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
+              "VALUES ('300001', 'LEGRAND', 'Paul', '059001', '1990-05-04', 'SE', 'M', 'FRA')");
+    const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    const QByteArray file = "l\r\n" + columns + "\r\n" + row + "\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+    const QList<QVariantMap> rows = f.db.rows(
+        "SELECT COALESCE(a.nodept, '') || '|' || COALESCE(a.noligue, '') || '|' || COALESCE(q.nomequipe, '') AS v "
+        "FROM tAthlete a JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete LEFT JOIN tEquipe q ON "
+        "q.noequipe = e.noequipe WHERE a.noathlete > ?",
+        {avant});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value("v").toString(), expected);
+    // Imported again: the same team of those without licence.
+    if (expected.endsWith("Non Licencié(e)")) {
+        f.db.exec("DELETE FROM tEngagement_Individuel WHERE noathlete > ?", {avant});
+        QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe = 'Non Licencié(e)' AND nocompetition = ?",
+                             {source.noCompetition})
+                     .toInt(),
+                 1);
+    }
+}
+
+void TestEntryExchange::licenceTypeNotAllowedIsNoted_data()
+{
+    QTest::addColumn<bool>("controle");  // the competition checks licence types
+    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance, typelicence
+    QTest::addColumn<QStringList>("notes");
+    const QString loisirs = "     Type de licence LOIS non autorisé sur la compétition : l'athlète est engagé.";
+    QTest::newRow("type not allowed") << true << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS") << QStringList{loisirs};
+    QTest::newRow("its licensee's type") << true << QByteArray("300007\t\t\t\t\t") << QStringList{loisirs};
+    QTest::newRow("type allowed") << true << QByteArray("\tCOMPET\tLea\tF\t1990\tCOMP") << QStringList();
+    QTest::newRow("no type") << true << QByteArray("\tSANS\tLuc\tM\t1990\t") << QStringList();
+    QTest::newRow("types not checked") << false << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS") << QStringList();
+}
+
+// A licensee whose licence type the competition does not allow is entered
+// all the same (the import asks nothing), and the log notes the line with
+// the type.
+void TestEntryExchange::licenceTypeNotAllowedIsNoted()
+{
+    QFETCH(bool, controle);
+    QFETCH(QByteArray, row);
+    QFETCH(QStringList, notes);
+    // Competition licences only.
+    f.db.exec("UPDATE tCompetition SET controlelicenceaut = ?, typelicenceaut = 1 WHERE nocompetition = ?",
+              {controle ? -1 : 0, source.noCompetition});
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, categorie, sexe, nationalite, "
+              "typelicence) VALUES ('300007', 'LOISIR', 'Leo', '1990-05-04', 'SE', 'M', 'FRA', 'LOIS')");
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier c;
+    QCOMPARE(
+        f.run(importer,
+              f.write("e.txt", "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\ttypelicence\r\n" + row + "\r\n"), &c)
+            .fin,
+        FinImport::Termine);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 0);
+    const QString log = fromWindows1252(f.log());
+    if (notes.isEmpty())
+        QCOMPARE(log, QString());
+    else
+        QCOMPARE(log, "\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n" + fromWindows1252(row) +
+                          "\r\n\r\n");
+}
+
 void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()
 {
     QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom
@@ -1214,9 +1602,7 @@ void TestEntryExchange::entryLinesWithoutAthleteAreRefused()
     QCOMPARE(c.NbValides, 1);
     QCOMPARE(c.NbInvalides, 1);
     const QString log = fromWindows1252(f.log());
-    QVERIFY2(log.contains("\r\nErreur d'importation, ligne 3\r\n     ->Liste d'engagé(e)s : Cross court / " + reason +
-                          "\r\n"),
-             qPrintable(log));
+    QVERIFY2(log.startsWith("Ligne: 1 ->Liste d'engagé(e)s : Cross court / " + reason + "\r\n"), qPrintable(log));
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete IS NULL").toInt(), 0);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + 1);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nolicence = '4242'").toInt(), 1);

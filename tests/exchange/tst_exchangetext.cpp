@@ -127,8 +127,17 @@ void TestExchangeText::cleaner_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("accents and comma") << "Müller-Lüdenscheid, Jr"
                                        << "Muller-Ludenscheid Jr";
+    // An accented capital gives its plain capital: each letter keeps its case.
     QTest::newRow("accented capital") << "ÉLODIE"
-                                      << "eLODIE";
+                                      << "ELODIE";
+    QTest::newRow("accented capital inside a name") << "JÉGOU"
+                                                    << "JEGOU";
+    QTest::newRow("capital with diaeresis") << "SALAÜN"
+                                            << "SALAUN";
+    QTest::newRow("accented capital first") << "Élodie"
+                                            << "Elodie";
+    QTest::newRow("capital cedilla") << "ÇA VA"
+                                     << "CA VA";
     QTest::newRow("kept characters") << "O'Brien (Fr)"
                                      << "O'Brien (Fr)";
     QTest::newRow("double quote dropped") << "a\"b"
@@ -137,12 +146,12 @@ void TestExchangeText::cleaner_data()
                                     << "Nunez";
     QTest::newRow("sharp s") << "Strauß"
                              << "Strauss";
-    QTest::newRow("ligatures") << "Æsa Œuvre"
-                               << "aesa oeuvre";
+    QTest::newRow("ligatures") << "Æsa Œuvre œil ŒUVRE"
+                               << "Aesa Oeuvre oeil OEUVRE";
     QTest::newRow("slashed o, caron") << "Øster Šimon"
-                                      << "oster simon";
+                                      << "Oster Simon";
     QTest::newRow("y and z") << "ŸÝýÿŽž"
-                             << "yyyyzz";
+                             << "YYyyZz";
     QTest::newRow("signs dropped") << "a!#$%&:;<=>?[\\]^{}`@b"
                                    << "ab";
     QTest::newRow("digits and marks") << "A-1.2/3_4*+"

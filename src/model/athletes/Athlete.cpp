@@ -57,7 +57,7 @@ QDate dateStockee(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
         return v.toDate();
-    return QDate::fromString(nzText(v).left(10), Qt::ISODate);
+    return parseIsoDate(QStringView(nzText(v)).left(10));
 }
 
 QVariant texteNaissance(const QVariant &v)

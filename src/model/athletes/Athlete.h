@@ -66,12 +66,17 @@ QVariant texteNaissance(const QVariant &value);
 // The athlete of that number, in any competition.
 std::optional<Athlete> GetAthlete(Database &db, qint32 noAthlete);
 
+class ReferencesLues;
+
 // What the athlete writers work with: the database, the port (for the
-// category computation's own error dialog) and the selected competition.
+// category computation's own error dialog) and the selected competition;
+// with `references`, the reference rows read once for all the athletes an
+// operation writes.
 struct AthleteContext {
     Database &db;
     Interaction &ui;
     CompetitionRules rules{};
+    ReferencesLues *references = nullptr;
 };
 
 } // namespace qp::athletes

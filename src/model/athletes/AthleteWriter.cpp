@@ -3,7 +3,9 @@
 #include "core/Names.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
+#include "database/SearchKeys.h"
 #include "database/ValueConversion.h"
+#include "model/athletes/ReferencesLues.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
 #include "rules/Validation.h"
@@ -16,20 +18,18 @@ namespace
 
 const QString kWrittenTable = QStringLiteral("tAthlete");
 
-// The category of the dictionary's birth value and sex, when it holds both
-// and the birth value is not Null; nothing when the rules give none. An
-// unreadable birth value gives nothing and a finding (628) for the caller to
-// show once the write has ended.
-std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDict &fields, QList<Finding> &findings)
+// The category of a birth value and a sex (null: not given), when both are
+// given and the birth value is not Null; nothing when the rules give none.
+// An unreadable birth value gives nothing and a finding (628) for the caller
+// to show once the write has ended.
+std::optional<QString> computedCategory(const AthleteContext &c, const QVariant *birthGiven, const QVariant *sex,
+                                        QList<Finding> &findings)
 {
-    if (!fields.contains(QStringLiteral("anneenaissance")) || !fields.contains(QStringLiteral("sexe")))
+    if (!birthGiven || !sex || birthGiven->isNull())
         return std::nullopt;
-    const QVariant birth = fields.value(QStringLiteral("anneenaissance"));
-    if (birth.isNull())
-        return std::nullopt;
+    const QVariant &birth = *birthGiven;
     try {
-        return reference::CategorieCalcul(c.db, birth.toString(), nzText(fields.value(QStringLiteral("sexe"))),
-                                          c.rules.reglesCategorie());
+        return categorieCalculee(c, birth.toString(), nzText(*sex), reglesCategorie(c));
     } catch (const Error &e) {
         if (e.number() != customError(628))
             throw;
@@ -58,8 +58,10 @@ bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetiti
 }
 
 // The licence number checked as for a typed one, against the person the
-// dictionary describes (the athlete being changed is not another person).
-std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own)
+// dictionary describes (the athlete being changed is not another person);
+// with `libre` nobody holds it.
+std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own,
+                                    bool libre)
 {
     rules::ValidationDict dict(KeyMode::LowerCase);
     dict.reserve(5);
@@ -72,25 +74,51 @@ std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &
     dict.insert(QStringLiteral("nolicence"), rules::ValidationItem{fields.value(QStringLiteral("nolicence")), {}});
     return rules::ControleDonnees(
         c.db, dict,
-        rules::ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
+        rules::ValidationContext{.today = c.rules.categories.aujourdhui,
+                                 .noCompetition = libre ? std::nullopt : std::optional(c.rules.noCompetition)});
 }
 
 } // namespace
 
-SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete,
-                         LicenceTypes *types, schema::RowInserter *nouveaux)
+const ChampsAthlete &champsAthlete()
 {
-    const schema::TableDef &table = schema::table(kWrittenTable);
-    const bool existing = noAthlete && rowExists(c.db, *noAthlete);
-    SavedAthlete saved;
-    schema::FieldValues values;
+    static const ChampsAthlete champs = [] {
+        ChampsAthlete c;
+        for (const schema::FieldDef &def : schema::table(kWrittenTable).fields) {
+            const QString nom = def.name.toLower();
+            if (def.autoIncrement || schema::isSearchKey(kWrittenTable, nom))
+                continue;
+            c.places.insert(nom, c.defs.size());
+            c.noms.append(nom);
+            c.defs.append(&def);
+        }
+        return c;
+    }();
+    return champs;
+}
+
+const schema::FieldDef *ChampsAthlete::champ(const QString &name) const
+{
+    if (const auto it = places.constFind(name); it != places.cend())
+        return defs[*it];
+    // A name in other letters' case.
+    const auto it = places.constFind(name.toLower());
+    return it == places.cend() ? nullptr : defs[*it];
+}
+
+AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> existant,
+                               LicenceTypes *types, bool licenceLibre)
+{
+    const ChampsAthlete &champs = champsAthlete();
+    AthletePrepare prepare;
+    schema::FieldValues &values = prepare.values;
     values.reserve(fields.size() + 5);
     const auto put = [&](const QString &name, const QVariant &value) {
-        const schema::FieldDef *def = table.field(name);
-        if (!def || def->autoIncrement)
+        const schema::FieldDef *def = champs.champ(name);
+        if (!def)
             return; // a key that names no athlete field is left out
         if (!schema::convertValue(value, def->type)) {
-            saved.findings << Finding{.message = schema::kMessageValeurIncorrecte, .field = name};
+            prepare.findings << Finding{.message = schema::kMessageValeurIncorrecte, .field = name};
             return;
         }
         values.append({name, value});
@@ -98,8 +126,8 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
 
     for (const auto &[name, value] : fields) {
         if (name == QLatin1String("nolicence")) {
-            if (std::optional<Finding> refused = checkLicence(c, fields, existing ? noAthlete : std::nullopt)) {
-                saved.findings << *refused;
+            if (std::optional<Finding> refused = checkLicence(c, fields, existant, licenceLibre)) {
+                prepare.findings << *refused;
                 continue;
             }
             put(name, value);
@@ -113,8 +141,10 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
             const std::optional<QVariant> stored = schema::convertValue(value, schema::FieldType::Boolean);
             put(name, stored ? QVariant(Database::fromStored(*stored)) : value);
         } else if (name == QLatin1String("categorie")) {
-            const std::optional<QString> computed = computedCategory(c, fields, saved.findings);
-            saved.categorieCalculee = computed.has_value();
+            const std::optional<QString> computed =
+                computedCategory(c, fields.find(QStringLiteral("anneenaissance")), fields.find(QStringLiteral("sexe")),
+                                 prepare.findings);
+            prepare.categorieCalculee = computed.has_value();
             put(name, computed ? QVariant(*computed) : value);
         } else if (name == QLatin1String("typelicence")) {
             QVariant type = value;
@@ -131,59 +161,106 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
         }
     }
     // Defaults complete a new athlete; an existing one keeps what it has.
-    if (!existing) {
-        const OrderedDict defaults{{QStringLiteral("codemute"), 0},
-                                   {QStringLiteral("pratiquant"), true},
-                                   {QStringLiteral("nationalite"), QStringLiteral("?")},
-                                   {QStringLiteral("categorie"), QStringLiteral("?")}};
+    if (!existant) {
+        const std::pair<const char *, QVariant> defaults[] = {{"codemute", 0},
+                                                              {"pratiquant", true},
+                                                              {"nationalite", QStringLiteral("?")},
+                                                              {"categorie", QStringLiteral("?")}};
         for (const auto &[name, value] : defaults) {
-            if (!fields.contains(name))
-                values.append({name, value});
+            if (!fields.contains(QLatin1String(name)))
+                values.append({QLatin1String(name), value});
         }
     }
     values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
+    return prepare;
+}
+
+SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete,
+                         LicenceTypes *types, schema::RowInserter *nouveaux)
+{
+    const bool existing = noAthlete && rowExists(c.db, *noAthlete);
+    const AthletePrepare prepare = preparerAthlete(c, fields, existing ? noAthlete : std::nullopt, types);
+    SavedAthlete saved{.findings = prepare.findings, .categorieCalculee = prepare.categorieCalculee};
     if (nouveaux && !existing)
-        saved.noAthlete = static_cast<qint32>(nouveaux->insert(values));
+        saved.noAthlete = static_cast<qint32>(nouveaux->insert(prepare.values));
     else
-        saved.noAthlete = static_cast<qint32>(
-            schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+        saved.noAthlete = static_cast<qint32>(schema::writeRow(
+            c.db, kWrittenTable, prepare.values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
     return saved;
 }
 
-SavedAthlete UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete)
+namespace
 {
-    const schema::TableDef &table = schema::table(kWrittenTable);
-    SavedAthlete saved;
-    const bool existing = noAthlete && rowExists(c.db, *noAthlete, c.rules.noCompetition);
+
+// The value of a field among the pairs given (the first), null when absent.
+template <typename Paires> const QVariant *valeurDonnee(const Paires &fields, QLatin1StringView name)
+{
+    for (const auto &[key, value] : fields)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
+// The values UpdateAthleteFromDico writes for the pairs (lower-case names)
+// of a dictionary or of a list of values, each field once.
+template <typename Paires>
+schema::FieldValues preparerPaires(const AthleteContext &c, const Paires &fields, QList<Finding> &findings,
+                                   bool clubDuLicencie)
+{
+    const ChampsAthlete &champs = champsAthlete();
     schema::FieldValues values;
-    for (const schema::FieldDef &def : table.fields) {
-        const QString name = def.name.toLower();
-        if (!fields.contains(name) || def.autoIncrement || name == QLatin1String("nocompetition"))
+    values.reserve(fields.size() + 2);
+    for (const auto &[name, value] : fields) {
+        const schema::FieldDef *def = champs.champ(name);
+        if (!def || name == QLatin1String("nocompetition"))
             continue;
-        const QVariant value = fields.value(name);
         if (name == QLatin1String("nationalite")) {
             values.append({name, properCase(nzText(value))});
         } else if (name == QLatin1String("prenom")) {
             values.append({name, names::cased(nzText(value))});
         } else if (name == QLatin1String("categorie")) {
-            const std::optional<QString> computed = computedCategory(c, fields, saved.findings);
+            const std::optional<QString> computed =
+                computedCategory(c, valeurDonnee(fields, QLatin1StringView("anneenaissance")),
+                                 valeurDonnee(fields, QLatin1StringView("sexe")), findings);
             values.append({name, computed ? QVariant(*computed) : value});
         } else {
             values.append({name, value});
         }
     }
     // With a licence and no club, the licensee's club (or its master club).
-    if (!fields.contains(QStringLiteral("noclub")) && fields.contains(QStringLiteral("nolicence"))) {
+    const QVariant *licence = valeurDonnee(fields, QLatin1StringView("nolicence"));
+    if (clubDuLicencie && licence && !valeurDonnee(fields, QLatin1StringView("noclub"))) {
         const reference::AthletesTrouves licencies =
-            reference::RechercherLicencie(c.db, reference::ModeRecherche::Licence,
-                                          fields.value(QStringLiteral("nolicence")), {.dansLicencies = true});
+            reference::RechercherLicencie(c.db, reference::ModeRecherche::Licence, *licence, {.dansLicencies = true});
         if (licencies.origine == reference::OrigineAthlete::Licencies) {
-            if (const std::optional<reference::Club> club = reference::GetClubAvecMaitre(
-                    c.db, licencies.lignes.first().value(QStringLiteral("noclub")), std::nullopt, c.rules.clubMaitre))
+            if (const std::optional<reference::Club> club =
+                    clubAvecMaitre(c, licencies.lignes.first().value(QStringLiteral("noclub"))))
                 values.append({QStringLiteral("noclub"), club->noClub});
         }
     }
     values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
+    return values;
+}
+
+} // namespace
+
+schema::FieldValues preparerDepuisDico(const AthleteContext &c, const OrderedDict &fields, QList<Finding> &findings,
+                                       bool clubDuLicencie)
+{
+    return preparerPaires(c, fields, findings, clubDuLicencie);
+}
+
+schema::FieldValues preparerDepuisValeurs(const AthleteContext &c, const schema::FieldValues &fields,
+                                          QList<Finding> &findings, bool clubDuLicencie)
+{
+    return preparerPaires(c, fields, findings, clubDuLicencie);
+}
+
+SavedAthlete UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete)
+{
+    SavedAthlete saved;
+    const bool existing = noAthlete && rowExists(c.db, *noAthlete, c.rules.noCompetition);
+    const schema::FieldValues values = preparerDepuisDico(c, fields, saved.findings);
     saved.noAthlete = static_cast<qint32>(
         schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
     return saved;

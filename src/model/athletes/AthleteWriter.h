@@ -8,19 +8,16 @@
 
 #include "core/Finding.h"
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "model/athletes/Athlete.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
-
-namespace qp::schema
-{
-class RowInserter;
-}
 
 namespace qp::athletes
 {
@@ -43,6 +40,42 @@ struct SavedAthlete {
     // The category written was computed from the birth value and the sex.
     bool categorieCalculee = false;
 };
+
+// The fields a writer writes into an athlete row (its counter key and the
+// search keys aside: those are the database's and the writer's), by place
+// in the table; worked out once from the catalogue.
+struct ChampsAthlete {
+    QList<const schema::FieldDef *> defs;
+    QStringList noms;                 // lower case
+    QHash<QString, qsizetype> places; // lower-case name -> place
+    // The field of a name in any case; null when the row has none.
+    const schema::FieldDef *champ(const QString &name) const;
+};
+const ChampsAthlete &champsAthlete();
+
+// The values SaveAthlete writes for a dictionary, with what the row is
+// written without, before anything is written (an import merges them with
+// the licensee's before its one write). `existant`: the athlete changed (its
+// own licence is no other's; no defaults), nothing for a new one.
+// `licenceLibre`: the caller knows that no athlete of the competition holds
+// the dictionary's licence number (its holder is not looked up).
+struct AthletePrepare {
+    schema::FieldValues values{};
+    QList<Finding> findings{};
+    bool categorieCalculee = false;
+};
+AthletePrepare preparerAthlete(const AthleteContext &context, const OrderedDict &fields, std::optional<qint32> existant,
+                               LicenceTypes *types, bool licenceLibre = false);
+
+// The values UpdateAthleteFromDico writes for a dictionary (an unreadable
+// birth value added to `findings`). `clubDuLicencie`: with a licence and no
+// club, the licensee's club is looked up (a caller that already looked it
+// up for that licence does without).
+schema::FieldValues preparerDepuisDico(const AthleteContext &context, const OrderedDict &fields,
+                                       QList<Finding> &findings, bool clubDuLicencie = true);
+// The same from a list of values (lower-case names, each once).
+schema::FieldValues preparerDepuisValeurs(const AthleteContext &context, const schema::FieldValues &fields,
+                                          QList<Finding> &findings, bool clubDuLicencie = true);
 
 // Writes the dictionary's fields (lower-case athlete field names; other keys
 // are left out) into the athlete `noAthlete`, or into a new athlete of the

@@ -4,6 +4,7 @@
 #include "database/Catalogue.h"
 #include "database/SearchKeys.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/athletes/ReferencesLues.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
@@ -40,7 +41,169 @@ std::optional<QVariantMap> search(Database &db, const QString &licence, std::opt
     return std::nullopt;
 }
 
+struct ChampLicencie {
+    QString name; // lower case
+    const schema::FieldDef *def = nullptr;
+};
+
+// The licensee's fields the athlete takes, in the table's order: the fields
+// the athlete has too, and the birth date (to its birth field); the search
+// keys follow the names. Worked out once from the catalogue.
+const QList<ChampLicencie> &champsPris()
+{
+    static const QList<ChampLicencie> champs = [] {
+        QList<ChampLicencie> out;
+        const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
+        for (const schema::FieldDef &def : schema::table(QStringLiteral("tLicencie")).fields) {
+            const QString name = def.name.toLower();
+            if ((athletes.hasField(name) || name == QLatin1String("datenaissance")) &&
+                !schema::isSearchKey(athletes.name, name))
+                out.append({name, &def});
+        }
+        return out;
+    }();
+    return champs;
+}
+
+// The place of a field among champsPris().
+qsizetype placeLicencie(QLatin1StringView name)
+{
+    const QList<ChampLicencie> &champs = champsPris();
+    for (qsizetype i = 0; i < champs.size(); ++i)
+        if (champs[i].name == name)
+            return i;
+    return -1;
+}
+
 } // namespace
+
+QStringList champsLicencieCompares()
+{
+    QStringList noms;
+    for (const ChampLicencie &c : champsPris())
+        noms << c.name;
+    return noms;
+}
+
+MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QVariantMap &licencie, const QVariantMap *athlete,
+                                     bool valeursAffichees)
+{
+    QList<QVariant> valeurs;
+    valeurs.reserve(champsPris().size());
+    for (const ChampLicencie &champ : champsPris())
+        valeurs << licencie.value(champ.name);
+    const LectureAthlete lecture = [athlete](const QString &name) { return athlete->value(name); };
+    return comparerAuLicencie(c, valeurs, athlete ? &lecture : nullptr, valeursAffichees);
+}
+
+MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVariant> &licencie,
+                                     const LectureAthlete *athlete, bool valeursAffichees)
+{
+    static const qsizetype placeNaissance = placeLicencie(QLatin1StringView("datenaissance"));
+    static const qsizetype placeSexe = placeLicencie(QLatin1StringView("sexe"));
+    const auto duLicencie = [&licencie](qsizetype place) { return place < 0 ? QVariant() : licencie.value(place); };
+    MiseAJourLicencie out;
+    LicenseeComparison &result = out.comparison;
+    schema::FieldValues &update = out.update;
+    update.reserve(champsPris().size() + 3);
+    bool differs = false;
+    const auto compareOld = [&](const QString &name) {
+        if (athlete && valeursAffichees)
+            result.oldValues.insert(name, nzText((*athlete)(name)));
+    };
+    const auto nouvelle = [&](const QString &name, const QVariant &valeur) {
+        if (valeursAffichees)
+            result.newValues.insert(name, valeur);
+    };
+
+    const QDate birth = dateStockee(duLicencie(placeNaissance));
+    const QString birthText = birth.isValid() ? formatDate(birth) : QString();
+    const QList<ChampLicencie> &champs = champsPris();
+    for (qsizetype place = 0; place < champs.size(); ++place) {
+        const QString &name = champs[place].name;
+        const schema::FieldDef &def = *champs[place].def;
+        const QVariant value = licencie.value(place);
+        if (name == QLatin1String("noclub")) {
+            update.append({QStringLiteral("noclubreel"), value});
+            if (const std::optional<reference::Club> club = clubAvecMaitre(c, value)) {
+                const QString noClub = club->noClub;
+                update.append({name, noClub});
+                nouvelle(name, noClub);
+                // The department's league, as the licensee table's update has
+                // it; a department the base does not list (it may list only a
+                // few) is the club's all the same, with the club's league, as
+                // for a typed licence.
+                const reference::LieuClub lieu = reference::lieuDuClub(*club, ligueDepartement(c, noClub.left(3)),
+                                                                       reference::PrioriteLigue::Departement);
+                if (!lieu.noDept.isNull())
+                    update.append({QStringLiteral("nodept"), lieu.noDept});
+                if (!lieu.noLigue.isNull() || !lieu.noDept.isNull())
+                    update.append({QStringLiteral("noligue"), lieu.noLigue});
+                if (athlete &&
+                    (!sameText((*athlete)(name), noClub) || !sameText((*athlete)(QStringLiteral("noclubreel")), value)))
+                    differs = true;
+            }
+            compareOld(name);
+        } else if (name == QLatin1String("categorie")) {
+            reference::OptionsCategorieCalcul options = reglesCategorie(c);
+            options.nonOfficielPrioritaire = false;
+            const std::optional<QString> computed =
+                categorieCalculee(c, birthText, nzText(duLicencie(placeSexe)), options);
+            const QVariant categorie = computed ? QVariant(*computed) : value;
+            update.append({name, categorie});
+            nouvelle(name, categorie);
+            if (athlete && !sameText((*athlete)(name), categorie))
+                differs = true;
+            compareOld(name);
+        } else if (name == QLatin1String("datenaissance")) {
+            // Compared and written through the athlete's birth field.
+            update.append({name, value});
+            const QString key = QStringLiteral("anneenaissance");
+            update.append({key, birth.isValid() ? QVariant(birthText) : QVariant()});
+            nouvelle(key, birthText);
+            if (athlete) {
+                const QString held = nzText((*athlete)(key));
+                const std::optional<double> year = toNumber(held);
+                if (year ? (!birth.isValid() || static_cast<int>(*year) != birth.year())
+                         : held.compare(birthText, Qt::CaseInsensitive) != 0)
+                    differs = true;
+            }
+            compareOld(key);
+        } else {
+            update.append({name, value});
+            if (valeursAffichees) {
+                if (isNumber(def.type))
+                    nouvelle(name, value.isNull() ? QVariant() : QVariant(value.toDouble()));
+                else if (def.type == schema::FieldType::Date)
+                    nouvelle(name, dateStockee(value).isValid() ? formatDate(dateStockee(value)) : QString());
+                else
+                    nouvelle(name, nzText(value));
+            }
+            if (name == QLatin1String("datemaj") || !athlete)
+                continue;
+            const QVariant held = (*athlete)(name);
+            if (def.isText())
+                differs = differs || !sameText(held, value);
+            else if (!held.isNull() && !value.isNull() && held.toString() != value.toString())
+                differs = differs || !(def.type == schema::FieldType::Boolean &&
+                                       Database::fromStored(held) == Database::fromStored(value));
+            compareOld(name);
+        }
+    }
+
+    result.differs = !athlete || differs;
+    return out;
+}
+
+schema::FieldValues valeursDonnees(const schema::FieldValues &update)
+{
+    schema::FieldValues given;
+    given.reserve(update.size());
+    for (const auto &[name, value] : update)
+        if (!nzText(value).isEmpty())
+            given.append({name, value});
+    return given;
+}
 
 std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext &c, const LicenseeUpdate &u)
 {
@@ -52,102 +215,14 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
     if (!u.nom.isEmpty() && !names::same(u.nom, nzText(licensee->value(QStringLiteral("nom")))))
         return std::nullopt;
     const std::optional<QVariantMap> athlete = search(c.db, u.licence, c.rules.noCompetition);
-
-    LicenseeComparison result;
-    OrderedDict update(KeyMode::LowerCase);
-    bool differs = false;
-    const auto compareOld = [&](const QString &name) {
-        if (athlete)
-            result.oldValues.insert(name, nzText(athlete->value(name)));
-    };
-
-    const QDate birth = dateStockee(licensee->value(QStringLiteral("datenaissance")));
-    const QString birthText = birth.isValid() ? formatDate(birth) : QString();
-    const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
-    for (const schema::FieldDef &def : schema::table(QStringLiteral("tLicencie")).fields) {
-        const QString name = def.name.toLower();
-        // Only the fields the athlete has too (the birth date goes to its birth
-        // field); the search keys follow the names.
-        if ((!athletes.hasField(name) && name != QLatin1String("datenaissance")) ||
-            schema::isSearchKey(athletes.name, name))
-            continue;
-        const QVariant value = licensee->value(name);
-        if (name == QLatin1String("noclub")) {
-            update.insert(QStringLiteral("noclubreel"), value);
-            if (const std::optional<reference::Club> club =
-                    reference::GetClubAvecMaitre(c.db, value, std::nullopt, c.rules.clubMaitre)) {
-                const QString noClub = club->noClub;
-                update.insert(name, noClub);
-                result.newValues.insert(name, noClub);
-                const QString dept = noClub.left(3);
-                if (const std::optional<QString> ligue = reference::GetLigueDepartement(c.db, dept)) {
-                    update.insert(QStringLiteral("nodept"), dept);
-                    update.insert(QStringLiteral("noligue"), *ligue);
-                }
-                if (athlete && (!sameText(athlete->value(name), noClub) ||
-                                !sameText(athlete->value(QStringLiteral("noclubreel")), value)))
-                    differs = true;
-            }
-            compareOld(name);
-        } else if (name == QLatin1String("categorie")) {
-            reference::OptionsCategorieCalcul options = c.rules.categories;
-            options.nonOfficielPrioritaire = false;
-            options.reference = c.rules.debutCompetition;
-            const std::optional<QString> computed =
-                reference::CategorieCalcul(c.db, birthText, nzText(licensee->value(QStringLiteral("sexe"))), options);
-            const QVariant categorie = computed ? QVariant(*computed) : value;
-            update.insert(name, categorie);
-            result.newValues.insert(name, categorie);
-            if (athlete && !sameText(athlete->value(name), categorie))
-                differs = true;
-            compareOld(name);
-        } else if (name == QLatin1String("datenaissance")) {
-            // Compared and written through the athlete's birth field.
+    MiseAJourLicencie maj = comparerAuLicencie(c, *licensee, athlete ? &*athlete : nullptr);
+    if (u.write && maj.comparison.differs) {
+        OrderedDict update(KeyMode::LowerCase);
+        for (const auto &[name, value] : u.keepWhereLicenseeEmpty ? valeursDonnees(maj.update) : maj.update)
             update.insert(name, value);
-            const QString key = QStringLiteral("anneenaissance");
-            update.insert(key, birth.isValid() ? QVariant(birthText) : QVariant());
-            result.newValues.insert(key, birthText);
-            if (athlete) {
-                const QString held = nzText(athlete->value(key));
-                const std::optional<double> year = toNumber(held);
-                if (year ? (!birth.isValid() || static_cast<int>(*year) != birth.year())
-                         : held.compare(birthText, Qt::CaseInsensitive) != 0)
-                    differs = true;
-            }
-            compareOld(key);
-        } else {
-            update.insert(name, value);
-            if (isNumber(def.type))
-                result.newValues.insert(name, value.isNull() ? QVariant() : QVariant(value.toDouble()));
-            else if (def.type == schema::FieldType::Date)
-                result.newValues.insert(name,
-                                        dateStockee(value).isValid() ? formatDate(dateStockee(value)) : QString());
-            else
-                result.newValues.insert(name, nzText(value));
-            if (name == QLatin1String("datemaj") || !athlete)
-                continue;
-            const QVariant held = athlete->value(name);
-            if (def.isText())
-                differs = differs || !sameText(held, value);
-            else if (!held.isNull() && !value.isNull() && held.toString() != value.toString())
-                differs = differs || !(def.type == schema::FieldType::Boolean &&
-                                       Database::fromStored(held) == Database::fromStored(value));
-            compareOld(name);
-        }
+        maj.comparison.written = UpdateAthleteFromDico(c, update, u.noAthlete).noAthlete;
     }
-
-    result.differs = !athlete || differs;
-    if (u.write && result.differs) {
-        if (u.keepWhereLicenseeEmpty) {
-            OrderedDict given(KeyMode::LowerCase);
-            for (const auto &[name, value] : update)
-                if (!nzText(value).isEmpty())
-                    given.insert(name, value);
-            update = given;
-        }
-        result.written = UpdateAthleteFromDico(c, update, u.noAthlete).noAthlete;
-    }
-    return result;
+    return maj.comparison;
 }
 
 } // namespace qp::athletes

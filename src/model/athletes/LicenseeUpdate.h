@@ -6,10 +6,12 @@
 // again, licence dates and codes, update date.
 
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "model/athletes/Athlete.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qp::athletes
@@ -33,6 +35,30 @@ struct LicenseeComparison {
     OrderedDict newValues{};         // the licensee's value of each compared field (numbers for numeric fields)
     OrderedDict oldValues{};         // the athlete's value of each compared field, as text (when it exists)
 };
+
+// The update of an athlete from its licensee row (lower-case field names,
+// the birth date under "datenaissance") and its comparison with the athlete
+// as stored (`athlete`, lower-case field names; null: no athlete of that
+// licence in the competition). Nothing is read but the references.
+struct MiseAJourLicencie {
+    schema::FieldValues update{}; // athlete field (lower case) and the licensee's value, each once
+    LicenseeComparison comparison{};
+};
+// `valeursAffichees`: the comparison's new and old values are filled (for a
+// window that shows them).
+MiseAJourLicencie comparerAuLicencie(const AthleteContext &context, const QVariantMap &licencie,
+                                     const QVariantMap *athlete, bool valeursAffichees = true);
+// The licensee's fields the comparison reads (lower case, the table's order).
+QStringList champsLicencieCompares();
+// The same with the licensee row's values in the order of
+// champsLicencieCompares(), and the athlete's stored values through a
+// look-up by lower-case field name (null: no athlete).
+using LectureAthlete = std::function<QVariant(const QString &name)>;
+MiseAJourLicencie comparerAuLicencie(const AthleteContext &context, const QList<QVariant> &licencie,
+                                     const LectureAthlete *athlete, bool valeursAffichees);
+// The update's values that are not empty: a field the licensee row leaves
+// empty keeps the athlete's value.
+schema::FieldValues valeursDonnees(const schema::FieldValues &update);
 
 // Nothing when the licence is not in the licensee table, or when the name
 // given is not the licensee's. Failures throw qp::Error.

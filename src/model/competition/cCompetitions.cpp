@@ -10,6 +10,23 @@
 namespace qp::competition
 {
 
+std::optional<EquipeNonLicencie> equipeNonLicencie(Database &db, qint32 noCompetition)
+{
+    const QList<rules::Equipe> equipes =
+        rules::GetRstEquipe(db, rules::TeamLookup::ByName, kEquipeNonLicencie, noCompetition);
+    if (!equipes.isEmpty())
+        return EquipeNonLicencie{equipes.first(), false};
+    OrderedDict champs(KeyMode::LowerCase);
+    champs.insert(QStringLiteral("nomequipe"), kEquipeNonLicencie);
+    champs.insert(QStringLiteral("indiceequipe"), 1);
+    champs.insert(QStringLiteral("classementeq"), true);
+    const qint32 no = rules::AddEquipeIfNotExist(db, noCompetition, champs);
+    const QList<rules::Equipe> faite = rules::GetRstEquipe(db, rules::TeamLookup::ByNumber, no, noCompetition);
+    if (faite.isEmpty())
+        return std::nullopt;
+    return EquipeNonLicencie{faite.first(), true};
+}
+
 namespace
 {
 QString imageCompetition(quint8 type)

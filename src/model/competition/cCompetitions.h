@@ -4,6 +4,7 @@
 #include "model/competition/Pages.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "rules/EquipesSaisie.h"
 
 #include <QList>
 #include <QObject>
@@ -38,6 +39,16 @@ struct ObjetRecord {
 
 // The team of the athletes without a licence, which every new competition gets.
 inline const QString kEquipeNonLicencie = QStringLiteral("Non licencié(e)");
+
+// The competition's team of the athletes without a licence: its first team
+// of that name (whatever its index), made (index 1, out of the team ranking)
+// when it has none; `cree` tells that it was made. Nothing when it cannot be
+// read back. Throws qp::Error on a database failure.
+struct EquipeNonLicencie {
+    rules::Equipe equipe;
+    bool cree = false;
+};
+std::optional<EquipeNonLicencie> equipeNonLicencie(Database &db, qint32 noCompetition);
 
 // The management type of a competition type (tTypeCompetition); none for a
 // type that the table does not hold.

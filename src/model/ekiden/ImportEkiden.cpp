@@ -80,7 +80,8 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                               QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
 {
     Database &db = context.db;
-    events::EquipesConnues equipes(db, context.rules.noCompetition);
+    events::ImporteurLignes lignes(context, types);
+    events::EquipesConnues &equipes = lignes.equipes();
     const QString colEpreuve = QStringLiteral("noepreuvecompetition");
     QString nomPrecedent, indicePrecedent;
     bool premier = true;
@@ -145,8 +146,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             ImportRow equipeSeule = row;
             equipeSeule.valeurs.insert(QStringLiteral("nolicence"), QString());
             equipeSeule.valeurs.insert(QStringLiteral("nom"), QString());
-            const events::AthleteEtEquipe e =
-                events::ImporterEngagementLigne(context, equipeSeule, {.types = &types, .equipes = &equipes});
+            const events::AthleteEtEquipe e = lignes.importer(equipeSeule);
             sansEquipe = !e.noEquipe;
             if (!e.noEquipe) {
                 raisons << raisonImportEk(epreuve.nomEpreuve, QStringLiteral("Aucune équipe nommée par la ligne"));
@@ -168,8 +168,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                     QStringLiteral("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise : ") +
                         row.text(QStringLiteral("ordreathlete")));
             } else {
-                const events::AthleteEtEquipe a =
-                    events::ImporterEngagementLigne(context, row, {.types = &types, .equipes = &equipes});
+                const events::AthleteEtEquipe a = lignes.importer(row);
                 relais = static_cast<qint32>(db.insert(
                     QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
                                    "VALUES (?, ?, ?, ?)"),

@@ -1,459 +1,22 @@
 #include "model/events/EntryImport.h"
 
 #include "core/ErrorHandler.h"
-#include "core/Names.h"
+#include "core/ImportLog.h"
 #include "core/Performance.h"
-#include "database/RowWriter.h"
 #include "exchange/ExchangeText.h"
-#include "model/athletes/Athlete.h"
-#include "model/athletes/LicenseeUpdate.h"
 #include "reference/AthleteLookup.h"
-#include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
-#include "rules/EquipesSaisie.h"
 
-#include <QDate>
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 
 #include <algorithm>
+#include <memory>
 
 namespace qp::events
 {
 
 using exchange::ImportRow;
-
-namespace
-{
-
-QVariant ouNull(const ImportRow &row, const QString &column)
-{
-    const QString v = row.text(column);
-    return v.isEmpty() ? QVariant() : QVariant(v);
-}
-
-struct ClubResolu {
-    QVariant noClub{};
-    QVariant noDept{};
-    QVariant noLigue{};
-};
-
-// The club of a number (or its master club), with the department made of the
-// first three characters of its number and the club's league.
-std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, const QVariant &noClub)
-{
-    if (noClub.toString().isEmpty())
-        return std::nullopt;
-    const auto club = reference::GetClubAvecMaitre(context.db, noClub, std::nullopt, context.rules.clubMaitre);
-    if (!club)
-        return std::nullopt;
-    ClubResolu out;
-    out.noClub = club->noClub;
-    const QString dept = club->noClub.left(3);
-    if (reference::GetLigueDepartement(context.db, dept)) {
-        out.noDept = dept;
-        out.noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
-    }
-    return out;
-}
-
-// What a new athlete's row leaves unsaid, completed as a typed licence is:
-// the person of the licensee file (surname, first name, sex, birth date)
-// unless the row names someone else, so that the licence passes its check
-// and the category is computed; the club of the licensee file (its
-// department and league with it), its licence type and nationality; a
-// nationality still unknown is "Fra".
-void completerAthleteImporte(const athletes::AthleteContext &context, const ImportRow &row, OrderedDict &champs,
-                             std::optional<ClubResolu> &resolu)
-{
-    const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
-    const char *const identite[] = {"nom", "prenom", "sexe", "anneenaissance"};
-    const QString licence = row.text(QStringLiteral("nolicence"));
-    const bool sansClub = row.text(QStringLiteral("noclub")).isEmpty();
-    if (!licence.isEmpty() && (sansClub || manque("typelicence") || manque("nationalite") ||
-                               std::any_of(std::cbegin(identite), std::cend(identite), manque))) {
-        const QList<QVariantMap> licencies =
-            context.db.rows(QStringLiteral("SELECT nom, prenom, sexe, datenaissance, noclub, nationalite, typelicence "
-                                           "FROM tLicencie WHERE nolicence = ?"),
-                            {licence});
-        if (!licencies.isEmpty()) {
-            const QVariantMap &l = licencies.first();
-            const QString nom = row.text(QStringLiteral("nom"));
-            if (nom.isEmpty() || names::same(nom, nzText(l.value(QStringLiteral("nom"))))) {
-                const QDate naissance = athletes::dateStockee(l.value(QStringLiteral("datenaissance")));
-                const std::pair<const char *, QString> personne[] = {
-                    {"nom", nzText(l.value(QStringLiteral("nom"))).left(20)},
-                    {"prenom", nzText(l.value(QStringLiteral("prenom"))).left(15)},
-                    {"sexe", nzText(l.value(QStringLiteral("sexe")))},
-                    {"anneenaissance", naissance.isValid() ? formatDate(naissance) : QString()}};
-                for (const auto &[champ, valeur] : personne)
-                    if (manque(champ) && !valeur.isEmpty())
-                        champs.insert(QLatin1String(champ), valeur);
-            }
-            if (sansClub) {
-                if (std::optional<ClubResolu> club = resoudreClub(context, l.value(QStringLiteral("noclub")))) {
-                    resolu = club;
-                    champs.insert(QStringLiteral("noclub"), club->noClub);
-                    if (club->noDept.isValid()) {
-                        champs.insert(QStringLiteral("nodept"), club->noDept);
-                        champs.insert(QStringLiteral("noligue"), club->noLigue);
-                    }
-                }
-            }
-            for (const char *champ : {"typelicence", "nationalite"})
-                if (manque(champ) && !nzText(l.value(QLatin1String(champ))).isEmpty())
-                    champs.insert(QLatin1String(champ), l.value(QLatin1String(champ)));
-        }
-    }
-    if (manque("nationalite"))
-        champs.insert(QStringLiteral("nationalite"), QStringLiteral("Fra"));
-}
-
-// The athlete fields a row gives as they are (Null when empty).
-const QStringList kChampsTels = {QStringLiteral("categorie"),  QStringLiteral("anneenaissance"),
-                                 QStringLiteral("sexe"),       QStringLiteral("typelicence"),
-                                 QStringLiteral("adresse1"),   QStringLiteral("adresse2"),
-                                 QStringLiteral("codepostal"), QStringLiteral("ville"),
-                                 QStringLiteral("tel"),        QStringLiteral("email")};
-
-// The competition's athlete a row designates. A row with a licence number
-// finds the athlete of that licence whatever its names: the update from the
-// licensee table rewrites them (accents, spelling). A row without licence,
-// entering an individual event, finds an athlete without licence of its
-// names, accents and case aside, whose sex and birth year do not differ
-// from the row's, and who is not entered in that event yet: two namesakes
-// of one file stay two athletes.
-std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &context, const ImportRow &row,
-                                          std::optional<qint32> noEpreuveInd)
-{
-    const QString licence = row.text(QStringLiteral("nolicence"));
-    QVariant id;
-    if (!licence.isEmpty()) {
-        // "+nocompetition": the licence's index, not the competition's, finds the row.
-        id = context.db.scalar(QStringLiteral("SELECT noathlete FROM tAthlete WHERE +nocompetition = ? AND "
-                                              "nolicence = ? ORDER BY noathlete LIMIT 1"),
-                               {context.rules.noCompetition, licence});
-    } else if (noEpreuveInd) {
-        const QString nom = row.text(QStringLiteral("nom")).left(20);
-        const QString sexe = row.text(QStringLiteral("sexe")).trimmed();
-        const QString annee = row.text(QStringLiteral("anneenaissance")).trimmed().right(4);
-        id = context.db.scalar(
-            QStringLiteral("SELECT a.noathlete FROM tAthlete a WHERE a.nomrecherche = ? AND a.prenomrecherche = ? "
-                           "AND a.nocompetition = ? AND COALESCE(a.nolicence, '') = '' "
-                           "AND (? = '' OR COALESCE(a.sexe, '') = '' OR a.sexe = ?) "
-                           "AND (? = '' OR COALESCE(a.anneenaissance, '') = '' OR substr(a.anneenaissance, -4) = ?) "
-                           "AND NOT EXISTS (SELECT 1 FROM tEngagement_Individuel e WHERE e.noathlete = a.noathlete "
-                           "AND e.noepreuvecompetition = ?) ORDER BY a.noathlete LIMIT 1"),
-            {names::fold(nom), names::fold(row.text(QStringLiteral("prenom")).left(15)), context.rules.noCompetition,
-             sexe, sexe, annee, annee, *noEpreuveInd});
-    }
-    if (!id.isValid() || id.isNull())
-        return std::nullopt;
-    return id.toInt();
-}
-
-// Whether a finding of the athlete writer is the licence check's refusal
-// (the others: a value its field refused, an unreadable birth value).
-bool refusDeLicence(const Finding &f)
-{
-    return f.message != schema::kMessageValeurIncorrecte && f.message != 628;
-}
-
-// What a new athlete was written without, for the import log: a value its
-// field refused, the row's licence number refused by the licence check.
-QStringList remarquesAthlete(const ImportRow &row, const athletes::SavedAthlete &saved)
-{
-    QStringList remarques;
-    const QString licence = row.text(QStringLiteral("nolicence"));
-    for (const Finding &f : saved.findings) {
-        const QString texte = GetLibErreur(customError(f.message));
-        if (f.message == schema::kMessageValeurIncorrecte)
-            remarques << QStringLiteral("     ") + f.field + QStringLiteral(" : ") + texte;
-        else if (refusDeLicence(f) && !licence.isEmpty())
-            remarques << QStringLiteral("     Licence %1 non enregistrée : ").arg(licence) + texte;
-    }
-    return remarques;
-}
-
-struct AthleteAligne {
-    ClubResolu club{};
-    bool categorieConnue = false;
-    // Why the licensee's data were not written, for the import log.
-    std::optional<QString> remarque{};
-};
-
-// A new athlete stored with the row's licence, brought in line with the
-// licensee table (names, club and real club, department and league of the
-// club, category computed again) when the licensee is the row's person by
-// the surname; what the licensee row leaves empty keeps the file's value.
-// The club, department and league it then holds are those its team takes.
-// A licensee row the athlete cannot take (a value its field refuses) leaves
-// the athlete as the file made it, and the log says so.
-std::optional<AthleteAligne> alignerSurLicencie(const athletes::AthleteContext &context, const ImportRow &row,
-                                                const athletes::SavedAthlete &saved)
-{
-    const QString licence = row.text(QStringLiteral("nolicence"));
-    if (licence.isEmpty() || std::any_of(saved.findings.cbegin(), saved.findings.cend(), refusDeLicence))
-        return std::nullopt;
-    std::optional<QString> remarque;
-    try {
-        athletes::UpdateAthleteFromLicencie(context, {.licence = licence,
-                                                      .noAthlete = saved.noAthlete,
-                                                      .nom = row.text(QStringLiteral("nom")),
-                                                      .write = true,
-                                                      .keepWhereLicenseeEmpty = true});
-    } catch (const Error &e) {
-        remarque = QStringLiteral("     Licence %1 non mise à jour d'après le référentiel licence : ").arg(licence) +
-                   (e.source().isEmpty() ? QString() : e.source() + QStringLiteral(" : ")) + e.description();
-    }
-    const QList<QVariantMap> stored =
-        context.db.rows(QStringLiteral("SELECT noclub, nodept, noligue, categorie FROM tAthlete WHERE noathlete = ?"),
-                        {saved.noAthlete});
-    if (stored.isEmpty())
-        return std::nullopt;
-    const QVariantMap &a = stored.first();
-    const QString categorie = nzText(a.value(QStringLiteral("categorie")));
-    return AthleteAligne{.club = {.noClub = a.value(QStringLiteral("noclub")),
-                                  .noDept = a.value(QStringLiteral("nodept")),
-                                  .noLigue = a.value(QStringLiteral("noligue"))},
-                         .categorieConnue = !categorie.isEmpty() && categorie != u'?',
-                         .remarque = remarque};
-}
-
-// Why the category of a new athlete the row gives none of was not computed
-// from the birth value and sex it was written with (the row's, else the
-// licensee's), for the import log; nothing when it was.
-std::optional<QString> categorieNonCalculee(const ImportRow &row, const OrderedDict &champs,
-                                            const athletes::SavedAthlete &saved)
-{
-    if (saved.categorieCalculee || !row.text(QStringLiteral("categorie")).isEmpty())
-        return std::nullopt;
-    const QString annee = nzText(champs.value(QStringLiteral("anneenaissance")));
-    const QString sexe = nzText(champs.value(QStringLiteral("sexe")));
-    if (annee.isEmpty() || sexe.isEmpty())
-        return QStringLiteral("     Catégorie non calculée : année de naissance ou sexe absent.");
-    for (const Finding &f : saved.findings)
-        if (f.message == 628)
-            return QStringLiteral("     Catégorie non calculée : année de naissance '%1' non valide.").arg(annee);
-    return QStringLiteral("     Catégorie non calculée : aucune catégorie pour l'année de naissance %1 et le "
-                          "sexe %2.")
-        .arg(annee, sexe);
-}
-
-} // namespace
-
-EquipesConnues::EquipesConnues(Database &db, qint32 noCompetition) : m_db(db)
-{
-    Statement q(db, QStringLiteral("SELECT NoEquipe, NomEquipe, IndiceEquipe FROM tEquipe WHERE NoCompetition = ? "
-                                   "ORDER BY NoEquipe"));
-    q.select({noCompetition});
-    while (q.next())
-        garder(static_cast<qint32>(q.integer(0)), q.text(1), q.value(2));
-}
-
-QString EquipesConnues::cle(const QString &nom)
-{
-    // The database's own comparison of names: ASCII letters without case.
-    QString k = nom;
-    for (QChar &c : k)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return k;
-}
-
-void EquipesConnues::garder(qint32 no, const QString &nom, const QVariant &indice)
-{
-    QList<Equipe> &memeNom = m_parNom[cle(nom)];
-    for (const Equipe &e : std::as_const(memeNom))
-        if (e.no == no)
-            return;
-    auto at = memeNom.begin();
-    while (at != memeNom.end() && at->no < no)
-        ++at;
-    memeNom.insert(at, Equipe{no, indice});
-}
-
-void EquipesConnues::ajouter(qint32 noEquipe)
-{
-    Statement q(m_db, QStringLiteral("SELECT NomEquipe, IndiceEquipe FROM tEquipe WHERE NoEquipe = ?"));
-    q.select({noEquipe});
-    if (q.next())
-        garder(noEquipe, q.text(0), q.value(1));
-}
-
-bool EquipesConnues::nomConnu(const QString &nom) const
-{
-    return m_parNom.contains(cle(nom));
-}
-
-std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant &indice) const
-{
-    const auto it = m_parNom.constFind(cle(nom));
-    if (it == m_parNom.cend())
-        return std::nullopt;
-    const bool avecIndice = isNumeric(indice);
-    for (const Equipe &e : *it) {
-        if (!avecIndice || (!e.indice.isNull() && e.indice.toDouble() == val(nzText(indice))))
-            return e.no;
-    }
-    return std::nullopt;
-}
-
-AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
-                                        const OptionsLigne &options)
-{
-    athletes::LicenceTypes *types = options.types;
-    EquipesConnues *equipes = options.equipes;
-    schema::RowInserter *athletes = options.athletes;
-    AthleteEtEquipe out;
-    std::optional<ClubResolu> resolu;
-    // The athlete.
-    if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
-        out.noAthlete = athleteReutilisable(context, row, options.noEpreuveInd);
-        if (!out.noAthlete) {
-            OrderedDict champs(KeyMode::LowerCase);
-            champs.reserve(row.valeurs.size() + 2);
-            // A line without category, with or without its column: computed
-            // from the birth year and the sex, "?" when it cannot be.
-            if (!row.has(QStringLiteral("categorie")))
-                champs.insert(QStringLiteral("categorie"), QStringLiteral("?"));
-            // The row's values in its order, each read once.
-            for (const auto &[column, valeur] : row.valeurs) {
-                const QString texte = valeur.toString();
-                const QVariant ouNul = texte.isEmpty() ? QVariant() : QVariant(texte);
-                if (column == u"nolicence")
-                    champs.insert(column, ouNul);
-                else if (column == u"nom")
-                    champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(20)));
-                else if (column == u"prenom")
-                    champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(15)));
-                else if (column == u"nationalite")
-                    champs.insert(column,
-                                  valeur.isValid() && texte.isEmpty() ? QVariant(QStringLiteral("Fra")) : valeur);
-                else if (column == u"pratiquant") {
-                    if (const auto oui = exchange::lireOuiNon(texte))
-                        champs.insert(column, *oui);
-                } else if (column == u"categorie")
-                    champs.insert(column, texte.isEmpty() ? QVariant(QStringLiteral("?")) : ouNul);
-                else if (kChampsTels.contains(column))
-                    champs.insert(column, ouNul);
-                else if (column == u"noclub") {
-                    resolu = resoudreClub(context, valeur);
-                    if (resolu) {
-                        champs.insert(QStringLiteral("noclub"), resolu->noClub);
-                        if (resolu->noDept.isValid()) {
-                            champs.insert(QStringLiteral("nodept"), resolu->noDept);
-                            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
-                        }
-                    } else {
-                        resolu = ClubResolu{};
-                        if (row.has(QStringLiteral("nodept"))) {
-                            resolu->noDept = ouNull(row, QStringLiteral("nodept"));
-                            champs.insert(QStringLiteral("nodept"), resolu->noDept);
-                        }
-                        if (row.has(QStringLiteral("noligue"))) {
-                            resolu->noLigue = ouNull(row, QStringLiteral("noligue"));
-                            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
-                        }
-                    }
-                }
-            }
-            completerAthleteImporte(context, row, champs, resolu);
-            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
-            out.noAthlete = saved.noAthlete;
-            const std::optional<AthleteAligne> aligne = alignerSurLicencie(context, row, saved);
-            if (aligne)
-                resolu = aligne->club;
-            out.remarques << remarquesAthlete(row, saved);
-            if (aligne && aligne->remarque)
-                out.remarques << *aligne->remarque;
-            if (const std::optional<QString> categorie = categorieNonCalculee(row, champs, saved);
-                categorie && !(aligne && aligne->categorieConnue)) {
-                out.remarques << *categorie;
-                out.categorieNonCalculee = true;
-            }
-        }
-    }
-
-    // The team: named by the row, else after the athlete's club.
-    QString nomEquipe = row.text(QStringLiteral("nomequipe")).left(30);
-    QVariant indice = ouNull(row, QStringLiteral("indiceequipe"));
-    if (nomEquipe.isEmpty()) {
-        const QVariant club =
-            resolu && !resolu->noClub.toString().isEmpty() ? resolu->noClub : row.value(QStringLiteral("noclub"));
-        if (const auto c = reference::GetClubAvecMaitre(context.db, club, std::nullopt, context.rules.clubMaitre);
-            c && !club.toString().isEmpty())
-            nomEquipe = c->nomClub.trimmed();
-        indice = QVariant();
-    }
-    if (nomEquipe.isEmpty())
-        return out;
-    std::optional<qint32> trouvee;
-    if (equipes) {
-        trouvee = equipes->trouver(nomEquipe, indice);
-    } else {
-        const QList<rules::Equipe> found =
-            rules::GetRstEquipe(context.db, rules::TeamLookup::ByName, nomEquipe, context.rules.noCompetition, indice);
-        if (!found.isEmpty())
-            trouvee = found.first().noEquipe;
-    }
-    if (trouvee) {
-        out.noEquipe = *trouvee;
-        if (row.has(QStringLiteral("typeparticipant"))) {
-            OrderedDict champs(KeyMode::LowerCase);
-            champs.insert(QStringLiteral("noequipe"), *trouvee);
-            champs.insert(QStringLiteral("typeparticipant"), ouNull(row, QStringLiteral("typeparticipant")));
-            rules::UpdateEquipe(context.db, rules::TeamKey::ByNumber, champs, context.rules.noCompetition);
-        }
-        return out;
-    }
-    OrderedDict champs(KeyMode::LowerCase);
-    if (row.has(QStringLiteral("typeparticipant")))
-        champs.insert(QStringLiteral("typeparticipant"), ouNull(row, QStringLiteral("typeparticipant")));
-    champs.insert(QStringLiteral("nomequipe"), nomEquipe);
-    champs.insert(QStringLiteral("indiceequipe"), indice);
-    const std::pair<const char *, const char *> renvois[] = {{"noclubequipe", "noclub"},
-                                                             {"nodeptequipe", "nodept"},
-                                                             {"ligueequipe", "noligue"},
-                                                             {"categorieekiden", "categorie"},
-                                                             {"sexeekiden", "sexe"}};
-    for (const auto &[colonne, champ] : renvois)
-        if (!row.text(QLatin1String(colonne)).isEmpty())
-            champs.insert(QLatin1String(champ), row.text(QLatin1String(colonne)));
-    if (resolu) {
-        if (row.has(QStringLiteral("noclub")) && !champs.contains(QStringLiteral("noclub")))
-            champs.insert(QStringLiteral("noclub"), resolu->noClub);
-        if (row.has(QStringLiteral("nodept")) && !champs.contains(QStringLiteral("nodept")))
-            champs.insert(QStringLiteral("nodept"), resolu->noDept);
-        if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
-            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
-    }
-    // A name none of the competition's teams has (they are all known here)
-    // needs no look-up before the team is added.
-    out.noEquipe = equipes && !equipes->nomConnu(nomEquipe)
-                       ? rules::AjouterEquipe(context.db, context.rules.noCompetition, champs)
-                       : rules::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
-    if (equipes)
-        equipes->ajouter(*out.noEquipe);
-    return out;
-}
-
-athletes::LicenceTypes typesLicenceConnus(Database &db)
-{
-    athletes::LicenceTypes types;
-    const QList<QVariantMap> rows = db.rows(QStringLiteral(
-        "SELECT typelicence, typelicenceobsolete, typelicenceremplace FROM tTypeLicence ORDER BY valtypelicence"));
-    for (const QVariantMap &row : rows) {
-        const QString type = row.value(QStringLiteral("typelicence")).toString().toUpper();
-        if (type.isEmpty())
-            continue;
-        types.known.insert(type);
-        if (Database::fromStored(row.value(QStringLiteral("typelicenceobsolete"))))
-            types.replacements.insert(type, row.value(QStringLiteral("typelicenceremplace")).toString().toUpper());
-    }
-    return types;
-}
 
 namespace
 {
@@ -485,6 +48,35 @@ std::optional<QString> sansAthlete(const ImportRow &row, const QString &licence,
     return QStringLiteral("Ni licence ni nom : la ligne ne désigne aucun athlète");
 }
 
+// The licence types the competition allows, when it checks them (an entry
+// typed of another type asks whether to enter the athlete). The import asks
+// nothing: it enters the athlete and the log notes the line.
+class TypesAutorises
+{
+public:
+    TypesAutorises(Database &db, qint32 noCompetition) : m_db(db), m_noCompetition(noCompetition)
+    {
+        m_controle = Database::fromStored(db.scalar(
+            QStringLiteral("SELECT controlelicenceaut FROM tCompetition WHERE nocompetition = ?"), {noCompetition}));
+    }
+    // Whether the competition does not allow that licence type.
+    bool refuse(const QString &type) const
+    {
+        if (!m_controle || type.isEmpty())
+            return false;
+        auto it = m_connus.constFind(type);
+        if (it == m_connus.cend())
+            it = m_connus.insert(type, reference::IsTypeLicenceAutoriseeCompet(m_db, type, m_noCompetition));
+        return !*it;
+    }
+
+private:
+    Database &m_db;
+    qint32 m_noCompetition = 0;
+    bool m_controle = false;
+    mutable QHash<QString, bool> m_connus;
+};
+
 QVariant nombre(const ImportRow &row, const QString &column)
 {
     const QString v = row.text(column);
@@ -495,140 +87,209 @@ QVariant nombre(const ImportRow &row, const QString &column)
     return ok ? QVariant(n) : QVariant(v);
 }
 
+// The rows of one event: each gets an entry (a new one, or with
+// `engageInRes` the one already holding its bib or licence), or is refused.
+// What the log gets of them (refused rows, rows taken with a remark) is
+// gathered in their order, for the caller to write.
+class EngagementsEpreuve
+{
+public:
+    EngagementsEpreuve(const athletes::AthleteContext &context, const EpreuveImportee &epreuve, ImporteurLignes &lignes,
+                       exchange::ImportRun &run)
+        : m_context(context), m_epreuve(epreuve), m_lignes(lignes), m_run(run),
+          m_masque(formatPerf(context.db, context.rules.noCompetition)),
+          m_insertion(context.db, QStringLiteral("INSERT INTO tEngagement_Individuel (noepreuvecompetition, "
+                                                 "noathlete, noequipe, dossard, typeengagement, commentaire, "
+                                                 "perfengagementn, perfengagement, cotisationpaye, "
+                                                 "certifmedicalfourni, invite, hc) VALUES (?, ?, ?, ?, "
+                                                 "COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)")),
+          m_typesAutorises(context.db, context.rules.noCompetition)
+    {
+        // Sized once for the file's lines: growing, they would hash every key again.
+        const qsizetype taille = static_cast<qsizetype>(std::max<qint64>(run.contexte.NbLignes, 0));
+        m_dossardsVus.reserve(taille);
+        m_parDossard.reserve(taille);
+        m_parLicence.reserve(taille);
+        // The event's entries by bib and by licence, kept up to date as rows
+        // are entered, so that a row costs no scan of the event.
+        Statement q(context.db, QStringLiteral("SELECT e.noengagement, e.dossard, a.nolicence FROM "
+                                               "tEngagement_Individuel e LEFT JOIN tAthlete a ON a.noathlete = "
+                                               "e.noathlete WHERE e.noepreuvecompetition = ? ORDER BY "
+                                               "e.noengagement"));
+        q.select({epreuve.noEpreuve});
+        while (q.next()) {
+            const qint64 no = q.integer(0);
+            if (!q.isNull(1) && !m_parDossard.contains(q.integer(1)))
+                m_parDossard.insert(q.integer(1), no);
+            const QString l = q.text(2).toUpper();
+            if (!l.isEmpty() && !m_parLicence.contains(l))
+                m_parLicence.insert(l, no);
+        }
+    }
+
+    // One row of the event.
+    void importer(ImportRow &row);
+    // The log's text of the rows so far.
+    const QString &journal() const { return m_journal; }
+
+private:
+    void rejeter(const ImportRow &row, const QString &dossard, const QString &raison);
+
+    const athletes::AthleteContext &m_context;
+    const EpreuveImportee m_epreuve;
+    ImporteurLignes &m_lignes;
+    exchange::ImportRun &m_run;
+    const QString m_masque;
+    Statement m_insertion;
+    const TypesAutorises m_typesAutorises;
+    QSet<QString> m_dossardsVus;
+    QHash<qint64, qint64> m_parDossard;
+    QHash<QString, qint64> m_parLicence;
+    // The rows of this event met so far.
+    qint64 m_compteur = 0;
+    QString m_journal;
+};
+
+void EngagementsEpreuve::rejeter(const ImportRow &row, const QString &dossard, const QString &raison)
+{
+    m_journal += QStringLiteral("Ligne: ") + QString::number(m_compteur) + QStringLiteral(" ->Liste d'engagé(e)s : ") +
+                 m_epreuve.nomEpreuve + QStringLiteral(" / ") + raison + kCrLf;
+    for (const QString &colonne : m_epreuve.colonnes)
+        m_journal += (colonne == u"dossard" ? dossard : row.text(colonne)) + QLatin1Char('\t');
+    m_journal += kCrLf;
+    ++m_run.contexte.NbInvalides;
+}
+
+void EngagementsEpreuve::importer(ImportRow &row)
+{
+    ++m_compteur;
+    const QString licence = row.text(QStringLiteral("nolicence"));
+    const QString licenceMaj = licence.toUpper();
+    QString dossard = row.text(QStringLiteral("dossard"));
+    // A bib met earlier in this file is not taken twice.
+    if (!dossard.isEmpty() && m_dossardsVus.contains(dossard))
+        dossard.clear();
+    if (!dossard.isEmpty())
+        m_dossardsVus.insert(dossard);
+
+    QVariant existant;
+    if (!dossard.isEmpty()) {
+        if (const auto it = m_parDossard.constFind(dossard.toLongLong()); it != m_parDossard.cend())
+            existant = *it;
+        if (existant.isValid() && !m_epreuve.engageInRes) {
+            // The bib belongs to another entry: the row is entered without it.
+            dossard.clear();
+            existant = QVariant();
+        }
+    }
+    // A licence the event holds already, entered before the import or by a
+    // line above: a results line without bib takes that entry; an entries
+    // line is refused, also with a bib of its own, rather than entering the
+    // athlete twice (or a second athlete without licence).
+    if (!licence.isEmpty() && (!m_epreuve.engageInRes || (dossard.isEmpty() && !existant.isValid()))) {
+        if (const auto it = m_parLicence.constFind(licenceMaj); it != m_parLicence.cend())
+            existant = *it;
+        if (existant.isValid() && !m_epreuve.engageInRes) {
+            rejeter(row, dossard, GetLibErreur(customError(627)));
+            return;
+        }
+    }
+    if (m_epreuve.course && m_epreuve.course->controleCategorie) {
+        const ControleCourse &c = *m_epreuve.course;
+        const QString sexe = row.text(QStringLiteral("sexe"));
+        const QString categorie = row.text(QStringLiteral("categorie"));
+        if ((!c.sexe.isEmpty() && sexe.compare(c.sexe, Qt::CaseInsensitive) != 0) ||
+            !reference::IsCategorieInDico(c.categoriesAutorisees, categorie)) {
+            rejeter(row, dossard, GetLibErreur(customError(639)));
+            return;
+        }
+    }
+    if (m_epreuve.engageInRes && existant.isValid()) {
+        row.valeurs.insert(QStringLiteral("noengagement"), existant.toString());
+        ++m_run.contexte.NbValides;
+        return;
+    }
+    // A new entry needs its athlete: a licence of the right form, or a name
+    // (a result's bib alone makes an entry to complete, as a bib list).
+    if (const std::optional<QString> raison = sansAthlete(row, licence, m_epreuve.engageInRes && !dossard.isEmpty())) {
+        rejeter(row, dossard, *raison);
+        return;
+    }
+    const AthleteEtEquipe ae = m_lignes.importer(row, {.noEpreuveInd = m_epreuve.noEpreuve, .equipeSansClub = true});
+    const QString perfN = row.text(QStringLiteral("perfengagementn"));
+    QVariant perfTexte;
+    if (!perfN.isEmpty()) {
+        try {
+            perfTexte = FormaterPerformance(m_masque, perfN).texte;
+        } catch (const Error &e) {
+            rejeter(row, dossard, e.description());
+            return;
+        }
+    }
+    const qint64 noEngagement = m_insertion.insert(
+        {m_epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
+         ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
+         dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
+         texteOuNull(row, QStringLiteral("typeengagement")), texteOuNull(row, QStringLiteral("commentaire")),
+         nombre(row, QStringLiteral("perfengagementn")), perfTexte, ouiNonStocke(row, QStringLiteral("cotisationpaye")),
+         ouiNonStocke(row, QStringLiteral("certifmedicalfourni")), ouiNonStocke(row, QStringLiteral("invite")),
+         ouiNonStocke(row, QStringLiteral("hc"))});
+    row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
+    QStringList remarques = ae.remarques;
+    if (ae.noAthlete && m_typesAutorises.refuse(ae.typeLicence))
+        remarques << QStringLiteral("     Type de licence %1 non autorisé sur la compétition : l'athlète est engagé.")
+                         .arg(ae.typeLicence);
+    if (!remarques.isEmpty())
+        m_journal += ImportLog::notedLineText(row.ligne, remarques, row.texte);
+    if (ae.categorieNonCalculee)
+        ++m_run.contexte.CategoriesNonCalculees;
+    if (!dossard.isEmpty())
+        m_parDossard.insert(dossard.toLongLong(), noEngagement);
+    if (!licence.isEmpty() && !m_parLicence.contains(licenceMaj))
+        m_parLicence.insert(licenceMaj, noEngagement);
+    ++m_run.contexte.NbValides;
+}
+
+// Writes what the log gets of an event's rows (none on a run that writes
+// what the user kept).
+void ecrireJournal(exchange::ImportRun &run, const EngagementsEpreuve &epreuve)
+{
+    if (run.log && !epreuve.journal().isEmpty())
+        run.log->write(epreuve.journal());
+}
+
 } // namespace
+
+athletes::LicenceTypes typesLicenceConnus(Database &db)
+{
+    athletes::LicenceTypes types;
+    const QList<QVariantMap> rows = db.rows(QStringLiteral(
+        "SELECT typelicence, typelicenceobsolete, typelicenceremplace FROM tTypeLicence ORDER BY valtypelicence"));
+    for (const QVariantMap &row : rows) {
+        const QString type = row.value(QStringLiteral("typelicence")).toString().toUpper();
+        if (type.isEmpty())
+            continue;
+        types.known.insert(type);
+        if (Database::fromStored(row.value(QStringLiteral("typelicenceobsolete"))))
+            types.replacements.insert(type, row.value(QStringLiteral("typelicenceremplace")).toString().toUpper());
+    }
+    return types;
+}
 
 void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve, QList<ImportRow> &rows,
                         exchange::ImportRun &run, athletes::LicenceTypes &types)
 {
-    Database &db = context.db;
-    Transaction savepoint(db);
-    const QString masque = formatPerf(db, context.rules.noCompetition);
+    Transaction savepoint(context.db);
+    ImporteurLignes lignes(context, types);
+    EngagementsEpreuve engagements(context, epreuve, lignes, run);
     const QString numero = QString::number(epreuve.noEpreuve);
-    Statement insert(db, QStringLiteral("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, "
-                                        "noequipe, dossard, typeengagement, commentaire, perfengagementn, "
-                                        "perfengagement, cotisationpaye, certifmedicalfourni, invite, hc) "
-                                        "VALUES (?, ?, ?, ?, COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)"));
-    EquipesConnues equipes(db, context.rules.noCompetition);
-    schema::RowInserter athletes(db, QStringLiteral("tAthlete"));
-    QSet<QString> dossardsVus;
-    // The event's entries by bib and by licence, kept up to date as rows are
-    // entered, so that a row costs no scan of the event.
-    QHash<qint64, qint64> parDossard;
-    QHash<QString, qint64> parLicence;
-    // Sized once for the file's rows: growing, they would hash every key again.
-    dossardsVus.reserve(rows.size());
-    parDossard.reserve(rows.size());
-    parLicence.reserve(rows.size());
-    {
-        QSqlQuery q = db.query(QStringLiteral("SELECT e.noengagement, e.dossard, a.nolicence FROM "
-                                              "tEngagement_Individuel e LEFT JOIN tAthlete a ON a.noathlete = "
-                                              "e.noathlete WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement"),
-                               {epreuve.noEpreuve});
-        while (q.next()) {
-            const qint64 no = q.value(0).toLongLong();
-            if (!q.value(1).isNull() && !parDossard.contains(q.value(1).toLongLong()))
-                parDossard.insert(q.value(1).toLongLong(), no);
-            const QString l = q.value(2).toString().toUpper();
-            if (!l.isEmpty() && !parLicence.contains(l))
-                parLicence.insert(l, no);
-        }
-    }
     qint64 fait = 0;
     for (ImportRow &row : rows) {
         run.progression(++fait, rows.size());
-        if (row.text(QStringLiteral("noepreuvecompetition")) != numero)
-            continue;
-        const QString licence = row.text(QStringLiteral("nolicence"));
-        const QString licenceMaj = licence.toUpper();
-        QString dossard = row.text(QStringLiteral("dossard"));
-        // A bib met earlier in this file is not taken twice.
-        if (!dossard.isEmpty() && dossardsVus.contains(dossard))
-            dossard.clear();
-        if (!dossard.isEmpty())
-            dossardsVus.insert(dossard);
-
-        auto rejeter = [&](const QString &raison) {
-            run.rejeter(
-                row.ligne,
-                {QStringLiteral("     ->Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") + raison},
-                row.texte);
-        };
-        QVariant existant;
-        if (!dossard.isEmpty()) {
-            if (const auto it = parDossard.constFind(dossard.toLongLong()); it != parDossard.cend())
-                existant = *it;
-            if (existant.isValid() && !epreuve.engageInRes) {
-                // The bib belongs to another entry: the row is entered without it.
-                dossard.clear();
-                existant = QVariant();
-            }
-        }
-        // A licence the event holds already, entered before the import or by
-        // a line above: a results line without bib takes that entry; an
-        // entries line is refused, also with a bib of its own, rather than
-        // entering the athlete twice (or a second athlete without licence).
-        if (!licence.isEmpty() && (!epreuve.engageInRes || (dossard.isEmpty() && !existant.isValid()))) {
-            if (const auto it = parLicence.constFind(licenceMaj); it != parLicence.cend())
-                existant = *it;
-            if (existant.isValid() && !epreuve.engageInRes) {
-                rejeter(GetLibErreur(customError(627)));
-                continue;
-            }
-        }
-        if (epreuve.course && epreuve.course->controleCategorie) {
-            const ControleCourse &c = *epreuve.course;
-            const QString sexe = row.text(QStringLiteral("sexe"));
-            const QString categorie = row.text(QStringLiteral("categorie"));
-            if ((!c.sexe.isEmpty() && sexe.compare(c.sexe, Qt::CaseInsensitive) != 0) ||
-                !reference::IsCategorieInDico(c.categoriesAutorisees, categorie)) {
-                rejeter(GetLibErreur(customError(639)));
-                continue;
-            }
-        }
-        if (epreuve.engageInRes && existant.isValid()) {
-            row.valeurs.insert(QStringLiteral("noengagement"), existant.toString());
-            ++run.contexte.NbValides;
-            continue;
-        }
-        // A new entry needs its athlete: a licence of the right form, or a
-        // name (a result's bib alone makes an entry to complete, as a bib list).
-        if (const std::optional<QString> raison =
-                sansAthlete(row, licence, epreuve.engageInRes && !dossard.isEmpty())) {
-            rejeter(*raison);
-            continue;
-        }
-        const AthleteEtEquipe ae = ImporterEngagementLigne(
-            context, row,
-            {.types = &types, .equipes = &equipes, .athletes = &athletes, .noEpreuveInd = epreuve.noEpreuve});
-        const QString perfN = row.text(QStringLiteral("perfengagementn"));
-        QVariant perfTexte;
-        if (!perfN.isEmpty()) {
-            try {
-                perfTexte = FormaterPerformance(masque, perfN).texte;
-            } catch (const Error &) {
-                run.rejeter(row.ligne, {QStringLiteral("     perfengagementn valeur incorrecte!")}, row.texte);
-                continue;
-            }
-        }
-        const qint64 noEngagement =
-            insert.insert({epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
-                           ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
-                           dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
-                           ouNull(row, QStringLiteral("typeengagement")), ouNull(row, QStringLiteral("commentaire")),
-                           nombre(row, QStringLiteral("perfengagementn")), perfTexte,
-                           ouiNonStocke(row, QStringLiteral("cotisationpaye")),
-                           ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
-                           ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
-        row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
-        run.noter(row.ligne, ae.remarques, row.texte);
-        if (ae.categorieNonCalculee)
-            ++run.contexte.CategoriesNonCalculees;
-        if (!dossard.isEmpty())
-            parDossard.insert(dossard.toLongLong(), noEngagement);
-        if (!licence.isEmpty() && !parLicence.contains(licenceMaj))
-            parLicence.insert(licenceMaj, noEngagement);
-        ++run.contexte.NbValides;
+        if (row.text(QStringLiteral("noepreuvecompetition")) == numero)
+            engagements.importer(row);
     }
+    ecrireJournal(run, engagements);
     savepoint.commit();
 }
 
@@ -654,61 +315,138 @@ exchange::ImportTableOptions optionsTableEngagements()
     return options;
 }
 
+namespace
+{
+
+// The events of an entries file into a competition, in the order the file
+// first names them: each row's event is the competition's event of the
+// row's name (case counts), created when missing.
+class EpreuvesDuFichier
+{
+public:
+    EpreuvesDuFichier(Database &db, qint32 noCompetition) : m_db(db), m_noCompetition(noCompetition)
+    {
+        Statement q(db, QStringLiteral("SELECT noepreuvecompetition, nomepreuve FROM tEpreuveCompetitionInd WHERE "
+                                       "nocompetition = ? ORDER BY noepreuvecompetition"));
+        q.select({noCompetition});
+        while (q.next())
+            if (!m_parNom.contains(q.text(1)))
+                m_parNom.insert(q.text(1), static_cast<qint32>(q.integer(0)));
+    }
+    // The event of a name; its place among the events of the file.
+    qsizetype place(const QString &nom, const QStringList &colonnes)
+    {
+        // The same name as the row before: the same event, without a look-up.
+        if (m_derniere >= 0 && nom == m_dernierNom)
+            return m_derniere;
+        m_dernierNom = nom;
+        auto it = m_parNom.constFind(nom);
+        if (it == m_parNom.cend()) {
+            const qint64 no = m_db.insert(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (nocompetition, "
+                                                         "nomepreuve) VALUES (?, ?)"),
+                                          {m_noCompetition, nom.left(100)});
+            it = m_parNom.insert(nom, static_cast<qint32>(no));
+        }
+        m_derniere = -1;
+        for (qsizetype i = 0; i < m_epreuves.size() && m_derniere < 0; ++i)
+            if (m_epreuves[i].noEpreuve == *it)
+                m_derniere = i;
+        if (m_derniere < 0) {
+            m_epreuves.append({.noEpreuve = *it, .nomEpreuve = nom, .colonnes = colonnes});
+            m_derniere = m_epreuves.size() - 1;
+        }
+        return m_derniere;
+    }
+    QList<EpreuveImportee> &epreuves() { return m_epreuves; }
+
+private:
+    Database &m_db;
+    qint32 m_noCompetition = 0;
+    QHash<QString, qint32> m_parNom;
+    QList<EpreuveImportee> m_epreuves;
+    qsizetype m_derniere = -1;
+    QString m_dernierNom;
+};
+
+} // namespace
+
 exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
-    const auto table = exchange::ImportTable::load(run.contexte.Fichier, optionsTableEngagements(), &run.ui);
-    run.consignerRejets(*table);
-    QList<ImportRow> &rows = table->rows();
+    const exchange::ImportTableOptions options = optionsTableEngagements();
+    auto lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
+    const QStringList colonnes = lecteur->columns();
+    athletes::LicenceTypes types = typesLicenceConnus(db);
+    ImporteurLignes lignes(m_context, types);
 
     // Each row's event: the target event, or the competition's event of the
-    // row's name (created when missing; the same name as the row before
-    // takes the same event without a look-up).
-    QList<std::pair<qint32, QString>> epreuves;
-    if (m_noEpreuve) {
-        const QString nom = db.scalar(QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionInd "
-                                                     "WHERE noepreuvecompetition = ?"),
-                                      {*m_noEpreuve})
-                                .toString();
-        epreuves.append({*m_noEpreuve, nom});
-        for (ImportRow &row : rows)
-            row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(*m_noEpreuve));
-    } else {
-        std::optional<qint32> dernier;
-        QString dernierNom;
-        for (ImportRow &row : rows) {
-            const QString nom = row.text(QStringLiteral("nomepreuve"));
-            if (!dernier || nom != dernierNom) {
-                dernierNom = nom;
-                const QList<QVariantMap> found =
-                    db.rows(QStringLiteral("SELECT noepreuvecompetition, nomepreuve FROM tEpreuveCompetitionInd "
-                                           "WHERE nocompetition = ? ORDER BY noepreuvecompetition"),
-                            {m_context.rules.noCompetition});
-                dernier.reset();
-                for (const QVariantMap &e : found)
-                    if (e.value(QStringLiteral("nomepreuve")).toString() == nom) {
-                        dernier = e.value(QStringLiteral("noepreuvecompetition")).toInt();
-                        break;
-                    }
-                if (!dernier) {
-                    db.exec(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) "
-                                           "VALUES (?, ?)"),
-                            {m_context.rules.noCompetition, nom.left(100)});
-                    dernier = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
-                }
-                bool connu = false;
-                for (const auto &e : std::as_const(epreuves))
-                    connu = connu || e.first == *dernier;
-                if (!connu)
-                    epreuves.append({*dernier, nom});
-            }
-            row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(*dernier));
-        }
-    }
+    // row's name. The events are taken one after the other, in the order the
+    // file first names them: the first one as the file is read, each other
+    // one on a further reading of its lines.
+    EpreuvesDuFichier parNom(db, m_context.rules.noCompetition);
+    QList<EpreuveImportee> cible;
+    if (m_noEpreuve)
+        cible.append({.noEpreuve = *m_noEpreuve,
+                      .nomEpreuve = db.scalar(QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionInd "
+                                                             "WHERE noepreuvecompetition = ?"),
+                                              {*m_noEpreuve})
+                                        .toString(),
+                      .colonnes = colonnes});
+    QList<EpreuveImportee> &epreuves = m_noEpreuve ? cible : parNom.epreuves();
+    // The event of each line after the header (its place), -1 for a line
+    // that is no row.
+    QList<qint32> epreuveDeLigne;
+    const qint64 total = run.contexte.NbLignes + 1;
+    const auto rangee = [](ImportRow &row, const EpreuveImportee &epreuve) {
+        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(epreuve.noEpreuve));
+    };
 
-    athletes::LicenceTypes types = typesLicenceConnus(db);
-    for (const auto &[numero, nom] : std::as_const(epreuves))
-        ImporterEngagement(m_context, {.noEpreuve = numero, .nomEpreuve = nom}, rows, run, types);
+    std::unique_ptr<EngagementsEpreuve> premiere;
+    QString line;
+    ImportRow row;
+    exchange::RejectedLine rejet;
+    while (lecteur->ligneSuivante(line)) {
+        run.progression(lecteur->lineNumber(), total);
+        // A line with nothing on it is no record.
+        if (line.isEmpty()) {
+            epreuveDeLigne << -1;
+            continue;
+        }
+        // The lines the reading refuses are logged first, as they come.
+        if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet)) {
+            run.rejeter(rejet.ligne, rejet.raisons, rejet.texte);
+            epreuveDeLigne << -1;
+            continue;
+        }
+        const qsizetype place = m_noEpreuve ? 0 : parNom.place(row.text(QStringLiteral("nomepreuve")), colonnes);
+        epreuveDeLigne << static_cast<qint32>(place);
+        if (place != 0)
+            continue;
+        if (!premiere)
+            premiere = std::make_unique<EngagementsEpreuve>(m_context, epreuves.first(), lignes, run);
+        rangee(row, epreuves.first());
+        premiere->importer(row);
+    }
+    if (premiere)
+        ecrireJournal(run, *premiere);
+    premiere.reset();
+
+    for (qsizetype place = 1; place < epreuves.size(); ++place) {
+        lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
+        EngagementsEpreuve engagements(m_context, epreuves[place], lignes, run);
+        qsizetype i = 0;
+        while (lecteur->ligneSuivante(line)) {
+            run.progression(lecteur->lineNumber(), total);
+            if (epreuveDeLigne.value(i++, -1) != place)
+                continue;
+            // Read as the first reading read it.
+            if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet))
+                continue;
+            rangee(row, epreuves[place]);
+            engagements.importer(row);
+        }
+        ecrireJournal(run, engagements);
+    }
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;

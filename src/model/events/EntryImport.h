@@ -2,15 +2,17 @@
 
 // The entry import: the rows of an exchange text file become entries of the
 // individual events of a competition (events created by name) or of one
-// event, with their athletes and teams found or created. Every row refused
-// is logged with its line number; the whole import is one transaction.
+// event, with their athletes and teams found or created. The file is read
+// line by line, each line taken as it comes (one line held at a time); every
+// row refused is logged, and the whole import is the driver's one
+// transaction.
 
 #include "exchange/ImportDriver.h"
 #include "exchange/ImportTable.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/events/EntryImportLine.h"
 #include "reference/CategoryList.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,66 +21,6 @@
 
 namespace qp::events
 {
-
-// The athlete and team of one row (nothing when the row names none).
-struct AthleteEtEquipe {
-    std::optional<qint32> noAthlete{};
-    std::optional<qint32> noEquipe{};
-    // What a new athlete was written without (a refused value, a category
-    // not computed), each an indented line of the import log.
-    QStringList remarques{};
-    // A new athlete whose category the row gives none of, nor lets compute.
-    bool categorieNonCalculee = false;
-};
-
-// The competition's teams by name (letter case aside, as the database
-// compares them) and index, read once for an import and completed with the
-// teams it makes: a row finds its team without reading the teams again.
-class EquipesConnues
-{
-public:
-    EquipesConnues(Database &db, qint32 noCompetition);
-    // The first team (by number) of that name, and of that index when the
-    // index is a number; nothing when none.
-    std::optional<qint32> trouver(const QString &nom, const QVariant &indice) const;
-    // Whether a team of the competition has that name, whatever its index.
-    bool nomConnu(const QString &nom) const;
-    // A team the import made (or found otherwise), as stored.
-    void ajouter(qint32 noEquipe);
-
-private:
-    struct Equipe {
-        qint32 no = 0;
-        QVariant indice;
-    };
-    static QString cle(const QString &nom);
-    void garder(qint32 no, const QString &nom, const QVariant &indice);
-    Database &m_db;
-    QHash<QString, QList<Equipe>> m_parNom;
-};
-
-// How a row finds its athlete and team. With `equipes` the team is found
-// among them, and a new one joins them; with `athletes` a new athlete is
-// inserted through it.
-struct OptionsLigne {
-    athletes::LicenceTypes *types = nullptr;
-    EquipesConnues *equipes = nullptr;
-    schema::RowInserter *athletes = nullptr;
-    // The individual event the row enters: a row without licence then finds
-    // the athlete of its names not entered in it yet.
-    std::optional<qint32> noEpreuveInd{};
-};
-
-// One row of the import table to an athlete and a team. The athlete is
-// found among the competition's athletes by its licence, else (a row
-// without licence, with `noEpreuveInd`) by its names, accents and case
-// aside; else it is created, what the row leaves unsaid taken from the
-// licensee file (its nationality "Fra" when none is known), its category
-// computed when the row gives none ("?" when it cannot be), and the remarks
-// say what it was written without. The team is found by name and index, or
-// named after the club, else created.
-AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
-                                        const OptionsLigne &options);
 
 // The race whose category control applies to the rows (results import).
 struct ControleCourse {
@@ -92,6 +34,9 @@ struct ControleCourse {
 struct EpreuveImportee {
     qint32 noEpreuve = 0;
     QString nomEpreuve{};
+    // The import table's columns in order: a refused row is logged with its
+    // values in that order.
+    QStringList colonnes{};
     // Rows whose bib (or licence) is already entered take that entry instead
     // of being refused (results import).
     bool engageInRes = false;
@@ -101,7 +46,10 @@ struct EpreuveImportee {
 // Gives each row of `rows` that belongs to the event an entry: a new one, or
 // with `engageInRes` the one already holding its bib or licence. The entry's
 // number is written into the row's "noengagement"; refused rows are logged
-// and counted through `run`. Runs as a savepoint of the import.
+// and counted through `run`, each as "Ligne: " and its number among the
+// event's rows, " ->Liste d'engagé(e)s : ", the event's name, " / " and the
+// reason, then its values each followed by a TAB. Runs as a savepoint of the
+// import.
 void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
                         QList<exchange::ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types);
 

@@ -181,6 +181,7 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
     events::ImporterEngagement(m_context,
                                {.noEpreuve = course.noEpreuve,
                                 .nomEpreuve = course.nomEpreuve,
+                                .colonnes = table->columns(),
                                 .engageInRes = true,
                                 .course = course.controle},
                                rows, run, types);

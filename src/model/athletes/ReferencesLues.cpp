@@ -1,0 +1,126 @@
+#include "model/athletes/ReferencesLues.h"
+
+#include "core/ErrorHandler.h"
+#include "reference/Clubs.h"
+#include "reference/ReferenceAdapter.h"
+
+namespace qp::athletes
+{
+
+QString cleSansCasse(const QString &texte)
+{
+    QString k = texte;
+    for (QChar &c : k)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return k;
+}
+
+void ReferencesLues::lireClubs()
+{
+    // The whole club table at once (a few thousand rows): the rows of a big
+    // race name nearly as many clubs as lines, each read by itself otherwise.
+    m_tableClubs.emplace();
+    for (const QVariantMap &ligne : m_db.rows(QStringLiteral("SELECT * FROM tClub"))) {
+        const reference::Club club = reference::Club::depuisLigne(ligne);
+        const QString cle = cleSansCasse(club.noClub);
+        if (!m_tableClubs->contains(cle))
+            m_tableClubs->insert(cle, std::make_shared<const reference::Club>(club));
+    }
+}
+
+const reference::Club *ReferencesLues::club(const QVariant &noClub)
+{
+    const QString cle = nzText(noClub);
+    auto it = m_clubs.constFind(cle);
+    if (it == m_clubs.cend()) {
+        if (!m_tableClubs)
+            lireClubs();
+        // As reference::GetClubAvecMaitre reads it: the club itself, or its
+        // master club when the competition attaches athletes to master clubs
+        // (the club itself when its master is not in the table).
+        std::shared_ptr<const reference::Club> club = m_tableClubs->value(cleSansCasse(cle));
+        if (club && m_clubMaitre && !nzText(club->noClubMaitre).isEmpty())
+            if (std::shared_ptr<const reference::Club> maitre =
+                    m_tableClubs->value(cleSansCasse(nzText(club->noClubMaitre))))
+                club = std::move(maitre);
+        it = m_clubs.insert(cle, std::move(club));
+    }
+    return it->get();
+}
+
+std::optional<QString> ReferencesLues::ligueDepartement(const QString &noDept)
+{
+    auto it = m_departements.constFind(noDept);
+    if (it == m_departements.cend())
+        it = m_departements.insert(noDept, reference::GetLigueDepartement(m_db, noDept));
+    return *it;
+}
+
+const reference::TableCategories &ReferencesLues::categories()
+{
+    if (!m_categories)
+        m_categories = reference::TableCategories::lire(m_db);
+    return *m_categories;
+}
+
+std::optional<QString> ReferencesLues::categorie(const QString &naissance, const QString &sexe,
+                                                 const reference::OptionsCategorieCalcul &regles)
+{
+    // The rules' dates and calendar are the competition's for the references'
+    // life; the flags are in the key.
+    const QString cle =
+        naissance + QChar(0x1f) + sexe + QChar(0x1f) +
+        QChar(u'0' + (regles.nonOfficielPrioritaire ? 1 : 0) + (regles.vx ? 2 : 0) + (regles.mx ? 4 : 0));
+    auto it = m_parNaissance.constFind(cle);
+    if (it == m_parNaissance.cend()) {
+        Categorie c;
+        reference::OptionsCategorieCalcul avecTable = regles;
+        avecTable.table = &categories();
+        try {
+            c.code = reference::CategorieCalcul(m_db, naissance, sexe, avecTable);
+        } catch (const Error &e) {
+            if (e.number() != customError(628))
+                throw;
+            c.illisible = true;
+        }
+        it = m_parNaissance.insert(cle, c);
+    }
+    if (it->illisible)
+        raiseMessage(628);
+    return it->code;
+}
+
+std::optional<QString> categorieCalculee(const AthleteContext &context, const QString &naissance, const QString &sexe,
+                                         const reference::OptionsCategorieCalcul &regles)
+{
+    if (context.references)
+        return context.references->categorie(naissance, sexe, regles);
+    return reference::CategorieCalcul(context.db, naissance, sexe, regles);
+}
+
+std::optional<reference::Club> clubAvecMaitre(const AthleteContext &context, const QVariant &noClub)
+{
+    if (context.references) {
+        const reference::Club *club = context.references->club(noClub);
+        return club ? std::optional<reference::Club>(*club) : std::nullopt;
+    }
+    return reference::GetClubAvecMaitre(context.db, noClub, std::nullopt, context.rules.clubMaitre);
+}
+
+std::optional<QString> ligueDepartement(const AthleteContext &context, const QString &noDept)
+{
+    if (context.references)
+        return context.references->ligueDepartement(noDept);
+    return reference::GetLigueDepartement(context.db, noDept);
+}
+
+reference::OptionsCategorieCalcul reglesCategorie(const AthleteContext &context)
+{
+    reference::OptionsCategorieCalcul regles = context.rules.reglesCategorie();
+    if (context.references)
+        regles.table = &context.references->categories();
+    return regles;
+}
+
+} // namespace qp::athletes

@@ -1,0 +1,594 @@
+#include "model/events/EntryImportLine.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Names.h"
+#include "database/Catalogue.h"
+#include "database/SearchKeys.h"
+#include "database/ValueConversion.h"
+#include "exchange/ExchangeText.h"
+#include "model/athletes/LicenseeUpdate.h"
+#include "model/competition/cCompetitions.h"
+#include "reference/Clubs.h"
+#include "rules/EquipesSaisie.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace qp::events
+{
+
+using exchange::ImportRow;
+
+QVariant texteOuNull(const ImportRow &row, const QString &column)
+{
+    const QString v = row.text(column);
+    return v.isEmpty() ? QVariant() : QVariant(v);
+}
+
+namespace
+{
+
+// Whether the names a row gives are those of a person (accents and case
+// aside, as names are compared everywhere); a name the row leaves empty
+// says nothing against it (a line may give the licence alone).
+bool nomsDeLaLigne(const ImportRow &row, const QVariant &nom, const QVariant &prenom)
+{
+    const QString n = row.text(QStringLiteral("nom"));
+    const QString p = row.text(QStringLiteral("prenom"));
+    return (n.isEmpty() || names::same(n, nzText(nom))) && (p.isEmpty() || names::same(p, nzText(prenom)));
+}
+
+// The athlete fields a row gives as they are (Null when empty).
+bool champTelQuel(const QString &column)
+{
+    static const QStringList champs = {QStringLiteral("categorie"),  QStringLiteral("anneenaissance"),
+                                       QStringLiteral("sexe"),       QStringLiteral("typelicence"),
+                                       QStringLiteral("adresse1"),   QStringLiteral("adresse2"),
+                                       QStringLiteral("codepostal"), QStringLiteral("ville"),
+                                       QStringLiteral("tel"),        QStringLiteral("email")};
+    return champs.contains(column);
+}
+
+// Whether a finding of the athlete writer is the licence check's refusal
+// (the others: a value its field refused, an unreadable birth value).
+bool refusDeLicence(const Finding &f)
+{
+    return f.message != schema::kMessageValeurIncorrecte && f.message != 628;
+}
+
+// What a new athlete was written without, for the import log: a value its
+// field refused, the row's licence number refused by the licence check.
+QStringList remarquesAthlete(const ImportRow &row, const QList<Finding> &findings)
+{
+    QStringList remarques;
+    const QString licence = row.text(QStringLiteral("nolicence"));
+    for (const Finding &f : findings) {
+        const QString texte = GetLibErreur(customError(f.message));
+        if (f.message == schema::kMessageValeurIncorrecte)
+            remarques << QStringLiteral("     ") + f.field + QStringLiteral(" : ") + texte;
+        else if (refusDeLicence(f) && !licence.isEmpty())
+            remarques << QStringLiteral("     Licence %1 non enregistrée : ").arg(licence) + texte;
+    }
+    return remarques;
+}
+
+// Why the category of a new athlete the row gives none of was not computed
+// from the birth value and sex it was written with (the row's, else the
+// licensee's), for the import log; nothing when it was.
+std::optional<QString> categorieNonCalculee(const ImportRow &row, const OrderedDict &champs,
+                                            const athletes::AthletePrepare &prepare)
+{
+    if (prepare.categorieCalculee || !row.text(QStringLiteral("categorie")).isEmpty())
+        return std::nullopt;
+    const QString annee = nzText(champs.value(QStringLiteral("anneenaissance")));
+    const QString sexe = nzText(champs.value(QStringLiteral("sexe")));
+    if (annee.isEmpty() || sexe.isEmpty())
+        return QStringLiteral("     Catégorie non calculée : année de naissance ou sexe absent.");
+    for (const Finding &f : prepare.findings)
+        if (f.message == 628)
+            return QStringLiteral("     Catégorie non calculée : année de naissance '%1' non valide.").arg(annee);
+    return QStringLiteral("     Catégorie non calculée : aucune catégorie pour l'année de naissance %1 et le "
+                          "sexe %2.")
+        .arg(annee, sexe);
+}
+
+const QString kAthletes = QStringLiteral("tAthlete");
+
+// An athlete row being made: the values of its fields by place, each set
+// by the last value a writer gives it (a name of no field is left out).
+class RangeeAthlete
+{
+public:
+    RangeeAthlete() : m_valeurs(athletes::champsAthlete().defs.size()) {}
+    void poser(const schema::FieldValues &values)
+    {
+        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
+        for (const auto &[name, value] : values)
+            if (const auto it = champs.places.constFind(name); it != champs.places.cend())
+                m_valeurs[*it] = value;
+    }
+    QVariant valeur(const QString &name) const
+    {
+        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
+        const auto it = champs.places.constFind(name);
+        return it == champs.places.cend() ? QVariant() : m_valeurs[*it];
+    }
+    // A field's value as the row stores it and reads it back (Null for a
+    // field not given).
+    QVariant stockee(const QString &name) const
+    {
+        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
+        const auto it = champs.places.constFind(name);
+        if (it == champs.places.cend() || !m_valeurs[*it].isValid())
+            return {};
+        const QVariant &v = m_valeurs[*it];
+        return schema::convertValue(v, champs.defs[*it]->type).value_or(v);
+    }
+    // The row to insert: every field, Null for those not given.
+    schema::FieldValues ligne() const
+    {
+        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
+        schema::FieldValues ligne;
+        ligne.reserve(m_valeurs.size());
+        for (qsizetype i = 0; i < m_valeurs.size(); ++i)
+            ligne.append({champs.noms[i], m_valeurs[i]});
+        return ligne;
+    }
+
+private:
+    QList<QVariant> m_valeurs;
+};
+
+// The first value the athlete row cannot take, as its writer would refuse
+// it; nothing when it takes them all.
+std::optional<Error> valeurRefusee(const schema::FieldValues &values)
+{
+    const athletes::ChampsAthlete &champs = athletes::champsAthlete();
+    for (const auto &[name, value] : values)
+        if (const auto it = champs.places.constFind(name); it != champs.places.cend()) {
+            const schema::FieldDef *def = champs.defs[*it];
+            if (!schema::convertValue(value, def->type))
+                return messageError(schema::kMessageValeurIncorrecte, def->name);
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The competition's teams
+
+EquipesConnues::EquipesConnues(Database &db, qint32 noCompetition) : m_db(db), m_noCompetition(noCompetition)
+{
+    Statement q(db, QStringLiteral("SELECT NoEquipe, NomEquipe, IndiceEquipe, TypeParticipant FROM tEquipe WHERE "
+                                   "NoCompetition = ? ORDER BY NoEquipe"));
+    q.select({noCompetition});
+    while (q.next())
+        garder(static_cast<qint32>(q.integer(0)), q.text(1), q.value(2), q.value(3));
+}
+
+QString EquipesConnues::cle(const QString &nom)
+{
+    // Names compared as everywhere, accents and case aside: the import writes
+    // a team's name without accents while its club's name keeps them
+    // ("Athle Boulogne" and "Athlé Boulogne" are one club).
+    return names::fold(nom);
+}
+
+void EquipesConnues::garder(qint32 no, const QString &nom, const QVariant &indice, const QVariant &typeParticipant)
+{
+    m_typeParticipant.insert(no, typeParticipant);
+    QList<Equipe> &memeNom = m_parNom[cle(nom)];
+    for (const Equipe &e : std::as_const(memeNom))
+        if (e.no == no)
+            return;
+    auto at = memeNom.begin();
+    while (at != memeNom.end() && at->no < no)
+        ++at;
+    memeNom.insert(at, Equipe{no, indice});
+}
+
+void EquipesConnues::ajouter(qint32 noEquipe)
+{
+    Statement q(m_db,
+                QStringLiteral("SELECT NomEquipe, IndiceEquipe, TypeParticipant FROM tEquipe WHERE NoEquipe = ?"));
+    q.select({noEquipe});
+    if (q.next())
+        garder(noEquipe, q.text(0), q.value(1), q.value(2));
+}
+
+void EquipesConnues::changerTypeParticipant(qint32 noEquipe, const QVariant &type)
+{
+    // A team named by many rows is written once, and again only when a row
+    // gives it another type.
+    const auto it = m_typeParticipant.constFind(noEquipe);
+    if (it != m_typeParticipant.cend() && it->isNull() == type.isNull() && it->toString() == type.toString())
+        return;
+    OrderedDict champs(KeyMode::LowerCase);
+    champs.insert(QStringLiteral("noequipe"), noEquipe);
+    champs.insert(QStringLiteral("typeparticipant"), type);
+    rules::UpdateEquipe(m_db, rules::TeamKey::ByNumber, champs, m_noCompetition);
+    m_typeParticipant.insert(noEquipe, type);
+}
+
+const QString &EquipesConnues::cleDe(const QString &nom) const
+{
+    auto it = m_cles.constFind(nom);
+    if (it == m_cles.cend())
+        it = m_cles.insert(nom, cle(nom));
+    return *it;
+}
+
+bool EquipesConnues::nomConnu(const QString &nom) const
+{
+    return m_parNom.contains(cleDe(nom));
+}
+
+std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant &indice) const
+{
+    const auto it = m_parNom.constFind(cleDe(nom));
+    if (it == m_parNom.cend())
+        return std::nullopt;
+    const bool avecIndice = isNumeric(indice);
+    for (const Equipe &e : *it) {
+        if (!avecIndice || (!e.indice.isNull() && e.indice.toDouble() == val(nzText(indice))))
+            return e.no;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// The rows
+
+ImporteurLignes::ImporteurLignes(const athletes::AthleteContext &context, athletes::LicenceTypes &types)
+    : m_references(context.db, context.rules.clubMaitre), m_context(context), m_types(types),
+      m_equipes(context.db, context.rules.noCompetition), m_parLicence(),
+      m_champsLicencie(athletes::champsLicencieCompares()),
+      m_lectureLicencie(context.db, QStringLiteral("SELECT %1 FROM tLicencie WHERE nolicence = ?")
+                                        .arg(m_champsLicencie.join(QStringLiteral(", ")))),
+      m_nouveaux(context.db, kAthletes)
+{
+    m_context.references = &m_references;
+    m_licencie.champs = m_champsLicencie;
+    m_licencie.valeurs.resize(m_champsLicencie.size());
+    Database &db = context.db;
+
+    Statement q(db, QStringLiteral("SELECT noathlete, nolicence, nom, prenom, noclub, typelicence FROM tAthlete "
+                                   "WHERE nocompetition = ? ORDER BY noathlete"));
+    q.select({context.rules.noCompetition});
+    while (q.next()) {
+        const QString cle = athletes::cleSansCasse(q.text(1));
+        if (!cle.isEmpty() && !m_parLicence.contains(cle))
+            m_parLicence.insert(
+                cle, AthleteConnu{static_cast<qint32>(q.integer(0)), q.value(2), q.value(3), q.value(4), q.value(5)});
+    }
+}
+
+ImporteurLignes::~ImporteurLignes() = default;
+
+const ImporteurLignes::Licencie *ImporteurLignes::licencie(const QString &licence)
+{
+    m_lectureLicencie.select({licence});
+    if (!m_lectureLicencie.next())
+        return nullptr;
+    // The same fields each time: their values replaced in place.
+    for (qsizetype i = 0; i < m_licencie.valeurs.size(); ++i)
+        m_licencie.valeurs[i] = m_lectureLicencie.value(static_cast<int>(i));
+    return &m_licencie;
+}
+
+QVariant ImporteurLignes::Licencie::value(QLatin1StringView name) const
+{
+    for (qsizetype i = 0; i < champs.size(); ++i)
+        if (champs[i] == name)
+            return valeurs[i];
+    return {};
+}
+
+// The club of a number (or its master club), with the department made of the
+// first three characters of its number and the club's league. As for a
+// typed licence, a department the base does not list is taken all the same
+// (a base may list only a few): the athletes of a club of the club file
+// were imported without department or league.
+std::optional<ImporteurLignes::ClubResolu> ImporteurLignes::resoudreClub(const QVariant &noClub)
+{
+    if (noClub.toString().isEmpty())
+        return std::nullopt;
+    const reference::Club *club = m_references.club(noClub);
+    if (!club)
+        return std::nullopt;
+    const reference::LieuClub lieu = reference::lieuDuClub(*club, m_references.ligueDepartement(club->noClub.left(3)),
+                                                           reference::PrioriteLigue::Club);
+    return ClubResolu{.noClub = club->noClub, .noDept = lieu.noDept, .noLigue = lieu.noLigue};
+}
+
+// The competition's athlete a row designates. A row with a licence number
+// finds the athlete of that licence when the row's names are its own, or
+// those the licensee table holds for that licence (the update from the
+// licensee table may have rewritten them); else the licence is another
+// person's, mistyped: the row is a new athlete, without it. A row without
+// licence, entering an individual event, finds an athlete without licence of
+// its names, accents and case aside, whose sex and birth year do not differ
+// from the row's, and who is not entered in that event yet: two namesakes of
+// one file stay two athletes.
+ImporteurLignes::AthleteDesigne ImporteurLignes::designer(const ImportRow &row, std::optional<qint32> noEpreuveInd)
+{
+    const QString licence = row.text(QStringLiteral("nolicence"));
+    if (!licence.isEmpty()) {
+        const auto it = m_parLicence.constFind(athletes::cleSansCasse(licence));
+        if (it == m_parLicence.cend())
+            return {};
+        if (nomsDeLaLigne(row, it->nom, it->prenom))
+            return {.athlete = *it};
+        const Licencie *l = licencie(licence);
+        if (l && nomsDeLaLigne(row, l->value(QLatin1StringView("nom")), l->value(QLatin1StringView("prenom"))))
+            return {.athlete = *it};
+        return {.licenceDUnAutre = true};
+    }
+    if (!noEpreuveInd)
+        return {};
+    if (!m_parNoms)
+        m_parNoms.emplace(
+            m_context.db,
+            QStringLiteral("SELECT a.noathlete, a.nom, a.prenom, a.noclub, a.typelicence FROM tAthlete a WHERE "
+                           "a.nomrecherche = ? AND a.prenomrecherche = ? AND a.nocompetition = ? AND "
+                           "COALESCE(a.nolicence, '') = '' AND (? = '' OR COALESCE(a.sexe, '') = '' OR a.sexe = ?) "
+                           "AND (? = '' OR COALESCE(a.anneenaissance, '') = '' OR substr(a.anneenaissance, -4) = ?) "
+                           "AND NOT EXISTS (SELECT 1 FROM tEngagement_Individuel e WHERE e.noathlete = a.noathlete "
+                           "AND e.noepreuvecompetition = ?) ORDER BY a.noathlete LIMIT 1"));
+    const QString nom = row.text(QStringLiteral("nom")).left(20);
+    const QString sexe = row.text(QStringLiteral("sexe")).trimmed();
+    const QString annee = row.text(QStringLiteral("anneenaissance")).trimmed().right(4);
+    m_parNoms->select({names::fold(nom), names::fold(row.text(QStringLiteral("prenom")).left(15)),
+                       m_context.rules.noCompetition, sexe, sexe, annee, annee, *noEpreuveInd});
+    if (!m_parNoms->next())
+        return {};
+    return {.athlete = AthleteConnu{static_cast<qint32>(m_parNoms->integer(0)), m_parNoms->value(1),
+                                    m_parNoms->value(2), m_parNoms->value(3), m_parNoms->value(4)}};
+}
+
+AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLigne &options)
+{
+    AthleteEtEquipe out;
+    std::optional<ClubResolu> resolu;
+    // The club of an athlete found in the competition.
+    QVariant clubReutilise;
+    if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
+        const AthleteDesigne designe = designer(row, options.noEpreuveInd);
+        // A licence another athlete of the competition holds is not the
+        // row's: the new athlete is made without it, and not brought in line
+        // with that licensee (it would take the other athlete's licence).
+        if (designe.licenceDUnAutre)
+            out.remarques
+                << QStringLiteral("     Licence %1 non enregistrée : ").arg(row.text(QStringLiteral("nolicence"))) +
+                       GetLibErreur(customError(625));
+        if (designe.athlete) {
+            out.noAthlete = designe.athlete->no;
+            out.typeLicence = nzText(designe.athlete->typeLicence);
+            clubReutilise = designe.athlete->noClub;
+        } else {
+            nouvelAthlete(row, designe.licenceDUnAutre ? QString() : row.text(QStringLiteral("nolicence")),
+                          designe.licenceDUnAutre, out, resolu);
+        }
+    }
+    equipe(row, options, resolu, clubReutilise, out);
+    return out;
+}
+
+void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence, bool licenceDUnAutre,
+                                    AthleteEtEquipe &out, std::optional<ClubResolu> &resolu)
+{
+    OrderedDict champs(KeyMode::LowerCase);
+    champs.reserve(row.valeurs.size() + 4);
+    // A line without category, with or without its column: computed from
+    // the birth year and the sex, "?" when it cannot be.
+    if (!row.has(QStringLiteral("categorie")))
+        champs.insert(QStringLiteral("categorie"), QStringLiteral("?"));
+    // The row's values in its order, each read once.
+    for (const auto &[column, valeur] : row.valeurs) {
+        const QString texte = valeur.toString();
+        const QVariant ouNul = texte.isEmpty() ? QVariant() : QVariant(texte);
+        if (column == u"nolicence") {
+            if (!licenceDUnAutre)
+                champs.insert(column, ouNul);
+        } else if (column == u"nom") {
+            champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(20)));
+        } else if (column == u"prenom") {
+            champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(15)));
+        } else if (column == u"nationalite") {
+            champs.insert(column, valeur.isValid() && texte.isEmpty() ? QVariant(QStringLiteral("Fra")) : valeur);
+        } else if (column == u"pratiquant") {
+            if (const auto oui = exchange::lireOuiNon(texte))
+                champs.insert(column, *oui);
+        } else if (column == u"categorie") {
+            champs.insert(column, texte.isEmpty() ? QVariant(QStringLiteral("?")) : ouNul);
+        } else if (champTelQuel(column)) {
+            champs.insert(column, ouNul);
+        } else if (column == u"noclub") {
+            resolu = resoudreClub(valeur);
+            if (resolu) {
+                champs.insert(QStringLiteral("noclub"), resolu->noClub);
+                champs.insert(QStringLiteral("nodept"), resolu->noDept);
+                champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+            } else {
+                resolu = ClubResolu{};
+                if (row.has(QStringLiteral("nodept"))) {
+                    resolu->noDept = texteOuNull(row, QStringLiteral("nodept"));
+                    champs.insert(QStringLiteral("nodept"), resolu->noDept);
+                }
+                if (row.has(QStringLiteral("noligue"))) {
+                    resolu->noLigue = texteOuNull(row, QStringLiteral("noligue"));
+                    champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+                }
+            }
+        }
+    }
+
+    // The licensee row, read once: what the row leaves unsaid, then the
+    // update that brings the athlete in line with it.
+    const Licencie *l = licence.isEmpty() ? nullptr : licencie(licence);
+    const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
+    if (l) {
+        // Completed as a typed licence is: the person of the licensee file
+        // (surname, first name, sex, birth date) unless the row names someone
+        // else, so that the licence passes its check and the category is
+        // computed; the club of the licensee file (its department and league
+        // with it), its licence type and nationality.
+        const QString nom = row.text(QStringLiteral("nom"));
+        if (nom.isEmpty() || names::same(nom, nzText(l->value(QLatin1StringView("nom"))))) {
+            const QDate naissance = athletes::dateStockee(l->value(QLatin1StringView("datenaissance")));
+            const std::pair<const char *, QString> personne[] = {
+                {"nom", nzText(l->value(QLatin1StringView("nom"))).left(20)},
+                {"prenom", nzText(l->value(QLatin1StringView("prenom"))).left(15)},
+                {"sexe", nzText(l->value(QLatin1StringView("sexe")))},
+                {"anneenaissance", naissance.isValid() ? formatDate(naissance) : QString()}};
+            for (const auto &[champ, valeur] : personne)
+                if (manque(champ) && !valeur.isEmpty())
+                    champs.insert(QLatin1String(champ), valeur);
+        }
+        if (row.text(QStringLiteral("noclub")).isEmpty()) {
+            if (std::optional<ClubResolu> club = resoudreClub(l->value(QLatin1StringView("noclub")))) {
+                resolu = club;
+                champs.insert(QStringLiteral("noclub"), club->noClub);
+                champs.insert(QStringLiteral("nodept"), club->noDept);
+                champs.insert(QStringLiteral("noligue"), club->noLigue);
+            }
+        }
+        for (const char *champ : {"typelicence", "nationalite"})
+            if (manque(champ) && !nzText(l->value(QLatin1StringView(champ))).isEmpty())
+                champs.insert(QLatin1String(champ), l->value(QLatin1StringView(champ)));
+    }
+    if (manque("nationalite"))
+        champs.insert(QStringLiteral("nationalite"), QStringLiteral("Fra"));
+
+    // No athlete of the competition holds the licence (the row would have
+    // found it): its holder is not looked up again.
+    const athletes::AthletePrepare prepare = athletes::preparerAthlete(m_context, champs, std::nullopt, &m_types, true);
+    RangeeAthlete rangee;
+    rangee.poser(prepare.values);
+
+    // Stored with the row's licence, the athlete is brought in line with the
+    // licensee table (names, club and real club, department and league of
+    // the club, category computed again) when the licensee is the row's
+    // person by the surname; what the licensee row leaves empty keeps the
+    // file's value. The club, department and league it then holds are those
+    // its team takes. A licensee row the athlete cannot take (a value its
+    // field refuses) leaves the athlete as the file made it, and the log says
+    // so. The athlete is written once, with the merged values.
+    const bool licenceGardee =
+        !licence.isEmpty() && std::none_of(prepare.findings.cbegin(), prepare.findings.cend(), refusDeLicence);
+    std::optional<QString> remarqueLicencie;
+    if (licenceGardee && l &&
+        (row.text(QStringLiteral("nom")).isEmpty() ||
+         names::same(row.text(QStringLiteral("nom")), nzText(l->value(QLatin1StringView("nom")))))) {
+        const athletes::LectureAthlete stockee = [&rangee](const QString &name) { return rangee.stockee(name); };
+        const athletes::MiseAJourLicencie maj = athletes::comparerAuLicencie(m_context, l->valeurs, &stockee, false);
+        if (maj.comparison.differs) {
+            QList<Finding> ignorees;
+            const schema::FieldValues alignees =
+                athletes::preparerDepuisValeurs(m_context, athletes::valeursDonnees(maj.update), ignorees, false);
+            if (const std::optional<Error> refus = valeurRefusee(alignees))
+                remarqueLicencie =
+                    QStringLiteral("     Licence %1 non mise à jour d'après le référentiel licence : ").arg(licence) +
+                    (refus->source().isEmpty() ? QString() : refus->source() + QStringLiteral(" : ")) +
+                    refus->description();
+            else
+                rangee.poser(alignees);
+        }
+    }
+
+    const qint32 no = static_cast<qint32>(m_nouveaux.insert(rangee.ligne()));
+    out.noAthlete = no;
+
+    const auto ecrite = [&rangee](const QString &champ) { return rangee.valeur(champ); };
+    out.typeLicence = nzText(ecrite(QStringLiteral("typelicence")));
+    if (const QString stockee = nzText(ecrite(QStringLiteral("nolicence")));
+        !stockee.isEmpty() && !m_parLicence.contains(athletes::cleSansCasse(stockee)))
+        m_parLicence.insert(athletes::cleSansCasse(stockee),
+                            AthleteConnu{no, QVariant(nzText(ecrite(QStringLiteral("nom")))),
+                                         QVariant(nzText(ecrite(QStringLiteral("prenom")))),
+                                         ecrite(QStringLiteral("noclub")), ecrite(QStringLiteral("typelicence"))});
+    bool categorieConnue = false;
+    if (licenceGardee) {
+        resolu = ClubResolu{.noClub = ecrite(QStringLiteral("noclub")),
+                            .noDept = ecrite(QStringLiteral("nodept")),
+                            .noLigue = ecrite(QStringLiteral("noligue"))};
+        const QString categorie = nzText(ecrite(QStringLiteral("categorie")));
+        categorieConnue = !categorie.isEmpty() && categorie != u'?';
+    }
+    out.remarques << remarquesAthlete(row, prepare.findings);
+    if (remarqueLicencie)
+        out.remarques << *remarqueLicencie;
+    if (const std::optional<QString> categorie = categorieNonCalculee(row, champs, prepare);
+        categorie && !categorieConnue) {
+        out.remarques << *categorie;
+        out.categorieNonCalculee = true;
+    }
+}
+
+void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, const std::optional<ClubResolu> &resolu,
+                             const QVariant &clubReutilise, AthleteEtEquipe &out)
+{
+    // Named by the row, else after the athlete's club.
+    QString nomEquipe = row.text(QStringLiteral("nomequipe")).left(30);
+    QVariant indice = texteOuNull(row, QStringLiteral("indiceequipe"));
+    if (nomEquipe.isEmpty()) {
+        const QVariant club =
+            resolu && !resolu->noClub.toString().isEmpty() ? resolu->noClub : row.value(QStringLiteral("noclub"));
+        if (const reference::Club *c = club.toString().isEmpty() ? nullptr : m_references.club(club))
+            nomEquipe = c->nomClub.trimmed();
+        indice = QVariant();
+    }
+    if (nomEquipe.isEmpty()) {
+        // An athlete without club enters the competition's team of those
+        // without licence, as a typed one does (Ctrl+L).
+        const bool sansClub = nzText(clubReutilise).isEmpty() && !(resolu && !nzText(resolu->noClub).isEmpty());
+        if (options.equipeSansClub && out.noAthlete && sansClub) {
+            std::optional<qint32> trouvee = m_equipes.trouver(competition::kEquipeNonLicencie, QVariant());
+            if (!trouvee) {
+                if (const auto faite = competition::equipeNonLicencie(m_context.db, m_context.rules.noCompetition))
+                    trouvee = faite->equipe.noEquipe;
+                if (trouvee)
+                    m_equipes.ajouter(*trouvee);
+            }
+            out.noEquipe = trouvee;
+        }
+        return;
+    }
+    if (const std::optional<qint32> trouvee = m_equipes.trouver(nomEquipe, indice)) {
+        out.noEquipe = *trouvee;
+        if (row.has(QStringLiteral("typeparticipant")))
+            m_equipes.changerTypeParticipant(*trouvee, texteOuNull(row, QStringLiteral("typeparticipant")));
+        return;
+    }
+    OrderedDict champs(KeyMode::LowerCase);
+    if (row.has(QStringLiteral("typeparticipant")))
+        champs.insert(QStringLiteral("typeparticipant"), texteOuNull(row, QStringLiteral("typeparticipant")));
+    champs.insert(QStringLiteral("nomequipe"), nomEquipe);
+    champs.insert(QStringLiteral("indiceequipe"), indice);
+    const std::pair<const char *, const char *> renvois[] = {{"noclubequipe", "noclub"},
+                                                             {"nodeptequipe", "nodept"},
+                                                             {"ligueequipe", "noligue"},
+                                                             {"categorieekiden", "categorie"},
+                                                             {"sexeekiden", "sexe"}};
+    for (const auto &[colonne, champ] : renvois)
+        if (!row.text(QLatin1String(colonne)).isEmpty())
+            champs.insert(QLatin1String(champ), row.text(QLatin1String(colonne)));
+    if (resolu) {
+        if (row.has(QStringLiteral("noclub")) && !champs.contains(QStringLiteral("noclub")))
+            champs.insert(QStringLiteral("noclub"), resolu->noClub);
+        if (row.has(QStringLiteral("nodept")) && !champs.contains(QStringLiteral("nodept")))
+            champs.insert(QStringLiteral("nodept"), resolu->noDept);
+        if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
+            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+    }
+    // A name none of the competition's teams has (they are all known here)
+    // needs no look-up before the team is added.
+    out.noEquipe = !m_equipes.nomConnu(nomEquipe)
+                       ? rules::AjouterEquipe(m_context.db, m_context.rules.noCompetition, champs)
+                       : rules::AddEquipeIfNotExist(m_context.db, m_context.rules.noCompetition, champs);
+    m_equipes.ajouter(*out.noEquipe);
+}
+
+} // namespace qp::events
