@@ -53,20 +53,35 @@ void ImportLog::writeCounts(qint64 valid, qint64 invalid)
     writeLine(QStringLiteral("Nombre d'enreg. invalides   : %1").arg(invalid));
 }
 
-QString noterDetailErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
+QString texteLigneLog(const QString &ligne)
 {
-    const QString detail = errorDetail(error);
-    if (detail.isEmpty() || fichierLog.isEmpty())
-        return {};
+    constexpr qsizetype kLongueurLigneLog = 1000;
+    if (ligne.size() <= kLongueurLigneLog)
+        return ligne;
+    return ligne.left(kLongueurLigneLog) + QStringLiteral(" [...] (ligne coupée : %1 caractères)").arg(ligne.size());
+}
+
+bool noterErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
+{
+    if (fichierLog.isEmpty())
+        return false;
     try {
         ImportLog log(fichierLog, mode);
         log.writeLine(error.description());
-        log.writeLine(QStringLiteral("Détail : ") + detail);
+        if (const QString detail = errorDetail(error); !detail.isEmpty())
+            log.writeLine(QStringLiteral("Détail : ") + detail);
         log.writeLine();
         log.close();
     } catch (const Error &) {
-        return {};
+        return false;
     }
+    return true;
+}
+
+QString noterDetailErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
+{
+    if (errorDetail(error).isEmpty() || !noterErreur(error, fichierLog, mode))
+        return {};
     return QStringLiteral("Le détail de l'erreur est noté dans le fichier %1.")
         .arg(QDir::toNativeSeparators(fichierLog));
 }

@@ -51,11 +51,18 @@ private:
     QString m_text;
 };
 
+// A line of an imported file as a log shows it: cut after its first
+// thousand characters, the cut said.
+QString texteLigneLog(const QString &ligne);
+
 // Writes an error's library text (DetailedError) in the import log, after
 // its description (at its end, or in its place for an import that had not
 // begun it). Returns the line that tells the user where to read it; nothing
 // when there is no such text or the log cannot be written.
 QString noterDetailErreur(const Error &error, const QString &fichierLog,
                           ImportLog::Mode mode = ImportLog::Mode::Append);
+// Writes an error's description, and its library text when it has one, in
+// the import log; false when the log cannot be written.
+bool noterErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode = ImportLog::Mode::Append);
 
 } // namespace qp

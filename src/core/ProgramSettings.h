@@ -19,9 +19,10 @@ namespace qp
 class Interaction;
 struct Session;
 
-// The same keys and items ordered by the numeric value of each key's leading
-// number, ascending (1_Ekiden ... 10_Ekiden). Nothing when a key's number is
-// not above 0 or two keys share one number.
+// The same keys and items ordered by each key's leading number rounded to a
+// whole number, ascending (1_Ekiden ... 10_Ekiden; a key without a number
+// counts as 0). Nothing for an empty dictionary, when two keys share one
+// number or when a number is out of a long's range.
 template <typename T> std::optional<OrderedMap<T>> TrierDictionnaire(const OrderedMap<T> &dict);
 
 // Value names, exactly as the store holds them.
@@ -209,16 +210,18 @@ void InitParametresDefaut(ProgramSettings &settings, Session &session, Interacti
 
 template <typename T> std::optional<OrderedMap<T>> TrierDictionnaire(const OrderedMap<T> &dict)
 {
-    QList<std::pair<double, qsizetype>> order;
+    if (dict.isEmpty())
+        return std::nullopt;
+    QList<std::pair<qint32, qsizetype>> order;
     order.reserve(dict.size());
     for (qsizetype i = 0; i < dict.size(); ++i) {
-        const double n = val(dict.at(i).first);
-        if (!(n > 0))
+        const std::optional<qint32> n = toLong(val(dict.at(i).first));
+        if (!n)
             return std::nullopt;
         for (const auto &o : order)
-            if (o.first == n)
+            if (o.first == *n)
                 return std::nullopt;
-        order.append({n, i});
+        order.append({*n, i});
     }
     std::sort(order.begin(), order.end());
     OrderedMap<T> out(dict.keyMode());

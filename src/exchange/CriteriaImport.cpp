@@ -12,6 +12,8 @@ namespace
 {
 
 const QString kDoublon = QStringLiteral("     Doublon dans la clé (Categ+Sx+TypeCompet+NiveauCompet) !");
+// The engine's number for a value its field cannot take.
+constexpr qint32 kConversionImpossible = 3421;
 
 } // namespace
 
@@ -62,7 +64,15 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
             } else if (const schema::FieldDef *f = def.field(column); f && f->isText()) {
                 champs.insert(column, properCase(f->size > 0 ? texte.left(f->size) : texte));
             } else if (!estNombre(texte)) {
-                raison = QStringLiteral("     ") + column + QStringLiteral(" valeur incorrecte!");
+                // A value its field cannot take stops the import, which the
+                // driver undoes, the emptied table included: rejected as a
+                // line, a Yes at the count box would keep the table emptied.
+                throw Error(kConversionImpossible,
+                            QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne "
+                                           "%2 (ligne %3) n'est pas un nombre.")
+                                .arg(texte.left(50), column)
+                                .arg(row.ligne),
+                            QStringLiteral("ImporterCriteres"));
             } else {
                 champs.insert(column, texte.toDouble());
             }

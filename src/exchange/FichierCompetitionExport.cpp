@@ -5,14 +5,13 @@
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/SchemaSql.h"
+#include "exchange/Leftovers.h"
 #include "platform/DetailedError.h"
 #include "platform/FileReplace.h"
+#include "platform/PrivateFolder.h"
 #include "platform/TextFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace qp::exchange
 {
@@ -120,14 +119,18 @@ void ExporterFichierCompetition(Database &db, Interaction &ui, const QString &fi
     BusyProgress attente(ui, 100);
     ui.setProgress(0);
     ui.processEvents();
-    const QFileInfo cible(fichier);
-    const QString temporaire = cible.absolutePath() + QStringLiteral("/.") + cible.fileName() +
-                               QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    const auto nettoyer = [&temporaire] {
-        QFile::remove(temporaire);
-        QFile::remove(temporaire + QStringLiteral("-journal"));
-    };
-    nettoyer();
+    // The file is made in a folder of the program's own (a killed export
+    // leaves nothing beside the user's file, and its folder goes at the next
+    // start), then copied into the user's place whole, keeping the mode the
+    // user gave the file there.
+    const PrivateFolder dossier(QDir::tempPath(), kPrefixeExportCompetition);
+    if (!dossier.isValid())
+        throw Error(kFileAccessNumber,
+                    QStringLiteral("Le fichier %1 ne peut pas être écrit : le dossier temporaire %2 ne peut pas "
+                                   "recevoir sa copie de travail.")
+                        .arg(QDir::toNativeSeparators(fichier), QDir::toNativeSeparators(QDir::tempPath())),
+                    kSourceExport);
+    const QString temporaire = dossier.filePath(QStringLiteral("competition.kzbt"));
     try {
         {
             Database sortie;
@@ -155,11 +158,10 @@ void ExporterFichierCompetition(Database &db, Interaction &ui, const QString &fi
             sortie.query(QStringLiteral("DETACH DATABASE travail"));
             sortie.close();
         }
-        synchroniser(temporaire);
-        remplacer(temporaire, fichier);
+        ui.setProgress(95);
+        remplacerParCopie(temporaire, fichier);
         ui.setProgress(100);
     } catch (const Error &e) {
-        nettoyer();
         // The engine's failures are told in French.
         if (!e.fromDatabase() || e.number() == kDatabaseBusyNumber)
             throw;
@@ -168,9 +170,6 @@ void ExporterFichierCompetition(Database &db, Interaction &ui, const QString &fi
                                       .arg(QDir::toNativeSeparators(fichier), raisonMoteur(e.databaseText())),
                                   e.source()),
                             e.databaseText());
-    } catch (...) {
-        nettoyer();
-        throw;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,7 +159,13 @@ private:
     static void completer(const TableLue &table, Ligne &ligne,
                           std::initializer_list<std::pair<const char *, QVariant>> liens);
     Statement &instructionInsert(const schema::TableDef &def, bool avecCle, int lignes = 1);
-    void progression(int etape);
+    // The progress bar follows each table's rows: back to 0 as the table
+    // starts (unless `depuisZero` is false), then, before each row, the
+    // row's position in the table.
+    void debutTable(qsizetype lignes, bool depuisZero = true);
+    void ligneSuivante();
+    // The bar hidden after a table's last row; the next table shows it again.
+    void cacherProgression();
 
     void etapeCompetition();
     void etapeClubs();
@@ -217,6 +224,9 @@ private:
     QSet<qint64> m_coursesAjoutees;
     QSet<qint64> m_ekidenAjoutees;
     IssueImportCompetition m_issue;
+    qsizetype m_lignesTable = 0;
+    qsizetype m_ligneTable = 0;
+    bool m_progressionCachee = false;
     bool m_enteteEngagement = false;
     bool m_enteteArrivant = false;
 };
@@ -475,10 +485,33 @@ void Importeur::viderLots()
         viderLot(*def);
 }
 
-void Importeur::progression(int etape)
+void Importeur::debutTable(qsizetype lignes, bool depuisZero)
 {
-    m_ui.setProgress(qMin(100, etape * 100 / 19));
+    if (m_progressionCachee) {
+        m_ui.showProgress(100);
+        m_progressionCachee = false;
+    }
+    if (depuisZero)
+        m_ui.setProgress(0);
     m_ui.processEvents();
+    m_lignesTable = lignes;
+    m_ligneTable = 0;
+}
+
+void Importeur::ligneSuivante()
+{
+    // The display moves (and lets window events run) only when the
+    // percentage changes.
+    if (m_lignesTable > 0)
+        m_ui.setProgress(static_cast<int>(
+            std::lround(100.0 * static_cast<double>(m_ligneTable) / static_cast<double>(m_lignesTable))));
+    ++m_ligneTable;
+}
+
+void Importeur::cacherProgression()
+{
+    m_ui.hideProgress();
+    m_progressionCachee = true;
 }
 
 void Importeur::etapeCompetition()
@@ -542,7 +575,9 @@ void Importeur::etapeClubs()
                     l[col] = nouveau;
         }
     };
+    debutTable(clubs.lignes.size());
     for (int i = 0; i < clubs.lignes.size(); ++i) {
+        ligneSuivante();
         const QString numero = texte(clubs.lignes[i][noClub]).trimmed();
         if (numero.isEmpty())
             continue; // no number, no club
@@ -587,8 +622,11 @@ void Importeur::etapeJury()
     if (fusion() && m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tJury WHERE nocompetition = ?"), {m_noCompetition})
                             .toLongLong() > 0)
         return;
-    for (const Ligne &l : jury.lignes)
+    debutTable(jury.lignes.size());
+    for (const Ligne &l : jury.lignes) {
+        ligneSuivante();
         ajouter(jury, l, {{"nocompetition", m_noCompetition}});
+    }
 }
 
 void Importeur::etapeEpreuvesInd()
@@ -603,7 +641,9 @@ void Importeur::etapeEpreuvesInd()
             existantes.append({q.value(0).toLongLong(), q.value(1)});
     }
     const int nom = ep.col("nomepreuve");
+    debutTable(ep.lignes.size());
     for (const Ligne &l : ep.lignes) {
+        ligneSuivante();
         std::optional<qint64> cle;
         if (fusion())
             for (const auto &[no, nomExistant] : existantes)
@@ -622,7 +662,9 @@ void Importeur::etapeEpreuvesInd()
 void Importeur::etapeEpreuvesEk()
 {
     const TableLue &ep = t(QStringLiteral("tEpreuveCompetitionEk"));
+    debutTable(ep.lignes.size());
     for (const Ligne &l : ep.lignes) {
+        ligneSuivante();
         const auto choix = m_choixEkiden.constFind(l[0].toLongLong());
         if (choix != m_choixEkiden.constEnd()) {
             if (!choix->remplacer)
@@ -679,7 +721,9 @@ void Importeur::etapeCourses()
     const bool cross =
         t(QStringLiteral("tCompetition")).lignes.first()[t(QStringLiteral("tCompetition")).col("notypecompet")] ==
         QVariant(1);
+    debutTable(lignes.size());
     for (const Ligne &l : lignes) {
+        ligneSuivante();
         const QVariant nInd = nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[ind]);
         const QVariant nEk = nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[ek]);
         if (nInd.isNull() && nEk.isNull())
@@ -738,7 +782,9 @@ void Importeur::etapeCriteres()
     }
     const int course = q.col("nocourse");
     const int ek = q.col("noepreuvecompetition");
+    debutTable(q.lignes.size());
     for (const Ligne &l : q.lignes) {
+        ligneSuivante();
         const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[course]);
         const QVariant nEk = nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[ek]);
         if (nCourse.isNull() && nEk.isNull())
@@ -789,7 +835,9 @@ void Importeur::etapeAthletes()
             connus.insert(q.value(0).toString().toUpper());
     }
     QSet<QString> signales;
+    debutTable(a.lignes.size());
     for (const Ligne &l : a.lignes) {
+        ligneSuivante();
         std::optional<qint64> cle;
         if (fusion()) {
             const QString lic = texte(l[licence]).toUpper();
@@ -844,7 +892,9 @@ void Importeur::etapeEquipes()
         while (q.next())
             existantes.append({q.value(0).toLongLong(), q.value(1), q.value(2)});
     }
+    debutTable(e.lignes.size());
     for (const Ligne &l : e.lignes) {
+        ligneSuivante();
         std::optional<qint64> cle;
         if (fusion() && !l[nom].isNull()) {
             for (const auto &[no, nomExistant, indiceExistant] : existantes)
@@ -888,20 +938,27 @@ void Importeur::etapeEngagements()
               dossard = e.col("dossard");
     // (event, bib) -> first entry (key, athlete), the rows added included.
     QHash<std::pair<qint64, qint64>, std::pair<qint64, QVariant>> parDossard;
+    // (event, athlete) -> first entry, the rows added included.
+    QHash<std::pair<qint64, qint64>, qint64> parAthlete;
     if (fusion()) {
         QSqlQuery q = m_db.query(
             QStringLiteral("SELECT noengagement, noepreuvecompetition, dossard, noathlete FROM tEngagement_Individuel "
-                           "WHERE dossard IS NOT NULL AND noepreuvecompetition IN (SELECT noepreuvecompetition FROM "
-                           "tEpreuveCompetitionInd WHERE nocompetition = ?) ORDER BY noengagement"),
+                           "WHERE noepreuvecompetition IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionInd "
+                           "WHERE nocompetition = ?) ORDER BY noengagement"),
             {m_noCompetition});
         while (q.next()) {
-            const std::pair<qint64, qint64> k{q.value(1).toLongLong(), q.value(2).toLongLong()};
-            if (!parDossard.contains(k))
-                parDossard.insert(k, {q.value(0).toLongLong(), q.value(3)});
+            const std::pair<qint64, qint64> bib{q.value(1).toLongLong(), q.value(2).toLongLong()};
+            if (!q.value(2).isNull() && !parDossard.contains(bib))
+                parDossard.insert(bib, {q.value(0).toLongLong(), q.value(3)});
+            const std::pair<qint64, qint64> engage{q.value(1).toLongLong(), q.value(3).toLongLong()};
+            if (!q.value(3).isNull() && !parAthlete.contains(engage))
+                parAthlete.insert(engage, q.value(0).toLongLong());
         }
     }
     const QString tEp = QStringLiteral("tEpreuveCompetitionInd");
+    debutTable(e.lignes.size());
     for (const Ligne &l : e.lignes) {
+        ligneSuivante();
         if (!dansFichier(tEp, l[epreuve]))
             continue;
         const QVariant nEp = nouvelle(tEp, l[epreuve]);
@@ -930,12 +987,24 @@ void Importeur::etapeEngagements()
                 continue;
             }
         }
+        // An entry without bib of an athlete already entered in the event
+        // is that entry: a second one would list the athlete twice (the
+        // file's results attach to the entry there).
+        if (fusion() && l[dossard].isNull() && !nAth.isNull()) {
+            const auto trouve = parAthlete.constFind({nEp.toLongLong(), nAth.toLongLong()});
+            if (trouve != parAthlete.constEnd()) {
+                cles(e.def->name).insert(l[0].toLongLong(), *trouve);
+                continue;
+            }
+        }
         cle = ajouterEnLot(e, l,
                            {{"noathlete", nAth},
                             {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[equipe])},
                             {"noepreuvecompetition", nEp}});
         if (fusion() && !l[dossard].isNull())
             parDossard.insert({nEp.toLongLong(), l[dossard].toLongLong()}, {*cle, nAth});
+        if (fusion() && !nAth.isNull() && !parAthlete.contains({nEp.toLongLong(), nAth.toLongLong()}))
+            parAthlete.insert({nEp.toLongLong(), nAth.toLongLong()}, *cle);
         cles(e.def->name).insert(l[0].toLongLong(), *cle);
     }
 }
@@ -944,7 +1013,9 @@ void Importeur::etapeEkiden()
 {
     const TableLue &e = t(QStringLiteral("tEngagementEkiden"));
     const QString tEk = QStringLiteral("tEpreuveCompetitionEk");
+    debutTable(e.lignes.size());
     for (const Ligne &l : e.lignes) {
+        ligneSuivante();
         const QVariant nEp = nouvelle(tEk, l[e.col("noepreuvecompetition")]);
         if (nEp.isNull())
             continue; // a list kept as it was, or not in the file
@@ -955,7 +1026,9 @@ void Importeur::etapeEkiden()
                              {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[e.col("noequipe")])}}));
     }
     const TableLue &r = t(QStringLiteral("tCompositionRelais"));
+    debutTable(r.lignes.size());
     for (const Ligne &l : r.lignes) {
+        ligneSuivante();
         const QVariant nEng = nouvelle(e.def->name, l[r.col("noengagement")]);
         if (nEng.isNull())
             continue;
@@ -969,12 +1042,14 @@ void Importeur::etapeEkiden()
 
 void Importeur::etapeFiltres()
 {
-    // A merge keeps the open competition's filters as they are.
-    if (fusion())
-        return;
     for (const char *nom : {"tFiltreEquipe", "tFiltreIndiv"}) {
         const TableLue &f = t(QLatin1String(nom));
+        debutTable(f.lignes.size());
         for (const Ligne &l : f.lignes) {
+            ligneSuivante();
+            // A merge keeps the open competition's filters as they are.
+            if (fusion())
+                continue;
             const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[f.col("nocourse")]);
             if (nCourse.isNull())
                 continue;
@@ -987,18 +1062,24 @@ void Importeur::etapeResultatsEquipe()
 {
     const TableLue &r = t(QStringLiteral("tResultatEquipe"));
     QHash<qint64, bool> courseAvecResultat;
+    debutTable(r.lignes.size());
     for (const Ligne &l : r.lignes) {
+        ligneSuivante();
         const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[r.col("nocourse")]);
         if (nCourse.isNull())
             continue;
         if (fusion()) {
             // A race that has results keeps its own team results; a ranking
-            // made under a filter stays out with its filter.
+            // made under a filter stays out with its filter. A race that
+            // has team results already keeps them too: the file's would
+            // rank each team twice.
             const qint64 c = nCourse.toLongLong();
             if (!courseAvecResultat.contains(c))
                 courseAvecResultat.insert(
-                    c,
-                    m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE nocourse = ? LIMIT 1"), {c}).isValid());
+                    c, m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE nocourse = ? UNION ALL SELECT 1 FROM "
+                                                  "tResultatEquipe WHERE nocourse = ? LIMIT 1"),
+                                   {c, c})
+                           .isValid());
             if (courseAvecResultat.value(c) || !l[r.col("nofiltre")].isNull())
                 continue;
         }
@@ -1016,17 +1097,19 @@ void Importeur::etapeResultats()
     const TableLue &r = t(QStringLiteral("tResultat"));
     const TableLue &eng = t(QStringLiteral("tEngagement_Individuel"));
     const TableLue &rel = t(QStringLiteral("tCompositionRelais"));
-    // The file's bibs of its entries and legs.
+    // The file's bibs and athletes of its entries and legs.
     QHash<qint64, QVariant> dossardEngagement, dossardRelais;
     for (const Ligne &l : eng.lignes)
         dossardEngagement.insert(l[0].toLongLong(), l[eng.col("dossard")]);
     for (const Ligne &l : rel.lignes)
         dossardRelais.insert(l[0].toLongLong(), l[rel.col("dossard")]);
-    // (race, bib) of the results already there, and of those added.
-    QSet<std::pair<qint64, qint64>> arrivants;
+    // The finishers of each race already there, and those added: by bib,
+    // by entry or leg, by athlete.
+    QSet<std::pair<qint64, qint64>> parDossard, parEngagement, parRelais, parAthlete;
     if (fusion()) {
         QSqlQuery q = m_db.query(
-            QStringLiteral("SELECT r.nocourse, CASE WHEN e.noengagement IS NULL THEN c.dossard ELSE e.dossard END "
+            QStringLiteral("SELECT r.nocourse, CASE WHEN e.noengagement IS NULL THEN c.dossard ELSE e.dossard END, "
+                           "r.noengagement, r.nocompositionrelais, COALESCE(e.noathlete, c.noathlete) "
                            "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                            "LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE "
                            "r.nocourse IN (SELECT nocourse FROM tCourse WHERE noepreuvecompetitionind IN (SELECT "
@@ -1034,13 +1117,25 @@ void Importeur::etapeResultats()
                            "noepreuvecompetitionek IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionEk WHERE "
                            "nocompetition = ?))"),
             {m_noCompetition, m_noCompetition});
-        while (q.next())
-            if (!q.value(1).isNull())
-                arrivants.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
+        while (q.next()) {
+            const qint64 course = q.value(0).toLongLong();
+            for (const auto &[colonne, ensemble] :
+                 {std::pair{1, &parDossard}, {2, &parEngagement}, {3, &parRelais}, {4, &parAthlete}})
+                if (!q.value(colonne).isNull())
+                    ensemble->insert({course, q.value(colonne).toLongLong()});
+        }
     }
     const int engagement = r.col("noengagement"), course = r.col("nocourse"), relais = r.col("nocompositionrelais"),
               resEq = r.col("noresultatequipe");
+    const int athleteEngagement = eng.col("noathlete"), athleteRelais = rel.col("noathlete");
+    QHash<qint64, QVariant> athleteDeEngagement, athleteDeRelais;
+    for (const Ligne &l : eng.lignes)
+        athleteDeEngagement.insert(l[0].toLongLong(), l[athleteEngagement]);
+    for (const Ligne &l : rel.lignes)
+        athleteDeRelais.insert(l[0].toLongLong(), l[athleteRelais]);
+    debutTable(r.lignes.size());
     for (const Ligne &l : r.lignes) {
+        ligneSuivante();
         const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[course]);
         if (nCourse.isNull())
             continue;
@@ -1048,11 +1143,24 @@ void Importeur::etapeResultats()
         const QVariant nRel = nouvelle(rel.def->name, l[relais]);
         if (fusion() && nEng.isNull() && nRel.isNull())
             continue;
-        const QVariant dossard = !nEng.isNull() ? dossardEngagement.value(l[engagement].toLongLong())
-                                                : dossardRelais.value(l[relais].toLongLong());
-        if (fusion() && !dossard.isNull()) {
-            const std::pair<qint64, qint64> k{nCourse.toLongLong(), dossard.toLongLong()};
-            if (arrivants.contains(k)) {
+        if (fusion()) {
+            const QVariant dossard = !nEng.isNull() ? dossardEngagement.value(l[engagement].toLongLong())
+                                                    : dossardRelais.value(l[relais].toLongLong());
+            const QVariant nAth = nouvelle(QStringLiteral("tAthlete"),
+                                           !nEng.isNull() ? athleteDeEngagement.value(l[engagement].toLongLong())
+                                                          : athleteDeRelais.value(l[relais].toLongLong()));
+            const qint64 c = nCourse.toLongLong();
+            const auto deja = [c](const QSet<std::pair<qint64, qint64>> &ensemble, const QVariant &v) {
+                return !v.isNull() && ensemble.contains({c, v.toLongLong()});
+            };
+            // A finisher already in the race (the same bib, entry, leg or
+            // athlete) is told and not added again: a merge of a file that
+            // holds the open competition would otherwise give each of its
+            // finishers twice, with their podiums and record candidates.
+            // The result there keeps its own laps, candidates and podiums;
+            // the file's go with the result left out.
+            if (deja(parDossard, dossard) || deja(parEngagement, nEng) || deja(parRelais, nRel) ||
+                deja(parAthlete, nAth)) {
                 if (!m_enteteArrivant) {
                     m_issue.doublons += kCrLf + QStringLiteral("Doublons d'arrivant") + kCrLf;
                     m_enteteArrivant = true;
@@ -1060,8 +1168,12 @@ void Importeur::etapeResultats()
                 m_issue.doublons += QStringLiteral("Le dossard ") + texte(dossard) +
                                     QStringLiteral(" est présent plusieurs fois dans la course : ") +
                                     GetLibelleCourse(nCourse) + kCrLf;
+                continue;
             }
-            arrivants.insert(k);
+            for (const auto &[ensemble, v] :
+                 {std::pair{&parDossard, dossard}, {&parEngagement, nEng}, {&parRelais, nRel}, {&parAthlete, nAth}})
+                if (!v.isNull())
+                    ensemble->insert({c, v.toLongLong()});
         }
         cles(r.def->name)
             .insert(l[0].toLongLong(),
@@ -1077,40 +1189,54 @@ void Importeur::etapeDependants()
 {
     const QString tRes = QStringLiteral("tResultat"), tEk = QStringLiteral("tEngagementEkiden");
     const TableLue &tours = t(QStringLiteral("tResultatDetailIndCrDuree"));
+    debutTable(tours.lignes.size());
     for (const Ligne &l : tours.lignes) {
+        ligneSuivante();
         const QVariant nRes = nouvelle(tRes, l[tours.col("noresultat")]);
         if (!nRes.isNull())
             ajouterEnLot(tours, l, {{"noresultat", nRes}});
     }
-    progression(16);
+    // The record candidates and the podiums, in a file that has them, move
+    // the bar on from where it stands and hide it after their last row.
     const TableLue &rec = t(QStringLiteral("tRecordAthlete"));
+    if (rec.presente)
+        debutTable(rec.lignes.size(), false);
     for (const Ligne &l : rec.lignes) {
+        ligneSuivante();
         const QVariant r1 = nouvelle(tRes, l[rec.col("noresultat1")]);
         const QVariant r2 = nouvelle(tEk, l[rec.col("noresultat2")]);
         if (!r1.isNull() || !r2.isNull())
             ajouter(rec, l, {{"noresultat1", r1}, {"noresultat2", r2}});
     }
-    progression(17);
+    if (rec.presente)
+        cacherProgression();
     const TableLue &pod = t(QStringLiteral("tPodium"));
+    if (pod.presente)
+        debutTable(pod.lignes.size(), false);
     for (const Ligne &l : pod.lignes) {
+        ligneSuivante();
         const QVariant r1 = nouvelle(tRes, l[pod.col("noresultat1")]);
         const QVariant r2 = nouvelle(tEk, l[pod.col("noresultat2")]);
         const QVariant r3 = nouvelle(QStringLiteral("tResultatEquipe"), l[pod.col("noresultat3")]);
         if (!r1.isNull() || !r2.isNull() || !r3.isNull())
             ajouter(pod, l, {{"noresultat1", r1}, {"noresultat2", r2}, {"noresultat3", r3}});
     }
-    progression(18);
-    // A merge leaves the open competition's ranges as they are.
-    if (fusion())
-        return;
+    if (pod.presente)
+        cacherProgression();
     const TableLue &res = t(QStringLiteral("tGestionReseau"));
-    for (const Ligne &l : res.lignes)
+    debutTable(res.lignes.size());
+    for (const Ligne &l : res.lignes) {
+        ligneSuivante();
+        // A merge leaves the open competition's ranges as they are.
+        if (fusion())
+            continue;
         ajouter(res, l,
                 {{"noepreuvecompetitionind",
                   nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[res.col("noepreuvecompetitionind")])},
                  {"noepreuvecompetitionek",
                   nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[res.col("noepreuvecompetitionek")])},
                  {"nocourse", nouvelle(QStringLiteral("tCourse"), l[res.col("nocourse")])}});
+    }
 }
 
 void Importeur::ecrire()
@@ -1119,40 +1245,27 @@ void Importeur::ecrire()
     etapeCompetition();
     etapeClubs();
     etapeJury();
-    progression(1);
     etapeEpreuvesInd();
-    progression(2);
     etapeEpreuvesEk();
-    progression(3);
     etapeCourses();
-    progression(5);
     etapeCriteres();
-    progression(6);
     // The rows of a step written in batches are all in the database before
     // the next step reads it.
     etapeAthletes();
     viderLots();
-    progression(7);
     etapeEquipes();
-    progression(8);
     etapeEngagements();
     viderLots();
-    progression(9);
     etapeEkiden();
     viderLots();
-    progression(11);
     etapeFiltres();
-    progression(13);
     etapeResultatsEquipe();
-    progression(14);
     etapeResultats();
     viderLots();
-    progression(15);
     etapeDependants();
     viderLots();
     m_inserts.clear();
     transaction.commit();
-    progression(19);
 }
 
 IssueImportCompetition Importeur::importer(const QString &fichier)

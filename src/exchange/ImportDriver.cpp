@@ -155,9 +155,10 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         // logged and rolled back before the user is asked.
         // The answers given on the first run hold for the second.
         QuestionReplay questions;
-        const auto [resultat, comptes] =
-            passe(db, ui, contexte, importer, questions, &options.fichierLog, log,
-                  [](ResultatImporteur r, const Comptes &) { return r == ResultatImporteur::ToutImporte; });
+        const auto [resultat, comptes] = passe(db, ui, contexte, importer, questions, &options.fichierLog, log,
+                                               [&options](ResultatImporteur r, const Comptes &) {
+                                                   return options.partielGarde || r == ResultatImporteur::ToutImporte;
+                                               });
         if (resultat == ResultatImporteur::ToutImporte) {
             log->close();
             importer.signaler(ui);
@@ -167,6 +168,18 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         }
         log->writeCounts(comptes.valides, comptes.invalides);
         log->close();
+        if (options.partielGarde) {
+            // Kept already: the counts on an OK box, nothing to undo. A Yes/No
+            // box whose default (No) undoes the import would let Enter throw
+            // away what the import brought in.
+            ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides, QString()), Buttons::Ok,
+                       Icon::Information, DefaultButton::First, options.titre);
+            importer.signaler(ui);
+            ui.message(options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.")
+                                                      : options.finPartielle,
+                       Buttons::Ok, Icon::Information, DefaultButton::First, options.titre);
+            return {FinImport::Termine, 0};
+        }
         if (options.sansValideRien && comptes.valides == 0) {
             ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides,
                                                        QStringLiteral("L'importation n'a pas été effectuée !")),

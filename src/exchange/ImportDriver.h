@@ -133,13 +133,18 @@ struct OptionsImport {
     QString finPartielle{};
     // No valid line: the count box only tells that nothing was imported.
     bool sansValideRien = false;
+    // A partial import is kept as it is: its count box has an OK button only
+    // (the imports of entries, results and qualifiable athletes, which the
+    // user does not undo from there).
+    bool partielGarde = false;
 };
 
 // Runs one text import of the context's file through `importer`. An import
 // with rejected lines is rolled back before the count box offers to keep or
 // undo it; kept, it runs again in a new transaction, which is committed only
 // when it counts the same lines as the box showed (else nothing is kept and
-// the user is told to start again).
+// the user is told to start again). With `partielGarde`, it is committed at
+// once and the count box only tells the counts.
 IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier &contexte, TextImporter &importer,
                                  const OptionsImport &options);
 

@@ -2,10 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/Leftovers.h"
 #include "platform/Interaction.h"
 #include "platform/TextFile.h"
 #include "reference_import/ImportRun.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace qp::exchange
@@ -98,6 +100,8 @@ void ImportTable::store(const ImportRow &row)
         values << row.valeurs.value(column);
     m_insert->exec(values);
 }
+
+ImportTable::ImportTable() : m_dir(QDir::tempPath(), kPrefixeImportTexte) {}
 
 void ImportTable::openDatabase()
 {

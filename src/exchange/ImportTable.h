@@ -8,11 +8,11 @@
 
 #include "core/Runtime.h"
 #include "platform/Database.h"
+#include "platform/PrivateFolder.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <functional>
@@ -113,12 +113,14 @@ public:
     qint64 storedRows();
 
 private:
-    ImportTable() = default;
+    ImportTable();
     void openDatabase();
     void createTable();
     void store(const ImportRow &row);
 
-    QTemporaryDir m_dir;
+    // The staging base's folder, in the system's temporary folder: one a
+    // killed program left goes at the next start (exchange/Leftovers.h).
+    PrivateFolder m_dir;
     Database m_db;
     std::unique_ptr<Statement> m_insert;
     QStringList m_columns;

@@ -9,7 +9,9 @@ int SupprimerRestesEchanges(const QString &dossierBase, const QString &dossierTe
 {
     return removeAbandonedFolders(dossierBase, kPrefixeImportCompetition) +
            removeAbandonedFolders(dossierTemporaire, kPrefixeExportPerf) +
-           removeAbandonedFolders(dossierTemporaire, kPrefixeExtractionPerf);
+           removeAbandonedFolders(dossierTemporaire, kPrefixeExtractionPerf) +
+           removeAbandonedFolders(dossierTemporaire, kPrefixeImportTexte) +
+           removeAbandonedFolders(dossierTemporaire, kPrefixeExportCompetition);
 }
 
 } // namespace qp::exchange

@@ -249,6 +249,33 @@ IssueExportPerf DocumentExportPerf::issue() const
     return exporte ? IssueExportPerf::Exporte : IssueExportPerf::RienExporte;
 }
 
+namespace
+{
+
+// The Ekiden event an Ekiden export covers (0: the whole competition). One
+// result is exported from its leg's results page, which names the leg race,
+// while the sections read the number as an Ekiden event: the event of the
+// result's leg, or of the leg race named, stands for it.
+qint32 epreuveEkidenExportee(Database &db, const PorteeExportPerf &portee)
+{
+    if (portee.noCourseOuEpreuve == 0)
+        return 0;
+    QVariant epreuve;
+    if (portee.noResultat != 0)
+        epreuve = db.scalar(QStringLiteral("SELECT c.noepreuvecompetitionek FROM tResultat r JOIN tCourse c ON "
+                                           "c.nocourse = r.nocourse WHERE r.noresultat = ?"),
+                            {portee.noResultat});
+    else if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ? "
+                                      "AND nocompetition = ?"),
+                       {portee.noCourseOuEpreuve, portee.noCompetition})
+                 .toInt() == 0)
+        epreuve = db.scalar(QStringLiteral("SELECT noepreuvecompetitionek FROM tCourse WHERE nocourse = ?"),
+                            {portee.noCourseOuEpreuve});
+    return epreuve.isNull() ? portee.noCourseOuEpreuve : epreuve.toInt();
+}
+
+} // namespace
+
 DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &portee, const OptionsExportPerf &options)
 {
     DocumentExportPerf document;
@@ -258,7 +285,8 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
     QString texte = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     QXmlStreamWriter xml(&texte);
     xml.setAutoFormatting(false);
-    perf::RunExportPerf run{db, portee, options, xml};
+    PorteeExportPerf porteeLue = portee;
+    perf::RunExportPerf run{db, porteeLue, options, xml};
     const auto echec = [&document](const QString &section, qint32 numero, const QString &raison) {
         document.erreurs << QStringLiteral("Bolc : ") + section + QStringLiteral(" -> ") + raison;
         document.derniereErreur = Error(numero, raison, section);
@@ -272,6 +300,8 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
             run.competition = q.record();
             run.ekiden = run.competition.value(QStringLiteral("typegestion")).toInt() == 2;
         }
+        if (run.ekiden)
+            porteeLue.noCourseOuEpreuve = epreuveEkidenExportee(db, portee);
     } catch (const Error &e) {
         echec(QStringLiteral("VER"), e.number(), e.description());
     }

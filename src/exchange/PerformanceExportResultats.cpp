@@ -227,7 +227,11 @@ LignesPerf resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, 
                            "e.noepreuvecompetition = c.noepreuvecompetitionind "
                            "WHERE (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
             portee +
-            QStringLiteral(" AND q.classementeq = 0 AND ((c.classementpt = 'P' AND r.placecumuln IS NOT NULL "
+            // A team never marked (Null: the entries import makes its teams
+            // so) is not excluded, as the ranking and the podiums read it; a
+            // team result that meets no team row stays out.
+            QStringLiteral(" AND q.noequipe IS NOT NULL AND COALESCE(q.classementeq, 0) = 0 AND ((c.classementpt = 'P' "
+                           "AND r.placecumuln IS NOT NULL "
                            "AND r.placecumuln <> ?) OR (c.classementpt = 'T' AND r.performancecumuln IS NOT NULL "
                            "AND r.performancecumuln <> ?)) "
                            "ORDER BY r.nocourse, r.nofiltre IS NOT NULL, r.nofiltre, r.noresultatequipe"),

@@ -141,10 +141,15 @@ std::optional<OrderedMap<QString>> ExportIndividuel::colonnes()
                     {m_portee.noCompetition})
             .toLongLong() == 0)
         return std::nullopt;
+    // The columns of every event first, then the individual event's own: a
+    // reader that goes by position finds each where the format puts it.
     const OrderedMap<QString> labels = GetLibelleChampExport();
     OrderedMap<QString> out;
     for (const auto &[field, label] : labels)
-        if (kColonnesEpreuve.contains(field) || kColonnesIndividuelles.contains(field))
+        if (kColonnesEpreuve.contains(field))
+            out.insert(field, label);
+    for (const auto &[field, label] : labels)
+        if (kColonnesIndividuelles.contains(field))
             out.insert(field, label);
     return out;
 }

@@ -28,10 +28,11 @@ class RowEdit;
 
 // How a column shows its value.
 enum class Format {
-    Text,      // as stored
-    YesNo,     // a stored boolean, shown "Oui" or "Non", typed with O or N
-    ShortDate, // a date, shown dd/MM/yyyy
-    OneDecimal // a number, shown with one decimal ("12,5")
+    Text,       // as stored
+    YesNo,      // a stored boolean, shown "Oui" or "Non", typed with O or N
+    ShortDate,  // a date, shown dd/MM/yyyy
+    OneDecimal, // a number, shown with one decimal ("12,5")
+    Place       // a place; a DNF, DQ, DNS or NM row's code is not shown
 };
 
 // One column of a grid. A column is addressed by its field: the lower-case
@@ -54,6 +55,10 @@ struct Column {
     // A performance shown in its mask is edited as its digits (01h02'03''
     // as 10203, 5km250m as 5250).
     bool editDigits = false;
+    // With editDigits: a cell without digits (empty, a status text) is
+    // edited as the number of such a text, 99999999, until it is typed over;
+    // left without typing, it keeps its value.
+    bool editEmptyDigits = false;
     // A name of a person, club or team: sorted in French order (Émile
     // between Élodie and Eric).
     bool name = false;
@@ -155,8 +160,11 @@ struct Declaration {
     QList<JoinedTable> joined{};
     Sort defaultSort{};     // the owner's default ChampTri
     QStringList tieBreak{}; // fields ordering rows the sort leaves equal; the key when empty
-    CellCheck cellCheck{};  // empty: every value that fits its field is accepted
-    RowCheck rowCheck{};    // empty: every row is written
+    // In place of `tieBreak` where the ties follow the sort: the fields, with
+    // their directions, that order the rows the sort leaves equal.
+    std::function<QList<Sort>(const Sort &sort)> tieBreakFor{};
+    CellCheck cellCheck{}; // empty: every value that fits its field is accepted
+    RowCheck rowCheck{};   // empty: every row is written
     // Runs inside the transaction that writes an edited row, once the row
     // has its key: what the row's new values make stale (the podiums of a
     // typed place) goes with them, all or nothing. Asks and shows nothing.

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/HelpersGrille.h"
 #include "core/Names.h"
+#include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
@@ -130,11 +131,19 @@ QString GridModel::orderBy() const
     QStringList terms;
     if (!m_sort.field.isEmpty())
         terms << term(m_sort.field) + (m_sort.descending ? QStringLiteral(" DESC") : QString());
-    const QStringList ties = m_decl.tieBreak.isEmpty() ? QStringList{m_decl.base.key} : m_decl.tieBreak;
-    for (const QString &f : ties) {
-        if (f != m_sort.field)
-            terms << term(f);
+    QList<Sort> ties;
+    if (m_decl.tieBreakFor) {
+        ties = m_decl.tieBreakFor(m_sort);
+    } else {
+        for (const QString &f : m_decl.tieBreak.isEmpty() ? QStringList{m_decl.base.key} : m_decl.tieBreak)
+            ties << Sort{f, false};
     }
+    for (const Sort &s : ties) {
+        if (s.field != m_sort.field)
+            terms << term(s.field) + (s.descending ? QStringLiteral(" DESC") : QString());
+    }
+    if (terms.isEmpty())
+        terms << term(m_decl.base.key);
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
@@ -638,6 +647,13 @@ QString GridModel::displayText(const Column &column, const QVariant &value)
         bool ok = false;
         const double d = value.toDouble(&ok);
         return ok ? QString::number(d, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) : value.toString();
+    }
+    case Format::Place: {
+        // The status codes sort the rows after the ranked ones; the row's
+        // performance says the status, and a code is no place to read.
+        bool ok = false;
+        const qint64 place = value.toLongLong(&ok);
+        return ok && place >= kCodeDNF ? QString() : value.toString();
     }
     case Format::Text:
         break;

@@ -2,6 +2,7 @@
 #include "jury/Jury.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ImportLog.h"
 #include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/ExchangeWriter.h"
@@ -195,11 +196,8 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
 
         bool ligneInvalide = false;
         const auto consigner = [&](const QString &description) {
-            if (run.log) {
+            if (run.log)
                 run.log->writeLine(QStringLiteral("Ligne n° %1\t").arg(numero) + description);
-                run.log->writeLine(ligne);
-                run.log->writeLine();
-            }
             ligneInvalide = true;
         };
         QVariantMap valeurs;
@@ -246,6 +244,12 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             consigner(e.databaseText().isEmpty() ? e.description() : e.databaseText());
         }
         if (ligneInvalide) {
+            // The line's text once after its faults, cut short: written after
+            // each fault, a line of huge fields filled the log many times over.
+            if (run.log) {
+                run.log->writeLine(texteLigneLog(ligne));
+                run.log->writeLine();
+            }
             ++run.contexte.NbInvalides;
             invalide = true;
         } else {

@@ -278,6 +278,30 @@ void ReplacingFile::commit()
     syncPath(QFile::encodeName(QFileInfo(m_destination).absolutePath()), O_RDONLY | O_DIRECTORY);
 }
 
+void remplacerParCopie(const QString &source, const QString &destination)
+{
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        throw Error(75,
+                    QStringLiteral("Le fichier %1 ne peut pas être lu : %2.")
+                        .arg(QDir::toNativeSeparators(source), entree.errorString()),
+                    QStringLiteral("fichiers"));
+    ReplacingFile sortie(destination);
+    QByteArray bloc(kReplacingBuffer, Qt::Uninitialized);
+    for (;;) {
+        const qint64 lu = entree.read(bloc.data(), bloc.size());
+        if (lu < 0)
+            throw Error(75,
+                        QStringLiteral("Le fichier %1 ne peut pas être lu : %2.")
+                            .arg(QDir::toNativeSeparators(source), entree.errorString()),
+                        QStringLiteral("fichiers"));
+        if (lu == 0)
+            break;
+        sortie.write(QByteArrayView(bloc.constData(), lu));
+    }
+    sortie.commit();
+}
+
 bool memeFichier(const QString &a, const QString &b)
 {
     const QFileInfo fa(a);

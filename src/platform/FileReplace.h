@@ -53,6 +53,11 @@ private:
     bool m_committed = false;
 };
 
+// Copies `source` into the place of `destination` through a ReplacingFile:
+// the destination stays as it was until the copy is whole, then keeps its
+// mode; `source` may be on another file system. Throws Error (75).
+void remplacerParCopie(const QString &source, const QString &destination);
+
 // Flushes a written file to the disk. Throws Error.
 void synchroniser(const QString &path);
 // Puts `source` in the place of `destination` in one rename (the folder is

@@ -483,7 +483,9 @@ void ConfigImpression::InitialiserOptionImpression()
     }
     case CadreImpression::Resultats:
         remplirCategories(nom("lvwCategorie", 1), true);
-        remplirEquipes(nom("lvwEquipe", 1), cleListeEquipes(m_demande));
+        // The teams with a result in the race the request chose: the first
+        // race of the event or competition printed.
+        remplirEquipes(nom("lvwEquipe", 1), cleEquipesCourse(m_demande.noCourse));
         remplirTypesLicence(nom("lvwTypeLicence", 1));
         setCoche(nom("chkfiltreTypeLicence", 1), false);
         setCoche(nom("chkFiltreStructure", 1), false);

@@ -33,7 +33,8 @@ using reference::PickListKind;
       .help = grid::HelpKind::ParticipantTypes)                                                                        \
     X(tFiltreIndiv, unitelimitation, .caption = "Type  limitation", .width = 100, .writable = true,                    \
       .help = grid::HelpKind::LimitUnits)                                                                              \
-    X(tFiltreIndiv, performance, .caption = "Limitation", .width = 90, .writable = true, .editDigits = true)           \
+    X(tFiltreIndiv, performance, .caption = "Limitation", .width = 90, .writable = true, .editDigits = true,           \
+      .editEmptyDigits = true)                                                                                         \
     X(tFiltreIndiv, nofiltre, .caption = "_nofiltre", .visible = false, .locked = true)                                \
     X(tFiltreIndiv, nocourse, .caption = "_nocourse", .visible = false, .locked = true)                                \
     X(tFiltreIndiv, categories, .caption = "_catégories", .visible = false, .writable = true)                          \

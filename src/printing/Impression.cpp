@@ -11,6 +11,38 @@ namespace qp::printing
 
 cImpression::cImpression(Interaction &ui, QString cheminBase) : m_ui(ui), m_base(std::move(cheminBase)) {}
 
+cImpression::~cImpression() = default;
+
+void cImpression::CreerBaseImpression()
+{
+    commencerAttente();
+    m_base.CreerBaseImpression();
+}
+
+void cImpression::commencerAttente()
+{
+    if (m_attenteNommee && !m_attente)
+        m_attente = std::make_unique<AttenteImpression>(m_ui, *m_attenteNommee);
+}
+
+bool cImpression::avancerAttente(qsizetype fait, qsizetype total)
+{
+    commencerAttente();
+    return !m_attente || m_attente->avancer(fait, total);
+}
+
+cImpression::AttentePreparation::AttentePreparation(cImpression &moteur, const QString &message) : m_moteur(moteur)
+{
+    m_moteur.m_attente.reset();
+    m_moteur.m_attenteNommee = message;
+}
+
+cImpression::AttentePreparation::~AttentePreparation()
+{
+    m_moteur.m_attente.reset();
+    m_moteur.m_attenteNommee.reset();
+}
+
 void cImpression::Imprime(Imprimable &objet, const PrintRequest &demande)
 {
     if (m_fenetres)

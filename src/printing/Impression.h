@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace qp
 {
@@ -18,6 +20,8 @@ class Interaction;
 
 namespace qp::printing
 {
+
+class AttenteImpression;
 
 // The one print engine of a run. A command hands it a request (Imprime):
 // the engine opens the options dialog on the request's frame for the printed
@@ -32,6 +36,7 @@ class cImpression
 public:
     // `cheminBase`: the workstation's print database file.
     cImpression(Interaction &ui, QString cheminBase);
+    ~cImpression();
     cImpression(const cImpression &) = delete;
     cImpression &operator=(const cImpression &) = delete;
 
@@ -55,13 +60,39 @@ public:
     static QVariant ImpAnneeNaissance(const QVariant &naissance, qint16 nbCar);
 
     // The print database, for the preparations of the printed objects.
+    // Making it again starts the wait of the preparation under way.
     BaseImpression &base() { return m_base; }
-    void CreerBaseImpression() { m_base.CreerBaseImpression(); }
+    void CreerBaseImpression();
     Interaction &ui() { return m_ui; }
 
+    // The wait of the preparation under way (its status text, the wait
+    // pointer and the progress display), for the printed objects whose
+    // preparation finds for itself whether there is anything to print: named
+    // before it prepares, shown only once it knows it has rows, when it makes
+    // the print database again or first moves the progress, so that an empty
+    // print says so before any wait. It ends with the object that named it.
+    class AttentePreparation
+    {
+    public:
+        AttentePreparation(cImpression &moteur, const QString &message);
+        ~AttentePreparation();
+        AttentePreparation(const AttentePreparation &) = delete;
+        AttentePreparation &operator=(const AttentePreparation &) = delete;
+
+    private:
+        cImpression &m_moteur;
+    };
+    // Moves the progress display of the preparation's wait (starting the
+    // wait); false once Escape was pressed.
+    bool avancerAttente(qsizetype fait, qsizetype total);
+
 private:
+    void commencerAttente();
+
     Interaction &m_ui;
     BaseImpression m_base;
+    std::optional<QString> m_attenteNommee;
+    std::unique_ptr<AttenteImpression> m_attente;
     FenetresImpression *m_fenetres = nullptr;
     std::function<reports::ReportPictures()> m_images;
 };

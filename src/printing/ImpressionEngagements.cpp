@@ -1,6 +1,7 @@
 #include "printing/ImpressionEngagements.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/SchemaTypes.h"
 #include "platform/Database.h"
@@ -59,21 +60,54 @@ QList<FieldDef> champsEngagements()
             t("VILLE")};
 }
 
-// The order of the entries grid's column (by its field), as the print sorts:
-// a fixed list, the bib for any other column.
-QString colonneTriEngagements(const QString &champ)
+// The entries grid's columns as the print query reads them: a fixed list,
+// the grid's own fields; the names in French order, as the grid sorts them.
+struct ColonneTriEngagement {
+    QLatin1StringView champ;
+    QLatin1StringView colonne;
+    bool nom = false;
+};
+constexpr ColonneTriEngagement kColonnesTriEngagement[] = {
+    {QLatin1StringView("dossard"), QLatin1StringView("tEngagement_Individuel.dossard")},
+    {QLatin1StringView("nolicence"), QLatin1StringView("tAthlete.nolicence")},
+    {QLatin1StringView("nom"), QLatin1StringView("tAthlete.nom"), true},
+    {QLatin1StringView("prenom"), QLatin1StringView("tAthlete.prenom"), true},
+    {QLatin1StringView("anneenaissance"), QLatin1StringView("tAthlete.anneenaissance")},
+    {QLatin1StringView("sexe"), QLatin1StringView("tAthlete.sexe")},
+    {QLatin1StringView("categorie"), QLatin1StringView("tAthlete.categorie")},
+    {QLatin1StringView("nationalite"), QLatin1StringView("tAthlete.nationalite")},
+    {QLatin1StringView("nodept"), QLatin1StringView("tAthlete.nodept")},
+    {QLatin1StringView("noligue"), QLatin1StringView("tAthlete.noligue")},
+    {QLatin1StringView("typelicence"), QLatin1StringView("tAthlete.typelicence")},
+    {QLatin1StringView("pratiquant"), QLatin1StringView("tAthlete.pratiquant")},
+    {QLatin1StringView("codeetranger"), QLatin1StringView("tAthlete.codeetranger")},
+    {QLatin1StringView("nomequipe"), QLatin1StringView("tEquipe.nomequipe"), true},
+    {QLatin1StringView("indiceequipe"), QLatin1StringView("tEquipe.indiceequipe")},
+    {QLatin1StringView("typeparticipant"), QLatin1StringView("tEquipe.typeparticipant")},
+    {QLatin1StringView("commentaire"), QLatin1StringView("tEngagement_Individuel.commentaire")},
+    {QLatin1StringView("hc"), QLatin1StringView("tEngagement_Individuel.hc")},
+    {QLatin1StringView("typeengagement"), QLatin1StringView("tEngagement_Individuel.typeengagement")},
+    {QLatin1StringView("perfengagement"), QLatin1StringView("tEngagement_Individuel.perfengagement")},
+    {QLatin1StringView("perfengagementn"), QLatin1StringView("tEngagement_Individuel.perfengagementn")},
+    {QLatin1StringView("cotisationpaye"), QLatin1StringView("tEngagement_Individuel.cotisationpaye")},
+    {QLatin1StringView("certifmedicalfourni"), QLatin1StringView("tEngagement_Individuel.certifmedicalfourni")},
+    {QLatin1StringView("invite"), QLatin1StringView("tEngagement_Individuel.invite")},
+    {QLatin1StringView("noengagement"), QLatin1StringView("tEngagement_Individuel.noengagement")},
+};
+
+// The order of the entries grid, by its column's field: the club column
+// as the grid shows it (the print label of the real club, or the name of the
+// athlete's club); the bib for a field the grid does not have.
+QString colonneTriEngagements(const QString &champ, bool libellesClub)
 {
     const QString c = champ.toLower();
-    if (c == QLatin1String("nom") || c == QLatin1String("nomprenom"))
-        return QStringLiteral("tAthlete.nom %1, tAthlete.prenom");
-    if (c == QLatin1String("categorie"))
-        return QStringLiteral("tAthlete.categorie %1, tAthlete.sexe");
-    if (c == QLatin1String("equipe") || c == QLatin1String("nomequipe") || c == QLatin1String("noequipe"))
-        return QStringLiteral("tEquipe.nomequipe %1, tEquipe.indiceequipe");
-    if (c == QLatin1String("nolicence"))
-        return QStringLiteral("tAthlete.nolicence");
-    if (c == QLatin1String("noengagement"))
-        return QStringLiteral("tEngagement_Individuel.noengagement");
+    if (c == QLatin1String("nomclub"))
+        return (libellesClub ? QStringLiteral("tClub.libimpclubmsl")
+                             : QStringLiteral("(SELECT c.nomclub FROM tClub c WHERE c.noclub = tAthlete.noclub)")) +
+               names::kCollate;
+    for (const ColonneTriEngagement &t : kColonnesTriEngagement)
+        if (c == t.champ)
+            return QString(t.colonne) + (t.nom ? QString(names::kCollate) : QString());
     return QStringLiteral("tEngagement_Individuel.dossard");
 }
 
@@ -115,8 +149,10 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintReques
 {
     const OptionsEngagements &options = demande.engagements;
     const SqlStatement &filtre = demande.filtre;
-    // The club's print label stands for the team when the competition prints
-    // club labels and the team column is not asked with its number.
+    // The print label of the athlete's real club (a transferred athlete's
+    // own, whatever team he runs for) stands for the team when the
+    // competition prints club labels and the team column is not asked with
+    // its number.
     const bool club = libellesClub(demande) && !options.isFiltreImpressionEquipe;
     const QString equipe = QStringLiteral("(COALESCE(tEquipe.nomequipe, '') || ' ' || "
                                           "COALESCE(CAST(tEquipe.indiceequipe AS TEXT), ''))");
@@ -147,7 +183,7 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintReques
             "tEpreuveCompetitionInd.noepreuvecompetition = tEngagement_Individuel.noepreuvecompetition "
             "LEFT JOIN tAthlete ON tAthlete.noathlete = tEngagement_Individuel.noathlete "
             "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
-            "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
+            "LEFT JOIN tClub ON tClub.noclub = tAthlete.noclubreel WHERE ");
     if (demande.competitionEntiere()) {
         s.sql += QStringLiteral("tEpreuveCompetitionInd.nocompetition = ?");
         s.params << demande.noCompetition;
@@ -167,11 +203,11 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintReques
         ordre << QStringLiteral("Equipe");
     else
         ordre << QStringLiteral("tEpreuveCompetitionInd.nomepreuve, tEpreuveCompetitionInd.noepreuvecompetition");
-    const QString sens = demande.triGrille.decroissant ? QStringLiteral("DESC") : QString();
-    QString colonne = colonneTriEngagements(demande.triGrille.champ);
-    colonne = colonne.contains(QStringLiteral("%1")) ? colonne.arg(sens) + QLatin1Char(' ') + sens
-                                                     : colonne + QLatin1Char(' ') + sens;
-    ordre << colonne << QStringLiteral("tEngagement_Individuel.noengagement");
+    // Then the entries grid's order (ChampTri, TriDecroissant), the entry as
+    // the grid's tie-break; the dialog's sort plays no part.
+    ordre << colonneTriEngagements(demande.triGrille.champ, libellesClub(demande)) +
+                 (demande.triGrille.decroissant ? QStringLiteral(" DESC") : QString())
+          << QStringLiteral("tEngagement_Individuel.noengagement");
     s.sql += QStringLiteral(" ORDER BY ") + ordre.join(QStringLiteral(", "));
     return s;
 }

@@ -471,7 +471,8 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
                                                .impPlaceMax = options.impPlaceMax,
                                                .impNomFiltreSelected = options.impNomFiltreSelected,
                                                .uniteAllure = course.uniteAllure,
-                                               .formatPerf = course.formatPerf});
+                                               .formatPerf = course.formatPerf,
+                                               .relais = estRelais(m_db, demande.noCourse)});
     {
         Transaction ecriture(base.bdd());
         auto imprime1 = base.ecrire(TableImpression::tImprime1);
@@ -534,13 +535,15 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     return true;
 }
 
-// The dialog's place range ends here: the places of DNF, DQ, DNS and NM
-// count, so that a race printed as the dialog opens keeps those rows.
+// The dialog's place range ends here, at the last ranked place: a DNF, DQ,
+// DNS or NM code is no place to propose (a range up to 9999992 reads as
+// nonsense). The status rows still print with a range that reaches the
+// last ranked place of their race (RemplissageResultatsInd).
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
-                       QStringLiteral("WHERE "),
-                   {}};
+                       QStringLiteral("WHERE tResultat.place <= ? AND "),
+                   {kPlaceMaxi}};
     q += scopeCondition(demande);
     return m_db.scalar(q.sql, q.params).toInt();
 }

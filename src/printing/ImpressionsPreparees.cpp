@@ -1,7 +1,7 @@
 #include "printing/ImpressionsPreparees.h"
 
 #include "platform/Interaction.h"
-#include "printing/AttenteImpression.h"
+#include "printing/Impression.h"
 #include "printing/reports/ReportDesign.h"
 
 namespace qp::printing
@@ -27,7 +27,8 @@ reports::ReportDesign *ImpressionsPreparees::Imprime(cImpression &moteur, const 
         etat = reports::ReportDesign::loadNamed(sorte->etat);
     bool prepare = false;
     {
-        AttenteImpression attente(m_ui, sorte->attente);
+        // Shown once the preparation finds rows to print.
+        cImpression::AttentePreparation attente(moteur, sorte->attente);
         prepare = sorte->preparation(m_db, moteur, demande, *etat);
     }
     if (!prepare) {

@@ -20,15 +20,16 @@ namespace qp::printing
 // The preparation of a print: from the working database and the request
 // alone, it fills the print database through the engine (CreerBaseImpression,
 // the heading and data tables) and shapes the design; it shows no window
-// and answers false when there is nothing to print.
+// and answers false when there is nothing to print, before it makes the
+// print database again (which starts the wait).
 using Preparation =
     std::function<bool(Database &db, cImpression &moteur, const PrintRequest &demande, reports::ReportDesign &etat)>;
 
 // The printed object of the prints that are a code, a design and a
 // preparation: adding a print is one call of `ajouter`. It keeps each design
 // from one print to the next, shows the preparation's wait message in the
-// status bar, and says "Aucune donnée à imprimer !" when the preparation
-// found nothing.
+// status bar once the preparation found rows to print, and says "Aucune
+// donnée à imprimer !" when it found nothing.
 class ImpressionsPreparees : public Imprimable
 {
 public:

@@ -52,7 +52,12 @@ QString cleListeEquipes(const PrintRequest &demande)
     case Portee::Course:
         break;
     }
-    return QString::number(demande.noCourse) + QStringLiteral("_6");
+    return cleEquipesCourse(demande.noCourse);
+}
+
+QString cleEquipesCourse(qint32 noCourse)
+{
+    return QString::number(noCourse) + QStringLiteral("_6");
 }
 
 } // namespace qp::printing

@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "printing/PrintCodes.h"
 #include "reference/ListFillers.h"
+#include "rules/CriteresQualif.h"
 #include "rules/ReglesEquipe.h"
 
 #include <QPageLayout>
@@ -77,6 +78,8 @@ struct PrintRequest {
     // Ekiden team results and qualified teams: the filters of the event's
     // team results page, so that the print shows the teams the page shows.
     rules::CriteresFiltreEquipe criteresEquipes{};
+    // Qualified lists: the order of the criteria grid of the race that prints.
+    rules::TriQualif triCriteres{};
     // Podium print: 0 individual, 2 team podiums; -1 both (the Ekiden
     // podiums in an Ekiden competition).
     qint8 typePodium = -1;
@@ -110,5 +113,7 @@ CadreImpression cadreImpression(TypeImpression code, reference::TypeGestion gest
 // "12_6" the teams with a result in race 12, "3_2" the teams entered in
 // event 3, "1_1" the teams of competition 1.
 QString cleListeEquipes(const PrintRequest &demande);
+// The key of the teams with a result in the race: "12_6" for race 12.
+QString cleEquipesCourse(qint32 noCourse);
 
 } // namespace qp::printing

@@ -61,6 +61,8 @@ const char *const kNoms[cNombre] = {"categoriesexe",  "nomepreuve", "nomcourse",
 enum Src {
     sPerformance,
     sPerformanceN,
+    sPerformanceInd,
+    sPerformanceIndN,
     sNoLicence,
     sTpsReelFormate,
     sQualif,
@@ -95,11 +97,11 @@ enum Src {
 };
 
 const char *const kSources[sNombre] = {
-    "performance",   "performancen",   "nolicence", "tpsreelformate", "qualif",         "nocourse",  "noligue",
-    "nodept",        "typeengagement", "dossard",   "nomcourse",      "commentaire",    "ordreedit", "heurecourse",
-    "nomepreuve",    "epreuveduree",   "duree",     "distancecourse", "anneenaissance", "categorie", "sexe",
-    "nomequipe",     "indiceequipe",   "nom",       "prenom",         "nationalite",    "place",     "hc",
-    "epadaptejeune", "categoriesexe",  "nomprenom", "nomequipeindice"};
+    "performance", "performancen", "performanceind", "performanceindn", "nolicence", "tpsreelformate", "qualif",
+    "nocourse",    "noligue",      "nodept",         "typeengagement",  "dossard",   "nomcourse",      "commentaire",
+    "ordreedit",   "heurecourse",  "nomepreuve",     "epreuveduree",    "duree",     "distancecourse", "anneenaissance",
+    "categorie",   "sexe",         "nomequipe",      "indiceequipe",    "nom",       "prenom",         "nationalite",
+    "place",       "hc",           "epadaptejeune",  "categoriesexe",   "nomprenom", "nomequipeindice"};
 
 QString texte(const QVariant &v)
 {
@@ -114,6 +116,23 @@ RemplissageResultatsInd::RemplissageResultatsInd(Database &db, OptionsRemplissag
     : m_db(db), m_options(std::move(options)),
       m_largeurEpreuve(schema::fieldSize(QStringLiteral("tEpreuveCompetitionInd"), QStringLiteral("nomepreuve")))
 {
+}
+
+bool RemplissageResultatsInd::dansPlage(qint64 place, qint64 noCourse)
+{
+    if (place < kCodeDNF)
+        return place <= m_options.impPlaceMax;
+    // A DNF, DQ, DNS or NM row has no rank to compare: it prints when the
+    // range reaches the last ranked place of its race (the range the dialog
+    // proposes), so that a sheet of the whole race lists them too.
+    auto derniere = m_dernieresPlaces.constFind(noCourse);
+    if (derniere == m_dernieresPlaces.cend())
+        derniere = m_dernieresPlaces.insert(
+            noCourse, m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(place), 0) FROM tResultat WHERE nocourse = ? "
+                                                 "AND place <= ?"),
+                                  {noCourse, kPlaceMaxi})
+                          .toLongLong());
+    return m_options.impPlaceMax >= *derniere;
 }
 
 QVariant RemplissageResultatsInd::GetOrdreCategorie(const QString &categorie)
@@ -165,6 +184,9 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     for (const Src s :
          {sNoLicence, sTpsReelFormate, sQualif, sNoLigue, sNoDept, sTypeEngagement, sDossard, sCommentaire, sOrdreEdit})
         copieSeulement[s] = true;
+    // A leg's own time is copied; its number read for the pace of a leg only.
+    copieSeulement[sPerformanceInd] = true;
+    copieSeulement[sPerformanceIndN] = !m_options.relais;
     // Labels the query gives whole go to the print table as they are; their
     // parts are not read, nor the labels themselves unless a count follows
     // them (a team's or a category's places).
@@ -197,7 +219,9 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     CleRupture clePrecedente;
     bool premiere = true;
     qint32 compteur = 0;
+    qint32 lignes = 0; // the batch's rows read
     qint32 ecrites = 0;
+    const bool relais = m_options.relais;
     auto poser = [&table, &cible](Col c, const QVariant &v) {
         if (cible[c] >= 0)
             table.poser(cible[c], v);
@@ -228,9 +252,13 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         const QString nomEpreuveLu = texte(lire(sNomEpreuve));
         const QString noCourseTexte = texte(noCourse);
 
-        copierTel(cPerformance, sPerformance);
+        // A leg prints its own time; the team's cumulative one is not the runner's.
+        copierTel(cPerformance, relais ? sPerformanceInd : sPerformance);
         const QVariant perfN = lire(sPerformanceN);
-        poser(cPerformanceN, perfN.isNull() ? perfN : QVariant(duree ? -perfN.toLongLong() : perfN.toLongLong()));
+        if (relais)
+            poser(cPerformanceN, QVariant());
+        else
+            poser(cPerformanceN, perfN.isNull() ? perfN : QVariant(duree ? -perfN.toLongLong() : perfN.toLongLong()));
         copierTel(cNoLicence, tempsReel ? sTpsReelFormate : sNoLicence);
         copierTel(cQualif, sQualif);
         copierTel(cNoCourse, sNoCourse);
@@ -279,7 +307,9 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         poser(cNationalite, reference::GetLibNationalite(lire(sNationalite)));
 
         const bool hc = Database::fromStored(lire(sHc));
+        ++lignes;
         const QVariant placeCourse = lire(sPlace);
+        const bool placeStatut = !placeCourse.isNull() && placeCourse.toLongLong() >= kCodeDNF;
         const QString performance = texte(lire(sPerformance));
         QVariant place;
         QVariant placeN;
@@ -306,7 +336,8 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                 placeCateg = QStringLiteral("HC");
             else if (!placeCourse.isNull())
                 placeCateg = placeCourse.toString();
-            placeN = placeCourse;
+            // A leg is numbered by its rows, the team's place is not the runner's.
+            placeN = relais ? QVariant(lignes) : placeCourse;
         } else {
             const CleRupture cle{QString(), texte(lire(sNomCourse)), nomEpreuveLu};
             if (premiere || cle != clePrecedente) {
@@ -314,12 +345,20 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                 clePrecedente = cle;
                 premiere = false;
             }
-            if (!placeCourse.isNull() && !hc) {
+            // A status row (DNF, DQ...) was ranked nowhere: it has no place
+            // in its category and takes none.
+            if (!placeCourse.isNull() && !hc && !placeStatut) {
                 const qint32 n = ++parCategorie[categorieSexe.trimmed()];
                 placeCateg = QString::number(n);
             }
-            place = hc ? QVariant(QStringLiteral("HC")) : (placeCourse.isNull() ? QVariant() : placeCourse.toString());
-            placeN = placeCourse;
+            if (relais) {
+                place = placeStatut ? QVariant(QString("")) : QVariant(QString::number(lignes));
+                placeN = lignes;
+            } else {
+                place =
+                    hc ? QVariant(QStringLiteral("HC")) : (placeCourse.isNull() ? QVariant() : placeCourse.toString());
+                placeN = placeCourse;
+            }
         }
         if (!hc && !place.isNull() && place.toString() != QLatin1String("HC") && place.toLongLong() >= kCodeDNF)
             place = QString("");
@@ -330,9 +369,10 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         // Never the empty text: a place in category is a number, "HC" or nothing.
         poser(cPlaceCateg, placeCateg);
 
-        // Pace: the race's duration and the metres run, or the time and the race's distance.
-        const QVariant temps = duree ? lire(sDuree) : perfN;
-        const QVariant distance = duree ? perfN : lire(sDistanceCourse);
+        // Pace: the race's duration and the metres run, or the time (a leg's
+        // own) and the race's distance.
+        const QVariant temps = relais ? lire(sPerformanceIndN) : duree ? lire(sDuree) : perfN;
+        const QVariant distance = duree && !relais ? perfN : lire(sDistanceCourse);
         const std::optional<qint64> allure =
             modeAllure == 0 || modeAllure == 1 ? ValeurAllureVitesse(temps, modeAllure, distance) : std::nullopt;
         if (allure) {
@@ -345,7 +385,7 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
             poser(cAllure, QString(""));
         }
 
-        if (m_options.impPlaceMax == 0 || (!placeN.isNull() && placeN.toLongLong() <= m_options.impPlaceMax)) {
+        if (m_options.impPlaceMax == 0 || (!placeN.isNull() && dansPlage(placeN.toLongLong(), noCourseLu))) {
             table.ecrireLigne();
             ++ecrites;
         }

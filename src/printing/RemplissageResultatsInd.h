@@ -25,6 +25,9 @@ struct OptionsRemplissage {
     QString impNomFiltreSelected;
     QString uniteAllure; // "0" speed in km/h, "1" time per 1000 m
     QString formatPerf;
+    // The race is a leg of an Ekiden: its rows print the leg's own time and
+    // pace, numbered by their order.
+    bool relais = false;
 };
 
 // Writes the rows of tImprime1 of an individual results print from the
@@ -48,12 +51,17 @@ public:
     QVariant GetOrdreCategorie(const QString &categorie);
 
 private:
+    // Whether a row of that race place goes into the range of places printed.
+    bool dansPlage(qint64 place, qint64 noCourse);
+
     Database &m_db;
     OptionsRemplissage m_options;
     int m_largeurEpreuve;
     QHash<QString, QVariant> m_ordres;
     // The distance or duration shown, by the race's value: one text a race.
     QHash<QString, QString> m_distances;
+    // The last ranked place of each race printed.
+    QHash<qint64, qint64> m_dernieresPlaces;
 };
 
 } // namespace qp::printing

@@ -66,12 +66,10 @@ std::optional<Correspondance> chercherCorrespondance(Database &db, const QString
 // Whether an imported row replaces its match: a strictly better
 // performance; a row with a performance beats one without; two rows
 // without one, the newer replaces the older.
+// Both performances known: the new one is strictly better (a smaller time,
+// a longer distance in a duration race).
 bool remplace(const Correspondance &c, const QVariant &perfSource)
 {
-    if (perfSource.isNull())
-        return c.performanceN.isNull();
-    if (c.performanceN.isNull())
-        return true;
     const qint64 signe = c.epreuveDuree ? -1 : 1;
     return signe * perfSource.toLongLong() < signe * c.performanceN.toLongLong();
 }
@@ -185,6 +183,11 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
         std::optional<Correspondance> trouve;
         if (!licence.isEmpty())
             trouve = chercherCorrespondance(m_db, tri, licence, val("nom"), codeSource, nomCourse);
+        // Without a performance on either side nothing can be compared: the
+        // row is written, as a row of its own (a match is never replaced by
+        // it, nor is a stored performance lost).
+        if (trouve && (perfSource.isNull() || trouve->performanceN.isNull()))
+            trouve.reset();
         if (trouve && fautes.isEmpty() && !remplace(*trouve, perfSource)) {
             ++run.contexte.NbValides; // an equal or worse performance: kept as stored
             continue;

@@ -570,4 +570,18 @@ int ValiderPodiums(Database &db, TypePodium type, const QString &texteCle)
     return executerSurGroupe(db, QStringLiteral("UPDATE tPodium SET statutvalid = -1 WHERE "), type, texteCle, true);
 }
 
+QString TexteNbPodium(qint64 n, qint64 i)
+{
+    const auto pluriel = [](qint64 nombre) { return nombre > 1 ? QStringLiteral("s") : QString(); };
+    QString texte = QString::number(n) + QStringLiteral(" podium") + pluriel(n);
+    if (n == 0)
+        return texte;
+    if (i == n)
+        return texte + QStringLiteral(" validé") + pluriel(n);
+    // The blank goes before the comma, not after: the counter's own text.
+    texte += QStringLiteral(" ,");
+    texte += i > 0 ? QStringLiteral("seulement ") + QString::number(i) : QStringLiteral("aucun");
+    return texte + QStringLiteral(" validé") + pluriel(i);
+}
+
 } // namespace qp::records

@@ -110,4 +110,8 @@ qint64 DupliquerPodium(Database &db, qint64 noPodium);
 // Every podium of the group validated, in one transaction.
 int ValiderPodiums(Database &db, TypePodium type, const QString &cle);
 
+// "3 podiums ,seulement 1 validé": the podiums of a group and those
+// validated.
+QString TexteNbPodium(qint64 podiums, qint64 valides);
+
 } // namespace qp::records

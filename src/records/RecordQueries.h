@@ -28,8 +28,8 @@ struct RecordsEpreuve {
 SqlStatement GetRequeteRecordEpreuve(const RecordsEpreuve &records);
 
 // The official categories (neither veteran, master nor "VE"), by Ordre, from
-// `categorie` on (exact comparison), all of them when it is empty; none when
-// it is not among them.
+// `categorie` on (compared without regard to case: "es" starts at ES), all
+// of them when it is empty; none when it is not among them.
 QStringList ListeCategOfficielle(Database &db, const QString &categorie);
 // The same as an IN list to bind; "(?)" with the empty value, which matches
 // no record, when there is none.

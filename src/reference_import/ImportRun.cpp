@@ -115,9 +115,10 @@ ImportOptions ImportOptions::ofFile(const QString &title, const QString &path, c
 QString partialImportText(const QString &path, const QString &logPath)
 {
     return QStringLiteral("Importation du fichier '") + path + QStringLiteral("' terminée.\r\n\r\n") +
-           QStringLiteral("Toutes les données n'ont pas été importées avec succès !\r\n\r\n") +
+           // The double blanks are the program's own text, kept as they are.
+           QStringLiteral("Toutes  les  données n'ont pas été  importées  avec succès!\r\n\r\n") +
            QStringLiteral("Les descriptions des erreurs ainsi que les numéros de ligne\r\n") +
-           QStringLiteral("des enregistrements invalides sont stockés dans le fichier \r\n") + QStringLiteral("'") +
+           QStringLiteral("des enregistrements invalides sont stockés  dans le fichier \r\n") + QStringLiteral("'") +
            logPath + QStringLiteral("'.");
 }
 

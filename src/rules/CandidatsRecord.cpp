@@ -109,7 +109,8 @@ QString TexteNbRecord(int n, int i)
     const QString s = n > 1 ? QStringLiteral("s") : QString();
     QString texte = QString::number(n) + QStringLiteral(" record") + s + QStringLiteral(" identifié") + s;
     if (i < n)
-        texte += QStringLiteral(", ") +
+        // The blank goes before the comma, not after: the counter's own text.
+        texte += QStringLiteral(" ,") +
                  (i > 0 ? QStringLiteral("seulement ") + QString::number(i) : QStringLiteral("aucun")) +
                  QStringLiteral(" en instance d'homologation");
     return texte;

@@ -51,7 +51,7 @@ qint32 DupliquerCandidat(Database &db, qint32 noRecordAthlete);
 // each result left without any candidate.
 void SupprimerCandidats(Database &db, const QList<qint32> &noRecordAthlete);
 
-// "3 records identifiés, seulement 1 en instance d'homologation": the
+// "3 records identifiés ,seulement 1 en instance d'homologation": the
 // candidates shown and those sent for homologation.
 QString TexteNbRecord(int candidats, int enInstance);
 

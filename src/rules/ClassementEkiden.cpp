@@ -377,24 +377,21 @@ BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const 
     return bilan;
 }
 
-QString ConditionsQualifEkiden(Database &db, qint32 noEpreuveEk)
+QString ConditionsQualifEkiden(Database &db, qint32 noEpreuveEk, const TriQualif &tri)
 {
     QString s;
-    QSqlQuery q = db.query(QStringLiteral("SELECT Categorie, Sexe, NbAthleteQInd, PerfMin FROM tQualifCourse "
-                                          "WHERE NoEpreuveCompetition = ? ORDER BY Categorie, NoQualifCourse"),
-                           {noEpreuveEk});
-    while (q.next()) {
+    for (const QualifCourseRow &c : LireCriteresEpreuveEkiden(db, noEpreuveEk, tri)) {
         if (!s.isEmpty())
             s += QStringLiteral("; ");
-        s += q.value(0).toString() + q.value(1).toString() + QStringLiteral("->");
-        const bool nombre = !q.value(2).isNull();
-        const bool perf = !q.value(3).isNull();
+        s += c.categorie + c.sexe + QStringLiteral("->");
+        const bool nombre = !c.nbAthleteQInd.isNull();
+        const bool perf = !c.perfMinNull;
         if (nombre)
-            s += q.value(2).toString();
+            s += c.nbAthleteQInd.toString();
         if (nombre && perf)
             s += QStringLiteral(" ou ");
         if (perf)
-            s += q.value(3).toString();
+            s += c.perfMin;
     }
     return (QStringLiteral("Qualif: ") + s).left(kTailleConditionsQualif);
 }

@@ -7,6 +7,7 @@
 
 #include "core/HelpersSql.h"
 #include "core/Performance.h"
+#include "rules/CriteresQualif.h"
 #include "rules/ReglesEquipe.h"
 #include "rules/TempsEkiden.h"
 
@@ -134,7 +135,8 @@ struct BilanQualifEkiden {
 BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres = {});
 
 // The conditions of the qualified-teams sheet: "Qualif: " and, for each
-// criterion of the event, "SEM->3 ou 1h00'00''", joined by "; "; cut to 255.
-QString ConditionsQualifEkiden(Database &db, qint32 noEpreuveEk);
+// criterion of the event in the order of the criteria grid of the leg that
+// prints, "SEM->3 ou 1h00'00''", joined by "; "; cut to 255.
+QString ConditionsQualifEkiden(Database &db, qint32 noEpreuveEk, const TriQualif &tri = {});
 
 } // namespace qp::rules

@@ -305,6 +305,11 @@ BilanClassementEquipe UpdateFiltre(Database &db, const ReglesEquipe &regles)
 BilanClassementEquipe UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse, bool modeTempsReel)
 {
     Transaction transaction(db);
+    // Newly an adapted youth event: the teams' totals are sums of the
+    // places before, not results typed for them (nothing could be typed
+    // before), and would be kept as such and rank the teams upside down.
+    db.exec(QStringLiteral("UPDATE tResultatEquipe SET placecumul = NULL, placecumuln = NULL WHERE nocourse = ?"),
+            {noCourse});
     BilanClassementEquipe bilan = ClasserEquipes(db, noCourse, {.modeTempsReel = modeTempsReel});
     const BilanClassementEquipe filtres = UpdateFiltre(db, LireReglesEquipe(db, noCourse, modeTempsReel));
     bilan.findings += filtres.findings;

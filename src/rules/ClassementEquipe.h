@@ -59,7 +59,7 @@ BilanClassementEquipe UpdateFiltre(Database &db, const ReglesEquipe &regles);
 
 // UpdatePlaceForEpAdapteJeune: the teams of a race newly saved as an adapted
 // youth event ranked again, the plain ranking then every stored filter, in
-// one transaction.
+// one transaction; their former totals (sums of the former places) go first.
 BilanClassementEquipe UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse, bool modeTempsReel);
 
 } // namespace qp::rules

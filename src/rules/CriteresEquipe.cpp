@@ -61,9 +61,10 @@ std::optional<CriteresEquipe> criteresCourse(Database &db, qint32 noCourse)
 
 bool TestCoherenceCritereEquipe(const CriteresEquipe &c)
 {
-    if (!c.nbHommeMin || !c.nbFemmeMin || !c.nbAthleteComposant)
+    if ((!c.nbHommeMin && !c.nbFemmeMin) || !c.nbAthleteComposant)
         return true;
-    return *c.nbAthleteComposant >= *c.nbHommeMin + *c.nbFemmeMin;
+    // One minimum given: the other counts as none required.
+    return *c.nbAthleteComposant >= c.nbHommeMin.value_or(0) + c.nbFemmeMin.value_or(0);
 }
 
 TextesCriteresEquipe textesCriteresEquipe(const std::optional<CriteresEquipe> &criteres)

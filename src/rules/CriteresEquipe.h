@@ -41,7 +41,8 @@ struct CriteresEquipe {
 std::optional<CriteresEquipe> criteresCourse(Database &db, qint32 noCourse);
 
 // A team of `nbAthleteComposant` must hold at least the minimum numbers of
-// men and women when both are given: false when it cannot.
+// men and women, a minimum not given counting as 0: false when it cannot.
+// Nothing is compared without a team size or without either minimum.
 bool TestCoherenceCritereEquipe(const CriteresEquipe &criteres);
 
 // The texts the race page shows for criteria, or for no reference row.

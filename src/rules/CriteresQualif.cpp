@@ -42,6 +42,7 @@ QualifCourseRow QualifCourseRow::fromFields(const QVariantMap &f)
     r.sexe = f.value(QStringLiteral("sexe")).toString();
     r.nbAthleteQInd = f.value(QStringLiteral("nbathleteqind"));
     r.perfMin = f.value(QStringLiteral("perfmin")).toString();
+    r.perfMinNull = f.value(QStringLiteral("perfmin")).isNull();
     r.perfMinN = f.value(QStringLiteral("perfminn"));
     r.conditionQ = f.value(QStringLiteral("conditionq"));
     r.uniteConditionQ = f.value(QStringLiteral("uniteconditionq")).toString();
@@ -110,9 +111,11 @@ BilanImportQualif remplacerCriteres(Database &db, LienCriteres lien, qint32 nume
 {
     BilanImportQualif bilan;
     bilan.proposes = proposes.size();
-    if (!proposes.isEmpty())
-        db.exec(QStringLiteral("UPDATE tCourse SET NbQEq = ? WHERE NoCourse = ?"),
-                {proposes.first().value(QStringLiteral("nbqeq")), noCourse});
+    if (!proposes.isEmpty()) {
+        const QVariant nbQEq = proposes.first().value(QStringLiteral("nbqeq"));
+        db.exec(QStringLiteral("UPDATE tCourse SET NbQEq = ? WHERE NoCourse = ?"), {nbQEq, noCourse});
+        bilan.nbEquipeQ = nbQEq.isNull() ? 0 : nbQEq.toInt();
+    }
     const QString champLien =
         lien == LienCriteres::Course ? QStringLiteral("NoCourse") : QStringLiteral("NoEpreuveCompetition");
     QString affectations;

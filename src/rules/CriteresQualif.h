@@ -49,6 +49,7 @@ struct QualifCourseRow {
     QString sexe;
     QVariant nbAthleteQInd;
     QString perfMin;
+    bool perfMinNull = true; // no minimum performance stored (Null, not an empty text)
     QVariant perfMinN;
     QVariant conditionQ;
     QString uniteConditionQ;
@@ -79,6 +80,10 @@ struct BilanImportQualif {
     qsizetype remplaces = 0; // own rows overwritten, in the grid's order
     qsizetype ajoutes = 0;
     qsizetype supprimes = 0; // own rows left over, deleted
+    // The race's number of qualified teams once imported: the first
+    // proposal's, a Null one counting 0 (the row keeps it Null); none
+    // without proposal.
+    std::optional<qint32> nbEquipeQ{};
 };
 
 // UpdateQualif: the race's criteria replaced by the proposed ones, in one

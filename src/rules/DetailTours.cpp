@@ -144,7 +144,10 @@ std::optional<QString> VerifierVitesseTour(const QVariant &commentaire, qint32 t
                                            double vitessePrecedente, bool reinit)
 {
     const QString texte = commentaire.toString();
-    if (!(texte.isEmpty() || texte == kAlerteVitesse || texte == kAlerteVitesseAncienne || reinit))
+    // Earlier builds wrote the warning as "Êtes-vous sûr ?": still the
+    // check's own text in the bases they filled, so still lifted.
+    const bool alerte = texte == kAlerteVitesse || texte == QStringLiteral("Êtes-vous sûr ?");
+    if (!(texte.isEmpty() || alerte || reinit))
         return std::nullopt;
     if (typeTour == 0 || typeTour == 2)
         return std::nullopt;

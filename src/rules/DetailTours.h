@@ -33,10 +33,8 @@ inline DistancesTour distancesDe(const ContexteCourse &c)
     return {c.course.distanceDepart, c.course.distanceTour};
 }
 
-// The comment the speed check writes; laps stored by earlier versions carry
-// it misspelt, and the check still owns that text (lifts or rewrites it).
-inline const QString kAlerteVitesse = QStringLiteral("Êtes-vous sûr ?");
-inline const QString kAlerteVitesseAncienne = QStringLiteral("Etes-vous sûr?");
+// The comment the speed check writes, and lifts when the lap is right again.
+inline const QString kAlerteVitesse = QStringLiteral("Etes-vous sûr?");
 // A lap whose speed differs from the previous lap's by more than this factor
 // (either way) is flagged.
 inline constexpr double kFacteurVitesse = 1.8;

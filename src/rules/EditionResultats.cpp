@@ -1,5 +1,6 @@
 #include "rules/EditionResultats.h"
 
+#include "core/Performance.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "rules/RequeteResultats.h"
@@ -21,6 +22,35 @@ bool placeDansPlage(const ContexteCourse &c)
 QVariant plusUn(const QVariant &v)
 {
     return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
+}
+
+bool placeStatut(const QVariant &place)
+{
+    return !place.isNull() && place.toLongLong() >= kCodeDNF;
+}
+
+// The place after the last ranked row of the race: that row's place plus
+// one, or the same place when only hors-concours rows hold it; 1 when no
+// row is ranked.
+qint64 placeApresDerniereClassee(Database &db, const ContexteCourse &c)
+{
+    SelectionResultats s;
+    s.ordre = OrdreResultats::PlaceHc;
+    const bool plage = placeDansPlage(c);
+    std::optional<qint64> derniere;
+    bool classee = false;
+    for (const LigneResultat &r : lireResultats(db, c, s)) {
+        const QVariant p = plage ? r.placePlage : r.place;
+        if (p.isNull() || placeStatut(p))
+            continue;
+        if (!derniere || p.toLongLong() > *derniere) {
+            derniere = p.toLongLong();
+            classee = false;
+        }
+        if (p.toLongLong() == *derniere && !r.hc)
+            classee = true;
+    }
+    return derniere ? *derniere + (classee ? 1 : 0) : 1;
 }
 
 void supprimerDetails(Database &db, const QList<qint64> &noResultats)
@@ -46,7 +76,12 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
                                    {*courante});
             if (q.next()) {
                 const QVariant actuelle = placeDansPlage(c) ? q.value(1) : q.value(0);
-                if (!actuelle.isNull())
+                // After a DNF, DQ, DNS or NM row the next place is the one
+                // after the last ranked row, not the status code plus one
+                // (which would read as the next status).
+                if (placeStatut(actuelle))
+                    nouvelle = placeApresDerniereClassee(db, c);
+                else if (!actuelle.isNull())
                     nouvelle = actuelle.toLongLong() + (Database::fromStored(q.value(2)) ? 0 : 1);
             }
         }
@@ -90,10 +125,15 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
         bool atteinte = false;
         for (const LigneResultat &r : rows) {
             atteinte = atteinte || r.noResultat == *courante;
-            if (atteinte)
-                update.exec({plusUn(plage ? r.placePlage : r.place), r.noResultat});
+            // A status place is no rank: it stays as it is.
+            const QVariant place = plage ? r.placePlage : r.place;
+            if (atteinte && !placeStatut(place))
+                update.exec({plusUn(place), r.noResultat});
         }
     }
+    // Inserted at a status row, the new row follows the last ranked one.
+    if (placeStatut(actuelle))
+        actuelle = QVariant();
     const qint64 no = Ajouter(db, c, courante, actuelle);
     tr.commit();
     return no;
@@ -134,11 +174,17 @@ int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ver
     Transaction tr(db);
     SelectionResultats s;
     s.ordre = OrdreResultats::PlaceField;
-    const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+    std::vector<LigneResultat> rows = lireResultats(db, c, s);
+    // A DNF, DQ, DNS or NM row keeps its status through a shift: the times
+    // move between the other rows only, and a status never lands on a
+    // finisher's row.
+    std::erase_if(rows, [courante](const LigneResultat &r) {
+        return r.noResultat != courante && GetCodeStatutPerf(r.performance).has_value();
+    });
     std::size_t debut = 0;
     while (debut < rows.size() && rows[debut].noResultat != courante)
         ++debut;
-    if (debut == rows.size())
+    if (debut == rows.size() || GetCodeStatutPerf(rows[debut].performance))
         return 0;
     // On a leg whose times are typed leg by leg, the leg times typed move;
     // otherwise the performances (a leg's cumulative times).
@@ -182,7 +228,11 @@ int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ver
 
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse)
 {
-    db.exec(QStringLiteral("UPDATE tResultat SET place = 1 WHERE nocourse = ?"), {noCourse});
+    // A DNF, DQ, DNS or NM row keeps its status place, as the numbering
+    // gives it: it is no finisher.
+    db.exec(QStringLiteral("UPDATE tResultat SET place = 1 WHERE nocourse = ? AND UPPER(COALESCE(performance, '')) "
+                           "NOT IN ('DNF', 'DQ', 'DNS', 'NM')"),
+            {noCourse});
 }
 
 void EffaceTemps(Database &db, const ContexteCourse &c)

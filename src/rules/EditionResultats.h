@@ -26,17 +26,19 @@ using LigneCourante = std::optional<qint64>;
 // Writes a new result row after the row `courante`: the place `place` when
 // given, else the place that follows the current row's (the same place after
 // a hors-concours row, 1 when the current row has none or there is no
-// current row; always 1 in an event adapted for young athletes). In the
-// workstation's range the place goes to `placeplage` with the range number.
+// current row, the place after the last ranked row when the current row is
+// a DNF, DQ, DNS or NM; always 1 in an event adapted for young athletes). In
+// the workstation's range the place goes to `placeplage` with the range number.
 // Answers the new row's number.
 qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place = {});
 
 // "Nouveau": a new row after the last row in place order.
 qint64 AjouterEnFin(Database &db, const ContexteCourse &c);
 
-// Inserts a row at the row `courante`: that row and the rows after it move
-// down one place, in one transaction, and the new row takes the place the
-// current row had. Answers the new row's number.
+// Inserts a row at the row `courante`: that row and the ranked rows after it
+// move down one place, in one transaction, and the new row takes the place
+// the current row had (at a status row, the place after the last ranked
+// row). Answers the new row's number.
 qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante);
 
 // Deletes results and their lap details, then (unless the workstation's
@@ -52,12 +54,15 @@ int SupprimerTout(Database &db, const ContexteCourse &c);
 // Shifts the performances by one row in place order from the row `courante`:
 // toward the end (`versLaFin`) the current row is left without time and the
 // last row's time is lost; toward the start the last row is left without time.
+// The DNF, DQ, DNS and NM rows keep their status: they are passed over, and a
+// shift from one of them moves nothing.
 // On a relay leg the times typed move and the teams' other times follow
 // (SuivreTempsModifies), in the same transaction; answers the leg times left
 // empty under the previous leg's time (0 for an individual race).
 int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin);
 
-// Every result of the race at place 1 (event adapted for young athletes).
+// Every result of the race at place 1 (event adapted for young athletes),
+// except the DNF, DQ, DNS and NM rows, which keep their status place.
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse);
 
 // Empties the performances and times of the race (and the lap details of a

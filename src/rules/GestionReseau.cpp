@@ -174,6 +174,12 @@ void GestionReseau::libererAutres(qint32 noCourse, qint32 garder)
               {noCourse, garder, m_poste});
 }
 
+void GestionReseau::libererCourse(const QVariant &noCourse, qint32 garder)
+{
+    m_db.exec(QStringLiteral("UPDATE tGestionReseau SET Poste = '' WHERE NoCourse = ? AND NoGestionReseau <> ?"),
+              {noCourse, garder});
+}
+
 bool GestionReseau::resultatsDansPlage(qint32 noCourse, qint16 numero) const
 {
     return m_db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ? AND NoPlageResultat = ?"),
@@ -233,18 +239,17 @@ Finding GestionReseau::refusResultat(qint32 noGestionReseau, bool libreRefuse) c
 
 std::optional<Finding> GestionReseau::UseReseauPlageResultat(qint32 noGestionReseau)
 {
-    if (m_poste.isEmpty())
-        return Finding{message::kPosteInconnu};
     Transaction transaction(m_db);
-    const int pris = m_db.exec(QStringLiteral("UPDATE tGestionReseau SET Poste = ? WHERE NoGestionReseau = ? "
-                                              "AND NoCourse IS NOT NULL AND COALESCE(Poste, '') = '' "
-                                              "AND COALESCE(PlageResultatCloture, 0) = 0"),
-                               {m_poste, noGestionReseau});
-    const std::optional<PlageReseau> plage = lire(noGestionReseau);
-    // Holding it already is no refusal: the claim is what the user wanted.
-    if (pris == 0 && !(plage && plage->estPlageResultat() && !plage->cloturee && memePoste(plage->poste, m_poste)))
-        return refusResultat(noGestionReseau, false);
-    libererAutres(*plage->noCourse, noGestionReseau);
+    // Held by somebody, this workstation included, the range is refused:
+    // of two workstations claiming it at once, the one whose write comes
+    // second finds it taken.
+    if (m_db.exec(QStringLiteral("UPDATE tGestionReseau SET Poste = ? WHERE NoGestionReseau = ? "
+                                 "AND COALESCE(Poste, '') = ''"),
+                  {m_poste, noGestionReseau}) == 0)
+        return Finding{lire(noGestionReseau) ? message::kNoPlageUtilise : message::kPlageIntrouvable};
+    libererCourse(
+        m_db.scalar(QStringLiteral("SELECT NoCourse FROM tGestionReseau WHERE NoGestionReseau = ?"), {noGestionReseau}),
+        noGestionReseau);
     transaction.commit();
     return std::nullopt;
 }
@@ -291,7 +296,8 @@ std::optional<Finding> GestionReseau::OpenReseauPlageResultat(qint32 noGestionRe
     const qint32 noCourse =
         m_db.scalar(QStringLiteral("SELECT NoCourse FROM tGestionReseau WHERE NoGestionReseau = ?"), {noGestionReseau})
             .toInt();
-    libererAutres(noCourse, noGestionReseau);
+    // Reopened, the range is claimed as "Utiliser la plage" claims one.
+    libererCourse(noCourse, noGestionReseau);
     // The race's places counted the closed ranges: they go with the reopening.
     EffacePlace(m_db, noCourse);
     transaction.commit();

@@ -103,9 +103,9 @@ public:
     // outside 1 to 32767, 1188 the number is taken in the race, 1189 results
     // use the range to renumber, 1190 it is gone, 1196 no workstation name.
     std::optional<Finding> AddPlageResultat(qint32 noCourse, qint32 noModifier, qint64 numero);
-    // UseReseauPlageResultat: claims a free, open range; this workstation's
-    // other ranges of the race become free (other workstations keep theirs).
-    // Refused: 1190 gone, 1191 held by another workstation (named), 1192 closed.
+    // UseReseauPlageResultat: claims a range held by nobody, and frees every
+    // other range of its race, whichever workstation held it. Refused: 1190
+    // gone, 1188 held by a workstation (this one too).
     std::optional<Finding> UseReseauPlageResultat(qint32 noGestionReseau);
     // FreeReseauPlageResultat: frees the range this workstation holds.
     // Refused: 1190, 1191, 1193 (held by nobody).
@@ -113,9 +113,9 @@ public:
     // ClotureReseauPlageResultat: closes a range held by this workstation or
     // by nobody. Refused: 1190, 1191, 1192 (closed already).
     std::optional<Finding> ClotureReseauPlageResultat(qint32 noGestionReseau);
-    // OpenReseauPlageResultat: reopens a closed range, claims it (freeing this
-    // workstation's other ranges of the race) and erases every place of the
-    // race, all in one transaction. Refused: 1190, 1198 (not closed).
+    // OpenReseauPlageResultat: reopens a closed range, claims it (freeing the
+    // other ranges of the race) and erases every place of the race, all in
+    // one transaction. Refused: 1190, 1198 (not closed).
     std::optional<Finding> OpenReseauPlageResultat(qint32 noGestionReseau);
     // DeleteReseauPlageSaisie: deletes a range, whoever holds it, unless it is
     // a result range that results use (1189). A range already gone is fine.
@@ -129,6 +129,8 @@ private:
     // Why a conditional change of a result range found no row to change.
     Finding refusResultat(qint32 noGestionReseau, bool libreRefuse) const;
     void libererAutres(qint32 noCourse, qint32 garder);
+    // A claim: every range of the race but `garder` becomes free, whoever held it.
+    void libererCourse(const QVariant &noCourse, qint32 garder);
 
     Database &m_db;
     QString m_poste;

@@ -133,7 +133,7 @@ QStringList CoursesJusqua(Database &db, qint32 noEpreuveEk, qint32 jusquA)
     return noms;
 }
 
-FeuilleQualifEkiden LignesQualifiesEkiden(Database &db, const PorteeEquipesEkiden &portee)
+FeuilleQualifEkiden LignesQualifiesEkiden(Database &db, const PorteeEquipesEkiden &portee, const TriQualif &triCriteres)
 {
     FeuilleQualifEkiden feuille;
     PorteeEquipesEkiden p = portee;
@@ -157,7 +157,7 @@ FeuilleQualifEkiden LignesQualifiesEkiden(Database &db, const PorteeEquipesEkide
             continue;
         premiereCourse.insert(ep, c.value(QStringLiteral("nocourse")).toInt());
         QVariantMap l = c;
-        l.insert(QStringLiteral("condqualif"), ConditionsQualifEkiden(db, ep));
+        l.insert(QStringLiteral("condqualif"), ConditionsQualifEkiden(db, ep, triCriteres));
         feuille.epreuves << l;
     }
     for (const EquipeEkidenRow &e : GetEquipesEkiden(db, p)) {

@@ -47,6 +47,7 @@ struct FeuilleQualifEkiden {
     QList<QVariantMap> epreuves;
     QList<QVariantMap> equipes;
 };
-FeuilleQualifEkiden LignesQualifiesEkiden(Database &db, const PorteeEquipesEkiden &portee);
+FeuilleQualifEkiden LignesQualifiesEkiden(Database &db, const PorteeEquipesEkiden &portee,
+                                          const TriQualif &triCriteres = {});
 
 } // namespace qp::rules

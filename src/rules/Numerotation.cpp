@@ -19,12 +19,14 @@ namespace
 class Compteur
 {
 public:
-    explicit Compteur(qint32 depart) : m_compteur(depart) {}
+    explicit Compteur(qint32 depart, bool tousPremiers = false) : m_compteur(depart), m_tousPremiers(tousPremiers) {}
 
     qint32 place(std::optional<qint32> statut, bool hc)
     {
         if (statut)
             return *statut;
+        if (m_tousPremiers)
+            return 1;
         if (!m_hcAvant)
             ++m_compteur;
         m_hcAvant = hc;
@@ -33,6 +35,7 @@ public:
 
 private:
     qint32 m_compteur;
+    bool m_tousPremiers;
     bool m_hcAvant = false;
 };
 
@@ -55,8 +58,9 @@ namespace
 // Null when it cannot be a status text, `place`, `hc`) and answers their
 // count. A whole race goes through here: the rows are read once, straight
 // from the engine, and only the places that change are written, by one
-// prepared statement.
-int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool depuisPremierePlace)
+// prepared statement. `tousPremiers`: every row not a status row at place 1.
+int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool depuisPremierePlace,
+              bool tousPremiers = false)
 {
     struct Ecriture {
         qint64 noResultat;
@@ -72,7 +76,7 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool d
             const QVariant lue = q.value(2);
             if (!compteur) {
                 // An empty place counts as 0.
-                compteur.emplace(depuisPremierePlace ? static_cast<qint32>(q.integer(2)) - 1 : 0);
+                compteur.emplace(depuisPremierePlace ? static_cast<qint32>(q.integer(2)) - 1 : 0, tousPremiers);
             }
             const std::optional<qint32> statut = q.isNull(1) ? std::nullopt : GetCodeStatutPerf(q.text(1));
             const qint32 place = compteur->place(statut, !q.isNull(3) && q.integer(3) != 0);
@@ -131,7 +135,11 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
             break;
         }
     }
-    n.lignes = numeroter(db, course.noCourse(), sqlNumerotation(course, selection), depuisPremiere);
+    // In an event adapted for young athletes every finisher is placed first,
+    // however the places are asked for (a status row keeps its status): the
+    // teams are then ranked on the results typed for them.
+    n.lignes = numeroter(db, course.noCourse(), sqlNumerotation(course, selection), depuisPremiere,
+                         course.course.epAdapteJeune);
     if (options.supprimerPodiums)
         records::SupprimerPodiumsCourse(db, records::GroupePodium::ResultatsCourse, course.noCourse());
     tr.commit();
@@ -146,14 +154,17 @@ Numerotation CalculerPlace(Database &db, qint32 noCourse, const OptionsNumerotat
 int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
 {
     Transaction tr(db);
-    const int lignes = numeroter(db, noCourse,
-                                 {QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
-                                                 "r.performance END, r.place, e.hc "
-                                                 "FROM tEngagement_Individuel e JOIN tResultat r "
-                                                 "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
-                                                 "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
-                                  {noCourse}},
-                                 false);
+    const int lignes =
+        numeroter(db, noCourse,
+                  {QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
+                                  "r.performance END, r.place, e.hc "
+                                  "FROM tEngagement_Individuel e JOIN tResultat r "
+                                  "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                  "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
+                   {noCourse}},
+                  false,
+                  Database::fromStored(
+                      db.scalar(QStringLiteral("SELECT epadaptejeune FROM tCourse WHERE nocourse = ?"), {noCourse})));
     tr.commit();
     return lignes;
 }

@@ -47,7 +47,7 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
 {
     QList<bool> pris(kMaxRelaisEquipe + 1, false);
     qint32 nbRelais = 0;
-    QVariant dernierDossard; // of the highest position holding a bib
+    QVariant dernierDossard; // of the last leg, the highest position
     {
         QSqlQuery q = db.query(QStringLiteral("SELECT OrdreAthlete, Dossard FROM tCompositionRelais "
                                               "WHERE NoEngagement = ? ORDER BY OrdreAthlete, NoCompositionRelais"),
@@ -57,8 +57,7 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
             const qint64 ordre = q.value(0).toLongLong();
             if (IsOrdreRelaisValide(ordre))
                 pris[ordre] = true;
-            if (!q.value(1).isNull())
-                dernierDossard = q.value(1);
+            dernierDossard = q.value(1);
         }
     }
     int ordre = 0;

@@ -49,8 +49,8 @@ struct RelaisAjoute {
 // bibs the leg wears its team's tens + its position, the team's tens being
 // those of its legs' bibs, else the first block above the event's highest
 // bib (with a range, the highest bib inside it; the range's first ten when
-// it holds none). Without, it wears the bib of the team's last leg that has one (0
-// when none). Throws 815 when the nine positions are taken and 656 when the
+// it holds none). Without, it wears the bib of the team's last leg (0 when
+// the team has no leg or its last leg has no bib). Throws 815 when the nine positions are taken and 656 when the
 // automatic bib lies outside this workstation's range; nothing is written.
 RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement, const OptionsRelais &options);
 

@@ -278,7 +278,10 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
         cumul.performanceCumul =
             sommePerf != 0 ? QVariant(FormaterPerformanceEquipe(masque, sommePerf, findings)) : QVariant();
         // In an adapted youth event the result typed for the team stays.
-        if (regles.epAdapteJeune && !row.placeCumulN.isNull()) {
+        // The mark of a team once incomplete ("Nc") is no result typed: the
+        // team now complete would rank first on it.
+        if (regles.epAdapteJeune && !row.placeCumulN.isNull() &&
+            row.placeCumulN.toDouble() < double(kPerformanceVide)) {
             cumul.placeCumul = row.placeCumul;
             cumul.placeCumulN = row.placeCumulN;
         } else {

@@ -57,13 +57,11 @@ struct Requete : SqlStatement {
         if (!value.isEmpty())
             et(condition, value);
     }
-    // One named team, or every named one (the total of the team lines); the
-    // category and sex when given.
+    // One named team, or every team (the total: unnamed teams too, which
+    // have no line of their own); the category and sex when given.
     void equipeCategorieSexe(const QString &nomEquipe, const QString &categorie, const QString &sexe)
     {
-        if (nomEquipe.isEmpty())
-            et(QStringLiteral("COALESCE(q.nomequipe, '') <> ''"));
-        else
+        if (!nomEquipe.isEmpty())
             et(QStringLiteral("e.noequipe IN (SELECT noequipe FROM tEquipe WHERE nomequipe = ?)"), nomEquipe);
         siTexte(QStringLiteral("a.categorie = ?"), categorie);
         siTexte(QStringLiteral("a.sexe = ?"), sexe);
@@ -267,7 +265,6 @@ qint64 StatistiquesEngagement::GetNbEngageFromEquipe(const QString &nomEquipe, c
     Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kEngages +
                   QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe ") + parCompetition(nomEquipe),
               {m_noCompetition}};
-    // The total covers the teams that have lines: the named ones.
     q.equipeCategorieSexe(nomEquipe, categorie, sexe);
     return compter(q.sql, q.params);
 }
@@ -421,8 +418,7 @@ ComptesCategorieSexe StatistiquesEngagement::GetComptesEngageEquipe() const
 {
     return comptesCategorieSexe(
         QStringLiteral("SELECT q.nomequipe AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") + kEngages +
-            QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe "
-                           "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"),
+            QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"),
         {m_noCompetition});
 }
 
@@ -444,7 +440,7 @@ ComptesCategorieSexe StatistiquesEngagement::GetComptesArrivantEquipe() const
                        "JOIN tAthlete a ON a.noathlete = e.noathlete "
                        "JOIN tEquipe q ON q.noequipe = e.noequipe "
                        "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition "
-                       "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"),
+                       "WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"),
         {m_noCompetition});
 }
 

@@ -143,11 +143,11 @@ public:
     // Counts.
     // Entered athletes of an event (0: the competition).
     qint64 GetNbEngageFromEpreuve(qint32 noEpreuve, const QString &categorie, const QString &sexe) const;
-    // Entered athletes of a named team (empty: every named team).
+    // Entered athletes of a named team (empty: every team, unnamed ones too).
     qint64 GetNbEngageFromEquipe(const QString &nomEquipe, const QString &categorie, const QString &sexe) const;
     // Finishers of a race (0: the competition).
     qint64 GetNbArrivantFromCourse(qint32 noCourse, const QString &categorie, const QString &sexe) const;
-    // Finishers of a named team (empty: every named team).
+    // Finishers of a named team (empty: every team, unnamed ones too).
     qint64 GetNbArrivantFromEquipe(const QString &nomEquipe, const QString &categorie, const QString &sexe) const;
     // Finishers of a race (0: the competition) of a foreign-athlete class.
     qint64 GetNbEtrangerFromCourse(qint32 noCourse, qint32 typeEtranger) const;

@@ -91,7 +91,8 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
     const QList<ColonneStat> colonnes = colonnesParSexe(paires);
 
     // Each row's key: an event or race number, or a team name; the total
-    // row covers the whole competition (every event or race, or every named team).
+    // row covers the whole competition (every event or race, or every entry
+    // or finisher with a team, in a team without name too).
     QList<QVariantMap> lignes;
     QString champCle;
     ComptesCategorieSexe comptes;
@@ -196,9 +197,11 @@ std::optional<TableauStat> TableauStatNiveau(Database &db, qint32 noCompetition,
         if (sexe.isEmpty())
             continue;
         const QVariant point = r.value(QStringLiteral("point"));
-        // A level without points is worth none and shows its code alone.
-        const QString entete =
-            point.isNull() ? niveau : niveau + u'\r' + texteNombreStat(point.toDouble()) + QStringLiteral("pt");
+        // The level's code and the sex it counts, then its points; a level
+        // without points is worth none and shows no points.
+        const QString entete = point.isNull()
+                                   ? niveau + sexe
+                                   : niveau + sexe + u'\r' + texteNombreStat(point.toDouble()) + QStringLiteral("pt");
         paires << ColonneStat{entete, niveau, sexe, point.toDouble()};
     }
     if (paires.isEmpty())
@@ -241,10 +244,12 @@ QString EnteteCourseQualifiable(const QString &nomCourse)
     // The heading field holds 11 characters: beyond, 10 and ".".
     if (nomCourse.size() > 11)
         return nomCourse.left(10).toLower() + u'.';
-    return nomCourse.left(10).toLower() + nomCourse.mid(10);
+    return nomCourse.toLower();
 }
 
-std::optional<TableauQualifiable> TableauStatQualifiable(Database &db, qint32 noCompetition, const FiltreStat &filtre)
+std::optional<TableauQualifiable>
+TableauStatQualifiable(Database &db, qint32 noCompetition, const FiltreStat &filtre,
+                       const std::function<void(qsizetype fait, qsizetype total)> &avancer)
 {
     if (!aDesEpreuvesIndividuelles(db, noCompetition))
         return std::nullopt;
@@ -308,6 +313,8 @@ std::optional<TableauQualifiable> TableauStatQualifiable(Database &db, qint32 no
             remplir(l, QString(), QString(), l.noEquipe.toInt());
             ++i;
         }
+        if (avancer)
+            avancer(i, equipes.size());
     }
     TableauQualifiable::Ligne total;
     total.noLigue = QStringLiteral("Total");

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace qp
@@ -82,6 +83,10 @@ struct TableauQualifiable {
 QString EnteteCourseQualifiable(const QString &nomCourse);
 
 // None when the competition has no individual event.
-std::optional<TableauQualifiable> TableauStatQualifiable(Database &db, qint32 noCompetition, const FiltreStat &filtre);
+// `avancer` is told how far the teams are read (team rows done, teams),
+// as each row is made; nothing is told without an event.
+std::optional<TableauQualifiable>
+TableauStatQualifiable(Database &db, qint32 noCompetition, const FiltreStat &filtre,
+                       const std::function<void(qsizetype fait, qsizetype total)> &avancer = {});
 
 } // namespace qp::rules

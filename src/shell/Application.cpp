@@ -21,6 +21,7 @@
 #include "model/athletes/AthleteSearch.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/cResultat.h"
 #include "platform/Documents.h"
@@ -39,6 +40,7 @@
 #include "shell/FenetreExport.h"
 #include "shell/FenetreRecord.h"
 #include "shell/HelpCommands.h"
+#include "shell/LayoutWidgets.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
@@ -69,6 +71,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 
 namespace qp::shell
 {
@@ -325,6 +328,8 @@ void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCom
                                                             Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         sub->setObjectName(QStringLiteral("fCompetSub"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Shown maximised; restored, it takes the screen's rule.
+        sub->resize(taillePleinEcran(m_window->screen()->size(), m_window->mdiArea()->size()));
     } else {
         sub = qobject_cast<QMdiSubWindow *>(m_compet->parentWidget());
     }
@@ -390,15 +395,31 @@ void Application::ouvrirChrono(quint8 mode)
     QMdiSubWindow *sub = nullptr;
     if (!m_chrono) {
         try {
-            m_chrono = new timing::ChronoWindow(m_base->db(), m_ctx.clock, m_ctx.ui(),
-                                                NomPoste(&m_ctx.settings.store()).GetNomPoste(),
-                                                [this] { return dossiersEchange(); });
+            // The journal of the presses on the workstation's own disk: it
+            // stays writable when the base's shared folder is held or out of
+            // reach, and workstations sharing that folder never meet it.
+            m_chrono = new timing::ChronoWindow(
+                m_base->db(), m_ctx.clock, m_ctx.ui(), NomPoste(&m_ctx.settings.store()).GetNomPoste(),
+                [this] { return dossiersEchange(); }, timing::dossierJournauxChrono());
         } catch (const Error &e) {
             TraiteErreur(m_ctx.ui(), e);
             return;
         }
         m_chrono->setPanneauChrono(
             [this](bool visible) { m_window->statusPanes().setPaneVisible(QStringLiteral("Chrono"), visible); });
+        // The workspace's cell check, with the competition and event chosen
+        // there when it has one (the bib range of this workstation).
+        m_chrono->session().controleCellule = [this](const QString &champ, const QString &valeur, qint64 noChrono) {
+            if (competition::cCompetition *c = m_workspace->competition()) {
+                events::cEpreuve *e = m_workspace->epreuve();
+                return athletes::ControleCelluleChrono(
+                    athletes::contexteCellule(*c, e ? std::optional(e->reglesDossards()) : std::nullopt), champ, valeur,
+                    noChrono);
+            }
+            athletes::CellContext contexte{m_base->db(), m_ctx.ui()};
+            contexte.validation.today = m_ctx.clock.today();
+            return athletes::ControleCelluleChrono(contexte, champ, valeur, noChrono);
+        };
         sub =
             m_window->mdiArea()->addSubWindow(m_chrono, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                             Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -443,6 +464,7 @@ void Application::ouvrirQualifiables()
         sub = m_window->mdiArea()->addSubWindow(m_qualifiables);
         sub->setObjectName(QStringLiteral("fQualifiableSub"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->resize(taillePleinEcran(m_window->screen()->size(), m_window->mdiArea()->size()));
     } else {
         sub = qobject_cast<QMdiSubWindow *>(m_qualifiables->parentWidget());
     }
@@ -569,11 +591,21 @@ void Application::creerImpression()
             return;
         const races::cCourse &course = r->Parent();
         const rules::CompetitionRow &p = course.competition().param();
-        m_fenetresImpression->afficherFiltresResultat({.noCourse = course.NoCourse(),
+        const qint32 noCourse = course.NoCourse();
+        // Closed, the editor shows the race's results page again: its button
+        // counts the filters just kept. Only while that page is the one shown
+        // (the tree may have moved on), its row being typed written first.
+        const auto fermee = [this, noCourse] {
+            results::cResultat *courant = m_workspace->resultat();
+            if (courant && courant->Parent().NoCourse() == noCourse && m_workspace->quitterLignes())
+                courant->Affiche();
+        };
+        m_fenetresImpression->afficherFiltresResultat({.noCourse = noCourse,
                                                        .nomCourse = course.NomCourse(),
                                                        .noCompetition = p.noCompetition,
                                                        .categorieVx = p.categorieVx,
-                                                       .categorieMx = p.categorieMx});
+                                                       .categorieMx = p.categorieMx},
+                                                      fermee);
     });
     // The podium window of the competition or of the selected race.
     const auto ouvrirPodiums = [this](const races::GestionPodium::Ouverture &ouverture) {

@@ -125,13 +125,15 @@ bool individuel(const events::cEpreuve &e)
     return e.typeGestion() == reference::TypeGestion::Individuel;
 }
 
-// The teams of an Ekiden event print as its team results page filters them,
-// its entries in the order of its entries grid.
-void filtresEkiden(PrintRequest &d, const events::cEpreuve &e)
+// The entries of an event print in the order of its entries grid; the
+// teams of an Ekiden event as its team results page filters them.
+void ordreEtFiltresEpreuve(PrintRequest &d, const events::cEpreuve &e)
 {
     if (const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(&e)) {
         d.criteresEquipes = ek->criteresResultats;
         d.triGrille = {ek->triEngagementsEk.field, ek->triEngagementsEk.descending};
+    } else {
+        d.triGrille = {e.triEngagements().field, e.triEngagements().descending};
     }
 }
 
@@ -143,7 +145,7 @@ PrintRequest demandeEpreuve(TypeImpression code, events::cEpreuve &e, Portee por
     d.portee = portee;
     d.noCompetition = e.competition().NoCompetition();
     d.noEpreuve = e.NoEpreuveCompetition();
-    filtresEkiden(d, e);
+    ordreEtFiltresEpreuve(d, e);
     return d;
 }
 
@@ -248,11 +250,15 @@ void CommandesImpression::Imprime(TypeImpression code, Portee depuis)
     // stops the print with its message).
     if (code == T::ResultatIndCourse && m_ws.resultat() && !m_ws.state().donnees().leaveRow(grid::Grille::Resultats))
         return;
+    // A request that no object takes (no event, no race) ends there,
+    // without a print and without a word; the lap details of a race not run
+    // over a fixed duration have nothing to print, and say so.
     const std::optional<std::vector<PrintRequest>> liste = demandes(code, depuis);
     if (!liste)
         return;
     if (liste->empty()) {
-        m_ui.message(QStringLiteral("Aucune donnée à imprimer !"), Buttons::Ok, Icon::Information);
+        if (code == T::DetailCourse || code == T::DetailResultat)
+            m_ui.message(printing::kAucuneDonnee, Buttons::Ok, Icon::Information);
         return;
     }
     printing::cImpression *moteur = m_moteur();
@@ -300,7 +306,8 @@ PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races
     d.noEpreuve = epreuve.NoEpreuveCompetition();
     d.noCourse = course.NoCourse();
     d.plageResultat = course.plageEnVigueur();
-    filtresEkiden(d, epreuve);
+    d.triCriteres = course.triQualif;
+    ordreEtFiltresEpreuve(d, epreuve);
     return d;
 }
 
@@ -411,21 +418,30 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCourse(TypeI
     // The results of the race of the results node, the team results of the
     // race of the team results node, else the selected race.
     switch (code) {
-    case T::ResultatIndCourse:
-    case T::DetailCourse:
-    case T::DetailResultat: {
+    case T::ResultatIndCourse: {
         results::cResultat *r = m_ws.resultat();
-        if (!r || (code != T::ResultatIndCourse && !r->Parent().EpreuveDuree()))
+        if (!r)
             return std::nullopt;
         PrintRequest d = demandeCourse(code, r->Parent(), Portee::Course);
-        if (code == T::ResultatIndCourse) {
-            d.classe = ClasseImprimable::cResultatInd;
-        } else {
-            d.classe = ClasseImprimable::cResDetDuree;
-            if (code == T::DetailResultat) {
-                const results::cResDetDuree *tours = r->cResDetail();
-                d.noResultat = tours ? tours->NoResultat() : std::nullopt;
-            }
+        // A leg's results are the Ekiden's: no real times to print.
+        d.classe = individuel(r->Parent().epreuve()) ? ClasseImprimable::cResultatInd : ClasseImprimable::cResultatEk;
+        return std::vector<PrintRequest>{d};
+    }
+    case T::DetailCourse:
+    case T::DetailResultat: {
+        // The lap details of the race selected, on its node as on its results
+        // page, whether or not a results node was opened before; a race not
+        // run over a fixed duration has none.
+        races::cCourse *course = m_ws.course();
+        if (!course)
+            return std::nullopt;
+        if (!course->EpreuveDuree())
+            return std::vector<PrintRequest>{};
+        PrintRequest d = demandeCourse(code, *course, Portee::Course);
+        d.classe = ClasseImprimable::cResDetDuree;
+        if (code == T::DetailResultat) {
+            const results::cResDetDuree *tours = course->resultat().cResDetail();
+            d.noResultat = tours ? tours->NoResultat() : std::nullopt;
         }
         return std::vector<PrintRequest>{d};
     }

@@ -79,9 +79,9 @@ public:
     // here before enregistrer() gets its commands.
     printing::ImpressionsPreparees &preparees() { return *m_preparees; }
 
-    // Prints `code` from the selected object of `depuis`. Nothing without
-    // that object; "Aucune donnée à imprimer !" when it has no event or race
-    // to take the request.
+    // Prints `code` from the selected object of `depuis`. Nothing, and no
+    // message, without that object or when it has no event or race to take
+    // the request.
     void Imprime(printing::TypeImpression code, printing::Portee depuis);
 
     // The podium window's print: the podiums of a kind (0 individual, 2

@@ -288,6 +288,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_panes->ajusterLargeurs();
         QMdiSubWindow *active = m_mdi->activeSubWindow();
         if (active && active->isVisible())
             active->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "core/StatusMessage.h"
 #include "model/competition/TreeKey.h"
 #include "reference/ui/ChampNumerique.h"
+#include "shell/LayoutWidgets.h"
 #include "shell/WidgetHelpers.h"
 #include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -158,9 +160,9 @@ void OpenDialog::build()
         auto *l = new QTreeWidget;
         l->setObjectName(QStringLiteral("lvwCompet(%1)").arg(i));
         l->setColumnCount(4);
-        l->setHeaderLabels(
-            {i == 0 ? QStringLiteral("Compétitions disponibles") : QStringLiteral("Compétitions sélectionnées"),
-             QStringLiteral("Date"), QStringLiteral("Lieu"), QStringLiteral("DateInv")});
+        // One heading for both lists: the count under each tells them apart.
+        l->setHeaderLabels({QStringLiteral("Compétitions disponibles"), QStringLiteral("Date"), QStringLiteral("Lieu"),
+                            QStringLiteral("DateInv")});
         l->setColumnHidden(ColDateInv, true);
         l->setRootIsDecorated(false);
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -200,7 +202,21 @@ void OpenDialog::build()
         AfficheMessageStatut(m_ui, {}, false);
         close();
     });
-    resize(760, 480);
+    adapterEcran(screen()->size());
+}
+
+void OpenDialog::adapterEcran(const QSize &ecran)
+{
+    // The lists take the size the screen gives them and the dialog fits
+    // them; the user may make it smaller afterwards.
+    const QSize liste = tailleListesOuvrir(ecran);
+    for (QTreeWidget *l : m_listes)
+        l->setMinimumSize(liste);
+    adjustSize();
+    const QSize taille = size();
+    for (QTreeWidget *l : m_listes)
+        l->setMinimumSize(0, 0);
+    resize(taille);
 }
 
 bool OpenDialog::InitForm()

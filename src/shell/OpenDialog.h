@@ -59,6 +59,10 @@ public:
     QPushButton *ouvrirButton() const { return m_ouvrir; }
     QLineEdit *annee() const { return m_annee; }
 
+    // The lists sized for a screen of that size (pixels) and the dialog
+    // fitted to them; done for the dialog's screen when it is made.
+    void adapterEcran(const QSize &ecran);
+
     // Run each time the window becomes the active one (the main menus follow).
     std::function<void()> onActivation;
 

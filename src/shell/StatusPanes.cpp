@@ -2,11 +2,14 @@
 
 #include "shell/ProgressPane.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace qp::shell
 {
@@ -110,6 +113,10 @@ StatusPanes::StatusPanes(QStatusBar *bar) : QObject(bar), m_bar(bar)
     setPaneVisible(QStringLiteral("Lcb"), false);
     setPaneVisible(QStringLiteral("lt"), false);
 
+    // The widths follow the bar's own (at the activation of its window, and
+    // as it is resized).
+    bar->installEventFilter(this);
+
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(1000);
     connect(m_clockTimer, &QTimer::timeout, this, &StatusPanes::refreshClock);
@@ -131,6 +138,25 @@ QLabel *StatusPanes::addLabel(const QString &key, int widthTwips, bool permanent
         m_bar->addWidget(label, 1);
     m_panes.insert(key, label);
     return label;
+}
+
+void StatusPanes::ajusterLargeurs()
+{
+    QWidget *progression = m_panes.value(QStringLiteral("Progression"));
+    progression->setFixedWidth(m_progress->width() + pixels(m_bar, 20));
+    int autres = 0;
+    for (const char *cle : {"Chrono", "Lcb", "Progression", "Time", "Date"})
+        autres += m_panes.value(QLatin1String(cle))->minimumWidth();
+    // At most that width: on a bar too narrow for it, the clock still shows.
+    m_panes.value(QStringLiteral("Operation"))
+        ->setMaximumWidth(std::max(0, m_bar->width() - autres - pixels(m_bar, 100)));
+}
+
+bool StatusPanes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bar && event->type() == QEvent::Resize)
+        ajusterLargeurs();
+    return QObject::eventFilter(watched, event);
 }
 
 QStringList StatusPanes::keys() const

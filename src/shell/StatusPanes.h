@@ -37,10 +37,18 @@ public:
     void setPaneVisible(const QString &key, bool visible);
     bool isPaneVisible(const QString &key) const;
     ProgressPane *progress() const { return m_progress; }
+    // The widths of the main window's activation: "Progression" 20 twips
+    // wider than the progress display, "Operation" the bar's width less the
+    // indicator, progress and clock panes (a hidden indicator counts with
+    // its width) and 100 twips.
+    void ajusterLargeurs();
 
     // The clock of the "Time" and "Date" panes: the context's.
     void setClock(const Clock &clock);
     void refreshClock();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLabel *addLabel(const QString &key, int widthTwips, bool permanent);

@@ -25,28 +25,6 @@ QStringList itemsOf(const QComboBox *combo)
 }
 } // namespace
 
-void rechercheAutoCombo(QComboBox *combo)
-{
-    const bool editable = combo->isEditable() && combo->lineEdit();
-    const QString typed = editable ? combo->lineEdit()->text() : combo->currentText();
-    const auto r = RechercheAutoCombo(typed, itemsOf(combo), editable);
-    combo->setCurrentIndex(r.index);
-    if (!editable)
-        return;
-    QLineEdit *edit = combo->lineEdit();
-    edit->setText(r.text); // with no item found, the typed text stays
-    if (r.selectionLength > 0)
-        edit->setSelection(r.selectionStart, r.selectionLength);
-    else
-        edit->setCursorPosition(int(r.text.size()));
-}
-
-void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text)
-{
-    if (IsToucheAutoCompletion(qtKey, text))
-        rechercheAutoCombo(combo);
-}
-
 QMap<QString, QWidget *> getColControlPage(QWidget *window, QWidget *frame)
 {
     QMap<QString, QWidget *> controls;

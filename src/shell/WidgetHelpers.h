@@ -4,6 +4,7 @@
 
 #include "core/HelpersGrille.h"
 #include "platform/Database.h"
+#include "reference/ui/PickListWidgets.h"
 
 #include <QMap>
 #include <QString>
@@ -17,12 +18,9 @@ class QWidget;
 namespace qp::shell
 {
 
-// Type-ahead of a combo box from its list (letter case ignored): selects
-// the first item beginning with the box's text and, in an editable box,
-// selects the suggested rest.
-void rechercheAutoCombo(QComboBox *combo);
-// The same, run from a key release only for a letter or a digit.
-void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text);
+// The combo type-ahead lives with the other pick-list widgets.
+using reference::autoCompleterCombo;
+using reference::rechercheAutoCombo;
 
 // The named widgets of the window that lie inside the frame, keyed by their
 // name without the type prefix, in lower case ("txtNomCourse" ->

@@ -178,6 +178,14 @@ bool ChronoStore::IsDossardLibre(const QString &dossard) const
                .toLongLong() == 0;
 }
 
+bool ChronoStore::aLaLigne(qint64 noChrono) const
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tChrono WHERE nochrono = ? AND poste = ?)"),
+                {noChrono, m_poste})
+        .toBool();
+}
+
 Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono &s)
 {
     Enregistrement e;
@@ -451,6 +459,10 @@ void ChronoStore::vider()
 
 void ChronoStore::adopterLignesSansPoste()
 {
+    // Looked for first: a write, even of no row, would wait for another
+    // workstation holding the file, and the chronometer would not open.
+    if (!m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tChrono WHERE poste IS NULL)")).toBool())
+        return;
     m_db.exec(QStringLiteral("UPDATE tChrono SET poste = ? WHERE poste IS NULL"), {m_poste});
 }
 

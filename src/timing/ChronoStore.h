@@ -97,6 +97,8 @@ public:
     std::optional<DernierTour> GetDernierTour(qint32 dossard) const;
     // An empty or 0 bib, or one without a row yet.
     bool IsDossardLibre(const QString &dossard) const;
+    // Whether the row is in the file, this workstation's.
+    bool aLaLigne(qint64 noChrono) const;
 
     // Adds the row of one record (and, in lap mode with the common time, the
     // bib's first lap before it), in one transaction. Refusals: 632, 1017,

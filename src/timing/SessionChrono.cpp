@@ -49,13 +49,34 @@ private:
 
 } // namespace
 
-SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste)
-    : m_db(db), m_clock(clock), m_ui(ui), m_store(db, std::move(poste)), m_horloge(clock)
+SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste,
+                             const QString &dossierJournal)
+    : m_db(db), m_clock(clock), m_ui(ui), m_store(db, std::move(poste)), m_horloge(clock),
+      m_journal(dossierJournal, m_store.poste(), db.path())
 {
     m_store.adopterLignesSansPoste();
     m_horloge.reprendre(lireEtat(m_db, m_store.poste()));
     distanceDepart = m_horloge.etat().distanceDepart;
     distanceTour = m_horloge.etat().distanceTour;
+    // The presses a stopped program left in the journal go in first, in
+    // their order, those it had written excepted.
+    const ContenuJournal laisses = m_journal.relire();
+    m_numero = laisses.dernierNumero;
+    m_appuis = laisses.appuis;
+    if (m_appuis.isEmpty())
+        m_journal.vider();
+    else
+        ecrireEnAttente();
+}
+
+void SessionChrono::echecJournal(const Error &e, QList<Error> *plusTard)
+{
+    if (std::exchange(m_journalEnEchec, true))
+        return;
+    if (plusTard)
+        *plusTard << e;
+    else
+        TraiteErreur(m_ui, e);
 }
 
 bool SessionChrono::InitForm(ModeChrono mode)
@@ -125,19 +146,32 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             EtatChrono etat = m_horloge.etat();
             Enregistrement e;
             if (avecAppui) {
-                const AppuiChrono &a = m_appuis.first();
-                SaisieChrono saisie{.dossard = a.dossard,
-                                    .temps = a.temps,
-                                    .dernierTour = a.dernierTour,
-                                    .tempsCommunATous = a.tempsCommunATous,
-                                    .tempsCommun = etat.tempsCommun,
-                                    .nbSaisie = etat.nbSaisie,
-                                    .distances = a.distances};
-                e = m_store.EnregistrerTemps(a.mode, saisie);
-                if (a.mode == ModeChrono::Course)
-                    etat.nbSaisie = e.nbSaisie;
-                if (e.tempsCommun)
-                    etat.tempsCommun = e.tempsCommun;
+                AppuiChrono &a = m_appuis.first();
+                if (a.ecritSous && m_store.aLaLigne(*a.ecritSous)) {
+                    // Written by a program stopped before it could say so.
+                    e.noChrono = *a.ecritSous;
+                } else {
+                    SaisieChrono saisie{.dossard = a.dossard,
+                                        .temps = a.temps,
+                                        .dernierTour = a.dernierTour,
+                                        .tempsCommunATous = a.tempsCommunATous,
+                                        .tempsCommun = etat.tempsCommun,
+                                        .nbSaisie = etat.nbSaisie,
+                                        .distances = a.distances};
+                    e = m_store.EnregistrerTemps(a.mode, saisie);
+                    if (a.mode == ModeChrono::Course)
+                        etat.nbSaisie = e.nbSaisie;
+                    if (e.tempsCommun)
+                        etat.tempsCommun = e.tempsCommun;
+                    // Its row noted (on the disk) before the commit: a journal
+                    // left by a crash after it finds the press written.
+                    try {
+                        m_journal.noterEcriture(a.numero, e.noChrono);
+                        a.ecritSous = e.noChrono;
+                    } catch (const Error &je) {
+                        echecJournal(je, &refus);
+                    }
+                }
             }
             ecrireEtat(m_db, m_store.poste(), etat);
             tr.commit();
@@ -146,7 +180,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             m_etatAEcrire = false;
             if (avecAppui) {
                 resultat.lignes << e.noChrono;
-                m_appuis.removeFirst();
+                finirAppui();
             }
         } catch (const Error &e) {
             if (e.number() == kDatabaseBusyNumber) {
@@ -158,17 +192,29 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
         if (echec) {
             // Refused (or failed): that record is dropped, the others go on.
             if (avecAppui)
-                m_appuis.removeFirst();
+                finirAppui();
             else
                 m_etatAEcrire = false;
             refus << *echec;
         }
     }
+    if (m_appuis.isEmpty())
+        m_journal.vider();
     // The messages once the file is waited for again as usual.
     sansAttente.reset();
     for (const Error &e : refus)
         TraiteErreur(m_ui, e);
     return resultat;
+}
+
+void SessionChrono::finirAppui()
+{
+    try {
+        m_journal.noterFin(m_appuis.first().numero);
+    } catch (const Error &) {
+        // Unmarked, the press is looked up by its row at the next opening.
+    }
+    m_appuis.removeFirst();
 }
 
 void SessionChrono::DemarrerChrono(std::optional<qint64> instant)
@@ -268,6 +314,15 @@ std::optional<qint64> SessionChrono::enregistrer(bool sansTemps, std::optional<q
     // moment the file lets the row in.
     if (!sansTemps)
         a.temps = tempsDeSecondes(m_horloge.ecouleMsA(instant.value_or(m_clock.monotonicMs())) / 1000);
+    // On the workstation's disk before the box lets it go: a press waiting
+    // for the file survives the program's end.
+    a.numero = ++m_numero;
+    try {
+        m_journal.noterAppui(a);
+        m_journalEnEchec = false;
+    } catch (const Error &e) {
+        echecJournal(e);
+    }
     // The bib box is emptied whatever becomes of the record: a refused bib
     // left in it would run into the next one typed.
     dossard.clear();
@@ -396,6 +451,22 @@ void SessionChrono::setDernierTour(bool coche)
 
 bool SessionChrono::modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur)
 {
+    // The cell check sees the field the column shows; the list repeats bibs.
+    const QString champ = colonne == ColonneChrono::Dossard       ? QStringLiteral("dossard")
+                          : colonne == ColonneChrono::Perf        ? QStringLiteral("performance")
+                          : colonne == ColonneChrono::Commentaire ? QStringLiteral("commentaire")
+                                                                  : QString();
+    if (controleCellule && !champ.isEmpty()) {
+        try {
+            if (const std::optional<Finding> refus = controleCellule(champ, valeur, noChrono)) {
+                TraiteErreur(m_ui, messageError(refus->message), {.contexte = refus->context});
+                return false;
+            }
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e);
+            return false;
+        }
+    }
     if (!ecrireAvant())
         return false;
     try {

@@ -5,9 +5,11 @@
 // A command asks its questions before it writes and shows what went wrong
 // after; the Qt window draws this state and hands the user's actions in.
 
+#include "core/Finding.h"
 #include "platform/Error.h"
 #include "timing/ChronoStore.h"
 #include "timing/HorlogeChrono.h"
+#include "timing/JournalChrono.h"
 
 #include <QList>
 #include <QString>
@@ -27,17 +29,6 @@ namespace qp::timing
 // The columns of the grid, in their order.
 enum class ColonneChrono { Dossard, Perf, Tour, TpTour, Commentaire, NoSaisie, Count };
 
-// A record asked for and not yet in the file: what the user had typed and
-// the time read when the key went down.
-struct AppuiChrono {
-    ModeChrono mode = ModeChrono::Course;
-    QString dossard;
-    std::optional<qint32> temps; // hhmmss; none: a row without time
-    bool dernierTour = false;
-    bool tempsCommunATous = false;
-    DistancesTour distances;
-};
-
 // What one pass over the waiting records wrote.
 struct EcritureChrono {
     QList<qint64> lignes;        // the rows written, in the order of the presses
@@ -47,7 +38,11 @@ struct EcritureChrono {
 class SessionChrono
 {
 public:
-    SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste);
+    // With a journal folder, each press is kept in the workstation's journal
+    // (JournalChrono.h) until it is in the file, and the presses a stopped
+    // program left there are written first; without one, waiting presses
+    // live in memory only.
+    SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste, const QString &dossierJournal = {});
 
     // Opens (or switches) the window in the mode. Rows of the other mode are
     // cleared first when the user agrees; false when the switch is refused
@@ -78,10 +73,10 @@ public:
     void RemiseAZero();                                                // F10
     void NouvelleCourse();                                             // F6
     void MemoriserTop(std::optional<qint64> instant = std::nullopt);   // the top of the next race
-    // "Enregistrer temps", Enter: the time is read at once, then written
-    // with the clock's state in one transaction. While another workstation
-    // holds the file the record waits, in its order, for ecrireEnAttente();
-    // it answers no row then.
+    // "Enregistrer temps", Enter: the time is read at once, kept in the
+    // journal, then written with the clock's state in one transaction. While
+    // another workstation holds the file the record waits, in its order, for
+    // ecrireEnAttente(); it answers no row then.
     std::optional<qint64> EnregistrerTemps(std::optional<qint64> instant = std::nullopt);
     std::optional<qint64> Ajouter();              // "Ajouter": a row without time
     bool SupprimerTemps(const QList<qint64> &no); // "Supprimer"
@@ -124,18 +119,29 @@ public:
 
     // The "Chrono" pane of the main window, shown while the clock runs.
     std::function<void(bool)> panneauChrono;
+    // The cell check of the workspace's grids, with the field the cell shows
+    // (a refusal is shown and the cell keeps its value); none: every value
+    // goes on to the row's own checks.
+    std::function<std::optional<Finding>(const QString &champ, const QString &valeur, qint64 noChrono)> controleCellule;
 
 private:
     std::optional<qint64> enregistrer(bool sansTemps, std::optional<qint64> instant);
     void arreter(bool oublierTop);
     void sauver();
+    // The first waiting press is written or refused: it leaves the queue.
+    void finirAppui();
+    // A failure of the journal, told once until it works again.
+    void echecJournal(const Error &e, QList<Error> *plusTard = nullptr);
     Database &m_db;
     const Clock &m_clock;
     Interaction &m_ui;
     ChronoStore m_store;
     HorlogeChrono m_horloge;
+    JournalAppuis m_journal;
     QList<AppuiChrono> m_appuis;
+    qint64 m_numero = 0; // the last press's number in the journal
     bool m_etatAEcrire = false;
+    bool m_journalEnEchec = false;
 };
 
 } // namespace qp::timing

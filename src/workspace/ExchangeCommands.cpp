@@ -77,6 +77,9 @@ struct TextesImport {
     QString confirmation; // before "Voulez-vous continuer ?"
     QString fin;
     QString enCours;
+    // The entries, results and qualifiables imports keep a partial import
+    // (their count box has an OK button only).
+    bool partielGarde = false;
 };
 
 // Runs one import of a chosen file through the driver.
@@ -87,20 +90,21 @@ exchange::IssueImport lancerImport(Database &db, Interaction &ui, const Dossiers
     c.MsgConfirmation = textes.confirmation + kContinuerEchange;
     c.MsgFin = textes.fin;
     c.MsgEnCours = textes.enCours;
-    return exchange::ImporterFichierTexte(db, ui, c, importeur, {.fichierLog = d.fichierLog});
+    return exchange::ImporterFichierTexte(db, ui, c, importeur,
+                                          {.fichierLog = d.fichierLog, .partielGarde = textes.partielGarde});
 }
 
 // Runs one import and tells about unknown licence types; the open
 // competitions are read again after the entries and results files (the bib
 // and time lists only change the race shown, which refreshes itself).
-void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &importeur, const QString &texte,
-              const QString &fin, const QString &enCours, bool relireCompetitions = true)
+void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &importeur, const TextesImport &textes,
+              bool relireCompetitions = true)
 {
     exchange::ContexteFichier c;
     c.Fichier = choisirFichier(ws, d, true);
     if (c.Fichier.isEmpty())
         return;
-    const exchange::IssueImport issue = lancerImport(ws.state().db(), ws.ui(), d, importeur, {texte, fin, enCours}, c);
+    const exchange::IssueImport issue = lancerImport(ws.state().db(), ws.ui(), d, importeur, textes, c);
     if (issue.fin == exchange::FinImport::Termine) {
         if (!c.TypesLicenceInconnus.isEmpty())
             ws.ui().message(
@@ -122,17 +126,22 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
     }
 }
 
-// An exporter's failure: its error, then the dispatcher's one message.
-void echecExport(Interaction &ui, const Error &e)
+// An exporter's failure: its error, then the dispatcher's one message. With
+// a log, the error is noted there instead of shown (the text and qualifiables
+// exporters leave the user with the one message).
+void echecExport(Interaction &ui, const Error &e, const QString &journal = {})
 {
-    TraiteErreur(ui, e);
+    if (journal.isEmpty())
+        TraiteErreur(ui, e);
+    else
+        noterErreur(e, journal, ImportLog::Mode::Replace);
     ui.message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
 }
 
 // Runs an exporter with the wait text in the status bar; once it is over,
 // before a failure is told, the progress goes and "Prêt" comes back. True
-// when it did not fail.
-bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur)
+// when it did not fail. A failure is told as echecExport tells it.
+bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur, const QString &journal = {})
 {
     const auto terminer = [&ui] {
         ui.hideProgress();
@@ -143,7 +152,7 @@ bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur)
         exporteur();
     } catch (const Error &e) {
         terminer();
-        echecExport(ui, e);
+        echecExport(ui, e, journal);
         return false;
     }
     terminer();
@@ -194,7 +203,8 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
         source = std::make_unique<exchange::ExportIndividuel>(ws.state().db(), portee);
     else
         source = std::make_unique<exchange::ExportEkiden>(ws.state().db(), portee);
-    exporterAvecStatut(ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); });
+    exporterAvecStatut(
+        ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); }, d.fichierLog);
 }
 
 const QString kFiltreCompetition = QStringLiteral("Fichier de compétition (*.kzbt)");
@@ -310,10 +320,9 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!importerCompetition(ws.state().db(), ws.ui(), d(), exchange::ModeImportCompetition::Fusion,
                                  c->NoCompetition()))
             return;
+        // The workspace opened again on its competitions shows the merged
+        // data; nothing more is said.
         ws.RefreshListeCompet();
-        // Said once the merged data shows, as a new competition's import says it.
-        ws.ui().message(QStringLiteral("Importation de la compétition terminée avec succès."), Buttons::Ok,
-                        Icon::Information);
     });
     const auto engages = [&ws, d](std::optional<qint32> noEpreuve) {
         competition::cCompetition *c = ws.competition();
@@ -326,9 +335,10 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         else
             importeur = std::make_unique<ekiden::ImportEngagementsEkiden>(
                 athletes::contexteAthlete(*c), noEpreuve.value_or(0), ws.state().ekidenLegs());
-        importer(ws, d(), *importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
-                 QStringLiteral("Importation des engagements terminée avec succès."),
-                 QStringLiteral("Importation des engagements en cours."));
+        importer(ws, d(), *importeur,
+                 {QStringLiteral("Ce traitement opère l'importation des engagements."),
+                  QStringLiteral("Importation des engagements terminée avec succès."),
+                  QStringLiteral("Importation des engagements en cours."), true});
     };
     cmd.add(QStringLiteral("ImporterEngageCompet"), [engages](const QVariantList &) { engages(std::nullopt); });
     cmd.add(QStringLiteral("ImporterEngageEp"), [&ws, engages](const QVariantList &) {
@@ -347,9 +357,10 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         teams::RecalculCourseImportee recalcul(dossiers.modeTempsReel);
         results::ImportResultatsInd importeur(
             athletes::contexteAthlete(*c), {.noCourse = course->NoCourse(), .format = format, .recalcul = &recalcul});
-        importer(ws, dossiers, importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
-                 QStringLiteral("Importation des résultats terminée avec succès."),
-                 QStringLiteral("Importation des résultats en cours."));
+        importer(ws, dossiers, importeur,
+                 {QStringLiteral("Ce traitement opère l'importation des résultats."),
+                  QStringLiteral("Importation des résultats terminée avec succès."),
+                  QStringLiteral("Importation des résultats en cours."), true});
     });
 
     // The results of an Ekiden event: its races replaced by the file's legs.
@@ -366,12 +377,13 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     const auto liste = [&ws, d](bool dossards) {
         const auto lancerListe = [&ws, &d, dossards](exchange::TextImporter &importeur) {
             importer(ws, d(), importeur,
-                     dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
-                              : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une "
-                                               "course."),
-                     dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
-                              : QStringLiteral("Importation des temps terminée avec succès."),
-                     QStringLiteral("Importation des données du chronomètre en cours."), false);
+                     {dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
+                               : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans "
+                                                "une course."),
+                      dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
+                               : QStringLiteral("Importation des temps terminée avec succès."),
+                      QStringLiteral("Importation des données du chronomètre en cours.")},
+                     false);
         };
         // The lists of an Ekiden leg go to its leg results by bib.
         if (ws.state().isEkiden()) {
@@ -627,7 +639,7 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
         lancerImport(db, ui, d, importeur,
                      {QStringLiteral("Ce traitement opère l'importation d'athlètes qualifiables."),
                       QStringLiteral("Importation des athlètes qualifiables terminée avec succès."),
-                      QStringLiteral("Importation des athlètes qualifiables en cours.")},
+                      QStringLiteral("Importation des athlètes qualifiables en cours."), true},
                      c);
     if (issue.fin != exchange::FinImport::Termine)
         return std::nullopt;
@@ -639,15 +651,17 @@ void ExporterQualifiables(Interaction &ui, const DossiersEchange &d, exchange::P
     const QString fichier = choisirFichier(ui, d, false);
     if (fichier.isEmpty())
         return;
-    exporterAvecStatut(ui, [&] { exchange::ExporterQualifiables(ui, fichier, fenetre); });
+    exporterAvecStatut(
+        ui, [&] { exchange::ExporterQualifiables(ui, fichier, fenetre); }, d.fichierLog);
 }
 
 void ImporterResultatsEkiden(Workspace &ws, const DossiersEchange &d, exchange::EpreuveEkidenImportee &epreuve)
 {
     exchange::ImportResultatsEkiden importeur(epreuve);
-    importer(ws, d, importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
-             QStringLiteral("Importation des résultats terminée avec succès."),
-             QStringLiteral("Importation des résultats en cours."));
+    importer(ws, d, importeur,
+             {QStringLiteral("Ce traitement opère l'importation des résultats."),
+              QStringLiteral("Importation des résultats terminée avec succès."),
+              QStringLiteral("Importation des résultats en cours."), true});
 }
 
 } // namespace qp::workspace

@@ -22,11 +22,14 @@
 #include "model/teams/cEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "platform/QuestionReplay.h"
 #include "reference/ReferenceAdapter.h"
 #include "rules/EditionResultats.h"
 #include "rules/EquipesSaisie.h"
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
+
+#include <QScopedValueRollback>
 
 namespace qp::workspace
 {
@@ -92,7 +95,12 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
     // The athlete panel follows the current row of the athlete list, except
     // while rows are changed in bulk.
     const auto ligneAthlete = [this](grid::Grille grille) {
-        if (grille != Grille::Athletes || m_ws.state().notAffichDonne)
+        if (grille != Grille::Athletes)
+            return;
+        // The athlete list showed a row: the entry form is filled again when
+        // it shows next, even on the entry it showed before.
+        m_ficheAffichee = QVariant();
+        if (m_ws.state().notAffichDonne)
             return;
         if (competition::cCompetition *c = m_ws.competition())
             c->infoAthlete().AfficheParam();
@@ -105,6 +113,7 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
     // The entry form's panel lives as long as the loaded competitions.
     QObject::connect(&m_ws, &Workspace::competitionsChargees, &m_context, [this] {
         m_ficheAffichee = QVariant();
+        m_engagementNouveau = 0;
         m_infoAthEng = std::make_unique<athletes::cInfoAthEng>(
             m_ws.state(),
             [this] {
@@ -139,11 +148,15 @@ void SaisieDonnee::registerCommands()
     Commandes &commandes = m_ws.commandes();
     commandes.add(QStringLiteral("DeleteEngagement"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();
-        if (!e || !confirmer(QStringLiteral("Vous allez supprimer les engagements sélectionnés.")))
+        if (!e)
             return;
         competition::DataControls &donnees = m_ws.state().donnees();
         const grid::Grille grille = competition::grilleEngagements(
             m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList));
+        // An empty list has no current row: nothing is asked.
+        if (donnees.currentRow(grille) < 0 ||
+            !confirmer(QStringLiteral("Vous allez supprimer les engagements sélectionnés.")))
+            return;
         // The current row is deleted when none is selected.
         QList<int> rows = donnees.selectedRows(grille);
         if (rows.isEmpty() && donnees.currentRow(grille) >= 0)
@@ -189,6 +202,8 @@ void SaisieDonnee::registerCommands()
         if (!m_ws.state().isIndividuel())
             return;
         e->DeleteEngagementAthlete();
+        // An entry left with its bib alone is the user's, never debris.
+        m_engagementNouveau = 0;
         if (grille == Grille::EngagementFiche)
             ligneFiche(true);
     });
@@ -274,7 +289,12 @@ grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &ro
     }
     const athletes::CellContext ctx =
         athletes::contexteCellule(*c, dossardsDe(grille == Grille::Athletes ? nullptr : m_ws.epreuve()));
-    return athletes::ControleSaisieCellule(ctx, row, cell);
+    // A sex typed on the entry list gives the athlete the category of the
+    // competition's rules (the results grid does the same).
+    return athletes::ControleSaisieCellule(ctx, row, cell,
+                                           {.afterSexe = grille == Grille::EngagementListe
+                                                             ? athletes::CategorySource::Competition
+                                                             : athletes::CategorySource::None});
 }
 
 grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
@@ -304,53 +324,46 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
         return;
     const QString field = champ.isEmpty() ? donnees.currentField(grille) : champ;
     const QVariant cell = m->value(row, field);
-    if (grille == Grille::Resultats) {
-        // A team typed on the results: the team of the row's entry.
-        if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe")) {
-            AffecteInfoEquipeEngage(grille);
-            return;
-        }
-        // A licence, or a name on a row without athlete, typed on the results.
-        if (nzText(cell).isEmpty())
-            return;
-        m_ws.ui().setPointer(Pointer::Busy);
-        if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
-        return;
-    }
-    if (grille == Grille::EngagementEkiden) {
-        // A team typed on a team entry: the entry is linked to it.
-        if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
-            AffecteInfoEquipeEngage(grille);
-        return;
-    }
-    if (grille == Grille::CompositionRelais) {
-        // A licence, or a name on a leg without runner nor licence, typed on
-        // a relay leg; a name over the leg's runner is that runner's.
-        if (nzText(cell).isEmpty())
-            return;
-        const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
-        if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") && stocke("noathlete").isNull() && stocke("nolicence").isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
-        return;
-    }
-    if (grille != Grille::EngagementListe)
-        return;
+    const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
+    // A licence, or a name, typed: the athlete is found or made from it.
     if (!nzText(cell).isEmpty()) {
-        // A name over the entry's athlete is that athlete's (written with the row).
-        if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") &&
-                 m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull() &&
-                 m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
+        if (grille == Grille::Resultats) {
+            m_ws.ui().setPointer(Pointer::Busy);
+            // On the results a name always makes the row's athlete anew.
+            if (field == QLatin1String("nolicence"))
+                AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
+            else if (field == QLatin1String("nom"))
+                AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
+        } else if (grille == Grille::EngagementListe || grille == Grille::CompositionRelais) {
+            // A name over a row with a licence is the athlete's own, written
+            // with the row.
+            if (field == QLatin1String("nolicence"))
+                AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
+            else if (field == QLatin1String("nom") && stocke("nolicence").isNull())
+                AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
+        }
     }
-    if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
+    if (grille != Grille::EngagementListe && grille != Grille::Resultats && grille != Grille::EngagementEkiden)
+        return;
+    // A team typed: the row's entry is linked to it.
+    if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe")) {
         AffecteInfoEquipeEngage(grille);
+        return;
+    }
+    // A challenge is the team's: written at once, so that the team's other
+    // rows show it.
+    if (field == QLatin1String("typeparticipant") && row < m->rowCount() &&
+        !m->value(row, QStringLiteral("noequipe")).isNull()) {
+        if (grille == Grille::Resultats)
+            ecrireResultat(row, field);
+        else
+            ecrireLigne(grille, row, field);
+    }
+}
+
+QString SaisieDonnee::texteChoisi(const QString &champ, const QString &texte)
+{
+    return champ == QLatin1String("nationalite") ? texte.left(3) : texte;
 }
 
 void SaisieDonnee::affecteValeurListe(grid::Grille grille, const QVariant &itemData)
@@ -382,6 +395,7 @@ qint32 SaisieDonnee::addEngagement(grid::Grille grille)
         const qint32 no = e->AddEngagement(QVariant(), false);
         if (no != 0)
             engagementAjoute(*e);
+        m_engagementNouveau = no;
         return no;
     }
     if (grille != Grille::EngagementListe)
@@ -392,6 +406,7 @@ qint32 SaisieDonnee::addEngagement(grid::Grille grille)
     const qint32 no = e->AddEngagement(QVariant(), false);
     if (no != 0)
         engagementAjoute(*e);
+    m_engagementNouveau = no;
     donnees.focus(grille);
     return no;
 }
@@ -424,6 +439,40 @@ bool SaisieDonnee::TraiterLectureCodeBarre(const QString &lecture)
         return true;
     m->setValue(row, m->column(licence), code);
     m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = grille, .champ = licence});
+    return true;
+}
+
+bool SaisieDonnee::retirerEngagementNouveau(events::cEpreuve &e, grid::Grille grille, const QVariant &noEngagement)
+{
+    if (noEngagement.isNull() || noEngagement.toInt() != m_engagementNouveau)
+        return false;
+    m_engagementNouveau = 0;
+    competition::DataControls &donnees = m_ws.state().donnees();
+    const grid::GridModel *m = donnees.model(grille);
+    const int row = m ? m->rowOfKey(noEngagement) : -1;
+    // The grid then shows the row before it (after it, for the first).
+    QVariant voisin;
+    if (row > 0)
+        voisin = m->key(row - 1);
+    else if (row == 0 && m->rowCount() > 1)
+        voisin = m->key(1);
+    Database &db = m_ws.state().db();
+    int retire = 0;
+    try {
+        // Only while it is still without athlete and result.
+        Transaction t(db);
+        retire = db.exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ? AND noathlete IS "
+                                        "NULL AND NOT EXISTS (SELECT 1 FROM tResultat R WHERE R.noengagement = ?)"),
+                         {noEngagement, noEngagement});
+        t.commit();
+    } catch (const Error &err) {
+        TraiteErreur(m_ws.ui(), err);
+        return false;
+    }
+    if (retire == 0)
+        return false;
+    e.RefreshEngagement(voisin.toInt(), true);
+    m_ws.raise(Evenement::EngagementCountChanged, e, e.GetNbEntiteEngage());
     return true;
 }
 
@@ -481,8 +530,25 @@ bool SaisieDonnee::EnregistrerEngagementFiche()
         TraiteErreur(m_ws.ui(), err);
         return false;
     }
-    if (info->Update())
+    if (info->Update()) {
+        // A refused save leaves nothing: the entry "Nouveau" made for the
+        // form goes while it has no athlete (it used to stay, blank). The
+        // form keeps what was typed; saved again, it makes its entry then.
+        const QVariant entree = info->fiche().noEngagement;
+        {
+            const QScopedValueRollback sans(m_ws.state().notAffichDonne, true);
+            if (!retirerEngagementNouveau(*e, Grille::EngagementFiche, entree))
+                return false;
+        }
+        const competition::DataControls &donnees = m_ws.state().donnees();
+        const grid::GridModel *m = donnees.model(Grille::EngagementFiche);
+        const int row = donnees.currentRow(Grille::EngagementFiche);
+        // The row now current is the one the form is taken for, once left.
+        m_ficheAffichee = m && row >= 0 ? m->key(row) : QVariant(QString());
+        info->fiche().noEngagement = QVariant();
         return false;
+    }
+    m_engagementNouveau = 0;
     ligneFiche(true);
     // The form may have made the athlete.
     if (competition::cCompetition *c = m_ws.competition())
@@ -543,139 +609,185 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     QVariant noAthlete, noEquipe, noLigue, noDept;
     QString categorie, sexe; // of the row found, for the race's category check
     std::optional<reference::Club> club;
+    // The club whose team the athlete gets: an athlete of the competition's
+    // own, else the club row's (the master club where they are used).
+    QString noClubEquipe;
     // What the athlete was written without, shown once the write has ended.
     QList<Finding> constats;
+    // On the entry list the licence is asked about before anything stays:
+    // refused, the athlete and team just made go back with the write.
+    const bool liste = !resultats && !relais;
+    athletes::LicenceVerdict verdict = athletes::LicenceVerdict::Valide;
+    bool fini = false; // the fill-in ended with nothing to write
+    QuestionReplay replay;
+    DeferredInteraction differe(m_ws.ui(), replay);
     try {
-        Transaction t(db);
-        const auto ajouter = [&](const OrderedDict &champs) {
-            const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
-            constats << saved.findings;
-            return saved.noAthlete;
-        };
-        if (mode == ModeRemplissage::NouvelAthlete) {
-            // A name typed on a row without licence: a new athlete from the row.
-            OrderedDict champs(KeyMode::LowerCase);
-            champs.insert(QStringLiteral("nom"), cellule("nom"));
-            const QString sexe = nzText(cellule("sexe"));
-            champs.insert(QStringLiteral("sexe"), sexe.isEmpty() ? QStringLiteral("M") : sexe);
-            if (relais) {
-                // The runner takes the league and department of the team run for.
-                if (const std::optional<rules::Equipe> equipe = equipeComposee()) {
-                    champs.insert(QStringLiteral("noligue"), equipe->noLigue);
-                    champs.insert(QStringLiteral("nodept"), equipe->noDept);
-                }
-            } else if (!resultats) {
-                for (const char *f : {"noligue", "nodept", "categorie"})
-                    if (!nzText(cellule(f)).isEmpty())
-                        champs.insert(QLatin1String(f), cellule(f));
-                noEquipe = nullIfEmpty(cellule("noequipe"));
-            }
-            noAthlete = ajouter(champs);
-        } else {
-            const reference::ModeRecherche recherche = mode == ModeRemplissage::Licence
-                                                           ? reference::ModeRecherche::Licence
-                                                           : reference::ModeRecherche::NoAthlete;
-            const reference::OptionsRechercheAthlete options{
-                .dansCompetition = true, .dansLicencies = true, .noCompetition = ctx.rules.noCompetition};
-            reference::AthletesTrouves trouves = reference::RechercherLicencie(db, recherche, valeur, options);
-            const auto v = [&](const char *f) { return trouves.lignes.first().value(QLatin1String(f)); };
-            switch (trouves.origine) {
-            case reference::OrigineAthlete::Competition: {
-                noAthlete = v("noathlete");
-                if (mode == ModeRemplissage::Licence && nzText(v("nom")).isEmpty()) {
-                    // An athlete known by licence only takes the licensee's data first.
-                    athletes::UpdateAthleteFromLicencie(
-                        ctx, {.licence = nzText(valeur), .noAthlete = noAthlete.toInt(), .write = true});
-                    trouves = reference::RechercherLicencie(db, recherche, valeur, options);
-                    if (trouves.lignes.isEmpty())
-                        return;
-                }
-                categorie = nzText(v("categorie"));
-                sexe = nzText(v("sexe"));
-                noEquipe = e->GetFirstEquipeAthlete(noAthlete.toInt());
-                club = clubDe(ctx, v("noclub"));
-                // An athlete is entered once in the event: one entry, or one
-                // leg of an Ekiden event.
-                if (!resultats &&
-                    e->IsAthleteEngager(noAthlete, stocke(relais ? "nocompositionrelais" : "noengagement")))
-                    raiseMessage(kDejaEngage);
-                break;
-            }
-            case reference::OrigineAthlete::Licencies:
-            case reference::OrigineAthlete::AutreCompetition: {
+        withReplayedQuestions(m_ws.ui(), replay, [&](QuestionReplay &) {
+            differe.forgetTold();
+            noAthlete = noEquipe = noLigue = noDept = QVariant();
+            categorie.clear();
+            sexe.clear();
+            club.reset();
+            noClubEquipe.clear();
+            constats.clear();
+            fini = false;
+            Transaction t(db);
+            const auto ajouter = [&](const OrderedDict &champs) {
+                const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
+                constats << saved.findings;
+                return saved.noAthlete;
+            };
+            if (mode == ModeRemplissage::NouvelAthlete) {
+                // A name typed on a row without licence: a new athlete from the row.
                 OrderedDict champs(KeyMode::LowerCase);
-                const QVariantMap &ligne = trouves.lignes.first();
-                categorie = nzText(v("categorie"));
-                sexe = nzText(v("sexe"));
-                for (auto it = ligne.cbegin(); it != ligne.cend(); ++it) {
-                    const QString nom = it.key().toLower();
-                    if (nom == QLatin1String("noathlete") || nom == QLatin1String("nocompetition") ||
-                        nom == QLatin1String("datenaissance"))
-                        continue;
-                    champs.insert(nom, nom == QLatin1String("anneenaissance") ? athletes::texteNaissance(it.value())
-                                                                              : it.value());
+                champs.insert(QStringLiteral("nom"), cellule("nom"));
+                const QString sexe = nzText(cellule("sexe"));
+                champs.insert(QStringLiteral("sexe"), sexe.isEmpty() ? QStringLiteral("M") : sexe);
+                if (relais) {
+                    // The runner takes the league and department of the team run for.
+                    if (const std::optional<rules::Equipe> equipe = equipeComposee()) {
+                        champs.insert(QStringLiteral("noligue"), equipe->noLigue);
+                        champs.insert(QStringLiteral("nodept"), equipe->noDept);
+                    }
+                } else if (!resultats) {
+                    for (const char *f : {"noligue", "nodept", "categorie"})
+                        if (!nzText(cellule(f)).isEmpty())
+                            champs.insert(QLatin1String(f), cellule(f));
+                    noEquipe = nullIfEmpty(cellule("noequipe"));
                 }
-                club = clubDe(ctx, v("noclub"));
-                champs.insert(QStringLiteral("noclub"), club ? QVariant(club->noClub) : QVariant());
-                if (club) {
-                    noLigue = nullIfEmpty(club->noLigue);
-                    noDept = club->noClub.left(3);
+                noAthlete = ajouter(champs);
+            } else {
+                const reference::ModeRecherche recherche = mode == ModeRemplissage::Licence
+                                                               ? reference::ModeRecherche::Licence
+                                                               : reference::ModeRecherche::NoAthlete;
+                const reference::OptionsRechercheAthlete options{
+                    .dansCompetition = true, .dansLicencies = true, .noCompetition = ctx.rules.noCompetition};
+                reference::AthletesTrouves trouves = reference::RechercherLicencie(db, recherche, valeur, options);
+                const auto v = [&](const char *f) { return trouves.lignes.first().value(QLatin1String(f)); };
+                switch (trouves.origine) {
+                case reference::OrigineAthlete::Competition: {
+                    noAthlete = v("noathlete");
+                    if (mode == ModeRemplissage::Licence && nzText(v("nom")).isEmpty()) {
+                        // An athlete known by licence only takes the licensee's data first.
+                        athletes::UpdateAthleteFromLicencie(
+                            ctx, {.licence = nzText(valeur), .noAthlete = noAthlete.toInt(), .write = true});
+                        trouves = reference::RechercherLicencie(db, recherche, valeur, options);
+                        if (trouves.lignes.isEmpty()) {
+                            fini = true;
+                            return;
+                        }
+                    }
+                    categorie = nzText(v("categorie"));
+                    sexe = nzText(v("sexe"));
+                    noEquipe = e->GetFirstEquipeAthlete(noAthlete.toInt());
+                    club = clubDe(ctx, v("noclub"));
+                    noClubEquipe = nzText(v("noclub"));
+                    // An athlete is entered once in the event: one entry, or one
+                    // leg of an Ekiden event.
+                    if (!resultats &&
+                        e->IsAthleteEngager(noAthlete, stocke(relais ? "nocompositionrelais" : "noengagement")))
+                        raiseMessage(kDejaEngage);
+                    break;
                 }
-                const QVariant actuel = stocke("noathlete");
-                if (!actuel.isNull() && remplacer) {
-                    const athletes::SavedAthlete saved = athletes::UpdateAthlete(ctx, champs, actuel.toInt());
-                    constats << saved.findings;
-                    noAthlete = saved.noAthlete;
-                } else {
-                    noAthlete = ajouter(champs);
-                }
-                break;
-            }
-            case reference::OrigineAthlete::Aucune:
-                // An unknown licence typed over an athlete stays a pending edit.
-                if (mode == ModeRemplissage::Licence && !stocke("noathlete").isNull())
-                    return;
-                {
+                case reference::OrigineAthlete::Licencies:
+                case reference::OrigineAthlete::AutreCompetition: {
                     OrderedDict champs(KeyMode::LowerCase);
-                    champs.insert(QStringLiteral("nolicence"), nullIfEmpty(cellule("nolicence")));
-                    champs.insert(QStringLiteral("nom"), cellule("nom"));
-                    champs.insert(QStringLiteral("sexe"), QStringLiteral("M"));
-                    noAthlete = ajouter(champs);
+                    const QVariantMap &ligne = trouves.lignes.first();
+                    categorie = nzText(v("categorie"));
+                    sexe = nzText(v("sexe"));
+                    for (auto it = ligne.cbegin(); it != ligne.cend(); ++it) {
+                        const QString nom = it.key().toLower();
+                        if (nom == QLatin1String("noathlete") || nom == QLatin1String("nocompetition") ||
+                            nom == QLatin1String("datenaissance"))
+                            continue;
+                        champs.insert(nom, nom == QLatin1String("anneenaissance") ? athletes::texteNaissance(it.value())
+                                                                                  : it.value());
+                    }
+                    club = clubDe(ctx, v("noclub"));
+                    if (club)
+                        noClubEquipe = club->noClub;
+                    champs.insert(QStringLiteral("noclub"), club ? QVariant(club->noClub) : QVariant());
+                    if (club) {
+                        noLigue = nullIfEmpty(club->noLigue);
+                        noDept = club->noClub.left(3);
+                    }
+                    const QVariant actuel = stocke("noathlete");
+                    if (!actuel.isNull() && remplacer) {
+                        const athletes::SavedAthlete saved = athletes::UpdateAthlete(ctx, champs, actuel.toInt());
+                        constats << saved.findings;
+                        noAthlete = saved.noAthlete;
+                    } else {
+                        noAthlete = ajouter(champs);
+                    }
+                    break;
                 }
-                break;
-            }
-            // The team of the athlete's club, found or made (a relay runner
-            // runs for the team of the leg).
-            if (!relais && noEquipe.isNull() && club) {
-                const QList<rules::Equipe> equipes =
-                    rules::GetRstEquipe(db, rules::TeamLookup::ByClub, club->noClub, ctx.rules.noCompetition);
-                if (!equipes.isEmpty()) {
-                    noEquipe = equipes.first().noEquipe;
-                    noLigue = equipes.first().noLigue;
-                    noDept = equipes.first().noDept;
-                } else {
-                    OrderedDict equipe(KeyMode::LowerCase);
-                    equipe.insert(QStringLiteral("nomequipe"), club->nomClub.trimmed());
-                    equipe.insert(QStringLiteral("indiceequipe"), QVariant());
-                    equipe.insert(QStringLiteral("nodept"), club->noClub.left(3));
-                    equipe.insert(QStringLiteral("noligue"), nullIfEmpty(club->noLigue));
-                    equipe.insert(QStringLiteral("noclub"), club->noClub);
-                    noEquipe = rules::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
-                    noLigue = nullIfEmpty(club->noLigue);
-                    noDept = club->noClub.left(3);
+                case reference::OrigineAthlete::Aucune:
+                    // An unknown licence typed over an athlete stays a pending edit.
+                    if (mode == ModeRemplissage::Licence && !stocke("noathlete").isNull()) {
+                        fini = true;
+                        return;
+                    }
+                    {
+                        OrderedDict champs(KeyMode::LowerCase);
+                        champs.insert(QStringLiteral("nolicence"), nullIfEmpty(cellule("nolicence")));
+                        champs.insert(QStringLiteral("nom"), cellule("nom"));
+                        champs.insert(QStringLiteral("sexe"), QStringLiteral("M"));
+                        noAthlete = ajouter(champs);
+                    }
+                    break;
+                }
+                // The team of the athlete's club, found or made (a relay runner
+                // runs for the team of the leg).
+                if (!relais && noEquipe.isNull() && club) {
+                    const QList<rules::Equipe> equipes =
+                        rules::GetRstEquipe(db, rules::TeamLookup::ByClub, noClubEquipe, ctx.rules.noCompetition);
+                    if (!equipes.isEmpty()) {
+                        noEquipe = equipes.first().noEquipe;
+                        noLigue = equipes.first().noLigue;
+                        noDept = equipes.first().noDept;
+                    } else {
+                        OrderedDict equipe(KeyMode::LowerCase);
+                        equipe.insert(QStringLiteral("nomequipe"), club->nomClub.trimmed());
+                        equipe.insert(QStringLiteral("indiceequipe"), QVariant());
+                        equipe.insert(QStringLiteral("nodept"), club->noClub.left(3));
+                        equipe.insert(QStringLiteral("noligue"), nullIfEmpty(club->noLigue));
+                        equipe.insert(QStringLiteral("noclub"), club->noClub);
+                        noEquipe = rules::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
+                        noLigue = nullIfEmpty(club->noLigue);
+                        noDept = club->noClub.left(3);
+                    }
+                }
+                if (!noLigue.isNull() || !noDept.isNull()) {
+                    OrderedDict lieu(KeyMode::LowerCase);
+                    lieu.insert(QStringLiteral("noligue"), noLigue);
+                    lieu.insert(QStringLiteral("nodept"), noDept);
+                    constats << athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt()).findings;
                 }
             }
-            if (!noLigue.isNull() || !noDept.isNull()) {
-                OrderedDict lieu(KeyMode::LowerCase);
-                lieu.insert(QStringLiteral("noligue"), noLigue);
-                lieu.insert(QStringLiteral("nodept"), noDept);
-                constats << athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt()).findings;
+            if (liste) {
+                verdict = athletes::TestValidEngagementOnAthlete(*c, differe, noAthlete);
+                if (verdict == athletes::LicenceVerdict::Refuse)
+                    return;
             }
-        }
-        t.commit();
+            t.commit();
+        });
     } catch (const Error &) {
         m->discardChanges();
         throw;
+    }
+    differe.showTold();
+    if (fini)
+        return;
+    if (verdict == athletes::LicenceVerdict::Refuse) {
+        // Nothing of the refused athlete stays (a refusal used to leave the
+        // athlete made and a blank entry): the row's edits go, and so does
+        // an entry made for it ("Nouvel engagement", a read) still without
+        // athlete.
+        const QVariant entree = m->key(row);
+        m->revertRow();
+        retirerEngagementNouveau(*e, grille, entree);
+        donnees.focus(grille);
+        return;
     }
     athletes::AfficherConstatsAthlete(ctx.ui, constats);
     // The competition's athletes may count one more.
@@ -694,14 +806,11 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     // written as such: the row shows its athlete.
     const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
     m->discardChanges();
-    const athletes::LicenceVerdict verdict = athletes::TestValidEngagementOnAthlete(*c, noAthlete);
     m->setRowTexts(row, gardees);
-    if (verdict != athletes::LicenceVerdict::Refuse) {
-        m->setValue(row, m->column(QStringLiteral("noathlete")), noAthlete);
-        m->setValue(row, m->column(QStringLiteral("noequipe")), noEquipe);
-    } else {
-        m->discardChanges();
-    }
+    m->setValue(row, m->column(QStringLiteral("noathlete")), noAthlete);
+    m->setValue(row, m->column(QStringLiteral("noequipe")), noEquipe);
+    if (m->key(row).toInt() == m_engagementNouveau)
+        m_engagementNouveau = 0;
     reference::MajClubReelAthlete(db, ctx.ui, ctx.rules.noCompetition);
     ecrireLigne(grille, row, colonne);
 }

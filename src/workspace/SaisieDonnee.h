@@ -96,6 +96,11 @@ public:
     // shown).
     bool EnregistrerEngagementFiche();
 
+    // What a cell takes of a line picked in the typing-help list: a
+    // nationality its code (the line's first 3 characters, "Esp - Espagne"
+    // gives Esp), any other field the line's text.
+    static QString texteChoisi(const QString &champ, const QString &texte);
+
 private:
     void registerCommands();
     bool confirmer(const QString &message);
@@ -139,10 +144,16 @@ private:
     // again even when it is the row already shown).
     void ligneFiche(bool force = false);
 
+    // Deletes the entry a refused athlete was to fill in, when it is the one
+    // the last new entry action made and it still has no athlete nor result;
+    // the entries grid is read again. True when it went.
+    bool retirerEngagementNouveau(events::cEpreuve &e, grid::Grille grille, const QVariant &noEngagement);
+
     Workspace &m_ws;
     std::unique_ptr<athletes::cInfoAthEng> m_infoAthEng;
-    QVariant m_ficheAffichee; // the entry the form shows
-    QObject m_context;        // the connections end with this object
+    QVariant m_ficheAffichee;       // the entry the form shows
+    qint32 m_engagementNouveau = 0; // the entry the last "Nouvel engagement" (or read) made
+    QObject m_context;              // the connections end with this object
 };
 
 } // namespace qp::workspace

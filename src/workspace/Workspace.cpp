@@ -303,13 +303,27 @@ events::cEpreuve *Workspace::GetEpreuveFromNode(const QString &key)
     return nullptr;
 }
 
-ApercuTouche Workspace::KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate)
+ApercuTouche Workspace::KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate, bool grilleLecteurVide)
 {
     if (keyCode == kToucheEtoileLecteur && lecteurCbActivate == 0)
         return ApercuTouche::Avalee;
+    if (keyCode == kToucheEtoileLecteur && grilleLecteurVide)
+        return ApercuTouche::VersLecteur;
     if ((ctrlSeul && keyCode >= 65) || (keyCode >= kToucheF1 && keyCode <= kToucheF16))
         return ApercuTouche::Raccourci;
     return ApercuTouche::Normale;
+}
+
+std::optional<grid::Grille> Workspace::grilleLecteur(int lecteurCbActivate)
+{
+    switch (lecteurCbActivate) {
+    case 1:
+        return grid::Grille::Resultats;
+    case 2:
+        return grid::Grille::EngagementListe;
+    default:
+        return std::nullopt;
+    }
 }
 
 bool Workspace::GestionRaccourcis(int keyCode)

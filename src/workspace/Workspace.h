@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/Grille.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "workspace/Commandes.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qp::competition
@@ -52,6 +54,10 @@ enum class ApercuTouche {
     Normale,   // the control gets it
     Avalee,    // the barcode reader's start character while the reader is off
     Raccourci, // a workspace shortcut (Ctrl alone with a letter, or F1 to F16)
+    // The reader's start character while the grid of the reader's page has
+    // no row: the focus goes to the page's hidden box, which takes the rest
+    // of the read.
+    VersLecteur,
 };
 // Key codes of the original keyboard handling that the preview knows.
 inline constexpr int kToucheEtoileLecteur = 220; // "*", the barcode reader's start character
@@ -165,8 +171,12 @@ public:
     // The data entry of the workspace's grids (their checks and fill-ins).
     SaisieDonnee &saisieDonnee() { return *m_saisieDonnee; }
 
-    // fCompet.KeyDown: the kind of a key (its code, whether Ctrl alone is held).
-    static ApercuTouche KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate);
+    // fCompet.KeyDown: the kind of a key (its code, whether Ctrl alone is
+    // held, the reader mode and whether the grid of its page has no row).
+    static ApercuTouche KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate, bool grilleLecteurVide = false);
+    // The grid the barcode reader of a mode writes into: the results for 1,
+    // the entry list for 2; none for 0.
+    static std::optional<grid::Grille> grilleLecteur(int lecteurCbActivate);
     // The shortcuts of the selected node's page (GestionRaccourcis), set by
     // the workspace's window: true when the key acted there. A key no
     // shortcut uses goes on to the control that has the focus (copy and

@@ -3,7 +3,9 @@
 #include "database/Catalogue.h"
 #include "grid/RowEdit.h"
 #include "model/athletes/CellCheck.h"
+#include "model/athletes/PrenomsFeminins.h"
 #include "rules/Validation.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QTest>
@@ -43,6 +45,9 @@ private Q_SLOTS:
     void cellDerivedColumns();
     void cellLicenceOfARowWithoutSex();
     void cellCheckOnly();
+
+    void femaleFirstNames_data();
+    void femaleFirstNames();
 
 private:
     std::optional<Finding> check(rules::ValidationDict &d, const rules::ValidationContext &c = {})
@@ -378,6 +383,50 @@ void TestValidation::cellCheckOnly()
                 .accepted());
     QCOMPARE(row.value(Col::sexe).toString(), QString("f"));
     QCOMPARE(row.value(Col::categorie).toString(), QString("SE"));
+}
+
+// The female first names are found as names are everywhere: accents and
+// letter case aside. Every question is answered Yes.
+void TestValidation::femaleFirstNames_data()
+{
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("question");  // how the box begins; empty: none
+    QTest::addColumn<QStringList>("table"); // afterwards
+    const QString present = QStringLiteral("Ce prénom est présent");
+    const QString absent = QStringLiteral("Ce prénom est absent");
+    const QStringList avant{QStringLiteral("Émilie")};
+    QTest::newRow("woman, small letters") << "F"
+                                          << "émilie" << QString() << avant;
+    QTest::newRow("woman, capitals") << "f"
+                                     << "ÉMILIE" << QString() << avant;
+    QTest::newRow("woman, as stored") << "F"
+                                      << "Émilie" << QString() << avant;
+    QTest::newRow("man, small letters") << "M"
+                                        << "émilie" << present << avant;
+    QTest::newRow("man, capitals") << "m"
+                                   << "ÉMILIE" << present << avant;
+    QTest::newRow("woman, a new name") << "F"
+                                       << "éloïse" << absent << QStringList{"Éloïse", "Émilie"};
+    QTest::newRow("man, a name not there") << "M"
+                                           << "élie" << QString() << avant;
+}
+
+void TestValidation::femaleFirstNames()
+{
+    QFETCH(QString, sexe);
+    QFETCH(QString, prenom);
+    QFETCH(QString, question);
+    QFETCH(QStringList, table);
+    m_f.db.exec("DELETE FROM tPrenomF");
+    m_f.db.exec("INSERT INTO tPrenomF (prenom) VALUES ('Émilie')");
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    QVERIFY(athletes::ControlePrenomSexe(m_f.db, ui, sexe, prenom));
+    QCOMPARE(ui.messages.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty())
+        QVERIFY2(ui.lastMessage().startsWith(question), qPrintable(ui.lastMessage()));
+    QCOMPARE(test::firstColumn(m_f.db, "SELECT prenom FROM tPrenomF ORDER BY prenom"), table);
 }
 
 QTEST_GUILESS_MAIN(TestValidation)

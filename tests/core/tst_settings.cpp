@@ -59,10 +59,12 @@ private Q_SLOTS:
     void defaultsKeepExistingValues();
     void missingDatabaseFailsTailleBdd();
     void ekidenLegsInNumericOrder();
+    void ekidenLegWithoutNumber();
     void ekidenLegTextRules();
     void ekidenLegWithoutSeparatorFailsInLabelMode();
     void replacingLegsDropsTheWholeFamily();
     void placingTablePoints();
+    void sortByLeadingNumber_data();
     void sortByLeadingNumber();
     void unwritableStore_data();
     void unwritableStore();
@@ -277,6 +279,18 @@ void TestSettings::ekidenLegsInNumericOrder()
     QCOMPARE(distances.value("9_Ekiden"), QString("9000"));
 }
 
+// A leg numbered 0, or whose name has no number, comes first: the other
+// legs stay.
+void TestSettings::ekidenLegWithoutNumber()
+{
+    Fixture zero;
+    zero.writeFile("[General]\n2_Ekiden=B_2000\n0_Ekiden=A_1000\n");
+    QCOMPARE(zero.ctx.settings.GetListeParcoursEkiden().keys(), QStringList({"0_Ekiden", "2_Ekiden"}));
+    Fixture sansNumero;
+    sansNumero.writeFile("[General]\n2_Ekiden=B_2000\nPremier_Ekiden=A_1000\n");
+    QCOMPARE(sansNumero.ctx.settings.GetListeParcoursEkiden().keys(), QStringList({"Premier_Ekiden", "2_Ekiden"}));
+}
+
 void TestSettings::ekidenLegTextRules()
 {
     Fixture f;
@@ -330,16 +344,45 @@ void TestSettings::placingTablePoints()
     QCOMPARE(f.store().raw("1_Ekiden"), QString("a_1"));
 }
 
+void TestSettings::sortByLeadingNumber_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("sorted"); // the keys in order; "-" for no dictionary
+    QTest::newRow("three legs") << QStringList{"3_Ekiden", "1_Ekiden", "2_Ekiden"}
+                                << QStringList{"1_Ekiden", "2_Ekiden", "3_Ekiden"};
+    QTest::newRow("numbers, not texts") << QStringList{"10_Ekiden", "2_Ekiden", "1_Ekiden"}
+                                        << QStringList{"1_Ekiden", "2_Ekiden", "10_Ekiden"};
+    QTest::newRow("a leg 0") << QStringList{"1_Ekiden", "0_Ekiden"} << QStringList{"0_Ekiden", "1_Ekiden"};
+    QTest::newRow("a key without number counts 0")
+        << QStringList{"2_Ekiden", "x_Ekiden"} << QStringList{"x_Ekiden", "2_Ekiden"};
+    QTest::newRow("one key without number") << QStringList{"x_Ekiden"} << QStringList{"x_Ekiden"};
+    QTest::newRow("rounded to a whole number")
+        << QStringList{"1.6_Ekiden", "1_Ekiden"} << QStringList{"1_Ekiden", "1.6_Ekiden"};
+    QTest::newRow("a half to the even number")
+        << QStringList{"2.5_Ekiden", "3_Ekiden"} << QStringList{"2.5_Ekiden", "3_Ekiden"};
+    QTest::newRow("two keys of one number") << QStringList{"1_Ekiden", "01_Ekiden"} << QStringList{"-"};
+    QTest::newRow("two halves of one number") << QStringList{"2.5_Ekiden", "2_Ekiden"} << QStringList{"-"};
+    QTest::newRow("two keys without number") << QStringList{"x_Ekiden", "y_Ekiden"} << QStringList{"-"};
+    QTest::newRow("beyond a long") << QStringList{"1_Ekiden", "99999999999_Ekiden"} << QStringList{"-"};
+    QTest::newRow("empty") << QStringList{} << QStringList{"-"};
+}
+
 void TestSettings::sortByLeadingNumber()
 {
-    OrderedMap<QString> d{{"10_Ekiden", "j"}, {"2_Ekiden", "b"}, {"1_Ekiden", "a"}};
-    const auto sorted = TrierDictionnaire(d);
-    QVERIFY(sorted.has_value());
-    QCOMPARE(sorted->keys(), QStringList({"1_Ekiden", "2_Ekiden", "10_Ekiden"}));
-    QCOMPARE(sorted->values(), QList<QString>({"a", "b", "j"}));
-    QVERIFY(!TrierDictionnaire(OrderedMap<QString>{{"1_Ekiden", "a"}, {"01_Ekiden", "b"}}).has_value());
-    QVERIFY(!TrierDictionnaire(OrderedMap<QString>{{"x_Ekiden", "a"}}).has_value());
-    QVERIFY(TrierDictionnaire(OrderedMap<QString>())->isEmpty());
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, sorted);
+    OrderedMap<QString> d;
+    for (const QString &k : keys)
+        d.insert(k, k.toUpper());
+    const auto got = TrierDictionnaire(d);
+    if (sorted == QStringList{"-"}) {
+        QVERIFY(!got.has_value());
+        return;
+    }
+    QVERIFY(got.has_value());
+    QCOMPARE(got->keys(), sorted);
+    for (const QString &k : sorted)
+        QCOMPARE(got->value(k), k.toUpper()); // each key keeps its item
 }
 
 void TestSettings::unwritableStore_data()

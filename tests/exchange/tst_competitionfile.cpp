@@ -3,6 +3,7 @@
 #include "database/Properties.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "exchange/FichierCompetition.h"
+#include "exchange/Leftovers.h"
 #include "platform/Database.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -16,6 +17,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qp;
 using namespace kzbttest;
@@ -43,6 +47,28 @@ bool memesVues(const QStringList &obtenu, const QStringList &attendu)
     if (obtenu.size() != attendu.size())
         qWarning().noquote() << "obtenu" << obtenu.size() << "lignes, attendu" << attendu.size();
     return obtenu.size() == attendu.size();
+}
+
+// A port whose progress ends the process at once once it reaches a value,
+// as a kill at that moment would.
+class TueALaProgression : public test::ScriptedInteraction
+{
+public:
+    explicit TueALaProgression(int seuil) : m_seuil(seuil) {}
+    void setProgress(int value) override
+    {
+        if (value >= m_seuil)
+            _exit(0);
+        test::ScriptedInteraction::setProgress(value);
+    }
+
+private:
+    int m_seuil;
+};
+
+QStringList entrees(const QString &dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 } // namespace
@@ -132,6 +158,67 @@ private slots:
         QVERIFY(memesVues(vueFichier(retour), vueFichier(f)));
         // The private copy is gone; the user's file is as it was.
         QVERIFY(QDir(m_dir.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // The file is made in the program's private folder and put in the
+    // user's place whole: a file the user restricted keeps its mode, and a
+    // kill at any moment leaves the user's file as it was and nothing beside
+    // it; what it leaves in the private folder goes at the next start.
+    void exportReplacesTheFileWhole_data()
+    {
+        QTest::addColumn<int>("tueA"); // the progress at which the process dies; -1: never
+        QTest::newRow("not killed") << -1;
+        QTest::newRow("killed at the first table") << 4;
+        QTest::newRow("killed half way") << 45;
+        QTest::newRow("killed after the last table") << 90;
+        QTest::newRow("killed before it is put in place") << 95;
+    }
+    void exportReplacesTheFileWhole()
+    {
+        QFETCH(int, tueA);
+        const QString base = m_copies.copy();
+        Database source;
+        source.open(base);
+        const qint64 no = remplirIndividuelle(source, "Course de la ville");
+        QTemporaryDir dossier;
+        const QString cible = dossier.filePath("compet.kzbt");
+        QFile ancien(cible);
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien");
+        ancien.close();
+        const QFile::Permissions restreint = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(cible, restreint));
+        const QStringList temporaires = entrees(QDir::tempPath());
+
+        if (tueA < 0) {
+            test::ScriptedInteraction ui;
+            exchange::ExporterFichierCompetition(source, ui, cible, static_cast<qint32>(no));
+            QCOMPARE(QFile::permissions(cible) & QFile::Permissions(0x7077), restreint);
+            Database lu;
+            lu.openReadOnly(cible);
+            QCOMPARE(lu.scalar("SELECT nomcompetition FROM tCompetition").toString(), QString("Course de la ville"));
+            lu.close();
+        } else {
+            const pid_t enfant = fork();
+            if (enfant == 0) {
+                Database db;
+                db.open(base);
+                TueALaProgression ui(tueA);
+                exchange::ExporterFichierCompetition(db, ui, cible, static_cast<qint32>(no));
+                _exit(3);
+            }
+            int etat = -1;
+            waitpid(enfant, &etat, 0);
+            QVERIFY(WIFEXITED(etat));
+            QCOMPARE(WEXITSTATUS(etat), 0);
+            QFile lu(cible);
+            QVERIFY(lu.open(QIODevice::ReadOnly));
+            QCOMPARE(lu.readAll(), QByteArray("ancien"));
+            QCOMPARE(QFile::permissions(cible) & QFile::Permissions(0x7077), restreint);
+            exchange::SupprimerRestesEchanges(dossier.filePath("base"), QDir::tempPath());
+        }
+        QCOMPARE(entrees(dossier.path()), QStringList{"compet.kzbt"});
+        QCOMPARE(entrees(QDir::tempPath()), temporaires);
     }
 
     void crossRacesAreNumberedOnInTheirEvent()
@@ -470,6 +557,9 @@ private slots:
         QTest::addColumn<QString>("doublons");
         QTest::addColumn<int>("resultatsEquipe");
         QTest::addColumn<int>("resultats");
+        // Podiums, record candidates and laps: a finisher already there keeps
+        // his own, the file's go with the result left out.
+        QTest::addColumn<QList<int>>("dependants");
         const QString arrivant301 = "Le dossard 301 est présent plusieurs fois dans la course : Jeunes - Poussins\r\n";
         QTest::newRow("même athlète")
             << ""
@@ -479,21 +569,22 @@ private slots:
                "présent plusieurs fois dans la course : Seniors - Course H\r\nLe dossard 7 est présent plusieurs "
                "fois dans la course : Seniors - Course H\r\n" +
                    arrivant301
-            << 2 << 6;
+            << 2 << 3 << QList<int>{2, 1, 2};
         QTest::newRow("autre athlète")
             << "UPDATE tEngagement_Individuel SET dossard = 99 WHERE dossard = 7; UPDATE tEngagement_Individuel SET "
                "dossard = 7 WHERE dossard = 12"
             << "Doublons d'engagement\r\nLe dossard 7 est déjà attribué à un autre athlète dans la liste "
                "d'engagé(e)s : Seniors (engagement et résultats non importés)\r\nLe dossard 301 est déjà présent "
-               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\n" +
+               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est présent "
+               "plusieurs fois dans la course : Seniors - Course H\r\n" +
                    arrivant301
-            << 2 << 5;
+            << 2 << 3 << QList<int>{2, 1, 2};
         QTest::newRow("courses sans résultat")
             << "DELETE FROM tResultat"
             << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
                "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
                "présent dans la liste d'engagé(e)s : Jeunes\r\n"
-            << 3 << 3;
+            << 2 << 3 << QList<int>{2, 1, 2};
     }
     void mergeRules()
     {
@@ -501,6 +592,7 @@ private slots:
         QFETCH(QString, doublons);
         QFETCH(int, resultatsEquipe);
         QFETCH(int, resultats);
+        QFETCH(QList<int>, dependants);
         Database source;
         source.open(m_copies.copy());
         const QString f = exporter(source, remplirIndividuelle(source, "Source"));
@@ -535,8 +627,110 @@ private slots:
         QCOMPARE(compter("tQualifCourse"), 2);
         QCOMPARE(compter("tResultatEquipe"), resultatsEquipe);
         QCOMPARE(compter("tResultat"), resultats);
+        QCOMPARE((QList<int>{compter("tPodium"), compter("tRecordAthlete"), compter("tResultatDetailIndCrDuree")}),
+                 dependants);
         QCOMPARE(cible.scalar("SELECT multiposte FROM tCompetition").toString(), QString("Monoposte"));
         QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+    }
+
+    // Two workstations of one cross. The second received the first's
+    // competition as a new competition, and typed two late finishers: one
+    // entered on the first, one entered late on the second. The first's own
+    // file merged into it adds nothing; the second's adds those two, their
+    // entry and athlete, and nothing else twice.
+    void mergeOfAWorkstationsFileAddsOnlyWhatIsNew()
+    {
+        Database poste1;
+        poste1.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(poste1, "Cross", 1);
+        // Entered before the bibs were given, and never given one.
+        poste1.exec(
+            "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete) SELECT e.noepreuvecompetition, "
+            "a.noathlete FROM tEpreuveCompetitionInd e, tAthlete a WHERE e.nomepreuve = 'Jeunes' AND a.nom = "
+            "'Durand'");
+        // Entered on the first, his finish typed on the second.
+        poste1.exec("INSERT INTO tAthlete (nocompetition, nolicence, noclub, categorie, sexe, nom, prenom) VALUES (?, "
+                    "'222222', '001001', 'SE', 'M', 'Blanc', 'Yves')",
+                    {no});
+        poste1.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) SELECT "
+                    "noepreuvecompetition, last_insert_rowid(), 14 FROM tEpreuveCompetitionInd WHERE nomepreuve = "
+                    "'Seniors'");
+        const auto comptes = [](Database &db) {
+            QStringList c;
+            for (const QString &table : exchange::tablesFichierCompetition())
+                c << table + '=' + db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toString();
+            return c;
+        };
+        const QStringList avant = comptes(poste1);
+        const QString propre = exporter(poste1, no);
+        test::ScriptedInteraction ui;
+        const auto fusion = [&](const QString &f) {
+            return exchange::ImporterFichierCompetition(
+                poste1, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        };
+        exchange::IssueImportCompetition issue = fusion(propre);
+        QVERIFY(issue.importe);
+        QCOMPARE(comptes(poste1), avant);
+        QVERIFY2(issue.doublons.contains("\r\nDoublons d'arrivant\r\nLe dossard 12 est présent plusieurs fois dans la "
+                                         "course : Seniors - Course H\r\n"),
+                 qPrintable(issue.doublons));
+
+        Database poste2;
+        poste2.open(m_copies.copy());
+        const exchange::IssueImportCompetition recu =
+            exchange::ImporterFichierCompetition(poste2, ui, propre, options());
+        QVERIFY(recu.importe);
+        const QVariant courseH = poste2.scalar("SELECT nocourse FROM tCourse WHERE nomcourse = 'Course H'");
+        poste2.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) SELECT "
+                    "noengagement, ?, '33''00''''', 193000, 3 FROM tEngagement_Individuel WHERE dossard = 14",
+                    {courseH});
+        poste2.exec("INSERT INTO tAthlete (nocompetition, nolicence, noclub, categorie, sexe, nom, prenom) VALUES (?, "
+                    "'333333', '001001', 'SE', 'M', 'Roux', 'Paul')",
+                    {recu.noCompetition});
+        poste2.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) SELECT "
+                    "noepreuvecompetition, last_insert_rowid(), 15 FROM tEpreuveCompetitionInd WHERE nomepreuve = "
+                    "'Seniors'");
+        poste2.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) SELECT "
+                    "noengagement, ?, '34''00''''', 194000, 4 FROM tEngagement_Individuel WHERE dossard = 15",
+                    {courseH});
+        issue = fusion(exporter(poste2, recu.noCompetition));
+        QVERIFY(issue.importe);
+        QStringList attendu = avant;
+        attendu.replace(attendu.indexOf("tAthlete=4"), "tAthlete=5");
+        attendu.replace(attendu.indexOf("tEngagement_Individuel=5"), "tEngagement_Individuel=6");
+        attendu.replace(attendu.indexOf("tResultat=3"), "tResultat=5");
+        QCOMPARE(comptes(poste1), attendu);
+        QCOMPARE(test::firstColumn(poste1, "SELECT e.dossard || ':' || r.place FROM tResultat r JOIN "
+                                           "tEngagement_Individuel e ON e.noengagement = r.noengagement JOIN tCourse "
+                                           "c ON c.nocourse = r.nocourse WHERE c.nomcourse = 'Course H' ORDER BY "
+                                           "r.place"),
+                 (QStringList{"12:1", "7:2", "14:3", "15:4"}));
+        QVERIFY(!issue.doublons.contains("dossard 14 est présent") && !issue.doublons.contains("dossard 15"));
+        QVERIFY(firstColumnEmpty(poste1, "PRAGMA foreign_key_check"));
+    }
+
+    // The bar follows each table: back to 0 as the table starts, then each
+    // row's position in it; the record candidates and the podiums move it
+    // on from where it stands.
+    void importMovesTheBarTableByTable()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Source"));
+        Database cible;
+        cible.open(m_copies.copy());
+        test::ScriptedInteraction ui;
+        QVERIFY(exchange::ImporterFichierCompetition(cible, ui, f, options()).importe);
+        // Clubs 2, officials 2, events 2 and 0, races 3, criteria 2,
+        // athletes 3, teams 2, entries 3, Ekiden entries and legs 0,
+        // filters 1 and 1, team results 2, results 3, laps 2, then record
+        // candidates 1 and podiums 2 without going back to 0, network
+        // ranges 2.
+        const QList<int> attendu{0, 0, 50, 0,  0, 50, 0,  0, 50, 0,  0,  0, 33, 67, 0, 0, 50,
+                                 0, 0, 33, 67, 0, 0,  50, 0, 0,  33, 67, 0, 0,  0,  0, 0, 0,
+                                 0, 0, 50, 0,  0, 33, 67, 0, 0,  50, 0,  0, 50, 0,  0, 50};
+        QCOMPARE(ui.progressValues, attendu);
+        QVERIFY(!ui.progressVisible);
     }
 
     void mergeKeepsOrReplacesAnEkidenList_data()

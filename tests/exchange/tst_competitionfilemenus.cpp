@@ -6,7 +6,11 @@
 #include "CompetitionFileFixture.h"
 
 #include "core/StatusMessage.h"
+#include "grid/GridModel.h"
 #include "model/competition/cCompetition.h"
+#include "model/competition/cCompetitions.h"
+#include "model/races/cCourse.h"
+#include "model/results/cResultat.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -192,6 +196,12 @@ void TestCompetitionFileMenus::mergedIntoTheOpenCompetitionWithItsLog()
     Programme p;
     const QString fichier = p.install.path("course.kzbt");
     p.exporter(p.course, fichier);
+    // Since the export, the finisher of bib 7 was deleted here: the file
+    // holds one finisher more than the open competition.
+    const int resultats = p.count("SELECT count(*) FROM tResultat");
+    p.db().exec("DELETE FROM tResultat WHERE noengagement IN (SELECT noengagement FROM tEngagement_Individuel WHERE "
+                "dossard = 7)");
+    const qint32 courseH = p.db().scalar("SELECT nocourse FROM tCourse WHERE nomcourse = 'Course H'").toInt();
     // Another node selected before the right click.
     QTreeWidgetItem *noeud = p.compet()->item(QStringLiteral("%1_1").arg(p.course));
     p.tree()->expandItem(noeud);
@@ -200,7 +210,6 @@ void TestCompetitionFileMenus::mergedIntoTheOpenCompetitionWithItsLog()
     QTest::mouseClick(p.tree()->viewport(), Qt::LeftButton, {}, p.tree()->visualItemRect(autre).center());
     QCOMPARE(p.tree()->currentItem(), autre);
     const int avant = p.count("SELECT count(*) FROM tEngagement_Individuel");
-    const int resultats = p.count("SELECT count(*) FROM tResultat");
     const int messages = static_cast<int>(p.ui.messages.size());
     p.ui.answerFile(fichier);
     p.ui.answer(Answer::Yes); // the confirmation
@@ -212,11 +221,10 @@ void TestCompetitionFileMenus::mergedIntoTheOpenCompetitionWithItsLog()
                                    "ou des résultats apparaissent en doublon.\r\nVous pouvez consulter le journal des "
                                    "erreurs : ") +
                                journal);
-    // The end is said, after the log's notice.
-    QCOMPARE(vus.value(2), QString("Importation de la compétition terminée avec succès."));
-    QCOMPARE(p.ui.messages.last().icon, Icon::Information);
-    QCOMPARE(vus.size(), 3);
+    // Nothing more is said: the workspace opened again shows the merge.
+    QCOMPARE(vus.size(), 2);
     QCOMPARE(p.count("SELECT count(*) FROM tCompetition"), 1);
+    QCOMPARE(p.db().scalar("SELECT multiposte FROM tCompetition").toString(), QString("Monoposte"));
     QCOMPARE(p.count("SELECT count(*) FROM tEngagement_Individuel"), avant);
     const QString texte = p.log();
     QVERIFY2(texte.startsWith("Doublons d'engagement" + kCrLf), qPrintable(texte));
@@ -228,9 +236,25 @@ void TestCompetitionFileMenus::mergedIntoTheOpenCompetitionWithItsLog()
                             "Le dossard 12 est présent plusieurs fois dans "
                             "la course : "),
              qPrintable(texte));
-    QVERIFY(p.count("SELECT count(*) FROM tResultat") >= resultats);
+    // The finisher of bib 7 back, every other one once.
+    QCOMPARE(p.count("SELECT count(*) FROM tResultat"), resultats);
     QVERIFY(firstColumn(p.db(), "PRAGMA foreign_key_check").isEmpty());
     QVERIFY(p.compet()->item(QStringLiteral("%1_1").arg(p.course)));
+    // The race's results page, opened from the tree: both finishers, once each.
+    workspace::Workspace &ws = p.app->workspace();
+    races::cCourse *course = ws.competitions()->GetObjCourse(courseH);
+    QVERIFY(course);
+    const QString cle = course->resultat().key;
+    QTreeWidgetItem *resultatsH = p.compet()->item(cle);
+    QVERIFY2(resultatsH, qPrintable(cle));
+    p.tree()->scrollToItem(resultatsH);
+    QTest::mouseClick(p.tree()->viewport(), Qt::LeftButton, {}, p.tree()->visualItemRect(resultatsH).center());
+    grid::GridModel *grille = ws.state().donnees().model(grid::Grille::Resultats);
+    QVERIFY(grille);
+    QStringList dossards;
+    for (int row = 0; row < grille->rowCount(); ++row)
+        dossards << grille->value(row, QStringLiteral("dossard")).toString();
+    QCOMPARE(dossards, (QStringList{"12", "7"}));
 }
 
 // A file that is not a database: the refusal shown once the work is over,

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void entriesRoundTrip_data();
     void entriesRoundTrip();
     void customExportOfEveryField();
+    void individualHeaderInItsOrder_data();
+    void individualHeaderInItsOrder();
     void entryAndQualifiedColumns_data();
     void entryAndQualifiedColumns();
     void competitionExportEventByEventInFrenchOrder_data();
@@ -263,6 +265,118 @@ void TestEntryExchange::customExportOfEveryField()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toInt(), 3);
     QCOMPARE(f.db.scalar("SELECT pratiquant FROM tAthlete WHERE nolicence = '654321'").toInt(), 0);
     QCOMPARE(f.db.scalar("SELECT ville FROM tAthlete WHERE nolicence = '654321'").toString(), QStringLiteral("Lille"));
+}
+
+// The 44 columns of an individual event, in the format's order: a reader
+// that goes by position (a peer's tool) finds each column in its place.
+void TestEntryExchange::individualHeaderInItsOrder_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("entries") << int(TypeExportation::Engages);
+    QTest::newRow("qualified") << int(TypeExportation::Qualifies);
+    QTest::newRow("results") << int(TypeExportation::Resultats);
+}
+
+void TestEntryExchange::individualHeaderInItsOrder()
+{
+    QFETCH(int, type);
+    f.db.exec("UPDATE tResultat SET qualif = 'q'");
+    const QString path = exportTo("entete.txt", TypeExportation(type),
+                                  {.noCompetition = source.noCompetition, .noEpreuve = source.noEpreuve});
+    QVERIFY(!path.isEmpty());
+    LineReader reader(path);
+    QString labels, names, line;
+    QVERIFY(reader.readLine(labels) && reader.readLine(names) && reader.readLine(line));
+    QCOMPARE(names.split('\t'), (QStringList{"dossard",
+                                             "nolicence",
+                                             "nom",
+                                             "prenom",
+                                             "nationalite",
+                                             "noclub",
+                                             "noclubequipe",
+                                             "nomequipe",
+                                             "indiceequipe",
+                                             "typeengagement",
+                                             "commentaireengagement",
+                                             "nodeptequipe",
+                                             "ligueequipe",
+                                             "typeparticipant",
+                                             "commentaire",
+                                             "anneenaissance",
+                                             "categorie",
+                                             "sexe",
+                                             "nodept",
+                                             "noligue",
+                                             "nomepreuve",
+                                             "nomcourse",
+                                             "codeappel",
+                                             "distancecourse",
+                                             "duree",
+                                             "place",
+                                             "performancen",
+                                             "qualif",
+                                             "lieucompetition",
+                                             "nomcompetition",
+                                             "debutcompetition",
+                                             "adresse1",
+                                             "adresse2",
+                                             "codepostal",
+                                             "ville",
+                                             "pratiquant",
+                                             "typelicence",
+                                             "cotisationpaye",
+                                             "certifmedicalfourni",
+                                             "hc",
+                                             "invite",
+                                             "perfengagementn",
+                                             "tpsofficiel",
+                                             "tpsreel"}));
+    QCOMPARE(labels.split('\t'), (QStringList{"Dossard",
+                                              "Licence",
+                                              "Nom",
+                                              "Prénom",
+                                              "Nationalité",
+                                              "N° club athlète",
+                                              "N° club équipe",
+                                              "équipe",
+                                              "N° équipe",
+                                              "E/I",
+                                              "info libre",
+                                              "Département équipe",
+                                              "Ligue équipe",
+                                              "Challenge",
+                                              "Info utilisateur",
+                                              "Année naissance",
+                                              "Catégorie",
+                                              "Sexe",
+                                              "Département",
+                                              "Ligue",
+                                              "Nom liste d'engagé(e)s",
+                                              "Nom course",
+                                              "Code d'appel",
+                                              "Distance",
+                                              "Durée",
+                                              "Place",
+                                              "Perf",
+                                              "Qualif",
+                                              "Lieu",
+                                              "Titre compétition",
+                                              "Date compétition",
+                                              "Adresse 1 athlète",
+                                              "Adresse 2 athlète",
+                                              "Code postal athlète",
+                                              "Ville athlète",
+                                              "Pratiquant",
+                                              "type de licence",
+                                              "Cotisation",
+                                              "Certif. médical",
+                                              "HC",
+                                              "Invite",
+                                              "Perf Engagement",
+                                              "Temps officiel",
+                                              "Temps réel"}));
+    // Each line has one value under each column.
+    QCOMPARE(line.split('\t').size(), 44);
 }
 
 void TestEntryExchange::entryAndQualifiedColumns_data()

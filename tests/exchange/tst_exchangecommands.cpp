@@ -15,6 +15,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourses.h"
+#include "platform/TextFile.h"
 #include "platform/Zip.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FileSizeLimit.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void exportOfTheRace();
     void customExportFromTheCompetitionNode();
     void resultsFileThatFailsKeepsResults();
+    void partialImportEndsOnAnOkBox_data();
+    void partialImportEndsOnAnOkBox();
     void chronometerWindowFiles_data();
     void chronometerWindowFiles();
     void chronometerImportRefusedOrFailing_data();
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void exportOverAnExistingFile();
     void exportsSayTheyAreWriting_data();
     void exportsSayTheyAreWriting();
+    void textExportFailureNotedInTheLog_data();
+    void textExportFailureNotedInTheLog();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -290,6 +295,51 @@ void TestExchangeCommands::resultsFileThatFailsKeepsResults()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
 }
 
+// An entries or results file with a rejected line: the count box has an OK
+// button only and the valid lines stay; Enter on it undoes nothing.
+void TestExchangeCommands::partialImportEndsOnAnOkBox_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("stored"); // counts the valid line once it is in
+    QTest::newRow("entries") << "ImporterEngageCompet"
+                             << QByteArray("l\r\nnomepreuve\tnom\tprenom\tsexe\tanneenaissance\tdossard\r\n"
+                                           "Cross court\tDurand\tLuc\tM\t1990\t1\r\n"
+                                           "Cross court\tPetit\tAnne\tF\t1992\tdeux\r\n")
+                             << "SELECT COUNT(*) FROM tEngagement_Individuel WHERE dossard = 1";
+    QTest::newRow("results") << "ImporterResultatInd"
+                             << QByteArray("l\r\ndossard\tplace\tperformancen\r\n7\t1\t3000\r\n8\tdeux\t3100\r\n")
+                             << "SELECT COUNT(*) FROM tResultat WHERE performancen = 3000";
+}
+
+void TestExchangeCommands::partialImportEndsOnAnOkBox()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, stored);
+    if (command == u"ImporterResultatInd")
+        resultatDurandAffiche();
+    else
+        m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    m_base.ui.answerFile(write("partiel.txt", file));
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    if (command == u"ImporterResultatInd")
+        m_base.ui.answer(Answer::Yes); // replace the race's results
+    // The count box gets no answer of its own: its default button.
+    QVERIFY(m_ws->commandes().run(command, {0}));
+    const QList<MessageBox> &boxes = m_base.ui.messages;
+    const auto compte = std::find_if(boxes.cbegin(), boxes.cend(),
+                                     [](const MessageBox &b) { return b.text.contains("Nombre d'enreg. lus"); });
+    QVERIFY2(compte != boxes.cend(), qPrintable(m_base.ui.messageTexts().join(" | ")));
+    QCOMPARE(compte->buttons, Buttons::Ok);
+    QCOMPARE(compte->icon, Icon::Information);
+    QVERIFY2(compte->text.endsWith("Nombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 1\r\n"
+                                   "Nombre d'enreg. invalides   : 1\r\n\r\n"),
+             qPrintable(compte->text));
+    QCOMPARE((compte + 1)->text, QStringLiteral("Importation du fichier terminée."));
+    QCOMPARE(m_base.count(stored), 1);
+}
+
 namespace
 {
 
@@ -512,16 +562,17 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
     m_base.ui.answerFile(path);
     m_base.ui.answer(Answer::Yes); // the confirmation
     m_base.ui.answer(Answer::Yes); // delete the races
-    m_base.ui.answer(Answer::Yes); // keep
     ImporterResultatsEkiden(*m_ws, dossiers(), epreuve);
     QCOMPARE(m_base.ui.messages.at(1).text, QStringLiteral("Vous allez supprimer toutes les courses de l'Ekiden.\r\n"
                                                            "Les résultats de ces courses seront effacés !"));
-    // Kept: the work runs again from the start.
+    // The rejected lines do not undo the import: it runs once, and the
+    // counts come on an OK box.
     const QStringList once{"supprimer",     "course Leg1 1", "course Leg2 2", "course Leg1 1",
                            "course Leg2 2", "engager",       "resultats",     "places"};
-    QCOMPARE(epreuve.appels, once + once);
+    QCOMPARE(epreuve.appels, once);
     QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "9:102"}));
     QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 2"));
+    QCOMPARE(m_base.ui.messages.at(2).buttons, Buttons::Ok);
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation du fichier terminée."));
     QFile log(m_install->path("prog/ErrImport.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -1001,7 +1052,14 @@ void TestExchangeCommands::exportOverAnExistingFile()
         return;
     }
     QCOMPARE(content(path), QByteArray("earlier"));
-    QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
+    // The text and qualifiables exporters' reason is not shown: the user is
+    // told the one message of a failed export.
+    if (Export(kind) == Export::Engages || Export(kind) == Export::Qualifiables) {
+        QVERIFY2(!shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
+        QCOMPARE(shown.constLast(), QStringLiteral("L'exportation n'a pas été effectuée !"));
+    } else {
+        QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
+    }
     QVERIFY2(!shown.join(" | ").contains("error"), qPrintable(shown.join(" | ")));
 }
 
@@ -1034,6 +1092,7 @@ void TestExchangeCommands::exportsSayTheyAreWriting()
     m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
     QDir().mkpath(m_install->path("out"));
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    const qsizetype avant = m_base.ui.messages.size();
     {
         std::optional<qp::test::FileSizeLimit> full;
         if (failing)
@@ -1049,9 +1108,59 @@ void TestExchangeCommands::exportsSayTheyAreWriting()
     if (failing) {
         QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("L'exportation n'a pas été effectuée !"));
         QCOMPARE(m_base.ui.operationStatusAtBox.last(), pret());
+        // The text and qualifiables exporters' own error is not shown (it is
+        // noted in the log); the competition and time files show theirs first.
+        // (On that full disk the file's folder cannot be remembered either:
+        // its box is not the export's.)
+        QStringList dits;
+        for (qsizetype i = avant; i < m_base.ui.messages.size(); ++i) {
+            const MessageBox &m = m_base.ui.messages.at(i);
+            if (m.buttons == Buttons::Ok && !m.text.startsWith(QStringLiteral("Impossible de créer la clé")))
+                dits << m.text;
+        }
+        const bool erreurPropre = Export(kind) == Export::Chrono || Export(kind) == Export::Competition;
+        QVERIFY2(dits.size() == (erreurPropre ? 2 : 1), qPrintable(dits.join(" | ")));
     } else {
         QVERIFY2(m_base.ui.lastMessage().contains("terminée avec succès"), qPrintable(m_base.ui.lastMessage()));
     }
+}
+
+void TestExchangeCommands::textExportFailureNotedInTheLog_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("entries") << int(Export::Engages);
+    QTest::newRow("qualifiables") << int(Export::Qualifiables);
+}
+
+// A text or qualifiables export that fails shows "L'exportation n'a pas été
+// effectuée !" alone; why it failed is in the import log.
+void TestExchangeCommands::textExportFailureNotedInTheLog()
+{
+    QFETCH(int, kind);
+    resultatDurandAffiche();
+    m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    QFile::remove(dossiers().fichierLog);
+    // A folder that does not exist: the file cannot be written.
+    const QString path = m_install->path("absent/e.txt");
+    importtest::QualifiablesTable qualifiables(m_base.db);
+    m_base.ui.answerFile(path);
+    if (Export(kind) == Export::Engages) {
+        m_base.ui.answer(Answer::No); // the bibs
+        m_ws->commandes().run("ExporterEngageCompet");
+    } else {
+        ExporterQualifiables(m_base.ui, dossiers(), qualifiables);
+    }
+    QStringList dits;
+    for (const MessageBox &m : std::as_const(m_base.ui.messages))
+        if (m.buttons == Buttons::Ok)
+            dits << m.text;
+    QCOMPARE(dits, QStringList{"L'exportation n'a pas été effectuée !"});
+    QVERIFY(m_base.ui.errorDialogs.isEmpty());
+    QFile log(dossiers().fichierLog);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString journal = fromWindows1252(log.readAll());
+    QVERIFY2(journal.contains(QStringLiteral("e.txt")), qPrintable(journal));
 }
 
 QTEST_MAIN(TestExchangeCommands)

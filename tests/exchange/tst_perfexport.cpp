@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/DetailedError.h"
 #include "platform/Zip.h"
+#include "rules/EquipesSaisie.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
@@ -237,6 +238,8 @@ private Q_SLOTS:
     void schemaRefuses_data();
     void schemaRefuses();
     void resultKeepsRacePlaces();
+    void teamsNotLeftOut_data();
+    void teamsNotLeftOut();
     void licenceTypesOfTheMask_data();
     void licenceTypesOfTheMask();
     void subRacePodiumsAndRecords_data();
@@ -304,6 +307,9 @@ void TestPerfExport::golden_data()
     QTest::newRow("ekiden") << 8 << 0 << 0 << true << "ekiden.xml" << ekiden;
     QTest::newRow("ekiden event") << 8 << 91 << 0 << false << "ekiden-epreuve.xml" << ekiden;
     QTest::newRow("ekiden leg result") << 8 << 91 << 152 << false << "ekiden-resultat.xml" << QStringList();
+    // The results page of the leg names the leg race: the same file.
+    QTest::newRow("ekiden leg result, as its page asks")
+        << 8 << 102 << 152 << false << "ekiden-resultat.xml" << QStringList();
 }
 
 void TestPerfExport::golden()
@@ -323,10 +329,14 @@ void TestPerfExport::golden()
     QCOMPARE(d.erreurs.join("\n"), QString());
     QCOMPARE(d.issue(), IssueExportPerf::Exporte);
     const QString chemin = test::dataPath(QStringLiteral("perfexport/") + fichier);
+    // Rewriting the golden file compares nothing: the case reports itself
+    // skipped, and the new file is reviewed by its diff (README, "Golden
+    // files").
     if (qEnvironmentVariableIsSet("QP_WRITE_GOLDEN")) {
         QFile out(chemin);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(d.xml);
+        QSKIP("golden file rewritten: review it with git diff before committing");
     }
     QFile attendu(chemin);
     QVERIFY2(attendu.open(QIODevice::ReadOnly), qPrintable(chemin));
@@ -362,6 +372,53 @@ void TestPerfExport::schemaRefuses()
     const qsizetype i = xml.indexOf(avant);
     xml.replace(i, avant.size(), apres);
     QVERIFY(!erreursSchema(xml).isEmpty());
+}
+
+// The team results of every team not left out of the ranking are exported,
+// a team never marked (its flag Null, as the entries import makes teams)
+// too; with their members' links.
+void TestPerfExport::teamsNotLeftOut_data()
+{
+    QTest::addColumn<QString>("equipe");
+    QTest::addColumn<QStringList>("eeg");
+    QTest::addColumn<int>("liens");
+    QTest::newRow("kept in the ranking") << "0" << QStringList{"71", "72"} << 3;
+    QTest::newRow("never marked") << "null" << QStringList{"71", "72"} << 3;
+    QTest::newRow("made by an entries import") << "import" << QStringList{"71", "72"} << 3;
+    QTest::newRow("left out") << "-1" << QStringList{} << 0;
+}
+
+void TestPerfExport::teamsNotLeftOut()
+{
+    QFETCH(QString, equipe);
+    QFETCH(QStringList, eeg);
+    QFETCH(int, liens);
+    if (equipe == "import") {
+        // The league team made again the way the entries import makes its teams.
+        m_db->exec("UPDATE tEngagement_Individuel SET noequipe = NULL WHERE noequipe = 61");
+        m_db->exec("DELETE FROM tEquipe WHERE noequipe = 61");
+        OrderedDict champs(KeyMode::LowerCase);
+        champs.insert(QStringLiteral("nomequipe"), QStringLiteral("AC Pedral"));
+        champs.insert(QStringLiteral("noclub"), QStringLiteral("075001"));
+        champs.insert(QStringLiteral("noligue"), QStringLiteral("IF"));
+        const qint32 no = rules::AddEquipeIfNotExist(*m_db, 7, champs);
+        QVERIFY(m_db->scalar("SELECT classementeq FROM tEquipe WHERE noequipe = ?", {no}).isNull());
+        m_db->exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE noengagement IN (31, 33, 34)", {no});
+    } else {
+        m_db->exec("UPDATE tEquipe SET classementeq = ? WHERE noequipe = 61",
+                   {equipe == "null" ? QVariant() : QVariant(equipe.toInt())});
+    }
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
+    QCOMPARE(d.erreurs, QStringList());
+    const QDomDocument x = lireXml(d.xml);
+    QStringList ecrits;
+    const QDomNodeList l = x.elementsByTagName("EEG");
+    for (int i = 0; i < l.size(); ++i)
+        ecrits << l.at(i).toElement().attribute("EEGREF");
+    QCOMPARE(ecrits, eeg);
+    QCOMPARE(x.elementsByTagName("RST_EEG").size(), liens);
+    // The team podium names a team result of the file, or none is there.
+    QCOMPARE(referencesPendantes(x).contains("POD.EEGREF=71"), eeg.isEmpty());
 }
 
 // One result carries the places it has in the export of its race.

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void emptyFiles();
     void criteriaRulesAndLog();
     void criteriaUndoRestoresTable();
+    void criteriaValueTheBaseCannotTakeStopsTheImport_data();
+    void criteriaValueTheBaseCannotTakeStopsTheImport();
     void stoppedImportRestoresTable_data();
     void stoppedImportRestoresTable();
     void countBoxLeavesDatabaseFree_data();
@@ -192,6 +194,41 @@ void TestTextImport::criteriaUndoRestoresTable()
     QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
     // The log keeps the report of the undone import.
     QVERIFY(f.log().contains("ligne 4"));
+}
+
+// A value its field cannot take stops the import: nothing is asked, the
+// table stays as it was (never emptied and kept so by a Yes at the count box).
+void TestTextImport::criteriaValueTheBaseCannotTakeStopsTheImport_data()
+{
+    QTest::addColumn<bool>("qualif");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::newRow("team criteria, a letter") << false
+                                             << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\t"
+                                                           "nbathleteind\r\nSE\tM\t1\tDep\tx\r\n");
+    QTest::newRow("team criteria, after a good line")
+        << false
+        << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\tnbathleteind\r\nSE\tM\t1\tDep\t4\r\n"
+                      "CA\tM\t1\tDep\t4 coureurs\r\n");
+    QTest::newRow("qualification criteria")
+        << true << QByteArray("categorie\tnotypecompet\tniveaucompet\tnbathleteqind\r\nSE\t1\tDep\tdix\r\n");
+}
+
+void TestTextImport::criteriaValueTheBaseCannotTakeStopsTheImport()
+{
+    QFETCH(bool, qualif);
+    QFETCH(QByteArray, lines);
+    addCriteria("OLD");
+    f.db.exec("INSERT INTO tClassementQualif (categorie, notypecompet, niveaucompet) VALUES ('OLD', '1', 'Dep')");
+    const QStringList tables{"tClassementEquipe", "tClassementQualif"};
+    const QByteArray before = f.snapshot(tables);
+    f.ui.answer(Answer::Yes);
+    f.ui.answer(Answer::Yes);
+    ImportCriteres importer(qualif ? TableCriteres::ClassementQualif : TableCriteres::ClassementEquipe);
+    const IssueImport issue = f.run(importer, f.write("crit.txt", "l\r\n" + lines));
+    QCOMPARE(issue.fin, FinImport::Echec);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
+    QCOMPARE(f.snapshot(tables), before);
 }
 
 void TestTextImport::stoppedImportRestoresTable_data()

@@ -46,7 +46,10 @@ private Q_SLOTS:
     void rightClickSelectsTheRowUnderTheMouse();
     void rightClickLeavesTheRowBeingTypedFirst();
     void typingHelpOpensAfterThePause();
-    void closingTheTypingHelpKeepsWhatWasTyped();
+    void leavingTheTypingHelpDropsTheRowsChanges_data();
+    void leavingTheTypingHelpDropsTheRowsChanges();
+    void upOnTheFirstLineGoesBackIntoTheCell_data();
+    void upOnTheFirstLineGoesBackIntoTheCell();
     void cellButtonOpensTheListAtOnce();
     void pickedItemGoesIntoTheCell();
     void longListIsReadAsTheUserScrolls();
@@ -488,9 +491,26 @@ void TestGridView::typingHelpOpensAfterThePause()
     QVERIFY(!m_list->isVisible());
 }
 
-void TestGridView::closingTheTypingHelpKeepsWhatWasTyped()
+void TestGridView::leavingTheTypingHelpDropsTheRowsChanges_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Left") << int(Qt::Key_Left);
+    QTest::newRow("Right") << int(Qt::Key_Right);
+}
+
+// Escape, Left or Right in the list hide it and drop the pending changes of
+// the grid's row (the text typed in the cell and the row's other typed
+// values); the grid has the focus.
+void TestGridView::leavingTheTypingHelpDropsTheRowsChanges()
+{
+    QFETCH(int, key);
     build();
+    const QString nom = cell(2, EntryCol::nom).data().toString();
+    const QString prenom = cell(2, EntryCol::prenom).data().toString();
+    go(2, EntryCol::prenom);
+    type("Zoe");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
     go(2, EntryCol::nom);
     type("DUP");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
@@ -500,21 +520,45 @@ void TestGridView::closingTheTypingHelpKeepsWhatWasTyped()
     QCOMPARE(QApplication::focusWidget(), m_list);
     QCOMPARE(m_list->currentRow(), 0);
     QVERIFY(m_view->isEditing());
-    QTest::keyClick(m_list, Qt::Key_Escape);
+    QTest::keyClick(m_list, Qt::Key(key));
+    QVERIFY(!m_list->isVisible());
+    QVERIFY(!m_view->isEditing());
+    QVERIFY(!m_model->hasPending());
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    QCOMPARE(cell(2, EntryCol::nom).data().toString(), nom);
+    QCOMPARE(cell(2, EntryCol::prenom).data().toString(), prenom);
+    QVERIFY(m_ui.messages.isEmpty());
+}
+
+void TestGridView::upOnTheFirstLineGoesBackIntoTheCell_data()
+{
+    QTest::addColumn<bool>("wholeText"); // the record and podium windows' list
+    QTest::newRow("caret after the text") << false;
+    QTest::newRow("whole text selected") << true;
+}
+
+// Up on the first line of the list hides it and goes back into the cell with
+// what was typed: the caret after the text, or the whole text selected.
+void TestGridView::upOnTheFirstLineGoesBackIntoTheCell()
+{
+    QFETCH(bool, wholeText);
+    build();
+    m_list->setUpSelectsWholeText(wholeText);
+    go(2, EntryCol::nom);
+    type("DUP");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
+    // Up on another line only moves in the list.
+    QTest::keyClick(m_list, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Up);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->currentRow(), 0);
+    QTest::keyClick(m_list, Qt::Key_Up);
     QVERIFY(!m_list->isVisible());
     QVERIFY(m_view->isEditing());
     QCOMPARE(m_view->cellEditor()->text(), QString("DUP"));
-    QCOMPARE(QApplication::focusWidget(), m_view->cellEditor());
-
-    // Up on the first line goes back into the cell, caret after the text.
-    QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
-    QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
-    QTest::keyClick(m_list, Qt::Key_Up);
-    QVERIFY(!m_list->isVisible());
-    QCOMPARE(m_view->cellEditor()->text(), QString("DUP"));
+    QCOMPARE(m_view->cellEditor()->selectedText(), wholeText ? QString("DUP") : QString());
     QCOMPARE(m_view->cellEditor()->cursorPosition(), 3);
-    QVERIFY(!m_view->cellEditor()->hasSelectedText());
-
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
     QCOMPARE(cell(2, EntryCol::nom).data().toString(), QString("DUP"));
     QVERIFY(m_ui.messages.isEmpty());

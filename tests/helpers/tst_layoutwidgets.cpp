@@ -24,23 +24,6 @@ QWidget *child(QWidget *parent, const QString &name, int x, int y, int w, int h)
     return c;
 }
 
-// The opening dialog as designed, in pixels (twips / 15).
-std::unique_ptr<QWidget> ouvrir()
-{
-    auto w = std::make_unique<QWidget>();
-    w->setObjectName("fOuvrir");
-    w->resize(600, 400);
-    QWidget *p = child(w.get(), "fraP(0)", 5, 0, 600, 66);
-    child(p, "fraCrit(1)", 260, 12, 200, 40);
-    child(w.get(), "lvwCompet(0)", 6, 72, 260, 260);
-    child(w.get(), "lvwCompet(1)", 320, 72, 260, 260);
-    child(w.get(), "lblNbCompet(0)", 6, 340, 130, 17);
-    child(w.get(), "lblNbCompet(1)", 320, 340, 130, 17);
-    child(w.get(), "fraBouton_0", 270, 130, 48, 114);
-    child(w.get(), "fraBouton_1", 420, 360, 159, 28);
-    return w;
-}
-
 } // namespace
 
 class TestLayoutWidgets : public QObject
@@ -49,11 +32,8 @@ class TestLayoutWidgets : public QObject
 private Q_SLOTS:
     void controlNames_data();
     void controlNames();
-    void readsTheTreeInTwips();
-    void layoutReachesTheWidgets();
-    void layoutOnTheWidgetsScreen();
-    void movedControlIsReparented();
-    void unnamedHolderKeepsPositions();
+    void windowSizes_data();
+    void windowSizes();
     void comboTypeAheadAsTyped();
     void pageControls();
     void centring();
@@ -84,89 +64,29 @@ void TestLayoutWidgets::controlNames()
     QTEST(nom ? nom->index : -1, "index");
 }
 
-void TestLayoutWidgets::readsTheTreeInTwips()
+void TestLayoutWidgets::windowSizes_data()
 {
-    auto w = ouvrir();
-    layout::Window tree = shell::readLayout(w.get());
-    QCOMPARE(tree.name, QString("fOuvrir"));
-    QCOMPARE(tree.width, 9000.0);
-    QCOMPARE(tree.at("lvwCompet", 0).left, 90.0);
-    QCOMPARE(tree.at("lvwCompet", 0).top, 1080.0);
-    QCOMPARE(tree.at("fraBouton", 0).height, 1710.0);
-    QCOMPARE(tree.at("fraCrit", 1).left, 3900.0);
-    QVERIFY(tree.containerOf(tree.at("fraCrit", 1)) == &tree.at("fraP", 0));
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<QSize>("zone"); // that holds the window; empty: none
+    QTest::addColumn<QSize>("plein");
+    QTest::addColumn<QSize>("liste");
+    // The screen less 10 fx by 60 fy pixels; the lists 320 fx by 293 fy.
+    QTest::newRow("800x600") << QSize(800, 600) << QSize() << QSize(790, 540) << QSize(320, 293);
+    QTest::newRow("1024x768") << QSize(1024, 768) << QSize() << QSize(1011, 691) << QSize(410, 375);
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << QSize() << QSize(1264, 922) << QSize(512, 500);
+    QTest::newRow("640x480, smaller than the reference")
+        << QSize(640, 480) << QSize() << QSize(630, 420) << QSize(320, 293);
+    // The window stays whole in the area that holds it.
+    QTest::newRow("800x600, in a smaller area")
+        << QSize(800, 600) << QSize(800, 500) << QSize(790, 500) << QSize(320, 293);
 }
 
-void TestLayoutWidgets::layoutReachesTheWidgets()
+void TestLayoutWidgets::windowSizes()
 {
-    auto w = ouvrir();
-    layout::Window tree = shell::readLayout(w.get());
-    layout::RedimensionnerForm(tree, layout::Metrics::forScreen(800, 600), 0);
-    shell::writeLayout(w.get(), tree);
-    auto *liste0 = w->findChild<QWidget *>("lvwCompet(0)");
-    QCOMPARE(liste0->geometry(), QRect(6, 72, 320, 293));
-    QCOMPARE(w->findChild<QWidget *>("fraBouton_0")->geometry(), QRect(326, 162, 48, 114)); // 2422.5 twips
-    QCOMPARE(w->findChild<QWidget *>("lvwCompet(1)")->geometry(), QRect(374, 72, 320, 293));
-    QCOMPARE(w->findChild<QWidget *>("fraBouton_1")->pos(), QPoint(535, 365));
-    QCOMPARE(w->findChild<QWidget *>("fraP(0)")->width(), 688);
-    QCOMPARE(w->findChild<QWidget *>("fraCrit(1)")->x(), 374);
-    QCOMPARE(w->size(), QSize(702, 424)); // 10530 x 6355 twips
-}
-
-void TestLayoutWidgets::layoutOnTheWidgetsScreen()
-{
-    QWidget etat;
-    etat.setObjectName("fEtat");
-    etat.resize(600, 400);
-    child(&etat, "CRViewer1", 0, 0, 600, 360);
-    child(&etat, "cmdFermer", 520, 370, 80, 25);
-    shell::redimensionnerForm(&etat, 0);
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    const layout::Metrics m = layout::Metrics::forScreen(screen.width(), screen.height());
-    const QSize full(qRound((m.W - 150 * m.fx) / 15), qRound((m.H - 900 * m.fy) / 15));
-    QCOMPARE(etat.size(), full);
-    QCOMPARE(etat.findChild<QWidget *>("cmdFermer")->geometry().bottomRight(),
-             QPoint(full.width() - 1, full.height() - 1));
-    QCOMPARE(etat.findChild<QWidget *>("CRViewer1")->size(), QSize(full.width(), full.height() - 25));
-}
-
-void TestLayoutWidgets::movedControlIsReparented()
-{
-    QWidget w;
-    w.setObjectName("fCompet");
-    QWidget *page4 = child(&w, "fraPropriete(4)", 0, 0, 300, 300);
-    QWidget *page9 = child(&w, "fraPropriete(9)", 0, 0, 300, 300);
-    QWidget *recherche = child(page4, "fraContainer(12)", 10, 10, 50, 20);
-    QWidget *hidden = child(page4, "fraContainer(10)", 10, 40, 50, 20);
-    hidden->hide();
-
-    layout::Window tree = shell::readLayout(&w);
-    QVERIFY(!tree.at("fraContainer", 10).visible);
-    tree.moveInto(tree.at("fraContainer", 12), tree.at("fraPropriete", 9));
-    tree.at("fraContainer", 12).top = 1500;
-    tree.at("fraContainer", 10).visible = true;
-    shell::writeLayout(&w, tree);
-    QCOMPARE(recherche->parentWidget(), page9);
-    QCOMPARE(recherche->pos(), QPoint(10, 100));
-    QVERIFY(!recherche->isHidden());
-    QVERIFY(!hidden->isHidden());
-}
-
-void TestLayoutWidgets::unnamedHolderKeepsPositions()
-{
-    QWidget w;
-    w.setObjectName("fQualifiable");
-    QWidget *frame = child(&w, "fraBouton", 20, 300, 400, 40);
-    auto *holder = new QWidget(frame); // a plain holder without a name
-    holder->setGeometry(5, 5, 300, 30);
-    QWidget *button = child(holder, "cmdImprimer", 10, 2, 80, 25);
-
-    layout::Window tree = shell::readLayout(&w);
-    QCOMPARE(tree.at("cmdImprimer").left, 225.0); // (5 + 10) x 15, relative to fraBouton
-    tree.at("cmdImprimer").left = 300;
-    shell::writeLayout(&w, tree);
-    QCOMPARE(button->parentWidget(), holder);
-    QCOMPARE(button->mapTo(frame, QPoint(0, 0)), QPoint(20, 7));
+    QFETCH(QSize, ecran);
+    QFETCH(QSize, zone);
+    QTEST(shell::taillePleinEcran(ecran, zone), "plein");
+    QTEST(shell::tailleListesOuvrir(ecran), "liste");
 }
 
 void TestLayoutWidgets::comboTypeAheadAsTyped()

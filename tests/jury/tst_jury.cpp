@@ -149,6 +149,7 @@ private slots:
     void juryExistant_data();
     void juryExistant();
     void aucuneLigneValide();
+    void ligneEnormeUneFoisDansLeLog();
     void fichierEtranger_data();
     void fichierEtranger();
     void exportSansJury();
@@ -400,6 +401,14 @@ void TestJury::lignesFichier()
     if (!log.isEmpty()) {
         QVERIFY(lignesLog.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
         QVERIFY(m_ui.messages.at(1).text.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
+        // Its head character for character, double blanks included.
+        const QString tete = QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
+                             QStringLiteral("' terminée.\r\n\r\nToutes  les  données n'ont pas été  importées  avec "
+                                            "succès!\r\n\r\nLes descriptions des erreurs ainsi que les numéros de "
+                                            "ligne\r\ndes enregistrements invalides sont stockés  dans le fichier "
+                                            "\r\n'") +
+                             dossiers().fichierLog + QStringLiteral("'.\r\n\r\n");
+        QVERIFY2(m_ui.messages.at(1).text.startsWith(tete), qPrintable(m_ui.messages.at(1).text));
     } else {
         QCOMPARE(m_ui.lastMessage(), QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
                                          QStringLiteral("' terminée.\r\nLe jury a été importé avec succès."));
@@ -518,6 +527,28 @@ void TestJury::aucuneLigneValide()
     QCOMPARE(m_ui.messages.last().buttons, Buttons::Ok);
     QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
     QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
+}
+
+// A refused line holding huge fields goes into the log once, cut short,
+// whatever the number of its faults; each fault has its line.
+void TestJury::ligneEnormeUneFoisDansLeLog()
+{
+    const QString enorme(1'000'000, QLatin1Char('A'));
+    m_ui.answer(Answer::Yes); // the valid line kept
+    importer(QStringLiteral("t\r\nnom\tprenom\tfonction\tordreeditfonction\tdatejury\r\n") + enorme +
+             QLatin1Char('\t') + enorme + QLatin1Char('\t') + enorme + QStringLiteral("\tdouze\tdemain\r\n") +
+             QStringLiteral("PETIT\tLéa\r\n"));
+    QFile f(dossiers().fichierLog);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString log = fromWindows1252(f.readAll());
+    QVERIFY2(log.size() < 10'000, qPrintable(QString::number(log.size())));
+    QCOMPARE(log.count(QStringLiteral("Ligne n° 3\t")), 5);
+    qsizetype copies = 0;
+    for (const QString &ligne : log.split(QStringLiteral("\r\n")))
+        copies += ligne.startsWith(QStringLiteral("AAAA")) ? 1 : 0;
+    QCOMPARE(copies, 1);
+    QVERIFY(log.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2 AND nom = 'PETIT'"), 1);
 }
 
 void TestJury::fichierEtranger_data()

@@ -1,12 +1,15 @@
 #include "TeamFixture.h"
 
+#include "model/results/ListesChrono.h"
 #include "model/teams/Equipes.h"
 #include "model/teams/EtatListeEquipes.h"
 #include "model/teams/EtatResultatsEquipe.h"
 #include "model/teams/PageResultatsEquipe.h"
 #include "rules/ClassementEquipe.h"
+#include "rules/EditionResultats.h"
 #include "rules/FiltresEquipe.h"
 #include "rules/ImpressionEquipe.h"
+#include "rules/Numerotation.h"
 #include "rules/QualifCourse.h"
 #include "rules/QualifEquipe.h"
 #include "rules/ReglesEquipe.h"
@@ -91,8 +94,13 @@ private Q_SLOTS:
     void teamResultsPage();
     void adaptedYouthPointsTyped_data();
     void adaptedYouthPointsTyped();
+    void placeTypedOnTheTeamResults();
     void adaptedYouthPointsDeleted_data();
     void adaptedYouthPointsDeleted();
+    void adaptedYouthFinishEachWay_data();
+    void adaptedYouthFinishEachWay();
+    void adaptedYouthTotalsThatWereNotTyped();
+    void adaptedYouthLapsTypedTeamAfterTeam();
     void placesAndPodiumsGoTogether_data();
     void placesAndPodiumsGoTogether();
     void pageRankingFollowsTheRealTimeMode_data();
@@ -1307,6 +1315,34 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
 }
 
+// A place typed on a race's team results is written as typed, and the
+// race's team podiums go with it; the podiums of the runners stay.
+void TestClassementEquipe::placeTypedOnTheTeamResults()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    base.db.exec("INSERT INTO tPodium (noresultat1) SELECT noresultat FROM tResultat WHERE nocourse = ? AND place = 1",
+                 {r.course});
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    QCOMPARE(grid->value(1, "nomequipe").toString(), QString("B"));
+    grid::ui::GridView &view = *p.page->grille();
+    view.setFocus();
+    view.setCurrentCell(1, grid->column("place"));
+    base.ui.messages.clear();
+    taperCellule(view, grid->column("place"), "1");
+    QVERIFY(view.leaveRow());
+    QTRY_COMPARE(p.classement(), QString("A:1 B:1"));
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), 0);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat1 IS NOT NULL"), 1);
+    QVERIFY2(base.ui.messages.isEmpty(), qPrintable(base.ui.lastMessage()));
+}
+
 void TestClassementEquipe::adaptedYouthPointsDeleted_data()
 {
     QTest::addColumn<bool>("editing"); // Delete in the cell's editor, all of its text selected
@@ -1351,6 +1387,154 @@ void TestClassementEquipe::adaptedYouthPointsDeleted()
                  .toString(),
              QString("3:3.0"));
     QCOMPARE(p.classement(), QString("B:1 A:2"));
+}
+
+// An adapted youth race of two teams of three, the finish entered each way
+// the secretary may: typed row by row (with a row deleted), as a bib list
+// with times, or as distances placed by "Calcul place". Every finisher is
+// first, the DNF keeps its code, so each complete team sums three places;
+// the laps then typed for the teams rank them, most first.
+void TestClassementEquipe::adaptedYouthFinishEachWay_data()
+{
+    QTest::addColumn<QString>("facon");
+    QTest::newRow("typed") << "saisie";
+    QTest::newRow("bib list with times") << "liste";
+    QTest::newRow("Calcul place") << "calcul";
+}
+
+void TestClassementEquipe::adaptedYouthFinishEachWay()
+{
+    QFETCH(QString, facon);
+    teamtest::Race r(base);
+    // "Calcul place" places the distances of a race over a fixed duration.
+    const bool duree = facon == "calcul";
+    r.create({{"epadaptejeune", -1},
+              {"nbathleteind", 3},
+              {"nbathleteeq", 3},
+              {"epreuveduree", duree ? -1 : 0},
+              {"ordretri", duree ? "D" : "C"}});
+    // Bibs 101 to 103 for A, 104 to 107 for B; the rows the fixture writes
+    // go: the finish is entered below.
+    r.addAll("A:M;A:M;A:M;B:M;B:M;B:M;B:M");
+    base.db.exec("DELETE FROM tResultat");
+    const rules::ContexteCourse c = rules::chargerContexte(base.db, r.course);
+    const QList<qint32> arrivee{104, 101, 105, 102, 106, 103};
+    const auto engagement = [&](qint32 dossard) {
+        return base.db.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = ?", {dossard});
+    };
+    if (facon == "saisie") {
+        for (qint32 dossard : arrivee) {
+            const qint64 no = rules::AjouterEnFin(base.db, c);
+            base.db.exec("UPDATE tResultat SET noengagement = ?, performancen = ? WHERE noresultat = ?",
+                         {engagement(dossard), 1000 - dossard, no});
+        }
+        // A row typed by mistake, deleted: the race is numbered again.
+        rules::Supprimer(base.db, c, {rules::AjouterEnFin(base.db, c)});
+    } else if (facon == "liste") {
+        QList<results::LigneDossardTemps> lignes;
+        for (qint32 dossard : arrivee)
+            lignes << results::LigneDossardTemps{
+                .ligne = lignes.size() + 1, .dossard = dossard, .performancen = 1000 - dossard};
+        QCOMPARE(results::ImportDossard(base.db, c, lignes, {}).ajoutes, 6);
+    } else {
+        for (qint32 dossard : arrivee)
+            base.db.exec("INSERT INTO tResultat (noengagement, nocourse, performancen) VALUES (?, ?, ?)",
+                         {engagement(dossard), r.course, 1000 - dossard});
+        rules::CalculerPlace(base.db, c);
+    }
+    base.db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES (?, ?, "
+                 "'DNF', 0, 9999991)",
+                 {engagement(107), r.course});
+    if (facon == "calcul")
+        rules::CalculerPlace(base.db, c);
+    QCOMPARE(firstColumn(base.db, "SELECT DISTINCT place FROM tResultat ORDER BY place"),
+             (QStringList{"1", "9999991"}));
+    rules::ClasserEquipes(base.db, r.course);
+    QCOMPARE(firstColumn(base.db, "SELECT placecumul FROM tResultatEquipe WHERE nofiltre IS NULL ORDER BY nomequipe"),
+             (QStringList{"3", "3"}));
+    // The laps typed for the teams (the team results grid's points column).
+    base.db.exec("UPDATE tResultatEquipe SET placecumul = CASE nomequipe WHEN 'A' THEN '9' ELSE '12' END, "
+                 "placecumuln = CASE nomequipe WHEN 'A' THEN 9 ELSE 12 END WHERE nocourse = ?",
+                 {r.course});
+    rules::ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), QString("B 1 12; A 2 9"));
+}
+
+// In an adapted youth event only a result typed for a team stays as its
+// total: neither the sums of the places the race had before it became one,
+// nor the mark of a team once incomplete.
+void TestClassementEquipe::adaptedYouthTotalsThatWereNotTyped()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 3}, {"nbathleteeq", 3}});
+    r.addAll("A:M:1;A:M:2;A:M:3;B:M:4;B:M:5;B:M:6");
+    rules::ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), QString("A 1 6; B 2 15"));
+    // Saved as an adapted youth event, as the race page does.
+    base.db.exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = ?", {r.course});
+    rules::UpdatePlaceForEpAdapteJeune(base.db, r.course);
+    rules::UpdatePlaceForEpAdapteJeune(base.db, r.course, false);
+    QCOMPARE(firstColumn(base.db, "SELECT placecumul FROM tResultatEquipe WHERE nofiltre IS NULL ORDER BY nomequipe"),
+             (QStringList{"3", "3"}));
+
+    // A team of two finishers, then its third.
+    r.add({.team = "C", .place = 1});
+    r.add({.team = "C", .place = 1});
+    rules::ClasserEquipes(base.db, r.course);
+    QCOMPARE(base.db.scalar("SELECT placecumul FROM tResultatEquipe WHERE nomequipe = 'C'").toString(), QString("Nc"));
+    r.add({.team = "C", .place = 1});
+    base.db.exec("UPDATE tResultatEquipe SET placecumul = '12', placecumuln = 12 WHERE nomequipe = 'B'");
+    rules::ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), QString("B 1 12; A 2 3; C 3 3"));
+}
+
+// The laps of the teams typed one after the other on the team results grid:
+// the laps typed in a row, then a click on the next team's cell. Each row
+// written ranks the teams again; the cursor stays on the team clicked, so
+// that what is typed next is that team's.
+void TestClassementEquipe::adaptedYouthLapsTypedTeamAfterTeam()
+{
+    teamtest::Race r(base);
+    r.create({{"epadaptejeune", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:1;B:M:1;B:M:1;C:M:1;C:M:1");
+    PageEquipesCourse p(base, r);
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    p.calculPlace();
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    grid::ui::GridView &view = *p.page->grille();
+    const int tours = grid->column("placecumul");
+    const auto ligne = [&](const QString &equipe) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->value(row, "nomequipe").toString() == equipe)
+                return row;
+        return -1;
+    };
+    const auto cliquer = [&](const QString &equipe) {
+        const QRect cellule = view.visualRect(grid->index(ligne(equipe), tours));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cellule.center());
+    };
+    cliquer("A");
+    taperCellule(view, tours, "9");
+    // The grid shown again once the write is over (a queued call).
+    const auto apresEcriture = [] { QCoreApplication::processEvents(); };
+    cliquer("B");
+    apresEcriture();
+    QCOMPARE(p.classement(), QString("A:1 B:2 C:3"));
+    QCOMPARE(view.currentRow(), ligne("B"));
+    taperCellule(view, tours, "12");
+    cliquer("C");
+    apresEcriture();
+    QCOMPARE(p.classement(), QString("B:1 A:2 C:3"));
+    QCOMPARE(view.currentRow(), ligne("C"));
+    taperCellule(view, tours, "10.5");
+    QVERIFY(view.leaveRow());
+    apresEcriture();
+    QCOMPARE(p.classement(), QString("B:1 C:2 A:3"));
+    QCOMPARE(firstColumn(base.db, "SELECT nomequipe || ' ' || placecumul FROM tResultatEquipe WHERE nofiltre IS NULL "
+                                  "ORDER BY nomequipe"),
+             (QStringList{"A 9", "B 12", "C 10,5"}));
 }
 
 void TestClassementEquipe::placesAndPodiumsGoTogether_data()

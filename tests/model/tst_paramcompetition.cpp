@@ -319,6 +319,14 @@ void TestParamCompetition::saveWritesTheRowAndRunsOnlyTheChangedCascades()
     QCOMPARE(c.param().formatPerf, QString("xx:xx:xx"));
     QCOMPARE(perf(), FormaterPerformance("xx:xx:xx", "10203").texte);
     QVERIFY(m_base.ui.messageTexts().isEmpty());
+
+    // A category option changed: the status tells it, its wait notice once.
+    m_base.ui.statusTexts.clear();
+    page.complements().setChecked("categorievx", !page.complements().checked("categorievx"));
+    QVERIFY(Update(c, page));
+    QVERIFY2(m_base.ui.statusTexts.contains(
+                 {"Operation", "Modification de la catégorie des athlètes.  Veuillez patienter ..."}),
+             qPrintable(m_base.ui.lastStatus("Operation")));
 }
 
 void TestParamCompetition::refusedSaveWritesNothing()

@@ -292,6 +292,12 @@ void TestRaces::criteriaCoherence_data()
     QTest::newRow("2+2 in 4") << QVariant(4) << QVariant(2) << QVariant(2) << true;
     QTest::newRow("no men rule") << QVariant(3) << QVariant(-1) << QVariant(2) << true;
     QTest::newRow("no size") << QVariant() << QVariant(2) << QVariant(2) << true;
+    QTest::newRow("3+3 in 6") << QVariant(6) << QVariant(3) << QVariant(3) << true;
+    QTest::newRow("4+3 in 6") << QVariant(6) << QVariant(4) << QVariant(3) << false;
+    // A minimum alone is compared, the other counting 0.
+    QTest::newRow("4 men in 3, no women rule") << QVariant(3) << QVariant(4) << QVariant() << false;
+    QTest::newRow("3 women in 3, no men rule") << QVariant(3) << QVariant() << QVariant(3) << true;
+    QTest::newRow("no minimum") << QVariant(1) << QVariant() << QVariant() << true;
 }
 
 void TestRaces::criteriaCoherence()

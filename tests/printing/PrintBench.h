@@ -49,6 +49,7 @@ struct BancImpression {
     ClasseImprimable classe = ClasseImprimable::cResultatInd;
     qp::reference::TypeGestion gestion = qp::reference::TypeGestion::Individuel;
     Portee portee = Portee::Competition;
+    qint32 noCourse = 0; // the race of a results request
     qp::OrderedMap<qint32> pointsStockes;
     int enregistrements = 0;
 
@@ -90,6 +91,7 @@ struct BancImpression {
         d.portee = code == TypeImpression::EngagementEpreuve ? Portee::Epreuve : portee;
         d.noCompetition = 1;
         d.noEpreuve = 1;
+        d.noCourse = noCourse;
         moteur->Imprime(objet, d);
     }
     // The request the object received at the last launch.

@@ -18,6 +18,7 @@ using namespace printtest;
 Q_DECLARE_METATYPE(CadreImpression)
 Q_DECLARE_METATYPE(TypeImpression)
 Q_DECLARE_METATYPE(TriImpression)
+Q_DECLARE_METATYPE(Portee)
 
 namespace
 {
@@ -65,6 +66,8 @@ private slots:
     void limitForms();
     void storedFilterApplied();
     void setUpByFrame();
+    void resultsTeamsOfTheRace_data();
+    void resultsTeamsOfTheRace();
     void cancelAndNoActiveWindowEndTheCycle();
     void pressesDuringALaunchWait();
     void labelFormatEditorHandsBackItsChoice();
@@ -625,6 +628,32 @@ void TestConfigImpression::setUpByFrame()
     b.ouvrir(CadreImpression::Presse, TypeImpression::ResultatPresse);
     QVERIFY(!b.c("chkImprimeTempsReel(1)").visible);
     QVERIFY(b.ui.messages.isEmpty());
+}
+
+// The team list of an event's or a competition's results: the teams with a
+// result in the race the request chose (the first race printed).
+void TestConfigImpression::resultsTeamsOfTheRace_data()
+{
+    QTest::addColumn<TypeImpression>("code");
+    QTest::addColumn<Portee>("portee");
+    QTest::newRow("competition") << TypeImpression::ResultatIndCompetition << Portee::Competition;
+    QTest::newRow("event") << TypeImpression::ResultatIndEpreuve << Portee::Epreuve;
+}
+
+void TestConfigImpression::resultsTeamsOfTheRace()
+{
+    QFETCH(TypeImpression, code);
+    QFETCH(Portee, portee);
+    BancImpression b;
+    // Race 7 has results of AC Paris and Le Puy; US Ivry has none there.
+    b.db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse) VALUES (7, 1, 'Seniors')");
+    b.db.exec("INSERT INTO tResultat (noengagement, nocourse) SELECT noengagement, 7 FROM tEngagement_Individuel "
+              "WHERE noequipe IN (12, 16)");
+    b.portee = portee;
+    b.noCourse = 7;
+    b.ouvrir(CadreImpression::Resultats, code);
+    QCOMPARE(b.c("lvwEquipe(1)").liste.texts(), (QStringList{"AC Paris 1", "Le Puy 2"}));
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
 }
 
 void TestConfigImpression::cancelAndNoActiveWindowEndTheCycle()

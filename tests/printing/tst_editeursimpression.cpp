@@ -78,11 +78,16 @@ void saisir(GridView *vue, int colonne, const QString &texte)
     QTest::keyClick(vue->cellEditor(), Qt::Key_Return);
 }
 
-// Opens the cell's list with F3, goes down into it and takes the line.
+// Opens the cell's list with its button, goes down into it and takes the
+// line.
 void choisir(GridView *vue, int colonne, const QString &ligne)
 {
     vue->setCurrentCell(vue->currentRow(), colonne);
-    QTest::keyClick(vue, Qt::Key_F3);
+    vue->editCurrent();
+    QVERIFY(vue->cellEditor());
+    auto *bouton = vue->cellEditor()->findChild<QAction *>(QStringLiteral("boutonListe"));
+    QVERIFY(bouton);
+    bouton->trigger();
     auto *liste = vue->window()->findChild<grid::ui::TypingHelpList *>(QStringLiteral("lstAideSaisie"));
     QVERIFY(liste && liste->isVisible());
     QTest::keyClick(vue, Qt::Key_Down);
@@ -206,6 +211,7 @@ private slots:
     void formatHandedBack();
     void formatDeletedAtOnce();
     void formatSaveRefusedKeepsTheEdit();
+    void formatGridHasNoDeleteNorF3();
 
     void raceWithoutFilters();
     void newFilterIsEmptyAndCurrent();
@@ -213,6 +219,8 @@ private slots:
     void sexTyped();
     void limitTyped_data();
     void limitTyped();
+    void limitTakenIntoEditing_data();
+    void limitTakenIntoEditing();
     void unitFromTheListDropsTheLimit();
     void ticksSavedWhenTheRowIsLeft();
     void allCategoriesGreysTheOthers();
@@ -334,6 +342,37 @@ void TestEditeursImpression::formatDeletedAtOnce()
     f.db.exec("DELETE FROM tFormatEtiquette");
     f.fenetre.ChargerFormats();
     cliquer(&f.fenetre, 1);
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+// The format grid handles Escape and Down for its list, nothing else:
+// Delete leaves a cell as it is (a cell being edited loses a character) and
+// F3 opens no list.
+void TestEditeursImpression::formatGridHasNoDeleteNorF3()
+{
+    Formats f;
+    f.ouvrir();
+    const QVariant cle = f.modele.key(2);
+    f.vue->setCurrentCell(2, col(ColFormat::nomformat));
+    const QString avant = f.modele.value(2, ColFormat::nomformat).toString();
+    QVERIFY(!avant.isEmpty());
+    QTest::keyClick(f.vue, Qt::Key_Delete);
+    QVERIFY(!f.vue->isEditing());
+    QCOMPARE(f.modele.value(2, ColFormat::nomformat).toString(), avant);
+    QVERIFY(!f.modele.hasPending());
+    QTest::keyClick(f.vue, Qt::Key_F3);
+    auto *liste = f.fenetre.findChild<grid::ui::TypingHelpList *>(QStringLiteral("lstAideSaisie"));
+    QVERIFY(liste && !liste->isVisible());
+    // In the cell's editor Delete is the editor's own.
+    f.vue->editCurrent();
+    QLineEdit *editeur = f.vue->cellEditor();
+    QVERIFY(editeur);
+    editeur->setCursorPosition(0);
+    QTest::keyClick(editeur, Qt::Key_Delete);
+    QCOMPARE(editeur->text(), avant.mid(1));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    QVERIFY(f.vue->leaveRow());
+    QCOMPARE(f.stocke("nomformat", cle).toString(), avant.mid(1));
     QVERIFY(f.ui.messages.isEmpty());
 }
 
@@ -482,6 +521,40 @@ void TestEditeursImpression::limitTyped()
     COMPARER(f.stocke("performance", cle), performance);
     COMPARER(f.stocke("performancen", cle), performancen);
     COMPARER(f.stocke("unitelimitation", cle), unite.isEmpty() ? QVariant() : QVariant(unite));
+}
+
+// A limitation is edited as the number its digits make; an empty one as
+// 99999999, and left without typing it stays as it was.
+void TestEditeursImpression::limitTakenIntoEditing_data()
+{
+    QTest::addColumn<QVariant>("performance");
+    QTest::addColumn<QVariant>("performancen");
+    QTest::addColumn<QString>("edite");
+    QTest::newRow("empty") << QVariant() << QVariant() << "99999999";
+    QTest::newRow("empty text") << QVariant("") << QVariant(99999999) << "99999999";
+    QTest::newRow("time") << QVariant("45'00''") << QVariant(4500) << "4500";
+}
+
+void TestEditeursImpression::limitTakenIntoEditing()
+{
+    QFETCH(QVariant, performance);
+    QFETCH(QVariant, performancen);
+    QFETCH(QString, edite);
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, unitelimitation, performance, performancen) "
+              "VALUES (1, 'Rapides', 'temps maxi', ?, ?)",
+              {performance, performancen});
+    f.ouvrir();
+    f.vue->setCurrentCell(0, col(ColFiltre::performance));
+    f.vue->editCurrent();
+    QVERIFY(f.vue->cellEditor());
+    QCOMPARE(f.vue->cellEditor()->text(), edite);
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Return);
+    QVERIFY(f.vue->leaveRow());
+    const QVariant cle = f.modele().key(0);
+    COMPARER(f.stocke("performance", cle), performance);
+    COMPARER(f.stocke("performancen", cle), performancen);
+    QVERIFY(f.ui.messages.isEmpty());
 }
 
 void TestEditeursImpression::unitFromTheListDropsTheLimit()

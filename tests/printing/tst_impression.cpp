@@ -400,7 +400,8 @@ void TestImpression::failuresReachTheCaller()
 
 // A print that is a code, a design and a preparation: the preparation gets
 // the working database and the request; the object keeps the design, shows
-// the wait message and says when there is nothing to print.
+// the wait message once there are rows and says when there is nothing to
+// print.
 void TestImpression::preparedPrints()
 {
     test::ScriptedInteraction ui;
@@ -415,6 +416,8 @@ void TestImpression::preparedPrints()
                         [&](Database &db, cImpression &m, const PrintRequest &demande, reports::ReportDesign &) {
                             if (&db == &travail && &m == &moteur)
                                 competitions << demande.noCompetition;
+                            if (donnees)
+                                m.CreerBaseImpression();
                             return donnees;
                         });
     PrintRequest demande = PrintRequest::of(TypeImpression::Jury);
@@ -427,9 +430,14 @@ void TestImpression::preparedPrints()
         {QStringLiteral("Operation"), QStringLiteral("Préparation de l'impression du jury.  Veuillez patienter ...")}));
     QCOMPARE(impressions.Imprime(moteur, demande), etat);
     QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(ui.pointer, Pointer::Default);
+    // Nothing to print: the box alone, no wait message nor pointer.
     donnees = false;
+    ui.statusTexts.clear();
     QVERIFY(!impressions.Imprime(moteur, demande));
     QCOMPARE(ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    QCOMPARE(ui.statusTexts, (QList<QPair<QString, QString>>{}));
+    QCOMPARE(ui.pointer, Pointer::Default);
     // A code it does not print: nothing prepared, nothing said.
     QVERIFY(!impressions.Imprime(moteur, PrintRequest::of(TypeImpression::Records)));
     QCOMPARE(competitions.size(), 3);

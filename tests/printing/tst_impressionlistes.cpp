@@ -150,6 +150,10 @@ private slots:
     void designsLoad();
     void resultatsCourseAPlat();
     void resultatsParCategorie();
+    void statutsSansPlace_data();
+    void statutsSansPlace();
+    void relaisLeTempsDuParcours_data();
+    void relaisLeTempsDuParcours();
     void libellesSansUneDeLeursParties_data();
     void libellesSansUneDeLeursParties();
     void resultatsCourseParLeDialogue_data();
@@ -167,6 +171,10 @@ private slots:
     void titresEngagements_data();
     void titresEngagements();
     void litigesEtNonPresents();
+    void engagementsDansLOrdreDeLaGrille_data();
+    void engagementsDansLOrdreDeLaGrille();
+    void engagementsClubReel_data();
+    void engagementsClubReel();
     void totalSuitSonLibelleDUneImpressionALAutre();
     void entreesDeLaCompetitionParLeDialogue();
     void etiquettes();
@@ -216,10 +224,11 @@ void TestImpressionListes::resultatsCourseAPlat()
     QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(imprime->name(), QStringLiteral("crptResultat_Ind"));
 
-    // Race places, HC shown, the DNF without a place but counted in its category.
+    // Race places, HC shown, the DNF with no place, in the race nor in its category.
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", ""}));
     QCOMPARE(colonne("placen").last(), QStringLiteral("9999991"));
-    QCOMPARE(colonne("placecateg"), QStringList({"1", "1", "2", "<null>", "2", "3", "3", "4", "4", "5", "5", "6"}));
+    QCOMPARE(colonne("placecateg"),
+             QStringList({"1", "1", "2", "<null>", "2", "3", "3", "4", "4", "5", "5", "<null>"}));
     QCOMPARE(colonne("Nationalite").at(1), QStringLiteral("(Ita)"));
     QCOMPARE(colonne("distance").first(), QStringLiteral("10km000m"));
     QCOMPARE(colonne("NomEpreuve").first(), QStringLiteral("10 km1"));
@@ -277,6 +286,111 @@ void TestImpressionListes::resultatsParCategorie()
     QVERIFY(pages->texts(0).contains(QStringLiteral("US Ivry 1")));
 }
 
+// A status result (DNF, DQ, DNS, NM) prints its status and no place: none
+// in the race, none in its category, and the ranked runners of its category
+// keep their count; flat or by category.
+void TestImpressionListes::statutsSansPlace_data()
+{
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<bool>("parCategorie");
+    QTest::newRow("DNF") << "DNF" << 9999991 << false;
+    QTest::newRow("DQ") << "DQ" << 9999992 << false;
+    QTest::newRow("DNS") << "DNS" << 9999993 << false;
+    QTest::newRow("NM") << "NM" << 9999994 << false;
+    QTest::newRow("DQ, by category") << "DQ" << 9999992 << true;
+}
+
+void TestImpressionListes::statutsSansPlace()
+{
+    QFETCH(QString, statut);
+    QFETCH(int, place);
+    QFETCH(bool, parCategorie);
+    // MIKE (SE) and NOVEMBER (VE) end on the status too.
+    m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, place) VALUES (13, 1, ?, ?), (14, 1, ?, ?)",
+              {statut, place, statut, place});
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {};
+    d.tri = parCategorie ? TriImpression::CourseCategorie : TriImpression::CoursePlace;
+    OptionsResultats o;
+    o.triImpressionCateg = parCategorie;
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    QStringList statuts;
+    const QStringList noms = colonne("NomPrenom");
+    const QStringList places = colonne("place");
+    const QStringList categories = colonne("placecateg");
+    const QStringList performances = colonne("Performance");
+    for (qsizetype i = 0; i < noms.size(); ++i)
+        if (noms[i] == "LIMA Jean" || noms[i] == "MIKE Jean" || noms[i] == "NOVEMBER Jean")
+            statuts << noms[i] + "|" + performances[i] + "|" + places[i] + "|" + categories[i];
+    QCOMPARE(statuts, (QStringList{"LIMA Jean|DNF||<null>", "MIKE Jean|" + statut + "||<null>",
+                                   "NOVEMBER Jean|" + statut + "||<null>"}));
+    // The last ranked senior and veteran keep their count.
+    QCOMPARE(categories[noms.indexOf("JULIETT Jean")], QStringLiteral("5"));
+    QCOMPARE(categories[noms.indexOf("KILO Jean")], QStringLiteral("5"));
+    // On the sheet: the status, and the ranked counts only.
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains(statut));
+    QVERIFY(!textes.join(QLatin1Char('|')).contains(QLatin1String("999999")));
+}
+
+// The rows of an Ekiden leg: the leg's own time (the team's cumulative one
+// is not the runner's), no number to sort on, the pace of the leg, and the
+// rows numbered in their order, a status row without a number shown.
+void TestImpressionListes::relaisLeTempsDuParcours_data()
+{
+    QTest::addColumn<bool>("filtre");
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QStringList>("placesN");
+    QTest::newRow("no filter") << false << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"};
+    QTest::newRow("a filter") << true << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"};
+}
+
+void TestImpressionListes::relaisLeTempsDuParcours()
+{
+    QFETCH(bool, filtre);
+    QFETCH(QStringList, places);
+    QFETCH(QStringList, placesN);
+    m_db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) "
+              "VALUES (5, 1, 'Ekiden')");
+    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, ordreedit, "
+              "epreuveduree) VALUES (3, 5, 'Relais 2', 5000, 2, 0)");
+    m_db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe) VALUES "
+              "(51, 5, 1), (52, 5, 2), (53, 5, 1)");
+    m_db.exec("INSERT INTO tCompositionRelais (nocompositionrelais, noengagement, noathlete, ordreathlete, dossard) "
+              "VALUES (61, 51, 1, 2, 512), (62, 52, 2, 2, 522), (63, 53, 3, 2, 532)");
+    // Places and cumulative times are the teams'.
+    m_db.exec("INSERT INTO tResultat (nocompositionrelais, nocourse, performance, performancen, performanceind, "
+              "performanceindn, place) VALUES "
+              "(61, 3, '48''24''''', 4824, '24''00''''', 2400, 1), "
+              "(62, 3, '50''00''''', 5000, '25''00''''', 2500, 2), "
+              "(63, 3, 'DNF', NULL, 'DNF', NULL, 9999991)");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 3);
+    d.typeGestion = reference::TypeGestion::Ekiden;
+    d.classe = ClasseImprimable::cResultatEk;
+    d.noEpreuve = 5;
+    d.tri = TriImpression::CoursePlace;
+    OptionsResultats o;
+    if (filtre) {
+        d.filtre = {QStringLiteral("TRUE AND tResultat.place >= ?"), {1}};
+        o.filtreImp = true;
+    }
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(colonne("Performance"), (QStringList{"24'00''", "25'00''", "DNF"}));
+    QCOMPARE(colonne("PerformanceN"), (QStringList{"<null>", "<null>", "<null>"}));
+    QCOMPARE(colonne("place"), places);
+    QCOMPARE(colonne("placen"), placesN);
+    // 5 km in 24'00'': 12.5 km/h (the cumulative time would give 6.2).
+    QCOMPARE(colonne("allure").first(), QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("5"));
+}
+
 // The printed labels of a row missing one of their parts: the part is
 // empty; a row without category nor sex has no category label.
 void TestImpressionListes::libellesSansUneDeLeursParties_data()
@@ -321,17 +435,26 @@ void TestImpressionListes::libellesSansUneDeLeursParties()
 void TestImpressionListes::resultatsCourseParLeDialogue_data()
 {
     QTest::addColumn<QString>("statut");
-    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QString>("saisie"); // the range's end typed over the one proposed
+    QTest::addColumn<int>("lignes");     // printed, of the race's finishers
     QTest::addColumn<QStringList>("derniers");
-    QTest::newRow("DNF") << QString() << QStringLiteral("9999991") << QStringList{"KILO Jean", "LIMA Jean"};
-    QTest::newRow("NM after the DNF") << QStringLiteral("NM") << QStringLiteral("9999994")
+    // The range proposed ends at the last ranked place, 10: every row prints,
+    // the DNF and the NM after the ranked ones.
+    QTest::newRow("DNF") << QString() << QString() << 0 << QStringList{"KILO Jean", "LIMA Jean"};
+    QTest::newRow("NM after the DNF") << QStringLiteral("NM") << QString() << 0
                                       << QStringList{"LIMA Jean", "NOVEMBER Jean"};
+    QTest::newRow("beyond the last place")
+        << QStringLiteral("NM") << QStringLiteral("12") << 0 << QStringList{"LIMA Jean", "NOVEMBER Jean"};
+    // A range that stops before it: neither the DNF nor the NM.
+    QTest::newRow("first five") << QStringLiteral("NM") << QStringLiteral("5") << 6
+                                << QStringList{"ECHO Jean", "FOXTROT Jean"};
 }
 
 void TestImpressionListes::resultatsCourseParLeDialogue()
 {
     QFETCH(QString, statut);
-    QFETCH(QString, fin);
+    QFETCH(QString, saisie);
+    QFETCH(int, lignes);
     QFETCH(QStringList, derniers);
     if (!statut.isEmpty())
         m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, place) VALUES (14, 1, ?, 9999994)",
@@ -340,10 +463,12 @@ void TestImpressionListes::resultatsCourseParLeDialogue()
     ImpressionResultatsInd res(m_db, m_ui);
     ConfigImpression dialogue(m_db, m_ui, *m_moteur);
     dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 1));
-    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, fin);
+    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, QStringLiteral("10"));
+    if (!saisie.isEmpty())
+        dialogue.saisir(nom("txtPlageFin", 0), saisie);
     QVERIFY(res.Imprime(*m_moteur, dialogue.demandeComplete()));
     const QStringList noms = colonne("NomPrenom");
-    QCOMPARE(noms.size(), arrivees);
+    QCOMPARE(noms.size(), lignes == 0 ? arrivees : lignes);
     QCOMPARE(noms.mid(noms.size() - 2), derniers);
     dialogue.CloseConfigImpression();
 
@@ -695,6 +820,81 @@ void TestImpressionListes::litigesEtNonPresents()
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD"), QStringList({"113", "123"}));
     dialogue.CloseConfigImpression();
+}
+
+// The entries print in the order of the entries grid (its column and
+// direction, names in French order, the entry as tie-break), whatever the
+// dialog's sort.
+void TestImpressionListes::engagementsDansLOrdreDeLaGrille_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<bool>("decroissant");
+    QTest::addColumn<QStringList>("premiers");
+    QTest::newRow("name") << "nom" << false << QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ÉCHO"};
+    QTest::newRow("name, descending") << "nom" << true << QStringList{"NOVEMBER", "MIKE", "LIMA", "KILO", "JULIETT"};
+    QTest::newRow("bib, descending") << "dossard" << true << QStringList{"NOVEMBER", "MIKE", "LIMA", "KILO", "JULIETT"};
+    QTest::newRow("category") << "categorie" << false << QStringList{"ALPHA", "CHARLIE", "DELTA", "FOXTROT", "HOTEL"};
+    QTest::newRow("team") << "nomequipe" << true << QStringList{"BRAVO", "DELTA", "FOXTROT", "HOTEL", "JULIETT"};
+    QTest::newRow("a field the grid lacks")
+        << "x; DROP" << false << QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ÉCHO"};
+}
+
+void TestImpressionListes::engagementsDansLOrdreDeLaGrille()
+{
+    QFETCH(QString, champ);
+    QFETCH(bool, decroissant);
+    QFETCH(QStringList, premiers);
+    m_db.exec("UPDATE tAthlete SET nom = 'ÉCHO' WHERE nom = 'ECHO'");
+    ImpressionEngagements ep(m_db, m_ui);
+    PrintRequest d = demandeEngagements(TypeImpression::EngagementEpreuve);
+    d.triGrille = {champ, decroissant};
+    d.tri = TriImpression::CoursePlace;
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    QStringList noms;
+    for (const QString &n : colonne("NomPrenom").mid(0, 5))
+        noms << n.section(u' ', 0, 0);
+    QCOMPARE(noms, premiers);
+}
+
+// The team column: the print label of the athlete's real club when the
+// competition prints club labels (a transferred athlete under his own club,
+// an athlete without team under his), else the team and its number.
+void TestImpressionListes::engagementsClubReel_data()
+{
+    QTest::addColumn<bool>("libelles");
+    QTest::addColumn<bool>("avecNumero");     // the team column asked with its number
+    QTest::addColumn<QStringList>("equipes"); // ALPHA (transferred), MIKE (no team), BRAVO
+    QTest::newRow("club labels") << true << false << QStringList{"USI", "ACP", "USI"};
+    QTest::newRow("club labels, team asked with its number")
+        << true << true << QStringList{"AC Paris 1", " ", "US Ivry 1"};
+    QTest::newRow("team names") << false << false << QStringList{"AC Paris 1", " ", "US Ivry 1"};
+}
+
+void TestImpressionListes::engagementsClubReel()
+{
+    QFETCH(bool, libelles);
+    QFETCH(bool, avecNumero);
+    QFETCH(QStringList, equipes);
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Athletic Club Paris', 'ACP'), "
+              "('094001', 'Union Sportive Ivry', 'USI')");
+    m_db.exec("UPDATE tEquipe SET noclub = CASE noequipe WHEN 1 THEN '075001' ELSE '094001' END");
+    m_db.exec("UPDATE tAthlete SET noclubreel = CASE WHEN noathlete % 2 = 1 THEN '075001' ELSE '094001' END");
+    // ALPHA runs for AC Paris but belongs to Ivry; MIKE has no team.
+    m_db.exec("UPDATE tAthlete SET noclubreel = '094001' WHERE nom = 'ALPHA'");
+    m_db.exec("UPDATE tEngagement_Individuel SET noequipe = NULL WHERE dossard = 113");
+    m_db.exec("UPDATE tCompetition SET implibclubmsl = ?", {libelles ? -1 : 0});
+    ImpressionEngagements ep(m_db, m_ui);
+    PrintRequest d = demandeEngagements(TypeImpression::EngagementEpreuve);
+    OptionsEngagements o;
+    o.isFiltreImpressionEquipe = avecNumero;
+    d.engagements = o;
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    const QStringList noms = colonne("NomPrenom");
+    const QStringList colonneEquipe = colonne("Equipe");
+    QStringList vues;
+    for (const char *n : {"ALPHA Jean", "MIKE Jean", "BRAVO Jean"})
+        vues << colonneEquipe.value(noms.indexOf(QLatin1String(n)));
+    QCOMPARE(vues, equipes);
 }
 
 // The design is kept between prints: the long label of one print must not

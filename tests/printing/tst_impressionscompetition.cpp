@@ -651,8 +651,14 @@ void TestImpressionsCompetition::qualifiesPage()
               "CASE WHEN noathlete = ? THEN 1 ELSE 2 END, 1, '30''00''''', 'qi' FROM tEngagement_Individuel WHERE "
               "noathlete IN (?, ?)",
               {a, a, b});
-    m_db.exec("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, indiceequipe, place, placecumul, qualif) "
-              "VALUES (1, 1, 'AC Paris', 1, 1, '17', 'q')");
+    // The team qualified: its scorers and its members who do not score are
+    // all qualified with it ("qe"), and all listed.
+    m_db.exec("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, indiceequipe, place, placecumul, qualif, "
+              "detailc, detailnc) VALUES (1, 1, 'AC Paris', 1, 1, '17', 'q', 'BRAVO Paul (2), CHARLIE Max (15)', "
+              "'ECHO Guy (21), FOX Léa (30)')");
+    m_db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe) VALUES (2, 1, 'US Ivry', 1)");
+    m_db.exec("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, indiceequipe, place, placecumul, qualif, "
+              "detailc, detailnc) VALUES (1, 2, 'US Ivry', 1, 2, '20', 'q', 'GOLF Ian (4), HOTEL Eva (16)', NULL)");
     auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptQualif"));
     QVERIFY(PrepareEtatQualif(m_db, *m_moteur, demande(TypeImpression::Qualifies, Portee::Competition), *etat));
     const auto pages = mettreEnPage(*m_moteur, *etat);
@@ -663,6 +669,13 @@ void TestImpressionsCompetition::qualifiesPage()
     QVERIFY(tout.indexOf(QStringLiteral("DELTA")) < tout.indexOf(QStringLiteral("Cross long - Seniors")));
     QVERIFY(tout.indexOf(QStringLiteral("Cross long - Seniors")) < tout.indexOf(QStringLiteral("ALPHA")));
     QVERIFY(tout.contains(QStringLiteral("Nb points : 17")));
+    for (const char *membre :
+         {"BRAVO Paul (2)", "CHARLIE Max (15)", "ECHO Guy (21)", "FOX Léa (30)", "GOLF Ian (4)", "HOTEL Eva (16)"})
+        QVERIFY2(tout.contains(QString::fromUtf8(membre)), membre);
+    // The members who do not score on a line of their own, under their team's.
+    QCOMPARE(tout.count(QStringLiteral("Ne comptent pas : ")), 1);
+    QVERIFY(tout.indexOf(QStringLiteral("Ne comptent pas : ECHO Guy (21)")) > tout.indexOf(QStringLiteral("BRAVO")));
+    QVERIFY(tout.indexOf(QStringLiteral("Ne comptent pas : ECHO Guy (21)")) < tout.indexOf(QStringLiteral("GOLF")));
     // The teams' heading over the race that has some only.
     QCOMPARE(tout.count(QStringLiteral("Equipes qualifiées")), 1);
     QVERIFY(tout.indexOf(QStringLiteral("Equipes qualifiées")) > tout.indexOf(QStringLiteral("ALPHA")));
@@ -670,6 +683,7 @@ void TestImpressionsCompetition::qualifiesPage()
     // (pdftotext reads "fi" as one ligature)
     QVERIFY2(texte.contains(QStringLiteral("sur la compétition - Niveau InterRégional")), qPrintable(texte));
     QVERIFY(texte.contains(QStringLiteral("SEM->10")));
+    QVERIFY(texte.contains(QStringLiteral("Ne comptent pas : ECHO Guy (21)")));
 }
 
 QTEST_MAIN(TestImpressionsCompetition)

@@ -97,6 +97,11 @@ private slots:
     void labelGrid();
     void subreportOnKey();
     void growingTextPushesWhatFollows();
+    void growingTextMovesWhatLiesBelowIt();
+    void wrappedLinesBreakWhereAReaderExpects_data();
+    void wrappedLinesBreakWhereAReaderExpects();
+    void shrinkingTextPrintsWholeInItsBox();
+    void groupHeadingNeverEndsAPage();
     void code39();
 };
 
@@ -201,6 +206,12 @@ void TestReports::designFaults_data()
     QTest::newRow("growing text that does not wrap")
         << R"(<report><section band="detail"><text name="Texte1" grow="true">x</text></section></report>)"
         << "grow sans wrap";
+    QTest::newRow("growing text that shrinks")
+        << R"(<report><section band="detail"><text name="Texte1" wrap="true" grow="true" shrink="true">x</text></section></report>)"
+        << "shrink";
+    QTest::newRow("shrinking line")
+        << R"(<report><section band="detail"><line name="Ligne1" shrink="true"/></section></report>)"
+        << "shrink";
 }
 
 void TestReports::designFaults()
@@ -486,6 +497,155 @@ void TestReports::growingTextPushesWhatFollows()
     QCOMPARE(boites[1].top(), boites[0].top() + 300 + boites[0].height() - 250);
     QCOMPARE(boites[1].height(), 250);
     QCOMPARE(boites[2].top(), boites[1].top() + 300);
+}
+
+namespace
+{
+
+std::shared_ptr<ReportDesign> designDe(QTemporaryDir &dir, const QByteArray &xml)
+{
+    const QString path = dir.filePath(QStringLiteral("etat.xml"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(xml);
+    f.close();
+    return ReportDesign::load(path);
+}
+
+const PageItem *itemDe(const PageModel &m, int page, const QString &texte)
+{
+    for (const PageItem &item : m.pages.at(page).items)
+        if (item.text == texte)
+            return &item;
+    return nullptr;
+}
+
+} // namespace
+
+// The objects below a grown text, in its section, move down with it; those
+// beside it stay; the section grows by what the lowest one moved.
+void TestReports::growingTextMovesWhatLiesBelowIt()
+{
+    QTemporaryDir dir;
+    const auto design = designDe(dir, R"(<report data="t"><table name="t" fields="texte"/>
+  <section name="Section1" band="detail" height="600">
+    <field name="Champ1" value="{t.texte}" left="0" top="0" width="1500" height="250" wrap="true" grow="true"/>
+    <text name="Texte1" left="2000" top="0" width="500" height="250">beside</text>
+    <text name="Texte2" left="2000" top="300" width="500" height="250">below</text>
+  </section></report>)");
+    ReportData data;
+    data.addTable(table(
+        QStringLiteral("t"), {QStringLiteral("texte")},
+        {{QStringLiteral("un texte assez long pour passer à la ligne plusieurs fois")}, {QStringLiteral("court")}}));
+    const PageModel m = *layoutReport(*design, data);
+    const QList<PageItem> &items = m.pages.at(0).items;
+    QCOMPARE(items.size(), 6);
+    const int grown = items.at(0).rect.height() - 250;
+    QVERIFY(grown > 0);
+    QCOMPARE(items.at(1).rect.top(), items.at(0).rect.top());
+    QCOMPARE(items.at(2).rect.top(), items.at(0).rect.top() + 300 + grown);
+    // The next row starts below the moved object.
+    QCOMPARE(items.at(3).rect.top(), items.at(0).rect.top() + 600 + grown);
+    QCOMPARE(items.at(5).rect.top(), items.at(3).rect.top() + 300);
+}
+
+// A wrapped text breaks at a blank or after a hyphen, inside a word only
+// when the word alone is wider than the box; every line fits the box.
+void TestReports::wrappedLinesBreakWhereAReaderExpects_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::newRow("fits") << "ATHLÉTIC CLUB 1" << 5000 << QStringList{"ATHLÉTIC CLUB 1"};
+    QTest::newRow("at a blank") << "ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT 1" << 2450
+                                << QStringList{"ATHLÉTIC CLUB DE", "BOULOGNE-BILLANCOURT 1"};
+    QTest::newRow("after a hyphen") << "LÉVÊQUE-DUPONT-MONTMORENCY François-Xavier (Mar)" << 2000
+                                    << QStringList{"LÉVÊQUE-DUPONT-", "MONTMORENCY", "François-Xavier (Mar)"};
+    QTest::newRow("a word wider than the box")
+        << "COUREURAVECUNNOMLONG5 Jean" << 1200 << QStringList{"COUREURAVECU", "NNOMLONG5", "Jean"};
+    QTest::newRow("a bracket stays with what it follows")
+        << "50 (1), 45 (2), 40 (3)" << 1500 << QStringList{"50 (1), 45 (2),", "40 (3)"};
+    QTest::newRow("not inside a code") << "Résultats (SE-V1M)" << 1200 << QStringList{"Résultats", "(SE-V1M)"};
+    QTest::newRow("its own line breaks") << "A\n10pt" << 5000 << QStringList{"A", "10pt"};
+}
+
+void TestReports::wrappedLinesBreakWhereAReaderExpects()
+{
+    QFETCH(QString, texte);
+    QFETCH(int, largeur);
+    QFETCH(QStringList, lignes);
+    FontSpec police;
+    police.family = QStringLiteral("DejaVu Sans");
+    police.size = 8;
+    const QStringList lues = textLines(police, texte, largeur, true);
+    for (const QString &l : lues)
+        QVERIFY2(textWidth(police, l) <= largeur, qPrintable(l));
+    if (QTest::currentDataTag() == QLatin1String("a word wider than the box")) {
+        // Where a word breaks depends on the font's letters: put together,
+        // the pieces give the text back.
+        QVERIFY(lues.size() >= 2);
+        QVERIFY(lues.first().size() < 21);
+        QCOMPARE(lues.join(QString()).remove(QLatin1Char(' ')), QString(texte).remove(QLatin1Char(' ')));
+    } else {
+        QCOMPARE(lues, lignes);
+    }
+    QVERIFY(textFits(police, texte, QSize(largeur, linesHeight(police, lues.size())), true));
+    QVERIFY(!textFits(police, texte, QSize(largeur, linesHeight(police, lues.size()) - 10), true));
+}
+
+// A shrinking text too wide for its box prints smaller, as large as it fits;
+// one that fits keeps the design's size.
+void TestReports::shrinkingTextPrintsWholeInItsBox()
+{
+    QTemporaryDir dir;
+    const auto design = designDe(dir, R"(<report data="t"><table name="t" fields="texte"/>
+  <section name="Section1" band="detail" height="300">
+    <field name="Champ1" value="{t.texte}" left="0" top="0" width="1200" height="250" size="10" shrink="true"/>
+  </section></report>)");
+    ReportData data;
+    data.addTable(table(QStringLiteral("t"), {QStringLiteral("texte")},
+                        {{QStringLiteral("1h02'30''")}, {QStringLiteral("Pl. réelle et au-delà")}}));
+    const PageModel m = *layoutReport(*design, data);
+    const PageItem *court = itemDe(m, 0, QStringLiteral("1h02'30''"));
+    const PageItem *long_ = itemDe(m, 0, QStringLiteral("Pl. réelle et au-delà"));
+    QVERIFY(court && long_);
+    QCOMPARE(m.styles.at(court->style).font.size, 10.0);
+    const FontSpec &reduite = m.styles.at(long_->style).font;
+    QVERIFY(reduite.size < 10 && reduite.size >= kSmallestShrunkPoints);
+    QVERIFY(textFits(reduite, long_->text, long_->rect.size(), false));
+    FontSpec plusGrande = reduite;
+    plusGrande.size += 0.5;
+    QVERIFY(!textFits(plusGrande, long_->text, long_->rect.size(), false));
+}
+
+// A group's heading that would end a page alone goes to the next page with
+// the group's first row.
+void TestReports::groupHeadingNeverEndsAPage()
+{
+    QTemporaryDir dir;
+    // A4: 16838 twips, margins 567: a body of 15704 twips. A's heading and
+    // 30 rows of 500 leave 504 twips: room for B's heading (200), none for
+    // its first row.
+    const auto design = designDe(dir, R"(<report data="t"><table name="t" fields="groupe ligne"/>
+  <group on="{t.groupe}">
+    <section name="Section1" band="groupHeader" height="200">
+      <field name="Champ1" value="{t.groupe}" left="0" top="0" width="2000" height="200"/>
+    </section>
+  </group>
+  <section name="Section2" band="detail" height="500">
+    <field name="Champ2" value="{t.ligne}" left="0" top="0" width="2000" height="250"/>
+  </section></report>)");
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows << QVariantList{QStringLiteral("Groupe A"), QStringLiteral("A%1").arg(i)};
+    rows << QVariantList{QStringLiteral("Groupe B"), QStringLiteral("B1")};
+    ReportData data;
+    data.addTable(table(QStringLiteral("t"), {QStringLiteral("groupe"), QStringLiteral("ligne")}, rows));
+    const PageModel m = *layoutReport(*design, data);
+    QCOMPARE(m.pageCount(), 2);
+    QVERIFY(!m.texts(0).contains(QStringLiteral("Groupe B")));
+    QCOMPARE(m.texts(1), (QStringList{"Groupe B", "B1"}));
 }
 
 void TestReports::code39()

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
+    void performanceTakenIntoEditing_data();
+    void performanceTakenIntoEditing();
     void popupDeletesSelection();
     void importChecksImportedRows();
     void secondActionWaits();
@@ -315,6 +317,40 @@ void TestFenetreQualifiable::gridEntry()
     QVERIFY(vue()->leaveRow());
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE date(debutcompetition) = '2025-03-15'"), 1);
     QCOMPARE(f->filtre(8)->count(), 2);
+}
+
+// A performance is edited as its digits; an empty one shows 99999999 until
+// it is typed over, and left without typing it stays empty.
+void TestFenetreQualifiable::performanceTakenIntoEditing_data()
+{
+    QTest::addColumn<QString>("performance");
+    QTest::addColumn<qint64>("performancen");
+    QTest::addColumn<QString>("edite");
+    QTest::newRow("empty") << "" << qint64(99999999) << "99999999";
+    QTest::newRow("time") << "35'12''" << qint64(3512) << "3512";
+}
+
+void TestFenetreQualifiable::performanceTakenIntoEditing()
+{
+    QFETCH(QString, performance);
+    QFETCH(qint64, performancen);
+    QFETCH(QString, edite);
+    const qint64 no = ajouter("DUPONT", performancen);
+    db().exec("UPDATE tQualifiable SET performance = ? WHERE noqualifiable = ?", {performance, no});
+    ouvrir();
+    vue()->setFocus();
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::performance));
+    vue()->editCurrent();
+    QVERIFY(vue()->cellEditor());
+    QCOMPARE(vue()->cellEditor()->text(), edite);
+    QTest::keyClick(vue()->cellEditor(), Qt::Key_Return);
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(db().scalar("SELECT performance FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(), performance);
+    // Typed over: the new time.
+    taper(QualifCol::performance, "3300");
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(db().scalar("SELECT performance FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
+             QStringLiteral("33'00''"));
 }
 
 // "Supprimer" of the popup deletes the selected rows without a question.

@@ -467,46 +467,61 @@ void TestQualifiables::importRules()
 
 // The same athlete, event and race again: a strictly better performance
 // replaces the stored row (keeping its number), an equal or worse one is
-// skipped; a performance beats none, and none never replaces one.
+// skipped. Without a performance on either side nothing can be compared:
+// the row is added beside the stored one, which keeps its own. A value the
+// row cannot store refuses it, counted invalid, its column named in the log.
 void TestQualifiables::importReplaces_data()
 {
     QTest::addColumn<QString>("stockee");
     QTest::addColumn<QString>("duree");
     QTest::addColumn<QString>("nouvelle");
-    QTest::addColumn<QString>("resultat");
-    QTest::addColumn<bool>("remplacee");
+    QTest::addColumn<QString>("resultat"); // the stored row's performance after
+    QTest::addColumn<QString>("ecrite");   // "replaced", "added", "skipped" or "refused"
     QTest::newRow("better time") << "3000"
                                  << ""
                                  << "2900"
-                                 << "2900" << true;
+                                 << "2900"
+                                 << "replaced";
     QTest::newRow("equal time") << "3000"
                                 << ""
                                 << "3000"
-                                << "3000" << false;
+                                << "3000"
+                                << "skipped";
     QTest::newRow("worse time") << "3000"
                                 << ""
                                 << "3100"
-                                << "3000" << false;
+                                << "3000"
+                                << "skipped";
     QTest::newRow("farther") << "3000"
                              << "1"
                              << "3100"
-                             << "3100" << true;
+                             << "3100"
+                             << "replaced";
     QTest::newRow("shorter") << "3000"
                              << "1"
                              << "2900"
-                             << "3000" << false;
+                             << "3000"
+                             << "skipped";
     QTest::newRow("none stored") << ""
                                  << ""
                                  << "3100"
-                                 << "3100" << true;
+                                 << ""
+                                 << "added";
     QTest::newRow("none imported") << "3000"
                                    << ""
                                    << ""
-                                   << "3000" << false;
+                                   << "3000"
+                                   << "added";
     QTest::newRow("none on both sides") << ""
                                         << ""
                                         << ""
-                                        << "" << true;
+                                        << ""
+                                        << "added";
+    QTest::newRow("unreadable performance") << "3000"
+                                            << ""
+                                            << "12x"
+                                            << "3000"
+                                            << "refused";
 }
 
 void TestQualifiables::importReplaces()
@@ -515,16 +530,28 @@ void TestQualifiables::importReplaces()
     QFETCH(QString, duree);
     QFETCH(QString, nouvelle);
     QFETCH(QString, resultat);
-    QFETCH(bool, remplacee);
+    QFETCH(QString, ecrite);
     const QStringList cols = {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "duree"};
     importer(texteImport({{"L1", "DUPONTEL", "CRO", "", stockee, duree}}, cols));
     const qint64 no = b.db.scalar("SELECT noqualifiable FROM tQualifiable").toLongLong();
     QStringList cles;
     const auto c = importer(texteImport({{"L1", "dupont", "CRO", "", nouvelle, duree}}, cols), &cles);
-    QCOMPARE(c.NbValides, 1);
-    QCOMPARE(b.compte(), 1);
+    QCOMPARE(c.NbValides, ecrite == u"refused" ? 0 : 1);
+    QCOMPARE(c.NbInvalides, ecrite == u"refused" ? 1 : 0);
+    QCOMPARE(b.compte(), ecrite == u"added" ? 2 : 1);
     QCOMPARE(b.valeur(no, "performancen").toString(), resultat);
-    QCOMPARE(cles, remplacee ? QStringList{"C" + QString::number(no)} : QStringList());
+    if (ecrite == u"replaced") {
+        QCOMPARE(cles, QStringList{"C" + QString::number(no)});
+    } else if (ecrite == u"added") {
+        const qint64 ajoute = b.db.scalar("SELECT max(noqualifiable) FROM tQualifiable").toLongLong();
+        QVERIFY(ajoute != no);
+        QCOMPARE(cles, QStringList{"C" + QString::number(ajoute)});
+        QCOMPARE(b.valeur(ajoute, "performancen").toString(), nouvelle);
+    } else {
+        QCOMPARE(cles, QStringList());
+    }
+    if (ecrite == u"refused")
+        QVERIFY2(log().contains("Ligne: 1 -> performancen : "), qPrintable(log()));
 }
 
 // A source lacking a column the match needs is refused as a whole.
@@ -759,5 +786,6 @@ void TestQualifiables::printRows()
     QCOMPARE(b.ui.lastMessage(), QStringLiteral("Aucune donnée à imprimer !"));
 }
 
-QTEST_GUILESS_MAIN(TestQualifiables)
+// The print measures its texts in their fonts, which needs a GUI application.
+QTEST_MAIN(TestQualifiables)
 #include "tst_qualifiables.moc"

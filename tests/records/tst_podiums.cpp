@@ -246,6 +246,28 @@ private slots:
         QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 0);
     }
 
+    // The window's counter: no blank after its comma.
+    void podiumCounterText_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("i");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("none") << 0 << 0 << "0 podium";
+        QTest::newRow("one, none validated") << 1 << 0 << "1 podium ,aucun validé";
+        QTest::newRow("one, validated") << 1 << 1 << "1 podium validé";
+        QTest::newRow("three, none validated") << 3 << 0 << "3 podiums ,aucun validé";
+        QTest::newRow("three, one validated") << 3 << 1 << "3 podiums ,seulement 1 validé";
+        QTest::newRow("three, two validated") << 3 << 2 << "3 podiums ,seulement 2 validés";
+        QTest::newRow("three, all validated") << 3 << 3 << "3 podiums validés";
+    }
+    void podiumCounterText()
+    {
+        QFETCH(int, n);
+        QFETCH(int, i);
+        QFETCH(QString, texte);
+        QCOMPARE(records::TexteNbPodium(n, i), texte);
+    }
+
     void keySplit()
     {
         QCOMPARE(records::DecouperCleGroupe("12"), (records::CleGroupe{12, std::nullopt}));
@@ -425,6 +447,56 @@ private slots:
         QVERIFY(!races::PreparerPodiums(m_db, moteur, d, *etat));
     }
 
+    // The window's typing-help list: Escape, Left or Right drop what was
+    // typed in the row; Up on its first line goes back into the cell with
+    // the whole text selected.
+    void podiumListKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Left") << int(Qt::Key_Left);
+        QTest::newRow("Right") << int(Qt::Key_Right);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+    }
+    void podiumListKeys()
+    {
+        QFETCH(int, key);
+        podiumtest::Competition c = nouvelle("0");
+        const qint32 r1 = c.race("Seniors");
+        c.results(r1, "1 2 3");
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, [](TypePodium, qint32, qint32) {});
+        f.InitForm({"Cross test", TypePodium::Individuel, c.compet, 0});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        cliquer(&f, "cmdAction(0)");
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        const QString avant = g.value(0, PodiumCol::categoriepodium).toString();
+        vue.setFocus();
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::categoriepodium));
+        QTest::keyClick(&vue, 'c');
+        QVERIFY(vue.cellEditor());
+        QTest::keyClicks(vue.cellEditor(), "a");
+        QTest::keyClick(vue.cellEditor(), Qt::Key_F3);
+        auto *liste = f.findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+        QVERIFY(liste && liste->isVisible());
+        QTest::keyClick(vue.cellEditor(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), liste);
+        QTest::keyClick(liste, Qt::Key(key));
+        QVERIFY(!liste->isVisible());
+        if (key == Qt::Key_Up) {
+            QVERIFY(vue.cellEditor());
+            QCOMPARE(vue.cellEditor()->text(), QString("ca"));
+            QCOMPARE(vue.cellEditor()->selectedText(), QString("ca"));
+        } else {
+            QVERIFY(!vue.isEditing());
+            QVERIFY(!g.hasPending());
+            QCOMPARE(g.value(0, PodiumCol::categoriepodium).toString(), avant);
+            QCOMPARE(QApplication::focusWidget(), &vue);
+        }
+    }
+
     void podiumWindow()
     {
         podiumtest::Competition c = nouvelle("0");
@@ -473,7 +545,7 @@ private slots:
         grid::GridModel &g = f.modele().grille();
         QCOMPARE(g.rowCount(), 4);
         cliquer(&f, "cmdAction(0)");
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums, aucun validé"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
         QCOMPARE(placeFermer(), fermer);
         QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) Départemental SEM"));
 
@@ -486,7 +558,7 @@ private slots:
         QVERIFY(!menu->findChild<QAction *>("mnuPodium1(4)")->isVisible());
         QVERIFY(!menu->findChild<QAction *>("mnuPodium1(6)")->isVisible());
         menu->findChild<QAction *>("mnuPodium1(0)")->trigger();
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums, aucun validé"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,aucun validé"));
         QCOMPARE(g.value(3, PodiumCol::placepodium).toInt(), 1);
         QCOMPARE(g.value(3, PodiumCol::niveaupodium).toString(), QString("D"));
         QCOMPARE(g.value(3, PodiumCol::categoriepodium).toString(), QString("SE"));
@@ -555,13 +627,13 @@ private slots:
         QCOMPARE(vue.currentRow(), 2);
         vue.setCurrentCell(1, static_cast<int>(PodiumCol::statutvalid));
         QTest::keyClick(&vue, Qt::Key_N);
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums, seulement 3 validés"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,seulement 3 validés"));
 
         // "Dupliquer podium": a copy of the same result, the current row.
         vue.setCurrentCell(0, 0);
         f.menuPodium()->findChild<QAction *>("mnuPodium1(5)")->trigger();
         QCOMPARE(g.rowCount(), 5);
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("5 podiums, seulement 3 validés"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("5 podiums ,seulement 3 validés"));
         QVERIFY(g.value(vue.currentRow(), PodiumCol::placepodium).isNull());
         QCOMPARE(g.value(vue.currentRow(), PodiumCol::niveaupodium).toString(), QString("N"));
 
@@ -708,7 +780,7 @@ private slots:
         QCOMPARE(texte(&f, "lblCompteur"), QString("1/1"));
         QVERIFY(f.findChild<QPushButton *>("cmdActionNav(3)")->isHidden());
         QCOMPARE(f.modele().grille().rowCount(), 4);
-        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums, aucun validé"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
     }
 
     void questionsBeforeExport()

@@ -237,10 +237,14 @@ void TestLicenceFile::replaceKeepsOnlyTheFileAndLogsRejectedLines()
     QCOMPARE(q.title, QString("Importation des Licenciés"));
     QCOMPARE(q.icon, Icon::Information);
     QCOMPARE(q.defaultButton, DefaultButton::Second);
-    QVERIFY(q.text.startsWith("Importation du fichier '" + chemin +
-                              "' terminée.\r\n\r\nToutes les données n'ont pas été importées avec succès !\r\n"));
-    QVERIFY(q.text.endsWith("Nombre d'enreg. lus            : 4\r\nNombre d'enreg. valides      : 2\r\n"
-                            "Nombre d'enreg. invalides   : 2\r\n\r\nVoulez-vous continuer ?"));
+    // Character for character, its double blanks included.
+    QCOMPARE(q.text, "Importation du fichier '" + chemin +
+                         "' terminée.\r\n\r\nToutes  les  données n'ont pas été  importées  avec succès!\r\n\r\n"
+                         "Les descriptions des erreurs ainsi que les numéros de ligne\r\n"
+                         "des enregistrements invalides sont stockés  dans le fichier \r\n'" +
+                         f.errImport() +
+                         "'.\r\n\r\nNombre d'enreg. lus            : 4\r\nNombre d'enreg. valides      : 2\r\n"
+                         "Nombre d'enreg. invalides   : 2\r\n\r\nVoulez-vous continuer ?");
     QCOMPARE(f.ui.beeps, 1);
 }
 
@@ -551,7 +555,6 @@ void TestLicenceFile::zipMemberTooLargeOrBeyondTheFreeSpace()
     if (tableLisible && !disque.isValid())
         QSKIP("The mount table cannot be read here");
     const QStorageInfo vu = tableLisible ? disque : QStorageInfo();
-    QVERIFY(vu.isValid() == tableLisible);
     const qint64 auDela = disque.isValid() ? disque.bytesAvailable() + (qint64(1) << 30) : qint64(1) << 60;
     const zip::Result place = zip::roomFor(dossier, auDela, "LICENCE.txt", vu);
     QVERIFY(!place);

@@ -3,6 +3,7 @@
 
 #include "ResultsFixture.h"
 
+#include "core/Performance.h"
 #include "grid/ui/GridView.h"
 #include "model/results/PageResultatsInd.h"
 #include "platform/QuestionReplay.h"
@@ -80,6 +81,7 @@ private slots:
     void lectureCodeBarre();
     void insertionSuppression();
     void listeTemps();
+    void statutSansNumero();
 };
 
 void TestPageResultatsInd::boutons()
@@ -214,6 +216,40 @@ void TestPageResultatsInd::listeTemps()
                                          "ORDER BY r.place"),
              (QStringList{"1:1:31'00''", "40:2:31'05''", "2:3:31'10''", "3:4:31'15''"}));
     QCOMPARE(saisie->grille().rowCount(), 4);
+}
+
+// A DNF at the end of the race: its Place cell shows no number, the next
+// finisher typed after it takes the place after the last ranked one, and
+// the times shifted toward the end and back leave the DNF as it was.
+void TestPageResultatsInd::statutSansNumero()
+{
+    co = f.course();
+    for (int bib = 1; bib <= 5; ++bib) {
+        const qint64 e = f.entree(bib);
+        if (bib <= 3)
+            f.resultat(co, {.noEngagement = e, .performancen = 3000 + bib, .place = bib});
+        else if (bib == 4)
+            f.resultat(co, {.noEngagement = e,
+                            .performancen = kPerformanceVide,
+                            .performance = QStringLiteral("DNF"),
+                            .place = 9999991});
+    }
+    saisie = std::make_unique<PageResultatsInd>(f.db, f.ui, co);
+    page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    const auto place = [&](int row) {
+        return saisie->grille().index(row, static_cast<int>(ColRes::place)).data(Qt::DisplayRole).toString();
+    };
+    QCOMPARE(place(2), QString("3"));
+    QCOMPARE(place(3), QString());
+    cliquer(BoutonRes::Nouveau);
+    taper(grille().currentRow(), "5");
+    QTRY_COMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3", "5:4", "4:9999991"}));
+    QCOMPARE(saisie->DecaleTemps(1, true), 1);
+    QCOMPARE(saisie->DecaleTemps(1, false), 1);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(performance, performancen) FROM tResultat ORDER BY place"),
+             (QStringList{"3001", "3002", "3003", "<null>", "DNF"}));
 }
 
 QTEST_MAIN(TestPageResultatsInd)

@@ -4,6 +4,7 @@
 #include "ResultsFixture.h"
 
 #include "core/Performance.h"
+#include "core/TimeArithmetic.h"
 #include "model/races/ParamCourse.h"
 #include "model/results/ImpressionDetailTours.h"
 #include "model/results/ListesChrono.h"
@@ -15,6 +16,7 @@
 #include "rules/PlagesCourse.h"
 #include "rules/Qualification.h"
 
+#include <QLocale>
 #include <QtTest>
 #include <algorithm>
 #include <optional>
@@ -108,6 +110,8 @@ private slots:
     void insertionEtSuppression();
     void decalageTemps_data();
     void decalageTemps();
+    void statutsEnFinDeCourse();
+    void adapteJeunesTousPremiers();
     void effacements();
     void categorie_data();
     void categorie();
@@ -139,6 +143,8 @@ private slots:
     void decalageTours_data();
     void decalageTours();
     void saisieTours();
+    void allureDetailALaVirgule_data();
+    void allureDetailALaVirgule();
     void lignesImpressionDetail();
 };
 
@@ -374,6 +380,11 @@ void TestResultats::ajout_data()
     QTest::newRow("after hc 7") << QStringList{"1:1000:6", "2:1000h:7"} << false << "-:7";
     QTest::newRow("after no place") << QStringList{"1:1000"} << false << "-:1";
     QTest::newRow("young") << QStringList{"1:1000:6"} << true << "-:1";
+    // A status code is no place to count on from: the last ranked row is.
+    QTest::newRow("after a DNF") << QStringList{"1:1000:1", "2:1100:2", "3:DNF:9999991"} << false << "-:3";
+    QTest::newRow("after a DNF and a DQ, the last ranked hc")
+        << QStringList{"1:1000:1", "2:1100h:2", "3:DNF:9999991", "4:dq:9999992"} << false << "-:2";
+    QTest::newRow("after a DNS only") << QStringList{"1:DNS:9999993"} << false << "-:1";
 }
 
 void TestResultats::ajout()
@@ -409,20 +420,87 @@ void TestResultats::insertionEtSuppression()
 
 void TestResultats::decalageTemps_data()
 {
-    QTest::addColumn<bool>("versLaFin");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<bool>>("versLaFin"); // the shifts, one after the other, from the third row
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("toward the end") << true << QStringList{"100", "200", "<null>", "300", "400"};
-    QTest::newRow("toward the start") << false << QStringList{"100", "200", "400", "500", "<null>"};
+    const QStringList cinq{"1:100:1", "2:200:2", "3:300:3", "4:400:4", "5:500:5"};
+    QTest::newRow("toward the end") << cinq << QList<bool>{true} << QStringList{"100", "200", "-", "300", "400"};
+    QTest::newRow("toward the start") << cinq << QList<bool>{false} << QStringList{"100", "200", "400", "500", "-"};
+    // The DNF and the DQ keep their status, and no status lands on a
+    // finisher's row: the times move between the timed rows only.
+    const QStringList statuts{"1:100:1", "2:200:2", "3:300:3", "4:400:4", "5:DNF:9999991", "6:DQ:9999992"};
+    QTest::newRow("toward the end, DNF and DQ")
+        << statuts << QList<bool>{true} << QStringList{"100", "200", "-", "300", "DNF", "DQ"};
+    QTest::newRow("toward the end then the start, DNF and DQ")
+        << statuts << QList<bool>{true, false} << QStringList{"100", "200", "300", "-", "DNF", "DQ"};
+    QTest::newRow("toward the start then the end, DNF and DQ")
+        << statuts << QList<bool>{false, true} << QStringList{"100", "200", "-", "400", "DNF", "DQ"};
 }
 
 void TestResultats::decalageTemps()
 {
-    QFETCH(bool, versLaFin);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<bool>, versLaFin);
     QFETCH(QStringList, expected);
-    course({"1:100:1", "2:200:2", "3:300:3", "4:400:4", "5:500:5"});
+    course(rows);
     const qint64 third = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 3").toLongLong();
-    DecaleTemps(f.db, f.contexte(co), third, versLaFin);
-    QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen FROM tResultat ORDER BY place"), expected);
+    for (bool fin : versLaFin)
+        DecaleTemps(f.db, f.contexte(co), third, fin);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT CASE WHEN performance IN ('DNF', 'DQ') THEN performance ELSE "
+                                         "COALESCE(performancen, '-') END FROM tResultat ORDER BY place"),
+             expected);
+    // The places stay with their rows.
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place >= 9999991"),
+             int(std::count_if(rows.cbegin(), rows.cend(), [](const QString &r) { return r.contains('D'); })));
+    // A shift from a status row moves nothing.
+    if (rows.size() > 5) {
+        const QStringList avant = qp::test::firstColumn(f.db, "SELECT COALESCE(performance, performancen) FROM "
+                                                              "tResultat ORDER BY place");
+        const qint64 dnf = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 9999991").toLongLong();
+        DecaleTemps(f.db, f.contexte(co), dnf, true);
+        QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(performance, performancen) FROM tResultat ORDER BY "
+                                             "place"),
+                 avant);
+    }
+}
+
+// A DNF and a DQ at the end of the race: a bib list, then a row inserted at
+// the DNF, follow the last ranked place; the statuses keep their codes.
+void TestResultats::statutsEnFinDeCourse()
+{
+    course({"1:100:1", "2:200:2", "3:DNF:9999991", "4:DQ:9999992"});
+    f.entree(5);
+    const qint64 six = f.entree(6);
+    QCOMPARE(ImportDossard(f.db, f.contexte(co), {{.ligne = 1, .dossard = 5, .performancen = 300}}, {}).ajoutes, 1);
+    const qint64 dnf = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 9999991").toLongLong();
+    const qint64 insere = Inserer(f.db, f.contexte(co), dnf);
+    f.db.exec("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?", {six, insere});
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "5:3", "6:4", "3:9999991", "4:9999992"}));
+}
+
+// In an event adapted for young athletes every finisher stays first: a
+// time list that inserts a missing bib, a renumbering after a deletion; the
+// DNF keeps its code.
+void TestResultats::adapteJeunesTousPremiers()
+{
+    course({"1:100:1", "2:200:1", "3:DNF:9999991"}, {.adapteJeune = true});
+    f.entree(4);
+    QList<LigneDossardTemps> lignes{{.ligne = 1, .dossard = 1, .performancen = 110},
+                                    {.ligne = 2, .dossard = 4, .performancen = 150},
+                                    {.ligne = 3, .dossard = 2, .performancen = 210}};
+    ImportTemps(f.db, f.contexte(co), lignes, [](qint32) { return ChoixDossardAbsent::Inserer; });
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "4:1", "3:9999991"}));
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT e.dossard || ':' || r.performancen FROM tResultat r JOIN "
+                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE "
+                                         "r.place = 1 ORDER BY e.dossard"),
+             (QStringList{"1:110", "2:210", "4:150"}));
+    const qint64 quatre = f.db.scalar("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e ON "
+                                      "e.noengagement = r.noengagement WHERE e.dossard = 4")
+                              .toLongLong();
+    Supprimer(f.db, f.contexte(co), {quatre});
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "3:9999991"}));
+    rules::UpdatePlaceForEpAdapteJeune(f.db, co);
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "3:9999991"}));
 }
 
 void TestResultats::effacements()
@@ -890,9 +968,12 @@ void TestResultats::verificationVitesse_data()
     QTest::newRow("1.8 times slower") << "" << 1 << 5.6 << false << "";
     QTest::newRow("slower still") << "" << 1 << 5.5 << false << rules::kAlerteVitesse;
     QTest::newRow("alert lifted") << rules::kAlerteVitesse << 1 << 12.0 << false << "";
-    QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Êtes-vous sûr ?";
-    QTest::newRow("stored old alert lifted") << "Etes-vous sûr?" << 1 << 12.0 << false << "";
-    QTest::newRow("stored old alert rewritten") << "Etes-vous sûr?" << 1 << 18.1 << false << "Êtes-vous sûr ?";
+    QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Etes-vous sûr?";
+    QTest::newRow("alert kept") << "Etes-vous sûr?" << 1 << 18.1 << false << "Etes-vous sûr?";
+    // Only the check's own text is the check's to lift, as earlier builds
+    // wrote it too.
+    QTest::newRow("earlier builds' alert lifted") << "Êtes-vous sûr ?" << 1 << 12.0 << false << "";
+    QTest::newRow("other spelling is a comment") << "Etes-vous sur ?" << 1 << 12.0 << false << "=";
     QTest::newRow("user's comment kept") << "chute" << 1 << 30.0 << false << "=";
     QTest::newRow("user's comment rewritten") << "chute" << 1 << 12.0 << true << "";
     QTest::newRow("start segment") << "" << 0 << 30.0 << true << "=";
@@ -1038,7 +1119,7 @@ void TestResultats::saisieTours()
     for (ColTour c : {ColTour::libtour, ColTour::performance, ColTour::allurevitesse, ColTour::alluretemps,
                       ColTour::cumul, ColTour::commentaire})
         entetes << g.headerData(g.column(c), Qt::Horizontal).toString();
-    QCOMPARE(entetes, (QStringList{"Tour", "Temps", "Km/h", "Tp/1000", "Cumul", "Commentaire"}));
+    QCOMPARE(entetes, (QStringList{"Tour", "Temps", "km/h", "tp/1000", "Cumul", "Commentaire"}));
     QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, -1));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
 
@@ -1091,6 +1172,66 @@ void TestResultats::saisieTours()
     // Deleting a result deletes its laps.
     rules::Supprimer(f.db, f.contexte(co), {r});
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
+}
+
+// The sheet's speeds, the laps' and the overall one, with one decimal and
+// the French comma, whatever the locale and however a lap's speed was
+// stored; a time per kilometre as it stands.
+void TestResultats::allureDetailALaVirgule_data()
+{
+    QTest::addColumn<bool>("francais");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<QString>("stockee"); // the lap's allurevitesse, or alluretemps in unit 1
+    QTest::addColumn<QString>("tour");
+    QTest::addColumn<QString>("globale");
+    QTest::newRow("point stored, C locale") << false << "0"
+                                            << "14.7"
+                                            << "14,7"
+                                            << "12,4";
+    QTest::newRow("point stored, French locale") << true << "0"
+                                                 << "14.7"
+                                                 << "14,7"
+                                                 << "12,4";
+    QTest::newRow("comma stored, C locale") << false << "0"
+                                            << "14,7"
+                                            << "14,7"
+                                            << "12,4";
+    QTest::newRow("comma stored, French locale") << true << "0"
+                                                 << "14,7"
+                                                 << "14,7"
+                                                 << "12,4";
+    QTest::newRow("whole speed") << false << "0"
+                                 << "15"
+                                 << "15,0"
+                                 << "12,4";
+    QTest::newRow("time per km") << false << "1"
+                                 << "4'05''"
+                                 << "4'05''"
+                                 << "";
+}
+
+void TestResultats::allureDetailALaVirgule()
+{
+    QFETCH(bool, francais);
+    QFETCH(QString, unite);
+    QFETCH(QString, stockee);
+    QFETCH(QString, tour);
+    QFETCH(QString, globale);
+    // 12,400 m in the hour.
+    const qint64 r = resultatDuree(1);
+    tours(r, {"0:0:200"});
+    f.db.exec("UPDATE tResultatDetailIndCrDuree SET allurevitesse = ?, alluretemps = ? WHERE noresultat = ?",
+              {stockee, stockee, r});
+    f.db.exec("UPDATE tResultat SET place = 1, performancen = 12400 WHERE noresultat = ?", {r});
+    f.db.exec("UPDATE tCompetition SET uniteallure = ?", {unite});
+    QLocale::setDefault(francais ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
+    const QList<QVariantMap> lignes = LignesDetailTours(f.db, f.contexte(co), std::nullopt);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes[0].value("allure0").toString(), tour);
+    const rules::ContexteCourse c = f.contexte(co);
+    QCOMPARE(lignes[0].value("allure").toString(),
+             globale.isEmpty() ? CalculAllureVitesse(c.course.duree, 1, 12400, c.competition.formatPerf) : globale);
 }
 
 void TestResultats::lignesImpressionDetail()

@@ -468,8 +468,8 @@ void TestDossards::statisticsCounts_data()
         << "EngageEpreuve" << QStringList{"ep2", "SE", ""} << "" << qint64(0);
     QTest::newRow("entered per team, not the other competition's namesake")
         << "EngageEquipe" << QStringList{"Alpha", "", ""} << "" << qint64(2);
-    QTest::newRow("entered per team, total of named teams")
-        << "EngageEquipe" << QStringList{"", "", ""} << "" << qint64(4);
+    QTest::newRow("entered per team, total: the unnamed team too")
+        << "EngageEquipe" << QStringList{"", "", ""} << "" << qint64(5);
     QTest::newRow("entered per team, category and sex")
         << "EngageEquipe" << QStringList{"Beta", "CA", "M"} << "" << qint64(1);
     QTest::newRow("entered per team, name in another case")

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void qualification();
     void conditions_data();
     void conditions();
+    void conditionsInTheCriteriaOrder_data();
+    void conditionsInTheCriteriaOrder();
     void quotesInFilters();
     void criteriaOfTheEvent_data();
     void criteriaOfTheEvent();
@@ -181,6 +183,9 @@ void TestEkiden::addLeg_data()
         << false << QList<qint64>{7, 7} << QList<qint64>{} << 0 << 3 << qint64(7) << QList<qint32>{};
     QTest::newRow("manual: first leg") << false << QList<qint64>{} << QList<qint64>{} << 0 << 1 << qint64(0)
                                        << QList<qint32>{};
+    // The last leg's bib, none when it has none: not an earlier leg's.
+    QTest::newRow("manual: last leg without bib")
+        << false << QList<qint64>{7, kNul} << QList<qint64>{} << 0 << 3 << qint64(0) << QList<qint32>{};
 }
 
 void TestEkiden::addLeg()
@@ -556,6 +561,29 @@ void TestEkiden::conditions_data()
     QTest::newRow("cut at 255") << many << QString();
 }
 
+void TestEkiden::conditionsInTheCriteriaOrder_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<bool>("decroissant");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("by category") << "categorie" << false << "Qualif: SEM->3; VEM->2";
+    QTest::newRow("by category, descending") << "categorie" << true << "Qualif: VEM->2; SEM->3";
+    QTest::newRow("by qualified") << "nbathleteqind" << false << "Qualif: VEM->2; SEM->3";
+    QTest::newRow("by qualified, descending") << "nbathleteqind" << true << "Qualif: SEM->3; VEM->2";
+}
+
+// The conditions follow the sort of the criteria grid that prints.
+void TestEkiden::conditionsInTheCriteriaOrder()
+{
+    QFETCH(QString, champ);
+    QFETCH(bool, decroissant);
+    QFETCH(QString, texte);
+    m_base.insert("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd) "
+                  "VALUES (?, 'VE', 'M', 2), (?, 'SE', 'M', 3)",
+                  {m_ep, m_ep});
+    QCOMPARE(ConditionsQualifEkiden(m_base.db, qint32(m_ep), {.champ = champ, .decroissant = decroissant}), texte);
+}
+
 void TestEkiden::conditions()
 {
     QFETCH(QList<QVariantList>, criteres);
@@ -604,9 +632,15 @@ void TestEkiden::criteriaOfTheEvent_data()
     QTest::addColumn<QString>("sexe");
     QTest::addColumn<int>("attendus");
 
-    QTest::newRow("3 over 5") << 5 << "M" << 3;
-    QTest::newRow("3 over 2") << 2 << "M" << 3;
-    QTest::newRow("no proposal") << 2 << "F" << 0;
+    QTest::addColumn<QVariant>("nbQEq");   // of the proposals
+    QTest::addColumn<QVariant>("ligne");   // the leg's row afterwards
+    QTest::addColumn<QVariant>("equipes"); // the leg's number of qualified teams, none without proposal
+
+    QTest::newRow("3 over 5") << 5 << "M" << 3 << QVariant(4) << QVariant(4) << QVariant(4);
+    QTest::newRow("3 over 2") << 2 << "M" << 3 << QVariant(4) << QVariant(4) << QVariant(4);
+    QTest::newRow("no proposal") << 2 << "F" << 0 << QVariant(4) << QVariant() << QVariant();
+    // A proposal without number: the row keeps it Null, the race counts 0.
+    QTest::newRow("no number of teams") << 0 << "M" << 3 << QVariant() << QVariant() << QVariant(0);
 }
 
 void TestEkiden::criteriaOfTheEvent()
@@ -614,6 +648,9 @@ void TestEkiden::criteriaOfTheEvent()
     QFETCH(int, existants);
     QFETCH(QString, sexe);
     QFETCH(int, attendus);
+    QFETCH(QVariant, nbQEq);
+    QFETCH(QVariant, ligne);
+    QFETCH(QVariant, equipes);
     for (const auto &[categorie, sexeProp, code, groupe] :
          QList<std::tuple<QString, QString, QString, QString>>{{"SE", "M", "296", "G1"},
                                                                {"VE", "M", "296", "G1"},
@@ -621,8 +658,8 @@ void TestEkiden::criteriaOfTheEvent()
                                                                {"SE", "M", "001", "G2"},
                                                                {"SE", "F", "001", "G3"}})
         m_base.db.exec("INSERT INTO tClassementQualif (NoTypeCompet, CodeAppel, Categorie, Sexe, NiveauCompet, "
-                       "CodeCommun, NbAthleteQInd, NbQEq) VALUES ('2', ?, ?, ?, 'N', ?, 3, 4)",
-                       {code, categorie, sexeProp, groupe});
+                       "CodeCommun, NbAthleteQInd, NbQEq) VALUES ('2', ?, ?, ?, 'N', ?, 3, ?)",
+                       {code, categorie, sexeProp, groupe, nbQEq});
     QList<qint32> cles;
     for (int i = 0; i < existants; ++i)
         cles << AddCritereQualifEkiden(m_base.db, qint32(m_ep));
@@ -633,8 +670,8 @@ void TestEkiden::criteriaOfTheEvent()
     QCOMPARE(m_base.count("SELECT count(*) FROM tQualifCourse WHERE NoCourse IS NOT NULL"), 0);
     for (const QualifCourseRow &r : rows)
         QVERIFY(cles.contains(r.noQualifCourse) || cles.size() < attendus);
-    QCOMPARE(champ("SELECT NbQEq FROM tCourse WHERE NoCourse = ?", {m_courses.at(1)}),
-             attendus ? QVariant(4) : QVariant());
+    QCOMPARE(champ("SELECT NbQEq FROM tCourse WHERE NoCourse = ?", {m_courses.at(1)}), ligne);
+    QCOMPARE(b.nbEquipeQ ? QVariant(*b.nbEquipeQ) : QVariant(), equipes);
 }
 
 // Saving a leg gives every leg of the relay its category and sex, a Null

@@ -150,6 +150,8 @@ private Q_SLOTS:
     void bibRangeChecks();
     void resultRangeLifecycle();
     void claimRaceHasOneWinner();
+    void claimOfARange_data();
+    void claimOfARange();
     void reopenErasesPlacesOnlyWhenDone();
     void deleteKeepsRangesWithResults();
     void twoProcesses();
@@ -230,22 +232,21 @@ void TestGestionReseau::resultRangeLifecycle()
     QCOMPARE(a.reseau.plageResultatPoste(course), qint16(2));
     QCOMPARE(b.reseau.UseReseauPlageResultat(r1), std::nullopt);
     QCOMPARE(b.reseau.plageResultatPoste(course), qint16(1));
+    // The claim freed the other range of the race, though another
+    // workstation held it.
+    QCOMPARE(a.reseau.plageResultatPoste(course), std::nullopt);
 
     // Another workstation's range is neither claimed, freed nor closed.
-    const std::optional<Finding> pris = a.reseau.UseReseauPlageResultat(r1);
-    QCOMPARE(pris->message, rules::message::kTenueAilleurs);
-    QCOMPARE(pris->context, QString("poste-b"));
+    QCOMPARE(a.reseau.UseReseauPlageResultat(r1)->message, rules::message::kNoPlageUtilise);
     QCOMPARE(a.reseau.FreeReseauPlageResultat(r1)->message, rules::message::kTenueAilleurs);
     QCOMPARE(a.reseau.ClotureReseauPlageResultat(r1)->message, rules::message::kTenueAilleurs);
     QCOMPARE(b.reseau.plageResultatPoste(course), qint16(1));
 
-    // Claiming releases only this workstation's other ranges.
-    QCOMPARE(b.reseau.UseReseauPlageResultat(r2)->message, rules::message::kTenueAilleurs);
-    QCOMPARE(a.reseau.FreeReseauPlageResultat(r2), std::nullopt);
     QCOMPARE(a.reseau.FreeReseauPlageResultat(r2)->message, rules::message::kPasTenue);
     QCOMPARE(b.reseau.UseReseauPlageResultat(r2), std::nullopt);
     QCOMPARE(b.reseau.plageResultatPoste(course), qint16(2));
     QCOMPARE(a.reseau.UseReseauPlageResultat(r1), std::nullopt);
+    QCOMPARE(b.reseau.plageResultatPoste(course), std::nullopt);
 
     // Typing needs the range held here, read in the write transaction.
     QVERIFY(saisirResultat(a.db, "POSTE-A", course, 1));
@@ -255,7 +256,6 @@ void TestGestionReseau::resultRangeLifecycle()
     // Closing, then reopening.
     QCOMPARE(a.reseau.ClotureReseauPlageResultat(r1), std::nullopt);
     QCOMPARE(a.reseau.ClotureReseauPlageResultat(r1)->message, rules::message::kCloturee);
-    QCOMPARE(b.reseau.UseReseauPlageResultat(r1)->message, rules::message::kCloturee);
     QVERIFY(!saisirResultat(a.db, "POSTE-A", course, 1));
     QCOMPARE(rules::GetListePlageCloture(a.db, course).liste(), QString("1"));
     QVERIFY(!rules::GetListePlageCloture(a.db, course).toutesCloturees);
@@ -275,8 +275,8 @@ void TestGestionReseau::resultRangeLifecycle()
     QCOMPARE(anonyme.AddPlageResultat(course, 0, 9)->message, rules::message::kPosteInconnu);
 }
 
-// Both workstations saw the range free; the one that writes second loses and
-// is told who holds it.
+// Both workstations saw the range free; the one that writes second loses:
+// the range is in use.
 void TestGestionReseau::claimRaceHasOneWinner()
 {
     Poste a(m_base.db.path(), "A");
@@ -288,10 +288,56 @@ void TestGestionReseau::claimRaceHasOneWinner()
     QVERIFY(b.reseau.plagesEpreuve(rules::LienReseau::Individuel, m_epreuve).first().poste.isEmpty());
     QCOMPARE(b.reseau.UseReseauPlageResultat(r1), std::nullopt);
     const std::optional<Finding> perdu = a.reseau.UseReseauPlageResultat(r1);
-    QVERIFY(perdu);
-    QCOMPARE(perdu->message, rules::message::kTenueAilleurs);
-    QCOMPARE(perdu->context, QString("B"));
+    QCOMPARE(perdu, (Finding{.message = rules::message::kNoPlageUtilise}));
     QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau WHERE Poste = 'B'"), 1);
+}
+
+void TestGestionReseau::claimOfARange_data()
+{
+    // Range 1 as it stands when A claims it; range 2 of the same race is
+    // held by C. Afterwards: "range 1 holder, range 2 holder".
+    QTest::addColumn<QString>("poste");
+    QTest::addColumn<bool>("cloturee");
+    QTest::addColumn<int>("message"); // 0: claimed
+    QTest::addColumn<QString>("apres");
+    QTest::newRow("free") << "" << false << 0 << "A,";
+    QTest::newRow("held by another workstation") << "B" << false << rules::message::kNoPlageUtilise << "B,C";
+    QTest::newRow("held by this workstation") << "A" << false << rules::message::kNoPlageUtilise << "A,C";
+    QTest::newRow("held by this workstation, other case") << "a" << false << rules::message::kNoPlageUtilise << "a,C";
+    // The claim does not look at the closing (the list does not offer it).
+    QTest::newRow("closed") << "" << true << 0 << "A,";
+    QTest::newRow("gone") << "-" << false << rules::message::kPlageIntrouvable << ",C";
+}
+
+// "Utiliser la plage de résultats": a range that a workstation holds, this
+// one too, is refused with 1188 and nothing changes; a claimed range frees
+// every other range of the race, whoever held it.
+void TestGestionReseau::claimOfARange()
+{
+    QFETCH(QString, poste);
+    QFETCH(bool, cloturee);
+    QFETCH(int, message);
+    QFETCH(QString, apres);
+    const auto plage = [this](int numero, const QString &tenue, bool close) {
+        return static_cast<qint32>(m_base.insert("INSERT INTO tGestionReseau (NoCourse, NoPlageResultat, Poste, "
+                                                 "PlageResultatCloture) VALUES (?, ?, ?, ?)",
+                                                 {m_course, numero, tenue, close ? -1 : 0}));
+    };
+    const qint32 r1 = plage(1, poste, cloturee);
+    plage(2, "C", false);
+    if (poste == "-")
+        m_base.db.exec("DELETE FROM tGestionReseau WHERE NoGestionReseau = ?", {r1});
+    rules::GestionReseau a(m_base.db, "A");
+    const std::optional<Finding> refus = a.UseReseauPlageResultat(r1);
+    QCOMPARE(refus ? refus->message : 0, message);
+    if (refus)
+        QCOMPARE(refus->context, QString());
+    QStringList postes;
+    for (int numero : {1, 2})
+        postes << m_base.db.scalar("SELECT COALESCE(Poste, '') FROM tGestionReseau WHERE NoPlageResultat = ?", {numero})
+                      .toString();
+    QCOMPARE(postes.join(','), apres);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau WHERE PlageResultatCloture <> 0"), cloturee ? 1 : 0);
 }
 
 void TestGestionReseau::reopenErasesPlacesOnlyWhenDone()

@@ -59,6 +59,7 @@
 #include "rules/ClassementEquipe.h"
 #include "rules/ContexteCourse.h"
 #include "rules/DetectionRecords.h"
+#include "rules/EditionResultats.h"
 #include "rules/ImpressionEkiden.h"
 #include "rules/Numerotation.h"
 #include "rules/TempsEkiden.h"
@@ -556,34 +557,98 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     QCOMPARE(autre.scalar("SELECT COUNT(*) FROM tAthlete").toInt(),
              db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {compet.NoCompetition()}).toInt());
 
-    // The race made an adapted youth event, ranked on its points, most
-    // first: points typed on the team results grid rank the teams as the
-    // row is written, and the team podiums of the old places go with it.
+    // The second workstation typed the last runner of US Ivry, who came in
+    // after all; its file merged into the first one's competition brings
+    // him, and nothing of the rest twice (finishers, podiums, candidates).
+    const auto compter = [](Database &base, const char *table) {
+        return base.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
+    };
+    QCOMPARE(autre
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat r JOIN tEngagement_Individuel e ON "
+                                        "e.noengagement = r.noengagement WHERE e.dossard = 120"))
+                 .toInt(),
+             0);
+    autre.exec(QStringLiteral("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) "
+                              "SELECT e.noengagement, c.nocourse, '45''00''''', 4500, 20 FROM tEngagement_Individuel "
+                              "e JOIN tCourse c ON c.noepreuvecompetitionind = e.noepreuvecompetition WHERE "
+                              "e.dossard = 120 AND c.nomcourse = 'Seniors hommes'"));
+    const QString retour = m_dir.filePath(QStringLiteral("poste2.kzbt"));
+    exchange::ExporterFichierCompetition(autre, m_base.ui, retour, recu.noCompetition);
+    const int resultatsAvant = compter(db, "tResultat");
+    const int podiumsAvant = compter(db, "tPodium");
+    const int candidatsAvant = compter(db, "tRecordAthlete");
+    const exchange::IssueImportCompetition fusion =
+        exchange::ImporterFichierCompetition(db, m_base.ui, retour,
+                                             {.mode = exchange::ModeImportCompetition::Fusion,
+                                              .noCompetitionCible = compet.NoCompetition(),
+                                              .dossierTemporaire = m_dir.filePath(QStringLiteral("tmp"))});
+    QVERIFY(fusion.importe);
+    QCOMPARE(compter(db, "tResultat"), resultatsAvant + 1);
+    QCOMPARE(compter(db, "tPodium"), podiumsAvant);
+    QCOMPARE(compter(db, "tRecordAthlete"), candidatsAvant);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM (SELECT noengagement FROM tResultat GROUP BY nocourse, noengagement "
+                          "HAVING COUNT(*) > 1)"),
+             0);
+    QCOMPARE(m_base.count("SELECT place FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                          "r.noengagement WHERE e.dossard = 120 AND r.nocourse = ?",
+                          {noCourse}),
+             20);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT multiposte FROM tCompetition WHERE nocompetition = ?"),
+                       {compet.NoCompetition()})
+                 .toString(),
+             QStringLiteral("Monoposte"));
+
+    // The race made an adapted youth event, as the race page saves it: every
+    // runner placed first, and stays so when a runner comes in late or the
+    // places are asked for again. The teams all sum three places; the laps
+    // typed on the team results grid rank them, most first, as each row is
+    // written, and the team podiums of the old places go with it.
     db.exec(QStringLiteral("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = ?"), {noCourse});
+    rules::UpdatePlaceForEpAdapteJeune(db, noCourse);
+    rules::UpdatePlaceForEpAdapteJeune(db, noCourse, false);
+    db.exec(QStringLiteral("DELETE FROM tResultat WHERE nocourse = ? AND noengagement IN (SELECT noengagement FROM "
+                           "tEngagement_Individuel WHERE dossard = 120)"),
+            {noCourse});
+    const rules::ContexteCourse jeunesCourse = rules::chargerContexte(db, noCourse);
+    QCOMPARE(results::ImportDossard(db, jeunesCourse, {{.ligne = 1, .dossard = 120, .performancen = 4500}},
+                                    [](qint32) { return false; })
+                 .ajoutes,
+             1);
+    rules::CalculerPlace(db, noCourse);
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT DISTINCT place FROM tResultat WHERE nocourse = ?"),
+                                   {noCourse}),
+             QStringList{"1"});
     teams::PageResultatsEquipe jeunes(db, m_base.ui, noCourse);
     QVERIFY(jeunes.CalculPlace());
     const auto classementJeunes = [&] {
         return qp::test::firstColumn(db,
-                                     QStringLiteral("SELECT upper(nomequipe) FROM tResultatEquipe WHERE nocourse "
-                                                    "= ? AND nofiltre IS NULL AND place IS NOT NULL ORDER BY place"),
+                                     QStringLiteral("SELECT upper(nomequipe) || ' ' || placecumul FROM "
+                                                    "tResultatEquipe WHERE nocourse = ? AND nofiltre IS NULL AND "
+                                                    "place IS NOT NULL ORDER BY place"),
                                      {noCourse});
     };
-    QCOMPARE(classementJeunes(), (QStringList{"US IVRY", "SA METZ", "EA TOURS", "AC LILLE"}));
+    QStringList sommesJeunes = classementJeunes();
+    sommesJeunes.sort();
+    QCOMPARE(sommesJeunes, (QStringList{"AC LILLE 3", "EA TOURS 3", "SA METZ 3", "US IVRY 3"}));
     db.exec(QStringLiteral("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, "
                            "place, 0 FROM tResultatEquipe WHERE nocourse = ? AND nofiltre IS NULL AND place <= 3"),
             {noCourse});
     grid::GridModel grillePoints(db, jeunes.grille());
     const SqlStatement requetePoints = jeunes.requeteGrille();
     grillePoints.setQuery({requetePoints.sql, requetePoints.params});
-    grillePoints.reload();
-    int lille = -1;
-    for (int row = 0; row < grillePoints.rowCount(); ++row)
-        if (grillePoints.value(row, QStringLiteral("nomequipe")).toString().toUpper() == QLatin1String("AC LILLE"))
-            lille = row;
-    QVERIFY(lille >= 0);
-    QVERIFY(grillePoints.setCell(lille, grillePoints.column(QStringLiteral("placecumul")), QStringLiteral("40.5")));
-    QCOMPARE(grillePoints.commitRow().status, grid::RowCommit::Status::Written);
-    QCOMPARE(classementJeunes(), (QStringList{"AC LILLE", "US IVRY", "SA METZ", "EA TOURS"}));
+    const QHash<QString, QString> toursJeunes{
+        {"AC LILLE", "40.5"}, {"EA TOURS", "36"}, {"SA METZ", "41"}, {"US IVRY", "38"}};
+    for (auto equipe = toursJeunes.cbegin(); equipe != toursJeunes.cend(); ++equipe) {
+        grillePoints.reload();
+        int row = -1;
+        for (int r = 0; r < grillePoints.rowCount(); ++r)
+            if (grillePoints.value(r, QStringLiteral("nomequipe")).toString().toUpper() == equipe.key())
+                row = r;
+        QVERIFY(row >= 0);
+        QVERIFY(grillePoints.setCell(row, grillePoints.column(QStringLiteral("placecumul")), equipe.value()));
+        QCOMPARE(grillePoints.commitRow().status, grid::RowCommit::Status::Written);
+    }
+    QCOMPARE(classementJeunes(), (QStringList{"SA METZ 41", "AC LILLE 40,5", "US IVRY 38", "EA TOURS 36"}));
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), 0);
 }
 

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void itemsWithoutCommandStayDisabled();
     void menuStatesFollowTheLevelAndTheCompetitions();
     void statusPanes();
+    void operationPaneWidthOnActivation();
     void statusMessageReachesTheOperationPane();
     void progressDisplay();
     void progressCanBeStopped();
@@ -219,6 +220,27 @@ void TestMainWindow::statusPanes()
     p.setClock(Clock([] { return QDateTime(QDate(2025, 11, 1), QTime(9, 5, 30)); }));
     QCOMPARE(p.text("Time"), QString("09:05"));
     QCOMPARE(p.text("Date"), QString("01/11/2025"));
+}
+
+// Each time the window becomes active, "Operation" takes the bar's width
+// less the indicator, progress and clock panes (hidden ones counted) and 100
+// twips.
+void TestMainWindow::operationPaneWidthOnActivation()
+{
+    MainWindow w;
+    w.resize(1000, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    StatusPanes &p = w.statusPanes();
+    QVERIFY(!p.isPaneVisible("Chrono"));
+    const auto largeur = [&p](const char *cle) { return p.pane(cle)->width(); };
+    const int twips100 = 100 * w.statusBar()->logicalDpiX() / 1440;
+    const int autres = largeur("Chrono") + largeur("Lcb") + largeur("Progression") + largeur("Time") + largeur("Date");
+    QVERIFY(largeur("Chrono") > 0 && largeur("Lcb") > 0);
+    QCOMPARE(largeur("Operation"), w.statusBar()->width() - autres - twips100);
+    // "Progression" is 20 twips wider than the progress display.
+    QCOMPARE(largeur("Progression"), p.progress()->width() + 20 * w.statusBar()->logicalDpiX() / 1440);
 }
 
 void TestMainWindow::statusMessageReachesTheOperationPane()

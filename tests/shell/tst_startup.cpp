@@ -4,6 +4,7 @@
 #include "database/Properties.h"
 #include "database/maintenance/PresenceMarker.h"
 #include "database/maintenance/ProgramVersion.h"
+#include "exchange/ImportTable.h"
 #include "exchange/Leftovers.h"
 #include "platform/PrivateFolder.h"
 #include "printing/Impression.h"
@@ -691,6 +692,28 @@ QString leftByAKilledProgram(const QString &parent, const QString &prefix)
             return QDir(parent).filePath(e);
     return {};
 }
+
+// What a text import killed while it holds its file's rows leaves in the
+// temporary folder.
+QStringList leftByAKilledImport(const QString &file)
+{
+    const auto entries = [] { return QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+    const QStringList before = entries();
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto table = exchange::ImportTable::load(file, {});
+        _exit(table->storedRows() == 2 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    if (status != 0)
+        return {};
+    QStringList left;
+    for (const QString &e : entries())
+        if (!before.contains(e))
+            left << QDir::temp().filePath(e);
+    return left;
+}
 } // namespace
 
 // What killed imports and exports left is removed at the next start: only
@@ -708,6 +731,12 @@ void TestStartup::abandonedWorkFoldersClearedAtStart()
     const QString document = leftByAKilledProgram(QDir::tempPath(), exchange::kPrefixeExportPerf);
     const QString member = leftByAKilledProgram(QDir::tempPath(), exchange::kPrefixeExtractionPerf);
     QVERIFY(!copy.isEmpty() && !document.isEmpty() && !member.isEmpty());
+    QFile entries(r.install.path("engages.txt"));
+    QVERIFY(entries.open(QIODevice::WriteOnly));
+    entries.write("l\r\nnom\tprenom\r\nDURAND\tLuc\r\nPETIT\tAnne\r\n");
+    entries.close();
+    const QStringList staging = leftByAKilledImport(entries.fileName());
+    QCOMPARE(staging.size(), 1);
     QVERIFY(QFile::exists(copy + "/copy.db"));
     const PrivateFolder inUse(base, exchange::kPrefixeImportCompetition);
     QVERIFY(inUse.isValid());
@@ -722,6 +751,7 @@ void TestStartup::abandonedWorkFoldersClearedAtStart()
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(!QFileInfo::exists(document));
     QVERIFY(!QFileInfo::exists(member));
+    QVERIFY2(!QFileInfo::exists(staging.first()), qPrintable(staging.first()));
     QVERIFY(QFileInfo(inUse.path()).isDir());
     for (const char *kept :
          {"CompetTemp-abc", "CompetTemp-abcdefg", "CompetTemp-linked", "CompetTemp-zzzzzz", "mine/keep.txt"})

@@ -20,4 +20,28 @@ void taperCellule(grid::ui::GridView &grille, int column, const QString &texte, 
         QTest::keyClick(editeur, *fin);
 }
 
+namespace
+{
+void cliquerCellule(grid::ui::GridView &grille, int row, int column, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex cell = grille.model()->index(row, column);
+    grille.scrollTo(cell);
+    QTest::mouseClick(grille.viewport(), Qt::LeftButton, modifiers, grille.visualRect(cell).center());
+}
+} // namespace
+
+void choisirLignes(grid::ui::GridView &grille, int first, int last, Extension comment, int column)
+{
+    while (column < 0 || grille.isColumnHidden(column))
+        ++column;
+    grille.setFocus();
+    cliquerCellule(grille, first, column, Qt::NoModifier);
+    if (comment == Extension::ShiftClick) {
+        cliquerCellule(grille, last, column, Qt::ShiftModifier);
+        return;
+    }
+    for (int row = first; row < last; ++row)
+        QTest::keyClick(&grille, Qt::Key_Down, Qt::ShiftModifier);
+}
+
 } // namespace qp::test

@@ -1,6 +1,6 @@
 #pragma once
 
-// Typing into a grid as a user does.
+// Typing into a grid, and choosing its rows, as a user does.
 
 #include <QString>
 #include <optional>
@@ -18,5 +18,13 @@ namespace qp::test
 // ends the edit (none: the editor stays open).
 void taperCellule(grid::ui::GridView &grille, int column, const QString &texte,
                   std::optional<Qt::Key> fin = Qt::Key_Return);
+
+// How the user extends a selection from the row clicked first.
+enum class Extension { ShiftDown, ShiftClick };
+
+// Clicks the cell of `column` (the first shown from there) on row `first`,
+// then extends the selection to row `last` (below it) with Shift+Down
+// pressed once per row, or with a Shift+click on that row.
+void choisirLignes(grid::ui::GridView &grille, int first, int last, Extension comment, int column = 0);
 
 } // namespace qp::test

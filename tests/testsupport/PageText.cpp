@@ -12,7 +12,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMap>
-#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace qp::test
@@ -23,36 +23,17 @@ namespace
 
 constexpr int kTwipsParColonne = 100;
 
-// Texts are measured as the layout measures them.
-bool tientDansSaBoite(const reports::ItemStyle &style, const QString &texte, const QRect &boite)
-{
-    const QFontMetricsF metrics(reports::fontOf(style.font), &reports::twipDevice());
-    if (!style.wrap)
-        return metrics.horizontalAdvance(texte) <= boite.width() + 1;
-    const QRectF besoin =
-        metrics.boundingRect(QRectF(0, 0, boite.width(), 1e7), style.alignment | Qt::TextWordWrap, texte);
-    return std::ceil(besoin.height()) <= boite.height() + 1;
-}
-
-// The lines a wrapped text takes in its box's width, each with its top.
+// The lines of a text as the layout breaks them, each with its top.
 QList<std::pair<int, QString>> lignesDe(const reports::ItemStyle &style, const QString &texte, const QRect &boite)
 {
-    if (!style.wrap)
+    const QStringList lignes = reports::textLines(style.font, texte, boite.width(), style.wrap);
+    if (lignes.size() == 1)
         return {{boite.top(), texte}};
-    QTextLayout mise(texte, reports::fontOf(style.font), &reports::twipDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    mise.setTextOption(option);
-    QList<std::pair<int, QString>> lignes;
-    double y = 0;
-    mise.beginLayout();
-    for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
-        ligne.setLineWidth(boite.width());
-        lignes.append({boite.top() + int(std::lround(y)), texte.mid(ligne.textStart(), ligne.textLength()).trimmed()});
-        y += ligne.height();
-    }
-    mise.endLayout();
-    return lignes;
+    const QFontMetricsF metrics(reports::fontOf(style.font), &reports::twipDevice());
+    QList<std::pair<int, QString>> out;
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        out.append({boite.top() + int(std::lround(double(i) * metrics.lineSpacing())), lignes.at(i)});
+    return out;
 }
 
 } // namespace
@@ -68,7 +49,7 @@ QString pageText(const reports::PageModel &pages)
                 continue;
             const reports::ItemStyle &style = pages.styles.at(item.style);
             const QString entier = pages.itemText(p, item);
-            const bool tient = tientDansSaBoite(style, entier, item.rect);
+            const bool tient = reports::textFits(style.font, entier, item.rect.size(), style.wrap);
             const QList<std::pair<int, QString>> morceaux = lignesDe(style, entier, item.rect);
             for (qsizetype i = 0; i < morceaux.size(); ++i) {
                 QString texte = morceaux.at(i).second;
@@ -98,6 +79,83 @@ QString pageText(const reports::PageModel &pages)
         }
     }
     return out;
+}
+
+namespace
+{
+
+// Where the letters of one line of a text sit on the page.
+struct Encre {
+    QRectF rect;
+    QString texte;
+};
+
+QList<Encre> encresDe(const reports::PageModel &pages, int page, const reports::PageItem &item)
+{
+    const reports::ItemStyle &style = pages.styles.at(item.style);
+    const QString texte = pages.itemText(page, item);
+    const QStringList lignes = reports::textLines(style.font, texte, item.rect.width(), style.wrap);
+    const QFontMetricsF metrics(reports::fontOf(style.font), &reports::twipDevice());
+    const double hauteur = reports::linesHeight(style.font, lignes.size());
+    double y = item.rect.top() + (item.rect.height() - hauteur) / 2;
+    if (style.alignment & Qt::AlignTop)
+        y = item.rect.top();
+    else if (style.alignment & Qt::AlignBottom)
+        y = item.rect.bottom() + 1 - hauteur;
+    QList<Encre> encres;
+    for (const QString &ligne : lignes) {
+        const double largeur = std::min<double>(metrics.horizontalAdvance(ligne), item.rect.width());
+        double x = item.rect.left();
+        if (style.alignment & Qt::AlignRight)
+            x = item.rect.right() + 1 - largeur;
+        else if (style.alignment & Qt::AlignHCenter)
+            x = item.rect.left() + (item.rect.width() - largeur) / 2;
+        if (!ligne.trimmed().isEmpty())
+            encres.append({QRectF(x, y, largeur, metrics.height()), ligne});
+        y += metrics.lineSpacing();
+    }
+    return encres;
+}
+
+} // namespace
+
+QStringList defautsLisibilite(const reports::PageModel &pages, int ecart)
+{
+    QStringList defauts;
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        QList<Encre> encres;
+        for (const reports::PageItem &item : pages.pages.at(p).items) {
+            if (item.kind != reports::PageItem::Kind::Text && item.kind != reports::PageItem::Kind::PageNumber)
+                continue;
+            const reports::ItemStyle &style = pages.styles.at(item.style);
+            const QString texte = pages.itemText(p, item);
+            if (!reports::textFits(style.font, texte, item.rect.size(), style.wrap))
+                defauts << QStringLiteral("page %1: « %2 » coupé par sa boîte").arg(p + 1).arg(texte);
+            encres += encresDe(pages, p, item);
+        }
+        std::sort(encres.begin(), encres.end(),
+                  [](const Encre &a, const Encre &b) { return a.rect.left() < b.rect.left(); });
+        for (qsizetype i = 0; i < encres.size(); ++i)
+            for (qsizetype j = i + 1; j < encres.size(); ++j) {
+                const QRectF &a = encres.at(i).rect;
+                const QRectF &b = encres.at(j).rect;
+                if (b.left() >= a.right() + ecart)
+                    break;
+                // On one line: they share most of their height.
+                const double commun = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                if (commun < 0.5 * std::min(a.height(), b.height()))
+                    continue;
+                const double distance = b.left() - a.right();
+                defauts << (distance < 0 ? QStringLiteral("page %1: « %2 » et « %3 » se chevauchent")
+                                               .arg(p + 1)
+                                               .arg(encres.at(i).texte, encres.at(j).texte)
+                                         : QStringLiteral("page %1: « %2 » et « %3 » à %4 twips")
+                                               .arg(p + 1)
+                                               .arg(encres.at(i).texte, encres.at(j).texte)
+                                               .arg(qRound(distance)));
+            }
+    }
+    return defauts;
 }
 
 QString compareGolden(const QString &actual, const QString &relative)

@@ -9,9 +9,15 @@ namespace qp::test
 std::unique_ptr<shell::Application> demarrerProgramme(const TempInstall &install, ScriptedInteraction &ui,
                                                       std::function<QDateTime()> clock)
 {
+    return demarrerProgramme(install.root(), ui, std::move(clock));
+}
+
+std::unique_ptr<shell::Application> demarrerProgramme(const QString &racineInstallation, ScriptedInteraction &ui,
+                                                      std::function<QDateTime()> clock)
+{
     shell::ApplicationOptions o;
-    o.programFolder = install.programFolder();
-    o.settingsFile = install.settingsFile();
+    o.programFolder = racineInstallation + QStringLiteral("/prog");
+    o.settingsFile = racineInstallation + QStringLiteral("/settings.ini");
     o.interaction = &ui;
     o.clock = std::move(clock);
     auto app = std::make_unique<shell::Application>(std::move(o));

@@ -19,5 +19,9 @@ class TempInstall;
 
 std::unique_ptr<shell::Application> demarrerProgramme(const TempInstall &install, ScriptedInteraction &ui,
                                                       std::function<QDateTime()> clock);
+// The same on the installation another process made (its folder, as
+// TempInstall::root() gave it there).
+std::unique_ptr<shell::Application> demarrerProgramme(const QString &racineInstallation, ScriptedInteraction &ui,
+                                                      std::function<QDateTime()> clock);
 
 } // namespace qp::test

@@ -8,7 +8,10 @@
 #include "core/Clock.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
+#include "core/Settings.h"
 #include "exchange/ChronoFile.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/results/ImpressionDetailTours.h"
 #include "model/results/ListesChrono.h"
 #include "platform/Database.h"
@@ -22,6 +25,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -30,10 +34,12 @@
 #include "timing/SessionChrono.h"
 #include "timing/ui/ChronoModel.h"
 #include "timing/ui/ChronoWindow.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +47,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <filesystem>
 
 using namespace qp;
 using namespace qp::timing;
@@ -52,6 +61,8 @@ namespace
 
 const char *kWorkerFile = "QP_CHRONO_WORKER_FILE";
 const char *kWorkerPoste = "QP_CHRONO_WORKER_POSTE";
+const char *kPresseurInstallation = "QP_CHRONO_PRESSEUR";
+constexpr int kAppuisPresseur = 6;
 constexpr int kRecordsPerWorker = 300;
 
 // A clock the tests move: the wall clock and the monotonic reading apart, so
@@ -122,6 +133,14 @@ int worker()
     return 0;
 }
 
+// The whole program started headless on the test clock.
+std::unique_ptr<shell::Application> programme(test::TempInstall &install, test::ScriptedInteraction &ui, TestClock &t)
+{
+    auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
+    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    return app;
+}
+
 // The chronometer window alone on the fixture's file, with a test clock.
 struct FenetreChrono {
     TestClock t;
@@ -166,6 +185,69 @@ void toucheDatee(QWidget *w, int key, const QString &texte, quint64 ts)
         e.setTimestamp(ts);
         QApplication::sendEvent(w, &e);
     }
+}
+
+// The program of the kill test, started by it on its installation: the
+// chronometer started, it says "pret" and waits for the test to hold the
+// file; then it takes its presses, each told once its bib box is empty
+// ("bib hhmmss"), says "fin" and waits to be killed.
+int presseur()
+{
+    TestClock t;
+    test::ScriptedInteraction ui;
+    auto app = test::demarrerProgramme(qEnvironmentVariable(kPresseurInstallation), ui, [&t] { return t.wall; });
+    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    app->mainWindow().action(shell::menu::chronometre(0))->trigger();
+    ChronoWindow *f = app->chronoWindow();
+    if (!f)
+        return 2;
+    auto *bib = f->findChild<QLineEdit *>("txtDossard");
+    toucheDatee(bib, Qt::Key_F8, {}, 0);
+    const auto dire = [](const QByteArray &ligne) {
+        fputs((ligne + '\n').constData(), stdout);
+        fflush(stdout);
+    };
+    dire("pret");
+    char ligne[16];
+    if (!fgets(ligne, sizeof ligne, stdin))
+        return 3;
+    for (int i = 1; i <= kAppuisPresseur; ++i) {
+        t.advance(61);
+        QTest::keyClicks(bib, QString::number(100 + i));
+        toucheDatee(bib, Qt::Key_Return, {}, 0);
+        if (!bib->text().isEmpty())
+            return 4;
+        dire(QByteArray::number(100 + i) + ' ' + QByteArray::number(tempsDeSecondes(61 * i)));
+    }
+    dire("fin");
+    return fgets(ligne, sizeof ligne, stdin) ? 0 : 5;
+}
+
+// Another workstation's connection, holding the file for writing.
+void tenir(Database &autre, const QString &chemin)
+{
+    autre.open(chemin);
+    autre.begin();
+    autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
+}
+
+// One press a minute for each bib, the file held or not.
+void appuyerChaqueMinute(SessionChrono &s, TestClock &t, const QStringList &dossards)
+{
+    for (const QString &d : dossards) {
+        t.advance(60);
+        s.dossard = d;
+        s.EnregistrerTemps();
+    }
+}
+
+// The next line the process writes.
+QByteArray ligneDe(QProcess &p)
+{
+    while (!p.canReadLine())
+        if (!p.waitForReadyRead(60000))
+            return {};
+    return p.readLine().trimmed();
 }
 
 // "bib|performance|performancen|comment" of a row.
@@ -216,17 +298,25 @@ private Q_SLOTS:
     void pressKeepsTheKeyTimeUnderAHeldWrite();
     void keyInstants_data();
     void keyInstants();
+    void perfTakenIntoEditing_data();
+    void perfTakenIntoEditing();
     void deleteKeyInACell_data();
     void deleteKeyInACell();
     void bibBoxEmptiedAfterARefusal_data();
     void bibBoxEmptiedAfterARefusal();
     void cellCorrectedInPlace_data();
     void cellCorrectedInPlace();
+    void cellCheckOfTheWorkspace_data();
+    void cellCheckOfTheWorkspace();
     void lapDistanceWhereTheStatusBarAsks();
     void deleteQuestionsDefaultToNo_data();
     void deleteQuestionsDefaultToNo();
     void quitKeepsTheRows_data();
     void quitKeepsTheRows();
+    void pressesSurviveAKillWhileTheFileIsHeld();
+    void journalNeverWritesAPressTwice_data();
+    void journalNeverWritesAPressTwice();
+    void journalCutShortKeepsItsWholeLines();
 
 private:
     resultstest::Fixture m_base;
@@ -753,8 +843,7 @@ void TestChrono::windowFromTheMenu()
     test::TempInstall install;
     test::ScriptedInteraction ui;
     TestClock t;
-    auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
-    app->context().clock.setMonotonic([&t] { return t.monotonic; });
+    auto app = programme(install, ui, t);
     Database &db = app->context().session.database;
     shell::MainWindow &w = app->mainWindow();
     QAction *duree = w.action(shell::menu::chronometre(1));
@@ -1055,6 +1144,56 @@ void TestChrono::keyInstants()
     QCOMPARE(got, expected);
 }
 
+// "Perf." is edited as the digits of its text, selected whole: a time or a
+// distance as its number, a cell without one (never timed, emptied) as
+// 99999999 until it is typed over.
+void TestChrono::perfTakenIntoEditing_data()
+{
+    QTest::addColumn<int>("kind"); // -1: race mode, 1: a lap, 2: the final partial lap
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("race: time") << -1 << "1234"
+                                << "1234";
+    QTest::newRow("race: never timed") << -1 << "-"
+                                       << "99999999";
+    QTest::newRow("race: emptied") << -1 << ""
+                                   << "99999999";
+    QTest::newRow("lap: emptied") << 1 << ""
+                                  << "99999999";
+    QTest::newRow("final lap: distance") << 2 << "350"
+                                         << "350";
+    QTest::newRow("final lap: emptied") << 2 << ""
+                                        << "99999999";
+}
+
+void TestChrono::perfTakenIntoEditing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, edited);
+    const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
+    FenetreChrono w(m_base.db, mode);
+    ChronoStore store(m_base.db, "A");
+    qint64 no = 0;
+    if (typed == u"-") {
+        no = store.EnregistrerTemps(mode, {.dossard = "12"}).noChrono;
+    } else {
+        no = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234}).noChrono;
+        if (kind == 2)
+            no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
+        store.modifierPerformance(no, typed);
+    }
+    w.f->recharger();
+    const QModelIndex cell = w.cellule(no, ColonneChrono::Perf);
+    w.grille()->setFocus();
+    w.grille()->setCurrentIndex(cell);
+    w.grille()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(w.grille()->indexWidget(cell));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), edited);
+    QCOMPARE(editor->selectedText(), edited);
+}
+
 // The Delete key on a cell of the grid, or in its editor with nothing or all
 // of the text selected, clears the cell; a locked cell is never cleared.
 void TestChrono::deleteKeyInACell_data()
@@ -1201,6 +1340,87 @@ void TestChrono::cellCorrectedInPlace()
              expected);
 }
 
+void TestChrono::cellCheckOfTheWorkspace_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::addColumn<QString>("row");     // "bib|comment" afterwards
+    const int bib = static_cast<int>(ColonneChrono::Dossard);
+    const int comment = static_cast<int>(ColonneChrono::Commentaire);
+    QTest::newRow("bib with a letter") << bib << "12a"
+                                       << "Format de dossard non valide (format numérique)"
+                                       << "5|";
+    // The list repeats bibs: one that an entry holds is no refusal.
+    QTest::newRow("bib of an entry") << bib << "12"
+                                     << ""
+                                     << "12|";
+    QTest::newRow("bib outside the workstation's range") << bib << "120"
+                                                         << "Le dossard est en dehors de la plage de saisie définie"
+                                                         << "5|";
+    QTest::newRow("comment too long") << comment << QString(256, 'x') << "La valeur saisie est trop longue"
+                                      << "5|";
+    QTest::newRow("comment") << comment << "chute"
+                             << ""
+                             << "5|chute";
+}
+
+// The chronometer's list runs the workspace's cell check with its row's
+// number: a bib is checked for its form and this workstation's range, not
+// for uniqueness; a text for its field's size. Refused, the cell keeps its
+// value.
+void TestChrono::cellCheckOfTheWorkspace()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, row);
+    test::TempInstall install;
+    test::ScriptedInteraction ui;
+    TestClock t;
+    auto app = programme(install, ui, t);
+    Database &db = app->context().session.database;
+    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+    QVERIFY(app->workspace().commandes().run("AddEpreuve"));
+    events::cEpreuve *e = app->workspace().epreuve();
+    QVERIFY(e);
+    db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 12)",
+            {e->NoEpreuveCompetition()});
+    // Network use: this workstation types bibs 1 to 99.
+    QVERIFY(app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+    db.exec("UPDATE tCompetition SET utilisationreseau = -1");
+    app->workspace().competition()->param().utilisationReseau = true;
+    db.exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+            "VALUES (?, 'POSTE-A', 1, 99)",
+            {e->NoEpreuveCompetition()});
+    e->RefreshParamReseau();
+
+    app->mainWindow().action(shell::menu::chronometre(0))->trigger();
+    ChronoWindow *f = app->chronoWindow();
+    QVERIFY(f);
+    auto *bib = f->findChild<QLineEdit *>("txtDossard");
+    QTest::keyClick(bib, Qt::Key_F8);
+    t.advance(60);
+    QTest::keyClicks(bib, "5");
+    QTest::keyClick(bib, Qt::Key_Return);
+    const qint64 no = db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
+    const auto *m = qobject_cast<ChronoModel *>(f->grille()->model());
+    QVERIFY(m);
+    f->grille()->setFocus();
+    f->grille()->setCurrentIndex(m->index(m->ligneDe(no), column));
+    ui.messages.clear();
+    QTest::keyClick(f->grille(), typed.at(0).toLatin1());
+    QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Shown as the grids show a refusal: the message, then its (empty) context.
+    QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message + "\r\n"});
+    QCOMPARE(db.scalar("SELECT COALESCE(dossard, '') || '|' || COALESCE(commentaire, '') FROM tChrono "
+                       "WHERE nochrono = ?",
+                       {no})
+                 .toString(),
+             row);
+}
+
 // Lap mode: with "Saisie dernier tour" ticked, the bib's final lap is
 // recorded and the distance typed next goes into its cell, where the status
 // bar asks for it, not into the bib box as a new bib.
@@ -1291,8 +1511,7 @@ void TestChrono::quitKeepsTheRows()
     test::ScriptedInteraction ui;
     TestClock t;
     {
-        auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
-        app->context().clock.setMonotonic([&t] { return t.monotonic; });
+        auto app = programme(install, ui, t);
         shell::MainWindow &w = app->mainWindow();
         w.action(shell::menu::chronometre(0))->trigger();
         ChronoWindow *f = app->chronoWindow();
@@ -1324,8 +1543,161 @@ void TestChrono::quitKeepsTheRows()
     QCOMPARE(g->session().texteHorloge(), QString("00:01:30"));
 }
 
+// Presses taken while another workstation holds the file, then the program
+// killed: the chronometer opened again writes every one of them, once, with
+// the time of its key; opened once more, it writes none again.
+void TestChrono::pressesSurviveAKillWhileTheFileIsHeld()
+{
+    test::TempInstall install;
+    {
+        test::ScriptedInteraction ui;
+        test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 10, 26), QTime(1, 30)); });
+    }
+    QProcess presseur;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kPresseurInstallation, install.root());
+    presseur.setProcessEnvironment(env);
+    presseur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    presseur.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(presseur.waitForStarted());
+    QCOMPARE(ligneDe(presseur), QByteArray("pret"));
+    const QString base = install.path("base/Vindar.db");
+    {
+        Database autre;
+        tenir(autre, base);
+        presseur.write("go\n");
+        QStringList pris;
+        for (QByteArray l = ligneDe(presseur); l != "fin"; l = ligneDe(presseur)) {
+            QVERIFY2(!l.isEmpty(), "the chronometer stopped before its last press");
+            pris << QString::fromLatin1(l).replace(' ', ':');
+        }
+        QCOMPARE(pris.size(), kAppuisPresseur);
+        presseur.kill();
+        QVERIFY(presseur.waitForFinished());
+        QCOMPARE(autre.scalar("SELECT count(*) FROM tChrono").toInt(), 0);
+        autre.rollback();
+        autre.close();
+
+        for (int ouverture = 0; ouverture < 2; ++ouverture) {
+            test::ScriptedInteraction ui;
+            TestClock t;
+            auto app = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
+            app->mainWindow().action(shell::menu::chronometre(0))->trigger();
+            QVERIFY(app->chronoWindow());
+            QCOMPARE(test::firstColumn(app->context().session.database,
+                                       "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+                     pris);
+            QCOMPARE(app->chronoWindow()->grille()->model()->rowCount(), kAppuisPresseur);
+        }
+    }
+}
+
+// A journal left by a crash after its presses went into the file (its
+// removal lost, and maybe the marks that say each press is finished): the
+// chronometer opened again, on a free or a held file, writes none of them
+// twice, and the press taken next is written after them.
+void TestChrono::journalNeverWritesAPressTwice_data()
+{
+    QTest::addColumn<bool>("finsPerdues"); // the unforced finish marks lost too
+    QTest::addColumn<bool>("tenu");        // the file held when the chronometer opens again
+    QTest::newRow("removal lost") << false << false;
+    QTest::newRow("finish marks lost") << true << false;
+    QTest::newRow("removal lost, file held") << false << true;
+    QTest::newRow("finish marks lost, file held") << true << true;
+}
+
+void TestChrono::journalNeverWritesAPressTwice()
+{
+    QFETCH(bool, finsPerdues);
+    QFETCH(bool, tenu);
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    const auto journaux = [&prive] { return QDir(prive.path()).entryList(QDir::Files); };
+    QString journal;
+    QByteArray laisse;
+    {
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        s.DemarrerChrono();
+        Database autre;
+        tenir(autre, m_base.db.path());
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
+        QCOMPARE(s.appuisEnAttente(), 3);
+        QCOMPARE(journaux().size(), 1);
+        journal = prive.filePath(journaux().first());
+        // A second name of the journal keeps what its removal would lose:
+        // what a crash just before the removal leaves.
+        std::filesystem::create_hard_link(journal.toStdString(), (journal + ".copie").toStdString());
+        autre.rollback();
+        QCOMPARE(s.ecrireEnAttente().lignes.size(), 3);
+        QVERIFY(!QFileInfo::exists(journal));
+        QFile f(journal + ".copie");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        while (!f.atEnd()) {
+            const QByteArray ligne = f.readLine();
+            if (!(finsPerdues && ligne.startsWith("F\t")))
+                laisse += ligne;
+        }
+    }
+    QVERIFY(laisse.contains("\nE\t"));
+    QFile::remove(journal + ".copie");
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(laisse);
+    f.close();
+
+    Database autre;
+    if (tenu)
+        tenir(autre, m_base.db.path());
+    SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+    t.advance(60);
+    again.dossard = QStringLiteral("4");
+    again.EnregistrerTemps();
+    if (tenu) {
+        QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 3);
+        autre.rollback();
+        again.ecrireEnAttente();
+    }
+    QCOMPARE(again.appuisEnAttente(), 0);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "2:200", "3:300", "4:400"}));
+    QVERIFY(journaux().isEmpty());
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+}
+
+// A journal whose last line a stop cut short (the press it held had not
+// left its box): its whole lines are written, the cut one is not.
+void TestChrono::journalCutShortKeepsItsWholeLines()
+{
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    QString journal;
+    {
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        s.DemarrerChrono();
+        Database autre;
+        tenir(autre, m_base.db.path());
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
+        journal = prive.filePath(QDir(prive.path()).entryList(QDir::Files).value(0));
+        autre.rollback();
+    }
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.resize(f.size() - 4));
+    f.close();
+    SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "2:200"}));
+    QVERIFY(QDir(prive.path()).entryList(QDir::Files).isEmpty());
+}
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet(kPresseurInstallation)) {
+        QApplication app(argc, argv);
+        return presseur();
+    }
     if (qEnvironmentVariableIsSet(kWorkerPoste)) {
         QCoreApplication app(argc, argv);
         return worker();

@@ -28,6 +28,7 @@
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
 #include "reference/ui/PickListWidgets.h"
+#include "rules/ClassementEkiden.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -296,6 +297,10 @@ private Q_SLOTS:
     void runnerPutOnALeg_data();
     void runnerPutOnALeg();
     void runnerFieldsTypedOnTheLeg();
+    void nameOverARunnerWithoutLicence();
+    void legResultsPageColumnsAndSort_data();
+    void legResultsPageColumnsAndSort();
+    void qualifiedSheetFollowsTheCriteriaSort();
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
     void legBibOfNoRunnerLeavesNoEmptyRow_data();
@@ -320,6 +325,8 @@ private Q_SLOTS:
     void deleteOnALegBibUnlinksTheRunner();
     void teamPlacesAndPodiumsGoTogether_data();
     void teamPlacesAndPodiumsGoTogether();
+    void teamPlaceTyped_data();
+    void teamPlaceTyped();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -732,8 +739,8 @@ void TestEkidenPages::legResultsTypedAndRanked_data()
 // Three teams composed over six legs; on each leg's results page the bibs
 // are typed in arrival order with the team's cumulative time (or the leg
 // time, "saisie des temps au parcours"), the other time follows; a
-// cumulative time under the previous leg's is kept and told (1016); "Calcul
-// place" ranks the leg on the cumulative times. An erased leg time leaves
+// cumulative time under the previous leg's is kept and told (1016); the
+// places are those of the arrivals as typed. An erased leg time leaves
 // the team without cumulative time from that leg on.
 void TestEkidenPages::legResultsTypedAndRanked()
 {
@@ -795,9 +802,12 @@ void TestEkidenPages::legResultsTypedAndRanked()
         QVERIFY2(page, qPrintable(legs[k]->resultat().key));
         QVERIFY(page->saisie());
         QVERIFY(ui.messages.isEmpty());
-        QVERIFY(page->bouton(results::BoutonRes::CalculPlace).isVisible());
+        // Neither a race over a duration nor ranges: the places are those
+        // of the arrivals; no print filters are kept from a leg's page.
+        QVERIFY(!page->bouton(results::BoutonRes::CalculPlace).isVisible());
         QVERIFY(!page->bouton(results::BoutonRes::Filtre).isVisible());
-        QVERIFY(!page->bouton(results::BoutonRes::CalculNiveau).isVisible());
+        QVERIFY(page->bouton(results::BoutonRes::CalculQualif).isVisible());
+        QVERIFY(page->bouton(results::BoutonRes::CalculNiveau).isVisible());
         QList<std::pair<QString, int>> arrivees = ordre;
         if (k == 2)
             std::rotate(arrivees.begin(), arrivees.begin() + 2, arrivees.end());
@@ -815,23 +825,47 @@ void TestEkidenPages::legResultsTypedAndRanked()
                 taper(page, results::ColRes::performance,
                       QString("%1%2").arg(total / 60).arg(total % 60 * 100, 4, 10, QChar('0')));
         }
+        QVERIFY(page->grille().leaveRow());
         // Typed after a team that came later, the first team's time is below
         // the row above's: told as it was typed.
         QCOMPARE(ui.messageTexts(), k == 2
                                         ? QStringList{"Attention le temps saisi est inférieur au temps précédent.\r\n"}
                                         : QStringList{});
         ui.messages.clear();
-        QTest::mouseClick(&page->bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
         const int m = static_cast<int>(k + 1);
         const auto temps = [](int minutes) {
             return minutes >= 60 ? QString("%1h%2'00''").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'))
                                  : QString("%1'00''").arg(minutes);
         };
-        QCOMPARE(lignes(legs[k]->NoCourse()), (QStringList{QString("Rapides:%1:10'00'':1").arg(temps(10 * m)),
-                                                           QString("Tenaces:%1:11'00'':2").arg(temps(11 * m)),
-                                                           QString("L'Equipe:%1:12'00'':3").arg(temps(12 * m))}));
+        QStringList attendues;
+        for (const auto &[nom, minutes] : arrivees)
+            attendues
+                << QString("%1:%2:%3'00'':%4").arg(nom, temps(minutes * m)).arg(minutes).arg(attendues.size() + 1);
+        QCOMPARE(lignes(legs[k]->NoCourse()), attendues);
     }
     QVERIFY(ui.messages.isEmpty());
+
+    // The results of leg 2 printed from its page: an Ekiden leg's results
+    // (no real times offered), each runner's own leg time, the rows numbered
+    // in their order.
+    {
+        QVERIFY(ouvrir(legs[1]));
+        printing::cImpression &moteur = *p.app->impression();
+        printing::FenetresImpression *avant = moteur.fenetres();
+        FenetresEnregistrees fenetres;
+        moteur.setFenetres(&fenetres);
+        QVERIFY(ws.commandes().run("ImprimeResultatInd"));
+        QCOMPARE(fenetres.ouvertures.size(), 1);
+        auto [objet, demande] = fenetres.ouvertures.first();
+        QCOMPARE(demande.classe, printing::ClasseImprimable::cResultatEk);
+        QVERIFY(objet->Imprime(moteur, demande));
+        QCOMPARE(firstColumn(moteur.base().bdd(),
+                             "SELECT Performance || '|' || COALESCE(PerformanceN, '-') || '|' || place || '|' || "
+                             "placen FROM tImprime1 ORDER BY rowid"),
+                 (QStringList{"10'00''|-|1|1", "11'00''|-|2|2", "12'00''|-|3|3"}));
+        moteur.CloseImpression();
+        moteur.setFenetres(avant);
+    }
 
     workspace::PageResultatsInd *page = ouvrir(legs[3]);
     QVERIFY(page);
@@ -852,7 +886,7 @@ void TestEkidenPages::legResultsTypedAndRanked()
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::mouseClick(&page->bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
+        QVERIFY(page->grille().leaveRow());
         QTRY_COMPARE(db.scalar("SELECT performance FROM tResultat r JOIN tCompositionRelais c ON "
                                "c.nocompositionrelais = r.nocompositionrelais WHERE r.nocourse = ? AND c.dossard = ?",
                                {legs[5]->NoCourse(), dizaine("Tenaces") + 6})
@@ -1041,11 +1075,12 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QTest::keyClick(&grille, Qt::Key_Up);
     QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:24'00'':12'00'':3"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00'':12'00'':3"));
-    // A status instead: no leg time there, nor on leg 3.
+    // A status instead: no leg time there, nor on leg 3; its code is the
+    // row's place.
     grille.setCurrentCell(2, 0);
     taperCellule(grille, static_cast<int>(results::ColRes::performance), "dnf", Qt::Key_Tab);
     QTest::keyClick(&grille, Qt::Key_Up);
-    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:DNF::3"));
+    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:DNF::9999991"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00''::3"));
     QVERIFY(ui.messages.size() == 1);
 
@@ -1055,7 +1090,7 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(3)");
     QCOMPARE(ui.lastMessage(), QString("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?"));
-    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::3"}));
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::9999991"}));
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(4)");
     QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
@@ -1302,8 +1337,9 @@ void TestEkidenPages::runnerFieldsTypedOnTheLeg()
     QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
     Database &db = p.db;
-    const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {p.compet});
+    // A runner with a licence: a name typed over it is its own.
+    const qint64 athlete = db.insert(
+        "INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'DUPONT', 'M', '445566')", {p.compet});
     const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
                                     {p.epreuve->NoEpreuveCompetition()});
     db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11), "
@@ -1403,6 +1439,132 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
     QTest::addColumn<bool>("nouvelle"); // typed on a row just added, else on the runner's row
     QTest::newRow("row just added: kept as it was") << true;
     QTest::newRow("row wearing a leg: kept as it was") << false;
+}
+
+// A name typed over a runner without licence makes the leg's runner anew
+// from the leg; the former runner keeps its name.
+void TestEkidenPages::nameOverARunnerWithoutLicence()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {p.compet});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
+            {entree, athlete});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    g.setCurrentCell(0, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
+    QVERIFY(g.leaveRow());
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), (QStringList{"DUPONT", "DURAND"}));
+    QCOMPARE(
+        db.scalar("SELECT a.nom FROM tCompositionRelais c JOIN tAthlete a ON a.noathlete = c.noathlete").toString(),
+        QString("DURAND"));
+}
+
+void TestEkidenPages::legResultsPageColumnsAndSort_data()
+{
+    QTest::addColumn<bool>("reseau");
+    QTest::newRow("one workstation") << false;
+    QTest::newRow("network use, a result range") << true;
+}
+
+// A leg's results page shows the leg's columns only; "Calcul place" only in
+// network use with result ranges; its rows sorted on the place come, within
+// one place, in the order they were made, the other way round when the
+// places are descending.
+void TestEkidenPages::legResultsPageColumnsAndSort()
+{
+    QFETCH(bool, reseau);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    if (reseau) {
+        db.exec("UPDATE tCompetition SET utilisationreseau = -1");
+        p.ws.competition()->param().utilisationReseau = true;
+        db.exec("INSERT INTO tGestionReseau (nocourse, noplageresultat, poste, plageresultatcloture) "
+                "VALUES (?, 1, '', -1)",
+                {leg->NoCourse()});
+    }
+    QList<qint64> lignes;
+    for (int place : {1, 2, 2, 3})
+        lignes << db.insert("INSERT INTO tResultat (nocourse, place, performancen) VALUES (?, ?, 99999999)",
+                            {leg->NoCourse(), place});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &g = page->grille();
+    QStringList colonnes;
+    for (int c = 0; c < g.model()->columnCount(); ++c)
+        if (!g.isColumnHidden(c))
+            colonnes << g.model()->headerData(c, Qt::Horizontal).toString();
+    QStringList attendues{"Place", "Dossard", "Perf.", "Perf. ind", "Licence", "Nom",       "Prénom", "Naiss.",
+                          "Sx.",   "Categ.",  "Nat.",  "Equipe",    "N°",      "Challenge", "Rec."};
+    if (reseau)
+        attendues << "Plage"
+                  << "Place plage";
+    QCOMPARE(colonnes, attendues);
+    QCOMPARE(page->bouton(results::BoutonRes::CalculPlace).isVisibleTo(page), reseau);
+    QVERIFY(page->bouton(results::BoutonRes::CalculQualif).isVisibleTo(page));
+    QVERIFY(page->bouton(results::BoutonRes::CalculNiveau).isVisibleTo(page));
+    QVERIFY(!page->bouton(results::BoutonRes::Filtre).isVisibleTo(page));
+
+    grid::GridModel &m = page->saisie()->grille();
+    const auto ordre = [&m, &lignes] {
+        QList<int> out;
+        for (int row = 0; row < m.rowCount(); ++row)
+            out << static_cast<int>(lignes.indexOf(m.key(row).toLongLong()));
+        return out;
+    };
+    QCOMPARE(ordre(), (QList<int>{0, 1, 2, 3}));
+    QHeaderView *entete = g.horizontalHeader();
+    const QPoint place(entete->sectionViewportPosition(static_cast<int>(results::ColRes::place)) + 5,
+                       entete->height() / 2);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, place);
+    QCOMPARE(ordre(), (QList<int>{3, 2, 1, 0}));
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, place);
+    QCOMPARE(ordre(), (QList<int>{0, 1, 2, 3}));
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
+// The conditions of the qualified-teams sheet come in the order the leg's
+// criteria grid shows them.
+void TestEkidenPages::qualifiedSheetFollowsTheCriteriaSort()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    troisEquipesCourues(p.db, p.compet, p.ep);
+    rules::CalculerPlaceEkiden(p.db, p.ep);
+    p.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd) "
+              "VALUES (?, 'VE', 'M', 2), (?, 'SE', 'M', 3)",
+              {p.ep, p.ep});
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->key);
+    auto *page = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
+    QVERIFY(page);
+    const QString conditions = "SELECT condqualif FROM tImprime1 ORDER BY rowid";
+    QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: SEM->3; VEM->2"});
+    // Sorted on the number of qualified, descending then ascending.
+    auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(18)");
+    QVERIFY(grille);
+    const int colonne = grille->gridModel()->column(QStringLiteral("nbathleteqind"));
+    QHeaderView *entete = grille->horizontalHeader();
+    const QPoint clic(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, clic);
+    QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: SEM->3; VEM->2"});
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, clic);
+    QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: VEM->2; SEM->3"});
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
 // A bib no runner of the event wears, typed on a leg's results: told (814),
@@ -2048,6 +2210,57 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
                        "q.nomequipe)")
                  .toString(),
              places);
+    QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
+    QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
+}
+
+void TestEkidenPages::teamPlaceTyped_data()
+{
+    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("written") << false << "5" << 0;
+    QTest::newRow("podiums refused") << true << "1" << 3;
+}
+
+// A place typed on the team results is written, and the event's team
+// podiums go with it, in the same write.
+void TestEkidenPages::teamPlaceTyped()
+{
+    QFETCH(bool, failing);
+    QFETCH(QString, place);
+    QFETCH(int, podiums);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    troisEquipesCourues(db, p.compet, p.ep);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page && page->modele());
+    // Ranked, then podiums detected on that ranking.
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, 1, 0 FROM "
+            "tEngagementEkiden WHERE noepreuvecompetition = ?",
+            {p.ep});
+    if (failing)
+        db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
+    grid::GridModel &modele = *page->modele();
+    int ligne = -1;
+    for (int r = 0; r < modele.rowCount(); ++r)
+        if (modele.value(r, "nomequipe").toString() == u"Rapides")
+            ligne = r;
+    QVERIFY(ligne >= 0);
+    p.ui.messages.clear();
+    grid::ui::GridView &grille = *page->grille();
+    grille.setFocus();
+    grille.setCurrentCell(ligne, modele.column("place"));
+    taperCellule(grille, modele.column("place"), "5");
+    QCOMPARE(grille.leaveRow(), !failing);
+    QCOMPARE(db.scalar("SELECT COALESCE(CAST(e.place AS TEXT), '-') FROM tEngagementEkiden e JOIN tEquipe q ON "
+                       "q.noequipe = e.noequipe WHERE q.nomequipe = 'Rapides'")
+                 .toString(),
+             place);
     QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
     QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
 }

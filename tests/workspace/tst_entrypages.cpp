@@ -9,9 +9,15 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Database.h"
+#include "printing/reports/PageModel.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -130,6 +136,34 @@ struct Run {
         QTest::keyClick(editor, Qt::Key_Return);
     }
     int entryCount() { return scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(); }
+    // An athlete of the competition (its name, sex and licence, then the
+    // other fields given) entered in the event with that bib and team.
+    qint64 entered(int bib, const QString &nom, const QVariant &licence = {}, const QVariantMap &autres = {},
+                   const QVariant &equipe = {})
+    {
+        QString champs = "nocompetition, nom, sexe, nolicence";
+        QString marques = "?, ?, 'M', ?";
+        QVariantList valeurs{ws().competition()->NoCompetition(), nom, licence};
+        for (auto it = autres.cbegin(); it != autres.cend(); ++it) {
+            champs += ", " + it.key();
+            marques += ", ?";
+            valeurs << it.value();
+        }
+        const qint64 athlete =
+            db().insert(QString("INSERT INTO tAthlete (%1) VALUES (%2)").arg(champs, marques), valeurs);
+        db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc) "
+                  "VALUES (?, ?, ?, ?, 0)",
+                  {ws().epreuve()->NoEpreuveCompetition(), athlete, equipe, bib});
+        return athlete;
+    }
+    // The entry list shown again from the tree.
+    void showEntries()
+    {
+        click(ws().competition()->key());
+        click(entries);
+        page = qobject_cast<workspace::EntryListPage *>(compet()->currentPage());
+        QVERIFY(page);
+    }
     // The text of the competition's athletes node.
     QString athletesNode()
     {
@@ -214,10 +248,19 @@ private Q_SLOTS:
     void athleteValuesWantTheRowsAthlete();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
+    void sexTypedGivesTheCompetitionsCategory();
     void namesWithQuotesAreStoredAsTyped_data();
     void namesWithQuotesAreStoredAsTyped();
+    void nameTypedOverTheRowsAthlete_data();
+    void nameTypedOverTheRowsAthlete();
+    void challengeOfATeamShownOnItsRows_data();
+    void challengeOfATeamShownOnItsRows();
+    void nationalityPickedKeepsItsCode();
     void teamTypedIsFoundOrMade();
+    void athleteOfTheCompetitionTakesItsOwnClubsTeam();
     void athletePageSavesAndDeletes();
+    void unknownNationalityBecomesFrench_data();
+    void unknownNationalityBecomesFrench();
     void athletePanelBoxesLeftAndChosen();
     void formPanelFollowsItsState();
     void entryFormSavesAndClearsItsEntry();
@@ -228,6 +271,9 @@ private Q_SLOTS:
     void licenceTypedInTheForm();
     void licenceQuestionInTheForm_data();
     void licenceQuestionInTheForm();
+    void licenceRefusedOnTheListLeavesNothing_data();
+    void licenceRefusedOnTheListLeavesNothing();
+    void formSaveRefusedLeavesNothing();
     void licenseeUpdateWindow();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
@@ -237,10 +283,14 @@ private Q_SLOTS:
     void insertedEntryTakesTheRowsValues();
     void eachWorkstationTypesInItsOwnRange();
     void formFollowsItsGridAfterTheSearch();
+    void formRefilledAfterTheAthleteList();
     void licenceThenTabOnTheFirstRows();
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
     void deletingAnEntryChecksAndDeletesInOneTransaction();
+    void deleteTakesTheRowsSelected_data();
+    void deleteTakesTheRowsSelected();
+    void deleteOnAnEmptyListAsksNothing();
     void archiveWritesTheRowBeingTypedFirst();
     void deleteOnTheTeamCells_data();
     void deleteOnTheTeamCells();
@@ -250,6 +300,9 @@ private Q_SLOTS:
     void entryPagesCountTheirEntries();
     void athleteSearchCriteria_data();
     void athleteSearchCriteria();
+    void athleteSearchCombosTypeAhead_data();
+    void athleteSearchCombosTypeAhead();
+    void athleteSearchHeaderSort();
     void athleteSearchListsEachRecordOnce_data();
     void athleteSearchListsEachRecordOnce();
     void workspaceDisabledWhileEnteringFromTheSearch_data();
@@ -483,6 +536,25 @@ void TestEntryPages::typedValuesAreChecked()
     QCOMPARE(r.model()->value(row, field), before);
 }
 
+// A sex typed on the entry list gives the athlete the category the
+// competition's rules give a woman born that year, whatever was stored.
+void TestEntryPages::sexTypedGivesTheCompetitionsCategory()
+{
+    Run r;
+    const qint64 athlete = r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1970"}, {"categorie", "CA"}});
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 1);
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("sexe"));
+    r.type("f");
+    QCOMPARE(r.model()->value(0, "sexe").toString(), QString("F"));
+    QCOMPARE(r.model()->value(0, "categorie").toString(), QString("VE"));
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT sexe || ':' || categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(),
+             QString("F:VE"));
+}
+
 void TestEntryPages::namesWithQuotesAreStoredAsTyped_data()
 {
     QTest::addColumn<QString>("name");
@@ -506,18 +578,105 @@ void TestEntryPages::namesWithQuotesAreStoredAsTyped()
                  .toInt(),
              1);
     QCOMPARE(r.scalar("SELECT sexe FROM tAthlete WHERE nom = ?", {name}).toString(), QString("M"));
-    // A name typed again over that athlete renames it, no other athlete made.
-    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
-    const int row = r.model()->rowOfKey(
-        r.scalar("SELECT g.noengagement FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
-                 "WHERE a.nom = ?",
-                 {name}));
-    r.grid()->setCurrentCell(row, r.model()->column("nom"));
+}
+
+void TestEntryPages::nameTypedOverTheRowsAthlete_data()
+{
+    QTest::addColumn<QString>("licence"); // of the row's athlete
+    QTest::addColumn<int>("athletes");    // athletes of the competition afterwards
+    QTest::addColumn<QString>("entree");  // "name (licence)" of the entry's athlete afterwards
+    // Without a licence the name typed makes the row's athlete anew.
+    QTest::newRow("row without licence") << "" << 2 << "NOUVEAU ()";
+    // With one, the name is the athlete's own, written with the row.
+    QTest::newRow("row with a licence") << "112233" << 1 << "NOUVEAU (112233)";
+}
+
+void TestEntryPages::nameTypedOverTheRowsAthlete()
+{
+    QFETCH(QString, licence);
+    QFETCH(int, athletes);
+    QFETCH(QString, entree);
+    Run r;
+    r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence));
+    r.showEntries();
     r.grid()->setFocus();
-    r.type("RENOMME");
+    r.grid()->setCurrentCell(0, r.model()->column("nom"));
+    r.type("NOUVEAU");
     QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
-    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'RENOMME'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT a.nom || ' (' || COALESCE(a.nolicence, '') || ')' FROM tEngagement_Individuel g "
+                      "JOIN tAthlete a ON a.noathlete = g.noathlete")
+                 .toString(),
+             entree);
+    QCOMPARE(r.model()->value(0, "nom").toString(), QString("NOUVEAU"));
+}
+
+void TestEntryPages::challengeOfATeamShownOnItsRows_data()
+{
+    QTest::addColumn<bool>("aide"); // picked in the typing-help list, else typed
+    QTest::newRow("typed") << false;
+    QTest::newRow("picked") << true;
+}
+
+// A challenge typed or picked on an entry of a team is the team's: written
+// at once, so that the team's other entries show it before the row is left.
+void TestEntryPages::challengeOfATeamShownOnItsRows()
+{
+    QFETCH(bool, aide);
+    Run r;
+    const QVariant compet = r.ws().competition()->NoCompetition();
+    const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'ASPTT')", {compet});
+    // The list offers the challenges of the competition's teams.
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (?, 'AUTRE', 'ENT')", {compet});
+    for (int bib : {7, 8})
+        r.entered(bib, QString("COUREUR%1").arg(bib), QString("11%1").arg(bib), {}, equipe);
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 2);
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("typeparticipant"));
+    if (aide) {
+        QTest::keyClick(r.grid(), Qt::Key_F3);
+        auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<QListWidgetItem *> items = liste->findItems("ENT", Qt::MatchStartsWith);
+        QVERIFY(!items.isEmpty());
+        liste->setCurrentItem(items.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    } else {
+        r.type("ENT");
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {equipe}).toString(), QString("ENT"));
+    QCOMPARE(r.model()->value(1, "typeparticipant").toString(), QString("ENT"));
+    QCOMPARE(r.grid()->currentRow(), 0);
+}
+
+void TestEntryPages::nationalityPickedKeepsItsCode()
+{
+    Run r;
+    // Spain is among the nationalities a new base holds.
+    // An athlete without nationality: the list shows them all.
+    const qint64 athlete = r.entered(7, "ANCIEN", "123456");
+    r.showEntries();
+    const int row = 0;
+    r.grid()->setCurrentCell(row, r.model()->column("nationalite"));
+    r.grid()->setFocus();
+    QTest::keyClick(r.grid(), Qt::Key_F3);
+    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<QListWidgetItem *> items = liste->findItems("Esp - Espagne", Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    liste->setCurrentItem(items.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QCOMPARE(r.model()->value(row, "nationalite").toString(), QString("Esp"));
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("Esp"));
 }
 
 void TestEntryPages::teamTypedIsFoundOrMade()
@@ -555,6 +714,75 @@ void TestEntryPages::teamTypedIsFoundOrMade()
     QTest::keyClick(liste, Qt::Key_Return);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe").toInt(), equipes);
     QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel ORDER BY noengagement DESC").toLongLong(), second);
+}
+
+void TestEntryPages::unknownNationalityBecomesFrench_data()
+{
+    QTest::addColumn<bool>("athletes"); // the athletes page, else the entry list
+    QTest::newRow("entry list") << false;
+    QTest::newRow("athletes") << true;
+}
+
+// Moving onto a nationality still unknown ("?") makes it French; the row
+// written, the athlete is.
+void TestEntryPages::unknownNationalityBecomesFrench()
+{
+    QFETCH(bool, athletes);
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    QVERIFY(!r.model()->hasPending());
+    r.db().exec("UPDATE tAthlete SET nationalite = '?' WHERE nolicence = '654321'");
+    grid::ui::GridView *grille = nullptr;
+    if (athletes) {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        grille = page->grid();
+    } else {
+        r.click(r.ws().competition()->key());
+        r.click(r.entries);
+        grille = r.grid();
+    }
+    grid::GridModel *m = grille->gridModel();
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(m->value(0, "nationalite").toString(), QString("?"));
+    grille->setFocus();
+    grille->setCurrentCell(0, m->column("nom"));
+    QCOMPARE(m->value(0, "nationalite").toString(), QString("?"));
+    grille->setCurrentCell(0, m->column("nationalite"));
+    QCOMPARE(m->value(0, "nationalite").toString(), QString("Fra"));
+    QVERIFY(grille->leaveRow());
+    QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE nolicence = '654321'").toString(), QString("Fra"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+// An athlete already of the competition is entered with the team of its own
+// club, even where master clubs are used: no team of the master club is made
+// beside it.
+void TestEntryPages::athleteOfTheCompetitionTakesItsOwnClubsTeam()
+{
+    Run r;
+    QVERIFY(r.ws().competition()->param().clubMaitre);
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069001', 'Lyon Maître', 'ARA')");
+    r.db().exec("UPDATE tClub SET noclubmaitre = '069001' WHERE noclub = '069012'");
+    const qint64 equipe = r.db().insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, noclub, noligue, nodept) VALUES (?, 'AC Villeurbanne', "
+        "'069012', 'ARA', '069')",
+        {compet});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie, noclub) VALUES (?, "
+                "'777777', 'LEGRAND', 'Luc', 'M', 'SE', '069012')",
+                {compet});
+    const QString equipes = "SELECT group_concat(nomequipe, ',') FROM (SELECT nomequipe FROM tEquipe WHERE "
+                            "nocompetition = ? ORDER BY noequipe)";
+    const QString avant = r.scalar(equipes, {compet}).toString();
+    r.newRow("nolicence");
+    r.type("777777");
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel").toLongLong(), equipe);
+    QCOMPARE(r.scalar(equipes, {compet}).toString(), avant);
 }
 
 void TestEntryPages::athletePageSavesAndDeletes()
@@ -1045,6 +1273,82 @@ void TestEntryPages::licenceQuestionInTheForm()
     QCOMPARE(r.entryCount(), 0);
 }
 
+void TestEntryPages::licenceRefusedOnTheListLeavesNothing_data()
+{
+    QTest::addColumn<bool>("newEntry"); // "Nouvel engagement", else over an entry with its athlete
+    QTest::newRow("new entry") << true;
+    QTest::newRow("entry with its athlete") << false;
+}
+
+// "Non" to the licence question on the entry list: no athlete or team is
+// made, a new entry made for the athlete goes, an entry that had its
+// athlete keeps it.
+void TestEntryPages::licenceRefusedOnTheListLeavesNothing()
+{
+    QFETCH(bool, newEntry);
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, pratiquant, typelicence) "
+                "VALUES ('888001', 'BLANC', 'Léa', '069012', 'F', 'SE', 0, 'COMP')");
+    if (!newEntry) {
+        r.newRow("nolicence");
+        r.type("654321");
+        QVERIFY(r.grid()->leaveRow());
+    }
+    r.ws().competition()->param().controleLicenceAut = true;
+    const int entries = r.entryCount();
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    const int teams = r.scalar("SELECT count(*) FROM tEquipe").toInt();
+    if (newEntry) {
+        r.newRow("nolicence");
+        QCOMPARE(r.entryCount(), entries + 1);
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(0, r.model()->column("nolicence"));
+    }
+    r.ui.answer(Answer::No);
+    r.type("888001");
+    QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), entries);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
+    QCOMPARE(r.model()->rowCount(), entries);
+    QVERIFY(!r.model()->hasPending());
+    if (!newEntry)
+        QCOMPARE(r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete")
+                     .toString(),
+                 QString("DURAND"));
+}
+
+// A form save refused on a new entry ("Nouveau"): the entry made for it
+// goes, no athlete is made; the form keeps what was typed, and once
+// corrected it is saved as one entry.
+void TestEntryPages::formSaveRefusedLeavesNothing()
+{
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+    QCOMPARE(r.entryCount(), 1);
+    Run::typeIn(form, "nom", "Durand");
+    Run::typeIn(form, "sexe", "M");
+    Run::typeIn(form, "categorie", "SE");
+    Run::typeIn(form, "nationalite", "Zz");
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(), QString("Code Nationalité absent ou incorrect.\r\n"));
+    QCOMPARE(r.entryCount(), 0);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.shown(form, "nom"), QString("Durand"));
+    r.ui.messages.clear();
+    Run::typeIn(form, "nationalite", "Fra");
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(
+        r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete").toString(),
+        QString("DURAND"));
+}
+
 // "Mise à jour des licenciés": only the athletes that differ from their
 // licensee record are listed; the detail shows what differs; the ticked ones
 // are rewritten and leave the list.
@@ -1439,6 +1743,36 @@ void TestEntryPages::formFollowsItsGridAfterTheSearch()
     QCOMPARE(r.shown(form, "nom"), g->gridModel()->value(row, "nom").toString());
 }
 
+// Back from the athlete list, the entry form is filled again from its row,
+// even on the entry it showed: a name changed in the list shows.
+void TestEntryPages::formRefilledAfterTheAthleteList()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    QVERIFY(r.grid()->leaveRow());
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nom"), QString("DURAND"));
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *athletes = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(athletes);
+    grid::ui::GridView *g = athletes->grid();
+    g->setFocus();
+    g->setCurrentCell(0, g->gridModel()->column("nom"));
+    QTest::keyClick(g, 'D');
+    QVERIFY(g->cellEditor());
+    QTest::keyClicks(g->cellEditor(), "URANDAL");
+    QTest::keyClick(g->cellEditor(), Qt::Key_Return);
+    QVERIFY(g->leaveRow());
+    QCOMPARE(r.scalar("SELECT nom FROM tAthlete WHERE nolicence = '654321'").toString(), QString("DURANDAL"));
+    r.click(r.entries);
+    QCOMPARE(r.compet()->currentPage(), form);
+    QCOMPARE(form->grid()->currentRow(), 0);
+    QCOMPARE(r.shown(form, "nom"), QString("DURANDAL"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
 // "Nouvel engagement" on an event without entries, Tab, a licence, Tab: the
 // row takes the licensee, on the first row as on the next; no entry is left
 // without the athlete whose licence was typed.
@@ -1567,6 +1901,63 @@ void TestEntryPages::deletingAnEntryChecksAndDeletesInOneTransaction()
     QCOMPARE(r.entryCount(), 0);
     QVERIFY2(log.inOneTransaction({"SELECT 1 FROM tResultat WHERE noengagement", "DELETE FROM tEngagement_Individuel"}),
              qPrintable(log.statements().join("\n")));
+}
+
+// The entries and the athletes the user selected, whichever way the
+// selection was extended, are the ones deleted.
+void TestEntryPages::deleteTakesTheRowsSelected_data()
+{
+    QTest::addColumn<bool>("athletes"); // the athletes page, else the entry list
+    QTest::addColumn<bool>("shiftClick");
+    QTest::newRow("entries, Shift+Down") << false << false;
+    QTest::newRow("entries, Shift+click") << false << true;
+    QTest::newRow("athletes, Shift+Down") << true << false;
+    QTest::newRow("athletes, Shift+click") << true << true;
+}
+
+void TestEntryPages::deleteTakesTheRowsSelected()
+{
+    QFETCH(bool, athletes);
+    QFETCH(bool, shiftClick);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const QVariant epreuve =
+        r.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {compet});
+    for (int bib = 1; bib <= 4; ++bib) {
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, ?, 'P', 'M')",
+                    {compet, QStringLiteral("NOM%1").arg(bib)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, "
+                    "last_insert_rowid(), ?)",
+                    {epreuve, bib});
+    }
+    const Extension extension = shiftClick ? Extension::ShiftClick : Extension::ShiftDown;
+    r.ui.answer(Answer::Yes);
+    if (athletes) {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        choisirLignes(*page->grid(), 0, 2, extension, page->grid()->gridModel()->column("nom"));
+        QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
+        QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY nom"), QStringList{"NOM4"});
+        return;
+    }
+    r.click(r.entries);
+    choisirLignes(*r.grid(), 0, 2, extension, r.model()->column("dossard"));
+    QTest::mouseClick(r.page->button(3), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel"), QStringList{"4"});
+}
+
+// "Supprimer" on an event without entries asks nothing.
+void TestEntryPages::deleteOnAnEmptyListAsksNothing()
+{
+    Run r;
+    QCOMPARE(r.model()->rowCount(), 0);
+    r.ui.messages.clear();
+    QTest::mouseClick(r.page->button(3), Qt::LeftButton);
+    QTest::keyClick(r.tree(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 // An archive asked while a row is being typed: the row is written before the
@@ -1724,6 +2115,20 @@ void TestEntryPages::licenceReadOnTheEntryList()
     // The read was not a comment.
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire IS NOT NULL").toInt(), 0);
     QVERIFY(!r.model()->hasPending());
+
+    // On an empty list, from any control of the page: a button has the focus.
+    r.db().exec("DELETE FROM tEngagement_Individuel");
+    r.click(r.ws().competition()->key());
+    r.click(r.entries);
+    QCOMPARE(r.model()->rowCount(), 0);
+    QCOMPARE(r.ws().state().lecteurCbActivate, 2);
+    r.page->button(0)->setFocus();
+    QTest::keyClick(r.page->button(0), '*');
+    QVERIFY(lecteur->hasFocus());
+    QTest::keyClicks(lecteur, "123456*");
+    QTest::keyClick(lecteur, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
 }
 
 // Each entry page says how many entries the event has, as its node does.
@@ -1835,6 +2240,99 @@ void TestEntryPages::athleteSearchCriteria()
     QCOMPARE(item->text(0) + ':' + item->text(5), found);
     QCOMPARE(item->text(2), categSexe);
     QCOMPARE(item->foreground(2).color() == QColor(255, 0, 0), red);
+}
+
+void TestEntryPages::athleteSearchCombosTypeAhead_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // once typed
+    QTest::addColumn<QString>("left");  // once the box is left
+    QTest::newRow("league") << "cboNoLigue"
+                            << "ara"
+                            << "ARA - Auvergne-Rhône-Alpes"
+                            << "ARA - Auvergne-Rhône-Alpes";
+    QTest::newRow("league of no item") << "cboNoLigue"
+                                       << "zz"
+                                       << "zz"
+                                       << "";
+    // The first of the overseas departments a new base holds.
+    QTest::newRow("department") << "cboNoDept"
+                                << "97"
+                                << "971"
+                                << "971";
+    QTest::newRow("department of no item") << "cboNoDept"
+                                           << "5"
+                                           << "5"
+                                           << "";
+    QTest::newRow("club") << "cboNomEquipe"
+                          << "0690"
+                          << "069012 - AC Villeurbanne"
+                          << "069012 - AC Villeurbanne";
+}
+
+// A key typed in the club, league or department box of the search selects
+// the first item beginning with the text; the league or department box left
+// without a listed item is emptied, and the clubs follow what it holds.
+void TestEntryPages::athleteSearchCombosTypeAhead()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    auto *c = d->findChild<QComboBox *>(combo);
+    QVERIFY(c);
+    QTest::keyClicks(c, typed);
+    QCOMPARE(c->currentText(), shown);
+    // Left with Tab (the dialog need not be the active window here).
+    QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(c, &depart);
+    QCOMPARE(c->currentText(), left);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    // The clubs of the league kept (or of every league).
+    auto *clubs = d->findChild<QComboBox *>("cboNomEquipe");
+    QVERIFY(clubs->findText("069012 - AC Villeurbanne") >= 0 || combo == "cboNoDept");
+}
+
+// A click on a header of the athletes found sorts them on that column,
+// ascending; with Shift, descending.
+void TestEntryPages::athleteSearchHeaderSort()
+{
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie) VALUES "
+                "('700001', 'TAUPE', 'Anne', '1990-02-02', 'F', 'SE'), "
+                "('700002', 'TANNEUR', 'Marc', '1990-02-02', 'M', 'SE'), "
+                "('700003', 'TARIN', 'Luc', '1990-02-02', 'M', 'SE')");
+    schema::refreshLicenseeSearchKeys(r.db());
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->nom(), "ta");
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QTreeWidget *liste = d->athletes();
+    QCOMPARE(liste->topLevelItemCount(), 3);
+    const auto noms = [liste] {
+        QStringList out;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            out << liste->topLevelItem(i)->text(0).section(' ', 0, 0);
+        return out;
+    };
+    QHeaderView *entete = liste->header();
+    const QPoint colonne(entete->sectionViewportPosition(0) + 5, entete->height() / 2);
+    const QStringList croissant{"TANNEUR", "TARIN", "TAUPE"};
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, colonne);
+    QCOMPARE(noms(), croissant);
+    // Clicked again: ascending still.
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, colonne);
+    QCOMPARE(noms(), croissant);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, colonne);
+    QCOMPARE(noms(), (QStringList{"TAUPE", "TARIN", "TANNEUR"}));
 }
 
 // A search by name lists a person once per competition of the database
@@ -1956,4 +2454,18 @@ void TestEntryPages::entriesSortIsKeptByTheEvent()
         QTest::mouseClick(r.page->button(4), Qt::LeftButton);
     QCOMPARE(r.compet()->currentPage(), r.page);
     QCOMPARE(noms(r.model()), QString("ABEL,BLANC,CARON"));
+
+    // The entries print, seen in the preview, follows the grid's order.
+    QTest::mouseClick(r.page->button(2), Qt::LeftButton);
+    printing::DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *etat = r.app->fenetresImpression()->visualiseur();
+    QVERIFY(etat && etat->pages());
+    QStringList imprimes;
+    for (const QString &t : etat->pages()->texts(0))
+        if (t.trimmed().endsWith(QLatin1String(" Lou"), Qt::CaseInsensitive))
+            imprimes << t.section(u' ', 0, 0).toUpper();
+    QCOMPARE(imprimes, (QStringList{"ABEL", "BLANC", "CARON"}));
 }

@@ -217,9 +217,9 @@ void TestRecords::counterTexts_data()
     QTest::addColumn<int>("i");
     QTest::addColumn<QString>("texte");
     QTest::newRow("none") << 0 << 0 << "0 record identifié";
-    QTest::newRow("one, none pending") << 1 << 0 << "1 record identifié, aucun en instance d'homologation";
+    QTest::newRow("one, none pending") << 1 << 0 << "1 record identifié ,aucun en instance d'homologation";
     QTest::newRow("one, pending") << 1 << 1 << "1 record identifié";
-    QTest::newRow("three, one pending") << 3 << 1 << "3 records identifiés, seulement 1 en instance d'homologation";
+    QTest::newRow("three, one pending") << 3 << 1 << "3 records identifiés ,seulement 1 en instance d'homologation";
     QTest::newRow("three, all pending") << 3 << 3 << "3 records identifiés";
 }
 
@@ -275,7 +275,7 @@ void TestRecords::detectFromTheCompetitionPopup()
     QCOMPARE(r.detecter(), f); // one window serves every opening
     QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().competition()->NomCompetition());
     QCOMPARE(f->modele().rowCount(), 4);
-    QCOMPARE(f->compteur()->text(), QString("4 records identifiés, aucun en instance d'homologation"));
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,aucun en instance d'homologation"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tResultat WHERE record = 'R'"), 2);
     QCOMPARE(r.count("SELECT detectionrecord FROM tCourse WHERE nocourse = ?", {r.noCourse}), -1);
     QVERIFY(r.ligneDe(*f, "MARTIN", "D") >= 0);
@@ -423,7 +423,7 @@ void TestRecords::homologationDuplicateAndDelete()
     vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::statutih));
     QTest::keyClick(vue, Qt::Key_O);
     QCOMPARE(r.count("SELECT statutih FROM tRecordAthlete WHERE norecordathlete = ?", {cle}), -1);
-    QCOMPARE(f->compteur()->text(), QString("4 records identifiés, seulement 1 en instance d'homologation"));
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,seulement 1 en instance d'homologation"));
     vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::recordegalite));
     QTest::keyClick(vue, Qt::Key_O);
     QVERIFY(!f->modele().hasPending());
@@ -460,7 +460,7 @@ void TestRecords::homologationDuplicateAndDelete()
     r.ui.answer(Answer::Yes);
     f->SupprimerRecords();
     QVERIFY(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).isNull());
-    QCOMPARE(f->compteur()->text(), QString("3 records identifiés, aucun en instance d'homologation"));
+    QCOMPARE(f->compteur()->text(), QString("3 records identifiés ,aucun en instance d'homologation"));
 
     // The popup menu of the grid.
     QCOMPARE(f->menu()->actions().size(), 3);

@@ -19,12 +19,14 @@
 #include "printing/reports/ReportPainter.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -180,11 +182,14 @@ private Q_SLOTS:
     void defaultSortOfThePage_data();
     void defaultSortOfThePage();
     void newRowsAndDeletion();
+    void deleteTakesTheRowsSelected_data();
+    void deleteTakesTheRowsSelected();
     void treeAndGridCommands_data();
     void treeAndGridCommands();
     void calculationButtons_data();
     void calculationButtons();
     void barcodeReaderMode();
+    void readStartedFromAnyControlOfAnEmptyPage();
     void gridKeysAndPopup();
     void resultRangeSwitch();
     void bibListFromTheResultsNode_data();
@@ -217,6 +222,8 @@ private Q_SLOTS:
     void placesAndPodiumsGoTogether();
     void timeTypedOnARow_data();
     void timeTypedOnARow();
+    void statusTypedGivesThePlaceItsCode_data();
+    void statusTypedGivesThePlaceItsCode();
     void performanceTypedAndEditedAgain_data();
     void performanceTypedAndEditedAgain();
     void timeWithoutAthleteIsWrittenAtOnce();
@@ -224,6 +231,8 @@ private Q_SLOTS:
     void unknownNationalityBecomesFrench();
     void athleteFieldsTypedOnTheResults_data();
     void athleteFieldsTypedOnTheResults();
+    void sexTypedGivesTheCompetitionsCategory();
+    void nameTypedOverTheRowsAthlete();
     void teamTypedOnTheResults_data();
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
@@ -231,6 +240,7 @@ private Q_SLOTS:
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
+    void filterEditorClosedShowsTheNewCount();
     void deleteOnTheTeamCells_data();
     void deleteOnTheTeamCells();
     void challengeTypedOnTheResults_data();
@@ -339,6 +349,29 @@ void TestResultsPages::newRowsAndDeletion()
     QCOMPARE(r.ranking(), (QStringList{"1:1", "3:2"}));
 }
 
+// The results the user selected, whichever way the selection was extended,
+// are the ones deleted; the others close up.
+void TestResultsPages::deleteTakesTheRowsSelected_data()
+{
+    QTest::addColumn<bool>("shiftClick");
+    QTest::newRow("Shift+Down") << false;
+    QTest::newRow("Shift+click") << true;
+}
+
+void TestResultsPages::deleteTakesTheRowsSelected()
+{
+    QFETCH(bool, shiftClick);
+    Run r;
+    r.enter(5);
+    choisirLignes(r.grid(), 1, 3, shiftClick ? Extension::ShiftClick : Extension::ShiftDown,
+                  static_cast<int>(ColRes::dossard));
+    r.ui.answer(Answer::Yes);
+    r.press(BoutonRes::Supprimer);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "5:2"}));
+}
+
 void TestResultsPages::treeAndGridCommands_data()
 {
     QTest::addColumn<QString>("item");
@@ -418,6 +451,30 @@ void TestResultsPages::calculationButtons()
         r.ui.statusTexts.contains(QPair<QString, QString>("Operation", "Calcul des niveaux.  Veuillez patienter ...")));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+}
+
+// The first read of an empty race goes to the hidden box whatever control of
+// the page has the focus; the box takes the rest of the read.
+void TestResultsPages::readStartedFromAnyControlOfAnEmptyPage()
+{
+    Run r;
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    QPushButton &nouveau = r.page->bouton(BoutonRes::Nouveau);
+    nouveau.setFocus();
+    QVERIFY(nouveau.hasFocus());
+    QTest::keyClick(&nouveau, '*');
+    QVERIFY(r.page->lecteur().hasFocus());
+    QCOMPARE(r.page->lecteur().text(), QString());
+    // Its stop character stays in the box.
+    QTest::keyClicks(&r.page->lecteur(), "2*");
+    QCOMPARE(r.page->lecteur().text(), QString("2*"));
+    QTest::keyClick(&r.page->lecteur(), Qt::Key_Return);
+    QTRY_COMPARE(r.ranking(), (QStringList{"2:1"}));
+    // With rows, "*" goes where the focus is.
+    nouveau.setFocus();
+    QTest::keyClick(&nouveau, '*');
+    QVERIFY(!r.page->lecteur().hasFocus());
 }
 
 void TestResultsPages::barcodeReaderMode()
@@ -1423,6 +1480,7 @@ void TestResultsPages::timeTypedOnARow()
     r.model()->reload();
     r.grid().setFocus();
     r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+    const QVariant noResultat = r.model()->value(row, ColRes::noresultat);
     r.ui.messages.clear();
     r.typeAt(ColRes::performance, typed);
     QVERIFY(r.model()->hasPending());
@@ -1432,10 +1490,50 @@ void TestResultsPages::timeTypedOnARow()
     QCOMPARE(r.ui.messages.size(), warned ? 1 : 0);
     QCOMPARE(r.db()
                  .scalar("SELECT COALESCE(CAST(tpsofficiel AS TEXT), '') || ':' || COALESCE(tpsofficielformate, '') "
-                         "FROM tResultat WHERE place = ?",
-                         {row + 1})
+                         "FROM tResultat WHERE noresultat = ?",
+                         {noResultat})
                  .toString(),
              official);
+}
+
+void TestResultsPages::statusTypedGivesThePlaceItsCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("place");
+    QTest::newRow("DNF") << "DNF"
+                         << "DNF" << 9999991;
+    QTest::newRow("dq") << "dq"
+                        << "DQ" << 9999992;
+    QTest::newRow("DNS") << "DNS"
+                         << "DNS" << 9999993;
+    QTest::newRow("NM") << "NM"
+                        << "NM" << 9999994;
+    QTest::newRow("a time") << "3100"
+                            << "31'00''" << 2;
+}
+
+// A status typed in "Perf." stays as its text, with the empty performance,
+// and the row's place takes the status's code.
+void TestResultsPages::statusTypedGivesThePlaceItsCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, place);
+    Run r;
+    r.enter(3);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    const QVariant noResultat = r.model()->value(1, ColRes::noresultat);
+    r.typeAt(ColRes::performance, typed);
+    QCOMPARE(r.model()->value(1, ColRes::place).toInt(), place);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT performance || ':' || performancen || ':' || place FROM tResultat WHERE "
+                         "noresultat = ?",
+                         {noResultat})
+                 .toString(),
+             QStringLiteral("%1:%2:%3").arg(shown).arg(place < 9999991 ? 3100 : 99999999).arg(place));
 }
 
 void TestResultsPages::performanceTypedAndEditedAgain_data()
@@ -1530,8 +1628,6 @@ void TestResultsPages::athleteFieldsTypedOnTheResults_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("athlete"); // "nom:anneenaissance:categorie" of bib 1's athlete once the row is left
     const QString question("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?");
-    QTest::newRow("name of the row's athlete")
-        << static_cast<int>(ColRes::nom) << "DUPONT" << Answer::Yes << QStringList{} << "DUPONT::SE";
     QTest::newRow("birth year outside the race, kept") << static_cast<int>(ColRes::anneenaissance) << "2012"
                                                        << Answer::Yes << QStringList{question} << "COUREUR1:2012:BE";
     QTest::newRow("birth year outside the race, refused")
@@ -1568,6 +1664,49 @@ void TestResultsPages::athleteFieldsTypedOnTheResults()
                          "JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete WHERE e.dossard = 1")
                  .toString(),
              athlete);
+    QCOMPARE(r.ranking(), QStringList{"1:1"});
+}
+
+// A sex typed on a result row gives the athlete the category the
+// competition's rules give a woman born that year, whatever was stored.
+void TestResultsPages::sexTypedGivesTheCompetitionsCategory()
+{
+    Run r;
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '1970', categorie = 'CA' WHERE nom = 'COUREUR1'");
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::sexe));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::sexe, "f");
+    QCOMPARE(r.model()->value(0, ColRes::sexe).toString(), QString("F"));
+    QCOMPARE(r.model()->value(0, ColRes::categorie).toString(), QString("VE"));
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT sexe || ':' || categorie FROM tAthlete WHERE nom = 'COUREUR1'").toString(),
+             QString("F:VE"));
+}
+
+// A name typed on a result row makes the row's athlete anew from the row
+// (its sex), the licence or the athlete it had notwithstanding: the row's
+// entry takes it; the former athlete keeps its name.
+void TestResultsPages::nameTypedOverTheRowsAthlete()
+{
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nolicence = '111111', sexe = 'F' WHERE nom = 'COUREUR1'");
+    r.enter(1);
+    const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nom));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::nom, "NOUVEAU");
+    QTRY_COMPARE(r.names(), QStringList{"NOUVEAU"});
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + 1);
+    QCOMPARE(
+        r.db().scalar("SELECT sexe || ':' || COALESCE(nolicence, '-') FROM tAthlete WHERE nom = 'NOUVEAU'").toString(),
+        QString("F:-"));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nom = 'COUREUR1'").toInt(), 1);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
     QCOMPARE(r.ranking(), QStringList{"1:1"});
 }
 
@@ -1705,6 +1844,26 @@ void TestResultsPages::filterButtonCountsTheRaceFilters()
     QCOMPARE(r.page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (2)..."));
 }
 
+// The filter editor closed, the race's results page shows again: its button
+// counts the filters just added.
+void TestResultsPages::filterEditorClosedShowsTheNewCount()
+{
+    Run r;
+    QTest::mouseClick(&r.page->bouton(BoutonRes::Filtre), Qt::LeftButton);
+    printing::FenetreFiltreResultat *editeur = r.app->fenetresImpression()->filtresResultat();
+    QVERIFY(editeur && editeur->isVisible());
+    auto *ajouter = editeur->findChild<QPushButton *>("cmdAction(0)");
+    QVERIFY(ajouter);
+    QTest::mouseClick(ajouter, Qt::LeftButton);
+    QTest::mouseClick(ajouter, Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tFiltreIndiv WHERE nocourse = ?", {r.noCourse}).toInt(), 2);
+    QTest::mouseClick(editeur->findChild<QPushButton *>("cmdAction(1)"), Qt::LeftButton);
+    QVERIFY(!editeur->isVisible());
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->bouton(BoutonRes::Filtre).text(), QString("Filtre(s) impression (2)..."));
+}
+
 void TestResultsPages::deleteOnTheTeamCells_data()
 {
     QTest::addColumn<int>("column");
@@ -1774,8 +1933,8 @@ void TestResultsPages::challengeTypedOnTheResults()
                                         "'ASPTT', 1)",
                                         {r.ws().competition()->NoCompetition()});
     if (team)
-        r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {equipe});
-    r.enter(1);
+        r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard IN (1, 2)", {equipe});
+    r.enter(2);
     r.grid().setFocus();
     r.grid().setCurrentCell(0, static_cast<int>(ColRes::typeparticipant));
     r.ui.messages.clear();
@@ -1784,6 +1943,12 @@ void TestResultsPages::challengeTypedOnTheResults()
     if (!team) {
         QVERIFY(r.grid().cellEditor());
         QTest::keyClick(r.grid().cellEditor(), Qt::Key_Escape);
+    } else {
+        // Written at once: the team's other row shows it, the cursor stays.
+        QCOMPARE(r.db().scalar("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {equipe}).toString(),
+                 challenge);
+        QCOMPARE(r.model()->value(1, ColRes::typeparticipant).toString(), challenge);
+        QCOMPARE(r.grid().currentRow(), 0);
     }
     QVERIFY(r.grid().leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
@@ -1801,6 +1966,9 @@ void TestResultsPages::typingHelpOnTheResults_data()
                                          << "team ASPTT:2";
     QTest::newRow("category") << static_cast<int>(ColRes::categorie) << "VE"
                               << "category VE";
+    // A nationality keeps its code, the first 3 characters of the line.
+    QTest::newRow("nationality") << static_cast<int>(ColRes::nationalite) << "Esp - Espagne"
+                                 << "nationality Esp";
 }
 
 // F3 on a column of the results grid opens its typing help; a team picked
@@ -1816,6 +1984,7 @@ void TestResultsPages::typingHelpOnTheResults()
     for (int indice : {1, 2})
         r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', ?)",
                     {compet, indice});
+    // Spain is among the nationalities a new base holds.
     r.enter(1);
     const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
     r.grid().setFocus();
@@ -1833,11 +2002,13 @@ void TestResultsPages::typingHelpOnTheResults()
     const QString entree =
         r.db()
             .scalar("SELECT 'team ' || COALESCE(q.nomequipe || ':' || CAST(q.indiceequipe AS TEXT), "
-                    "'-') || ' category ' || a.categorie FROM tEngagement_Individuel e JOIN tAthlete "
+                    "'-') || ' category ' || a.categorie || ' nationality ' || COALESCE(a.nationalite, '-') "
+                    "FROM tEngagement_Individuel e JOIN tAthlete "
                     "a ON a.noathlete = e.noathlete LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
                     "WHERE e.dossard = 1")
             .toString();
     QVERIFY2(entree.contains(stored), qPrintable(entree));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
 }
 

@@ -7,6 +7,7 @@
 #include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/cCompetition.h"
 #include "printing/Impression.h"
+#include "printing/ImpressionsPreparees.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
@@ -104,8 +105,9 @@ class TestStatisticsPrints : public QObject
     std::unique_ptr<shell::Application> m_app;
     QTemporaryDir m_dir;
     qint32 m_compet = 0;
-    qint32 m_grande = 0; // 40 category and sex pairs
-    qint32 m_vide = 0;   // no event
+    qint32 m_grande = 0;  // 40 category and sex pairs
+    qint32 m_vide = 0;    // no event
+    qint32 m_sansNom = 0; // teams without name, made by its first test
     QList<qint32> m_courses;
     QList<qint32> m_equipes;
 
@@ -208,6 +210,8 @@ private Q_SLOTS:
 
     void categoryColumnsAndRows_data();
     void categoryColumnsAndRows();
+    void teamTotalsCountUnnamedTeams_data();
+    void teamTotalsCountUnnamedTeams();
     void statusAndChallengeColumns_data();
     void statusAndChallengeColumns();
     void levelCountsAndPoints();
@@ -224,6 +228,7 @@ private Q_SLOTS:
     void printTablesAndDesigns();
     void fortyPairsPrintInTwoBlocks();
     void qualifiablesPrintTable();
+    void qualifiablesMoveTheProgress();
 
     void popupEntriesReachTheViewer_data();
     void popupEntriesReachTheViewer();
@@ -331,6 +336,56 @@ void TestStatisticsPrints::categoryColumnsAndRows()
     QCOMPARE((QStringList{t->lignes.last().rupture} + t->lignes.last().valeurs).join(u'|'), total);
 }
 
+// The total row by team counts every entry or finisher that has a team,
+// in a team without name (Null or empty) too, though such a team has no row.
+void TestStatisticsPrints::teamTotalsCountUnnamedTeams_data()
+{
+    QTest::addColumn<int>("sorte");
+    QTest::addColumn<QString>("total");
+    // SEF, Tot. F, SEM, Tot. M, Tot.
+    QTest::newRow("16 entries per team") << int(rules::StatCategorie::EngageEquipe) << "Total ttes équipes|1|1|2|2|3";
+    QTest::newRow("18 finishers per team")
+        << int(rules::StatCategorie::ArrivantEquipe) << "Total ttes équipes|0|0|2|2|2";
+}
+
+void TestStatisticsPrints::teamTotalsCountUnnamedTeams()
+{
+    QFETCH(int, sorte);
+    QFETCH(QString, total);
+    qint32 &compet = m_sansNom;
+    if (compet == 0) {
+        compet = competition(QStringLiteral("Equipes sans nom"));
+        const qint32 epreuve =
+            insert(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Cross')"),
+                   {compet});
+        const qint32 course = insert(
+            QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse) VALUES (?, 'Court')"), {epreuve});
+        // A named team, a team without name, a team with an empty name; the
+        // last one's athlete has no result.
+        const QList<std::tuple<QVariant, const char *, bool>> equipes{
+            {QStringLiteral("Gamma"), "M", true}, {QVariant(), "M", true}, {QString(""), "F", false}};
+        for (const auto &[nom, sexe, arrive] : equipes) {
+            const qint32 equipe =
+                insert(QStringLiteral("INSERT INTO tEquipe (NoCompetition, NomEquipe) VALUES (?, ?)"), {compet, nom});
+            const qint32 athlete = insert(
+                QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Categorie, Sexe) VALUES (?, 'N', 'SE', ?)"),
+                {compet, sexe});
+            const qint32 engagement = insert(QStringLiteral("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, "
+                                                            "NoAthlete, NoEquipe) VALUES (?, ?, ?)"),
+                                             {epreuve, athlete, equipe});
+            if (arrive)
+                db().exec(QStringLiteral("INSERT INTO tResultat (NoEngagement, NoCourse, Place) VALUES (?, ?, 1)"),
+                          {engagement, course});
+        }
+    }
+    const auto t = rules::TableauStatCategorie(db(), compet, rules::StatCategorie(sorte));
+    QVERIFY(t);
+    QCOMPARE(t->entetes, (QStringList{"SEF", "Tot. F", "SEM", "Tot. M", "Tot."}));
+    QCOMPARE(t->lignes.size(), 2);
+    QCOMPARE(t->lignes.first().rupture, QString("Gamma"));
+    QCOMPARE((QStringList{t->lignes.last().rupture} + t->lignes.last().valeurs).join(u'|'), total);
+}
+
 void TestStatisticsPrints::statusAndChallengeColumns_data()
 {
     QTest::addColumn<int>("sorte");
@@ -368,7 +423,8 @@ void TestStatisticsPrints::levelCountsAndPoints()
 {
     const auto t = rules::TableauStatNiveau(db(), m_compet, {});
     QVERIFY(t);
-    QCOMPARE(t->entetes, (QStringList{"A\r10pt", "B\r5pt", "Tot. F", "A\r10pt", "Tot. M", "Tot."}));
+    // Each level with the sex it counts, then its points.
+    QCOMPARE(t->entetes, (QStringList{"AF\r10pt", "BF\r5pt", "Tot. F", "AM\r10pt", "Tot. M", "Tot."}));
     // A count row and a points row per race, then the totals.
     QCOMPARE(t->lignes.size(), 2 * 20 + 2);
     QCOMPARE(t->lignes[0].rupture, QString("Course 01"));
@@ -415,7 +471,7 @@ void TestStatisticsPrints::levelWithoutPoints()
     }
     const auto t = rules::TableauStatNiveau(db(), compet, {});
     QVERIFY(t);
-    QCOMPARE(t->entetes, (QStringList{"Z", "Tot. F", "A\r10pt", "Tot. M", "Tot."}));
+    QCOMPARE(t->entetes, (QStringList{"ZF", "Tot. F", "AM\r10pt", "Tot. M", "Tot."}));
     QCOMPARE(t->lignes[0].valeurs, (QStringList{"1", "1", "1", "1", "2"}));
     QCOMPARE(t->lignes[1].valeurs, (QStringList{"0", "0", "10", "10", "10"}));
 }
@@ -464,8 +520,8 @@ void TestStatisticsPrints::raceHeadingOfTheQualifiables_data()
     QTest::addColumn<QString>("entete");
     QTest::newRow("ten") << "Cross COUR"
                          << "cross cour";
-    QTest::newRow("eleven, the last kept as it is") << "Cross CourT"
-                                                    << "cross courT";
+    QTest::newRow("eleven, lowered whole") << "Cross CourT"
+                                           << "cross court";
     QTest::newRow("twelve") << "Cross Courts"
                             << "cross cour.";
     QTest::newRow("long") << "Cross long des Espoirs"
@@ -557,7 +613,7 @@ void TestStatisticsPrints::printTablesAndDesigns_data()
                         << "CL"
                         << "Total ttes équipes" << 4;
     QTest::newRow("22") << 22 << "Niveau des courses sur la compétition"
-                        << "B\r5pt"
+                        << "BF\r5pt"
                         << "Total athlètes" << 42;
 }
 
@@ -662,6 +718,22 @@ void TestStatisticsPrints::qualifiablesPrintTable()
     const QString lu = pdfText(pdf);
     for (const char *attendu : {"Challenge : CL", "I:3 E:2", "NQ:5", "Alpha 1"})
         QVERIFY2(lu.contains(QString(attendu)), qPrintable(attendu + (" in " + lu.left(600))));
+}
+
+// The qualifiables' progress display follows the teams read, to the end.
+void TestStatisticsPrints::qualifiablesMoveTheProgress()
+{
+    printing::cImpression moteur(m_ui, m_dir.filePath(QStringLiteral("progression.db")));
+    moteur.base().setAttenteEssai(0);
+    printing::ImpressionsPreparees preparees(db(), m_ui);
+    preparees.ajouter(TypeImpression::StatQualifiable, QStringLiteral("crptStat_Qualifiable"),
+                      QStringLiteral("Préparation de l'impression des statistiques."),
+                      competition::PreparerStatQualifiable);
+    m_ui.progressValues.clear();
+    QVERIFY(preparees.Imprime(moteur, demande(TypeImpression::StatQualifiable, m_compet)));
+    // Alpha 1, Alpha 2 and Beta: each team row moves it a third.
+    QCOMPARE(m_ui.progressValues, (QList<int>{0, 33, 66, 100}));
+    QVERIFY(!m_ui.progressVisible);
 }
 
 // ---------------------------------------------------------------------------

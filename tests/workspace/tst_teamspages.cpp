@@ -9,6 +9,8 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -117,6 +119,8 @@ private Q_SLOTS:
     void teamNameTypingHelp();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
+    void deleteTakesTheRowsSelected_data();
+    void deleteTakesTheRowsSelected();
     void teamListPrint();
     void teamListPrintWithoutTeams();
     void teamResultsPrints_data();
@@ -229,6 +233,34 @@ void TestTeamsPages::deleteAsksFirst()
     QCOMPARE(r.count("SELECT count(*) FROM tEngagement_Individuel WHERE noequipe IS NULL"), yes && withEntries ? 2 : 0);
     QCOMPARE(page->countLabel()->text(), QString(yes ? "1 équipe" : "2 équipes"));
     QCOMPARE(r.compet_()->item(r.teamsKey())->text(0), QString(yes ? "Equipe (1)" : "Equipe (2)"));
+}
+
+// The teams the user selected, whichever way the selection was extended:
+// all of them are deleted, and the warning counts the last one's entries.
+void TestTeamsPages::deleteTakesTheRowsSelected_data()
+{
+    QTest::addColumn<bool>("shiftClick");
+    QTest::newRow("Shift+Down") << false;
+    QTest::newRow("Shift+click") << true;
+}
+
+void TestTeamsPages::deleteTakesTheRowsSelected()
+{
+    QFETCH(bool, shiftClick);
+    Run r;
+    r.team("Alpha");
+    r.team("Bravo");
+    r.entry(r.team("Charlie"));
+    r.team("Delta");
+    workspace::TeamsPage *page = r.teamsPage();
+    choisirLignes(*page->grid(), 0, 2, shiftClick ? Extension::ShiftClick : Extension::ShiftDown,
+                  page->grid()->gridModel()->column("nomequipe"));
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(page->button(2), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les équipes sélectionnées.\r\nDes athlètes sont rattachés "
+                     "à ces équipes.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(firstColumn(r.db(), "SELECT nomequipe FROM tEquipe"), QStringList{"Delta"});
 }
 
 void TestTeamsPages::teamListPrint()

@@ -830,17 +830,20 @@ void TestWorkspace::keyPreview_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("ctrlSeul");
     QTest::addColumn<int>("lecteur");
+    QTest::addColumn<bool>("grilleVide"); // the page's grid of the reader mode has no row
     QTest::addColumn<int>("expected");
     const int normale = int(ApercuTouche::Normale), avalee = int(ApercuTouche::Avalee),
-              raccourci = int(ApercuTouche::Raccourci);
-    QTest::newRow("* with the reader off") << 220 << false << 0 << avalee;
-    QTest::newRow("* with the reader on") << 220 << false << 1 << normale;
-    QTest::newRow("Ctrl+N") << 78 << true << 0 << raccourci;
-    QTest::newRow("Ctrl+Shift+N") << 78 << false << 0 << normale;
-    QTest::newRow("N") << 78 << false << 0 << normale;
-    QTest::newRow("Ctrl+5") << 53 << true << 0 << normale;
-    QTest::newRow("F6 with any modifier") << 117 << false << 0 << raccourci;
-    QTest::newRow("F16") << 127 << false << 0 << raccourci;
+              raccourci = int(ApercuTouche::Raccourci), versLecteur = int(ApercuTouche::VersLecteur);
+    QTest::newRow("* with the reader off") << 220 << false << 0 << true << avalee;
+    QTest::newRow("* with the reader on, rows") << 220 << false << 1 << false << normale;
+    QTest::newRow("* with the reader on, no row") << 220 << false << 1 << true << versLecteur;
+    QTest::newRow("* on the entry list, no row") << 220 << false << 2 << true << versLecteur;
+    QTest::newRow("Ctrl+N") << 78 << true << 0 << false << raccourci;
+    QTest::newRow("Ctrl+Shift+N") << 78 << false << 0 << false << normale;
+    QTest::newRow("N, no row") << 78 << false << 1 << true << normale;
+    QTest::newRow("Ctrl+5") << 53 << true << 0 << false << normale;
+    QTest::newRow("F6 with any modifier") << 117 << false << 0 << false << raccourci;
+    QTest::newRow("F16") << 127 << false << 0 << false << raccourci;
 }
 
 void TestWorkspace::keyPreview()
@@ -848,8 +851,9 @@ void TestWorkspace::keyPreview()
     QFETCH(int, code);
     QFETCH(bool, ctrlSeul);
     QFETCH(int, lecteur);
+    QFETCH(bool, grilleVide);
     QFETCH(int, expected);
-    QCOMPARE(int(Workspace::KeyDown(code, ctrlSeul, lecteur)), expected);
+    QCOMPARE(int(Workspace::KeyDown(code, ctrlSeul, lecteur, grilleVide)), expected);
 }
 
 void TestWorkspace::readerConfigurationTest_data()

@@ -19,6 +19,7 @@
 #include "rules/ClassementEquipe.h"
 #include "shell/Application.h"
 #include "shell/CommandesImpression.h"
+#include "shell/LayoutWidgets.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
@@ -27,6 +28,7 @@
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/WidgetTexts.h"
+#include "workspace/Commandes.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -202,6 +204,7 @@ private Q_SLOTS:
     void popupFollowsTheSelectedNode();
     void bibAssignmentItemsFollowTheLock();
     void openingDialogOpensTheChosenOnes();
+    void largeWindowsRestoredToTheScreenRule();
     void openingDialogFilters();
     void openingDialogWithoutCompetition();
     void deleteFromTheTree();
@@ -233,8 +236,12 @@ private Q_SLOTS:
     void podiumPreviewInFrontOfThePodiumWindow();
     void printCommandsRouteTheirCode_data();
     void printCommandsRouteTheirCode();
-    void printWithNothingToRouteSaysSo_data();
-    void printWithNothingToRouteSaysSo();
+    void printWithNothingToRouteEndsQuietly_data();
+    void printWithNothingToRouteEndsQuietly();
+    void emptyPrintSaysSoBeforeAnyWait_data();
+    void emptyPrintSaysSoBeforeAnyWait();
+    void lapDetailsFromTheRaceNode_data();
+    void lapDetailsFromTheRaceNode();
     void competitionRacePrintsRoute();
     void duplicateBibsOfTheCompetition();
     void foreignListFromThePopupToThePreview();
@@ -274,26 +281,35 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled()); // "Effacer l'engagement"
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwEpreuve_sm1(0)")->isEnabled());
-    // An item of the competition's popup whose command is not built yet is
-    // disabled; a subsystem that adds its command enables it.
-    const workspace::PopupItem *attente = nullptr;
+    // The wiring, on menus of the test's own over commands of its own: an
+    // item without its command is disabled; adding the command enables it,
+    // and the item starts it with its arguments.
+    QWidget proprietaire;
+    workspace::Commandes commandes(r.ui);
+    workspace::PopupMenuWidgets menus(&proprietaire, commandes, [] { return reference::TypeGestion::Individuel; });
+    // An item that starts its command with arguments.
+    const workspace::PopupItem *item = nullptr;
     std::function<void(const QList<workspace::PopupItem> &)> chercher = [&](const QList<workspace::PopupItem> &items) {
         for (const workspace::PopupItem &i : items) {
-            if (attente)
-                return;
             if (i.isSubmenu())
                 chercher(i.items);
-            else if (!i.command.isEmpty() && !r.ws().commandes().has(i.command))
-                attente = &i;
+            else if (!item && !i.command.isEmpty() && !i.args.isEmpty())
+                item = &i;
         }
     };
-    chercher(workspace::popupMenu("mnuTvwCompetition").items);
-    if (!attente)
-        QSKIP("every item of the competition's popup has its command");
-    QVERIFY2(!r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
-    r.ws().commandes().add(attente->command, [](const QVariantList &) {});
-    r.app->popups().refreshEnabled();
-    QVERIFY2(r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
+    for (const workspace::PopupMenu &def : workspace::popupMenus())
+        chercher(def.items);
+    QVERIFY(item);
+    QAction *action = menus.action(item->name);
+    QVERIFY(action);
+    menus.refreshEnabled();
+    QVERIFY2(!action->isEnabled(), qPrintable(item->name));
+    QList<QVariantList> lances;
+    commandes.add(item->command, [&lances](const QVariantList &args) { lances << args; });
+    menus.refreshEnabled();
+    QVERIFY2(action->isEnabled(), qPrintable(item->name));
+    action->trigger();
+    QCOMPARE(lances, QList<QVariantList>{item->args});
 }
 
 void TestWorkspaceWindow::everyItemAndButtonOfAFilledCompetition_data()
@@ -692,6 +708,27 @@ void TestWorkspaceWindow::bibAssignmentItemsFollowTheLock()
         QVERIFY2(r.popupItem(i)->isEnabled(), qPrintable(i));
 }
 
+// The workspace and the qualifiables open maximised; restored, they take
+// the screen less 10 by 60 pixels (on 800x600), within the window area.
+void TestWorkspaceWindow::largeWindowsRestoredToTheScreenRule()
+{
+    Run r;
+    QMdiArea *zone = r.window().mdiArea();
+    const QSize ecran = QGuiApplication::primaryScreen()->size();
+    const QSize attendu = shell::taillePleinEcran(ecran, zone->size());
+    QCOMPARE(attendu, QSize(ecran.width() - 10, ecran.height() - qRound(60 * std::max(1.0, ecran.height() / 600.0)))
+                          .boundedTo(zone->size()));
+    for (const auto &[commande, nom] :
+         {std::pair{menu::nouvelleCompetition(0), "fCompetSub"}, std::pair{menu::competition(6), "fQualifiableSub"}}) {
+        r.trigger(commande);
+        auto *sub = r.window().findChild<QMdiSubWindow *>(nom);
+        QVERIFY2(sub, nom);
+        QVERIFY2(sub->isMaximized(), nom);
+        sub->showNormal();
+        QCOMPARE(sub->size(), attendu);
+    }
+}
+
 void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
 {
     Run r;
@@ -709,9 +746,23 @@ void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
     OpenDialog *d = r.app->openDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->windowTitle(), QString("Ouverture des compétitions"));
-    // Each list says which it is: the available ones, the chosen ones.
+    // The same heading on both lists (each has its count below it).
     QCOMPARE(d->liste(0)->headerItem()->text(0), QString("Compétitions disponibles"));
-    QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions sélectionnées"));
+    QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions disponibles"));
+    // Its lists 4800 x 4395 twips on the reference screen, widened in
+    // proportion to a larger screen, the dialog fitted to them.
+    const QSize listes = shell::tailleListesOuvrir(QGuiApplication::primaryScreen()->size());
+    for (int i : {0, 1}) {
+        QVERIFY2(d->liste(i)->width() >= listes.width() && d->liste(i)->height() == listes.height(),
+                 qPrintable(QString("%1x%2").arg(d->liste(i)->width()).arg(d->liste(i)->height())));
+    }
+    for (const auto &[ecran, liste] :
+         {std::pair{QSize(800, 600), QSize(320, 293)}, std::pair{QSize(1280, 1024), QSize(512, 500)}}) {
+        d->adapterEcran(ecran);
+        QApplication::processEvents();
+        for (int i : {0, 1})
+            QVERIFY(d->liste(i)->width() >= liste.width() && d->liste(i)->height() == liste.height());
+    }
     // Usable on an 800x600 screen.
     const QStringList dehors = unusableOnScreen(*d, QSize(800, 600));
     QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));
@@ -1553,6 +1604,9 @@ void TestWorkspaceWindow::racePageBoxesLeft()
         QTest::keyClicks(box, texte);
         nom->setFocus(Qt::MouseFocusReason);
     };
+    // A text field's box takes its size, a date field's its size plus 2.
+    QCOMPARE(nom->maxLength(), 100);
+    QCOMPARE(heure->maxLength(), 10);
     saisir(heure, "1430");
     QCOMPARE(heure->text(), QString("14:30"));
     saisir(page->findChild<QLineEdit *>("txtDistanceCourse"), "2000");
@@ -1585,24 +1639,36 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     QCOMPARE(duree->text(), QString("10000"));
     nom->setFocus(Qt::MouseFocusReason);
 
-    // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not.
+    // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not; nor do 4
+    // men alone in a team of 3. Each is told as its box is left, and saved
+    // so, the page is refused with the same box before anything is written.
+    const QStringList incoherents{"Attention, les critères de classement par équipe ne sont pas cohérents"};
+    const auto refuse = [&](const char *champ, int valeur) {
+        r.ui.messages.clear();
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+        QCOMPARE(r.ui.messageTexts(), incoherents);
+        QCOMPARE(r.ui.messages.last().icon, Icon::Information);
+        QVERIFY(r.db().scalar(QString("SELECT %1 FROM tCourse").arg(champ)).toInt() != valeur);
+        QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+    };
     r.ui.messages.clear();
     saisir(page->findChild<QLineEdit *>("txtNbAthleteInd"), "6");
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "3");
     saisir(page->findChild<QLineEdit *>("txtNbFInd"), "3");
     QVERIFY(r.ui.messages.isEmpty());
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "4");
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    // Saved so, the page is refused with the same message before anything
-    // is written.
+    QCOMPARE(r.ui.messageTexts(), incoherents);
+    refuse("NbHInd", 4);
     r.ui.messages.clear();
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
-    QCOMPARE(r.ui.messages.last().icon, Icon::Exclamation);
-    QVERIFY(r.db().scalar("SELECT NbHInd FROM tCourse").toInt() != 4);
-    QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+    auto *femmes = page->findChild<QLineEdit *>("txtNbFInd");
+    femmes->setFocus(Qt::MouseFocusReason);
+    femmes->selectAll();
+    QTest::keyClick(femmes, Qt::Key_Delete);
+    nom->setFocus(Qt::MouseFocusReason);
+    QVERIFY(r.ui.messages.isEmpty());
+    saisir(page->findChild<QLineEdit *>("txtNbAthleteInd"), "3");
+    QCOMPARE(r.ui.messageTexts(), incoherents);
+    refuse("NbAthleteInd", 3);
 
     // The national cross challenge: a tick is undone, with its message.
     r.db().exec("UPDATE tCompetition SET CpteInChallengeNat = -1");
@@ -2001,7 +2067,7 @@ void TestWorkspaceWindow::podiumPreviewInFrontOfThePodiumWindow()
 }
 
 // The competition's entries and results prints: nothing without an event
-// (the user is told so);
+// (and nothing said: no object takes the request);
 // the results go through the first event that has a race, even when an
 // event without race comes first.
 void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
@@ -2012,7 +2078,7 @@ void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
     printing::FenetresQt &fenetres = *r.app->fenetresImpression();
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(0)");
     QVERIFY(!fenetres.dialogue() || !fenetres.dialogue()->isVisible());
-    QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    QCOMPARE(r.ui.messageTexts(), QStringList());
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)"); // an event without race
     r.click(key);
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
@@ -2189,7 +2255,7 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode()
     moteur.setFenetres(avant);
 }
 
-void TestWorkspaceWindow::printWithNothingToRouteSaysSo_data()
+void TestWorkspaceWindow::printWithNothingToRouteEndsQuietly_data()
 {
     QTest::addColumn<bool>("evenement");
     QTest::addColumn<Noeud>("noeud");
@@ -2200,11 +2266,12 @@ void TestWorkspaceWindow::printWithNothingToRouteSaysSo_data()
                                        << QVariantList{false};
     QTest::newRow("press, no race") << true << Noeud::Competition << "ImprimeResultatIndCompet" << QVariantList{true};
     QTest::newRow("event results, no race") << true << Noeud::Epreuve << "ImprimeResultatIndEpreuve" << QVariantList{};
+    QTest::newRow("podiums, no race") << true << Noeud::Competition << "ImprimerPodiumCompet" << QVariantList{};
 }
 
-// A competition without event or race, an event without race: no options
-// dialog, and the user is told why.
-void TestWorkspaceWindow::printWithNothingToRouteSaysSo()
+// A competition without event or race, an event without race: the request
+// has no object to take it; it ends there, no options dialog, no message.
+void TestWorkspaceWindow::printWithNothingToRouteEndsQuietly()
 {
     QFETCH(bool, evenement);
     QFETCH(Noeud, noeud);
@@ -2223,7 +2290,84 @@ void TestWorkspaceWindow::printWithNothingToRouteSaysSo()
     r.ui.messages.clear();
     QVERIFY(r.ws().commandes().run(commande, args));
     QVERIFY(fenetres.ouvertures.isEmpty());
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    moteur.setFenetres(avant);
+}
+
+void TestWorkspaceWindow::emptyPrintSaysSoBeforeAnyWait_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::newRow("13 jury") << "DemandeImpressionJury";
+    QTest::newRow("25 records") << "ImprimerRecordCompet";
+    QTest::newRow("8 teams") << "ImprimeEquipeInd";
+    QTest::newRow("15 entries per event") << "ImprimerStatNbEngageEpreuve";
+    QTest::newRow("23 qualifiables") << "ImprimerStatQualifiable";
+}
+
+// A print with nothing in it says so and nothing more: no wait message, no
+// wait pointer before or after the box.
+void TestWorkspaceWindow::emptyPrintSaysSoBeforeAnyWait()
+{
+    QFETCH(QString, commande);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("DELETE FROM tEquipe");
+    r.click(r.ws().competition()->key());
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QVERIFY(r.ws().commandes().run(commande));
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.ui.progressValues.clear();
+    auto [objet, demande] = fenetres.ouvertures.first();
+    QVERIFY(!objet->Imprime(moteur, demande));
     QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    QCOMPARE(r.ui.statusTexts, (QList<QPair<QString, QString>>{}));
+    QCOMPARE(r.ui.pointer, Pointer::Default);
+    moteur.setFenetres(avant);
+}
+
+void TestWorkspaceWindow::lapDetailsFromTheRaceNode_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::newRow("a race over a fixed duration") << true;
+    QTest::newRow("a race over a distance") << false;
+}
+
+// "Imprimer détail..." of the race selected on its node, no results node
+// opened since the competition was loaded: the print of its lap details
+// opens, or, for a race without laps, the user is told there is nothing.
+void TestWorkspaceWindow::lapDetailsFromTheRaceNode()
+{
+    QFETCH(bool, duree);
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    const QString course = r.ws().state().tree().parentKey(noeuds.value(Noeud::Resultats));
+    if (duree) {
+        r.db().exec("UPDATE tCourse SET epreuveduree = -1, duree = 10000, distancedepart = 400, distancetour = 1000");
+        QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+    }
+    r.click(course);
+    QVERIFY(!r.ws().resultat());
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    r.ui.messages.clear();
+    QVERIFY(r.ws().commandes().run("ImprimeDetailResultat"));
+    if (duree) {
+        QCOMPARE(fenetres.ouvertures.size(), 1);
+        const printing::PrintRequest &d = fenetres.ouvertures.first().second;
+        QCOMPARE(d.code, printing::TypeImpression::DetailCourse);
+        QCOMPARE(d.noCourse, r.ws().course()->NoCourse());
+        QCOMPARE(r.ui.messageTexts(), QStringList());
+    } else {
+        QVERIFY(fenetres.ouvertures.isEmpty());
+        QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    }
     moteur.setFenetres(avant);
 }
 
@@ -2777,9 +2921,11 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
             .toString();
     };
 
-    // A free result range: claimed, freed, closed, reopened once confirmed.
+    // A free result range: claimed (the race's other ranges freed, whoever
+    // held them), freed, closed, reopened once confirmed.
     run(libre, "_CP", "UsePlageResultatGestionReseau");
     QCOMPARE(champ("Poste", libre), poste);
+    QCOMPARE(champ("Poste", autre), QString());
     run(libre, "_CP", "FreePlageResultatGestionReseau");
     QCOMPARE(champ("Poste", libre), QString());
     run(libre, "_CP", "CloturePlageResultatGestionReseau");
@@ -2794,9 +2940,11 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
     QCOMPARE(r.ui.messages.size(), 2);
     QVERIFY(r.ui.errorDialogs.isEmpty());
 
-    // Another workstation's range is refused, with the holder named, and
+    // Another workstation's range (claimed by it meanwhile) is refused, and
     // stays as it was.
+    r.db().exec("UPDATE tGestionReseau SET Poste = 'POSTE-B' WHERE NoGestionReseau = ?", {autre});
     run(autre, "_CP", "UsePlageResultatGestionReseau");
+    QCOMPARE(r.ui.lastMessage(), QString("Le n° de plage est déjà utilisé\r\n"));
     run(autre, "_CP", "FreePlageResultatGestionReseau");
     QCOMPARE(champ("Poste", autre), QString("POSTE-B"));
     QCOMPARE(r.ui.messages.size(), 4);

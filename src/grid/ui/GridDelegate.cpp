@@ -61,10 +61,11 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         return;
     QString text = index.data(Qt::EditRole).toString();
     const GridModel *model = m_view->gridModel();
-    if (model && model->columnDef(index.column()).editDigits && !text.isEmpty()) {
-        // A text without digits (a status such as "DNF") is edited as it is.
+    if (model && model->columnDef(index.column()).editDigits) {
+        // A text without digits (empty, a status such as "DNF") is edited as
+        // it is, unless the column edits it as its number too.
         const qint32 digits = ExtraireNombre(text);
-        if (digits != kPerformanceVide)
+        if (digits != kPerformanceVide || model->columnDef(index.column()).editEmptyDigits)
             text = QString::number(digits);
     }
     edit->setText(text);

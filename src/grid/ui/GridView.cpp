@@ -394,7 +394,9 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
         return true;
     switch (event->key()) {
     case Qt::Key_Delete:
-        return deleteKey(editing);
+        // Without the shared clearing, Delete edits the text of a cell being
+        // edited and does nothing else.
+        return m_sharedKeys.deleteClears ? deleteKey(editing) : !editing;
     case Qt::Key_Down:
         if (isHelpShown()) {
             enterHelpList();
@@ -412,6 +414,8 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
         }
         return false;
     case Qt::Key_F3:
+        if (!m_sharedKeys.f3OpensList)
+            return true;
         if (!m_help || m_locked)
             return false;
         m_help->askNow(m_grille, currentHelpKind());
@@ -468,6 +472,17 @@ void GridView::cancelEdit()
     m_refusal.reset();
     QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
     setFocus();
+}
+
+void GridView::dropRowChanges()
+{
+    cancelEdit();
+    if (!m_model || !m_model->hasPending())
+        return;
+    if (m_model->key(m_model->pendingRow()).isNull())
+        m_model->discardChanges();
+    else
+        m_model->revertRow();
 }
 
 bool GridView::enterKey(bool editing)

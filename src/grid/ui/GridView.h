@@ -50,6 +50,14 @@ public:
     void setGrille(Grille grille) { m_grille = grille; }
     Grille grille() const { return m_grille; }
 
+    // The keys every grid shares that a window's grid may go without: the
+    // label format editor handles none but its typing-help list's.
+    struct SharedKeys {
+        bool deleteClears = true; // Delete clears the cell (deleteClearsCell)
+        bool f3OpensList = true;  // F3 opens the typing-help list of the column
+    };
+    void setSharedKeys(SharedKeys keys) { m_sharedKeys = keys; }
+
     // A locked grid takes no edit, and its cell buttons do nothing.
     void setLocked(bool locked);
     bool isLocked() const { return m_locked; }
@@ -94,6 +102,9 @@ public:
     bool commitEditor();
     // Closes the cell editor without sending its text to the model.
     void cancelEdit();
+    // Drops what the user typed in the row: the cell being edited and the
+    // row's pending changes (a new row stays, empty).
+    void dropRowChanges();
     // Delete clears the whole current cell: out of edit, or with nothing or
     // all of the editor's text selected (else it deletes the selection).
     bool deleteClearsCell() const;
@@ -160,6 +171,7 @@ private:
     GridDelegate *m_delegate;
     Grille m_grille = Grille::Editeur;
     bool m_locked = false;
+    SharedKeys m_sharedKeys;
     TypingHelp *m_help = nullptr;
     QPointer<TypingHelpList> m_helpList;
     KeyHandler m_keyHandler;

@@ -101,7 +101,9 @@ void TypingHelpList::pick()
     GridView *view = servedGrid();
     if (!view || currentRow() < 0)
         return;
-    const reference::PickItem item = currentPick();
+    reference::PickItem item = currentPick();
+    if (m_pickText)
+        item.text = m_pickText(view->currentField(), item);
     hideList();
     view->applyPick(item);
 }
@@ -112,11 +114,14 @@ void TypingHelpList::backToGrid(bool intoCell)
     hideList();
     if (!view)
         return;
-    if (view->isEditing() || intoCell) {
-        view->editCurrent();
-    } else {
+    if (!intoCell) {
+        view->dropRowChanges();
         view->setFocus();
+        return;
     }
+    view->editCurrent();
+    if (QLineEdit *editor = view->cellEditor(); editor && m_upSelectsWholeText)
+        editor->selectAll();
 }
 
 void TypingHelpList::keyPressEvent(QKeyEvent *event)

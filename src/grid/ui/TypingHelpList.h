@@ -23,9 +23,10 @@ class GridView;
 // The typing-help list of a window's grids: one list box, shown just under
 // the current cell of the grid it serves, filled by the page's source for
 // the kind the grid asked for. Enter or a double click picks the line; Left,
-// Right and Escape close the list and give the focus back to the grid with
-// what the user typed left as it was; Up on the first line goes back into
-// the cell with the caret after its text. A long list (athletes, licensees)
+// Right and Escape close the list, drop the pending changes of the grid's
+// row (what the user typed in it) and give the focus back to the grid; Up on
+// the first line goes back into the cell with what was typed, the caret
+// after the text (or the whole text selected). A long list (athletes, licensees)
 // is read a part at a time: the first screen at once, the next lines as the
 // user scrolls down to them.
 class TypingHelpList : public QListWidget
@@ -43,6 +44,14 @@ public:
     TypingHelpList(TypingHelp &help, Source source, QWidget *parent);
 
     void addGrid(GridView *view);
+    // Up on the first line selects the whole text of the cell it goes back
+    // to (the record and podium windows), instead of putting the caret after
+    // it.
+    void setUpSelectsWholeText(bool whole) { m_upSelectsWholeText = whole; }
+    // What the cell of a field takes of a picked line (the line's text when
+    // not set): the owner's rule, applied before the grid sees the pick.
+    using PickText = std::function<QString(const QString &field, const reference::PickItem &item)>;
+    void setPickText(PickText pickText) { m_pickText = std::move(pickText); }
     // Hides the list; the grid it served keeps the focus it had.
     void hideList();
     // The grid the list serves, nullptr when hidden.
@@ -62,12 +71,14 @@ private:
 
     TypingHelp &m_help;
     Source m_source;
+    PickText m_pickText;
     QMap<Grille, QPointer<GridView>> m_grids;
     reference::PickList m_items;
     // The list being shown, while it may have more lines to read.
     HelpKind m_kind = HelpKind::None;
     QString m_typed;
     bool m_more = false;
+    bool m_upSelectsWholeText = false;
 };
 
 } // namespace qp::grid::ui

@@ -83,14 +83,25 @@ void derive(const CellContext &context, grid::RowEdit &row, const grid::CellEdit
 
 } // namespace
 
+namespace
+{
+// Steps 1 to 3 of the check: the length against the field, then the central
+// check of the value with the context keys beside it; the dictionary keeps
+// the value to store.
+std::optional<Finding> verifierValeur(const CellContext &context, const QString &table, const QString &field,
+                                      const QVariant &value, rules::ValidationDict &dict)
+{
+    if (!table.isEmpty() && !schema::valueFits(table, field, value))
+        return Finding{.message = schema::kMessageValueTooLong, .field = field};
+    return rules::ControleDonnees(context.db, dict, context.validation);
+}
+} // namespace
+
 grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdit &row, const grid::CellEdit &cell,
                                         const CellCheckOptions &options)
 {
     const grid::Column &column = row.columnDef(cell.column);
     const QVariant value = row.value(cell.column);
-    if (!column.table.isEmpty() && !schema::valueFits(column.table, cell.field, value))
-        return grid::CellVerdict::restore(Finding{.message = schema::kMessageValueTooLong, .field = cell.field});
-
     rules::ValidationDict dict(KeyMode::LowerCase);
     dict.insert(cell.field, rules::ValidationItem{value, {}});
     if (cell.field == QLatin1String("nolicence")) {
@@ -107,11 +118,20 @@ grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdi
     if (options.bibsRepeat)
         dict.insert(QStringLiteral("nochrono"), rules::ValidationItem{row.value(QStringLiteral("nochrono")), {}});
 
-    if (std::optional<Finding> f = rules::ControleDonnees(context.db, dict, context.validation))
+    if (std::optional<Finding> f = verifierValeur(context, column.table, cell.field, value, dict))
         return grid::CellVerdict::restore(std::move(f));
     if (options.derive)
         derive(context, row, cell, dict.value(cell.field).stored, options);
     return grid::CellVerdict::accept();
+}
+
+std::optional<Finding> ControleCelluleChrono(const CellContext &context, const QString &field, const QVariant &value,
+                                             const QVariant &noChrono)
+{
+    rules::ValidationDict dict(KeyMode::LowerCase);
+    dict.insert(field, rules::ValidationItem{value, {}});
+    dict.insert(QStringLiteral("nochrono"), rules::ValidationItem{noChrono, {}});
+    return verifierValeur(context, QStringLiteral("tChrono"), field, value, dict);
 }
 
 // Only what the row changed is checked again: imports store "?" as category and

@@ -52,6 +52,13 @@ struct CellContext {
 grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdit &row, const grid::CellEdit &cell,
                                         const CellCheckOptions &options = {});
 
+// The check of a cell of the chronometer's list: its length against the
+// field of tChrono, then the central check with the row's "nochrono" beside
+// the value, so that a bib already held passes (the list repeats bibs).
+// Nothing is derived.
+std::optional<Finding> ControleCelluleChrono(const CellContext &context, const QString &field, const QVariant &value,
+                                             const QVariant &noChrono);
+
 // The athlete a row already had, checked again before the row is written:
 // its category, sex and nationality as changed (the first refused names its
 // column), then a changed first name against the sex where the competition

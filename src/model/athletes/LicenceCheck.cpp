@@ -30,11 +30,16 @@ bool demander(Interaction &ui, const QString &texte, const QString &libelle)
 LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &c, const QVariant &noAthlete,
                                             const DonneesLicence &donnees)
 {
+    return TestValidEngagementOnAthlete(c, c.state().ui(), noAthlete, donnees);
+}
+
+LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &c, Interaction &ui,
+                                            const QVariant &noAthlete, const DonneesLicence &donnees)
+{
     const rules::CompetitionRow &p = c.param();
     if (!p.controleLicenceAut)
         return LicenceVerdict::Valide;
     Database &db = c.state().db();
-    Interaction &ui = c.state().ui();
     QVariant pratiquant = donnees.pratiquant;
     QString type = donnees.typeLicence;
     QVariant date = donnees.dateValidLicence;

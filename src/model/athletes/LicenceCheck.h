@@ -6,6 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace qp
+{
+class Interaction;
+}
 namespace qp::competition
 {
 class cCompetition;
@@ -33,5 +37,8 @@ struct DonneesLicence {
 // Database failures are thrown.
 LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &competition, const QVariant &noAthlete,
                                             const DonneesLicence &donnees = {});
+// The same, its questions asked through `ui` (a write's replayed questions).
+LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &competition, Interaction &ui,
+                                            const QVariant &noAthlete, const DonneesLicence &donnees = {});
 
 } // namespace qp::athletes

@@ -12,7 +12,11 @@ namespace qp::athletes
 
 bool IsPrenomFeminin(Database &db, const QString &prenom)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM tPrenomF WHERE prenom = ?"), {prenom}).isNull();
+    // Compared as names are everywhere, accents and case aside: the base's
+    // own comparison folds the plain letters only, so "émilie" would miss
+    // "Émilie" (and adding it then break the table's key).
+    const SqlStatement meme = names::sameAs(names::folded(u"prenom"), prenom);
+    return !db.scalar(QStringLiteral("SELECT 1 FROM tPrenomF WHERE ") + meme.sql, meme.params).isNull();
 }
 
 bool AjouterPrenomFeminin(Database &db, Interaction &ui, const QString &prenom)

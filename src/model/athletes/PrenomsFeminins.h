@@ -14,8 +14,8 @@ class Interaction;
 namespace qp::athletes
 {
 
-// Whether the table holds the first name (letter case aside). Database
-// failures are thrown.
+// Whether the table holds the first name (accents and letter case aside).
+// Database failures are thrown.
 bool IsPrenomFeminin(Database &db, const QString &prenom);
 
 // Adds the first name, in proper case, when the table does not hold it. A

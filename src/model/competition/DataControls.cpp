@@ -33,6 +33,18 @@ QString DataControls::currentField(grid::Grille grille) const
     return b.model->columnDef(b.column).field;
 }
 
+QList<int> DataControls::selectedRows(grid::Grille grille) const
+{
+    if (const auto it = m_readers.constFind(grille); it != m_readers.cend() && it->context && it->read) {
+        QList<int> rows = it->read();
+        // The view's selection where it has one; a selection set since (the
+        // current row, when the user selected nothing) otherwise.
+        if (!rows.isEmpty())
+            return rows;
+    }
+    return m_bindings.value(grille).selected;
+}
+
 void DataControls::setCurrent(grid::Grille grille, int row, int column)
 {
     Binding &b = m_bindings[grille];

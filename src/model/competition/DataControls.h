@@ -39,9 +39,19 @@ public:
     // The view reports the cell the user moved to.
     void setCurrent(grid::Grille grille, int row, int column);
 
-    // The rows the user selected (ascending), as the view reports them.
-    QList<int> selectedRows(grid::Grille grille) const { return m_bindings.value(grille).selected; }
+    // The rows the user selected (ascending): read from the grid's view when
+    // asked, else the rows set last.
+    QList<int> selectedRows(grid::Grille grille) const;
     void setSelectedRows(grid::Grille grille, QList<int> rows) { m_bindings[grille].selected = std::move(rows); }
+    // The view of the grid reads its selection itself; the reader goes with
+    // `context` (the view's side). A view extends its selection after it has
+    // moved the current cell (Shift+Down, Shift+click), so a copy taken when
+    // the cell moves would miss the last row.
+    using SelectionReader = std::function<QList<int>()>;
+    void setSelectionReader(grid::Grille grille, QObject *context, SelectionReader reader)
+    {
+        m_readers.insert(grille, {context, std::move(reader)});
+    }
 
     // The owner makes a row current (the column of `field` when given, else
     // the column stays): the view moves there without the leaving checks.
@@ -89,6 +99,11 @@ private:
         RowLeaver leave;
     };
     QMap<grid::Grille, Leaver> m_leavers;
+    struct Reader {
+        QPointer<QObject> context;
+        SelectionReader read;
+    };
+    QMap<grid::Grille, Reader> m_readers;
 };
 
 } // namespace qp::competition

@@ -44,6 +44,10 @@ int largeurUtile(const reports::ReportDesign &etat)
     return int(etat.paperSize().width() - etat.LeftMargin - etat.RightMargin);
 }
 
+// Twips between two columns, and between the label and the first: the
+// numbers of two columns never read as one.
+constexpr int kEcartColonnes = 100;
+
 // Places the objects of the used columns (each name pattern with the
 // column's number) side by side after the label, at most `max` twips wide,
 // and hides the others; smaller print in narrow columns.
@@ -55,8 +59,8 @@ void placerColonnes(reports::ReportDesign &etat, const QStringList &prefixes, in
     for (int n = 0; n < total; ++n)
         for (const QString &prefixe : prefixes) {
             const QString nom = prefixe.arg(n);
-            etat.setLeft(nom, libelle + n * largeur);
-            etat.setWidth(nom, largeur - 30);
+            etat.setLeft(nom, libelle + n * largeur + kEcartColonnes);
+            etat.setWidth(nom, largeur - kEcartColonnes);
             etat.setFontSize(nom, taille);
             etat.setSuppress(nom, n >= utilisees);
         }
@@ -206,8 +210,11 @@ bool PreparerStatQualifiable(Database &db, printing::cImpression &moteur, const 
                              reports::ReportDesign &etat)
 {
     const rules::FiltreStat filtre = filtreDe(demande);
+    // The teams' rows are the long part: the progress display follows them.
     const std::optional<rules::TableauQualifiable> tableau =
-        rules::TableauStatQualifiable(db, demande.noCompetition, filtre);
+        rules::TableauStatQualifiable(db, demande.noCompetition, filtre, [&moteur](qsizetype fait, qsizetype total) {
+            moteur.avancerAttente(fait, total);
+        });
     if (!tableau)
         return false;
 

@@ -265,7 +265,7 @@ bool PreparerQualifiesEkiden(Database &db, printing::cImpression &moteur, const 
         portee.noEpreuveEk = demande.noEpreuve;
     if (rules::GetEquipesEkiden(db, portee).isEmpty())
         return false;
-    const rules::FeuilleQualifEkiden feuille = rules::LignesQualifiesEkiden(db, portee);
+    const rules::FeuilleQualifEkiden feuille = rules::LignesQualifiesEkiden(db, portee, demande.triCriteres);
 
     QString titre = competition ? QStringLiteral("Qualification sur la compétition")
                                 : QStringLiteral("Qualification sur : ") +

@@ -1,6 +1,7 @@
 #include "model/ekiden/PageResultatsEkiden.h"
 
 #include "core/ErrorHandler.h"
+#include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "records/SuppressionPodiums.h"
@@ -35,6 +36,12 @@ grid::Declaration PageResultatsEkiden::grille() const
     grid::setColumns<ResEkCol>(d);
     d.base = {QStringLiteral("tEngagementEkiden"), QStringLiteral("noengagement")};
     d.defaultSort = {QStringLiteral("place"), false};
+    // A place typed: the event's team podiums, which followed the places, go
+    // with the write.
+    d.inWrite = [&db = m_db, noEpreuve = m_noEpreuve](grid::RowEdit &row, const QVariant &) {
+        if (row.changed(row.column(QStringLiteral("place"))))
+            records::SupprimerPodiumsCourse(db, records::GroupePodium::EquipesEkiden, noEpreuve);
+    };
     return d;
 }
 

@@ -172,6 +172,7 @@ public:
     // ChampTri and TriDecroissant of the entries grid, set by a header click:
     // the entries pages show that order from then on.
     void setTriEngagements(const grid::Sort &tri) { m_triEngagements = tri; }
+    const grid::Sort &triEngagements() const { return m_triEngagements; }
     // Takes the athlete and team off the current entry (its bib stays).
     virtual void DeleteEngagementAthlete();
     // Enters the ticked athletes of the search list, asking each bib when

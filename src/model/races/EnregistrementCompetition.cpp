@@ -101,8 +101,7 @@ ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, con
         c.param().categorieVx = row.categorieVx;
         c.param().categorieMx = row.categorieMx;
         c.param().calculCategNOff = row.calculCategNOff;
-        AfficheMessageStatut(ui, QStringLiteral("Modification de la catégorie des athlètes.  Veuillez patienter ..."),
-                             true);
+        AfficheMessageStatut(ui, QStringLiteral("Modification de la catégorie des athlètes."), true);
         // The start date as it was before this save.
         constats.naissances = reference::RecalculerCategories(
             db, {.calendrier = state.calendrierSaison(), .aujourdhui = state.today()},

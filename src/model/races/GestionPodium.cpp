@@ -16,16 +16,6 @@ namespace qp::races
 
 using records::TypePodium;
 
-namespace
-{
-
-QString pluriel(qint64 n)
-{
-    return n > 1 ? QStringLiteral("s") : QString();
-}
-
-} // namespace
-
 GestionPodium::GestionPodium(Database &db) : m_db(db), m_grille(std::make_unique<grid::GridModel>(db, declaration())) {}
 
 GestionPodium::~GestionPodium() = default;
@@ -122,14 +112,7 @@ QString GestionPodium::compteurPodiums() const
         if (Database::fromStored(v))
             ++i;
     }
-    QString texte = QString::number(n) + QStringLiteral(" podium") + pluriel(n);
-    if (n == 0)
-        return texte;
-    if (i == n)
-        return texte + QStringLiteral(" validé") + pluriel(n);
-    texte += QStringLiteral(", ");
-    texte += i > 0 ? QStringLiteral("seulement ") + QString::number(i) : QStringLiteral("aucun");
-    return texte + QStringLiteral(" validé") + pluriel(i);
+    return records::TexteNbPodium(n, i);
 }
 
 void GestionPodium::naviguer(int bouton)

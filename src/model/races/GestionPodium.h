@@ -80,7 +80,7 @@ public:
     QString caption() const { return QStringLiteral("Gestion des podiums sur ") + m_ouverture.titre; }
     QString compteurGroupes() const; // "2/5", "0/0"
     QString titreGroupe() const;
-    QString compteurPodiums() const; // "3 podiums, seulement 1 validé"
+    QString compteurPodiums() const; // "3 podiums ,seulement 1 validé"
     // "<<" and ">>": only over the whole competition, never for Ekiden.
     bool sautsVisibles() const;
     bool precedentActif() const { return m_courant > 0; }

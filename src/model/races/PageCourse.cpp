@@ -58,6 +58,9 @@ QString nombreOuVide(qint32 n, bool vide)
     return vide ? QString() : QString::number(n);
 }
 
+// The size the database engine gives a date field.
+constexpr int kTailleChampDate = 8;
+
 const QString kCriteresIncoherents =
     QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
 
@@ -88,7 +91,8 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     f.addLabel(kLibelleSexe, QStringLiteral("Sexe course"));
     f.addCombo(QStringLiteral("sexe"), {QString(), QStringLiteral("M"), QStringLiteral("F")});
     f.addCombo(QStringLiteral("jourcourse"));
-    f.addText(QStringLiteral("heurecourse"), 8);
+    // A date field's box takes two characters more than the field's size.
+    f.addText(QStringLiteral("heurecourse"), kTailleChampDate + 2);
     f.addText(QStringLiteral("commentaire"), 80);
     f.addText(QStringLiteral("ordreedit"), 5);
     f.addCombo(QStringLiteral("typecross"));
@@ -501,6 +505,8 @@ bool PageCourse::quitte(const QString &tag)
         }
         return true;
     }
+    // Checked as the box is left rather than at each key: a team size of
+    // two digits would be warned about after its first one.
     if (tag == QLatin1String("nbathleteind") || tag == QLatin1String("nbhind") || tag == QLatin1String("nbfind")) {
         if (!criteresCoherents())
             m_avertissements << kCriteresIncoherents;
@@ -510,14 +516,19 @@ bool PageCourse::quitte(const QString &tag)
 
 bool PageCourse::criteresCoherents() const
 {
-    const auto nombreOuNull = [this](const char *t) {
+    // Each box's leading number (0 for a text without one); an empty box
+    // gives none.
+    const auto nombre = [this](const char *t) -> std::optional<qint32> {
         const QString texte = m_form->text(QLatin1String(t));
-        return texte.isEmpty() ? QVariant() : QVariant(texte.toInt());
+        if (texte.isEmpty())
+            return std::nullopt;
+        return static_cast<qint32>(std::clamp(val(texte), -2147483648.0, 2147483647.0));
     };
-    return rules::TestCoherenceCritereEquipe(
-        rules::CriteresEquipe::fromFields({{QStringLiteral("nbathleteind"), nombreOuNull("nbathleteind")},
-                                           {QStringLiteral("nbhind"), nombreOuNull("nbhind")},
-                                           {QStringLiteral("nbfind"), nombreOuNull("nbfind")}}));
+    rules::CriteresEquipe c;
+    c.nbAthleteComposant = nombre("nbathleteind");
+    c.nbHommeMin = nombre("nbhind");
+    c.nbFemmeMin = nombre("nbfind");
+    return rules::TestCoherenceCritereEquipe(c);
 }
 
 SaisieCourse PageCourse::saisie() const
@@ -735,9 +746,8 @@ void PageCourse::importerCriteresQualif()
         const rules::BilanImportQualif bilan = c->typeGestion() == TypeGestion::Ekiden
                                                    ? rules::UpdateQualifEkiden(db, c->NoCourse(), cle, c->triQualif)
                                                    : rules::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
-        if (bilan.proposes > 0)
-            if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
-                c->param().nbEquipeQ = row->nbEquipeQ;
+        if (bilan.nbEquipeQ)
+            c->param().nbEquipeQ = bilan.nbEquipeQ;
     });
     AfficheParam();
 }

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
+#include "core/Runtime.h"
 #include "core/TimeArithmetic.h"
 #include "database/SchemaTypes.h"
 #include "platform/Database.h"
@@ -16,6 +17,7 @@
 #include "rules/DetailTours.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -76,6 +78,19 @@ SqlStatement requeteDetail(const rules::ContexteCourse &c, std::optional<qint64>
     }
     s.sql += QStringLiteral(" ORDER BY t.place, t.noengagement, t.notour");
     return s;
+}
+
+// "0.0" as the sheet prints it: one decimal and the French comma, whatever
+// separator the lap's speed was stored with or the pace computed with, so
+// that one sheet shows one separator; a text that is no number (a time per
+// kilometre) stays as it is.
+QString texteUneDecimale(const QString &texte)
+{
+    const std::optional<double> nombre = toNumber(texte);
+    if (!nombre)
+        return texte;
+    static const QLocale francais(QLocale::French);
+    return francais.toString(*nombre, 'f', 1).remove(francais.groupSeparator());
 }
 
 bool classee(const QVariant &place)
@@ -168,8 +183,9 @@ QList<QVariantMap> LignesDetailTours(Database &db, const rules::ContexteCourse &
                     ++placesCateg[cle];
             }
             try {
-                allure = CalculAllureVitesse(c.course.duree, uniteAllure, q.value(QStringLiteral("performancecumuln")),
-                                             c.competition.formatPerf);
+                allure = texteUneDecimale(CalculAllureVitesse(c.course.duree, uniteAllure,
+                                                              q.value(QStringLiteral("performancecumuln")),
+                                                              c.competition.formatPerf));
             } catch (const Error &) {
                 allure.clear();
             }
@@ -205,8 +221,9 @@ QList<QVariantMap> LignesDetailTours(Database &db, const rules::ContexteCourse &
         const QVariant cumulN = q.value(QStringLiteral("cumuln"));
         (*ligne)[QStringLiteral("libtour") + suffixe] = q.value(QStringLiteral("libtour")).toString();
         (*ligne)[QStringLiteral("performance") + suffixe] = q.value(QStringLiteral("performance")).toString();
-        (*ligne)[QStringLiteral("allure") + suffixe] = vitesse ? q.value(QStringLiteral("allurevitesse")).toString()
-                                                               : q.value(QStringLiteral("alluretemps")).toString();
+        (*ligne)[QStringLiteral("allure") + suffixe] =
+            vitesse ? texteUneDecimale(q.value(QStringLiteral("allurevitesse")).toString())
+                    : q.value(QStringLiteral("alluretemps")).toString();
         (*ligne)[QStringLiteral("cumul") + suffixe] =
             cumulN.isNull() ? QString() : rules::texteCumul(cumulN.toLongLong());
     }

@@ -10,6 +10,7 @@
 #include "rules/RequeteResultats.h"
 
 #include <QHash>
+#include <algorithm>
 #include <optional>
 
 namespace qp::results
@@ -245,9 +246,18 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
         rules::SelectionResultats s;
         s.ordre = rules::OrdreResultats::ListeChrono;
         const std::vector<rules::RangListe> rows = rules::lireRangsListe(db, c, s);
-        QVariant place = rows.empty() ? QVariant(0) : rows.back().place;
+        // The bibs follow the last ranked row: a DNF, DQ, DNS or NM row at
+        // the end is no place to count on from (its code plus one would
+        // read as the next status).
+        auto derniere = std::find_if(rows.crbegin(), rows.crend(), [](const rules::RangListe &r) {
+            return r.place.isNull() || r.place.toLongLong() <= kPlaceMaxi;
+        });
+        QVariant place = derniere == rows.crend() ? QVariant(0) : derniere->place;
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
+            // In an event adapted for young athletes every finisher is first.
+            if (c.course.epAdapteJeune)
+                place = 0;
             if (resultats.contains(dossard)) {
                 bilan.findings << Finding{rules::kMessageDejaClasse, QStringLiteral("dossard"),
                                           static_cast<int>(l.ligne), QStringLiteral(" (Dossard %1)").arg(dossard)};
@@ -303,7 +313,12 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     QHash<qint32, std::size_t> parDossard = rangsParDossard(rangs);
     std::size_t pos = 0; // the row in sequence; rangs.size() once they are exhausted
     QVariant compteur = 0;
+    // In an event adapted for young athletes every finisher is first: a row
+    // the list adds takes place 1 and moves no other row.
+    const bool tousPremiers = c.course.epAdapteJeune;
     for (const LigneDossardTemps &l : lignes) {
+        if (tousPremiers)
+            compteur = 0;
         QVariant nouvellePlace;
         QVariant engagement;
         if (!l.dossard.isNull()) {
@@ -350,15 +365,22 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
         if (!nouvellePlace.isNull()) {
             // The inserted bib pushes down one place every row from its place
             // on, the row that held that place included: no two rows share it.
-            for (const Rang &r : rangs)
-                if (!r.place.isNull() && r.place.toLongLong() >= nouvellePlace.toLongLong() &&
-                    r.place.toLongLong() <= kPlaceMaxi)
-                    ecritures.decalage.exec({r.noResultat});
+            // In an adapted event it moves no row, and the row in sequence
+            // still waits for the next time.
+            const std::optional<qint64> enAttente =
+                tousPremiers && pos < rangs.size() ? std::optional<qint64>(rangs[pos].noResultat) : std::nullopt;
+            if (!tousPremiers)
+                for (const Rang &r : rangs)
+                    if (!r.place.isNull() && r.place.toLongLong() >= nouvellePlace.toLongLong() &&
+                        r.place.toLongLong() <= kPlaceMaxi)
+                        ecritures.decalage.exec({r.noResultat});
             rangs = lireRangs(db, c);
             parDossard = rangsParDossard(rangs);
             pos = 0;
-            while (pos < rangs.size() && rangs[pos].noResultat != no)
+            while (pos < rangs.size() && rangs[pos].noResultat != enAttente.value_or(no))
                 ++pos;
+            if (enAttente)
+                continue;
         }
         ++pos;
     }

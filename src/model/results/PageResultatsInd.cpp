@@ -99,7 +99,8 @@ grid::Declaration PageResultatsInd::declaration()
         // A leg row has no entry of its own: no hors-concours, no entry type,
         // no qualification. The time typed is the cumulative one, or the leg
         // time when the competition types the times leg by leg.
-        for (ColRes c : {ColRes::hc, ColRes::typeengagement, ColRes::qualif, ColRes::nodept, ColRes::noligue})
+        for (ColRes c : {ColRes::hc, ColRes::typeengagement, ColRes::qualif, ColRes::nodept, ColRes::noligue,
+                         ColRes::niveaures, ColRes::tpsofficielformate, ColRes::tpsreelformate})
             d.column(c).visible = false;
         // The runner and the team are the relay's, typed on its entries.
         for (ColRes c : {ColRes::prenom, ColRes::anneenaissance, ColRes::sexe, ColRes::categorie, ColRes::nationalite,
@@ -116,7 +117,16 @@ grid::Declaration PageResultatsInd::declaration()
     }
     d.base = {QStringLiteral("tResultat"), QStringLiteral("noresultat")};
     d.defaultSort = {QStringLiteral("place"), false};
-    d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
+    if (m_course.ekiden()) {
+        // A leg's rows of one place come in their order of creation, the
+        // other way round when the places are.
+        d.tieBreakFor = [](const grid::Sort &tri) {
+            const bool place = tri.field == QLatin1String("place") || tri.field == QLatin1String("placeplage");
+            return QList<grid::Sort>{{QStringLiteral("noresultat"), place && tri.descending}};
+        };
+    } else {
+        d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
+    }
     const bool duree = m_course.duree();
     d.fixedDuration = [duree] { return duree; };
     // The athlete's own fields typed on the row are the athlete's, the
@@ -211,8 +221,11 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
             return grid::CellVerdict::accept();
         }
         if (const auto statut = GetCodeStatutPerf(typed)) {
+            // The status stays as typed, without performance; its code is the
+            // row's place.
             row.setValue(QStringLiteral("performance"), typed.toUpper());
             row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
+            row.setValue(QStringLiteral("place"), *statut);
             return grid::CellVerdict::accept();
         }
         // A race run over a fixed duration ranks distances, typed in metres.
@@ -261,8 +274,8 @@ grid::CellVerdict PageResultatsInd::controleCentral(grid::RowEdit &row, grid::Ce
     // derives; outside the workspace there is no competition to check with.
     if (!m_epreuve)
         return grid::CellVerdict::accept();
-    return athletes::ControleSaisieCellule(athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row,
-                                           cell);
+    return athletes::ControleSaisieCellule(athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, cell,
+                                           {.afterSexe = athletes::CategorySource::Competition});
 }
 
 grid::CellVerdict PageResultatsInd::verifierAthlete(grid::RowEdit &row, grid::CellEdit &cell)
@@ -400,17 +413,14 @@ bool PageResultatsInd::saisieActive() const
 
 bool PageResultatsInd::boutonVisible(BoutonRes b) const
 {
-    // A leg has no print filters, qualification or levels of its own: the
-    // relay's are those of its teams.
-    if (m_course.ekiden() && (b == BoutonRes::Filtre || b == BoutonRes::CalculQualif || b == BoutonRes::CalculNiveau))
+    // A leg's print filters are not edited from its page.
+    if (m_course.ekiden() && b == BoutonRes::Filtre)
         return false;
     switch (b) {
     case BoutonRes::ImprimerDetail:
         return m_course.duree();
     case BoutonRes::CalculPlace:
-        // A leg is ranked on the team's cumulative time, whatever order its
-        // rows were typed in.
-        return m_course.duree() || m_course.ekiden() ||
+        return m_course.duree() ||
                (m_course.reseau() &&
                 m_db.scalar(QStringLiteral("SELECT count(*) FROM tGestionReseau WHERE nocourse = ?"),
                             {m_course.noCourse()})
@@ -726,7 +736,9 @@ void PageResultatsInd::CalculNiveau(bool modeTempsReel)
     AfficheMessageStatut(m_ui, QStringLiteral("Calcul des niveaux."), true);
     m_ui.setPointer(Pointer::Busy);
     try {
-        rules::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
+        // The levels of a leg are none: its runners' times are the relay's.
+        if (!m_course.ekiden())
+            rules::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
     } catch (const Error &e) {
         m_ui.setPointer(Pointer::Default);
         signaler(e);

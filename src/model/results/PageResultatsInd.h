@@ -26,7 +26,7 @@ namespace qp::results
 // athlete; the entry and its team are shown beside it (a typed bib,
 // licence, name or team selects or fills them in).
 #define QP_RESULT_COLUMNS(X)                                                                                           \
-    X(tResultat, place, .caption = "Place", .width = 50, .writable = true)                                             \
+    X(tResultat, place, .caption = "Place", .width = 50, .writable = true, .format = grid::Format::Place)              \
     X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60)                                              \
     X(tResultat, performance, .caption = "Perf.", .width = 80, .writable = true, .editDigits = true,                   \
       .sortField = "performancen")                                                                                     \

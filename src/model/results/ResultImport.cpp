@@ -26,7 +26,8 @@ struct CourseImportee {
     QString nomEpreuve;
     QString masque;
     events::ControleCourse controle;
-    bool duree = false; // run over a fixed duration: performances are distances
+    bool duree = false;        // run over a fixed duration: performances are distances
+    bool adapteJeunes = false; // every finisher placed first
 };
 
 namespace
@@ -37,7 +38,8 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     const QList<QVariantMap> rows = db.rows(
         QStringLiteral("SELECT c.noepreuvecompetitionind AS noepreuve, p.nomepreuve AS nomepreuve, "
                        "o.formatperf AS formatperf, c.controlecateg AS controlecateg, c.sexe AS sexe, "
-                       "c.categorieaut AS categorieaut, c.epreuveduree AS epreuveduree FROM tCourse c "
+                       "c.categorieaut AS categorieaut, c.epreuveduree AS epreuveduree, c.epadaptejeune AS "
+                       "epadaptejeune FROM tCourse c "
                        "INNER JOIN tEpreuveCompetitionInd p ON p.noepreuvecompetition = c.noepreuvecompetitionind "
                        "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition WHERE c.nocourse = ?"),
         {noCourse});
@@ -51,6 +53,7 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     if (c.masque.isEmpty())
         c.masque = kMasqueTemps;
     c.duree = Database::fromStored(r.value(QStringLiteral("epreuveduree")));
+    c.adapteJeunes = Database::fromStored(r.value(QStringLiteral("epadaptejeune")));
     c.controle.noCourse = noCourse;
     c.controle.controleCategorie = Database::fromStored(r.value(QStringLiteral("controlecateg")));
     c.controle.sexe = r.value(QStringLiteral("sexe")).toString();
@@ -200,7 +203,12 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QString texteReel =
             reel.isEmpty() ? QString() : texteperformance(reel, QString(), distance, course.masque);
         const QString qualif = row.text(QStringLiteral("qualif"));
-        insert.exec({engagement.toLongLong(), m_options.noCourse, nombreSaisi(place),
+        // In an event adapted for young athletes every finisher is first,
+        // whatever place the file gives (a status place stays).
+        QVariant placeLue = nombreSaisi(place);
+        if (course.adapteJeunes && !placeLue.isNull() && placeLue.toLongLong() <= kPlaceMaxi)
+            placeLue = 1;
+        insert.exec({engagement.toLongLong(), m_options.noCourse, placeLue,
                      qualif.isEmpty() ? QVariant() : QVariant(qualif.left(5)), nombreSaisi(perf), texteOuNull,
                      nombreSaisi(perf), texteOuNull, nombreSaisi(reel),
                      texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});

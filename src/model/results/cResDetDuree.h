@@ -21,8 +21,8 @@ namespace qp::results
     X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
     X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true,                       \
       .sortField = "triperf")                                                                                          \
-    X(tResultatDetailIndCrDuree, allurevitesse, .caption = "Km/h", .width = 60, .locked = true, .writable = true)      \
-    X(tResultatDetailIndCrDuree, alluretemps, .caption = "Tp/1000", .width = 70, .locked = true, .writable = true)     \
+    X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true)      \
+    X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true)     \
     X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \
     X(tResultatDetailIndCrDuree, commentaire, .caption = "Commentaire", .width = 160, .writable = true)                \
     X(tResultatDetailIndCrDuree, noresultat, .caption = "_noresultat", .visible = false, .locked = true,               \

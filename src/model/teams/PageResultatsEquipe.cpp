@@ -82,9 +82,12 @@ grid::Declaration PageResultatsEquipe::grille()
     d.defaultSort = {QStringLiteral("place"), false};
     d.cellCheck = verifierPointsEquipe;
     d.inWrite = [this](grid::RowEdit &row, const QVariant &) {
-        if (!row.changed(row.column(QStringLiteral("placecumul"))))
+        const bool points = row.changed(row.column(QStringLiteral("placecumul")));
+        if (!points && !row.changed(row.column(QStringLiteral("place"))))
             return;
-        m_constatsEcriture = rules::CalculerPlace(m_db, m_regles, couche(), criteres).findings;
+        if (points)
+            m_constatsEcriture = rules::CalculerPlace(m_db, m_regles, couche(), criteres).findings;
+        // The podiums followed the places now changed.
         records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
     };
     return d;

@@ -23,9 +23,10 @@ namespace qp::teams
 {
 
 // The columns of the team results grid: the ranking, read only, but for the
-// points of an adapted youth event ranked by place, typed by the user.
+// places and the points of an adapted youth event ranked by place, typed by
+// the user.
 #define QP_TEAM_RESULT_COLUMNS(X)                                                                                      \
-    X(tResultatEquipe, place, .caption = "Place", .width = 50, .locked = true)                                         \
+    X(tResultatEquipe, place, .caption = "Place", .width = 50, .writable = true)                                       \
     X(tResultatEquipe, placecumul, .caption = "Point", .width = 60, .locked = true, .writable = true,                  \
       .sortField = "placecumuln")                                                                                      \
     X(tResultatEquipe, performancecumul, .caption = "Temps cumul", .width = 90, .locked = true,                        \
@@ -64,7 +65,8 @@ public:
     QList<rules::ResultatEquipeRow> lignes();
     // The grid of the rows, under the race's ranking rules. Points typed
     // for an adapted youth event rank the teams as the row is written, in
-    // its transaction, and the race's team podiums go.
+    // its transaction, and the race's team podiums go; so do they with a
+    // place typed.
     grid::Declaration grille();
     // What the ranking that followed a row's write found, shown once the
     // write has ended.

@@ -266,10 +266,11 @@ private:
         const QString element = m_xml.name().toString();
         if (!kinds.contains(element))
             fail(QStringLiteral("objet <%1> inconnu").arg(element));
-        const Attributes a = attributes({"name",   "left",    "top",       "width",    "height",     "family", "size",
-                                         "bold",   "italic",  "underline", "align",    "valign",     "wrap",   "grow",
-                                         "color",  "fill",    "thickness", "suppress", "suppressIf", "value",  "of",
-                                         "format", "picture", "text",      "design",   "mainKey",    "subKey"});
+        const Attributes a =
+            attributes({"name",   "left",   "top",       "width",     "height",   "family",     "size",
+                        "bold",   "italic", "underline", "align",     "valign",   "wrap",       "grow",
+                        "shrink", "color",  "fill",      "thickness", "suppress", "suppressIf", "value",
+                        "of",     "format", "picture",   "text",      "design",   "mainKey",    "subKey"});
         ReportObject o;
         o.kind = kinds.value(element);
         o.name = a.value(QStringLiteral("name"));
@@ -289,6 +290,9 @@ private:
         o.grow = flag(a, "grow");
         if (o.grow && (!o.wrap || (o.kind != ObjectKind::Text && o.kind != ObjectKind::Field)))
             fail(QStringLiteral("grow sans wrap : seul un texte ou un champ qui passe à la ligne peut grandir"));
+        o.shrink = flag(a, "shrink");
+        if (o.shrink && (o.grow || (o.kind != ObjectKind::Text && o.kind != ObjectKind::Field)))
+            fail(QStringLiteral("shrink : seul un texte ou un champ qui ne grandit pas peut rétrécir"));
         o.color = color(a, "color", QColor(Qt::black));
         o.fill = color(a, "fill", QColor());
         o.lineWidth = integer(a, "thickness", 15);

@@ -64,6 +64,9 @@ struct ReportObject {
     // A wrapped text taller than its box makes its section taller (the
     // following sections move down); the box never shrinks.
     bool grow = false;
+    // A text wider (or, wrapped, taller) than its box prints smaller, as
+    // large as it fits (see fittedFont).
+    bool shrink = false;
     QColor color = Qt::black;
     QColor fill; // box: invalid for none
     int lineWidth = 15;

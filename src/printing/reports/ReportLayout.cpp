@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 namespace qp::reports
@@ -286,6 +287,8 @@ private:
                     if (run.main)
                         m_openGroups = g;
                 }
+            if (level < groups)
+                keepHeadingsWithRow(run, p, level);
             for (int g = level; g < groups; ++g) {
                 if (run.main)
                     m_openGroups = g;
@@ -311,6 +314,27 @@ private:
             }
         if (run.main)
             run.pos = n - 1;
+    }
+
+    // The headings of the groups starting at row `p` never end a page
+    // alone: when they and the row's detail do not fit the rest of the page,
+    // they start the next one.
+    void keepHeadingsWithRow(Run &run, int p, int level)
+    {
+        const EvalContext ctx = run.context(m_data, p);
+        int headings = 0;
+        for (int g = level; g < int(run.groupHeaders.size()); ++g)
+            for (const Section *s : run.groupHeaders.at(g))
+                if (!hidden(*s, ctx))
+                    headings += heightOf(*s, ctx);
+        if (headings == 0)
+            return;
+        int row = 0;
+        for (const Section *s : run.details)
+            if (!hidden(*s, ctx))
+                row += heightOf(*s, ctx);
+        if (m_y > m_bodyTop && m_y + headings + row > m_bottom)
+            newPage();
     }
 
     void runSubreport(const Run &parent, const ReportObject &o, const EvalContext &parentCtx)
@@ -384,9 +408,7 @@ private:
     {
         if (!o.grow || text.isEmpty())
             return o.height;
-        const QFontMetricsF metrics(fontOf(o.font), &twipDevice());
-        const QRectF needed = metrics.boundingRect(QRectF(0, 0, o.width, 1e7), int(o.align) | Qt::TextWordWrap, text);
-        return qMax(o.height, int(std::ceil(needed.height())));
+        return qMax(o.height, linesHeight(o.font, textLines(o.font, text, o.width, true).size()));
     }
 
     QString objectText(const ReportObject &o, const EvalContext &ctx) const
@@ -399,23 +421,65 @@ private:
         return text;
     }
 
-    // The section's height for this row: taller where a growing text needs it.
-    int heightOf(const Section &s, const EvalContext &ctx) const
+    // How a section's growing texts shape it for one row: each object's
+    // move down (below a grown text, by what that text grew and moved) and
+    // height, and the section's height.
+    struct Growth {
+        QVector<int> down;
+        QVector<int> height;
+        int section = 0;
+    };
+
+    Growth growthOf(const Section &s, const EvalContext &ctx) const
     {
-        int height = s.height;
+        Growth g;
+        g.section = s.height;
+        const qsizetype n = s.objects.size();
+        bool grows = false;
         for (const ReportObject &o : s.objects)
-            if (o.grow && !objectHidden(o, ctx))
-                height = qMax(height, s.height + objectHeight(o, objectText(o, ctx)) - o.height);
-        return height;
+            grows = grows || o.grow;
+        if (!grows)
+            return g;
+        g.down.fill(0, n);
+        g.height.resize(n);
+        QVector<qsizetype> order(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const ReportObject &o = s.objects.at(i);
+            order[i] = i;
+            g.height[i] = o.grow && !objectHidden(o, ctx) ? objectHeight(o, objectText(o, ctx)) : o.height;
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&s](qsizetype a, qsizetype b) { return s.objects.at(a).top < s.objects.at(b).top; });
+        int extra = 0;
+        for (qsizetype a = 0; a < n; ++a) {
+            const qsizetype j = order.at(a);
+            const ReportObject &o = s.objects.at(j);
+            for (qsizetype b = 0; b < a; ++b) {
+                const qsizetype i = order.at(b);
+                const ReportObject &above = s.objects.at(i);
+                if (o.top >= above.top + above.height)
+                    g.down[j] = qMax(g.down[j], g.down[i] + g.height[i] - above.height);
+            }
+            extra = qMax(extra, g.down[j] + g.height[j] - o.height);
+        }
+        g.section = s.height + extra;
+        return g;
     }
 
-    int styleOf(const ReportObject &o)
+    // The section's height for this row: taller where a growing text needs it.
+    int heightOf(const Section &s, const EvalContext &ctx) const { return growthOf(s, ctx).section; }
+
+    // The style of the object's items; a shrunk text has its own font.
+    int styleOf(const ReportObject &o, const FontSpec &font)
     {
-        const auto it = m_styles.constFind(&o);
-        if (it != m_styles.cend())
-            return *it;
+        const bool own = font == o.font;
+        if (own) {
+            const auto it = m_styles.constFind(&o);
+            if (it != m_styles.cend())
+                return *it;
+        }
         ItemStyle style;
-        style.font = o.font;
+        style.font = font;
         style.color = o.color;
         style.fill = o.fill;
         style.alignment = int(o.align);
@@ -423,7 +487,8 @@ private:
         style.lineWidth = o.lineWidth;
         style.barcodeText = o.barcodeText;
         const int index = m_model.styleIndex(style);
-        m_styles.insert(&o, index);
+        if (own)
+            m_styles.insert(&o, index);
         return index;
     }
 
@@ -502,11 +567,16 @@ private:
 
     void emitObjects(const Run &run, const Section &s, const EvalContext &ctx, int at, int x, int y, Band as)
     {
-        for (const ReportObject &o : s.objects) {
+        const Growth growth = growthOf(s, ctx);
+        for (qsizetype index = 0; index < s.objects.size(); ++index) {
+            const ReportObject &o = s.objects.at(index);
             if (o.kind == ObjectKind::Subreport || objectHidden(o, ctx))
                 continue;
             PageItem item;
             item.rect = QRect(x + o.left, y + o.top, o.width, o.height);
+            if (!growth.down.isEmpty())
+                item.rect.adjust(0, growth.down.at(index), 0,
+                                 growth.down.at(index) + growth.height.at(index) - o.height);
             switch (o.kind) {
             case ObjectKind::Text:
             case ObjectKind::Field:
@@ -543,9 +613,10 @@ private:
             }
             if (item.kind == PageItem::Kind::Text && item.text.isEmpty())
                 continue;
-            if (o.grow)
-                item.rect.setHeight(objectHeight(o, item.text));
-            item.style = styleOf(o);
+            const FontSpec font = o.shrink && item.kind == PageItem::Kind::Text
+                                      ? fittedFont(o.font, item.text, item.rect.size(), o.wrap)
+                                      : o.font;
+            item.style = styleOf(o, font);
             m_page->items.append(std::move(item));
         }
     }
@@ -585,6 +656,154 @@ const QImage &twipDevice()
 int textWidth(const FontSpec &font, const QString &text)
 {
     return static_cast<int>(std::ceil(QFontMetricsF(fontOf(font), &twipDevice()).horizontalAdvance(text)));
+}
+
+namespace
+{
+
+// Blanks at the end of a wrapped line take no room.
+QString withoutTrailingBlanks(QString line)
+{
+    qsizetype n = line.size();
+    while (n > 0 && line.at(n - 1).isSpace())
+        --n;
+    line.truncate(n);
+    return line;
+}
+
+// A hyphen joining two words ("Jean-Édouard", "BOULOGNE-BILLANCOURT"), not
+// a code ("SE-V1M"): three letters before it, two after it.
+bool hyphenBetweenWords(const QString &text, qsizetype at)
+{
+    for (qsizetype k = 1; k <= 3; ++k)
+        if (at - k < 0 || !text.at(at - k).isLetter())
+            return false;
+    for (qsizetype k = 1; k <= 2; ++k)
+        if (at + k >= text.size() || !text.at(at + k).isLetter())
+            return false;
+    return true;
+}
+
+// The pieces of a paragraph a line may end after: each runs to a blank (the
+// blanks with it) or to a hyphen between two words. Unless `splitBrackets`,
+// a bracket stays with what it follows: "26 (7)", "François-Xavier (Mar)".
+QStringList breakablePieces(const QString &paragraph, bool splitBrackets)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    const qsizetype n = paragraph.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = paragraph.at(i);
+        bool end = false;
+        if (c.isSpace())
+            end = i + 1 == n || (!paragraph.at(i + 1).isSpace() && (splitBrackets || paragraph.at(i + 1) != u'('));
+        else if (c == u'-')
+            end = hyphenBetweenWords(paragraph, i);
+        if (end) {
+            pieces << paragraph.mid(start, i + 1 - start);
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        pieces << paragraph.mid(start);
+    return pieces;
+}
+
+} // namespace
+
+QStringList textLines(const FontSpec &font, const QString &text, int width, bool wrap)
+{
+    QStringList paragraphs = text.split(QLatin1Char('\n'));
+    if (!wrap)
+        return paragraphs;
+    const QFontMetricsF metrics(fontOf(font), &twipDevice());
+    auto fits = [&metrics, width](const QString &line) {
+        return metrics.horizontalAdvance(withoutTrailingBlanks(line)) <= width;
+    };
+    QStringList lines;
+    QString line;
+    // Greedy: each line takes the pieces that fit.
+    auto place = [&](const QString &piece) {
+        if (fits(line + piece)) {
+            line += piece;
+            return false;
+        }
+        if (!line.isEmpty())
+            lines << withoutTrailingBlanks(line);
+        line = piece;
+        return true;
+    };
+    for (const QString &paragraph : paragraphs) {
+        // Most texts fit on one line: no line breaking to do.
+        if (fits(paragraph)) {
+            lines << paragraph;
+            continue;
+        }
+        line.clear();
+        for (const QString &piece : breakablePieces(paragraph, false)) {
+            if (!place(piece) || fits(line))
+                continue;
+            // Wider than a whole line: apart from its bracket, else cut where
+            // the box ends.
+            line.clear();
+            for (const QString &part : breakablePieces(piece, true)) {
+                place(part);
+                while (!fits(line)) {
+                    qsizetype cut = 1;
+                    while (cut < line.size() && fits(line.left(cut + 1)))
+                        ++cut;
+                    lines << line.left(cut);
+                    line = line.mid(cut);
+                }
+            }
+        }
+        lines << withoutTrailingBlanks(line);
+    }
+    return lines;
+}
+
+int linesHeight(const FontSpec &font, qsizetype lines)
+{
+    if (lines <= 0)
+        return 0;
+    const QFontMetricsF metrics(fontOf(font), &twipDevice());
+    return static_cast<int>(std::ceil(double(lines) * metrics.height() + double(lines - 1) * metrics.leading()));
+}
+
+bool textFits(const FontSpec &font, const QString &text, const QSize &box, bool wrap)
+{
+    const QStringList lines = textLines(font, text, box.width(), wrap);
+    const QFontMetricsF metrics(fontOf(font), &twipDevice());
+    for (const QString &line : lines)
+        if (metrics.horizontalAdvance(line) > box.width())
+            return false;
+    return linesHeight(font, lines.size()) <= box.height();
+}
+
+namespace
+{
+
+// Whether every word of a wrapped text fits a line whole: a word is cut
+// only when no smaller print can keep it whole.
+bool wordsFit(const FontSpec &font, const QString &text, int width)
+{
+    const QFontMetricsF metrics(fontOf(font), &twipDevice());
+    for (const QString &paragraph : text.split(QLatin1Char('\n')))
+        for (const QString &piece : breakablePieces(paragraph, true))
+            if (metrics.horizontalAdvance(withoutTrailingBlanks(piece)) > width)
+                return false;
+    return true;
+}
+
+} // namespace
+
+FontSpec fittedFont(const FontSpec &font, const QString &text, const QSize &box, bool wrap)
+{
+    FontSpec fitted = font;
+    while (fitted.size - 0.5 >= kSmallestShrunkPoints &&
+           (!textFits(fitted, text, box, wrap) || (wrap && !wordsFit(fitted, text, box.width()))))
+        fitted.size -= 0.5;
+    return fitted;
 }
 
 std::optional<PageModel> layoutReport(const ReportDesign &design, const ReportData &data, const LayoutOptions &options)

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "printing/reports/Code39.h"
 #include "printing/reports/Expression.h"
+#include "printing/reports/ReportLayout.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -92,8 +93,12 @@ void ReportPainter::paintPage(QPainter &p, int page, double dpiX, double dpiY) c
                 p.setPen(style.color);
                 current = item.style;
             }
-            const int flags = style.alignment | (style.wrap ? Qt::TextWordWrap : 0);
-            p.drawText(r, flags, m_model.itemText(page, item));
+            // A wrapped text breaks where the layout measured it, whatever
+            // the device's own measures.
+            const QString text = m_model.itemText(page, item);
+            p.drawText(r, style.alignment,
+                       style.wrap ? textLines(style.font, text, item.rect.width(), true).join(QLatin1Char('\n'))
+                                  : text);
             break;
         }
         case PageItem::Kind::Picture: {

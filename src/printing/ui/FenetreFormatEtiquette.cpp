@@ -23,6 +23,9 @@ FenetreFormatEtiquette::FenetreFormatEtiquette(Database &db, Interaction &ui, QW
     grid::ui::GridView *vue = m_grille.vue();
     vue->setFixedSize(494, 178);
     vue->setPickHandler([this](grid::ui::GridView &, const reference::PickItem &choix) { return choixListe(choix); });
+    // Its lists open from the cell button alone, and a cell is emptied by
+    // editing its text: the grid has no Delete or F3 of its own.
+    vue->setSharedKeys({.deleteClears = false, .f3OpensList = false});
 
     auto *boutons = new QHBoxLayout;
     boutons->addStretch();

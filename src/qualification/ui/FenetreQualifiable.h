@@ -53,7 +53,8 @@ namespace qp::qualification
 #define QP_QUALIFIABLE_COLUMNS(X)                                                                                      \
     X(tQualifiable, criterevalid, .caption = "Critère val.", .width = 70, .writable = true,                            \
       .help = grid::HelpKind::ValidityCriteria)                                                                        \
-    X(tQualifiable, performance, .caption = "Performance", .width = 75, .writable = true, .editDigits = true)          \
+    X(tQualifiable, performance, .caption = "Performance", .width = 75, .writable = true, .editDigits = true,          \
+      .editEmptyDigits = true)                                                                                         \
     X(tQualifiable, nolicence, .caption = "Licence", .width = 70, .writable = true)                                    \
     X(tQualifiable, nom, .caption = "Nom", .width = 110, .writable = true, .help = grid::HelpKind::Licensees,          \
       .name = true)                                                                                                    \

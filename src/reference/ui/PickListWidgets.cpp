@@ -1,8 +1,11 @@
 #include "reference/ui/PickListWidgets.h"
 
+#include "core/HelpersTexte.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -17,6 +20,31 @@ void afficherListe(QComboBox *combo, const PickList &liste)
     for (const PickItem &item : liste.items())
         combo->addItem(item.text, item.itemData ? QVariant(*item.itemData) : QVariant());
     combo->setCurrentIndex(static_cast<int>(liste.selected));
+}
+
+void rechercheAutoCombo(QComboBox *combo)
+{
+    const bool editable = combo->isEditable() && combo->lineEdit();
+    const QString typed = editable ? combo->lineEdit()->text() : combo->currentText();
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    const CompletionCombo r = RechercheAutoCombo(typed, items, editable);
+    combo->setCurrentIndex(r.index);
+    if (!editable)
+        return;
+    QLineEdit *edit = combo->lineEdit();
+    edit->setText(r.text); // with no item found, the typed text stays
+    if (r.selectionLength > 0)
+        edit->setSelection(r.selectionStart, r.selectionLength);
+    else
+        edit->setCursorPosition(int(r.text.size()));
+}
+
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text)
+{
+    if (IsToucheAutoCompletion(qtKey, text))
+        rechercheAutoCombo(combo);
 }
 
 void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches)

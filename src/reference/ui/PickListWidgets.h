@@ -2,6 +2,8 @@
 
 #include "reference/PickList.h"
 
+#include <QString>
+
 class QComboBox;
 class QTableView;
 class QTreeWidget;
@@ -26,6 +28,13 @@ void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches);
 void afficherCoches(QTreeWidget *vue, const PickList &liste);
 // The check boxes of the view back into the list (matched by position).
 void lireCoches(const QTreeWidget *vue, PickList &liste);
+
+// Type-ahead of a combo box from its list (letter case ignored): selects
+// the first item beginning with the box's text and, in an editable box,
+// selects the suggested rest.
+void rechercheAutoCombo(QComboBox *combo);
+// The same, run from a key release only for a letter or a digit.
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text);
 
 // Places the typing-help list just under the grid's current cell, inside the
 // list's own parent: at most 200 pixels high, `caracteres` wide, moved left

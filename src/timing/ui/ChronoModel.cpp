@@ -41,10 +41,10 @@ QVariant ChronoModel::data(const QModelIndex &index, int role) const
     const LigneChrono &l = m_lignes[index.row()];
     const auto colonne = static_cast<ColonneChrono>(index.column());
     if (role == Qt::EditRole && colonne == ColonneChrono::Perf) {
-        // The raw digits are edited, not the masked text.
-        if (l.performancen.isNull() || l.performancen.toLongLong() == kPerformanceVide)
-            return QString();
-        return l.performancen.toString();
+        // The digits of the shown text are edited, not the masked text: a
+        // cell without them (never timed, emptied) as 99999999, which the
+        // first key typed replaces.
+        return QString::number(ExtraireNombre(l.performance));
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};

@@ -48,6 +48,15 @@ public:
     {
     }
 
+    // A cell left without typing keeps its value: a time without digits
+    // ("DNF") is edited as 99999999 and must not become that.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (const auto *editeur = qobject_cast<QLineEdit *>(editor); editeur && !editeur->isModified())
+            return;
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override
     {
@@ -61,8 +70,10 @@ protected:
             e->key() == Qt::Key_Delete && (choisi.isEmpty() || choisi.size() == editeur->text().size());
         if (!entree && !toutEffacer)
             return QStyledItemDelegate::eventFilter(objet, event);
-        if (toutEffacer)
+        if (toutEffacer) {
             editeur->clear();
+            editeur->setModified(true);
+        }
         emit commitData(editeur);
         emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
         if (entree && m_apresEntree)
@@ -77,9 +88,10 @@ private:
 } // namespace
 
 ChronoWindow::ChronoWindow(Database &db, const Clock &clock, Interaction &ui, const QString &poste,
-                           std::function<workspace::DossiersEchange()> dossiers, QWidget *parent)
+                           std::function<workspace::DossiersEchange()> dossiers, const QString &dossierJournal,
+                           QWidget *parent)
     : QWidget(parent), m_db(db), m_ui(ui), m_dossiers(std::move(dossiers)),
-      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste)), m_instants(clock)
+      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste, dossierJournal)), m_instants(clock)
 {
     setObjectName(QStringLiteral("fChrono"));
     setWindowTitle(QStringLiteral("Chronomètre"));
@@ -283,6 +295,8 @@ void ChronoWindow::InitForm(ModeChrono mode)
     afficherMode();
     rafraichir();
     tick();
+    // Presses a stopped program left wait for the file too.
+    suivreEcriture();
     m_txtDossard->setFocus();
 }
 

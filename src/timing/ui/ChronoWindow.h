@@ -30,8 +30,11 @@ class ChronoWindow : public QWidget, public workspace::FenetreChrono
 {
     Q_OBJECT
 public:
+    // `dossierJournal`: where the presses are kept until they are in the
+    // file (SessionChrono); none, they wait in memory only.
     ChronoWindow(Database &db, const Clock &clock, Interaction &ui, const QString &poste,
-                 std::function<workspace::DossiersEchange()> dossiers, QWidget *parent = nullptr);
+                 std::function<workspace::DossiersEchange()> dossiers, const QString &dossierJournal = {},
+                 QWidget *parent = nullptr);
     ~ChronoWindow() override;
 
     // Opens or switches the mode (0 race, 1 duration race with laps).

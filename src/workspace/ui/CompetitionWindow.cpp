@@ -1,5 +1,6 @@
 #include "workspace/ui/CompetitionWindow.h"
 
+#include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -32,6 +33,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSplitter>
@@ -423,9 +425,22 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = codeTouche(key);
         const bool ctrlSeul = key->modifiers() == Qt::ControlModifier;
-        switch (Workspace::KeyDown(code, ctrlSeul, m_ws.state().lecteurCbActivate)) {
+        const int lecteur = m_ws.state().lecteurCbActivate;
+        const std::optional<grid::Grille> grilleLecteur = Workspace::grilleLecteur(lecteur);
+        const grid::GridModel *modeleLecteur = grilleLecteur ? m_ws.state().donnees().model(*grilleLecteur) : nullptr;
+        switch (Workspace::KeyDown(code, ctrlSeul, lecteur, !modeleLecteur || modeleLecteur->rowCount() == 0)) {
         case ApercuTouche::Avalee:
             return true;
+        case ApercuTouche::VersLecteur: {
+            // From any control of the page; in the box itself (the read's
+            // stop character) the box takes it.
+            QWidget *page = currentPage();
+            auto *boite = page ? page->findChild<QLineEdit *>(QStringLiteral("txtGetLectureLCB")) : nullptr;
+            if (!boite || watched == boite)
+                break;
+            boite->setFocus();
+            return true;
+        }
         case ApercuTouche::Raccourci:
             if (m_ws.GestionRaccourcis(code))
                 return true;

@@ -86,7 +86,8 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     new GridBinding(s.donnees(), *m_grid, kGrilleListe);
     m_help = typingHelpList(m_ws, *m_grid, this);
     // An athlete picked by name fills the row, a team its name and index
-    // before the team fill-in; other picks go into the cell.
+    // before the team fill-in, a challenge is the team's; other picks go
+    // into the cell.
     m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
         if (view.currentField() == QLatin1String("nomequipe") && item.itemData && m_model && view.currentRow() >= 0) {
             const auto [nom, indice] = equipeChoisie(item);
@@ -104,6 +105,10 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
                        {.grille = kGrilleListe, .champ = QStringLiteral("nomequipe")});
             return true;
         }
+        if (choisirChallenge(m_ws, view, item, m_choixEquipe)) {
+            m_valueWritten = false;
+            return true;
+        }
         if (view.currentField() != QLatin1String("nom") || !item.itemData)
             return false;
         m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrilleListe, .valeur = *item.itemData});
@@ -116,7 +121,6 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     connect(m_grid, &grid::ui::GridView::editEnded, this, &EntryListPage::editEnded);
     m_grid->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) { return touche(view, e); });
     keepEntriesSort(m_ws, *m_grid);
-    m_grid->installEventFilter(this);
     modelBound();
     // Each showing of the entries starts the hidden box afresh.
     connect(&s.pages(), &competition::Pages::visibleChanged, this, [this] {
@@ -253,17 +257,6 @@ void EntryListPage::lectureBoite()
     // in front of the next one.
     m_lecteur->clear();
     m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
-}
-
-bool EntryListPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->text() == QLatin1String("*") && m_ws.state().lecteurCbActivate == 2 &&
-        (!m_grid->gridModel() || m_grid->gridModel()->rowCount() == 0)) {
-        m_lecteur->setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 qint32 EntryListPage::currentEntry() const

@@ -40,10 +40,6 @@ public:
     QLabel *caption() const { return m_caption; }
     InterrupteurPlage &plageSaisie() const { return *m_plage; }
 
-protected:
-    // The reader's start character on an empty list goes to the hidden box.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void modelBound();
     void editEnded(const QModelIndex &index);
@@ -69,7 +65,7 @@ private:
     QList<QPushButton *> m_buttons;
     QPointer<grid::GridModel> m_model;
     bool m_valueWritten = false;
-    bool m_choixEquipe = false; // a team picked in the typing help goes in
+    bool m_choixEquipe = false; // a team or a challenge picked in the typing help goes in
 };
 
 } // namespace qp::workspace

@@ -70,6 +70,8 @@ FenetreGestionRecord::FenetreGestionRecord(Database &db, Interaction &ui,
         this);
     m_liste->setObjectName(QStringLiteral("lstAideSaisie"));
     m_liste->addGrid(m_vue);
+    // Up on its first line goes back into the cell with its whole text selected.
+    m_liste->setUpSelectsWholeText(true);
 
     // A coded item gives its code, the text before " -"; a category the item.
     m_vue->setPickHandler([this](grid::ui::GridView &vue, const reference::PickItem &choix) {

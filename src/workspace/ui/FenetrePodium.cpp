@@ -91,6 +91,8 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
         this);
     m_liste->setObjectName(QStringLiteral("lstAideSaisie"));
     m_liste->addGrid(m_vue);
+    // Up on its first line goes back into the cell with its whole text selected.
+    m_liste->setUpSelectsWholeText(true);
     m_vue->setPickHandler([this](grid::ui::GridView &vue, const reference::PickItem &item) {
         const int ligne = vue.currentRow();
         const grid::HelpKind kind = m_modele.grille().columnDef(vue.currentColumn()).help;

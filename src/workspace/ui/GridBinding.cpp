@@ -1,5 +1,6 @@
 #include "workspace/ui/GridBinding.h"
 
+#include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -9,12 +10,14 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "reference/PickList.h"
+#include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -123,6 +126,9 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
         },
         parent);
     list->setObjectName(QStringLiteral("lstAideSaisie"));
+    list->setPickText([](const QString &field, const reference::PickItem &item) {
+        return SaisieDonnee::texteChoisi(field, item.text);
+    });
     list->addGrid(&view);
     return list;
 }
@@ -132,6 +138,28 @@ std::pair<QString, QString> equipeChoisie(const reference::PickItem &item)
     if (!item.itemData)
         return {item.text.trimmed(), QString()};
     return {item.text.left(*item.itemData).trimmed(), item.text.mid(*item.itemData).trimmed()};
+}
+
+bool choisirChallenge(Workspace &workspace, grid::ui::GridView &view, const reference::PickItem &item, bool &choix)
+{
+    grid::GridModel *m = view.gridModel();
+    if (view.currentField() != QLatin1String("typeparticipant") || !m)
+        return false;
+    const int row = view.currentRow();
+    if (row < 0 || row >= m->rowCount() || m->value(row, QStringLiteral("noequipe")).isNull()) {
+        view.setFocus();
+        return true;
+    }
+    bool pris = false;
+    {
+        const QScopedValueRollback pendant(choix, true);
+        pris = view.pickIntoCell(item);
+    }
+    if (pris)
+        workspace.raise(Evenement::SaisieDonneeAffecteValeur,
+                        {.grille = view.grille(), .champ = QStringLiteral("typeparticipant")});
+    view.setFocus();
+    return true;
 }
 
 void keepEntriesSort(Workspace &workspace, grid::ui::GridView &view)
@@ -169,14 +197,34 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
     });
     connect(&view, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &current) {
         m_donnees.setCurrent(m_grille, current.row(), current.column());
-        m_donnees.setSelectedRows(m_grille, m_view.selectedRowNumbers());
+        nationaliteInconnue(current);
     });
     donnees.setRowLeaver(grille, this, [this] { return m_view.leaveRow(); });
+    // The selection as it stands when a command reads it.
+    donnees.setSelectionReader(grille, this, [this] {
+        return m_view.gridModel() && m_view.gridModel() == m_donnees.model(m_grille) ? m_view.selectedRowNumbers()
+                                                                                     : QList<int>();
+    });
     connect(&view, &grid::ui::GridView::yesNoWritten, this, [this](int row, int column) {
         if (const grid::GridModel *m = m_view.gridModel())
             Q_EMIT m_donnees.yesNoWritten(m_grille, row, m->columnDef(column).field);
     });
     bound(grille);
+}
+
+void GridBinding::nationaliteInconnue(const QModelIndex &current)
+{
+    // A nationality still unknown ("?") is French once the user comes to it;
+    // it is written with the row.
+    grid::GridModel *m = m_view.gridModel();
+    if (!m || !current.isValid() || m_view.isLocked())
+        return;
+    const grid::Column &colonne = m->columnDef(current.column());
+    const int row = current.row();
+    if (colonne.field != QLatin1String("nationalite") || colonne.locked || !colonne.writable ||
+        (m->hasPending() && m->pendingRow() != row) || nzText(m->value(row, current.column())) != QLatin1String("?"))
+        return;
+    m->setValue(row, current.column(), QStringLiteral("Fra"));
 }
 
 void GridBinding::bound(grid::Grille grille)

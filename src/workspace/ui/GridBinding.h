@@ -2,6 +2,7 @@
 
 #include "grid/Grille.h"
 
+#include <QModelIndex>
 #include <QObject>
 #include <utility>
 
@@ -50,6 +51,12 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
 // A team picked in the teams' typing-help list reads "name index": its name
 // and its index (empty for a team without one).
 std::pair<QString, QString> equipeChoisie(const reference::PickItem &item);
+// A challenge picked in the typing-help list on a row of a team goes into
+// the cell and the data entry writes the row at once (the team's other rows
+// then show it); on a row without team nothing changes. `choix` is raised
+// meanwhile, so that the page does not hand the cell's end of edit on too.
+// False for a pick on another column.
+bool choisirChallenge(Workspace &workspace, grid::ui::GridView &view, const reference::PickItem &item, bool &choix);
 // A header click on an entries grid sorts the event's entries (its sort is
 // kept for the next showing of either entries page).
 void keepEntriesSort(Workspace &workspace, grid::ui::GridView &view);
@@ -68,6 +75,8 @@ public:
 
 private:
     void bound(grid::Grille grille);
+    // The cell just made current: a nationality still "?" becomes "Fra".
+    void nationaliteInconnue(const QModelIndex &current);
 
     competition::DataControls &m_donnees;
     grid::ui::GridView &m_view;

@@ -293,7 +293,7 @@ bool PageCourse::enregistrer()
             m_ws.RefreshNodeCourses(epreuve);
         return true;
     case races::EnregistrementPage::Etat::Incoherent:
-        ui.message(kIncoherent, Buttons::Ok, Icon::Exclamation);
+        ui.message(kIncoherent, Buttons::Ok, Icon::Information);
         return false;
     case races::EnregistrementPage::Etat::Refuse: {
         TraiteErreur(ui, messageError(bilan.refus->message));

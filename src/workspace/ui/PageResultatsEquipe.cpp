@@ -264,16 +264,19 @@ void PageResultatsEquipe::charger()
     m_grille->setGridModel(modele.get());
     m_modele = std::move(modele);
     // Points typed: the teams were ranked with them; the grid shows the new
-    // places once the write is over, on the same team.
+    // places once the write is over, on the team the cursor went to (the
+    // next team clicked, whose points are typed next), else the same team.
     connect(m_modele.get(), &grid::GridModel::rowWritten, this, [this](int row) {
         if (m_commandes)
             m_commandes->AfficherConstatsEcriture();
-        const QVariant cle = m_modele ? m_modele->key(row) : QVariant();
+        const QVariant ecrite = m_modele ? m_modele->key(row) : QVariant();
         QMetaObject::invokeMethod(
             this,
-            [this, cle, modele = QPointer<grid::GridModel>(m_modele.get())] {
+            [this, ecrite, modele = QPointer<grid::GridModel>(m_modele.get())] {
                 if (!modele || modele != m_modele.get() || modele->hasPending())
                     return;
+                const int courante = m_grille->currentRow();
+                const QVariant cle = courante >= 0 && courante < modele->rowCount() ? modele->key(courante) : ecrite;
                 const int colonne = m_grille->currentColumn();
                 rafraichir();
                 const int at = m_modele->rowOfKey(cle);

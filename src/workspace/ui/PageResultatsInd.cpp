@@ -72,6 +72,10 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     // and index before the team fill-in; other picks go into the cell.
     typingHelpList(m_ws, grille(), this);
     grille().setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (choisirChallenge(m_ws, view, item, m_choixEquipe)) {
+            m_valeurSaisie = false;
+            return true;
+        }
         if (!m_modele || view.currentRow() < 0 || !item.itemData)
             return false;
         if (view.currentField() == QLatin1String("nomequipe")) {
@@ -104,21 +108,7 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
             m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
                        {.grille = kGrilleResultats, .champ = m_modele->columnDef(index.column()).field});
     });
-    // A read's start character while the grid has no row: the read goes to
-    // the hidden box.
-    grille().installEventFilter(this);
     lier();
-}
-
-bool PageResultatsInd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &grille() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->text() == QLatin1String("*") && m_ws.state().lecteurCbActivate == 1 &&
-        (!m_saisie || m_saisie->grille().rowCount() == 0)) {
-        lecteur().setFocus();
-        return true;
-    }
-    return PageResultatsIndBase::eventFilter(watched, event);
 }
 
 void PageResultatsInd::lier()

@@ -35,7 +35,6 @@ protected:
     void hcModifie(qint64 noResultat) override;
     bool lecteurActif() const override;
     void effacerEquipe(int row, const QString &champ) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The results bound to the grid changed: show them.
@@ -51,7 +50,7 @@ private:
     Workspace &m_ws;
     QPointer<grid::GridModel> m_modele; // the rows whose typed values are watched
     bool m_valeurSaisie = false;        // a value went into a cell of the edit under way
-    bool m_choixEquipe = false;         // a team picked in the list goes in with its index
+    bool m_choixEquipe = false;         // a team (with its index) or a challenge picked in the list goes in
     QToolButton *m_plage = nullptr;
     QLabel *m_libellePlage = nullptr;
     PanneauTours *m_tours = nullptr;

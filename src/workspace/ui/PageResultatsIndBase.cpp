@@ -1,7 +1,6 @@
 #include "workspace/ui/PageResultatsIndBase.h"
 
 #include "core/ErrorHandler.h"
-#include "core/Runtime.h"
 #include "grid/ui/GridView.h"
 #include "reference/ui/FlowLayout.h"
 
@@ -36,7 +35,6 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
     m_grille->setGrille(grid::Grille::Resultats);
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) { return touche(v, e); });
     connect(m_grille, &grid::ui::GridView::editEnded, this, &PageResultatsIndBase::celluleQuittee);
-    connect(m_grille, &grid::ui::GridView::currentCellMoved, this, &PageResultatsIndBase::celluleCourante);
     layout->addWidget(m_grille, 1);
     // As many on a line as the window holds.
     auto *buttons = new reference::ui::FlowLayout;
@@ -142,18 +140,6 @@ void PageResultatsIndBase::celluleQuittee(const QModelIndex &index)
                     m_grille->leaveRow();
             },
             Qt::QueuedConnection);
-}
-
-void PageResultatsIndBase::celluleCourante(const QModelIndex &index)
-{
-    if (!m_saisie || !index.isValid() || m_grille->isLocked())
-        return;
-    grid::GridModel &m = m_saisie->grille();
-    const int row = index.row();
-    if (m.columnDef(index.column()).field != QLatin1String("nationalite") || m.columnDef(index.column()).locked ||
-        (m.hasPending() && m.pendingRow() != row) || nzText(m.value(row, index.column())) != QLatin1String("?"))
-        return;
-    m.setValue(row, index.column(), QStringLiteral("Fra"));
 }
 
 void PageResultatsIndBase::montrer(std::optional<int> row, int colonne)

@@ -60,8 +60,6 @@ protected:
     QList<int> lignesChoisies() const;
     // A cell's edit ended: what the time typed calls for.
     void celluleQuittee(const QModelIndex &index);
-    // The cell just made current (a nationality still "?" becomes "Fra").
-    void celluleCourante(const QModelIndex &index);
 
     results::PageResultatsInd *m_saisie = nullptr;
     Interaction &m_ui;

@@ -17,8 +17,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -71,10 +73,10 @@ QString nombreAthletes(int n)
     return QString::number(n) + QStringLiteral(" athlète") + (n > 1 ? QStringLiteral("s") : QString());
 }
 
-// A combo's text, or nothing when it is not one of its items.
+// A combo left without one of its items chosen is emptied.
 void viderSiInconnu(QComboBox *c)
 {
-    if (!c->currentText().isEmpty() && c->findText(c->currentText()) < 0)
+    if (c->currentIndex() < 0 && !c->currentText().isEmpty())
         c->setEditText(QString());
 }
 
@@ -144,8 +146,17 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     m_athletes->setObjectName(QStringLiteral("lvwAthlete"));
     m_athletes->setRootIsDecorated(false);
     setListColumns(*m_athletes, kColonnes);
-    m_athletes->setSortingEnabled(true);
-    m_athletes->sortByColumn(-1, Qt::AscendingOrder);
+    // A header click sorts on the column's text, ascending, or descending
+    // while Shift is held.
+    m_athletes->header()->setSectionsClickable(true);
+    m_athletes->header()->setSortIndicatorShown(true);
+    m_athletes->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_athletes->header()->viewport()->installEventFilter(this);
+    connect(m_athletes->header(), &QHeaderView::sectionClicked, this, [this](int colonne) {
+        const Qt::SortOrder ordre = m_shiftEntete ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_athletes->sortItems(colonne, ordre);
+        m_athletes->header()->setSortIndicator(colonne, ordre);
+    });
     layout->addWidget(m_athletes, 1);
     m_nbAthletes = new QLabel(this);
     m_nbAthletes->setObjectName(QStringLiteral("lblNbAthlete"));
@@ -177,17 +188,13 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     m_affectDossard->setEnabled(options.individuel && !options.affectDossardAuto);
     m_affectDossard->setChecked(options.individuel && !options.affectDossardAuto && options.affecterDossard);
 
-    // Leaving the league or the department keeps only a listed choice and
-    // narrows the clubs to it.
-    for (QComboBox *c : {m_ligue, m_dept}) {
-        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
-            viderSiInconnu(c);
-            try {
-                remplirClubs();
-            } catch (const Error &e) {
-                TraiteErreur(m_competition.state().ui(), e);
-            }
-        });
+    // A key typed in the club, league or department box selects the first
+    // item beginning with the text; leaving the league or the department
+    // keeps only a listed choice and narrows the clubs to it.
+    for (QComboBox *c : {m_club, m_ligue, m_dept}) {
+        c->setCompleter(nullptr); // the type-ahead replaces the toolkit's own
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
     }
     connect(m_rechercher, &QPushButton::clicked, this, &RechercheAthleteDialog::rechercherAthletes);
     connect(m_athletes, &QTreeWidget::itemChanged, this, &RechercheAthleteDialog::ligneChangee);
@@ -197,6 +204,42 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     });
     afficheBoutonEngager();
     m_licence->setFocus();
+}
+
+bool RechercheAthleteDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_athletes->header()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        m_shiftEntete = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
+    // The box hands its keys and focus on to its text without filters: both
+    // are watched.
+    for (QComboBox *c : {m_club, m_ligue, m_dept}) {
+        if (watched != c && watched != c->lineEdit())
+            continue;
+        if (event->type() == QEvent::KeyRelease) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+                reference::autoCompleterCombo(c, k->key(), k->text());
+        } else if (event->type() == QEvent::FocusOut && c != m_club) {
+            // Not when the box's own list or a message takes the focus.
+            const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
+                quitterLigueDept(c);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RechercheAthleteDialog::quitterLigueDept(QComboBox *c)
+{
+    if (c == m_dept)
+        reference::rechercheAutoCombo(c);
+    viderSiInconnu(c);
+    try {
+        remplirClubs();
+    } catch (const Error &e) {
+        TraiteErreur(m_competition.state().ui(), e);
+    }
 }
 
 void RechercheAthleteDialog::remplirClubs()
@@ -234,8 +277,8 @@ void RechercheAthleteDialog::rechercherAthletes()
     }
     m_lignes = r.lignes;
     const bool was = std::exchange(m_remplissage, true);
-    m_athletes->setSortingEnabled(false);
     m_athletes->clear();
+    m_athletes->header()->setSortIndicator(-1, Qt::AscendingOrder); // in the search's order
     for (int i = 0; i < m_lignes.size(); ++i) {
         athletes::AthleteTrouve &a = m_lignes[i];
         a.coche = false;
@@ -248,7 +291,6 @@ void RechercheAthleteDialog::rechercherAthletes()
         if (a.categorieChangee)
             item->setForeground(CategSexe, QColor(255, 0, 0));
     }
-    m_athletes->setSortingEnabled(true);
     m_remplissage = was;
 
     const int n = static_cast<int>(m_lignes.size());

@@ -55,7 +55,11 @@ public:
     // The bib box ticked and enabled: a bib is asked for each athlete.
     bool dossardDemande() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void quitterLigueDept(QComboBox *c);
     void afficheBoutonEngager();
     void ligneChangee(QTreeWidgetItem *item, int column);
     void remplirClubs();
@@ -80,6 +84,7 @@ private:
     int m_nbCoche = 0;
     bool m_engage = false;
     bool m_remplissage = false;
+    bool m_shiftEntete = false; // Shift held on the last header click
 };
 
 } // namespace qp::workspace

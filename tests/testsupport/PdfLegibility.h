@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace qp::test
+{
+
+// What else a reading of a PDF checks, besides overlapping and clipped words.
+struct LecturePdf {
+    // Regular expressions that whole words match: on every line where a word
+    // matching `first` is followed by one matching `second`, the second
+    // starts at least `ecart` points after the first ends (columns that must
+    // not run together).
+    QList<std::pair<QString, QString>> paires;
+    // Texts that must appear among the words of the file (joined by blanks).
+    QStringList presents;
+    double ecart = 4.0; // points (1.4 mm)
+};
+
+// A PDF read back as a reader sees it, with poppler's pdftotext (the words
+// and their boxes) and pdftoppm (the pages drawn): one line per fault, empty
+// when every word reads.
+//  - two words of one line whose boxes overlap ("page 1: « Pl. » chevauche
+//    « réelle »");
+//  - a word drawn only in part, its letters cut by the box of its field on
+//    the right or on the left ("page 2: « BILLANCOURT » tronqué");
+//  - the pairs and texts of `lecture`.
+// A file that cannot be read gives one fault saying so.
+QStringList defautsPdf(const QString &pdf, const LecturePdf &lecture = {});
+
+} // namespace qp::test
