@@ -1157,6 +1157,20 @@ void TestEntryPages::entryFormWithoutEntry()
                                       "a.noathlete");
     QCOMPARE(athlete.isNull() ? QString() : athlete.toString(), nom.toUpper());
     QCOMPARE(form->grid()->gridModel()->rowCount(), 1);
+    // The entry the save made is counted at once, on the page and in the tree.
+    QCOMPARE(form->findChild<QLabel *>("lblNbEnreg(4)")->text(), QString("1 engagement"));
+    QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (1)"));
+    // And so is a team it made.
+    if (nom.isEmpty())
+        return;
+    Run::typeIn(form, "nomequipe", "Us Nouvelle");
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const int equipes = r.scalar("SELECT count(*) FROM tEquipe").toInt();
+    const QTreeWidgetItem *noeud =
+        r.compet()->item(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Teams));
+    QVERIFY(noeud);
+    QCOMPARE(noeud->text(0), QString("Equipe (%1)").arg(equipes));
 }
 
 // Enter in the form's licence box fills the athlete and team fields from this
