@@ -272,6 +272,8 @@ bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const Dos
         TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("ExporterJury")});
         return false;
     }
+    // The exchange folder is made on first use, as every export's.
+    QDir().mkpath(dossiers.dossier);
     const QString chemin = ui.chooseSaveFile(
         {QStringLiteral("Exportation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
     if (chemin.isEmpty())
@@ -288,6 +290,7 @@ bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const Dos
 
 bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool clubMaitre, const DossiersJury &dossiers)
 {
+    QDir().mkpath(dossiers.dossier);
     const QString chemin = ui.chooseOpenFile(
         {QStringLiteral("Importation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
     if (chemin.isEmpty())

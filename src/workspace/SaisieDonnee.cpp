@@ -550,7 +550,9 @@ bool SaisieDonnee::EnregistrerEngagementFiche()
     }
     m_engagementNouveau = 0;
     ligneFiche(true);
-    // The form may have made the athlete.
+    // The form may have made the athlete, its team and, when it showed no
+    // entry, the entry itself.
+    engagementAjoute(*e);
     if (competition::cCompetition *c = m_ws.competition())
         m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
     return true;

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -153,6 +154,7 @@ private slots:
     void fichierEtranger_data();
     void fichierEtranger();
     void exportSansJury();
+    void dialoguesDansImportExport();
     void listeImprimee();
     void fenetre();
     void rechercheParLicenceCommeLeFichier();
@@ -586,6 +588,25 @@ void TestJury::fichierEtranger()
                                 "\r\nAucun membre du jury n'a été modifié."));
     QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
     QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
+}
+
+// A new installation has no exchange folder yet: the jury's dialogs make it
+// before they open there, as every import and export does.
+void TestJury::dialoguesDansImportExport()
+{
+    EnregistrerJury(m_db, 1, std::nullopt, saisie("Starter", "STA - Starter"));
+    const DossiersJury nouveaux{chemin(QStringLiteral("ImportExport")), chemin(QStringLiteral("ErrImport.log"))};
+    QVERIFY(!QDir(nouveaux.dossier).exists());
+    QVERIFY(!ExporterJury(m_db, m_ui, 1, nouveaux));
+    QCOMPARE(m_ui.fileRequests.size(), 1);
+    QCOMPARE(m_ui.fileRequests.last().folder, nouveaux.dossier);
+    QVERIFY(QDir(nouveaux.dossier).exists());
+    QVERIFY(QDir(nouveaux.dossier).removeRecursively());
+    QVERIFY(!ImporterJury(m_db, m_ui, 2, false, nouveaux));
+    QCOMPARE(m_ui.fileRequests.size(), 2);
+    QCOMPARE(m_ui.fileRequests.last().folder, nouveaux.dossier);
+    QVERIFY(QDir(nouveaux.dossier).exists());
+    QVERIFY(m_ui.messages.isEmpty());
 }
 
 void TestJury::exportSansJury()

@@ -261,6 +261,8 @@ private Q_SLOTS:
     void athletePageSavesAndDeletes();
     void unknownNationalityBecomesFrench_data();
     void unknownNationalityBecomesFrench();
+    void nationalityTypedInAPanel_data();
+    void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
     void formPanelFollowsItsState();
     void entryFormSavesAndClearsItsEntry();
@@ -657,7 +659,7 @@ void TestEntryPages::challengeOfATeamShownOnItsRows()
 void TestEntryPages::nationalityPickedKeepsItsCode()
 {
     Run r;
-    r.db().exec("INSERT OR REPLACE INTO tNationalite (nationalite, libnationalite) VALUES ('Esp', 'Espagne')");
+    // Spain is among the nationalities a new base holds.
     // An athlete without nationality: the list shows them all.
     const qint64 athlete = r.entered(7, "ANCIEN", "123456");
     r.showEntries();
@@ -857,6 +859,64 @@ void TestEntryPages::athletePageSavesAndDeletes()
 // giving its league, department and master club, a league giving the clubs
 // of the department shown or of the league, a club typed outside the list
 // emptied.
+// An empty nationality box proposes France when the user comes into it; a
+// code typed there replaces it, whether the box was clicked or reached by
+// Tab, and is kept when the box is left.
+void TestEntryPages::nationalityTypedInAPanel_data()
+{
+    QTest::addColumn<bool>("athletes"); // the athletes page, else the entry form
+    QTest::addColumn<bool>("click");    // the box clicked, else reached by Tab
+    QTest::newRow("entry form, clicked") << false << true;
+    QTest::newRow("entry form, by Tab") << false << false;
+    QTest::newRow("athletes page, clicked") << true << true;
+    QTest::newRow("athletes page, by Tab") << true << false;
+}
+
+void TestEntryPages::nationalityTypedInAPanel()
+{
+    QFETCH(bool, athletes);
+    QFETCH(bool, click);
+    Run r;
+    workspace::FormPanel *panel = nullptr;
+    if (athletes) {
+        r.entered(7, "ANCIEN", "123456");
+        r.db().exec("UPDATE tAthlete SET nationalite = NULL");
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        panel = page->panel();
+    } else {
+        auto *form = r.toForm();
+        QVERIFY(form);
+        panel = form->panel();
+    }
+    panel->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+    auto *nationalite = qobject_cast<QComboBox *>(panel->control("nationalite"));
+    QVERIFY(nationalite && nationalite->lineEdit());
+    QCOMPARE(nationalite->currentText(), QString());
+    if (click) {
+        QTest::mouseClick(nationalite->lineEdit(), Qt::LeftButton);
+    } else {
+        // The box before it in the Tab order, then Tab.
+        QWidget *avant = nationalite->previousInFocusChain();
+        while (avant && !(avant->focusPolicy() & Qt::TabFocus))
+            avant = avant->previousInFocusChain();
+        QVERIFY(avant);
+        avant->setFocus();
+        QTest::keyClick(avant, Qt::Key_Tab);
+    }
+    QTRY_VERIFY(nationalite->lineEdit()->hasFocus());
+    QCOMPARE(nationalite->currentText(), QString("Fra - France"));
+    // The proposal is selected, so that what is typed replaces it.
+    QTRY_COMPARE(nationalite->lineEdit()->selectedText(), QString("Fra - France"));
+    QTest::keyClicks(nationalite->lineEdit(), "Esp");
+    QTest::keyClick(nationalite->lineEdit(), Qt::Key_Tab);
+    QVERIFY(!nationalite->lineEdit()->hasFocus());
+    QCOMPARE(nationalite->currentText(), QString("Esp"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
 void TestEntryPages::athletePanelBoxesLeftAndChosen()
 {
     Run r;
@@ -1157,6 +1217,20 @@ void TestEntryPages::entryFormWithoutEntry()
                                       "a.noathlete");
     QCOMPARE(athlete.isNull() ? QString() : athlete.toString(), nom.toUpper());
     QCOMPARE(form->grid()->gridModel()->rowCount(), 1);
+    // The entry the save made is counted at once, on the page and in the tree.
+    QCOMPARE(form->findChild<QLabel *>("lblNbEnreg(4)")->text(), QString("1 engagement"));
+    QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (1)"));
+    // And so is a team it made.
+    if (nom.isEmpty())
+        return;
+    Run::typeIn(form, "nomequipe", "Us Nouvelle");
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const int equipes = r.scalar("SELECT count(*) FROM tEquipe").toInt();
+    const QTreeWidgetItem *noeud =
+        r.compet()->item(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Teams));
+    QVERIFY(noeud);
+    QCOMPARE(noeud->text(0), QString("Equipe (%1)").arg(equipes));
 }
 
 // Enter in the form's licence box fills the athlete and team fields from this
@@ -2261,6 +2335,7 @@ void TestEntryPages::athleteSearchCombosTypeAhead_data()
                                        << "zz"
                                        << "zz"
                                        << "";
+    // The first of the overseas departments a new base holds.
     QTest::newRow("department") << "cboNoDept"
                                 << "97"
                                 << "971"

@@ -2083,7 +2083,7 @@ void TestResultsPages::typingHelpOnTheResults()
     for (int indice : {1, 2})
         r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', ?)",
                     {compet, indice});
-    r.db().exec("INSERT OR REPLACE INTO tNationalite (nationalite, libnationalite) VALUES ('Esp', 'Espagne')");
+    // Spain is among the nationalities a new base holds.
     r.enter(1);
     const int teams = r.db().scalar("SELECT count(*) FROM tEquipe").toInt();
     r.grid().setFocus();

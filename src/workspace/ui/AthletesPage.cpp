@@ -197,9 +197,10 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
     const auto est = [this, watched](const char *tag) { return watched == m_panel->control(QLatin1String(tag)); };
     try {
         if (est("nationalite")) {
-            if (entree)
+            if (entree) {
                 info.nationaliteEntree();
-            else
+                selectionnerProposition(m_panel->control(QStringLiteral("nationalite")));
+            } else
                 info.nationaliteQuittee();
         } else if (!entree && est("anneenaissance")) {
             info.naissanceQuittee();

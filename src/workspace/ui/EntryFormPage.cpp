@@ -226,9 +226,10 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
         // Not while its own list is open.
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
             return QWidget::eventFilter(watched, event);
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             info->nationaliteEntree();
-        else
+            selectionnerProposition(m_panel->control(QStringLiteral("nationalite")));
+        } else
             info->nationaliteQuittee();
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == m_panel->control(QStringLiteral("anneenaissance"))) {

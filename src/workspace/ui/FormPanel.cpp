@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -20,6 +21,18 @@ namespace qp::workspace
 {
 
 using competition::FieldKind;
+
+void selectionnerProposition(QWidget *control)
+{
+    auto *combo = qobject_cast<QComboBox *>(control);
+    QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(control);
+    if (!edit)
+        return;
+    QTimer::singleShot(0, edit, [edit] {
+        if (edit->hasFocus())
+            edit->selectAll();
+    });
+}
 
 namespace
 {

@@ -15,6 +15,11 @@ class QGridLayout;
 namespace qp::workspace
 {
 
+// Selects the whole text of a box, or of an editable combo box, that the
+// program filled as the user came into it, once the click that gave the
+// focus has placed its cursor: what the user types replaces the proposal.
+void selectionnerProposition(QWidget *control);
+
 // Draws the controls of a panel's plain state (a text box, an editable combo
 // box, a check box, a read-only list, an option pair, a check list, a label or
 // a button per name, in the panel's order, a data control beside its label)
