@@ -9,7 +9,8 @@
 // entry). The ratio of each pair is the import's cost over the floor. The
 // floor without the licensee's read is measured beside it. The import's
 // counters give the process's peak memory while it ran (pic_Mo) and what the
-// import added to the memory in use when it began (hausse_Mo).
+// import added to the memory in use when it began (hausse_Mo); the process
+// then holds no generated data, only the files on disk.
 
 #include "CopieTravail.h"
 #include "DonneesLicencies.h"
@@ -36,19 +37,50 @@ namespace
 {
 
 constexpr int kLicencies = 300'000;
+constexpr int kTailles[] = {2'000, 20'000, 50'000};
 
-// The licensees of race day, in a model database written once for the run.
+// The entry file of `n` entrants drawn from the licensees, written to `file`.
+void ecrireEngages(const std::vector<qp::bench::Licencie> &personnes, int n, const QString &file)
+{
+    std::mt19937 rng(2207);
+    auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
+                       "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n";
+    for (int i = 0; i < n; ++i) {
+        const qp::bench::Licencie &l = personnes[static_cast<std::size_t>(i) * 13 % personnes.size()];
+        const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / n + 1),
+                               QString::number(i + 1),
+                               l.licence,
+                               l.nom,
+                               l.prenom,
+                               l.sexe,
+                               QString::number(l.annee),
+                               QStringLiteral("Club %1").arg(de(1, 200))};
+        bytes += qp::toWindows1252(r.join('\t')) + "\r\n";
+    }
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+// The licensees of race day, in a model database written once for the run,
+// and the entry file of each size. The generated licensees are dropped once
+// the files are written, so that the import's peak is the program's.
 struct Licencies {
     QTemporaryDir dir;
     QString model;
-    std::vector<qp::bench::Licencie> personnes;
+    std::map<int, QString> engages;
 
     Licencies()
     {
         model = dir.filePath("model.db");
         qp::schema::createDatabase(model);
         const QString licences = dir.filePath("LICENCE.txt");
-        personnes = qp::bench::ecrireFichierLicencies(licences, kLicencies);
+        const std::vector<qp::bench::Licencie> personnes = qp::bench::ecrireFichierLicencies(licences, kLicencies);
+        for (const int n : kTailles) {
+            engages[n] = dir.filePath(QStringLiteral("engages%1.txt").arg(n));
+            ecrireEngages(personnes, n, engages[n]);
+        }
         // Through the program's own import, so that each row is stored as on
         // race day: the import brings each new athlete in line with it.
         qp::Database db;
@@ -64,42 +96,17 @@ Licencies &licencies()
     return l;
 }
 
-// The entry file of `n` entrants drawn from the licensees.
-struct Engages {
-    QString file;
-    QList<QStringList> rows;
-};
-
-const Engages &engages(int n)
+// The rows of the entry file of `n` entrants, for the floor (read while its
+// time is paused, as the import's own reading is in the import's time).
+QList<QStringList> lignesEngages(int n)
 {
-    static std::map<int, std::unique_ptr<Engages>> parTaille;
-    std::unique_ptr<Engages> &e = parTaille[n];
-    if (e)
-        return *e;
-    e = std::make_unique<Engages>();
-    const std::vector<qp::bench::Licencie> &personnes = licencies().personnes;
-    std::mt19937 rng(2207);
-    auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-    QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
-                       "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n";
-    for (int i = 0; i < n; ++i) {
-        const qp::bench::Licencie &l = personnes[static_cast<std::size_t>(i) * 13 % personnes.size()];
-        const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / n + 1),
-                               QString::number(i + 1),
-                               l.licence,
-                               l.nom,
-                               l.prenom,
-                               l.sexe,
-                               QString::number(l.annee),
-                               QStringLiteral("Club %1").arg(de(1, 200))};
-        e->rows << r;
-        bytes += qp::toWindows1252(r.join('\t')) + "\r\n";
-    }
-    e->file = licencies().dir.filePath(QStringLiteral("engages%1.txt").arg(n));
-    QFile f(e->file);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return *e;
+    QFile f(licencies().engages.at(n));
+    f.open(QIODevice::ReadOnly);
+    QList<QStringList> rows;
+    const QStringList lignes = qp::fromWindows1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lignes.size(); ++i)
+        rows << lignes[i].split(QLatin1Char('\t'));
+    return rows;
 }
 
 QString copie()
@@ -119,7 +126,7 @@ qint32 newCompetition(qp::Database &db)
 void BM_EntryImport(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    const Engages &e = engages(n);
+    const QString &fichier = licencies().engages.at(n);
     double pic = 0;
     double hausse = 0;
     for (auto _ : state) {
@@ -136,7 +143,7 @@ void BM_EntryImport(benchmark::State &state)
         state.ResumeTiming();
         qp::events::ImportEngagements importer({db, ui, rules}, std::nullopt);
         qp::exchange::ContexteFichier c;
-        c.Fichier = e.file;
+        c.Fichier = fichier;
         qp::exchange::ImporterFichierTexte(db, ui, c, importer,
                                            {.fichierLog = licencies().dir.filePath("ErrImport.log")});
         if (c.NbValides != n)
@@ -155,9 +162,10 @@ void BM_EntryImport(benchmark::State &state)
 void plainSql(benchmark::State &state, bool lireLicencie)
 {
     const int n = static_cast<int>(state.range(0));
-    const Engages &e = engages(n);
+    QList<QStringList> rows;
     for (auto _ : state) {
         state.PauseTiming();
+        rows = lignesEngages(n);
         qp::Database db;
         db.open(copie());
         const qint32 competition = newCompetition(db);
@@ -179,7 +187,7 @@ void plainSql(benchmark::State &state, bool lireLicencie)
         qp::Statement event(db, "INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)");
         qp::Statement team(db, "INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)");
         qsizetype lu = 0;
-        for (const QStringList &r : std::as_const(e.rows)) {
+        for (const QStringList &r : std::as_const(rows)) {
             if (!events.contains(r[0]))
                 events.insert(r[0], static_cast<qint32>(event.insert({competition, r[0]})));
             if (!teams.contains(r[7]))
@@ -211,9 +219,14 @@ void BM_PlainSqlWithoutLicensee(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_EntryImport)->Arg(2'000)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainSql)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainSqlWithoutLicensee)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EntryImport)
+    ->Arg(kTailles[0])
+    ->Arg(kTailles[1])
+    ->Arg(kTailles[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_PlainSql)->Arg(kTailles[1])->Arg(kTailles[2])->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSqlWithoutLicensee)->Arg(kTailles[1])->Arg(kTailles[2])->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     return qp::bench::runBenchmarks(argc, argv);

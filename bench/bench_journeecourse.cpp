@@ -6,8 +6,10 @@
 // at 20,000 and at 50,000 entries. Beside each step, in the same run, its
 // reference: the plain SQLite (or plain Qt painting) work for the same rows,
 // run on a copy of the database as it stood before the step, and the
-// process's peak memory while the program did the step. The table of steps
-// goes to the standard output; the benchmark's time is the program's total.
+// process's peak memory while the program did the step (the input files are
+// on disk before the first step and the generated data gone, so that the peak
+// is the program's). The table of steps goes to the standard output; the
+// benchmark's time is the program's total.
 
 #include "DonneesLicencies.h"
 #include "MemoireProcessus.h"
@@ -56,6 +58,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 
@@ -67,16 +70,39 @@ using namespace qp;
 constexpr int kLicencies = 300'000;
 constexpr int kParEquipe = 15;
 
-// The licensee file, written once for the run.
+constexpr int kTailles[] = {1'500, 20'000, 50'000};
+
+// The input files, written once for the run: the licensee file, and for each
+// size the entry file (licensees drawn at random, fifteen to a team). The
+// generated licensees are dropped once written, so that the memory the steps
+// measure is the program's, not the benchmark's data.
 struct Fichiers {
     QTemporaryDir dir;
     QString licencies;
-    std::vector<bench::Licencie> personnes;
+    std::map<int, QString> engagements;
 
     Fichiers()
     {
         licencies = dir.filePath(QStringLiteral("LICENCE.txt"));
-        personnes = bench::ecrireFichierLicencies(licencies, kLicencies);
+        const std::vector<bench::Licencie> personnes = bench::ecrireFichierLicencies(licencies, kLicencies);
+        std::vector<std::size_t> choix(personnes.size());
+        std::iota(choix.begin(), choix.end(), 0);
+        std::shuffle(choix.begin(), choix.end(), std::mt19937(20250412));
+        for (const int n : kTailles) {
+            const int equipes = std::max(1, n / kParEquipe);
+            QString engages = QStringLiteral("Engagés\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n");
+            for (int i = 0; i < n; ++i) {
+                const bench::Licencie &l = personnes[choix[static_cast<std::size_t>(i)]];
+                engages += QStringLiteral("%1\t%2\t%3\t%4\t%5\tAC Ville %6\r\n")
+                               .arg(l.licence, l.nom, l.prenom, l.sexe)
+                               .arg(l.annee)
+                               .arg(i % equipes + 1);
+            }
+            engagements[n] = dir.filePath(QStringLiteral("engages%1.txt").arg(n));
+            QFile f(engagements[n]);
+            f.open(QIODevice::WriteOnly);
+            f.write(toWindows1252(engages));
+        }
     }
 };
 
@@ -147,26 +173,11 @@ public:
     }
 
 private:
-    // The entry file (licensees drawn at random, fifteen to a team) and the
-    // finish as a bib list: every bib, in a shuffled order, with rising times.
+    // The finish as a bib list: every bib, in a shuffled order, with rising
+    // times.
     void ecrireFichiers()
     {
-        const std::vector<bench::Licencie> &personnes = fichiers().personnes;
-        std::vector<std::size_t> choix(personnes.size());
-        std::iota(choix.begin(), choix.end(), 0);
-        std::shuffle(choix.begin(), choix.end(), std::mt19937(20250412));
-        const int equipes = std::max(1, m_n / kParEquipe);
-        QString engages = QStringLiteral("Engagés\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n");
-        for (int i = 0; i < m_n; ++i) {
-            const bench::Licencie &l = personnes[choix[static_cast<std::size_t>(i)]];
-            engages += QStringLiteral("%1\t%2\t%3\t%4\t%5\tAC Ville %6\r\n")
-                           .arg(l.licence, l.nom, l.prenom, l.sexe)
-                           .arg(l.annee)
-                           .arg(i % equipes + 1);
-        }
-        m_engagements = m_dir.filePath(QStringLiteral("engages.txt"));
-        ecrire(m_engagements, toWindows1252(engages));
-
+        m_engagements = fichiers().engagements.at(m_n);
         std::vector<int> ordre(static_cast<std::size_t>(m_n));
         std::iota(ordre.begin(), ordre.end(), 1);
         std::shuffle(ordre.begin(), ordre.end(), std::mt19937(7));
@@ -578,9 +589,9 @@ void BM_JourneeCourse(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_JourneeCourse)
-    ->Arg(1'500)
-    ->Arg(20'000)
-    ->Arg(50'000)
+    ->Arg(kTailles[0])
+    ->Arg(kTailles[1])
+    ->Arg(kTailles[2])
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void ekidenExport();
     void athleteReuse_data();
     void athleteReuse();
+    void licenceMetAgainInTheFile_data();
+    void licenceMetAgainInTheFile();
     void reimportAfterLicenseeUpdate();
     void oneWriteAsTheWriters_data();
     void oneWriteAsTheWriters();
@@ -923,6 +925,42 @@ void TestEntryExchange::athleteReuse()
                          {source.noCompetition})
                  .toInt(),
              1);
+}
+
+void TestEntryExchange::licenceMetAgainInTheFile_data()
+{
+    QTest::addColumn<QByteArray>("second"); // nolicence, nom, prenom, sexe of the line of the other event
+    QTest::addColumn<bool>("same");         // the athlete the first line made
+    QTest::newRow("same names, case and accents aside") << QByteArray("400777\tpetit\tANNÉ\tF") << true;
+    QTest::newRow("licence only") << QByteArray("400777\t\t\t") << true;
+    QTest::newRow("another person") << QByteArray("400777\tGRAND\tLea\tF") << false;
+}
+
+// A licence an earlier line of the file gave a new athlete, met again on a
+// line of another event: the same athlete when the line's names are its own,
+// else a new athlete without the licence, and the log says why.
+void TestEntryExchange::licenceMetAgainInTheFile()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(bool, same);
+    const qint64 avant = f.db.scalar("SELECT COALESCE(MAX(noengagement), 0) FROM tEngagement_Individuel").toLongLong();
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    const QByteArray file = toWindows1252(QString::fromUtf8("l\r\nnolicence\tnom\tprenom\tsexe\tnomepreuve\r\n"
+                                                            "400777\tPETIT\tAnné\tF\tCross long\r\n" +
+                                                            second + "\tCross court\r\n"));
+    QCOMPARE(f.run(importer, f.write("a.txt", file)).fin, FinImport::Termine);
+    const QList<QVariantMap> rows = f.db.rows(
+        "SELECT e.noathlete, COALESCE(a.nolicence, '') AS licence FROM tEngagement_Individuel e JOIN "
+        "tEpreuveCompetitionInd p ON p.noepreuvecompetition = e.noepreuvecompetition JOIN tAthlete a ON a.noathlete "
+        "= e.noathlete WHERE p.nocompetition = ? AND e.noengagement > ? ORDER BY p.nomepreuve DESC",
+        {source.noCompetition, avant});
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].value("licence").toString(), QStringLiteral("400777"));
+    QCOMPARE(rows[1].value("noathlete") == rows[0].value("noathlete"), same);
+    QCOMPARE(rows[1].value("licence").toString(), same ? QStringLiteral("400777") : QString());
+    QCOMPARE(
+        fromWindows1252(f.log()).contains("Licence 400777 non enregistrée : Le numéro de licence est déjà attribué"),
+        !same);
 }
 
 // An entries file imported, its athletes brought in line with the licensee

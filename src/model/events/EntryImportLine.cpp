@@ -247,6 +247,8 @@ ImporteurLignes::ImporteurLignes(const athletes::AthleteContext &context, athlet
       m_champsLicencie(athletes::champsLicencieCompares()),
       m_lectureLicencie(context.db, QStringLiteral("SELECT %1 FROM tLicencie WHERE nolicence = ?")
                                         .arg(m_champsLicencie.join(QStringLiteral(", ")))),
+      m_athleteParNo(context.db, QStringLiteral("SELECT noathlete, nom, prenom, noclub, typelicence FROM tAthlete "
+                                                "WHERE noathlete = ?")),
       m_nouveaux(context.db, kAthletes)
 {
     m_context.references = &m_references;
@@ -254,15 +256,23 @@ ImporteurLignes::ImporteurLignes(const athletes::AthleteContext &context, athlet
     m_licencie.valeurs.resize(m_champsLicencie.size());
     Database &db = context.db;
 
-    Statement q(db, QStringLiteral("SELECT noathlete, nolicence, nom, prenom, noclub, typelicence FROM tAthlete "
-                                   "WHERE nocompetition = ? ORDER BY noathlete"));
+    Statement q(db, QStringLiteral("SELECT noathlete, nolicence FROM tAthlete WHERE nocompetition = ? ORDER BY "
+                                   "noathlete"));
     q.select({context.rules.noCompetition});
     while (q.next()) {
         const QString cle = athletes::cleSansCasse(q.text(1));
         if (!cle.isEmpty() && !m_parLicence.contains(cle))
-            m_parLicence.insert(
-                cle, AthleteConnu{static_cast<qint32>(q.integer(0)), q.value(2), q.value(3), q.value(4), q.value(5)});
+            m_parLicence.insert(cle, static_cast<qint32>(q.integer(0)));
     }
+}
+
+ImporteurLignes::AthleteConnu ImporteurLignes::athlete(qint32 no)
+{
+    m_athleteParNo.select({no});
+    if (!m_athleteParNo.next())
+        return AthleteConnu{.no = no};
+    return AthleteConnu{no, m_athleteParNo.value(1), m_athleteParNo.value(2), m_athleteParNo.value(3),
+                        m_athleteParNo.value(4)};
 }
 
 ImporteurLignes::~ImporteurLignes() = default;
@@ -319,11 +329,12 @@ ImporteurLignes::AthleteDesigne ImporteurLignes::designer(const ImportRow &row, 
         const auto it = m_parLicence.constFind(athletes::cleSansCasse(licence));
         if (it == m_parLicence.cend())
             return {};
-        if (nomsDeLaLigne(row, it->nom, it->prenom))
-            return {.athlete = *it};
+        const AthleteConnu connu = athlete(*it);
+        if (nomsDeLaLigne(row, connu.nom, connu.prenom))
+            return {.athlete = connu};
         const Licencie *l = licencie(licence);
         if (l && nomsDeLaLigne(row, l->value(QLatin1StringView("nom")), l->value(QLatin1StringView("prenom"))))
-            return {.athlete = *it};
+            return {.athlete = connu};
         return {.licenceDUnAutre = true};
     }
     if (!noEpreuveInd)
@@ -505,10 +516,7 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     out.typeLicence = nzText(ecrite(QStringLiteral("typelicence")));
     if (const QString stockee = nzText(ecrite(QStringLiteral("nolicence")));
         !stockee.isEmpty() && !m_parLicence.contains(athletes::cleSansCasse(stockee)))
-        m_parLicence.insert(athletes::cleSansCasse(stockee),
-                            AthleteConnu{no, QVariant(nzText(ecrite(QStringLiteral("nom")))),
-                                         QVariant(nzText(ecrite(QStringLiteral("prenom")))),
-                                         ecrite(QStringLiteral("noclub")), ecrite(QStringLiteral("typelicence"))});
+        m_parLicence.insert(athletes::cleSansCasse(stockee), no);
     bool categorieConnue = false;
     if (licenceGardee) {
         resolu = ClubResolu{.noClub = ecrite(QStringLiteral("noclub")),

@@ -126,6 +126,8 @@ private:
         std::optional<AthleteConnu> athlete{};
         bool licenceDUnAutre = false;
     };
+    // The competition's athlete of a number, as stored.
+    AthleteConnu athlete(qint32 no);
     AthleteDesigne designer(const exchange::ImportRow &row, std::optional<qint32> noEpreuveInd);
     // A licensee row: its values in the order of the fields read.
     struct Licencie {
@@ -146,10 +148,13 @@ private:
     athletes::AthleteContext m_context;
     athletes::LicenceTypes &m_types;
     EquipesConnues m_equipes;
-    // The competition's athletes by licence (the first of each, by number).
-    QHash<QString, AthleteConnu> m_parLicence;
+    // The competition's athletes by licence (the first of each, by number):
+    // their numbers only, a big race's athletes would otherwise be held
+    // whole; the few a later row names again are read back by number.
+    QHash<QString, qint32> m_parLicence;
     QStringList m_champsLicencie;
     Statement m_lectureLicencie;
+    Statement m_athleteParNo;
     Licencie m_licencie; // the licensee row last read
     std::optional<Statement> m_parNoms;
     schema::RowInserter m_nouveaux;
