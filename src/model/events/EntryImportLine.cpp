@@ -440,14 +440,18 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     // update that brings the athlete in line with it.
     const Licencie *l = licence.isEmpty() ? nullptr : licencie(licence);
     const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
+    // The licensee is the row's person unless the row names someone else by
+    // the surname.
+    const QString nomLigne = row.text(QStringLiteral("nom"));
+    const bool personneDuLicencie =
+        l && (nomLigne.isEmpty() || names::same(nomLigne, nzText(l->value(QLatin1StringView("nom")))));
     if (l) {
         // Completed as a typed licence is: the person of the licensee file
         // (surname, first name, sex, birth date) unless the row names someone
         // else, so that the licence passes its check and the category is
         // computed; the club of the licensee file (its department and league
         // with it), its licence type and nationality.
-        const QString nom = row.text(QStringLiteral("nom"));
-        if (nom.isEmpty() || names::same(nom, nzText(l->value(QLatin1StringView("nom"))))) {
+        if (personneDuLicencie) {
             const QDate naissance = athletes::dateStockee(l->value(QLatin1StringView("datenaissance")));
             const std::pair<const char *, QString> personne[] = {
                 {"nom", nzText(l->value(QLatin1StringView("nom"))).left(20)},
@@ -490,9 +494,7 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     const bool licenceGardee =
         !licence.isEmpty() && std::none_of(prepare.findings.cbegin(), prepare.findings.cend(), refusDeLicence);
     std::optional<QString> remarqueLicencie;
-    if (licenceGardee && l &&
-        (row.text(QStringLiteral("nom")).isEmpty() ||
-         names::same(row.text(QStringLiteral("nom")), nzText(l->value(QLatin1StringView("nom")))))) {
+    if (licenceGardee && personneDuLicencie) {
         const athletes::LectureAthlete stockee = [&rangee](const QString &name) { return rangee.stockee(name); };
         const athletes::MiseAJourLicencie maj = athletes::comparerAuLicencie(m_context, l->valeurs, &stockee, false);
         if (maj.comparison.differs) {
