@@ -31,22 +31,16 @@ void ReferencesLues::lireClubs()
 
 const reference::Club *ReferencesLues::club(const QVariant &noClub)
 {
-    const QString cle = nzText(noClub);
-    auto it = m_clubs.constFind(cle);
-    if (it == m_clubs.cend()) {
-        if (!m_tableClubs)
-            lireClubs();
-        // As reference::GetClubAvecMaitre reads it: the club itself, or its
-        // master club when the competition attaches athletes to master clubs
-        // (the club itself when its master is not in the table).
-        std::shared_ptr<const reference::Club> club = m_tableClubs->value(cleSansCasse(cle));
-        if (club && m_clubMaitre && !nzText(club->noClubMaitre).isEmpty())
-            if (std::shared_ptr<const reference::Club> maitre =
-                    m_tableClubs->value(cleSansCasse(nzText(club->noClubMaitre))))
-                club = std::move(maitre);
-        it = m_clubs.insert(cle, std::move(club));
-    }
-    return it->get();
+    if (!m_tableClubs)
+        lireClubs();
+    // As reference::GetClubAvecMaitre reads it: the club itself, or its
+    // master club when the competition attaches athletes to master clubs
+    // (the club itself when its master is not in the table).
+    const reference::Club *club = m_tableClubs->value(cleSansCasse(nzText(noClub))).get();
+    if (club && m_clubMaitre && !nzText(club->noClubMaitre).isEmpty())
+        if (const reference::Club *maitre = m_tableClubs->value(cleSansCasse(nzText(club->noClubMaitre))).get())
+            club = maitre;
+    return club;
 }
 
 std::optional<QString> ReferencesLues::ligueDepartement(const QString &noDept)

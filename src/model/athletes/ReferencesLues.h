@@ -45,11 +45,8 @@ private:
     bool m_clubMaitre = false;
     void lireClubs();
     // The club table by number (its comparison key), read at the first club
-    // asked for.
+    // asked for; each club where it is for good.
     std::optional<QHash<QString, std::shared_ptr<const reference::Club>>> m_tableClubs;
-    // Each club asked for, or its master club, where it is for good (null: no
-    // such club).
-    QHash<QString, std::shared_ptr<const reference::Club>> m_clubs;
     QHash<QString, std::optional<QString>> m_departements;
     std::optional<reference::TableCategories> m_categories;
     struct Categorie {
