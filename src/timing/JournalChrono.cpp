@@ -2,7 +2,6 @@
 
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
-#include "platform/TextFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
