@@ -57,11 +57,6 @@ QPoint placerCentre(const QRect &ecran, const QRect &centre, const QSize &taille
             dansIntervalle(voulu.y(), taille.height(), ecran.y(), ecran.y() + ecran.height())};
 }
 
-void centrerSurParent(QWidget &dialogue)
-{
-    centrerSur(dialogue, dialogue.parentWidget());
-}
-
 void centrerSur(QWidget &fenetre, const QWidget *repere)
 {
     fenetre.adjustSize();

@@ -19,13 +19,9 @@ QPoint placerSousAncre(const QRect &ecran, const QRect &ancre, const QSize &tail
 // (its parent window) as far as the screen allows.
 QPoint placerCentre(const QRect &ecran, const QRect &centre, const QSize &taille);
 
-// Sizes a dialog to its content and centres it on its parent's window (the
+// Sizes a window to its content and centres it on `repere`'s window (the
 // screen without one), whole on the screen: placed before it is shown, so
 // that it opens where it stays.
-void centrerSurParent(QWidget &dialogue);
-
-// The same on a window of our choice (`repere`'s window; the screen
-// without one), for a window whose parent is not where it should open.
 void centrerSur(QWidget &fenetre, const QWidget *repere);
 
 // Moves a window already sized so that it shows whole on its screen.
