@@ -1097,12 +1097,20 @@ void Importeur::etapeResultats()
     const TableLue &r = t(QStringLiteral("tResultat"));
     const TableLue &eng = t(QStringLiteral("tEngagement_Individuel"));
     const TableLue &rel = t(QStringLiteral("tCompositionRelais"));
-    // The file's bibs and athletes of its entries and legs.
-    QHash<qint64, QVariant> dossardEngagement, dossardRelais;
-    for (const Ligne &l : eng.lignes)
-        dossardEngagement.insert(l[0].toLongLong(), l[eng.col("dossard")]);
-    for (const Ligne &l : rel.lignes)
-        dossardRelais.insert(l[0].toLongLong(), l[rel.col("dossard")]);
+    // The file's bib and athlete of each of its entries and legs, for a
+    // merge's check of the finishers already there.
+    struct Arrivant {
+        QVariant dossard;
+        QVariant athlete;
+    };
+    QHash<qint64, Arrivant> arrivantEngagement, arrivantRelais;
+    if (fusion()) {
+        for (const auto &[table, arrivants] : {std::pair{&eng, &arrivantEngagement}, {&rel, &arrivantRelais}}) {
+            const int dossard = table->col("dossard"), athlete = table->col("noathlete");
+            for (const Ligne &l : table->lignes)
+                arrivants->insert(l[0].toLongLong(), {l[dossard], l[athlete]});
+        }
+    }
     // The finishers of each race already there, and those added: by bib,
     // by entry or leg, by athlete.
     QSet<std::pair<qint64, qint64>> parDossard, parEngagement, parRelais, parAthlete;
@@ -1127,12 +1135,6 @@ void Importeur::etapeResultats()
     }
     const int engagement = r.col("noengagement"), course = r.col("nocourse"), relais = r.col("nocompositionrelais"),
               resEq = r.col("noresultatequipe");
-    const int athleteEngagement = eng.col("noathlete"), athleteRelais = rel.col("noathlete");
-    QHash<qint64, QVariant> athleteDeEngagement, athleteDeRelais;
-    for (const Ligne &l : eng.lignes)
-        athleteDeEngagement.insert(l[0].toLongLong(), l[athleteEngagement]);
-    for (const Ligne &l : rel.lignes)
-        athleteDeRelais.insert(l[0].toLongLong(), l[athleteRelais]);
     debutTable(r.lignes.size());
     for (const Ligne &l : r.lignes) {
         ligneSuivante();
@@ -1144,11 +1146,10 @@ void Importeur::etapeResultats()
         if (fusion() && nEng.isNull() && nRel.isNull())
             continue;
         if (fusion()) {
-            const QVariant dossard = !nEng.isNull() ? dossardEngagement.value(l[engagement].toLongLong())
-                                                    : dossardRelais.value(l[relais].toLongLong());
-            const QVariant nAth = nouvelle(QStringLiteral("tAthlete"),
-                                           !nEng.isNull() ? athleteDeEngagement.value(l[engagement].toLongLong())
-                                                          : athleteDeRelais.value(l[relais].toLongLong()));
+            const Arrivant arrivant = !nEng.isNull() ? arrivantEngagement.value(l[engagement].toLongLong())
+                                                     : arrivantRelais.value(l[relais].toLongLong());
+            const QVariant &dossard = arrivant.dossard;
+            const QVariant nAth = nouvelle(QStringLiteral("tAthlete"), arrivant.athlete);
             const qint64 c = nCourse.toLongLong();
             const auto deja = [c](const QSet<std::pair<qint64, qint64>> &ensemble, const QVariant &v) {
                 return !v.isNull() && ensemble.contains({c, v.toLongLong()});
