@@ -2,6 +2,7 @@
 // pages (groups, page breaks, counts, page numbers, pictures, label grids,
 // subreports), the check against the data, and the PDF read back.
 
+#include "platform/Database.h"
 #include "platform/Error.h"
 #include "printing/reports/Code39.h"
 #include "printing/reports/Formulas.h"
@@ -89,6 +90,7 @@ private slots:
     void designFaults_data();
     void designFaults();
     void pagesGroupsAndCounts();
+    void loadedRowsShareEqualTexts();
     void picturesMissingOrNonePrintBlank();
     void namedObjectsShapeTheDesign();
     void missingFieldOrTableFailsTheCheck();
@@ -267,6 +269,37 @@ void TestReports::pagesGroupsAndCounts()
     // The heading is on every page; the rows keep the order written.
     QCOMPARE(m->texts(2).first(), QStringLiteral("Cross de Vincennes"));
     QCOMPARE(m->texts(1).mid(2, 2), (QStringList{"28", "ATHLETE 28"}));
+    // Every page is held until the last is laid out: none keeps spare room.
+    for (const Page &page : m->pages)
+        QCOMPARE(page.items.capacity(), page.items.size());
+}
+
+void TestReports::loadedRowsShareEqualTexts()
+{
+    // A race's name on each of thousands of rows is held once; nulls stay
+    // nulls beside empty texts, and texts that all differ are read as they are.
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath(QStringLiteral("impr.db")), true);
+    db.exec(QStringLiteral("CREATE TABLE tImprime1 (NomCourse TEXT(255), Qualif TEXT(255), NomPrenom TEXT(255))"));
+    constexpr int kRows = 600;
+    db.begin();
+    for (int i = 0; i < kRows; ++i)
+        db.exec(QStringLiteral("INSERT INTO tImprime1 VALUES (?, ?, ?)"),
+                {QStringLiteral("10 km"), i % 2 == 0 ? QVariant() : QVariant(QStringLiteral("")),
+                 QStringLiteral("ATHLETE %1").arg(i)});
+    db.commit();
+    const ReportData data = ReportData::load(db, {QStringLiteral("tImprime1")});
+    const TableData &t = *data.table(QStringLiteral("tImprime1"));
+    QCOMPARE(t.rows.size(), kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const QVector<QVariant> &row = t.rows.at(i);
+        QCOMPARE(row.at(0).toString(), QStringLiteral("10 km"));
+        QCOMPARE(row.at(0).toString().constData(), t.rows.at(0).at(0).toString().constData());
+        QCOMPARE(row.at(1).isNull(), i % 2 == 0);
+        QCOMPARE(row.at(1).toString(), QString());
+        QCOMPARE(row.at(2).toString(), QStringLiteral("ATHLETE %1").arg(i));
+    }
 }
 
 void TestReports::picturesMissingOrNonePrintBlank()

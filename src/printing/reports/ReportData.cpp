@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -37,6 +38,45 @@ QVariant dateValue(const QVariant &stored)
     return dt.isValid() ? QVariant(dt) : stored;
 }
 
+// Print tables repeat their texts row after row (the race's name, the
+// categories, the teams, the times): equal texts of a column share one copy
+// rather than each row holding its own. A column whose texts mostly differ
+// (names, licences) is left as read once that shows.
+class SharedTexts
+{
+public:
+    explicit SharedTexts(qsizetype columns) : m_columns(columns) {}
+
+    void share(int column, QVariant &value)
+    {
+        Column &c = m_columns[column];
+        // A null stays null: an empty text equals it but is not it.
+        if (!c.sharing || value.isNull() || value.typeId() != QMetaType::QString)
+            return;
+        ++c.offered;
+        const QString text = value.toString();
+        const auto it = c.texts.constFind(text);
+        if (it != c.texts.cend()) {
+            value = *it;
+            return;
+        }
+        c.texts.insert(text);
+        if (c.offered > kTried && c.texts.size() * 2 > c.offered) {
+            c.texts = {};
+            c.sharing = false;
+        }
+    }
+
+private:
+    static constexpr qsizetype kTried = 256;
+    struct Column {
+        QSet<QString> texts;
+        qsizetype offered = 0;
+        bool sharing = true;
+    };
+    QList<Column> m_columns;
+};
+
 } // namespace
 
 ReportData ReportData::load(Database &db, const QStringList &tables)
@@ -66,10 +106,13 @@ ReportData ReportData::load(Database &db, const QStringList &tables)
             throw Error(kDatabaseErrorNumber, q.lastError().text(), QStringLiteral("ReportData"),
                         q.lastError().databaseText());
         const int n = table.columns.size();
+        SharedTexts shared(n);
         while (q.next()) {
             QVector<QVariant> row(n);
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
                 row[i] = isDate.at(i) ? dateValue(q.value(i)) : q.value(i);
+                shared.share(i, row[i]);
+            }
             table.rows.append(std::move(row));
         }
         data.addTable(std::move(table));

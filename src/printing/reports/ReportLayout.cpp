@@ -207,6 +207,9 @@ private:
         const int at = m_pageLast >= 0 ? m_pageLast : qMax(m_main->pos, 0);
         for (const Section *s : m_main->pageFooters)
             placeFixed(*m_main, *s, at, Band::PageFooter);
+        // Every page is held until the last one gives the number of pages:
+        // none keeps the room its list grew by.
+        m_page->items.squeeze();
     }
 
     void newPage()
