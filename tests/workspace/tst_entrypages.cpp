@@ -249,6 +249,8 @@ private Q_SLOTS:
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
     void sexTypedGivesTheCompetitionsCategory();
+    void escapeOnARowBeingTyped_data();
+    void escapeOnARowBeingTyped();
     void namesWithQuotesAreStoredAsTyped_data();
     void namesWithQuotesAreStoredAsTyped();
     void nameTypedOverTheRowsAthlete_data();
@@ -555,6 +557,72 @@ void TestEntryPages::sexTypedGivesTheCompetitionsCategory()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT sexe || ':' || categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(),
              QString("F:VE"));
+}
+
+void TestEntryPages::escapeOnARowBeingTyped_data()
+{
+    QTest::addColumn<bool>("birthLeft"); // Tab after the birth date, else Escape in its editor
+    QTest::addColumn<int>("escapes");    // Escape keys pressed then
+    QTest::addColumn<bool>("kept");      // the first name stays pending
+    // The first Escape gives up the cell being typed (after Tab, the next
+    // cell's editor), the next one the rest of the row.
+    QTest::newRow("in the birth cell, once") << false << 1 << true;
+    QTest::newRow("in the birth cell, twice") << false << 2 << false;
+    QTest::newRow("after the birth cell, once") << true << 1 << true;
+    QTest::newRow("after the birth cell, twice") << true << 2 << false;
+}
+
+// A name typed on a row without athlete makes its athlete and writes the row
+// at once; Escape then drops only what was typed after it, and the grid shows
+// what the database holds.
+void TestEntryPages::escapeOnARowBeingTyped()
+{
+    QFETCH(bool, birthLeft);
+    QFETCH(int, escapes);
+    QFETCH(bool, kept);
+    Run r;
+    const int row = r.newRow("nom");
+    const auto keys = [](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    keys("DUPONT");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!r.model()->hasPending());
+    keys("Jeanne");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    keys("1985");
+    if (birthLeft)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < escapes; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!r.grid()->isEditing());
+    QCOMPARE(r.model()->hasPending(), kept);
+    QCOMPARE(r.model()->value(row, "prenom").toString(), kept ? QString("Jeanne") : QString());
+    QCOMPARE(r.model()->value(row, "anneenaissance").toString(), kept && birthLeft ? QString("1985") : QString());
+
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT a.nom || '/' || COALESCE(a.prenom, '') || '/' || COALESCE(a.anneenaissance, '') "
+                      "FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete")
+                 .toString(),
+             !kept       ? QString("DUPONT//")
+             : birthLeft ? QString("DUPONT/Jeanne/1985")
+                         : QString("DUPONT/Jeanne/"));
+    // Every cell of the row as the grid shows it, then as read again.
+    const auto cells = [&](int at) {
+        QStringList out;
+        const auto texts = r.model()->rowTexts(at, grid::GridModel::Fields::Except, {});
+        for (const QString &field : texts.keys())
+            out << field + '=' + texts.value(field);
+        return out;
+    };
+    const QStringList shown = cells(row);
+    QVERIFY(shown.contains("nom=DUPONT"));
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 1);
+    QCOMPARE(cells(0), shown);
 }
 
 void TestEntryPages::namesWithQuotesAreStoredAsTyped_data()
