@@ -44,6 +44,8 @@ private Q_SLOTS:
     void athleteAbsentFromTheCompetition();
     void athleteComparedWithItsLicensee();
     void comparisonValues();
+    void departmentAndLeagueFromTheClub_data();
+    void departmentAndLeagueFromTheClub();
 
     void panelFilledFromLicence_data();
     void panelFilledFromLicence();
@@ -384,6 +386,49 @@ void TestAthleteWriters::comparisonValues()
     QCOMPARE(r->oldValues.value("anneenaissance").toString(), QString("1990"));
     QCOMPARE(r->oldValues.value("noclub").toString(), QString("ZZZ001"));
     QVERIFY(!r->oldValues.contains("datemaj"));
+}
+
+// The department is the club number's first three characters, with that
+// department's league, only when the department table has it; otherwise the
+// athlete keeps the department and league it had.
+void TestAthleteWriters::departmentAndLeagueFromTheClub_data()
+{
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("ligueClub");
+    QTest::addColumn<QVariant>("nodept");
+    QTest::addColumn<QVariant>("noligue");
+    QTest::newRow("department listed") << "001003"
+                                       << "ARA" << QVariant("001") << QVariant("ARA");
+    QTest::newRow("department's league, not the club's") << "002003"
+                                                         << "ARA" << QVariant("002") << QVariant("H-F");
+    QTest::newRow("digits naming no department") << "999003"
+                                                 << "ARA" << QVariant("035") << QVariant("BRE");
+    QTest::newRow("letters naming no department") << "ZZZ003"
+                                                  << "" << QVariant("035") << QVariant("BRE");
+}
+
+void TestAthleteWriters::departmentAndLeagueFromTheClub()
+{
+    QFETCH(QString, club);
+    QFETCH(QString, ligueClub);
+    QFETCH(QVariant, nodept);
+    QFETCH(QVariant, noligue);
+    Database &db = m_f.db;
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES (?, 'Club', ?)", {club, ligueClub});
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe) VALUES "
+            "('300', 'DURAND', 'Luc', ?, '1990-05-17', 'SE', 'M')",
+            {club});
+    schema::refreshLicenseeSearchKeys(db);
+    const qint64 id = db.insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, nodept, noligue) VALUES (?, "
+                                "'300', 'DURAND', '035', 'BRE')",
+                                {m_f.competition});
+    const std::optional<LicenseeComparison> r =
+        UpdateAthleteFromLicencie(context(), {.licence = "300", .noAthlete = qint32(id), .write = true});
+    QVERIFY(r && r->written);
+    QCOMPARE(*r->written, qint32(id));
+    QCOMPARE(athleteField(id, "noclub").toString(), club);
+    QCOMPARE(athleteField(id, "nodept"), nodept);
+    QCOMPARE(athleteField(id, "noligue"), noligue);
 }
 
 // ---------------------------------------------------------------------------

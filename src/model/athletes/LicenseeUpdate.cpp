@@ -129,16 +129,12 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
                 const QString noClub = club->noClub;
                 update.append({name, noClub});
                 nouvelle(name, noClub);
-                // The department's league, as the licensee table's update has
-                // it; a department the base does not list (it may list only a
-                // few) is the club's all the same, with the club's league, as
-                // for a typed licence.
-                const reference::LieuClub lieu = reference::lieuDuClub(*club, ligueDepartement(c, noClub.left(3)),
-                                                                       reference::PrioriteLigue::Departement);
-                if (!lieu.noDept.isNull())
-                    update.append({QStringLiteral("nodept"), lieu.noDept});
-                if (!lieu.noLigue.isNull() || !lieu.noDept.isNull())
-                    update.append({QStringLiteral("noligue"), lieu.noLigue});
+                // The department of the club number and its league, when the
+                // department table has it; else neither is written.
+                if (const std::optional<QString> ligue = ligueDepartement(c, noClub.left(3))) {
+                    update.append({QStringLiteral("nodept"), noClub.left(3)});
+                    update.append({QStringLiteral("noligue"), *ligue});
+                }
                 if (athlete &&
                     (!sameText((*athlete)(name), noClub) || !sameText((*athlete)(QStringLiteral("noclubreel")), value)))
                     differs = true;
