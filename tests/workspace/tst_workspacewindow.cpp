@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -249,6 +250,8 @@ private Q_SLOTS:
     void placingTablePointsEditedThenPreviewed();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
+    void racePageCriteriaTypingHelp_data();
+    void racePageCriteriaTypingHelp();
     void leavingAParameterPageAsksAboutItsEdits_data();
     void leavingAParameterPageAsksAboutItsEdits();
     void refreshingTheTreeAsksAboutPageEdits_data();
@@ -2769,6 +2772,53 @@ void typeCell(grid::ui::GridView *grille, const QString &text)
 }
 
 } // namespace
+
+// The criteria grid's category and condition unit are picked from their
+// typing-help lists (F3), as in the other grids of the workspace.
+void TestWorkspaceWindow::racePageCriteriaTypingHelp_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("lines"); // lines the list must hold
+    QTest::addColumn<int>("count");         // its number of lines, -1: any
+    QTest::addColumn<QString>("pick");
+    QTest::newRow("condition unit") << "uniteconditionq" << QStringList{"", "Premier(s)", "%"} << 3 << "%";
+    QTest::newRow("category") << "categorie" << QStringList{"SE", "CA", "BE"} << -1 << "CA";
+}
+
+void TestWorkspaceWindow::racePageCriteriaTypingHelp()
+{
+    QFETCH(QString, field);
+    QFETCH(QStringList, lines);
+    QFETCH(int, count);
+    QFETCH(QString, pick);
+    Run r;
+    const QString race = competitionWithARace(r);
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    QWidget *page = raceShownAgain(r, race);
+    auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(18)");
+    auto *nouveau = page->findChild<QPushButton *>("cmdActionQualifCourse(0)");
+    QVERIFY(grille && nouveau);
+    QTest::mouseClick(nouveau, Qt::LeftButton);
+    grille->setFocus();
+    grille->setCurrentCell(0, grille->gridModel()->column(field));
+    QTest::keyClick(grille, Qt::Key_F3);
+    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    QStringList shown;
+    for (int i = 0; i < liste->count(); ++i)
+        shown << liste->item(i)->text();
+    if (count >= 0)
+        QCOMPARE(shown.size(), count);
+    for (const QString &line : lines)
+        QVERIFY2(shown.contains(line), qPrintable(shown.join('|')));
+    liste->setCurrentRow(int(shown.indexOf(pick)));
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QVERIFY(grille->leaveRow());
+    QCOMPARE(r.db().scalar(QString("SELECT %1 FROM tQualifCourse WHERE NoCourse = ?").arg(field), {no}).toString(),
+             pick);
+}
 
 void TestWorkspaceWindow::racePageQualificationCriteria()
 {

@@ -18,12 +18,14 @@ enum class ModeQualif : quint8 { Propres = 0, Proposes = 1 };
 // The criteria grid of the race page, in its design order: the race's rows
 // of tQualifCourse, written by key (the Ekiden key of the rows never).
 #define QP_QUALIF_COLUMNS(X)                                                                                           \
-    X(tQualifCourse, categorie, .caption = "Catégorie", .width = 70, .writable = true)                                 \
+    X(tQualifCourse, categorie, .caption = "Catégorie", .width = 70, .writable = true,                                 \
+      .help = grid::HelpKind::Categories)                                                                              \
     X(tQualifCourse, sexe, .caption = "Sexe", .width = 45, .writable = true)                                           \
     X(tQualifCourse, nbathleteqind, .caption = "Nb. athlete qualif.", .width = 110, .writable = true)                  \
     X(tQualifCourse, perfmin, .caption = "Perf. min.", .width = 90, .writable = true, .editDigits = true)              \
     X(tQualifCourse, conditionq, .caption = "Condition qualif.", .width = 100, .writable = true)                       \
-    X(tQualifCourse, uniteconditionq, .caption = "Type condition", .width = 100, .writable = true)                     \
+    X(tQualifCourse, uniteconditionq, .caption = "Type condition", .width = 100, .writable = true,                     \
+      .help = grid::HelpKind::ConditionUnits)                                                                          \
     X(tQualifCourse, noqualifcourse, .caption = "_noqualifcourse", .visible = false, .locked = true)                   \
     X(tQualifCourse, nocourse, .caption = "_nocourse", .visible = false, .locked = true)                               \
     X(tQualifCourse, perfminn, .caption = "_perfminn", .visible = false, .writable = true)

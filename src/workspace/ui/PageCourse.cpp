@@ -171,6 +171,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     garderLignes(*m_grilleQualif, 5);
     qualif->addWidget(lier("dbgDonnee(18)", m_grilleQualif, "dbgDonnee(18)"), 1);
     new GridBinding(m_ws.state().donnees(), *m_grilleQualif, grid::Grille::QualifCourse);
+    // The categories and the condition's unit are picked from their lists.
+    typingHelpList(m_ws, *m_grilleQualif, this);
     auto *actions = new QHBoxLayout;
     std::array<QPushButton *, 2> boutons{};
     for (int i = 0; i < 2; ++i) {
