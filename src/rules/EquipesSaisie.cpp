@@ -37,14 +37,16 @@ QList<Equipe> GetRstEquipe(Database &db, TeamLookup mode, const QVariant &value,
     QString sql = kSelect;
     QVariantList params{noCompetition};
     switch (mode) {
-    case TeamLookup::ByName:
-        sql += QStringLiteral(" AND NomEquipe = ?");
-        params << nzText(value);
+    case TeamLookup::ByName: {
+        const SqlStatement nom = names::sameAs(names::folded(u"NomEquipe"), nzText(value));
+        sql += QStringLiteral(" AND ") + nom.sql;
+        params += nom.params;
         if (isNumeric(indiceEquipe)) {
             sql += QStringLiteral(" AND IndiceEquipe = ?");
             params << indiceEquipe;
         }
         break;
+    }
     case TeamLookup::ByNumber:
         sql += QStringLiteral(" AND NoEquipe = ?");
         params << (isNullOrBlank(value) ? QVariant(0) : value);
@@ -60,24 +62,28 @@ QList<Equipe> GetRstEquipe(Database &db, TeamLookup mode, const QVariant &value,
     return teams;
 }
 
+std::optional<qint32> TrouverEquipe(Database &db, qint32 noCompetition, const QString &nom, const QVariant &indice)
+{
+    const QString texteIndice = nzText(indice);
+    SqlStatement q{QStringLiteral("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ? AND "), {noCompetition}};
+    q += names::sameAs(names::folded(u"NomEquipe"), nom);
+    if (texteIndice.isEmpty()) {
+        q.sql += QStringLiteral(" AND IndiceEquipe IS NULL");
+    } else {
+        q.sql += QStringLiteral(" AND IndiceEquipe = ?");
+        q.params << texteIndice;
+    }
+    const QVariant found = db.scalar(q.sql + QStringLiteral(" ORDER BY NoEquipe LIMIT 1"), q.params);
+    return found.isNull() ? std::nullopt : std::optional<qint32>(found.toInt());
+}
+
 qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields)
 {
-    const QString nom = nzText(fields.value(QStringLiteral("nomequipe")));
-    const QString indice = nzText(fields.value(QStringLiteral("indiceequipe")));
     Transaction t(db);
-    const QString sql =
-        kSelect + QStringLiteral(" AND NomEquipe = ? AND ") +
-        (indice.isEmpty() ? QStringLiteral("IndiceEquipe IS NULL") : QStringLiteral("IndiceEquipe = ?")) +
-        QStringLiteral(" ORDER BY NoEquipe");
-    QVariantList params{noCompetition, nom};
-    if (!indice.isEmpty())
-        params << indice;
-    const QVariant found = db.scalar(QStringLiteral("SELECT NoEquipe FROM (") + sql + QStringLiteral(")"), params);
-    if (!found.isNull()) {
-        t.commit();
-        return found.toInt();
-    }
-    const qint32 key = AjouterEquipe(db, noCompetition, fields);
+    const std::optional<qint32> found =
+        TrouverEquipe(db, noCompetition, nzText(fields.value(QStringLiteral("nomequipe"))),
+                      fields.value(QStringLiteral("indiceequipe")));
+    const qint32 key = found ? *found : AjouterEquipe(db, noCompetition, fields);
     t.commit();
     return key;
 }

@@ -39,7 +39,7 @@ struct Equipe {
 };
 
 enum class TeamLookup {
-    ByName,   // the name, and the index when it is a number
+    ByName,   // the name (accents and case aside), and the index when it is a number
     ByNumber, // NoEquipe (Null finds nothing)
     ByClub    // NoClub
 };
@@ -48,8 +48,11 @@ enum class TeamLookup {
 QList<Equipe> GetRstEquipe(Database &db, TeamLookup mode, const QVariant &value, qint32 noCompetition,
                            const QVariant &indiceEquipe = {});
 
-// The team named by the dictionary's "nomequipe" and "indiceequipe" (no
-// index: the team of that name without one), added when missing with every
+// The first team (by number) of that name, accents and case aside, and of
+// that index (none: the team of that name without one); nothing when none.
+std::optional<qint32> TrouverEquipe(Database &db, qint32 noCompetition, const QString &nom, const QVariant &indice);
+// The team named by the dictionary's "nomequipe" and "indiceequipe", as
+// TrouverEquipe finds it, added when missing with every
 // field of the dictionary (the name in proper case). Answers its number.
 // The look-up and the addition are one transaction, so that two workstations
 // do not add the same team.

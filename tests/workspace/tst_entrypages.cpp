@@ -209,6 +209,17 @@ struct Run {
     }
 };
 
+// Types a text key by key, letters with accents included.
+void clavier(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Each change of a window's enabled state, with the number of boxes shown by
 // then.
 class EnabledChanges : public QObject
@@ -261,6 +272,7 @@ private Q_SLOTS:
     void teamTypedIsFoundOrMade();
     void athleteOfTheCompetitionTakesItsOwnClubsTeam();
     void athletePageSavesAndDeletes();
+    void athleteListKeepsItsSort();
     void unknownNationalityBecomesFrench_data();
     void unknownNationalityBecomesFrench();
     void nationalityTypedInAPanel_data();
@@ -284,6 +296,10 @@ private Q_SLOTS:
     void searchEntersTickedAthletes();
     void entryFormTeamGivesItsLeague_data();
     void entryFormTeamGivesItsLeague();
+    void entryFormWritesTheTeamAsShown_data();
+    void entryFormWritesTheTeamAsShown();
+    void teamFoundAccentsAndCaseAside_data();
+    void teamFoundAccentsAndCaseAside();
     void insertedEntryTakesTheRowsValues();
     void eachWorkstationTypesInItsOwnRange();
     void formFollowsItsGridAfterTheSearch();
@@ -918,6 +934,76 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {no}).toInt(), 0);
     QCOMPARE(r.entryCount(), 1);
     QCOMPARE(page->grid()->gridModel()->rowCount(), 0);
+}
+
+// The athletes list: the columns of its design, and a header click's sort
+// kept through a filter, a save, a new row, a deletion and the page shown
+// again.
+void TestEntryPages::athleteListKeepsItsSort()
+{
+    Run r;
+    const QVariantMap valide{{"categorie", "SE"}, {"nationalite", "Fra"}};
+    r.entered(1, "CHARLIE", "1", valide);
+    r.entered(2, "ALPHA", "3", valide);
+    r.entered(3, "BRAVO", "2", valide);
+    r.entered(4, "DELTA", "4", valide);
+    r.db().exec("UPDATE tAthlete SET sexe = 'F' WHERE nom = 'DELTA'");
+    const QString node = competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes);
+    r.click(node);
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView *g = page->grid();
+    const auto noms = [&g] {
+        QStringList n;
+        for (int row = 0; row < g->gridModel()->rowCount(); ++row)
+            n << g->gridModel()->value(row, "nom").toString();
+        return n;
+    };
+    QCOMPARE(noms(), (QStringList{"CHARLIE", "BRAVO", "ALPHA", "DELTA"})); // by licence
+    QStringList captions;
+    for (int col = 0; col < g->gridModel()->columnCount(); ++col)
+        if (!g->isColumnHidden(col))
+            captions << g->gridModel()->headerData(col, Qt::Horizontal).toString();
+    QCOMPARE(captions, (QStringList{"Licence", "Nom", "Prenom", "Naiss.", "Sexe", "Cat.", "Nat.", "Club ZAT", "Ligue",
+                                    "Dép.", "Type licence", "Prat.", "P. Lic", "Val. Lic", "Mutation", "Code Mut.",
+                                    "Niv. Class", "Situation", "Carte séjour"}));
+
+    // "Nom" clicked.
+    QHeaderView *entete = g->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(g->gridModel()->column("nom")) + 5, entete->height() / 2));
+    const QStringList parNom{"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+    QCOMPARE(noms(), parNom);
+    // A first name saved from the panel.
+    auto *prenom = qobject_cast<QLineEdit *>(page->panel()->control("prenom"));
+    QVERIFY(prenom);
+    prenom->setFocus();
+    QTest::keyClicks(prenom, "Jean");
+    QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(noms(), parNom);
+    // A new row: no name yet, first in that sort.
+    r.ws().competition()->infoAthlete().Add();
+    QCOMPARE(noms(), QStringList{""} + parNom);
+    // Deleted again.
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
+    QCOMPARE(noms(), parNom);
+    // "Filtrer" on the men.
+    auto *sexe = qobject_cast<QComboBox *>(page->filters()->control("sexe"));
+    QVERIFY(sexe);
+    sexe->setCurrentIndex(sexe->findText("M"));
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdFiltreAthlete"), Qt::LeftButton);
+    const QStringList hommes{"ALPHA", "BRAVO", "CHARLIE"};
+    QCOMPARE(noms(), hommes);
+    // The page left and shown again: filter and sort as they were.
+    r.click(r.ws().competition()->key());
+    r.click(node);
+    page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    g = page->grid();
+    QCOMPARE(noms(), hommes);
+    QCOMPARE(qobject_cast<QComboBox *>(page->filters()->control("sexe"))->currentText(), QString("M"));
 }
 
 // Every kind of control: what the program writes is shown, what the user does
@@ -1679,6 +1765,123 @@ void TestEntryPages::entryFormTeamGivesItsLeague()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.shown(form, "noligue").left(3), league);
     QCOMPARE(r.shown(form, "nodept"), department);
+}
+
+// The entry form writes the team's values as it shows them, an emptied one
+// as Null; a team it makes keeps its name as typed.
+void TestEntryPages::entryFormWritesTheTeamAsShown_data()
+{
+    QTest::addColumn<QString>("tag");   // the box changed ("noclub": the club the licence fill-in found)
+    QTest::addColumn<QString>("typed"); // its new text, empty to clear it
+    QTest::addColumn<QString>("sql");   // read back from the database after the save
+    QTest::addColumn<QVariant>("expected");
+    const QString equipe = "SELECT q.%1 FROM tEquipe q JOIN tEngagement_Individuel e ON e.noequipe = q.noequipe";
+    QTest::newRow("challenge emptied") << "typeparticipant"
+                                       << "" << equipe.arg("typeparticipant") << QVariant();
+    QTest::newRow("department emptied") << "nodept"
+                                        << "" << equipe.arg("nodept") << QVariant();
+    QTest::newRow("league emptied") << "noligue"
+                                    << "" << equipe.arg("noligue") << QVariant();
+    QTest::newRow("club none") << "noclub"
+                               << "" << equipe.arg("noclub") << QVariant();
+    QTest::newRow("challenge changed") << "typeparticipant"
+                                       << "FSGT" << equipe.arg("typeparticipant") << QVariant("FSGT");
+    QTest::newRow("new team, as typed")
+        << "nomequipe"
+        << "athlé club d'oullins"
+        << "SELECT q.nomequipe FROM tEquipe q JOIN tEngagement_Individuel e ON e.noequipe = q.noequipe"
+        << QVariant("athlé club d'oullins");
+}
+
+void TestEntryPages::entryFormWritesTheTeamAsShown()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expected);
+    Run r;
+    const qint64 equipe =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, noclub) "
+                      "VALUES (?, 'Lyon Athle', 'ARA', '069', 'UNSS', '069012')",
+                      {r.ws().competition()->NoCompetition()});
+    r.entered(5, "MOREL", "555", {{"categorie", "SE"}, {"nationalite", "Fra"}, {"noligue", "ARA"}, {"nodept", "069"}},
+              equipe);
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nomequipe"), QString("Lyon Athle"));
+    QCOMPARE(r.shown(form, "typeparticipant"), QString("UNSS"));
+    if (tag == "noclub") {
+        // A licence the fill-in found nowhere: the entry's team has no club.
+        r.app->workspace().saisieDonnee().infoAthEng()->fiche().noClub = QVariant();
+        Run::typeIn(form, "commentaire", "x");
+    } else if (typed.isEmpty()) {
+        auto *combo = qobject_cast<QComboBox *>(form->panel()->control(tag));
+        QVERIFY(combo && combo->lineEdit());
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        QCOMPARE(combo->currentText(), QString());
+    } else {
+        auto *combo = qobject_cast<QComboBox *>(form->panel()->control(tag));
+        QVERIFY(combo && combo->lineEdit());
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        clavier(combo->lineEdit(), typed);
+    }
+    form->panel()->control("commentaire")->setFocus();
+    QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!enregistrer->isVisible());
+    const QVariant stored = r.scalar(sql);
+    QVERIFY2(stored.isNull() == expected.isNull(), qPrintable(stored.toString()));
+    QCOMPARE(stored.toString(), expected.toString());
+}
+
+// A team typed or picked on an entry is the competition's team of that
+// name, accents and case aside: the import's "Athletic Club De
+// Saint-Etienne" is the team typed "Athlétic Club de Saint-Étienne".
+void TestEntryPages::teamFoundAccentsAndCaseAside_data()
+{
+    QTest::addColumn<bool>("form"); // typed in the entry form, else in the entries grid
+    QTest::newRow("entries grid") << false;
+    QTest::newRow("entry form") << true;
+}
+
+void TestEntryPages::teamFoundAccentsAndCaseAside()
+{
+    QFETCH(bool, form);
+    Run r;
+    const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Athletic Club De "
+                                        "Saint-Etienne')",
+                                        {r.ws().competition()->NoCompetition()});
+    const QString typed = QString::fromUtf8("Athlétic Club de Saint-Étienne");
+    if (form) {
+        r.entered(5, "MOREL", "555", {{"categorie", "SE"}, {"nationalite", "Fra"}});
+        r.showEntries();
+        auto *fiche = r.toForm();
+        QVERIFY(fiche);
+        auto *nom = qobject_cast<QComboBox *>(fiche->panel()->control("nomequipe"));
+        QVERIFY(nom && nom->lineEdit());
+        nom->lineEdit()->setFocus();
+        clavier(nom->lineEdit(), typed);
+        fiche->panel()->control("commentaire")->setFocus();
+        QTest::mouseClick(fiche->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    } else {
+        r.newRow("nomequipe");
+        QTest::keyClick(r.grid(), typed.at(0).toLatin1());
+        QLineEdit *editor = r.grid()->cellEditor();
+        QVERIFY(editor);
+        clavier(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(r.grid()->leaveRow());
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe LIKE 'Athl%'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel").toLongLong(), equipe);
 }
 
 // "Insérer un engagement" on a row, with the values of new entries

@@ -410,29 +410,29 @@ std::optional<Error> cInfoAthEng::Update()
             m_fiche.noAthlete = saved.noAthlete;
             constats = saved.findings;
         }
-        // The team of that name and index, made when the competition has none.
+        // The team of that name and index (accents and case aside), written
+        // with the values the form holds, Null included; a new one, its name
+        // as typed, when the competition has none. Looked up by its index as
+        // well as its name, not as the first team of that name: the entry
+        // goes to the team chosen, and no other team of that name takes its
+        // index.
         const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
         if (nomEquipe.isEmpty()) {
             m_fiche.noEquipe = QVariant();
         } else {
+            const QVariant indice = equipe.value(QStringLiteral("indiceequipe")).stored;
             OrderedDict fields(KeyMode::LowerCase);
-            fields.insert(QStringLiteral("nomequipe"), nomEquipe);
-            fields.insert(QStringLiteral("indiceequipe"), equipe.value(QStringLiteral("indiceequipe")).stored);
+            fields.insert(QStringLiteral("indiceequipe"), indice);
             fields.insert(QStringLiteral("noligue"), texteOuNull(p.text(QStringLiteral("noligue")).left(3)));
             fields.insert(QStringLiteral("nodept"), texteOuNull(p.text(QStringLiteral("nodept")).left(3)));
             fields.insert(QStringLiteral("typeparticipant"), texteOuNull(p.text(QStringLiteral("typeparticipant"))));
+            fields.insert(QStringLiteral("nomequipe"), nomEquipe);
             if (m_fiche.noClub)
                 fields.insert(QStringLiteral("noclub"), *m_fiche.noClub);
-            const qint32 no = rules::AddEquipeIfNotExist(db, c->NoCompetition(), fields);
-            // A team already there takes only the values the panel gives.
-            OrderedDict valeurs(KeyMode::LowerCase);
-            for (const auto &[champ, valeur] : fields) {
-                if (champ != QLatin1String("nomequipe") && champ != QLatin1String("indiceequipe") && !valeur.isNull())
-                    valeurs.insert(champ, valeur);
-            }
-            valeurs.insert(QStringLiteral("noequipe"), no);
-            rules::UpdateEquipe(db, rules::TeamKey::ByNumber, valeurs, c->NoCompetition());
-            m_fiche.noEquipe = no;
+            const std::optional<qint32> trouvee = rules::TrouverEquipe(db, c->NoCompetition(), nomEquipe, indice);
+            if (trouvee)
+                fields.insert(QStringLiteral("noequipe"), *trouvee);
+            m_fiche.noEquipe = rules::UpdateEquipe(db, rules::TeamKey::ByNumber, fields, c->NoCompetition());
         }
         // The entry.
         OrderedDict fields(KeyMode::LowerCase);

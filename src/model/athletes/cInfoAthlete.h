@@ -51,6 +51,10 @@ public:
     void Refresh(qint32 selected);
     // Reads the filter strip into the filters, refreshes the list and counts it.
     void Filtrer();
+    // The sort of a header click (ChampTri, TriDecroissant), kept with the
+    // filters while the competition is open.
+    void setTri(const grid::Sort &tri) { m_tri = tri; }
+    const grid::Sort &tri() const { return m_tri; }
     // An empty athlete row, current on its licence.
     void Add();
     // Deletes the selected athletes (`several`) or the current one.

@@ -90,6 +90,12 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     // The grid knows its place before the typing-help list serves it.
     new GridBinding(s.donnees(), *m_grid, kGrilleAthletes);
     typingHelpList(m_ws, *m_grid, this);
+    // A header click becomes the list's own sort: a filter, a save or the
+    // page shown again keeps it.
+    connect(m_grid, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
+        if (competition::cCompetition *c = m_ws.competition())
+            c->infoAthlete().setTri(tri);
+    });
 
     auto *info = new QGroupBox(QStringLiteral("Information athlète"), this);
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));
