@@ -159,6 +159,10 @@ bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur,
     return true;
 }
 
+// The status text of a bib list, from the command's start to its end and
+// while the race's rows are written.
+const QString kMiseAJourAllure = QStringLiteral("Mise à jour de l'allure");
+
 // A bib or time list of the race shown: the file's lines are read, then the
 // race's results apply them inside the import's transaction.
 class ListeCourse : public exchange::TextImporter
@@ -172,6 +176,8 @@ public:
     {
         const exchange::ResultatImporteur r = m_lecture.importer(run);
         const auto demander = [&run](const MessageBox &box) { return run.demander(box); };
+        if (m_dossards)
+            AfficheMessageStatut(run.ui, kMiseAJourAllure, true);
         m_bilan = m_dossards ? m_saisie.ImportDossard(m_lecture.lignes(), demander)
                              : m_saisie.ImportTemps(m_lecture.lignes(), demander);
         return r;
@@ -405,8 +411,12 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         results::PageResultatsInd *saisie = r ? r->saisie() : nullptr;
         if (!saisie)
             return;
+        if (dossards)
+            AfficheMessageStatut(ws.ui(), kMiseAJourAllure, true);
         ListeCourse importeur(*saisie, dossards);
         lancerListe(importeur);
+        if (dossards)
+            AfficheMessageStatut(ws.ui(), QString(), false);
         // A list may have made entries through the event, and a run the
         // import rolled back takes them with it: the entries grid follows.
         saisie->relireEngagements();

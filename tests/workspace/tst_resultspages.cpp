@@ -194,6 +194,9 @@ private Q_SLOTS:
     void enterOnTheTimeOfTheLastRow_data();
     void enterOnTheTimeOfTheLastRow();
     void resultRangeSwitch();
+    void bibListTellsAPlacedBib();
+    void resultsNodeCountsTheRange_data();
+    void resultsNodeCountsTheRange();
     void bibListFromTheResultsNode_data();
     void bibListFromTheResultsNode();
     void timeListFromTheResultsNode_data();
@@ -610,6 +613,43 @@ void TestResultsPages::enterOnTheTimeOfTheLastRow()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
+// The results node counts the rows the page shows: while this
+// workstation's range is in force, only that range's.
+void TestResultsPages::resultsNodeCountsTheRange_data()
+{
+    QTest::addColumn<bool>("active"); // the range switched on
+    QTest::addColumn<QString>("node");
+    QTest::newRow("range in force") << true << "Résultats individuels(2)";
+    QTest::newRow("range switched off") << false << "Résultats individuels(3)";
+}
+
+void TestResultsPages::resultsNodeCountsTheRange()
+{
+    QFETCH(bool, active);
+    QFETCH(QString, node);
+    Run r;
+    // Bibs 1 and 2 in range 1, bib 3 in range 2.
+    r.db().exec("INSERT INTO tResultat (nocourse, noengagement, noplageresultat, placeplage) SELECT ?, noengagement, "
+                "CASE WHEN dossard < 3 THEN 1 ELSE 2 END, dossard FROM tEngagement_Individuel WHERE dossard <= 3",
+                {r.noCourse});
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                "VALUES (?, ?, 1, 0)",
+                {r.noCourse, r.ws().state().nomPoste()});
+    r.ws().epreuve()->RefreshParamReseau();
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    QVERIFY(r.page->plageSaisie().isVisible());
+    if (active)
+        QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
+    QCOMPARE(r.page->plageSaisie().isChecked(), active);
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    QCOMPARE(r.compet()->item(r.resultsKey)->text(0), node);
+    QCOMPARE(r.model()->rowCount(), active ? 2 : 3);
+}
+
 void TestResultsPages::resultRangeSwitch()
 {
     Run r;
@@ -707,6 +747,38 @@ void TestResultsPages::bibListFromTheResultsNode()
     const QVariant entry = r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55");
     QCOMPARE(!entry.isNull(), ranking.size() == 5);
     entriesFollowTheTable(r, entry);
+}
+
+// A bib list whose bib is already placed: the message names the bib on its
+// own line; the pace's status text shows while the rows are written, "Prêt"
+// once it is over.
+void TestResultsPages::bibListTellsAPlacedBib()
+{
+    Run r;
+    r.enter(2);
+    const QString file = r.install.path("dossards.txt");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("Dossard\r\ndossard\r\n1\r\n3\r\n");
+    out.close();
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.ui.answerFile(file);
+    r.ui.answer(Answer::Yes); // the import's confirmation
+    r.choose("mnuTvwResultatInd_sm11(0)");
+    QVERIFY2(r.ui.messageTexts().contains("L'athlète participe déjà à cette course\r\n (Dossard 1)"),
+             qPrintable(r.ui.messageTexts().join(" | ")));
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3"}));
+    QStringList operation;
+    for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
+        if (pane == "Operation")
+            operation << text;
+    const QString allure = "Mise à jour de l'allure  Veuillez patienter ...";
+    QCOMPARE(operation.value(0), allure);
+    QVERIFY2(operation.lastIndexOf(allure) >
+                 operation.indexOf("Importation des données du chronomètre en cours.  Veuillez patienter ..."),
+             qPrintable(operation.join(" | ")));
+    QCOMPARE(operation.last(), QString("Prêt"));
 }
 
 void TestResultsPages::timeListFromTheResultsNode_data()

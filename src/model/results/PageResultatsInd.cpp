@@ -804,8 +804,10 @@ PageResultatsInd::BilanListe PageResultatsInd::ImportDossard(const QList<LigneDo
 
 void PageResultatsInd::AfficherBilanListe(const BilanListe &bilan)
 {
+    // 637: "L'athlète participe déjà à cette course", then " (Dossard n)" on
+    // its own line.
     for (const Finding &f : bilan.findings)
-        signaler(messageError(f.message), f.context.trimmed());
+        signaler(messageError(f.message), f.context);
     for (const QString &w : bilan.avertissements)
         m_ui.message(w, Buttons::Ok, Icon::Information);
     rafraichir();

@@ -61,10 +61,15 @@ void cResultat::Affiche()
 
 qint32 cResultat::GetNbResultat() const
 {
-    return m_parent.state()
-        .db()
-        .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?"), {m_parent.NoCourse()})
-        .toInt();
+    // The rows the results page shows: only this workstation's range while
+    // it is in force.
+    QString sql = QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?");
+    QVariantList params{m_parent.NoCourse()};
+    if (const std::optional<qint16> plage = m_parent.plageEnVigueur()) {
+        sql += QStringLiteral(" AND NoPlageResultat = ?");
+        params << *plage;
+    }
+    return m_parent.state().db().scalar(sql, params).toInt();
 }
 
 } // namespace qp::results

@@ -31,7 +31,8 @@ public:
     qint32 AthleteCount() const { return count(); }
     // Stores the count and rewrites the results node.
     void setAthleteCount(qint32 n) { setCount(n); }
-    // The number of results of the race.
+    // The number of results of the race, of this workstation's range while
+    // it is in force.
     virtual qint32 GetNbResultat() const;
     // Shows the results page: the race's rows are read again (with this
     // workstation's result range as it stands) and bound to the results
