@@ -238,11 +238,8 @@ void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse)
 void EffaceTemps(Database &db, const ContexteCourse &c)
 {
     Transaction tr(db);
-    // A DNF, DQ, DNS or NM goes with the times; the row it leaves has no
-    // place until the race is numbered again, rather than a status code
-    // that no status explains.
-    db.exec(QStringLiteral("UPDATE tResultat SET place = NULL WHERE nocourse = ? AND place >= ?"),
-            {c.noCourse(), kCodeDNF});
+    // The times only: a DNF, DQ, DNS or NM row keeps its place code, after
+    // the ranked rows.
     db.exec(QStringLiteral("UPDATE tResultat SET performance = NULL, performancen = NULL, performanceind = NULL, "
                            "performanceindn = NULL, tpsofficiel = NULL, tpsofficielformate = NULL, tpsreel = NULL, "
                            "tpsreelformate = NULL WHERE nocourse = ?"),

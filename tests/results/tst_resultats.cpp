@@ -113,6 +113,8 @@ private slots:
     void statutsEnFinDeCourse();
     void adapteJeunesTousPremiers();
     void effacements();
+    void effaceTempsGardeLesStatuts_data();
+    void effaceTempsGardeLesStatuts();
     void categorie_data();
     void categorie();
     void listeDossards();
@@ -514,13 +516,47 @@ void TestResultats::effacements()
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
     rules::EffacePlace(f.db, co);
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place IS NULL"), 2);
+}
 
-    // A status is no time, but it goes with the times: the row it leaves
-    // has no place until the race is numbered again, not the status's code.
+// Clearing the times writes the time fields only: a DNF or NM row keeps its
+// place code, after the ranked rows. A time list then gives its times to the
+// ranked rows in their order; a deletion numbers from the first remaining
+// place, the rows without performance following in place order.
+void TestResultats::effaceTempsGardeLesStatuts_data()
+{
+    QTest::addColumn<bool>("supprimer"); // bib 3's row deleted, else a time list of two times
+    QTest::addColumn<QStringList>("classement");
+    QTest::addColumn<QStringList>("temps");
+    QTest::newRow("time list") << false << QStringList{"3:1", "5:2", "4:9999991", "6:9999994"}
+                               << QStringList{"3:300", "4:", "5:400", "6:"};
+    QTest::newRow("deletion") << true << QStringList{"5:2", "4:3", "6:4"} << QStringList{"4:", "5:", "6:"};
+}
+
+void TestResultats::effaceTempsGardeLesStatuts()
+{
+    QFETCH(bool, supprimer);
+    QFETCH(QStringList, classement);
+    QFETCH(QStringList, temps);
     course({"3:100:1", "4:DNF:9999991", "5:200:2", "6:NM:9999994"});
     rules::EffaceTemps(f.db, f.contexte(co));
-    QCOMPARE(f.classement(co), (QStringList{"4:", "6:", "3:1", "5:2"}));
+    QCOMPARE(f.classement(co), (QStringList{"3:1", "5:2", "4:9999991", "6:9999994"}));
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE nocourse = ? AND performance IS NULL", {co}), 4);
+    if (supprimer) {
+        const qint64 trois = f.db.scalar("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e ON "
+                                         "e.noengagement = r.noengagement WHERE e.dossard = 3")
+                                 .toLongLong();
+        Supprimer(f.db, f.contexte(co), {trois});
+    } else {
+        ImportTemps(f.db, f.contexte(co), {{.ligne = 1, .performancen = 300}, {.ligne = 2, .performancen = 400}},
+                    [](qint32) { return ChoixDossardAbsent::Ignorer; });
+    }
+    QCOMPARE(f.classement(co), classement);
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT e.dossard || ':' || COALESCE(CAST(r.performancen AS TEXT), '') "
+                                   "FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                                   "r.noengagement WHERE r.nocourse = ? ORDER BY e.dossard",
+                                   {co}),
+             temps);
 }
 
 void TestResultats::categorie_data()
@@ -1254,10 +1290,11 @@ void TestResultats::allureDetailALaVirgule_data()
                                  << "15"
                                  << "15,0"
                                  << "12,4";
+    // 3,600 s over 12.4 km: 290.3 s a kilometre.
     QTest::newRow("time per km") << false << "1"
                                  << "4'05''"
                                  << "4'05''"
-                                 << "";
+                                 << "4'50''";
 }
 
 void TestResultats::allureDetailALaVirgule()
@@ -1279,9 +1316,7 @@ void TestResultats::allureDetailALaVirgule()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(lignes.size(), 1);
     QCOMPARE(lignes[0].value("allure0").toString(), tour);
-    const rules::ContexteCourse c = f.contexte(co);
-    QCOMPARE(lignes[0].value("allure").toString(),
-             globale.isEmpty() ? CalculAllureVitesse(c.course.duree, 1, 12400, c.competition.formatPerf) : globale);
+    QCOMPARE(lignes[0].value("allure").toString(), globale);
 }
 
 void TestResultats::lignesImpressionDetail()
