@@ -61,8 +61,9 @@ QList<FieldDef> champsImprime1()
             t("nomfiltreselected")};
 }
 
-// The team column: the club's print label when the competition prints
-// club labels and the club has one, else the team's name.
+// The team column: the print label of the athlete's own club (its real
+// club, with or without a team) when the competition prints club labels and
+// that club has one, else the team's name.
 const QString kColonneEquipe =
     QStringLiteral("CASE WHEN COALESCE(tCompetition.implibclubmsl, 0) <> 0 AND COALESCE(tClub.libimpclubmsl, '') <> '' "
                    "THEN tClub.libimpclubmsl ELSE tEquipe.nomequipe END");
@@ -234,7 +235,7 @@ SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp,
         QStringLiteral("INNER JOIN tCompetition ON tCompetition.nocompetition = tEpreuveCompetitionInd.nocompetition "
                        "LEFT JOIN tAthlete ON tAthlete.noathlete = tEngagement_Individuel.noathlete "
                        "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
-                       "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
+                       "LEFT JOIN tClub ON tClub.noclub = tAthlete.noclubreel WHERE ");
     s += scopeCondition(noCompet, noEp, noCourse);
     if (plage) {
         s.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
@@ -535,16 +536,28 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     return true;
 }
 
-// The dialog's place range ends here, at the last ranked place: a DNF, DQ,
-// DNS or NM code is no place to propose (a range up to 9999992 reads as
-// nonsense). The status rows still print with a range that reaches the
-// last ranked place of their race (RemplissageResultatsInd).
+namespace
+{
+// Only the rows of this workstation's range while it is in force, as every
+// read of the results.
+void restreindrePlage(SqlStatement &q, const PrintRequest &demande)
+{
+    if (const std::optional<PlageCourse> plage = plageDe(demande)) {
+        q.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
+        q.params << plage->noCourse << plage->plage;
+    }
+}
+} // namespace
+
+// The dialog's place range ends at the last place of the scope, a DNF, DQ,
+// DNS or NM code included, so that the range proposed prints every row.
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
-                       QStringLiteral("WHERE tResultat.place <= ? AND "),
-                   {kPlaceMaxi}};
+                       QStringLiteral("WHERE "),
+                   {}};
     q += scopeCondition(demande);
+    restreindrePlage(q, demande);
     return m_db.scalar(q.sql, q.params).toInt();
 }
 
@@ -581,6 +594,7 @@ QVariant dossardExtremeResultats(Database &db, const PrintRequest &demande, rule
                        sourcesResultats(estRelais(db, demande)) + QStringLiteral("WHERE "),
                    {}};
     q += scopeCondition(demande);
+    restreindrePlage(q, demande);
     return db.scalar(q.sql, q.params);
 }
 } // namespace

@@ -118,23 +118,6 @@ RemplissageResultatsInd::RemplissageResultatsInd(Database &db, OptionsRemplissag
 {
 }
 
-bool RemplissageResultatsInd::dansPlage(qint64 place, qint64 noCourse)
-{
-    if (place < kCodeDNF)
-        return place <= m_options.impPlaceMax;
-    // A DNF, DQ, DNS or NM row has no rank to compare: it prints when the
-    // range reaches the last ranked place of its race (the range the dialog
-    // proposes), so that a sheet of the whole race lists them too.
-    auto derniere = m_dernieresPlaces.constFind(noCourse);
-    if (derniere == m_dernieresPlaces.cend())
-        derniere = m_dernieresPlaces.insert(
-            noCourse, m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(place), 0) FROM tResultat WHERE nocourse = ? "
-                                                 "AND place <= ?"),
-                                  {noCourse, kPlaceMaxi})
-                          .toLongLong());
-    return m_options.impPlaceMax >= *derniere;
-}
-
 QVariant RemplissageResultatsInd::GetOrdreCategorie(const QString &categorie)
 {
     auto it = m_ordres.constFind(categorie);
@@ -385,7 +368,9 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
             poser(cAllure, QString(""));
         }
 
-        if (m_options.impPlaceMax == 0 || (!placeN.isNull() && dansPlage(placeN.toLongLong(), noCourseLu))) {
+        // Under a place limit, a row without place or beyond it (a status
+        // code above it too) is left out.
+        if (m_options.impPlaceMax == 0 || (!placeN.isNull() && placeN.toLongLong() <= m_options.impPlaceMax)) {
             table.ecrireLigne();
             ++ecrites;
         }

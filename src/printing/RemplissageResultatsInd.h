@@ -51,17 +51,12 @@ public:
     QVariant GetOrdreCategorie(const QString &categorie);
 
 private:
-    // Whether a row of that race place goes into the range of places printed.
-    bool dansPlage(qint64 place, qint64 noCourse);
-
     Database &m_db;
     OptionsRemplissage m_options;
     int m_largeurEpreuve;
     QHash<QString, QVariant> m_ordres;
     // The distance or duration shown, by the race's value: one text a race.
     QHash<QString, QString> m_distances;
-    // The last ranked place of each race printed.
-    QHash<qint64, qint64> m_dernieresPlaces;
 };
 
 } // namespace qp::printing

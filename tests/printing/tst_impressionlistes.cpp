@@ -163,6 +163,8 @@ private slots:
     void conditionsFiltre_data();
     void conditionsFiltre();
     void presse();
+    void resultatsClubReel_data();
+    void resultatsClubReel();
     void deuxCoursesMelees();
     void equipesSousLesResultats();
     void plageDuPoste_data();
@@ -431,28 +433,31 @@ void TestImpressionListes::libellesSansUneDeLeursParties()
 }
 
 // A race printed as the dialog opens: its place range ends on the last
-// place, status places included, so no finisher is left off the sheet.
+// place, status places included, so no finisher is left off the sheet; a
+// range typed over it keeps the rows placed up to it.
 void TestImpressionListes::resultatsCourseParLeDialogue_data()
 {
     QTest::addColumn<QString>("statut");
-    QTest::addColumn<QString>("saisie"); // the range's end typed over the one proposed
-    QTest::addColumn<int>("lignes");     // printed, of the race's finishers
+    QTest::addColumn<QString>("propose"); // the range's end the dialog proposes
+    QTest::addColumn<QString>("saisie");  // the range's end typed over the one proposed
+    QTest::addColumn<int>("lignes");      // printed, of the race's finishers (0: all)
     QTest::addColumn<QStringList>("derniers");
-    // The range proposed ends at the last ranked place, 10: every row prints,
-    // the DNF and the NM after the ranked ones.
-    QTest::newRow("DNF") << QString() << QString() << 0 << QStringList{"KILO Jean", "LIMA Jean"};
-    QTest::newRow("NM after the DNF") << QStringLiteral("NM") << QString() << 0
+    // The range proposed ends at the last place, the DNF's (9999991) or the
+    // NM's (9999994): every row prints, the DNF and the NM after the ranked ones.
+    QTest::newRow("DNF") << QString() << "9999991" << QString() << 0 << QStringList{"KILO Jean", "LIMA Jean"};
+    QTest::newRow("NM after the DNF") << QStringLiteral("NM") << "9999994" << QString() << 0
                                       << QStringList{"LIMA Jean", "NOVEMBER Jean"};
-    QTest::newRow("beyond the last place")
-        << QStringLiteral("NM") << QStringLiteral("12") << 0 << QStringList{"LIMA Jean", "NOVEMBER Jean"};
-    // A range that stops before it: neither the DNF nor the NM.
-    QTest::newRow("first five") << QStringLiteral("NM") << QStringLiteral("5") << 6
+    // A range that stops before the status codes: neither the DNF nor the NM.
+    QTest::newRow("beyond the last ranked place")
+        << QStringLiteral("NM") << "9999994" << QStringLiteral("12") << 11 << QStringList{"JULIETT Jean", "KILO Jean"};
+    QTest::newRow("first five") << QStringLiteral("NM") << "9999994" << QStringLiteral("5") << 6
                                 << QStringList{"ECHO Jean", "FOXTROT Jean"};
 }
 
 void TestImpressionListes::resultatsCourseParLeDialogue()
 {
     QFETCH(QString, statut);
+    QFETCH(QString, propose);
     QFETCH(QString, saisie);
     QFETCH(int, lignes);
     QFETCH(QStringList, derniers);
@@ -463,7 +468,7 @@ void TestImpressionListes::resultatsCourseParLeDialogue()
     ImpressionResultatsInd res(m_db, m_ui);
     ConfigImpression dialogue(m_db, m_ui, *m_moteur);
     dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 1));
-    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, QStringLiteral("10"));
+    QCOMPARE(dialogue.controle(nom("txtPlageFin", 0)).texte, propose);
     if (!saisie.isEmpty())
         dialogue.saisir(nom("txtPlageFin", 0), saisie);
     QVERIFY(res.Imprime(*m_moteur, dialogue.demandeComplete()));
@@ -603,6 +608,42 @@ void TestImpressionListes::conditionsFiltre()
     // The condition runs as it stands in the results query.
     const SqlStatement req = res.GetReqRes(0, 0, 1, s, TriImpression::CoursePlace);
     m_db.rows(req.sql, req.params);
+}
+
+// The results' team column: the print label of the athlete's own club when
+// the competition prints club labels (a transferred athlete under his own
+// club, an athlete without team under his), else the team; each followed by
+// a blank and the entry team's number.
+void TestImpressionListes::resultatsClubReel_data()
+{
+    QTest::addColumn<bool>("libelles");
+    QTest::addColumn<QStringList>("equipes"); // ALPHA (transferred), KILO (no team), BRAVO
+    QTest::newRow("club labels") << true << QStringList{"USI 1", "ACP ", "USI 1"};
+    QTest::newRow("team names") << false << QStringList{"AC Paris 1", " ", "US Ivry 1"};
+}
+
+void TestImpressionListes::resultatsClubReel()
+{
+    QFETCH(bool, libelles);
+    QFETCH(QStringList, equipes);
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Athletic Club Paris', 'ACP'), "
+              "('094001', 'Union Sportive Ivry', 'USI')");
+    m_db.exec("UPDATE tEquipe SET noclub = CASE noequipe WHEN 1 THEN '075001' ELSE '094001' END");
+    m_db.exec("UPDATE tAthlete SET noclubreel = CASE WHEN noathlete % 2 = 1 THEN '075001' ELSE '094001' END");
+    m_db.exec("UPDATE tAthlete SET noclubreel = '094001' WHERE nom = 'ALPHA'");
+    m_db.exec("UPDATE tEngagement_Individuel SET noequipe = NULL WHERE dossard = 111");
+    m_db.exec("UPDATE tCompetition SET implibclubmsl = ?", {libelles ? -1 : 0});
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {};
+    d.tri = TriImpression::CoursePlace;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    const QStringList noms = colonne("NomPrenom");
+    const QStringList colonneEquipe = colonne("NomEquipe");
+    QStringList vues;
+    for (const char *n : {"ALPHA Jean", "KILO Jean", "BRAVO Jean"})
+        vues << colonneEquipe.value(noms.indexOf(QLatin1String(n)));
+    QCOMPARE(vues, equipes);
 }
 
 void TestImpressionListes::presse()
