@@ -90,6 +90,8 @@ private Q_SLOTS:
     void competitionExportEventByEventInFrenchOrder();
     void resultsRoundTrip();
     void failedResultsFileKeepsResults();
+    void resultsFileValues_data();
+    void resultsFileValues();
     void refusedRowsAndUndo();
     void refusedLineTextOfEachEvent();
     void questionsLeaveDatabaseFree();
@@ -549,6 +551,40 @@ void TestEntryExchange::failedResultsFileKeepsResults()
     f.ui.answer(Answer::No);
     QCOMPARE(f.run(importer, f.write("ok.txt", "l\r\ndossard\tplace\r\n1\t1\r\n")).fin, FinImport::Annule);
     QCOMPARE(f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete"}), before);
+}
+
+// A results file's qualification is copied as it stands; one longer than
+// its field stops the import, nothing kept.
+void TestEntryExchange::resultsFileValues_data()
+{
+    QTest::addColumn<QString>("qualif");
+    QTest::addColumn<bool>("importe");
+    QTest::newRow("qualification") << "qi" << true;
+    QTest::newRow("qualification too long") << "qualif" << false;
+}
+
+void TestEntryExchange::resultsFileValues()
+{
+    QFETCH(QString, qualif);
+    QFETCH(bool, importe);
+    const QByteArray before = f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete"});
+    const QString path = f.write("r.txt", ("l\r\ndossard\tnom\tprenom\tplace\tperformancen\tqualif\r\n"
+                                           "12\tNUNEZ\tJose\t1\t3100\t" +
+                                           qualif + "\r\n")
+                                              .toUtf8());
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    QCOMPARE(f.run(importer, path).fin, importe ? FinImport::Termine : FinImport::Echec);
+    if (!importe) {
+        QVERIFY2(f.ui.lastMessage().startsWith("La valeur saisie est trop longue"), qPrintable(f.ui.lastMessage()));
+        QCOMPARE(f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete"}), before);
+        return;
+    }
+    const QList<QVariantMap> rows = f.db.rows(kResults, {source.noCourse});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0]["performancen"].toInt(), 3100);
+    QCOMPARE(rows[0]["performance"].toString(), QString("31'00''"));
+    QCOMPARE(rows[0]["qualif"].toString(), qualif);
 }
 
 void TestEntryExchange::refusedRowsAndUndo()

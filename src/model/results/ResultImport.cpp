@@ -1,6 +1,7 @@
 #include "model/results/ResultImport.h"
 
 #include "core/Performance.h"
+#include "database/Catalogue.h"
 #include "exchange/Gmcap.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/events/EntryImport.h"
@@ -203,14 +204,17 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QVariant texteOuNull = texte.isEmpty() ? QVariant() : QVariant(texte);
         const QString texteReel =
             reel.isEmpty() ? QString() : texteperformance(reel, QString(), distance, course.masque);
+        // A qualification longer than its field stops the import, as any
+        // value the result cannot take.
         const QString qualif = row.text(QStringLiteral("qualif"));
+        schema::checkValueLength(QStringLiteral("tResultat"), QStringLiteral("qualif"), qualif);
         // In an event adapted for young athletes every finisher is first,
         // whatever place the file gives (a status place stays).
         QVariant placeLue = nombreSaisi(place);
         if (course.adapteJeunes && !placeLue.isNull() && placeLue.toLongLong() <= kPlaceMaxi)
             placeLue = 1;
         insert.exec({engagement.toLongLong(), m_options.noCourse, placeLue,
-                     qualif.isEmpty() ? QVariant() : QVariant(qualif.left(5)), nombreSaisi(perf), texteOuNull,
+                     qualif.isEmpty() ? QVariant() : QVariant(qualif), nombreSaisi(perf), texteOuNull,
                      nombreSaisi(perf), texteOuNull, nombreSaisi(reel),
                      texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
     }
