@@ -76,7 +76,7 @@ struct Walk {
             if (!v.isNull() && t.trimmed().isEmpty())
                 return refuse(message::kNomCourse, field);
         } else if (field == QLatin1String("codeappel")) {
-            if (flag("modifiable") && isEmptyOrNull(v))
+            if (flag("modifiable") && !v.isNull() && t.isEmpty())
                 return refuse(message::kEpreuveOfficielle, field);
             item.stored = v;
         } else if (field == QLatin1String("distancedepart")) {

@@ -105,6 +105,7 @@ void TestValidation::fieldRules_data()
     row("duration without digits", "duree", "une heure", duree, 659, kUntouched);
     row("event code empty, official race", "codeappel", "", QVariantMap{{"modifiable", 1}}, 619, kUntouched);
     row("event code empty", "codeappel", "", QVariantMap{{"modifiable", 0}}, 0, "");
+    row("event code Null, official race", "codeappel", null, QVariantMap{{"modifiable", 1}}, 0, null);
     row("cross type empty", "typecross", "", none, 655, kUntouched);
     row("race name of blanks", "nomcourse", "   ", none, 660, kUntouched);
     row("entry type i", "typeengagement", "i", none, 0, "I");
