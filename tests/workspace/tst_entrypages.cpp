@@ -2281,9 +2281,11 @@ void TestEntryPages::deleteTakesTheRowsSelected()
         r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
         auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
         QVERIFY(page);
-        choisirLignes(*page->grid(), 0, 2, extension, page->grid()->gridModel()->column("nom"));
+        choisirLignes(*page->grid(), 1, 2, extension, page->grid()->gridModel()->column("nom"));
         QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
-        QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY nom"), QStringList{"NOM4"});
+        QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY nom"), (QStringList{"NOM1", "NOM4"}));
+        // Several rows deleted: the list shown again from its first row.
+        QCOMPARE(page->grid()->currentRow(), 0);
         return;
     }
     r.click(r.entries);

@@ -336,8 +336,9 @@ void cInfoAthlete::Delete(bool several)
                                     : (current >= 0 ? QList<int>{current} : QList<int>{});
     if (rows.isEmpty())
         return;
-    // The row after the last one deleted becomes current.
-    const QVariant next = rows.last() + 1 < m.rowCount() ? m.key(rows.last() + 1) : QVariant();
+    // One row deleted: the row after it becomes current; several: the list
+    // is shown again from its first row.
+    const QVariant next = !several && rows.last() + 1 < m.rowCount() ? m.key(rows.last() + 1) : QVariant();
     try {
         Transaction t(s.db());
         for (int row : rows) {
