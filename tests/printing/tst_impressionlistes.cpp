@@ -733,17 +733,23 @@ void TestImpressionListes::plageDuPoste_data()
 {
     QTest::addColumn<int>("plage");
     QTest::addColumn<QStringList>("places");
+    // The dialog's place range end and its bib range.
+    QTest::addColumn<int>("derniere");
+    QTest::addColumn<QVariantList>("dossards");
     // ALPHA, CHARLIE and DELTA were typed on range 2, the others on range 1.
     QTest::newRow("no range in force") << -1
-                                       << QStringList({"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", ""});
-    QTest::newRow("range 2") << 2 << QStringList({"1", "3", "HC"});
-    QTest::newRow("range 3, empty") << 3 << QStringList();
+                                       << QStringList({"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", ""})
+                                       << 9999991 << QVariantList{101, 112};
+    QTest::newRow("range 2") << 2 << QStringList({"1", "3", "HC"}) << 4 << QVariantList{101, 104};
+    QTest::newRow("range 3, empty") << 3 << QStringList() << 0 << QVariantList{QVariant(), QVariant()};
 }
 
 void TestImpressionListes::plageDuPoste()
 {
     QFETCH(int, plage);
     QFETCH(QStringList, places);
+    QFETCH(int, derniere);
+    QFETCH(QVariantList, dossards);
     m_db.exec("UPDATE tResultat SET noplageresultat = 1");
     m_db.exec("UPDATE tResultat SET noplageresultat = 2 WHERE noengagement IN (1, 3, 4)");
     ImpressionResultatsInd res(m_db, m_ui);
@@ -752,6 +758,10 @@ void TestImpressionListes::plageDuPoste()
         d.plageResultat = qint16(plage);
     d.filtre = {};
     d.tri = TriImpression::CoursePlace;
+    QCOMPARE(res.GetMaxPlace(d), derniere);
+    QCOMPARE(res.GetMinDossard(d).toInt(), dossards[0].toInt());
+    QCOMPARE(res.GetMinDossard(d).isNull(), dossards[0].isNull());
+    QCOMPARE(res.GetMaxDossard(d).toInt(), dossards[1].toInt());
     QCOMPARE(res.Imprime(*m_moteur, d) != nullptr, !places.isEmpty());
     if (places.isEmpty())
         QCOMPARE(m_ui.lastMessage(), QStringLiteral("Aucune donnée à imprimer !"));
