@@ -1090,8 +1090,8 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(3)");
     QCOMPARE(ui.lastMessage(), QString("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?"));
-    // The DNF went with the times: its row keeps no status code as place.
-    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::"}));
+    // The times only: the DNF's row keeps its status code as place.
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::9999991"}));
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(4)");
     QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
