@@ -52,8 +52,8 @@ QList<Equipe> GetRstEquipe(Database &db, TeamLookup mode, const QVariant &value,
 // that index (none: the team of that name without one); nothing when none.
 std::optional<qint32> TrouverEquipe(Database &db, qint32 noCompetition, const QString &nom, const QVariant &indice);
 // The team named by the dictionary's "nomequipe" and "indiceequipe", as
-// TrouverEquipe finds it, added when missing with every
-// field of the dictionary (the name in proper case). Answers its number.
+// TrouverEquipe finds it, added when missing with every field of the
+// dictionary (the name in proper case). Answers its number.
 // The look-up and the addition are one transaction, so that two workstations
 // do not add the same team.
 qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields);

@@ -412,10 +412,10 @@ std::optional<Error> cInfoAthEng::Update()
         }
         // The team of that name and index (accents and case aside), written
         // with the values the form holds, Null included; a new one, its name
-        // as typed, when the competition has none. Looked up by its index as
-        // well as its name, not as the first team of that name: the entry
-        // goes to the team chosen, and no other team of that name takes its
-        // index.
+        // as typed, when the competition has none. Found by its index as
+        // well as its name: the first team of that name would take the entry
+        // of another team and the typed index with it (a wrong team for the
+        // entry, two teams of one name and index).
         const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
         if (nomEquipe.isEmpty()) {
             m_fiche.noEquipe = QVariant();
