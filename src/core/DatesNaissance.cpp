@@ -18,18 +18,26 @@ bool allDigits(const QString &t)
             return false;
     return true;
 }
-// A date typed day first with its year (jj/mm/aaaa or jj/mm/aa): a date
-// without its year would take the year of the day it is typed.
-bool isDateAvecAnnee(const QString &t)
+// A date typed with its year, as the regional settings read one: day first
+// (jj/mm/aaaa or jj/mm/aa, with "/", "-" or "." between the parts) or year
+// first (aaaa-mm-jj). A date without its year would take the year of the day
+// it is typed.
+QDate dateAvecAnnee(const QString &t, const QDate &today)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*\d{1,2}/\d{1,2}/(\d{2}|\d{4})\s*$)"));
-    return re.match(t).hasMatch();
+    static const QRegularExpression jourDabord(QStringLiteral(R"(^\s*\d{1,2}([/.-])\d{1,2}\1(\d{2}|\d{4})\s*$)"));
+    static const QRegularExpression anneeDabord(QStringLiteral(R"(^\s*(\d{4})([/.-])(\d{1,2})\2(\d{1,2})\s*$)"));
+    if (jourDabord.match(t).hasMatch())
+        return parseDate(t, today);
+    const QRegularExpressionMatch m = anneeDabord.match(t);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    return {};
 }
 } // namespace
 
 std::optional<DateNaissance> ConvertirDateNaissance(const QString &typed, const QDate &today)
 {
-    const QDate asTyped = isDateAvecAnnee(typed) ? parseDate(typed, today) : QDate();
+    const QDate asTyped = dateAvecAnnee(typed, today);
     if (asTyped.isValid())
         return DateNaissance{typed, false, asTyped};
     if (typed.size() >= 6 && typed.size() <= 8) {

@@ -1,7 +1,6 @@
 #include "core/ErrorHandler.h"
 
 #include "core/Runtime.h"
-#include "platform/Database.h"
 
 namespace qp
 {
@@ -11,15 +10,9 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     ui.setPointer(Pointer::Default);
 
     const QString tableText = GetLibErreur(error.number());
-    const bool busy = error.number() == kDatabaseBusyNumber;
     QString message;
     if (!tableText.isEmpty()) {
         message = tableText;
-    } else if (busy) {
-        // The engine says "database is locked" in English; a caller may have
-        // said more precisely what could not be done.
-        message = error.description().isEmpty() || error.description() == error.databaseText() ? kMessageBaseOccupee
-                                                                                               : error.description();
     } else {
         message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + error.description() + kCrLf +
                   QStringLiteral(" No : ") + QString::number(error.number()) + kCrLf + QStringLiteral(" Source : ") +
@@ -28,7 +21,7 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     message += kCrLf + options.contexte;
     // The engine's own text comes with an error the engine raised (the
     // error carries it); a stale engine error of another operation never does.
-    if (error.fromDatabase() && !busy)
+    if (error.fromDatabase())
         message += kCrLf + error.databaseText() + kCrLf + QStringLiteral("Erreur base de données.");
 
     switch (options.affichage) {

@@ -12,30 +12,41 @@ namespace qp
 
 namespace
 {
-bool report(Interaction &ui, const zip::Result &r, const QString &context, const QString &fichierLog = {})
+QString contexte(OperationZip operation)
+{
+    return operation == OperationZip::Compression ? QStringLiteral("Le fichier n'a pas pu être compressé")
+                                                  : QStringLiteral("Le fichier n'a pas pu être décompressé");
+}
+
+bool report(Interaction &ui, const zip::Result &r, OperationZip operation, const QString &fichierLog = {})
 {
     if (r.ok)
         return true;
-    const DetailedError e(Error(kErreurZip, r.error, rt::kSource), r.detail);
-    QString contexte = context;
-    if (const QString note = noterDetailErreur(e, fichierLog); !note.isEmpty())
-        contexte += kCrLf + note;
-    TraiteErreur(ui, e, {.contexte = contexte});
+    SignalerEchecZip(ui, operation, r.error, r.detail, fichierLog);
     return false;
 }
 } // namespace
 
+void SignalerEchecZip(Interaction &ui, OperationZip operation, const QString &raison, const QString &detail,
+                      const QString &fichierLog)
+{
+    const DetailedError e(Error(kErreurZip, raison, rt::kSource), detail);
+    QString texte = contexte(operation);
+    if (const QString note = noterDetailErreur(e, fichierLog); !note.isEmpty())
+        texte += kCrLf + note;
+    TraiteErreur(ui, e, {.contexte = texte});
+}
+
 bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &archive, const QString &motDePasse)
 {
-    return report(ui, zip::compressFile(fichier, archive, motDePasse),
-                  QStringLiteral("Le fichier n'a pas pu être compressé"));
+    return report(ui, zip::compressFile(fichier, archive, motDePasse), OperationZip::Compression);
 }
 
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
                          const QString &motDePasse, qint64 tailleMax, const QString &fichierLog)
 {
-    return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse, tailleMax),
-                  QStringLiteral("Le fichier n'a pas pu être décompressé"), fichierLog);
+    return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse, tailleMax), OperationZip::Decompression,
+                  fichierLog);
 }
 
 bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse)

@@ -26,6 +26,14 @@ bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &a
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
                          const QString &motDePasse, qint64 tailleMax, const QString &fichierLog = {});
 
+// Reports a failed zip operation as CompresserFichier and DecompresserFichier
+// do, for the operations that work with an archive in their own way: error
+// 10722 with the reason (and, in the log when one is given, the archive
+// library's own text), then the operation's context text.
+enum class OperationZip { Compression, Decompression };
+void SignalerEchecZip(Interaction &ui, OperationZip operation, const QString &raison, const QString &detail = {},
+                      const QString &fichierLog = {});
+
 // Whether the archive holds the member (and the password opens it); an
 // archive that cannot be read, or a wrong password, gives false silently.
 bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse);

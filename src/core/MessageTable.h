@@ -18,12 +18,6 @@ inline constexpr int kLongueurLicence = 10;
 // The line break of composed messages.
 inline const QString kCrLf = QStringLiteral("\r\n");
 
-// What the user is told when another workstation holds the database file
-// longer than the wait for it: nothing was written.
-inline const QString kMessageBaseOccupee =
-    QStringLiteral("La base de données est occupée par un autre poste : l'opération n'a pas été faite et rien n'a "
-                   "été modifié. Veuillez recommencer dans quelques instants.");
-
 // A new table: full error number (base + message number) -> text.
 QMap<qint32, QString> ChargerTableErreurs();
 

@@ -78,6 +78,16 @@ QString ecrireAcote(const QString &path, const Contenu &contenu)
         QFile::remove(nouveau);
         return {};
     }
+    // Read by everyone; written by whoever writes its folder, so that every
+    // user of the installation keeps the same settings.
+    const QFileDevice::Permissions dossier = QFileInfo(QFileInfo(path).absolutePath()).permissions();
+    QFileDevice::Permissions droits =
+        QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QFileDevice::Permission ecriture :
+         {QFileDevice::WriteOwner, QFileDevice::WriteUser, QFileDevice::WriteGroup, QFileDevice::WriteOther})
+        if (dossier.testFlag(ecriture))
+            droits |= ecriture;
+    QFile::setPermissions(nouveau, droits | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     return nouveau;
 }
 
@@ -119,6 +129,11 @@ void Settings::mettreDeCoteSiIllisible()
 }
 
 Settings::~Settings() = default;
+
+QString Settings::installationFile(const QString &baseFolder)
+{
+    return QDir(baseFolder).filePath(QString::fromLatin1(kApplication) + QStringLiteral(".ini"));
+}
 
 QString Settings::filePath() const
 {
@@ -266,6 +281,14 @@ bool Settings::remove(const QString &name)
 bool Settings::writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values)
 {
     return apply(removeNames, values);
+}
+
+bool Settings::adopt(const Settings &earlier)
+{
+    QList<QPair<QString, QString>> values;
+    for (const QString &name : earlier.names())
+        values.append({name, earlier.raw(name)});
+    return apply({}, values);
 }
 
 QStringList Settings::names() const

@@ -12,8 +12,10 @@ namespace qp
 {
 
 // The workstation's settings: named text values under the organisation
-// "Norvex" and the application "VindarVindor". The store's file can be
-// injected (tests, a second workstation on one machine).
+// "Norvex" and the application "VindarVindor", in one file of the
+// installation that every user of it reads and writes (installationFile).
+// The store's file can be injected (tests, a second workstation on one
+// machine).
 //
 // Value names compare without regard to case, as registry names did: a value
 // is read, written and removed under the spelling it was first stored with
@@ -23,15 +25,22 @@ namespace qp
 // place in one rename, so that a full disk never leaves a partial file. A
 // write that cannot reach the file changes nothing, in memory or on disk.
 // A file with lines that cannot be read is copied aside when it is opened
-// (its readable values stay in use); the next write leaves them out.
+// (its readable values stay in use); the next write leaves them out. The
+// file is as writable as its folder: a folder every user of the installation
+// writes gives a file each of them writes.
 class Settings
 {
 public:
     static constexpr const char *kOrganisation = "Norvex";
     static constexpr const char *kApplication = "VindarVindor";
 
-    // Empty path: the platform's own store for the organisation and application.
+    // Empty path: the user's own store for the organisation and application,
+    // where earlier versions kept the settings.
     explicit Settings(const QString &filePath = {});
+
+    // The store shared by every user of the installation whose base folder
+    // (the parent of the program's folder) is given.
+    static QString installationFile(const QString &baseFolder);
     ~Settings();
     Settings(const Settings &) = delete;
     Settings &operator=(const Settings &) = delete;
@@ -48,6 +57,9 @@ public:
     // Removes `removeNames` then writes `values`, flushed once; false (and
     // nothing changed) when the store cannot be written.
     bool writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);
+    // Takes over every value of `earlier` under its stored name, in one
+    // write; false (and nothing changed) when the store cannot be written.
+    bool adopt(const Settings &earlier);
     // Stored value names, as spelt in the store.
     QStringList names() const;
     // False when the store's file cannot be read (it is then read as empty).

@@ -5,15 +5,16 @@
 #include <QString>
 #include <QVariant>
 
-// The schema catalogue of the working database at structure 3.34: every table
+// The schema catalogue of the working database at structure 3.33: every table
 // with its fields in order, types, sizes and flags, its indexes, and every
-// relation. It is the single source of truth: a new database is made from it,
-// field sizes are asked of it, and the structure upgrade is checked against it.
+// relation, with the program's own additions (database/OwnAdditions.h). It is
+// the single source of truth: a new database is made from it, field sizes are
+// asked of it, and the structure upgrade is checked against it.
 namespace qp::schema
 {
 
 // Structure version that the catalogue describes and that a new database carries.
-inline constexpr const char *kStructureVersion = "3.34";
+inline constexpr const char *kStructureVersion = "3.33";
 
 // Message number of "La valeur saisie est trop longue".
 inline constexpr int kMessageValueTooLong = 714;

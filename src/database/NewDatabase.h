@@ -12,7 +12,7 @@ namespace qp::schema
 // Creates the database file `path` (which must not exist): every table, index
 // and relation of the catalogue, the reference rows the program relies on
 // (data/seed/*.tsv, compiled in as resources), and the structure version
-// "3.34". The file is built under a temporary name and renamed when complete,
+// "3.33". The file is built under a temporary name and renamed when complete,
 // so a failure leaves no file. Throws qp::Error.
 void createDatabase(const QString &path);
 

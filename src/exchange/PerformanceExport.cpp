@@ -441,7 +441,9 @@ ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const Exec
     // the truth about it.
     const zip::Result ecrit = EcrireArchiveExportPerf(document.xml, archive, execution.motDePasse);
     if (!ecrit) {
-        fermer(QStringLiteral("Le fichier n'a pas pu être compressé.\r\n") + ecrit.error, Icon::Exclamation);
+        ui.setPointer(Pointer::Default);
+        AfficheMessageStatut(ui, pret(), false);
+        SignalerEchecZip(ui, OperationZip::Compression, ecrit.error, ecrit.detail);
         return {.issue = IssueExportPerf::ArchiveNonEcrite, .erreur = Error(kErreurZip, ecrit.error)};
     }
     if (issue == IssueExportPerf::Exporte)

@@ -102,8 +102,7 @@ QString phrase(const TextesPodium &t, bool listed, qint32 d, qint32 v, const QSt
     else
         s = n + QString::fromUtf8(t.plusieurs) + (v == 0 ? QStringLiteral("aucun") : QString::number(v)) +
             QStringLiteral(" validé") + (v > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(".");
-    // A space between the count sentence and the log sentence.
-    return s + QLatin1Char(' ') + QString::fromUtf8(t.listeDans) + cheminJournal;
+    return s + QString::fromUtf8(t.listeDans) + cheminJournal;
 }
 
 } // namespace

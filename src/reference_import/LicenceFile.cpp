@@ -1,5 +1,7 @@
 #include "reference_import/LicenceFile.h"
 
+#include "core/HelpersZip.h"
+
 #include "core/ErrorHandler.h"
 #include "core/Names.h"
 #include "core/Runtime.h"
@@ -404,9 +406,10 @@ ExtractionLicences ExtraireFichierLicencies(const QString &zipPath, const QStrin
     if (!present.found)
         return {{}, QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(archive), true};
     if (const zip::Result extrait = zip::extractFile(zipPath, membre, folder, QString(), tailleMax); !extrait)
-        return {{},
-                QStringLiteral("Le fichier LICENCE.txt de l'archive %1 n'a pas été extrait : %2.")
-                    .arg(archive, extrait.error)};
+        return {.erreur = QStringLiteral("Le fichier LICENCE.txt de l'archive %1 n'a pas été extrait : %2.")
+                              .arg(archive, extrait.error),
+                .extractionEchouee = true,
+                .raisonZip = extrait.error};
     const QString chemin = QDir(folder).filePath(membre);
     if (!QFileInfo(chemin).isFile())
         return {{}, QStringLiteral("Le fichier LICENCE.txt de l'archive %1 n'a pas été extrait.").arg(archive)};
@@ -426,6 +429,10 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
                 ? ExtraireFichierLicencies(path, copie->path())
                 : ExtractionLicences{{}, QStringLiteral("Le dossier temporaire d'extraction ne peut pas être créé.")};
         AfficheMessageStatut(ui, QString(), false);
+        // An archive that holds the member but cannot give it: the zip
+        // helper's report first, then the import stops on the missing file.
+        if (extraction.chemin.isEmpty() && extraction.extractionEchouee)
+            SignalerEchecZip(ui, OperationZip::Decompression, extraction.raisonZip);
         if (extraction.chemin.isEmpty())
             throw Error(extraction.absent ? kFileNotFoundNumber : kFileAccessNumber, extraction.erreur,
                         QStringLiteral("ImporterLicencies"));

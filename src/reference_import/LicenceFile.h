@@ -91,6 +91,9 @@ struct ExtractionLicences {
     QString chemin;      // empty when nothing was extracted
     QString erreur;      // what went wrong, as the user reads it
     bool absent = false; // the archive holds no such member
+    // The member is there but the archive would not give it (its reason).
+    bool extractionEchouee = false;
+    QString raisonZip;
 };
 
 // Extracts "LICENCE.txt" of the archive into `folder`. A member larger than

@@ -81,7 +81,22 @@ Application::Application(ApplicationOptions options)
       m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
 {
     m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
-    m_ctx.settings.open(options.settingsFile);
+    if (options.settingsFile.isEmpty()) {
+        // The workstation's settings, shared by every user of the installation.
+        const QString fichier =
+            Settings::installationFile(QDir::cleanPath(m_ctx.session.programFolder + QStringLiteral("/..")));
+        const bool premier = !QFileInfo::exists(fichier);
+        m_ctx.settings.open(fichier);
+        // Earlier versions kept them in each user's own store: the first user
+        // to start brings his in.
+        if (premier) {
+            const Settings propres;
+            if (!propres.names().isEmpty())
+                m_ctx.settings.store().adopt(propres);
+        }
+    } else {
+        m_ctx.settings.open(options.settingsFile);
+    }
     m_ctx.clock.set(std::move(options.clock));
     m_base = std::make_unique<maintenance::WorkingDatabase>(m_ctx.session, *m_structure);
     m_window = std::make_unique<MainWindow>();
@@ -700,27 +715,20 @@ void Application::start()
         if (!m_base->markerExistedAtOpen())
             maintenance::PatchDonnees(ui, m_base->db());
         QCoreApplication::processEvents();
-    } catch (const Error &e) {
-        TraiteErreur(ui, e);
-        m_base->close();
-        // The menus and the level agree: without a database only "Base",
-        // "Fenêtre", "?" and "Quitter" are usable, whoever applies them next.
-        session.niveauMenu = 0;
-        if (!m_impression)
-            creerImpression();
-        ensureWindowShown();
-        m_window->GestionMenuPrincipal(0);
-        return;
-    }
-
-    // A failing reminder (a stored date that is not a date) is reported and
-    // ends the reminders; the database stays in use.
-    try {
+        // A failing reminder (a stored date that is not a date) ends the
+        // start-up as any other step does: the database is released.
         maintenance::ControlerMajLicencie(settings, m_ctx.clock, ui, importerLicencie);
         maintenance::ControlerMajClub(settings, m_ctx.clock, ui, importerClub);
         maintenance::ControlerChangementSaison(*m_base, settings, m_ctx.clock, ui);
     } catch (const Error &e) {
         TraiteErreur(ui, e);
+        // Without a database only "Base", "Fenêtre", "?" and "Quitter" are
+        // usable, so that another base can be loaded (which sets the level).
+        m_base->close();
+        if (!m_impression)
+            creerImpression();
+        ensureWindowShown();
+        m_window->GestionMenuPrincipal(0);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Session.h"
 #include "database/NewDatabase.h"
+#include "database/OwnAdditions.h"
 #include "database/Properties.h"
-#include "database/SearchKeys.h"
 #include "database/upgrade/VersionCheck.h"
 #include "reference_import/ReferenceCommands.h"
 
@@ -27,11 +27,11 @@ bool ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
     upgrade::UpgradeServices services;
     services.package = package.get();
     const bool utilisable = upgrade::ControlerVersionBdd(session, ui, services);
-    // A usable database: licensees and athletes written by another tool
-    // since the last run get their search keys (and a file written before
-    // the keys existed, their fields).
+    // A usable database gets the program's own additions it lacks (a file of
+    // this version made elsewhere), its version unchanged, and the search
+    // keys of the rows written by another tool since the last run.
     if (utilisable && session.database.isOpen())
-        schema::ensureSearchKeys(session.database);
+        schema::ensureOwnAdditions(session.database);
     return utilisable;
 }
 

@@ -108,6 +108,15 @@ void TestErrorHandler::composedMessage_data()
         << ""
         << "L'erreur suivante s'est déclenchée:\r\n\r\nTable introuvable\r\n No : 3078\r\n Source : "
            "DAO.Database\r\n\r\nno such table: tFoo\r\nErreur base de données.";
+    // A file another workstation holds is an engine error like any other.
+    QTest::newRow("busy file")
+        << qint32(3260) << "database is locked"
+        << "UPDATE tCourse SET nomcourse = ?"
+        << "database is locked"
+        << "Mise à jour de la base de données impossible."
+        << "L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260\r\n Source : UPDATE "
+           "tCourse SET nomcourse = ?\r\nMise à jour de la base de données impossible.\r\ndatabase is "
+           "locked\r\nErreur base de données.";
 }
 
 void TestErrorHandler::composedMessage()

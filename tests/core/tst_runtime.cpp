@@ -405,10 +405,13 @@ void TestRuntime::standardDescriptions()
     QCOMPARE(rt::standardDescription(customError(637)), QString("Erreur définie par l'application ou par l'objet"));
     QCOMPARE(qp::formatDate(QDate(2024, 3, 7)), QString("07/03/2024"));
     QCOMPARE(qp::formatDate(QDate()), QString());
-    // Every year as the date's own day/month/year text.
-    for (const QDate d : {QDate(1, 1, 1), QDate(987, 12, 31), QDate(1899, 12, 30), QDate(9999, 10, 5),
-                          QDate(-44, 3, 15), QDate(12345, 6, 7)})
-        QCOMPARE(qp::formatDate(d), d.toString(QStringLiteral("dd/MM/yyyy")));
+    // Every year as day/month/year, the year on four digits at least.
+    const QList<QPair<QDate, QString>> dates = {{QDate(1, 1, 1), "01/01/0001"},      {QDate(987, 12, 31), "31/12/0987"},
+                                                {QDate(1899, 12, 30), "30/12/1899"}, {QDate(2000, 2, 29), "29/02/2000"},
+                                                {QDate(9999, 10, 5), "05/10/9999"},  {QDate(-44, 3, 15), "15/03/-0044"},
+                                                {QDate(12345, 6, 7), "07/06/12345"}};
+    for (const auto &[date, texte] : dates)
+        QCOMPARE(qp::formatDate(date), texte);
 }
 
 QTEST_GUILESS_MAIN(TestRuntime)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace qp;
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void unwritableStore_data();
     void unwritableStore();
     void fullDiskKeepsTheOldFile();
+    void fileAsWritableAsItsFolder_data();
+    void fileAsWritableAsItsFolder();
     void malformedFileIsSetAsideAndWritesWork();
     void decompressionLimit_data();
     void decompressionLimit();
@@ -465,6 +468,47 @@ void TestSettings::fullDiskKeepsTheOldFile()
     QVERIFY(f.ctx.settings.SetBase(f.ui, "/srv/autre.db"));
     QCOMPARE(f.ctx.settings.GetBase(), QString("/srv/autre.db"));
     QCOMPARE(f.ctx.settings.GetValeurRegistre("Valeur0"), QString(40, 'a'));
+}
+
+void TestSettings::fileAsWritableAsItsFolder_data()
+{
+    QTest::addColumn<int>("folder"); // the folder's permissions, octal
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<bool>("others");
+    QTest::newRow("every user of the machine") << 0777 << true << true;
+    QTest::newRow("the users of one group") << 0775 << true << false;
+    QTest::newRow("its owner alone") << 0755 << false << false;
+}
+
+void TestSettings::fileAsWritableAsItsFolder()
+{
+    QFETCH(int, folder);
+    QFETCH(bool, group);
+    QFETCH(bool, others);
+    qp::test::TempInstall install;
+    const QString dossier = install.path("partage");
+    QVERIFY(QDir().mkpath(dossier));
+    QFileDevice::Permissions droits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
+                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther;
+    if (folder & 020)
+        droits |= QFileDevice::WriteGroup;
+    if (folder & 002)
+        droits |= QFileDevice::WriteOther;
+    QVERIFY(QFile::setPermissions(dossier, droits));
+    const QString fichier = Settings::installationFile(dossier);
+    QCOMPARE(fichier, dossier + "/VindarVindor.ini");
+    for (const QString &valeur : {QStringLiteral("1"), QStringLiteral("2")}) {
+        // Written anew by each write: the file keeps the folder's rights.
+        Settings store(fichier);
+        QVERIFY(store.writeRaw("DebutSaison_Jour", valeur));
+        const QFileDevice::Permissions lus = QFileInfo(fichier).permissions();
+        QVERIFY(lus.testFlag(QFileDevice::ReadOther));
+        QVERIFY(lus.testFlag(QFileDevice::WriteOwner));
+        QCOMPARE(lus.testFlag(QFileDevice::WriteGroup), group);
+        QCOMPARE(lus.testFlag(QFileDevice::WriteOther), others);
+    }
 }
 
 void TestSettings::malformedFileIsSetAsideAndWritesWork()

@@ -647,7 +647,7 @@ void TestNewDatabase::relations()
 
 void TestNewDatabase::versionAndEmptyTables()
 {
-    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.34"));
+    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.33"));
     const QStringList filled = {
         "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif", "tVersion",
         "tLigue",           "tDept",        "tNationalite",         "tCategorie",  "tFormatEtiquette"};
@@ -885,7 +885,7 @@ void TestNewDatabase::existingFileIsLeftAlone()
     const qint64 size = QFileInfo(path).size();
     QVERIFY_THROWS_EXCEPTION(Error, createDatabase(path));
     QCOMPARE(QFileInfo(path).size(), size);
-    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.34"));
+    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.33"));
 }
 
 QTEST_GUILESS_MAIN(TestNewDatabase)

@@ -997,7 +997,8 @@ void TestExchangeCommands::exportOverAnExistingFile_data()
          "ne peut pas être écrit : le fichier dépasse la taille permise."},
         {Export::Jury, "jury", "jury.txt", "ne peut pas être écrit : le fichier dépasse la taille permise."},
         {Export::Competition, "competition file", "c.kzbt", "ne peut pas être écrit : "},
-        {Export::Performance, "performance archive", "perf.zip", "n'a pas pu être compressé.\r\nLe fichier "},
+        {Export::Performance, "performance archive", "perf.zip",
+         " No : -2147210782\r\n Source : Quorel Pedral\r\nLe fichier n'a pas pu être compressé"},
     };
     for (const auto &e : exports) {
         QTest::addRow("%s, failing", e.label) << int(e.kind) << e.name << false << e.said;

@@ -42,6 +42,13 @@ void TestDatesListes::birthData_data()
                                         << "5/3/1985" << 0 << QDate(1985, 3, 5);
     QTest::newRow("two-digit year in a date") << "15/03/85"
                                               << "15/03/85" << 0 << QDate(1985, 3, 15);
+    // Dates as the regional settings read them, kept as typed.
+    QTest::newRow("dashes") << "15-03-1985"
+                            << "15-03-1985" << 0 << QDate(1985, 3, 15);
+    QTest::newRow("dots") << "15.03.1985"
+                          << "15.03.1985" << 0 << QDate(1985, 3, 15);
+    QTest::newRow("year first") << "1985-03-15"
+                                << "1985-03-15" << 0 << QDate(1985, 3, 15);
     QTest::newRow("ddmmyy") << "150385"
                             << "15/03/1985" << 0 << QDate(1985, 3, 15);
     QTest::newRow("ddmmyy recent") << "010105"
@@ -85,7 +92,8 @@ void TestDatesListes::invalidBirthDataLeavesTheOutputs()
     for (const QString &typed :
          {QString("abc"), QString(""), QString("-85"), QString("19,5"), QString("31/02/1985"), QString("0"),
           // Without a year a date would depend on the day it is typed.
-          QString("15/03"), QString("8.5"), QString("15-03"), QString("15/03/198")}) {
+          QString("15/03"), QString("8.5"), QString("15-03"), QString("15/03/198"), QString(" 85"),
+          QString("1985-02-30"), QString("15-03.1985")}) {
         QVERIFY(!ConvertirDateNaissance(typed, QDate(2025, 3, 10)));
     }
 }

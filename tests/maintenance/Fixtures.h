@@ -46,7 +46,7 @@ inline void createFixtureTables(Database &db)
         "CREATE TABLE tClub (noclub TEXT PRIMARY KEY COLLATE NOCASE, nomclub TEXT)",
         "CREATE TABLE tBlob (data BLOB)",
         "CREATE TABLE qp_property (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, value TEXT)",
-        "INSERT INTO qp_property (name, value) VALUES ('VersionStructure', '3.34')",
+        "INSERT INTO qp_property (name, value) VALUES ('VersionStructure', '3.33')",
     };
     for (const QString &sql : ddl)
         db.exec(sql);
@@ -112,7 +112,7 @@ class FakeStructure : public maintenance::DatabaseStructure
 {
 public:
     bool usable = true;
-    QString version = "3.34";
+    QString version = "3.33";
     int checks = 0;
     std::function<void(Session &, Interaction &)> onCheck; // e.g. a question of the check
 

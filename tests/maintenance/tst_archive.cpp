@@ -97,9 +97,13 @@ void TestArchive::archiveAndReset()
     // The archive compaction, the question, then the in-place compaction.
     QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion, kDone}));
     Database &db = s.ctx.session.database;
-    for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
-                              "tResultatDetailIndCrDuree", "tQualifCourse", "tJury", "tQualifiable"})
+    for (const char *table :
+         {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete", "tQualifiable"})
         QVERIFY2(count(db, table) == 0, table);
+    // The reset deletes the competitions and the qualifiable athletes: rows
+    // tied to a competition by their key fields only, in a base without the
+    // relations that would take them along, are not its to delete.
+    QCOMPARE(count(db, "tJury"), 2);
     QCOMPARE(count(db, "tLicencie"), 2);
     QCOMPARE(count(db, "tClub"), 1);
     QCOMPARE(s.setting("DateArchivage"), QString("10/03/2025"));
@@ -192,9 +196,12 @@ void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
 
     maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
-    for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
-                              "tResultatDetailIndCrDuree", "tJury"})
+    for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete"})
         QVERIFY2(count(db, table) == 0, table);
+    // The program's base carries relations down to the lap details and the
+    // jury: they go with their competition.
+    QCOMPARE(count(db, "tJury"), 0);
+    QCOMPARE(count(db, "tResultatDetailIndCrDuree"), 0);
     for (const QString &t : reference)
         QCOMPARE(count(db, t), before[t]);
     QCOMPARE(s.setting("DateArchivage"), QString("10/03/2025"));

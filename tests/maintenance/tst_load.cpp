@@ -125,7 +125,7 @@ void TestLoad::refusesAFileThatIsNotADatabase_data()
         << sqliteFile([](Database &db) { db.exec("CREATE TABLE tLicencie (nolicence TEXT PRIMARY KEY)"); }) << notOurs;
     QTest::newRow("tables missing") << sqliteFile([](Database &db) {
         db.exec("CREATE TABLE qp_property (name TEXT PRIMARY KEY, value TEXT)");
-        db.exec("INSERT INTO qp_property VALUES ('VersionStructure', '3.34')");
+        db.exec("INSERT INTO qp_property VALUES ('VersionStructure', '3.33')");
         db.exec("CREATE TABLE tLicencie (nolicence TEXT PRIMARY KEY)");
     }) << notOurs;
     QTest::newRow("damaged database") << damagedDatabase() << "La base de données %1 est endommagée";

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace qp;
 
@@ -37,6 +40,8 @@ private Q_SLOTS:
     void refusedDocument_data();
     void refusedDocument();
     void acceptedDocument();
+    void unreadableLogIsSaid_data();
+    void unreadableLogIsSaid();
     void textFileWithoutEditor();
     void saveNameTakesTheFilterExtension_data();
     void saveNameTakesTheFilterExtension();
@@ -182,12 +187,83 @@ void TestPathsDocuments::acceptedDocument()
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(ui.textsShown.size(), 1);
     QCOMPARE(ui.textsShown[0].text, QString("Erreur d'importation, ligne 3"));
-    // One that cannot be read is said, with its path.
-    QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
-    if (QFile(path).open(QIODevice::ReadOnly))
-        QSKIP("the file stays readable to this user");
-    QVERIFY(!OuvrirDocument(ui, path, TypeDocument::FichierTexte));
+}
+
+namespace
+{
+
+// The process's effective user while it lives: an ordinary user when the
+// tests run as root (as CI runs them), whom file permissions bind.
+class UtilisateurOrdinaire
+{
+public:
+    UtilisateurOrdinaire()
+    {
+        if (geteuid() != 0)
+            return;
+        m_change = seteuid(kNobody) == 0;
+        m_echec = !m_change;
+    }
+    ~UtilisateurOrdinaire()
+    {
+        if (m_change)
+            (void)seteuid(0);
+    }
+    UtilisateurOrdinaire(const UtilisateurOrdinaire &) = delete;
+    UtilisateurOrdinaire &operator=(const UtilisateurOrdinaire &) = delete;
+    bool echec() const { return m_echec; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_change = false;
+    bool m_echec = false;
+};
+
+} // namespace
+
+void TestPathsDocuments::unreadableLogIsSaid_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("no read permission") << "droits";
+    // Present, yet its bytes cannot be read, whoever asks.
+    QTest::newRow("read fails") << "lecture";
+}
+
+// An import log that cannot be read is said, with its path.
+void TestPathsDocuments::unreadableLogIsSaid()
+{
+    QFETCH(QString, cas);
+    // In /tmp, which every user may go through: an ordinary user must reach
+    // the file to be refused its bytes.
+    QTemporaryDir dir(QStringLiteral("/tmp/qp_documents_XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QString path = dir.filePath("ErrImport.log");
+    if (cas == "droits") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Erreur d'importation, ligne 3\r\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
+    } else {
+        path = QStringLiteral("/proc/self/mem");
+        if (!QFileInfo(path).isFile())
+            QSKIP("This system has no /proc/self/mem, a file no one can read from its start");
+    }
+    test::ScriptedInteraction ui;
+    bool ouvert = true;
+    {
+        const UtilisateurOrdinaire ordinaire;
+        if (ordinaire.echec())
+            QSKIP("Running as root, the test could not take an ordinary user's rights");
+        ouvert = OuvrirDocument(ui, path, TypeDocument::FichierTexte);
+    }
+    QVERIFY(!ouvert);
+    QVERIFY(ui.textsShown.isEmpty());
     QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
     QVERIFY2(ui.messages[0].text.startsWith("Le fichier " + QDir::toNativeSeparators(path) + " ne peut pas être lu :"),
              qPrintable(ui.messages[0].text));
 }

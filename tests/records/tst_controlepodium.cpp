@@ -56,7 +56,8 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QString kListe = " La liste des courses concernées se trouve dans le fichier ";
+// Straight after the count sentence, with no separator.
+const QString kListe = "La liste des courses concernées se trouve dans le fichier ";
 
 } // namespace
 
@@ -177,7 +178,7 @@ void TestControlePodium::ekiden()
     fake.rows[TypePodium::Ekiden] = podiums(6, 2, "3", "Ekiden de Paris");
     QString text;
     QVERIFY(!controler(fake.source(), log, 2, text, 7, 3));
-    QCOMPARE(text, "6 podiums ont été détectés sur les Ekidens et 2 validés. "
+    QCOMPARE(text, "6 podiums ont été détectés sur les Ekidens et 2 validés."
                    "La liste des Ekidens concernées se trouve dans le fichier " +
                        log);
     QCOMPARE(fake.asked, QList<TypePodium>{TypePodium::Ekiden});

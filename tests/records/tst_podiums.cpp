@@ -340,7 +340,7 @@ private slots:
         QVERIFY(podiums);
         QVERIFY(!podiums->tousValides);
         QCOMPARE(podiums->texte,
-                 QString("3 podiums individuels ont été détectés sur les courses et aucun validé. La liste des courses "
+                 QString("3 podiums individuels ont été détectés sur les courses et aucun validé.La liste des courses "
                          "concernées se trouve dans le fichier %1\r\nTous les podiums équipes détectés sur les courses "
                          "ont été validés (1 podium).")
                      .arg(log));

@@ -517,6 +517,15 @@ void TestLicenceFile::zipMemberNotExtractedSaysWhy()
     DemandeImportLicencies(f.context(), archive, false);
     QVERIFY2(f.ui.lastMessage().contains(said), qPrintable(f.ui.lastMessage()));
     QVERIFY(!f.ui.lastMessage().contains("introuvable dans l'archive"));
+    // A member the archive holds but would not give: the zip helper's report
+    // comes first; an archive that cannot be read has none.
+    const QStringList shown = f.ui.messageTexts();
+    const QString zipReport = shown.size() >= 2 ? shown[shown.size() - 2] : QString();
+    QCOMPARE(zipReport.endsWith("\r\nLe fichier n'a pas pu être décompressé"), !password.isEmpty());
+    if (!password.isEmpty())
+        QVERIFY2(zipReport.startsWith("L'erreur suivante s'est déclenchée:\r\n\r\nMot de passe requis\r\n No : "
+                                      "-2147210782\r\n"),
+                 qPrintable(zipReport));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 0);
     QCOMPARE(f.settings.GetMajLicence(), QString(" "));
 }

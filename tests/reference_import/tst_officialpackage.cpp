@@ -1,5 +1,6 @@
 #include "reference_import/ImportFixture.h"
 
+#include "database/OwnAdditions.h"
 #include "database/Properties.h"
 #include "database/SchemaReader.h"
 #include "database/upgrade/UpgradeDriver.h"
@@ -491,7 +492,9 @@ void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
 {
     Fixture f;
     QVERIFY(!mettreAJour(f, paquetPropre()));
-    QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.34"));
+    QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.33"));
+    // With the program's own additions, which come in when it is opened.
+    schema::ensureOwnAdditions(f.db());
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 1);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);

@@ -1,7 +1,9 @@
 #include "maintenance/Fixtures.h"
 
+#include "database/Catalogue.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
+#include "database/SchemaReader.h"
 #include "database/maintenance/PresenceMarker.h"
 #include "database/maintenance/ProgramVersion.h"
 #include "exchange/ImportTable.h"
@@ -16,6 +18,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/PlainStructure.h"
 #include "testsupport/TestFiles.h"
 
 #include <QApplication>
@@ -26,6 +29,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -52,14 +58,21 @@ struct Run {
     std::unique_ptr<Application> app;
 
     QString defaultDb() const { return install.root() + "/base/Vindar.db"; }
-    void set(const QString &name, const QString &value) { Settings(install.settingsFile()).writeRaw(name, value); }
-    QString setting(const QString &name) const { return Settings(install.settingsFile()).raw(name); }
+    // The installation's own store, as the program keeps it, or one of the test's.
+    bool sharedStore = false;
+    QString settingsFile() const
+    {
+        return sharedStore ? Settings::installationFile(install.root()) : install.settingsFile();
+    }
+    void set(const QString &name, const QString &value) { Settings(settingsFile()).writeRaw(name, value); }
+    QString setting(const QString &name) const { return Settings(settingsFile()).raw(name); }
 
     Application &start()
     {
         ApplicationOptions o;
         o.programFolder = install.programFolder();
-        o.settingsFile = install.settingsFile();
+        if (!sharedStore)
+            o.settingsFile = install.settingsFile();
         o.interaction = &ui;
         o.clock = [this] { return now; };
         if (!realStructure) {
@@ -118,9 +131,12 @@ private Q_SLOTS:
     void remindersDue();
     void seasonChange_data();
     void seasonChange();
-    void unreadableReminderDateKeepsTheDatabase();
+    void unreadableReminderDateReleasesTheDatabase_data();
+    void unreadableReminderDateReleasesTheDatabase();
     void realTimeMode_data();
     void realTimeMode();
+    void settingsSharedByTheUsersOfTheInstallation();
+    void firstUserBringsInHisEarlierSettings();
     void shutDownWithoutCompaction();
     void shutDownWithCompaction_data();
     void shutDownWithCompaction();
@@ -232,7 +248,9 @@ void TestStartup::missingDatabaseElsewhere()
     QVERIFY(!said.contains(QStringLiteral(".lck")));
     QVERIFY(!QFileInfo::exists(elsewhere));
     QVERIFY(!app.workingDatabase().isOpen());
-    QCOMPARE(app.context().session.niveauMenu, 0);
+    // The menus are set at level 0; the level itself stays as the defaults
+    // left it, until another base is loaded.
+    QCOMPARE(app.context().session.niveauMenu, 2);
     QVERIFY(app.impression());
     MainWindow &w = r.window();
     QVERIFY(w.isVisible());
@@ -404,23 +422,128 @@ void TestStartup::seasonChange()
     QCOMPARE(count(r.db(), "tCompetition"), 2);
 }
 
-void TestStartup::unreadableReminderDateKeepsTheDatabase()
+void TestStartup::unreadableReminderDateReleasesTheDatabase_data()
 {
+    QTest::addColumn<QString>("setting");
+    // A season has begun since the last archive: the season reminder, after
+    // the failing one, would ask.
+    QTest::newRow("licensee date") << "MajLicence";
+    QTest::newRow("club date") << "MajClub";
+    QTest::newRow("archive date") << "DateArchivage";
+}
+
+void TestStartup::unreadableReminderDateReleasesTheDatabase()
+{
+    QFETCH(QString, setting);
     Run r;
     existingDatabase(r);
     r.set("IntervalMaj", "15");
-    r.set("MajLicence", "le 3 mars");
-    r.set("DateArchivage", "15/11/2024");
-    r.now = QDateTime(QDate(2025, 11, 2), QTime(8, 0));
-    r.prepare = [](Run &run) { run.app->importerLicencie = [](bool) {}; };
+    r.set("MajLicence", "01/03/2025");
+    r.set("MajClub", "01/03/2025");
+    r.set("DateArchivage", "01/10/2024");
+    r.set(setting, "le 3 mars");
+    r.now = QDateTime(QDate(2025, 3, 10), QTime(8, 0));
+    QStringList started;
+    r.prepare = [&](Run &run) {
+        run.app->importerLicencie = [&](bool) { started << "licencies"; };
+        run.app->importerClub = [&] { started << "clubs"; };
+    };
     Application &app = r.start();
-    // One error box; the season reminder after it is not asked.
+    // One error box, and no question after it: the start-up ends there, as
+    // at any other failing step, so that another base can be loaded.
     QCOMPARE(r.ui.messages.size(), 1);
     QCOMPARE(r.ui.messages.first().icon, Icon::Exclamation);
     QVERIFY(r.ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:"));
-    QVERIFY(app.workingDatabase().isOpen());
-    QCOMPARE(app.context().session.niveauMenu, 2);
-    QVERIFY(r.usableMenus());
+    QVERIFY(started.isEmpty());
+    QVERIFY(!app.workingDatabase().isOpen());
+    QVERIFY(!r.usableMenus());
+    MainWindow &w = r.window();
+    QVERIFY(!w.action(menu::competition(0))->isEnabled());
+    QVERIFY(w.action(menu::competition(10))->isEnabled());
+    for (int i = 0; i <= 2; ++i)
+        QVERIFY(w.action(menu::base(i))->isEnabled());
+}
+
+namespace
+{
+
+// The user whose own store QSettings opens from now on (where earlier
+// versions kept the settings).
+struct Utilisateur {
+    QTemporaryDir dossier;
+    void entre() const
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dossier.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dossier.path());
+    }
+    ~Utilisateur()
+    {
+        const QString defaut = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, defaut);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, defaut);
+    }
+};
+
+} // namespace
+
+void TestStartup::settingsSharedByTheUsersOfTheInstallation()
+{
+    Utilisateur premier;
+    Utilisateur second;
+    Run r;
+    r.sharedStore = true;
+    existingDatabase(r);
+    r.set("DateArchivage", "15/11/2024");
+    r.now = QDateTime(QDate(2025, 11, 2), QTime(8, 0));
+
+    // The first user archives at the season change and empties the base.
+    premier.entre();
+    r.ui.answer(Answer::Yes);
+    r.ui.answerFile(r.install.path("base/Archive/2024.db"));
+    r.ui.answer(Answer::Ok);  // the archive's compaction
+    r.ui.answer(Answer::Yes); // empty the working base
+    r.ui.answer(Answer::Ok);  // its compaction
+    r.start();
+    QVERIFY(r.ui.messageTexts().first().startsWith("La saison d'athlétisme a changé."));
+    QCOMPARE(count(r.db(), "tCompetition"), 0);
+    QCOMPARE(r.setting("DateArchivage"), QString("02/11/2025"));
+    r.db().exec("INSERT INTO tCompetition (nomcompetition) VALUES ('Cross de la saison')");
+    r.app.reset();
+
+    // The second user of the workstation is not asked again: his "Oui" would
+    // empty the base of the first one's new competitions.
+    second.entre();
+    r.ui.messages.clear();
+    r.start();
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(count(r.db(), "tCompetition"), 1);
+}
+
+void TestStartup::firstUserBringsInHisEarlierSettings()
+{
+    Utilisateur premier;
+    Utilisateur second;
+    Run r;
+    r.sharedStore = true;
+    existingDatabase(r);
+    const QString ailleurs = r.install.path("ligue.db");
+    QFile::copy(r.defaultDb(), ailleurs);
+    QFile::remove(r.settingsFile());
+    premier.entre();
+    Settings().writeRaw("base", ailleurs);
+    second.entre();
+    Settings().writeRaw("base", r.install.path("autre.db"));
+
+    premier.entre();
+    r.start();
+    QCOMPARE(r.app->workingDatabase().path(), ailleurs);
+    QCOMPARE(r.setting("base"), ailleurs);
+    r.app.reset();
+
+    // The store exists now: the second user's own settings stay where they are.
+    second.entre();
+    r.start();
+    QCOMPARE(r.app->workingDatabase().path(), ailleurs);
 }
 
 void TestStartup::realTimeMode_data()
@@ -513,7 +636,7 @@ void TestStartup::aboutBoxFromTheMenu()
     Run r;
     existingDatabase(r);
     r.set("MajClub", "03/02/2025");
-    r.prepare = [](Run &run) { run.structure->version = "3.34"; };
+    r.prepare = [](Run &run) { run.structure->version = "3.33"; };
     r.start();
     QString location;
     QString version;
@@ -530,7 +653,7 @@ void TestStartup::aboutBoxFromTheMenu()
     });
     r.window().action(menu::aide(3))->trigger();
     QCOMPARE(location, r.defaultDb());
-    QCOMPARE(version, QString("3.34"));
+    QCOMPARE(version, QString("3.33"));
     QCOMPARE(licences, QString(" "));
     QCOMPARE(clubs, QString("03/02/2025"));
 }
@@ -606,11 +729,14 @@ void TestStartup::programsOwnStructureCheck_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("niveau");
-    QTest::newRow("new database") << QString() << Answer::Ok << QString() << 2;
-    QTest::newRow("same version") << "3.34" << Answer::Ok << QString() << 2;
+    QTest::addColumn<bool>("ailleurs"); // made by another installation: without the program's own additions
+    QTest::newRow("new database") << QString() << Answer::Ok << QString() << 2 << false;
+    QTest::newRow("same version") << "3.33" << Answer::Ok << QString() << 2 << false;
+    QTest::newRow("same version, made elsewhere") << "3.33" << Answer::Ok << QString() << 2 << true;
     QTest::newRow("newer") << "3.40" << Answer::Ok
-                           << "La version de votre base de données est plus récente que celle de QUOREL." << 2;
-    QTest::newRow("older, upgrade refused") << "3.20" << Answer::Cancel << "Votre base de données (V3.20)" << 0;
+                           << "La version de votre base de données est plus récente que celle de QUOREL." << 2 << false;
+    QTest::newRow("older, upgrade refused")
+        << "3.20" << Answer::Cancel << "Votre base de données (V3.20)" << 0 << false;
 }
 
 void TestStartup::programsOwnStructureCheck()
@@ -619,6 +745,7 @@ void TestStartup::programsOwnStructureCheck()
     QFETCH(Answer, answer);
     QFETCH(QString, message);
     QFETCH(int, niveau);
+    QFETCH(bool, ailleurs);
     Run r;
     r.realStructure = true;
     if (!stored.isEmpty()) {
@@ -626,6 +753,8 @@ void TestStartup::programsOwnStructureCheck()
         qp::schema::createDatabase(r.defaultDb());
         Database db;
         db.open(r.defaultDb());
+        if (ailleurs)
+            test::removeOwnAdditions(db);
         schema::setStructureVersion(db, stored);
         db.exec("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Cross')");
         db.exec("INSERT INTO tAthlete (nocompetition, nom, nationalite) VALUES (1, 'Martin', NULL)");
@@ -648,9 +777,17 @@ void TestStartup::programsOwnStructureCheck()
     const bool patchAsked = !r.ui.messages.isEmpty() && r.ui.lastMessage().startsWith(kPatchQuestionStart);
     QCOMPARE(patchAsked, niveau == 2 && !stored.isEmpty());
     // A usable database has its licensees' search keys in step.
-    if (!stored.isEmpty())
+    if (!stored.isEmpty() && !ailleurs)
         QCOMPARE(r.db().scalar("SELECT COALESCE(nomrecherche || ' ' || prenomrecherche, '') FROM tLicencie").toString(),
                  QString(niveau == 2 ? "emile zoe" : ""));
+    // A base of this version made elsewhere opens without a word and gets
+    // the program's own additions, its version unchanged.
+    if (ailleurs) {
+        QCOMPARE(schema::compareSchema(schema::catalogue(), schema::readSchema(r.db())), QStringList());
+        QCOMPARE(schema::structureVersion(r.db()), std::optional<QString>("3.33"));
+        QCOMPARE(r.db().scalar("SELECT nomrecherche || ' ' || prenomrecherche FROM tLicencie").toString(),
+                 QString("emile zoe"));
+    }
 }
 
 void TestStartup::femaleFirstNamesFromTheMenu()

@@ -136,6 +136,36 @@ inline SchemaDef structureInitiale()
     return out;
 }
 
+// The structure of this version as the steps leave it: the catalogue
+// without the program's own additions (database/OwnAdditions.h), which come
+// in when a database is opened.
+inline SchemaDef structureDesEtapes()
+{
+    SchemaDef s = schema::catalogue();
+    s.tables.removeIf([](const TableDef &t) { return t.name == "tChronoEtat"; });
+    const auto retirer = [](TableDef &t, const QStringList &champs) {
+        for (const QString &c : champs) {
+            t.fields.removeAt(*t.fieldIndex(c));
+            t.indexes.removeIf([&c](const schema::IndexDef &i) { return i.name == c; });
+        }
+    };
+    for (TableDef &t : s.tables) {
+        if (t.name == "tChrono")
+            retirer(t, {"poste"});
+        if (t.name == "tLicencie" || t.name == "tAthlete")
+            retirer(t, {"nomrecherche", "prenomrecherche"});
+        if (t.name == "tAthlete" || t.name == "tJury") {
+            t.field("nom")->size = 20;
+            t.field("prenom")->size = 15;
+        }
+        if (t.name == "tEquipe")
+            t.field("nomequipe")->size = 30;
+    }
+    s.relations.removeIf(
+        [](const RelationDef &r) { return r.table == "tChronoEtat" || r.foreignTable == "tChronoEtat"; });
+    return s;
+}
+
 // Tables of a competition exchange file: the competition tables with the
 // categories and the clubs; no reference table of leagues, departments,
 // licensees, events, criteria, types or qualifiable athletes.

@@ -48,7 +48,7 @@ private Q_SLOTS:
     void replacesWithFemaleNamesInProperCase();
     void updateKeepsExistingRows();
     void noAnswerChangesNothing();
-    void nothingToImportKeepsTheTable();
+    void replacedByNothingWhenNoLicenseeIsAWoman();
     void failureRollsBackSilently();
     void nestsInCallersTransaction();
     void overwriteConfirmation_data();
@@ -121,17 +121,18 @@ void TestPrenomF::noAnswerChangesNothing()
     QVERIFY(ui.statusTexts.isEmpty());
 }
 
-void TestPrenomF::nothingToImportKeepsTheTable()
+void TestPrenomF::replacedByNothingWhenNoLicenseeIsAWoman()
 {
     m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
     m_db->exec("DELETE FROM tLicencie WHERE sexe = 'F'");
     ScriptedInteraction ui;
     ui.answer(Answer::Yes);
-    QVERIFY(!ImporterPrenomF(*m_db, ui, false));
-    QCOMPARE(prenoms(*m_db), QStringList{"Ancienne"});
+    QVERIFY(ImporterPrenomF(*m_db, ui, false));
+    // Replaced by the licensees' female first names: there are none.
+    QCOMPARE(prenoms(*m_db), QStringList{});
     QCOMPARE(ui.messages.size(), 2);
-    QCOMPARE(ui.messages[1].text, QString("La table des licenciés ne contient aucun prénom féminin : "
-                                          "la table des prénoms féminins n'a pas été modifiée."));
+    QCOMPARE(ui.messages[1].text, QString("Importation des données de la table des licenciés terminée.\r\n"
+                                          "La table des prénoms féminins a été importée avec succès."));
     QCOMPARE(ui.messages[1].icon, Icon::Information);
     QCOMPARE(ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(ui.pointer, Pointer::Default);

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void failureInTransactionTwoUndoesEveryStep();
     void silentFailureShowsNothing();
     void silentPatchReportsItsError();
+    void failingImportToldBeforeTheUpgrade_data();
+    void failingImportToldBeforeTheUpgrade();
     void holdsTheFileAloneWhileUpgrading();
     void fileInUseElsewhereIsNotUpgraded();
 
@@ -140,7 +142,7 @@ void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
     QCOMPARE(operation.count(kEnCours), 2); // shown again after the first-name fill
     QCOMPARE(operation.last(), QString("Prêt"));
     QCOMPARE(ui.pointer, Pointer::Default);
-    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(ctx.session.database)).isEmpty());
+    QVERIFY(schema::compareSchema(structureDesEtapes(), schema::readSchema(ctx.session.database)).isEmpty());
     QCOMPARE(ctx.session.database.scalar("SELECT count(*) FROM tPrenomF").toInt(), 2);
 }
 
@@ -182,7 +184,7 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     QVERIFY(upgrade::ControlerVersionBdd(ctx.session, ctx.ui(), services));
     QCOMPARE(etapes.first(), QString("3.3"));
     QCOMPARE(ctx.session.niveauMenu, 2);
-    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(db)).isEmpty());
+    QVERIFY(schema::compareSchema(structureDesEtapes(), schema::readSchema(db)).isEmpty());
 }
 
 void TestUpgradeDriver::failureInTransactionTwoUndoesEveryStep_data()
@@ -265,6 +267,43 @@ void TestUpgradeDriver::silentPatchReportsItsError()
     QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.2"));
 }
 
+void TestUpgradeDriver::failingImportToldBeforeTheUpgrade_data()
+{
+    QTest::addColumn<bool>("interactif");
+    QTest::newRow("working database") << true;
+    QTest::newRow("competition file") << false;
+}
+
+// A reference import that fails inside a step reports its error through the
+// central handler first; the upgrade's report follows (the driver's at start,
+// the silent patch's for a competition file).
+void TestUpgradeDriver::failingImportToldBeforeTheUpgrade()
+{
+    QFETCH(bool, interactif);
+    Database db;
+    db.open(m_chemin);
+    FakePackage paquet(db);
+    paquet.echecs = {{2, 3022}};
+    UpgradeServices services;
+    services.package = &paquet;
+    ScriptedInteraction ui;
+    ui.answer(Answer::No);  // no first names
+    ui.answer(Answer::Yes); // 3.11
+    if (interactif)
+        QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true)->number(), qint32(3022));
+    else
+        QVERIFY(!upgrade::PatcherBdd(db, ui, services));
+    const QString importation = QStringLiteral("L'erreur suivante s'est déclenchée:\r\n\r\nImport en erreur\r\n No : "
+                                               "3022\r\n Source : ImporterFichierReferentiel\r\n");
+    const QStringList dits = ui.messageTexts();
+    QCOMPARE(dits.size(), 4);
+    QCOMPARE(dits[2], importation);
+    QCOMPARE(dits[3], interactif ? importation + kImpossible : importation);
+    QCOMPARE(ui.messages[2].icon, Icon::Exclamation);
+    QVERIFY(db.isOpen());
+    QCOMPARE(db.transactionDepth(), 0);
+}
+
 void TestUpgradeDriver::holdsTheFileAloneWhileUpgrading()
 {
     Database db;
@@ -296,8 +335,13 @@ void TestUpgradeDriver::fileInUseElsewhereIsNotUpgraded()
     AutrePoste autre(m_chemin);
     QVERIFY(autre.garderLecture());
     QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true)->number(), kDatabaseBusyNumber);
-    // A busy file is told in French, without the engine's English text.
-    QCOMPARE(ui.lastMessage(), kMessageBaseOccupee + "\r\n" + kImpossible);
+    // The engine's error in the central handler's composed form, then the
+    // upgrade's own line, then the engine's text.
+    const QString dit = ui.lastMessage();
+    QVERIFY2(dit.startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"), qPrintable(dit));
+    QVERIFY2(dit.contains("\r\n No : 3260\r\n Source : "), qPrintable(dit));
+    QVERIFY2(dit.contains("\r\n" + kImpossible + "\r\n"), qPrintable(dit));
+    QVERIFY2(dit.endsWith("\r\nErreur base de données."), qPrintable(dit));
     autre.lacher();
     QVERIFY(db.isOpen());
     QVERIFY(!schema::structureVersion(db));

@@ -2,6 +2,7 @@
 
 #include "database/Catalogue.h"
 #include "database/NewDatabase.h"
+#include "database/OwnAdditions.h"
 #include "database/Properties.h"
 #include "database/SchemaReader.h"
 #include "database/upgrade/UpgradeDriver.h"
@@ -20,9 +21,9 @@ using qp::test::ScriptedInteraction;
 namespace
 {
 
-QStringList ecarts(Database &db)
+QStringList ecarts(Database &db, const SchemaDef &attendue = schema::catalogue())
 {
-    const QStringList diffs = schema::compareSchema(schema::catalogue(), schema::readSchema(db));
+    const QStringList diffs = schema::compareSchema(attendue, schema::readSchema(db));
     if (!diffs.isEmpty())
         qWarning().noquote() << diffs.join('\n');
     return diffs;
@@ -70,8 +71,13 @@ void TestUpgradeStructure::oldestDatabaseReachesTheCatalogue()
     services.etapeLancee = [&](const QString &v) { etapes << v; };
     QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
 
+    // The steps give this version's structure; opening the database then
+    // brings in the program's own additions, the version unchanged.
+    QVERIFY(ecarts(db, structureDesEtapes()).isEmpty());
+    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
+    schema::ensureOwnAdditions(db);
     QVERIFY(ecarts(db).isEmpty());
-    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.34"));
+    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
     // The licensees got their search keys.
     QCOMPARE(db.scalar("SELECT group_concat(nomrecherche || ' ' || prenomrecherche, ',') FROM "
                        "(SELECT * FROM tLicencie ORDER BY nolicence)")
@@ -79,7 +85,7 @@ void TestUpgradeStructure::oldestDatabaseReachesTheCatalogue()
              QString("martin paul,durand marie,dubois marie,leroy anne-laure"));
     QCOMPARE(etapes, qp::upgrade::versionsEtapes());
     QCOMPARE(etapes.first(), QString("2.2"));
-    QCOMPARE(etapes.last(), QString("3.34"));
+    QCOMPARE(etapes.last(), QString("3.33"));
     // Official events, licence types and authorisations at 3.20 and 3.30,
     // levels at 3.21, 3.23 and 3.30.
     QCOMPARE(paquet.imports, (QList<int>{0, 2, 3, 4, 4, 0, 2, 3, 4}));
@@ -97,7 +103,7 @@ void TestUpgradeStructure::everyVersionReachesTheCatalogue_data()
     QTest::addColumn<QStringList>("attendues");
     // A database marked "2.2" still receives step 2.2 (the comparison is equal).
     QTest::newRow("2.2") << "2.2" << (QStringList{"2.2"} + etapesApres("2.2"));
-    for (const char *v : {"3.2", "3.7", "3.9", "3.11", "3.16", "3.19", "3.25", "3.32", "3.33", "3.34"})
+    for (const char *v : {"3.2", "3.7", "3.9", "3.11", "3.16", "3.19", "3.25", "3.32", "3.33"})
         QTest::newRow(v) << QString(v) << etapesApres(QString(v));
 }
 
@@ -122,15 +128,17 @@ void TestUpgradeStructure::everyVersionReachesTheCatalogue()
 
     QStringList etapes;
     services.etapeLancee = [&](const QString &v) { etapes << v; };
-    if (depuis == "3.34") {
+    if (depuis == "3.33") {
         // Nothing to do: the check finds the versions equal.
         QCOMPARE(upgrade::VerifierVersionBdd(db, ui), upgrade::IssueVersion::Egale);
     } else {
         QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
     }
     QCOMPARE(etapes, attendues);
+    QVERIFY(ecarts(db, structureDesEtapes()).isEmpty());
+    schema::ensureOwnAdditions(db);
     QVERIFY(ecarts(db).isEmpty());
-    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.34"));
+    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
 }
 
 void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
@@ -153,7 +161,7 @@ void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
     QVERIFY(upgrade::PatcherBdd(copie, ui, services));
     QVERIFY(ui.messages.isEmpty()); // no team-ranking criteria, no licensees: nothing asked
     QVERIFY(ui.statusTexts.isEmpty());
-    QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.34"));
+    QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.33"));
 
     // The file's own tables have the final structure; the tables that a step
     // creates only with a reference table are absent.
@@ -173,10 +181,11 @@ void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
     const QStringList numerosLicence = {"tAthlete.nolicence: is nolicence Long, expected nolicence Text(10) no-z",
                                         "tJury.nolicence: is nolicence Long, expected nolicence Text(10) no-z",
                                         "tDEO.nolicence: is NOLICENCE Long, expected nolicence Text(10) no-z"};
+    const SchemaDef desEtapes = structureDesEtapes();
     QStringList diffs;
     for (const QString &t : attendues) {
         QVERIFY2(lu.table(t), qPrintable(t));
-        diffs << schema::compareTable(schema::table(t), *lu.table(t));
+        diffs << schema::compareTable(*desEtapes.table(t), *lu.table(t));
     }
     if (diffs != numerosLicence)
         qWarning().noquote() << diffs.join(QLatin1Char(10));

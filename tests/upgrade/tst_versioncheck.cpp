@@ -31,7 +31,7 @@ const QString kPlusRecente =
 QString questionMiseAJour(const QString &stockee)
 {
     return QStringLiteral("Votre base de données (V") + stockee + QStringLiteral(") n'est pas au format attendu .\r") +
-           QStringLiteral("QUOREL doit mettre votre base de données à jour pour continuer (V3.34).\r") +
+           QStringLiteral("QUOREL doit mettre votre base de données à jour pour continuer (V3.33).\r") +
            QStringLiteral("Cliquer sur Ok pour effectuer la mise à jour.\r") +
            QStringLiteral("Cliquer sur Annuler pour ne pas effectuer la mise à jour.");
 }
@@ -144,7 +144,10 @@ void TestVersionCheck::checkOfWorkingDatabase_data()
     QTest::addColumn<Issue>("attendu"); // nothing: an error shown
     QTest::addColumn<QString>("texte"); // empty: no box
     QTest::addColumn<Icon>("icone");
-    QTest::newRow("equal") << "3.34" << Answer::Ok << Issue(IssueVersion::Egale) << QString() << Icon::None;
+    QTest::newRow("equal") << "3.33" << Answer::Ok << Issue(IssueVersion::Egale) << QString() << Icon::None;
+    // 3.33 is this program's version: a base stamped 3.34 is a newer one.
+    QTest::newRow("3.34") << "3.34" << Answer::Ok << Issue(IssueVersion::PlusRecente) << kPlusRecente
+                          << Icon::Exclamation;
     QTest::newRow("3.35") << "3.35" << Answer::Ok << Issue(IssueVersion::PlusRecente) << kPlusRecente
                           << Icon::Exclamation;
     QTest::newRow("4.0") << "4.0" << Answer::Ok << Issue(IssueVersion::PlusRecente) << kPlusRecente
@@ -191,7 +194,7 @@ void TestVersionCheck::startUpCheckSetsTheMenuLevel_data()
     QTest::addColumn<bool>("resultat");
     QTest::addColumn<int>("niveau");
     QTest::addColumn<int>("boites");
-    QTest::newRow("equal: usable, silent") << "3.34" << Answer::Ok << true << 2 << 0;
+    QTest::newRow("equal: usable, silent") << "3.33" << Answer::Ok << true << 2 << 0;
     QTest::newRow("newer: usable after the warning") << "3.35" << Answer::Ok << true << 2 << 1;
     QTest::newRow("older, Cancel: no database") << "3.32" << Answer::Cancel << false << 0 << 1;
     QTest::newRow("malformed: no database") << "3" << Answer::Ok << false << 0 << 1;
@@ -232,14 +235,16 @@ void TestVersionCheck::checkOfImportFile_data()
     const QString fin = QStringLiteral("\r\nVoulez-vous continuer ?");
     const QString anterieure =
         QStringLiteral("Le fichier d'importation a une version antérieure (V3.2) à celle de la base "
-                       "de travail (V3.34)\r\nLa structure de votre fichier d'importation va être "
+                       "de travail (V3.33)\r\nLa structure de votre fichier d'importation va être "
                        "modifiée.") +
         fin;
     const QString posterieure =
         QStringLiteral("Le fichier d'importation a une version postérieure (V3.40) à celle de la "
-                       "base de travail (V3.34)\r\nL'importation peut échouer.") +
+                       "base de travail (V3.33)\r\nL'importation peut échouer.") +
         fin;
-    QTest::newRow("equal") << "3.34" << Answer::Yes << Issue(IssueVersion::Egale) << QString();
+    QTest::newRow("equal") << "3.33" << Answer::Yes << Issue(IssueVersion::Egale) << QString();
+    QTest::newRow("one version newer") << "3.34" << Answer::Yes << Issue(IssueVersion::PlusRecente)
+                                       << QString(posterieure).replace("V3.40", "V3.34");
     QTest::newRow("older, Yes") << "3.2" << Answer::Yes << Issue(IssueVersion::MiseAJour) << anterieure;
     QTest::newRow("older, No") << "3.2" << Answer::No << Issue(IssueVersion::Refus) << anterieure;
     QTest::newRow("newer, Yes") << "3.40" << Answer::Yes << Issue(IssueVersion::PlusRecente) << posterieure;

@@ -549,7 +549,7 @@ void TestRecords::performanceExportFromThePopups()
     r.ui.answer(Answer::No);
     r.choose("mnuTvwCompetition_sm16(4)");
     QCOMPARE(r.ui.messages.size(), 1);
-    QVERIFY2(r.ui.lastMessage().contains("podium individuel a été détecté sur les courses et aucun validé. La liste"),
+    QVERIFY2(r.ui.lastMessage().contains("podium individuel a été détecté sur les courses et aucun validé.La liste"),
              qPrintable(r.ui.lastMessage()));
     QVERIFY(r.ui.lastMessage().endsWith("Voulez-vous continuer ?"));
     QVERIFY(r.ui.fileRequests.isEmpty());
@@ -871,6 +871,12 @@ void TestRecords::referenceRecordAddedAndDeleted()
     QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
     f->famille(0)->setCurrentIndex(2); // Fond: its first event, the 10 km
     QCOMPARE(f->epreuve()->currentText(), QString("10 km route"));
+    QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
+    // A family without events leaves the event box as it was.
+    f->famille(0)->setCurrentIndex(5); // Marche
+    QCOMPARE(f->epreuve()->currentText(), QString("10 km route"));
+    QCOMPARE(f->epreuve()->currentData().toString(), QString("261"));
+    QCOMPARE(f->epreuve()->count(), 2);
     QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
     f->chrono(1)->click(); // manuel: a mask that does not end in x stays
     QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));

@@ -17,16 +17,6 @@ namespace qp::maintenance
 namespace
 {
 
-// Rows tied to a competition through their key fields only, without a
-// cascading relation: lap details (by result), qualification criteria (by
-// race or event) and jury members (by competition). Every competition goes,
-// so every such row goes with them.
-const QStringList kLignesSansCascade = {
-    QStringLiteral("tResultatDetailIndCrDuree"),
-    QStringLiteral("tQualifCourse"),
-    QStringLiteral("tJury"),
-};
-
 void vider(Database &db, const QString &table)
 {
     db.exec(QStringLiteral("DELETE FROM ") + schema::nomSql(schema::table(table)));
@@ -34,10 +24,9 @@ void vider(Database &db, const QString &table)
 
 void reinitialiser(Database &db)
 {
+    // The cascading relations take with each competition the rows that hang
+    // on it; the reference tables stay.
     Transaction t(db);
-    for (const QString &table : kLignesSansCascade)
-        if (db.tableExists(table))
-            vider(db, table);
     vider(db, QStringLiteral("tCompetition"));
     // The qualifiable athletes belong to the season: they go too. A base
     // without their table is of an older structure, and is not reset.

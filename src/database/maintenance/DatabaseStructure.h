@@ -23,7 +23,7 @@ public:
 
     // Creates a new database file of the program's structure at the path.
     virtual void createDatabase(const QString &path) = 0;
-    // The structure version stored in the database ("3.34").
+    // The structure version stored in the database ("3.33").
     virtual QString versionStructure(Database &db) = 0;
     // Checks the session's working database (and upgrades it when the user
     // agrees) and sets the session's menu level: 2 usable, 0 not. True when

@@ -25,15 +25,12 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
 
     AfficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
     ui.setPointer(Pointer::Busy);
-    bool rien = false;
     try {
         Transaction t(working);
         const QList<QVariantMap> licencies =
             working.rows(QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE "
                                         "AND TRIM(COALESCE(Prenom, '')) <> '' ORDER BY Prenom"));
-        // Without a single name to bring, replacing would only empty the table.
-        rien = licencies.isEmpty();
-        if (!blnMaj && !rien)
+        if (!blnMaj)
             working.exec(QStringLiteral("DELETE FROM tPrenomF"));
         ui.showProgress(static_cast<int>(licencies.size()));
         // Names already added in this run, compared as the table compares them
@@ -48,7 +45,9 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
             if (prenom.isNull())
                 continue;
             const QString nom = names::cased(prenom.toString().trimmed());
-            // A blank name cannot be a key, a longer one does not fit the field.
+            // A blank name cannot be a key, a longer one does not fit the
+            // field, a name met twice is one row: any of them would make the
+            // whole fill fail, silently, and the table would never be filled.
             if (nom.isEmpty() || nom.size() > longueurPrenom || vus.contains(nom.toLower()))
                 continue;
             vus.insert(nom.toLower());
@@ -68,12 +67,6 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
     ui.hideProgress();
     AfficheMessageStatut(ui, pret(), false);
     ui.setPointer(Pointer::Default);
-    if (rien) {
-        ui.message(QStringLiteral("La table des licenciés ne contient aucun prénom féminin : "
-                                  "la table des prénoms féminins n'a pas été modifiée."),
-                   Buttons::Ok, Icon::Information);
-        return false;
-    }
     ui.message(QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
                               "La table des prénoms féminins a été importée avec succès."),
                Buttons::Ok, Icon::Information);

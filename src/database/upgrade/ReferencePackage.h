@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
 #include <optional>
 
@@ -50,9 +52,18 @@ public:
     // transaction of its own (nested in any open one) and deletes the file,
     // talking through `ui` (the upgrade's, which holds back what is told
     // until its write has ended). A failure is thrown as qp::Error; the
-    // upgrade reports it.
+    // upgrade reports it for the import, before its own report.
     virtual ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel fichier, const QString &path,
                                                                  Interaction &ui) = 0;
+};
+
+// The failure of a reference import inside an upgrade step: the import's
+// own report is shown first (through the central handler, once the file is
+// free again), then the upgrade's.
+class ErreurImportReferentiel : public Error
+{
+public:
+    explicit ErreurImportReferentiel(const Error &e) : Error(e) {}
 };
 
 // No package available: every extraction fails, so a step that needs the

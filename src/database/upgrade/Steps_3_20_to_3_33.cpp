@@ -1,14 +1,12 @@
-// Upgrade steps 3.20 to 3.34: the performance-level grid and the official
+// Upgrade steps 3.20 to 3.33: the performance-level grid and the official
 // reference files, new competition, race, athlete, club and result fields,
 // complete field orders, competition types, categories, league and
-// department rows, the file-version table, the Ekiden "official" flag and the
-// chronometer of each workstation.
+// department rows, the file-version table and the Ekiden "official" flag.
 
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
-#include "database/SearchKeys.h"
 #include "database/upgrade/ClubLabels.h"
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
@@ -29,7 +27,14 @@ void importerReferentiel(UpgradeContext &ctx, FichierReferentiel fichier)
     const std::optional<QString> chemin = ctx.package.ExtraireReferentielOfficiel(fichier);
     if (!chemin || chemin->isEmpty())
         throw messageError(10723, QStringLiteral("MiseAJourStructureBdd"));
-    const ResultatImportReferentiel r = ctx.package.ImporterFichierReferentiel(fichier, *chemin, ctx.ui);
+    ResultatImportReferentiel r;
+    try {
+        r = ctx.package.ImporterFichierReferentiel(fichier, *chemin, ctx.ui);
+    } catch (const ErreurImportReferentiel &) {
+        throw;
+    } catch (const Error &e) {
+        throw ErreurImportReferentiel(e);
+    }
     if (r.issue == IssueImportReferentiel::Refuse)
         throw messageError(894, QStringLiteral("MiseAJourStructureBdd"));
 }
@@ -324,44 +329,6 @@ void MajStructure_3_32(Database &db)
 
 // --- Step 3.33 ----------------------------------------------------------------
 
-namespace
-{
-
-// A team made from a club takes the club's name, an athlete and a jury member
-// made from a licensee take the licensee's names: the fields are as wide.
-void elargirNoms(Database &db)
-{
-    if (schema::tableExists(db, QStringLiteral("tEquipe")))
-        modifierChamp(db, QStringLiteral("tEquipe"), QStringLiteral("nomequipe"), {FieldType::Text, 100, true});
-    for (const QString &table : {QStringLiteral("tAthlete"), QStringLiteral("tJury")}) {
-        if (!schema::tableExists(db, table))
-            continue;
-        modifierChamp(db, table, QStringLiteral("nom"), {FieldType::Text, 50, true});
-        modifierChamp(db, table, QStringLiteral("prenom"), {FieldType::Text, 50, true});
-    }
-}
-
-// The licensees' and athletes' names without accents and case, indexed, for
-// the prefix lookups (database/SearchKeys.h).
-void ajouterClesRecherche(Database &db)
-{
-    for (const QString &table : {QStringLiteral("tLicencie"), QStringLiteral("tAthlete")}) {
-        if (!schema::tableExists(db, table))
-            continue;
-        ajouterFin(db, table, texte(QStringLiteral("NOMRECHERCHE"), 100, true));
-        ajouterFin(db, table, texte(QStringLiteral("PRENOMRECHERCHE"), 100, true));
-        const TableDef &catalogue = schema::table(table);
-        for (const char *index : {"nomrecherche", "prenomrecherche"})
-            schema::createIndex(db, table, *catalogue.index(QString::fromLatin1(index)));
-    }
-    if (schema::tableExists(db, QStringLiteral("tLicencie")))
-        schema::refreshLicenseeSearchKeys(db);
-    if (schema::tableExists(db, QStringLiteral("tAthlete")))
-        schema::refreshAthleteSearchKeys(db);
-}
-
-} // namespace
-
 void MajStructure_3_33(Database &db)
 {
     modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"),
@@ -385,30 +352,6 @@ void MajStructure_3_33(Database &db)
             "WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
             "WHERE EXISTS (SELECT 1 FROM TLIGUE WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
     ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("PRENOMFEMININ")));
-    elargirNoms(db);
-    ajouterClesRecherche(db);
-}
-
-} // namespace qp::upgrade
-
-namespace qp::upgrade
-{
-
-// --- Step 3.34 ----------------------------------------------------------------
-
-// The chronometer's records carry the workstation that took them, and each
-// workstation keeps its clock in the file, so that several chronometers
-// share one database and a restart mid-race resumes the clock.
-void MajStructure_3_34(Database &db)
-{
-    // A competition exchange file holds no chronometer.
-    if (!schema::tableExists(db, QStringLiteral("tChrono")))
-        return;
-    const TableDef &chrono = schema::table(QStringLiteral("tChrono"));
-    ajouterFin(db, QStringLiteral("tChrono"), *chrono.field(QStringLiteral("poste")));
-    schema::createIndex(db, QStringLiteral("tChrono"), *chrono.index(QStringLiteral("poste")));
-    if (!schema::tableExists(db, QStringLiteral("tChronoEtat")))
-        schema::createTable(db, schema::table(QStringLiteral("tChronoEtat")));
 }
 
 } // namespace qp::upgrade

@@ -168,17 +168,22 @@ std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const 
     } catch (const Error &e) {
         // What the undone steps told no longer holds.
         differe.forgetTold();
-        if (interactif) {
-            ui.setPointer(Pointer::Default);
-            AfficheMessageStatut(ui, pret(), false);
-            TraiteErreur(ui, e, {.contexte = GetLibErreur(customError(1114))});
-        }
+        // The file is given back before anything is shown.
         try {
             if (!chemin.isEmpty())
                 rouvrirPartage(db, chemin);
         } catch (const Error &) {
             // The file cannot be reopened: the database stays closed, unusable.
         }
+        if (interactif) {
+            ui.setPointer(Pointer::Default);
+            AfficheMessageStatut(ui, pret(), false);
+        }
+        // A reference import that failed tells its error first, in either mode.
+        if (dynamic_cast<const ErreurImportReferentiel *>(&e))
+            TraiteErreur(ui, e);
+        if (interactif)
+            TraiteErreur(ui, e, {.contexte = GetLibErreur(customError(1114))});
         return e;
     }
 }

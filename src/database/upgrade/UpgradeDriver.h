@@ -14,7 +14,7 @@ namespace qp::upgrade
 
 // Brings `db` to the program's structure version. Reopens the file
 // exclusively, runs steps 2.2 and 3.2 in transaction 1 (marking "2.2" and
-// "3.2"), steps 3.3 to 3.34 that are newer than the stored version in
+// "3.2"), steps 3.3 to 3.33 that are newer than the stored version in
 // transaction 2, and stores the program's version with it; then reopens the
 // file shared (also after a failure). Interactive: hourglass pointer, status
 // texts, success message, and a failure reported through the central handler

@@ -231,7 +231,6 @@ const QList<Etape> &etapes2()
         {QStringLiteral("3.31"), simple<MajStructure_3_31>},
         {QStringLiteral("3.32"), simple<MajStructure_3_32>},
         {QStringLiteral("3.33"), simple<MajStructure_3_33>},
-        {QStringLiteral("3.34"), simple<MajStructure_3_34>},
     };
     return liste;
 }

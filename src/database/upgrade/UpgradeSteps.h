@@ -79,6 +79,5 @@ void MajStructure_3_30(UpgradeContext &ctx);
 void MajStructure_3_31(Database &db);
 void MajStructure_3_32(Database &db);
 void MajStructure_3_33(Database &db);
-void MajStructure_3_34(Database &db);
 
 } // namespace qp::upgrade

@@ -7,7 +7,7 @@ namespace qp::upgrade
 
 // The structure version of this program: its major and minor version numbers
 // (the revision takes no part). It is also the last upgrade step.
-inline const QString kVersionProgramme = QStringLiteral("3.34");
+inline const QString kVersionProgramme = QStringLiteral("3.33");
 
 namespace version
 {
