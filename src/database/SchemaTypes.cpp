@@ -72,6 +72,27 @@ bool isTextType(FieldType type)
     return type == FieldType::Text || type == FieldType::Memo;
 }
 
+int FieldDef::engineSize() const
+{
+    switch (type) {
+    case FieldType::Boolean:
+    case FieldType::Byte:
+        return 1;
+    case FieldType::Integer:
+        return 2;
+    case FieldType::Long:
+        return 4;
+    case FieldType::Double:
+    case FieldType::Date:
+        return 8;
+    case FieldType::Text:
+        return size;
+    case FieldType::Memo:
+        return 0;
+    }
+    return 0;
+}
+
 FieldDef FieldDef::text(const QString &name, int size, bool allowZeroLength)
 {
     FieldDef f;

@@ -48,6 +48,10 @@ struct FieldDef {
     bool isText() const { return isTextType(type); }
     // Size to check a typed value against: the Text size, 0 (no limit) otherwise.
     int maxLength() const { return type == FieldType::Text ? size : 0; }
+    // The size the engine's object model gives the field: the characters of
+    // a Text, the bytes a number or date is stored on (a Long 4, a Date 8),
+    // 0 for a Memo.
+    int engineSize() const;
 
     static FieldDef text(const QString &name, int size, bool allowZeroLength = true);
     static FieldDef memo(const QString &name, bool allowZeroLength = true);

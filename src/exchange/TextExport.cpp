@@ -6,6 +6,7 @@
 #include "exchange/ExchangeText.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlRecord>
 
 namespace qp::exchange
@@ -80,7 +81,8 @@ const QString kRequeteIndividuelle = QStringLiteral(
     "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
     "e.cotisationpaye AS cotisationpaye, e.certifmedicalfourni AS certifmedicalfourni, e.hc AS hc, "
     "e.invite AS invite, e.perfengagementn AS perfengagementn, a.pratiquant AS pratiquant, "
-    "a.typelicence AS typelicence, r.niveaures AS niveaures, r.tpsofficiel AS tpsofficiel, r.tpsreel AS tpsreel "
+    "a.typelicence AS typelicence, r.niveaures AS niveaures, r.tpsofficiel AS tpsofficiel, r.tpsreel AS tpsreel, "
+    "p.noepreuvecompetition AS noepreuveligne "
     "FROM tEngagement_Individuel e "
     "INNER JOIN tEpreuveCompetitionInd p ON p.noepreuvecompetition = e.noepreuvecompetition "
     "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
@@ -157,11 +159,62 @@ std::optional<OrderedMap<QString>> ExportIndividuel::colonnes()
 namespace
 {
 
+// How the rows move the progress bar. A competition shares the bar among
+// its events in their order (each a span of 100 divided by their number,
+// halves to even, from the span of those before it); an event or a race has
+// it whole. Within its span an event moves the bar at each of its rows.
+class Progression
+{
+public:
+    Progression(Database &db, const PorteeExport &portee, const QString &tableEpreuves, const QString &requete,
+                const QVariantList &parametres)
+    {
+        if (!portee.noEpreuve && !portee.noCourse) {
+            const QList<QVariantMap> epreuves =
+                db.rows(QStringLiteral("SELECT noepreuvecompetition FROM %1 WHERE nocompetition = ? "
+                                       "ORDER BY nomepreuve%2, noepreuvecompetition")
+                            .arg(tableEpreuves, names::kCollate),
+                        {portee.noCompetition});
+            const int part = epreuves.isEmpty() ? 100 : int(roundHalfEven(100.0 / double(epreuves.size())));
+            for (qsizetype i = 0; i < epreuves.size(); ++i)
+                m_debuts.insert(epreuves[i].value(QStringLiteral("noepreuvecompetition")).toInt(),
+                                {int(i) * part, part});
+        }
+        for (const QVariantMap &r :
+             db.rows(QStringLiteral("SELECT noepreuveligne, COUNT(*) AS n FROM (%1) GROUP BY noepreuveligne "
+                                    "ORDER BY noepreuveligne")
+                         .arg(requete),
+                     parametres))
+            m_lignes.insert(r.value(QStringLiteral("noepreuveligne")).toInt(),
+                            r.value(QStringLiteral("n")).toLongLong());
+    }
+
+    // The bar at the row of `epreuve` about to be written.
+    void avancer(Interaction &ui, qint32 epreuve)
+    {
+        if (epreuve != m_epreuve) {
+            m_epreuve = epreuve;
+            m_position = 0;
+        }
+        const auto [debut, part] = m_debuts.value(epreuve, {0, 100});
+        const qint64 n = m_lignes.value(epreuve, 0);
+        const double pas = n > 0 ? double(part) / double(n) : 0.0;
+        ui.setProgress(debut + int(roundHalfEven(double(m_position) * pas)));
+        ++m_position;
+    }
+
+private:
+    QHash<qint32, std::pair<int, int>> m_debuts; // event: start and span
+    QHash<qint32, qint64> m_lignes;              // event: its rows
+    qint32 m_epreuve = -1;
+    qint64 m_position = 0;
+};
+
 // The rows of an export query, one line each, valued by column name; a
 // column the query lacks, a result column outside a results export and the
 // bib when not asked are empty.
 qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
-                     const OptionsLignes &options, Interaction &ui, bool typeSelonQualif)
+                     const OptionsLignes &options, Interaction &ui, bool typeSelonQualif, Progression &progression)
 {
     const QSqlRecord record = query.record();
     QList<int> positions;
@@ -171,7 +224,11 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
     }
     qint64 rows = 0;
     const QStringList fields = colonnes.keys();
+    const int epreuve = record.indexOf(QStringLiteral("noepreuveligne"));
     while (query.next()) {
+        // Moving the bar lets window events through.
+        progression.avancer(ui, query.value(epreuve).toInt());
+        ui.processEvents();
         QStringList values;
         values.reserve(fields.size());
         for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -191,41 +248,41 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
                 values << valeurExport(value, kColonnesOuiNon.contains(field));
         }
         writer.writeRecord(values);
-        if (++rows % 256 == 0)
-            ui.processEvents();
+        ++rows;
     }
     return rows;
 }
 
 // One row per relay member of the Ekiden events' team entries, with the
 // team's category, sex, place and cumulated time and the leg's own time.
-const QString kRequeteEkiden =
-    QStringLiteral(
-        "SELECT cr.dossard AS dossard, a.nolicence AS nolicence, a.nom AS nom, a.prenom AS prenom, "
-        "a.nationalite AS nationalite, a.noclub AS noclub, q.noclub AS noclubequipe, q.nomequipe AS nomequipe, "
-        "q.indiceequipe AS indiceequipe, 'E' AS typeengagement, q.nodept AS nodeptequipe, q.noligue AS ligueequipe, "
-        "q.typeparticipant AS typeparticipant, ee.commentaire AS commentaire, a.anneenaissance AS anneenaissance, "
-        "a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, a.noligue AS noligue, "
-        "p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
-        "c.distancecourse AS distancecourse, c.duree AS duree, "
-        "r.place AS place, r.performancen AS performancen, ee.qualif AS qualif, o.lieucompetition AS lieucompetition, "
-        "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
-        "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
-        "cr.ordreathlete AS ordreathlete, q.categorie AS categorieekiden, q.sexe AS sexeekiden, "
-        "ee.place AS placeekiden, ee.performancecumuln AS performancecumuln, r.performanceindn AS performanceindn, "
-        "a.pratiquant AS pratiquant, a.typelicence AS typelicence, r.niveaures AS niveaures "
-        "FROM tCompositionRelais cr "
-        "INNER JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement "
-        "INNER JOIN tEpreuveCompetitionEk p ON p.noepreuvecompetition = ee.noepreuvecompetition "
-        "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
-        "LEFT JOIN tEquipe q ON q.noequipe = ee.noequipe "
-        "LEFT JOIN tAthlete a ON a.noathlete = cr.noathlete "
-        "LEFT JOIN tResultat r ON r.nocompositionrelais = cr.nocompositionrelais "
-        "LEFT JOIN tCourse c ON c.nocourse = r.nocourse "
-        "WHERE p.nocompetition = ? AND (? IS NULL OR p.noepreuvecompetition = ?) AND (? IS NULL OR r.nocourse = ?) "
-        "AND (? = 0 OR COALESCE(ee.qualif, '') <> '') "
-        "ORDER BY p.nomepreuve") +
-    names::kCollate + QStringLiteral(", ee.noepreuvecompetition, ee.noequipe, cr.ordreathlete, cr.nocompositionrelais");
+const QString kRequeteEkiden = QStringLiteral(
+    "SELECT cr.dossard AS dossard, a.nolicence AS nolicence, a.nom AS nom, a.prenom AS prenom, "
+    "a.nationalite AS nationalite, a.noclub AS noclub, q.noclub AS noclubequipe, q.nomequipe AS nomequipe, "
+    "q.indiceequipe AS indiceequipe, 'E' AS typeengagement, q.nodept AS nodeptequipe, q.noligue AS ligueequipe, "
+    "q.typeparticipant AS typeparticipant, ee.commentaire AS commentaire, a.anneenaissance AS anneenaissance, "
+    "a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, a.noligue AS noligue, "
+    "p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
+    "c.distancecourse AS distancecourse, c.duree AS duree, "
+    "r.place AS place, r.performancen AS performancen, ee.qualif AS qualif, o.lieucompetition AS lieucompetition, "
+    "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
+    "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
+    "cr.ordreathlete AS ordreathlete, q.categorie AS categorieekiden, q.sexe AS sexeekiden, "
+    "ee.place AS placeekiden, ee.performancecumuln AS performancecumuln, r.performanceindn AS performanceindn, "
+    "a.pratiquant AS pratiquant, a.typelicence AS typelicence, r.niveaures AS niveaures, "
+    "ee.noepreuvecompetition AS noepreuveligne "
+    "FROM tCompositionRelais cr "
+    "INNER JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement "
+    "INNER JOIN tEpreuveCompetitionEk p ON p.noepreuvecompetition = ee.noepreuvecompetition "
+    "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
+    "LEFT JOIN tEquipe q ON q.noequipe = ee.noequipe "
+    "LEFT JOIN tAthlete a ON a.noathlete = cr.noathlete "
+    "LEFT JOIN tResultat r ON r.nocompositionrelais = cr.nocompositionrelais "
+    "LEFT JOIN tCourse c ON c.nocourse = r.nocourse "
+    "WHERE p.nocompetition = ? AND (? IS NULL OR p.noepreuvecompetition = ?) AND (? IS NULL OR r.nocourse = ?) "
+    "AND (? = 0 OR COALESCE(ee.qualif, '') <> '') ");
+const QString kOrdreEkiden =
+    QStringLiteral("ORDER BY p.nomepreuve") + names::kCollate +
+    QStringLiteral(", ee.noepreuvecompetition, ee.noequipe, cr.ordreathlete, cr.nocompositionrelais");
 
 const QStringList kColonnesEkiden = {QStringLiteral("ordreathlete"),      QStringLiteral("categorieekiden"),
                                      QStringLiteral("sexeekiden"),        QStringLiteral("placeekiden"),
@@ -236,8 +293,10 @@ const QStringList kColonnesEkiden = {QStringLiteral("ordreathlete"),      QStrin
 qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
                                       const OptionsLignes &options, Interaction &ui)
 {
-    QSqlQuery query = m_db.query(kRequeteIndividuelle + ordre(options.tri), parametresPortee(m_portee, options));
-    return ecrireRequete(query, writer, colonnes, options, ui, true);
+    const QVariantList parametres = parametresPortee(m_portee, options);
+    Progression progression(m_db, m_portee, QStringLiteral("tEpreuveCompetitionInd"), kRequeteIndividuelle, parametres);
+    QSqlQuery query = m_db.query(kRequeteIndividuelle + ordre(options.tri), parametres);
+    return ecrireRequete(query, writer, colonnes, options, ui, true, progression);
 }
 
 std::optional<OrderedMap<QString>> ExportEkiden::colonnes()
@@ -259,8 +318,10 @@ std::optional<OrderedMap<QString>> ExportEkiden::colonnes()
 qint64 ExportEkiden::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
                                   const OptionsLignes &options, Interaction &ui)
 {
-    QSqlQuery query = m_db.query(kRequeteEkiden, parametresPortee(m_portee, options));
-    return ecrireRequete(query, writer, colonnes, options, ui, false);
+    const QVariantList parametres = parametresPortee(m_portee, options);
+    Progression progression(m_db, m_portee, QStringLiteral("tEpreuveCompetitionEk"), kRequeteEkiden, parametres);
+    QSqlQuery query = m_db.query(kRequeteEkiden + kOrdreEkiden, parametres);
+    return ecrireRequete(query, writer, colonnes, options, ui, false, progression);
 }
 
 QString texteFinExport(TypeExportation type)

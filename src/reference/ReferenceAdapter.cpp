@@ -214,16 +214,11 @@ QList<Finding> RecalculerCategories(Database &db, OptionsCategorieCalcul options
 
 void AfficherNaissancesIllisibles(Interaction &ui, const QList<Finding> &illisibles)
 {
-    if (illisibles.isEmpty())
-        return;
-    QStringList lignes;
-    for (const Finding &f : illisibles)
-        lignes << f.context;
-    TraiteErreur(ui, messageError(628),
-                 {.contexte = lignes.join(kCrLf),
-                  .affichage = Affichage::Dialogue,
-                  .procedure = QStringLiteral("GetCategorieCalcul"),
-                  .commentaire = GetLibErreur(customError(1163))});
+    for (qsizetype i = 0; i < illisibles.size(); ++i)
+        TraiteErreur(ui, messageError(628),
+                     {.affichage = Affichage::Dialogue,
+                      .procedure = QStringLiteral("GetCategorieCalcul"),
+                      .commentaire = GetLibErreur(customError(1163))});
 }
 
 namespace

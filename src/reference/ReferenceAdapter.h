@@ -130,8 +130,9 @@ struct RecalculCategories {
 // context); any other failure is thrown, and nothing is then changed.
 QList<Finding> RecalculerCategories(Database &db, OptionsCategorieCalcul options, const RecalculCategories &quoi);
 
-// Shows the unreadable birth texts of a recomputation, all in one error
-// dialog ("GetCategorieCalcul", comment 1163), once the write has ended.
+// Shows each unreadable birth text of a recomputation in the error dialog
+// ("GetCategorieCalcul", comment 1163), as the typed one is, once the write
+// has ended.
 void AfficherNaissancesIllisibles(Interaction &ui, const QList<Finding> &illisibles);
 
 // Recomputes and stores the category of the rows of `table` (the athletes of

@@ -46,6 +46,29 @@ QList<ColonneStat> colonnesParSexe(const QList<ColonneStat> &paires)
     return colonnes;
 }
 
+// The columns of the levels, which the print holds on 32 columns: as by
+// sex, but no level is taken once the next free column is past 30, and the
+// grand total takes the next free one. A level cut there leaves its sex
+// without a total; a sex whose last level falls on column 30 has no room
+// for its total either, the grand total taking column 31.
+QList<ColonneStat> colonnesNiveaux(const QList<ColonneStat> &paires)
+{
+    constexpr qsizetype kDerniereColonneNiveau = 30;
+    QList<ColonneStat> colonnes;
+    for (qsizetype i = 0; i < paires.size(); ++i) {
+        colonnes << paires[i];
+        const QString &sexe = paires[i].sexe;
+        if (i + 1 == paires.size() || paires[i + 1].sexe != sexe)
+            colonnes << ColonneStat{QStringLiteral("Tot. ") + sexe, QString(), sexe};
+        if (colonnes.size() > kDerniereColonneNiveau)
+            break;
+    }
+    if (colonnes.size() > kDerniereColonneNiveau + 1)
+        colonnes.resize(kDerniereColonneNiveau + 1);
+    colonnes << ColonneStat{QStringLiteral("Tot."), QString(), QString()};
+    return colonnes;
+}
+
 QStringList entetesDe(const QList<ColonneStat> &colonnes)
 {
     QStringList out;
@@ -206,7 +229,7 @@ std::optional<TableauStat> TableauStatNiveau(Database &db, qint32 noCompetition,
     }
     if (paires.isEmpty())
         return std::nullopt;
-    const QList<ColonneStat> colonnes = colonnesParSexe(paires);
+    const QList<ColonneStat> colonnes = colonnesNiveaux(paires);
 
     TableauStat t;
     t.entetes = entetesDe(colonnes);

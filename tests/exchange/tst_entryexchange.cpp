@@ -88,6 +88,8 @@ private Q_SLOTS:
     void entryAndQualifiedColumns();
     void competitionExportEventByEventInFrenchOrder_data();
     void competitionExportEventByEventInFrenchOrder();
+    void progressMovesWithinEachEventsSpan_data();
+    void progressMovesWithinEachEventsSpan();
     void resultsRoundTrip();
     void failedResultsFileKeepsResults();
     void resultsFileValues_data();
@@ -493,6 +495,58 @@ void TestEntryExchange::competitionExportEventByEventInFrenchOrder()
         if (reader.lineNumber() > 2)
             lues << line.replace('\t', '/');
     QCOMPARE(lues, lignes);
+}
+
+// The progress bar moves at each row written: a competition gives each of
+// its events, in their order, an equal span of the bar (100 divided by their
+// number, halves to even), an event or a race the whole bar; within its span
+// an event moves it by its span divided by its rows, from the start of the
+// span at its first row.
+void TestEntryExchange::progressMovesWithinEachEventsSpan_data()
+{
+    QTest::addColumn<int>("portee"); // 0 the competition, 1 "Cross court", 2 its race
+    QTest::addColumn<int>("events"); // empty events added after "Cross amateurs"
+    QTest::addColumn<QList<int>>("values");
+    // "Cross amateurs" (2 entries) then "Cross court" (3 entries and results).
+    QTest::newRow("competition of two events") << 0 << 0 << QList<int>{0, 25, 50, 67, 83};
+    // Four events, "Cross amateurs", two without entries, "Cross court": a
+    // span of 25 each; 12.5 rounds to 12.
+    QTest::newRow("competition of four events") << 0 << 2 << QList<int>{0, 12, 75, 83, 92};
+    QTest::newRow("event") << 1 << 0 << QList<int>{0, 33, 67};
+    QTest::newRow("race") << 2 << 0 << QList<int>{0, 33, 67};
+}
+
+void TestEntryExchange::progressMovesWithinEachEventsSpan()
+{
+    QFETCH(int, portee);
+    QFETCH(int, events);
+    QFETCH(QList<int>, values);
+    const qint32 amateurs = f.db.query("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES "
+                                       "(?, 'Cross amateurs')",
+                                       {source.noCompetition})
+                                .lastInsertId()
+                                .toInt();
+    for (const char *nom : {"ADAM", "BLANC"}) {
+        const qint32 athlete = f.db.query("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, ?, 'Zoé')",
+                                          {source.noCompetition, QString::fromLatin1(nom)})
+                                   .lastInsertId()
+                                   .toInt();
+        f.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete) VALUES (?, ?)",
+                  {amateurs, athlete});
+    }
+    for (int i = 0; i < events; ++i)
+        f.db.exec("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)",
+                  {source.noCompetition, QString("Cross b%1").arg(i)});
+    PorteeExport p{.noCompetition = source.noCompetition};
+    if (portee == 1)
+        p.noEpreuve = source.noEpreuve;
+    if (portee == 2)
+        p.noCourse = source.noCourse;
+    f.ui.progressValues.clear();
+    QVERIFY(!exportTo("engages.txt", TypeExportation::Engages, p).isEmpty());
+    QCOMPARE(f.ui.progressValues, values);
+    QCOMPARE(f.ui.progressMaximum, 100);
+    QVERIFY(!f.ui.progressVisible);
 }
 
 void TestEntryExchange::resultsRoundTrip()

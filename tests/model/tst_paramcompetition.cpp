@@ -37,6 +37,9 @@ private Q_SLOTS:
     void checkBoxesAdjustEachOther();
     void saveWritesTheRowAndRunsOnlyTheChangedCascades();
     void refusedSaveWritesNothing();
+    void eachCascadeShowsTheBusyPointer_data();
+    void eachCascadeShowsTheBusyPointer();
+    void eachRefusedPerformanceToldAfterTheWrite();
     void failedCascadeLeavesTheRowAsItWas();
     void competitionDeletedElsewhereIsNotWrittenAgain();
     void challengeRefusedForNonConformRaces();
@@ -214,8 +217,14 @@ void TestParamCompetition::fillFollowsTheRowAndTheManagementType()
     // A level never chosen shows none (not the first item), so a save asks for it.
     QCOMPARE(p.selected("niveaucompet"), -1);
     QCOMPARE(p.text("titrecompetition"), QString("654321"));
+    // Each box takes its field's size: the number of days a Long (4), a
+    // date 8 and 2 for its separators, the title its six digits.
     QCOMPARE(p.field("titrecompetition").maxLength, 6);
     QCOMPARE(p.field("debutcompetition").maxLength, 10);
+    QCOMPARE(p.field("nbjour").maxLength, 4);
+    QCOMPARE(p.field("nomcompetition").maxLength, 100);
+    QCOMPARE(p.field("organisateur").maxLength, 100);
+    QCOMPARE(p.field("lieucompetition").maxLength, 100);
     QCOMPARE(p.field("cpteinchallengenat").visible, challenge);
     QCOMPARE(p.checked("cpteinchallengenat"), challenge);
     QVERIFY(!p.field("notypecompet").enabled);
@@ -344,6 +353,79 @@ void TestParamCompetition::refusedSaveWritesNothing()
     QCOMPARE(focus.count(), 1);
     QCOMPARE(focus.first().first().toString(), QString("titrecompetition"));
     QVERIFY(m_base.db.scalar("SELECT NomCompetition FROM tCompetition").toString() != "Autre nom");
+}
+
+// Each cascade shows its text and the busy pointer while it runs, then
+// "Prêt" and the default pointer.
+void TestParamCompetition::eachCascadeShowsTheBusyPointer_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("cascades");
+    const QString composition = "Modification de la méthode de composition des équipes";
+    const QString club = "Modification du club des athlètes (club maître ou sous-section).";
+    QTest::newRow("performance format") << "formatperf" << QStringList{"Modification du format des performances."};
+    QTest::newRow("veteran categories") << "categorievx" << QStringList{"Modification de la catégorie des athlètes."};
+    QTest::newRow("master clubs") << "clubmaitre" << QStringList{club, club, composition};
+    QTest::newRow("team composition") << "methodecompositionequipe" << QStringList{composition};
+}
+
+void TestParamCompetition::eachCascadeShowsTheBusyPointer()
+{
+    QFETCH(QString, field);
+    QFETCH(QStringList, cascades);
+    cCompetition &c = cross();
+    engagement(c, equipe(c, {}, "Libre"));
+    PageCompetition page;
+    remplirValide(page, c);
+    FormState &form = *page.form(field);
+    if (form.kind(field) == FieldKind::Combo)
+        form.select(field, 1);
+    else
+        form.setChecked(field, !form.checked(field));
+    m_base.ui.statusTexts.clear();
+    m_base.ui.pointerAtStatus.clear();
+    QVERIFY(Update(c, page));
+    QStringList vues;
+    for (qsizetype i = 0; i < m_base.ui.statusTexts.size(); ++i) {
+        const QString texte = m_base.ui.statusTexts[i].second;
+        if (!texte.endsWith("  Veuillez patienter ..."))
+            continue;
+        vues << texte.chopped(QString("  Veuillez patienter ...").size());
+        QVERIFY2(m_base.ui.pointerAtStatus[i] == Pointer::Busy, qPrintable(texte));
+        // Once it has ended: "Prêt", the pointer back.
+        QVERIFY(i + 1 < m_base.ui.statusTexts.size());
+        QCOMPARE(m_base.ui.statusTexts[i + 1].second, QString("Prêt"));
+        QVERIFY(m_base.ui.pointerAtStatus[i + 1] == Pointer::Default);
+    }
+    QCOMPARE(vues, cascades);
+    QVERIFY(m_base.ui.pointer == Pointer::Default);
+}
+
+// A stored value that the new format cannot write is left empty and told,
+// one message each, once the write has ended (the scripted port fails a box
+// shown inside it).
+void TestParamCompetition::eachRefusedPerformanceToldAfterTheWrite()
+{
+    cCompetition &c = cross();
+    const qint32 e1 = engagement(c, equipe(c, {}, "Libre"));
+    const qint32 e2 = engagement(c, equipe(c, {}, "Autre"));
+    const qint32 e3 = engagement(c, equipe(c, {}, "Troisième"));
+    const QList<std::pair<qint32, qint32>> perfs{{e1, -5}, {e2, 10203}, {e3, -7}};
+    for (const auto &[no, perf] : perfs)
+        m_base.db.exec("UPDATE tEngagement_Individuel SET PerfEngagementN = ?, PerfEngagement = 'ancien' "
+                       "WHERE NoEngagement = ?",
+                       {perf, no});
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().select("formatperf", 1);
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.ui.messageTexts(), QStringList(2, QString("Format de performance non valide\r\n")));
+    const auto texte = [this](qint32 no) {
+        return m_base.db.scalar("SELECT PerfEngagement FROM tEngagement_Individuel WHERE NoEngagement = ?", {no});
+    };
+    QCOMPARE(texte(e1).toString(), QString(""));
+    QCOMPARE(texte(e2).toString(), FormaterPerformance("xx:xx:xx", "10203").texte);
+    QCOMPARE(texte(e3).toString(), QString(""));
 }
 
 // The row and its cascades are one write: a cascade that fails leaves the

@@ -1202,6 +1202,8 @@ void TestRaces::pageShowsTheRace()
     QFETCH(bool, jeunes);
     cCompetition &c = cross();
     c.param().noTypeCompetition = static_cast<quint8>(type);
+    c.param().categorieVx = true;
+    c.param().categorieMx = true;
     cCourse &r = course(c);
     PageCourse page(*m_state, [&r] { return &r; });
     m_state->pages().setButtonVisible("cmdActionCourse(0)", true);
@@ -1212,6 +1214,11 @@ void TestRaces::pageShowsTheRace()
     QCOMPARE(f.text("sexe"), QString("F"));
     QCOMPARE(f.visible("modifiable"), codifiable);
     QCOMPARE(f.visible("epadaptejeune"), jeunes);
+    // A blank, then each category of the table once, the detailed veteran
+    // and master ones left out although the competition uses them.
+    QCOMPARE(f.items("categorie").texts(),
+             (QStringList{"", "TC", "BB", "EA", "PO", "BE", "MI", "CA", "JU", "ES", "SE", "VE"}));
+    QCOMPARE(f.text("categorie"), QString("SE"));
     QVERIFY(!f.visible("duree") && !f.visible("categorieaut"));
     // Shown, nothing is changed yet; the race's own criteria are in the grid.
     QVERIFY(!m_state->pages().buttonVisible("cmdActionCourse(0)"));

@@ -292,13 +292,15 @@ void TestCategoryCalculation::recomputesAthletesOfACompetition()
     QCOMPARE(cats[3].value("categorie").toString(), QString("XX"));
     QCOMPARE(cats[4].value("categorie").toString(), QString("XX"));
     QVERIFY(cats[5].value("categorie").isNull());
-    // The unreadable rows in one dialog, once the write has ended.
-    QCOMPARE(f.ui.errorDialogs.size(), 1);
-    const auto &dlg = f.ui.errorDialogs.first();
-    QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));
-    QCOMPARE(dlg.number, customError(628));
-    QCOMPARE(dlg.message, GetLibErreur(customError(628)) + "\r\nC : abc\r\nF Léa : 32/13/1990");
-    QCOMPARE(dlg.comment, QString("Calcul de la catégorie par l'année de naissance incorrect"));
+    // Each unreadable row in its dialog, as a typed birth text is, once the
+    // write has ended.
+    QCOMPARE(f.ui.errorDialogs.size(), 2);
+    for (const auto &dlg : f.ui.errorDialogs) {
+        QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));
+        QCOMPARE(dlg.number, customError(628));
+        QCOMPARE(dlg.message, GetLibErreur(customError(628)) + "\r\n");
+        QCOMPARE(dlg.comment, QString("Calcul de la catégorie par l'année de naissance incorrect"));
+    }
     QCOMPARE(f.ui.statusTexts.first().second,
              QString("Modification de la catégorie des athlètes.  Veuillez patienter ..."));
     QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));

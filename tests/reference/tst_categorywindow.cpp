@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -115,7 +114,8 @@ private Q_SLOTS:
     void sexBoxCompletesOrEmpties();
     void formFollowsTheCurrentRow_data();
     void formFollowsTheCurrentRow();
-    void numberFieldsTakeDigitsOnly();
+    void numberBoxesTakeEveryKey_data();
+    void numberBoxesTakeEveryKey();
 };
 
 void TestCategoryWindow::showsCategoriesProtectedOrNot()
@@ -313,9 +313,7 @@ void TestCategoryWindow::savingRefusals()
     QCOMPARE(t.f.db.scalar("SELECT Categorie || Sexe || Ordre FROM tCategorie WHERE Ordre > 100").toString(),
              QString("XXXXXT99999"));
     QCOMPARE(t.edit("txtCategorie")->text(), code);
-    QString digits = order;
-    digits.remove(QRegularExpression("[^0-9]"));
-    QCOMPARE(t.edit("txtOrdre")->text(), digits);
+    QCOMPARE(t.edit("txtOrdre")->text(), order);
     QVERIFY(t.save()->isVisible());
 }
 
@@ -483,19 +481,70 @@ void TestCategoryWindow::formFollowsTheCurrentRow()
     QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'XXXXX'").toInt(), 0);
 }
 
-void TestCategoryWindow::numberFieldsTakeDigitsOnly()
+// The number boxes take every key: the order is read as its leading
+// number when saved, an age that is no number is refused as the row is
+// written, the typed texts staying in the frame.
+void TestCategoryWindow::numberBoxesTakeEveryKey_data()
 {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("stored"); // Ordre:AgeDebut:AgeFin
+    QTest::newRow("order with a letter after its number") << "150a"
+                                                          << "30"
+                                                          << "34" << true << "150:30:34";
+    QTest::newRow("order with a blank inside") << "1 20"
+                                               << "30"
+                                               << "34" << true << "120:30:34";
+    QTest::newRow("ages left empty") << "150"
+                                     << ""
+                                     << "" << true << "150::";
+    QTest::newRow("first age not a number") << "150"
+                                            << "3O"
+                                            << "34" << false << "";
+    QTest::newRow("last age not a number") << "150"
+                                           << "30"
+                                           << "abc" << false << "";
+}
+
+void TestCategoryWindow::numberBoxesTakeEveryKey()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, saved);
+    QFETCH(QString, stored);
     Window t;
     t.open();
     t.trigger("mnuLvwSaisieCateg_sm1_0");
-    for (const char *name : {"txtOrdre", "txtAgeDebut", "txtAgeFin"}) {
-        t.type(name, "1a-2,5 ");
-        QCOMPARE(t.edit(name)->text(), QString("125"));
-    }
     t.type("txtCategorie", "ZZ");
+    t.typeSex("M");
+    t.type("txtOrdre", order);
+    t.type("txtAgeDebut", from);
+    t.type("txtAgeFin", to);
+    // Every key typed reaches the box.
+    QCOMPARE(t.edit("txtOrdre")->text(), order);
+    QCOMPARE(t.edit("txtAgeDebut")->text(), from);
+    QCOMPARE(t.edit("txtAgeFin")->text(), to);
     QTest::mouseClick(t.save(), Qt::LeftButton);
-    QVERIFY2(t.f.ui.messages.isEmpty(), qPrintable(t.f.ui.lastMessage()));
-    QCOMPARE(t.f.db.scalar("SELECT AgeDebut FROM tCategorie WHERE Categorie = 'ZZ'").toInt(), 125);
+    if (saved) {
+        QVERIFY2(t.f.ui.messages.isEmpty(), qPrintable(t.f.ui.lastMessage()));
+        QCOMPARE(t.f.db
+                     .scalar("SELECT Ordre || ':' || COALESCE(AgeDebut, '') || ':' || COALESCE(AgeFin, '') "
+                             "FROM tCategorie WHERE Categorie = 'ZZ'")
+                     .toString(),
+                 stored);
+        QVERIFY(!t.save()->isVisible());
+        return;
+    }
+    QCOMPARE(t.f.ui.messages.size(), 1);
+    QVERIFY2(t.f.ui.lastMessage().contains("Incompatibilité de type"), qPrintable(t.f.ui.lastMessage()));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'ZZ'").toInt(), 0);
+    // The typed values stay in the frame.
+    QCOMPARE(t.edit("txtAgeDebut")->text(), from);
+    QCOMPARE(t.edit("txtAgeFin")->text(), to);
+    QVERIFY(t.save()->isVisible());
 }
 
 QTEST_MAIN(TestCategoryWindow)

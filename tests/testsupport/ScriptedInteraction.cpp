@@ -115,6 +115,7 @@ QString ScriptedInteraction::chooseFolder(const FileRequest &request)
 void ScriptedInteraction::setStatusText(const QString &paneKey, const QString &text)
 {
     statusTexts.append({paneKey, text});
+    pointerAtStatus.append(pointer);
 }
 
 void ScriptedInteraction::showProgress(int maximum)
@@ -151,6 +152,14 @@ bool ScriptedInteraction::escapePressed()
 {
     ++m_polls;
     return m_escapeAfter >= 0 && m_polls > m_escapeAfter;
+}
+
+void ScriptedInteraction::resetEscape()
+{
+    // A key pressed once is released for good when the operation clears it.
+    if (m_escapeOnce && m_escapeAfter >= 0 && m_polls > m_escapeAfter)
+        m_escapeAfter = -1;
+    m_polls = 0;
 }
 
 } // namespace qp::test

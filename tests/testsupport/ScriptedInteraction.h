@@ -7,6 +7,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace qp::test
@@ -32,12 +33,22 @@ public:
     void refuseDocuments() { m_refuseDocuments = true; }
     // Escape is reported as pressed after `afterPolls` calls to escapePressed().
     void pressEscapeAfter(int afterPolls) { m_escapeAfter = afterPolls; }
+    // Escape pressed once, after `afterPolls` calls to escapePressed(): it
+    // reads pressed until the operation clears it, then never again.
+    void pressEscapeOnceAfter(int afterPolls)
+    {
+        m_escapeAfter = afterPolls;
+        m_escapeOnce = true;
+    }
+    // Called each time the operation lets window events through.
+    std::function<void()> onProcessEvents;
 
     QList<MessageBox> messages;                 // every box shown, in order
     QStringList operationStatusAtBox;           // the operation pane as each box opened
     QStringList inputPrompts;                   // every input box's prompt
     QList<FileRequest> fileRequests;            // every file chooser
     QList<QPair<QString, QString>> statusTexts; // (pane, text), in order
+    QList<Pointer> pointerAtStatus;             // the pointer as each status text was shown
     QList<int> progressValues;
     int progressMaximum = -1;
     bool progressVisible = false;
@@ -73,8 +84,13 @@ public:
     void hideProgress() override;
     void setPointer(Pointer p) override { pointer = p; }
     void beep() override { ++beeps; }
+    void processEvents() override
+    {
+        if (onProcessEvents)
+            onProcessEvents();
+    }
     bool escapePressed() override;
-    void resetEscape() override { m_polls = 0; }
+    void resetEscape() override;
     bool openDocument(const QString &path) override;
     void errorDialog(const QString &procedure, qint32 number, const QString &message, const QString &comment) override;
 
@@ -92,6 +108,7 @@ private:
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_files;
     int m_escapeAfter = -1;
+    bool m_escapeOnce = false;
     bool m_refuseDocuments = false;
     int m_polls = 0;
 };

@@ -325,6 +325,9 @@ private Q_SLOTS:
     void athleteSearchHeaderSort();
     void athleteSearchListsEachRecordOnce_data();
     void athleteSearchListsEachRecordOnce();
+    void athleteSearchShowsEachSourceAsItIsRead();
+    void athleteSearchStoppedByEscape_data();
+    void athleteSearchStoppedByEscape();
     void workspaceDisabledWhileEnteringFromTheSearch_data();
     void workspaceDisabledWhileEnteringFromTheSearch();
     void entriesSortIsKeptByTheEvent_data();
@@ -2727,6 +2730,109 @@ void TestEntryPages::athleteSearchListsEachRecordOnce()
         listed << item->text(0) + ':' + (item->text(5) == ici ? QString("ici") : item->text(5));
     }
     QCOMPARE(listed, found);
+}
+
+// Three athletes of the competition, two more licensees (after DURAND Paul of
+// every run) and an athlete of another competition, all named "DU...".
+static void athletesDu(Run &r)
+{
+    const qint32 ici = r.ws().competition()->NoCompetition();
+    const qint64 autre =
+        r.db().insert("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Autre cross')");
+    for (const auto &[nom, prenom, competition] : {std::tuple{"DUBOIS", "Anne", qint64(ici)},
+                                                   {"DUBOSC", "Marc", qint64(ici)},
+                                                   {"DUBRAY", "Luc", qint64(ici)},
+                                                   {"DUFOUR", "Zoé", autre}})
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, anneenaissance, sexe, categorie) "
+                    "VALUES (?, ?, ?, '1985', 'F', 'SE')",
+                    {competition, QString::fromUtf8(nom), QString::fromUtf8(prenom)});
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie) VALUES "
+                "('900001', 'DUCHAMP', 'Paul', '1980-01-01', 'M', 'VE'), "
+                "('900002', 'DUCLOS', 'Léa', '1990-01-01', 'F', 'SE')");
+    schema::refreshAthleteSearchKeys(r.db());
+    schema::refreshLicenseeSearchKeys(r.db());
+}
+
+static QStringList listed(workspace::RechercheAthleteDialog *d)
+{
+    QStringList out;
+    for (int i = 0; i < d->athletes()->topLevelItemCount(); ++i)
+        out << d->athletes()->topLevelItem(i)->text(0);
+    return out;
+}
+
+// The list takes each source's athletes as soon as that source is read:
+// those of the competition show while the licensees are searched, and window
+// events go through at every row.
+void TestEntryPages::athleteSearchShowsEachSourceAsItIsRead()
+{
+    Run r;
+    athletesDu(r);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->nom(), "du");
+    // At each pass of the window events: the source being read (the number
+    // of "ECHAP" notices so far) and the athletes listed then.
+    QList<std::pair<int, int>> vus;
+    r.ui.onProcessEvents = [&] {
+        int source = 0;
+        for (const auto &[pane, text] : r.ui.statusTexts)
+            source += pane == "Operation" && text.contains("ECHAP");
+        vus.append({source, d->athletes()->topLevelItemCount()});
+    };
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    r.ui.onProcessEvents = nullptr;
+    QCOMPARE(listed(d), (QStringList{"DUBOIS Anne", "DUBOSC Marc", "DUBRAY Luc", "DUCHAMP Paul", "DUCLOS Léa",
+                                     "DURAND Paul", "DUFOUR Zoé"}));
+    // The first pass of each source, and the number of passes in each: one
+    // per row read and one per athlete listed.
+    QList<std::pair<int, int>> premiers;
+    QMap<int, int> passes;
+    for (const auto &[source, liste] : vus) {
+        if (!passes.contains(source))
+            premiers.append({source, liste});
+        ++passes[source];
+    }
+    QCOMPARE(premiers, (QList<std::pair<int, int>>{{1, 0}, {2, 3}, {3, 6}}));
+    QCOMPARE(passes.value(1), 3 + 3);
+    QCOMPARE(passes.value(2), 3 + 3);
+    QCOMPARE(passes.value(3), 1 + 1);
+}
+
+// Escape read after a row stops the search: what was read is listed, the
+// sources after it are not searched. Read while a source's athletes are
+// listed, it stops that listing, and the next source stops after its first
+// row, which is listed.
+void TestEntryPages::athleteSearchStoppedByEscape_data()
+{
+    QTest::addColumn<int>("polls"); // looks at the key before it is pressed
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("second row of the competition") << 1 << QStringList{"DUBOIS Anne", "DUBOSC Marc"};
+    QTest::newRow("second licensee") << 7
+                                     << QStringList{"DUBOIS Anne", "DUBOSC Marc", "DUBRAY Luc", "DUCHAMP Paul",
+                                                    "DUCLOS Léa"};
+    QTest::newRow("competition's athletes being listed") << 4 << QStringList{"DUBOIS Anne", "DUCHAMP Paul"};
+}
+
+void TestEntryPages::athleteSearchStoppedByEscape()
+{
+    QFETCH(int, polls);
+    QFETCH(QStringList, found);
+    Run r;
+    athletesDu(r);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->nom(), "du");
+    r.ui.pressEscapeOnceAfter(polls);
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QCOMPARE(listed(d), found);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(d->nbAthletes()->text(), QString::number(found.size()) + " athlètes trouvés");
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
 }
 
 // Entering the ticked athletes: the workspace window takes no input while the

@@ -217,6 +217,8 @@ private Q_SLOTS:
     void levelCountsAndPoints();
     void levelsUnderAChallenge();
     void levelWithoutPoints();
+    void levelsPastColumnThirty_data();
+    void levelsPastColumnThirty();
     void qualifiablesByStructure();
     void raceHeadingOfTheQualifiables_data();
     void raceHeadingOfTheQualifiables();
@@ -474,6 +476,80 @@ void TestStatisticsPrints::levelWithoutPoints()
     QCOMPARE(t->entetes, (QStringList{"ZF", "Tot. F", "AM\r10pt", "Tot. M", "Tot."}));
     QCOMPARE(t->lignes[0].valeurs, (QStringList{"1", "1", "1", "1", "2"}));
     QCOMPARE(t->lignes[1].valeurs, (QStringList{"0", "0", "10", "10", "10"}));
+}
+
+// The level print holds 32 columns: no level is taken once the next free
+// column is past 30, and the grand total takes the next one. A sex whose
+// last level falls on column 30 gets no total: the grand total takes
+// column 31.
+void TestStatisticsPrints::levelsPastColumnThirty_data()
+{
+    QTest::addColumn<int>("femmes"); // levels reached by women, L01 worth 99 points, L02 98 ...
+    QTest::addColumn<int>("hommes");
+    QTest::addColumn<QStringList>("fin"); // the last headings, the points left out
+    QTest::addColumn<int>("colonnes");
+    QTest::addColumn<QStringList>("total"); // count and points of the grand total
+    QTest::newRow("every column fits") << 10 << 10 << QStringList{"L10M", "Tot. M", "Tot."} << 23
+                                       << QStringList{"20", QString::number(2 * (1000 - 55))};
+    QTest::newRow("one sex, cut after column 30")
+        << 40 << 0 << QStringList{"L30F", "L31F", "Tot."} << 32 << QStringList{"40", QString::number(3100 - 496)};
+    QTest::newRow("the second sex cut") << 20 << 20 << QStringList{"L09M", "L10M", "Tot."} << 32
+                                        << QStringList{"40", QString::number(2000 - 210 + 1000 - 55)};
+    QTest::newRow("a sex's total on column 30")
+        << 30 << 5 << QStringList{"L30F", "Tot. F", "Tot."} << 32 << QStringList{"35", QString::number(3000 - 465)};
+    QTest::newRow("a sex's last level on column 30")
+        << 31 << 0 << QStringList{"L30F", "L31F", "Tot."} << 32 << QStringList{"31", QString::number(3100 - 496)};
+}
+
+void TestStatisticsPrints::levelsPastColumnThirty()
+{
+    QFETCH(int, femmes);
+    QFETCH(int, hommes);
+    QFETCH(QStringList, fin);
+    QFETCH(int, colonnes);
+    QFETCH(QStringList, total);
+    for (int i = 1; i <= 40; ++i)
+        db().exec(QStringLiteral("INSERT INTO tNiveauPoint (Niveau, Point) SELECT ?, ? "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM tNiveauPoint WHERE Niveau = ?)"),
+                  {QStringLiteral("L%1").arg(i, 2, 10, QChar(u'0')), 100 - i,
+                   QStringLiteral("L%1").arg(i, 2, 10, QChar(u'0'))});
+    const qint32 compet = competition(QStringLiteral("Niveaux %1 %2").arg(femmes).arg(hommes));
+    const qint32 epreuve = insert(
+        QStringLiteral("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Route')"), {compet});
+    const qint32 course = insert(
+        QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse) VALUES (?, '10 km')"), {epreuve});
+    for (const auto &[sexe, nombre] : {std::pair{"F", femmes}, std::pair{"M", hommes}})
+        for (int i = 1; i <= nombre; ++i) {
+            const qint32 athlete = insert(
+                QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Sexe) VALUES (?, 'N', ?)"), {compet, sexe});
+            const qint32 engagement = insert(QStringLiteral("INSERT INTO tEngagement_Individuel "
+                                                            "(NoEpreuveCompetition, NoAthlete) VALUES (?, ?)"),
+                                             {epreuve, athlete});
+            db().exec(QStringLiteral("INSERT INTO tResultat (NoEngagement, NoCourse, NiveauRes) VALUES (?, ?, ?)"),
+                      {engagement, course, QStringLiteral("L%1").arg(i, 2, 10, QChar(u'0'))});
+        }
+    const auto t = rules::TableauStatNiveau(db(), compet, {});
+    QVERIFY(t);
+    QCOMPARE(t->entetes.size(), colonnes);
+    QStringList derniers;
+    for (const QString &e : t->entetes.mid(colonnes - 3))
+        derniers << e.section(u'\r', 0, 0);
+    QCOMPARE(derniers, fin);
+    // The race's rows, then the totals: every column counted, the grand
+    // total over every level reached, its points those of the levels shown.
+    QCOMPARE(t->lignes.size(), 4);
+    QCOMPARE(t->lignes[2].valeurs.size(), colonnes);
+    QCOMPARE((QStringList{t->lignes[2].valeurs.last(), t->lignes[3].valeurs.last()}), total);
+
+    // One block of columns in the print tables.
+    printing::cImpression moteur(m_ui, m_dir.filePath(QStringLiteral("niveaux%1_%2.db").arg(femmes).arg(hommes)));
+    moteur.base().setAttenteEssai(0);
+    std::shared_ptr<reports::ReportDesign> etat;
+    QVERIFY(imprimer(moteur, demande(TypeImpression::StatNiveau, compet), etat));
+    QCOMPARE(moteur.base().bdd().scalar("SELECT COUNT(*) FROM tImprime1").toInt(), 4);
+    QCOMPARE(moteur.base().bdd().scalar("SELECT COUNT(*) FROM tImprime1 WHERE bloc <> 1").toInt(), 0);
+    QCOMPARE(moteur.base().bdd().scalar(QStringLiteral("SELECT chp%1 FROM tImprime12").arg(colonnes - 1)).toString(),
+             QString("Tot."));
 }
 
 void TestStatisticsPrints::qualifiablesByStructure()

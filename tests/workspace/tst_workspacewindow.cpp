@@ -218,6 +218,8 @@ private Q_SLOTS:
     void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
     void everyPageFitsTheWindow();
+    void competitionPageShowsItsValuesWhole_data();
+    void competitionPageShowsItsValuesWhole();
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
     void racePageDayUnitAndWarning();
@@ -1229,6 +1231,56 @@ void TestWorkspaceWindow::treeShowsItsCountsWhole()
                     8 + r.tree()->fontMetrics().horizontalAdvance(texte);
     QVERIFY2(fin <= r.tree()->viewport()->width(),
              qPrintable(QString("%1 > %2").arg(fin).arg(r.tree()->viewport()->width())));
+}
+
+void TestWorkspaceWindow::competitionPageShowsItsValuesWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+// Each list of the competition page shows its longest value whole (a list
+// too narrow scrolls its text: "ors Stade", "temental"), and every control
+// of the page stays reachable.
+void TestWorkspaceWindow::competitionPageShowsItsValuesWhole()
+{
+    QFETCH(QSize, size);
+    Run r;
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(2));
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    if (auto *complements = page->findChild<QPushButton *>("cmdActionCompet(1)"))
+        complements->click();
+    QApplication::processEvents();
+    w.layout()->activate();
+    QApplication::processEvents();
+    const QStringList dehors = controlsOutside(w);
+    QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));
+    int listes = 0;
+    for (QComboBox *c : page->findChildren<QComboBox *>()) {
+        if (!c->isVisibleTo(page) || !c->lineEdit())
+            continue;
+        ++listes;
+        // The editor's text area: its width less its two margins of 2 pixels.
+        const int place = c->lineEdit()->width() - 4;
+        for (int i = 0; i < c->count(); ++i) {
+            const int texte = c->lineEdit()->fontMetrics().horizontalAdvance(c->itemText(i));
+            QVERIFY2(
+                texte <= place,
+                qPrintable(QString("%1 \"%2\": %3 > %4").arg(c->objectName(), c->itemText(i)).arg(texte).arg(place)));
+        }
+    }
+    // Type, department, level, pace, format, workstation, federation; the
+    // team composition of the further parameters.
+    QCOMPARE(listes, 8);
+    auto *type = page->findChild<QComboBox *>("cbo_notypecompet");
+    QVERIFY(type);
+    QCOMPARE(type->currentText(), QString("Hors Stade"));
 }
 
 void TestWorkspaceWindow::everyPageFitsTheWindow_data()

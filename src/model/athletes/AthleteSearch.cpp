@@ -26,8 +26,6 @@ namespace
 {
 
 const QString kFichierLicencie = QStringLiteral("Fichier Licencie");
-// Rows read between two looks at the Escape key.
-constexpr int kSearchRowsBetweenEscapeChecks = 100;
 
 enum class Source { Competition, Licencies, Autres };
 
@@ -40,9 +38,11 @@ struct Recherche {
     Database &db;
     Interaction &ui;
     const CriteresRecherche &criteres;
+    const AjoutLignes &ajout;
     CompetitionRules regles;
     ResultatRecherche resultat;
-    QSet<QString> licences; // the licences listed by the sources read so far
+    QSet<QString> licences; // the licences listed so far
+    QSet<QString> cles;     // the keys listed so far
 
     QString nomColonne(Source s) const
     {
@@ -184,6 +184,28 @@ struct Recherche {
         return a;
     }
 
+    // Lists the lines of a source not listed yet, letting window events
+    // through at each; Escape stops the listing (not the search, and the key
+    // stays pressed for the next look).
+    void remplir(const QList<std::optional<AthleteTrouve>> &lus)
+    {
+        QList<AthleteTrouve> ajoutees;
+        for (const std::optional<AthleteTrouve> &a : lus) {
+            ui.processEvents();
+            if (ui.escapePressed())
+                break;
+            if (!a || a->key.isEmpty() || cles.contains(a->key))
+                continue;
+            cles.insert(a->key);
+            if (!a->licence.isEmpty())
+                licences.insert(a->licence);
+            resultat.lignes << *a;
+            ajoutees << *a;
+        }
+        if (ajout && !ajoutees.isEmpty())
+            ajout(ajoutees);
+    }
+
     // Reads a source and lists its rows; false when Escape stopped it.
     bool lire(Source s, QString sql, QVariantList params, bool licenceSeule)
     {
@@ -195,55 +217,51 @@ struct Recherche {
                                  QStringLiteral("Recherche d'athlètes en cours. Appuyer sur la touche ECHAP pour "
                                                 "arrêter."),
                                  false);
-        int rows = 0;
         // A licence listed by an earlier source is not listed again; within a
         // source each row is its own (one person in two other competitions
         // is listed for each).
         const QSet<QString> exclues = licences;
+        QList<std::optional<AthleteTrouve>> lus;
         while (q.next()) {
             resultat.trouve = true;
             const QString licence = nzText(q.value(q.record().indexOf(QStringLiteral("nolicence"))));
             const bool deja = s != Source::Competition && !licence.isEmpty() && exclues.contains(licence);
-            if (!deja) {
-                if (std::optional<AthleteTrouve> a = ligne(s, q)) {
-                    if (!a->licence.isEmpty())
-                        licences.insert(a->licence);
-                    resultat.lignes << std::move(*a);
-                }
-            }
+            lus << (deja ? std::nullopt : ligne(s, q));
             if (licenceSeule)
-                return true;
-            if (++rows % kSearchRowsBetweenEscapeChecks == 0) {
-                ui.processEvents();
-                if (ui.escapePressed()) {
-                    resultat.interrompu = true;
-                    return false;
-                }
+                break;
+            ui.processEvents();
+            if (ui.escapePressed()) {
+                resultat.interrompu = true;
+                ui.resetEscape();
+                remplir(lus);
+                return false;
             }
         }
+        remplir(lus);
         return true;
     }
 };
 
 } // namespace
 
-ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, const CriteresRecherche &criteres)
+ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, const CriteresRecherche &criteres,
+                                             const AjoutLignes &ajout)
 {
     WorkspaceState &state = competition.state();
-    Recherche r{competition, state.db(), state.ui(), criteres, reglesCompetition(competition), {}, {}};
+    Recherche r{competition, state.db(), state.ui(), criteres, ajout, reglesCompetition(competition), {}, {}, {}};
     r.ui.resetEscape();
     r.ui.setPointer(Pointer::Busy);
     const qint32 no = competition.NoCompetition();
     if (!criteres.licence.isEmpty()) {
         // The licence alone, in the three sources in turn.
+        // Each lookup only while the earlier ones found no row.
         const QString lic = criteres.licence;
-        if (!r.lire(Source::Competition, r.select(Source::Competition) + QStringLiteral(" AND A.nolicence = ?"),
-                    {no, lic}, true) ||
-            r.resultat.lignes.isEmpty()) {
+        r.lire(Source::Competition, r.select(Source::Competition) + QStringLiteral(" AND A.nolicence = ?"), {no, lic},
+               true);
+        if (!r.resultat.trouve)
             r.lire(Source::Licencies, r.select(Source::Licencies) + QStringLiteral(" AND L.nolicence = ?"), {lic},
                    true);
-        }
-        if (r.resultat.lignes.isEmpty()) {
+        if (!r.resultat.trouve) {
             // The athlete record made last wins.
             r.lire(Source::Autres,
                    r.select(Source::Autres) + QStringLiteral(" AND A.nolicence = ? ORDER BY A.noathlete DESC"),

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace qp::competition
 {
 class cCompetition;
@@ -56,12 +58,19 @@ struct ResultatRecherche {
     bool interrompu = false; // the user pressed Escape
 };
 
+// The lines one source added to the list, handed over as soon as the source
+// is read: the athletes of the competition show before the licensees are
+// searched.
+using AjoutLignes = std::function<void(const QList<AthleteTrouve> &)>;
+
 // GetListeAthleteFromCritete. A licence looks that one athlete up, alone, in
 // the three sources; otherwise every criterion given applies (of club,
 // department and league only the first given). Each source lists only the
-// athletes the earlier ones did not (by licence). Escape stops the search
-// with what was read. Database failures are thrown.
+// athletes the earlier ones did not (by licence). Window events go through
+// after every row read and every line listed; Escape read after a row stops
+// the search with what was read, Escape read while lines are listed stops
+// that listing. Database failures are thrown.
 ResultatRecherche GetListeAthleteFromCritete(const competition::cCompetition &competition,
-                                             const CriteresRecherche &criteres);
+                                             const CriteresRecherche &criteres, const AjoutLignes &ajout = {});
 
 } // namespace qp::athletes

@@ -1,6 +1,7 @@
 #include "model/competition/PageCompetition.h"
 
 #include "core/Runtime.h"
+#include "database/Catalogue.h"
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
@@ -34,6 +35,14 @@ reference::PickList textes(const QStringList &items)
     return l;
 }
 
+// A text box takes as many characters as its field's size; a date, stored
+// on 8 bytes, is typed on 10 (dd/mm/yyyy).
+int longueurMax(const QString &champ)
+{
+    const schema::FieldDef &f = schema::field(QStringLiteral("tCompetition"), champ);
+    return f.engineSize() + (f.type == schema::FieldType::Date ? 2 : 0);
+}
+
 std::optional<qsizetype> indexOfData(const reference::PickList &items, int data)
 {
     for (qsizetype i = 0; i < items.size(); ++i)
@@ -49,14 +58,14 @@ PageCompetition::PageCompetition()
     FormState &p = m_principal;
     p.addCombo(QStringLiteral("notypecompet"));
     p.addText(QStringLiteral("titrecompetition"), 6);
-    p.addText(QStringLiteral("nomcompetition"), 100);
-    p.addText(QStringLiteral("organisateur"), 100);
-    p.addText(QStringLiteral("lieucompetition"), 100);
+    p.addText(QStringLiteral("nomcompetition"), longueurMax(QStringLiteral("nomcompetition")));
+    p.addText(QStringLiteral("organisateur"), longueurMax(QStringLiteral("organisateur")));
+    p.addText(QStringLiteral("lieucompetition"), longueurMax(QStringLiteral("lieucompetition")));
     p.addCombo(QStringLiteral("nodept"));
     p.addCombo(QStringLiteral("niveaucompet"));
-    p.addText(QStringLiteral("debutcompetition"), 10);
+    p.addText(QStringLiteral("debutcompetition"), longueurMax(QStringLiteral("debutcompetition")));
     p.addCombo(QStringLiteral("uniteallure"));
-    p.addText(QStringLiteral("nbjour"), 9);
+    p.addText(QStringLiteral("nbjour"), longueurMax(QStringLiteral("nbjour")));
     p.addCombo(QStringLiteral("formatperf"));
     p.addCombo(QStringLiteral("multiposte"));
     p.addCombo(QStringLiteral("codefederation"));

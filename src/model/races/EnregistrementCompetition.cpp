@@ -35,13 +35,31 @@ const QString kSupprimee =
     QStringLiteral("Cette compétition a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
 const QString kStatutClub = QStringLiteral("Modification du club des athlètes (club maître ou sous-section).");
 
+// One cascade as it runs: its text in the status bar with the wait notice
+// and the busy pointer, then "Prêt" and the default pointer once it has
+// ended. A cascade that fails leaves its text (the error handler puts the
+// pointer back).
+class EnCascade
+{
+public:
+    EnCascade(Interaction &ui, const QString &texte) : m_ui(ui)
+    {
+        m_ui.setPointer(Pointer::Busy);
+        AfficheMessageStatut(m_ui, texte, true);
+    }
+    void fin() { AfficheMessageStatut(m_ui, QString(), false); }
+
+private:
+    Interaction &m_ui;
+};
+
 // Every team ranking of every race rebuilt under the new composition rules;
 // entries typed "-" are counted again.
 void UpdateMethodeCompositionEquipe(cCompetition &c)
 {
     Database &db = c.state().db();
     const bool tempsReel = c.state().modeTempsReel();
-    AfficheMessageStatut(c.state().ui(), QStringLiteral("Modification de la méthode de composition des équipes"), true);
+    EnCascade cascade(c.state().ui(), QStringLiteral("Modification de la méthode de composition des équipes"));
     for (events::cEpreuve *e : c.epreuves().items()) {
         e->InitTypeEngage();
         for (const cCourse *course : e->courses().items()) {
@@ -51,19 +69,26 @@ void UpdateMethodeCompositionEquipe(cCompetition &c)
             rules::UpdateFiltre(db, rules::LireReglesEquipe(db, no, tempsReel));
         }
     }
+    cascade.fin();
 }
 
 void cascadeClub(cCompetition &c, const rules::CompetitionRow &row)
 {
     Database &db = c.state().db();
-    AfficheMessageStatut(c.state().ui(), kStatutClub, true);
-    rules::UpdateClubAthletes(db, row.noCompetition, row.clubMaitre);
+    Interaction &ui = c.state().ui();
+    {
+        EnCascade cascade(ui, kStatutClub);
+        rules::UpdateClubAthletes(db, row.noCompetition, row.clubMaitre);
+        cascade.fin();
+    }
     // Ekiden teams are not club teams.
     if (c.state().isIndividuel()) {
+        EnCascade cascade(ui, kStatutClub);
         if (row.clubMaitre)
             rules::MajEquipeClubMaitre(db, row.noCompetition);
         else
             rules::MajEquipeClubReel(db, row.noCompetition);
+        cascade.fin();
     }
 }
 
@@ -76,7 +101,9 @@ struct ConstatsCascades {
 // The row written and the cascades of the changed settings, in one write:
 // performance texts, athletes' categories, athletes' clubs and club teams,
 // team composition. The competition holds the new settings as each cascade
-// reads them.
+// reads them. One write rather than the row and each cascade committed on
+// their own: a cascade that fails half-way would leave the stored
+// performances, categories or teams at odds with the settings saved.
 ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, const rules::CompetitionRow &row)
 {
     WorkspaceState &state = c.state();
@@ -93,15 +120,16 @@ ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, con
 
     if (row.formatPerf != avant.formatPerf) {
         c.param().formatPerf = row.formatPerf;
-        AfficheMessageStatut(ui, QStringLiteral("Modification du format des performances."), true);
+        EnCascade cascade(ui, QStringLiteral("Modification du format des performances."));
         constats.performances = rules::ConvertirFormatPerf(db, row.noCompetition, row.formatPerf);
+        cascade.fin();
     }
     if (row.categorieVx != avant.categorieVx || row.categorieMx != avant.categorieMx ||
         row.calculCategNOff != avant.calculCategNOff) {
         c.param().categorieVx = row.categorieVx;
         c.param().categorieMx = row.categorieMx;
         c.param().calculCategNOff = row.calculCategNOff;
-        AfficheMessageStatut(ui, QStringLiteral("Modification de la catégorie des athlètes."), true);
+        EnCascade cascade(ui, QStringLiteral("Modification de la catégorie des athlètes."));
         // The start date as it was before this save.
         constats.naissances = reference::RecalculerCategories(
             db, {.calendrier = state.calendrierSaison(), .aujourdhui = state.today()},
@@ -111,6 +139,7 @@ ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, con
                                                         .vx = row.categorieVx,
                                                         .mx = row.categorieMx,
                                                         .reference = avant.debutCompetition}});
+        cascade.fin();
     }
     if (row.methodeCompositionEquipe != avant.methodeCompositionEquipe ||
         row.compositionAutoEquipe != avant.compositionAutoEquipe || row.clubMaitre != avant.clubMaitre) {
@@ -185,12 +214,9 @@ bool Update(cCompetition &c, PageCompetition &page)
             throw;
         }
         AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
-        // One message for the whole conversion rather than one per value.
-        if (!constats.performances.isEmpty())
-            TraiteErreur(
-                ui, messageError(1013),
-                {.contexte =
-                     QStringLiteral("%1 performance(s) laissée(s) vide(s).").arg(constats.performances.size())});
+        // Each value the new mask refused, now that the write has ended.
+        for (qsizetype i = 0; i < constats.performances.size(); ++i)
+            TraiteErreur(ui, messageError(1013));
         reference::AfficherNaissancesIllisibles(ui, constats.naissances);
 
         c.param() = row;
@@ -199,7 +225,7 @@ bool Update(cCompetition &c, PageCompetition &page)
             c.container().RefreshListeCompet();
         return true;
     } catch (const Error &e) {
-        AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+        // The status bar keeps the text of what failed.
         TraiteErreur(ui, e);
         return false;
     }

@@ -175,10 +175,10 @@ void PageCourse::AfficheParam()
         f.setText(QStringLiteral("duree"), duree);
         f.setText(QStringLiteral("distancedepart"), nombreOuVide(p.distanceDepart, !p.epreuveDuree));
         f.setText(QStringLiteral("distancetour"), nombreOuVide(p.distanceTour, !p.epreuveDuree));
-        reference::PickList categories;
-        for (const QString &categorie : ChargerCategoriesCourse(db))
-            categories.addText(categorie);
-        f.setItems(QStringLiteral("categorie"), categories);
+        // Every category of the table after a blank, the veteran and master
+        // schemes left out whatever the competition uses.
+        f.setItems(QStringLiteral("categorie"),
+                   reference::RemplirListeCategorie(db, reference::PickListKind::Combo, {.choixVide = true}));
         f.setText(QStringLiteral("categorie"), p.categorie);
         f.setText(QStringLiteral("sexe"), p.sexe);
         // The days of the competition; a race without its day is on the first.

@@ -56,15 +56,6 @@ reference::PickList ChargerCodesEpreuveOff(Database &db)
     return list;
 }
 
-QStringList ChargerCategoriesCourse(Database &db)
-{
-    QStringList categories;
-    for (const QVariantMap &r :
-         db.rows(QStringLiteral("SELECT Categorie FROM tCategorie GROUP BY Categorie ORDER BY MIN(Ordre), Categorie")))
-        categories << r.value(QStringLiteral("categorie")).toString();
-    return categories;
-}
-
 DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &codeAppel, const QString &formatPerf)
 {
     DefautsEpreuveOfficielle d;

@@ -22,9 +22,6 @@ namespace qp::races
 // code as its number and, as its key, the code as stored.
 reference::PickList ChargerCodesEpreuveOff(Database &db);
 
-// The categories a race may be for, in their order.
-QStringList ChargerCategoriesCourse(Database &db);
-
 // What choosing an official event puts into the race page.
 struct DefautsEpreuveOfficielle {
     bool epreuveDuree = false;

@@ -3,7 +3,6 @@
 #include "core/ListColumns.h"
 #include "core/Runtime.h"
 #include "platform/Interaction.h"
-#include "reference/ui/ChampNumerique.h"
 #include "reference/ui/PickListWidgets.h"
 
 #include <QAction>
@@ -177,8 +176,6 @@ void CategoryWindow::construire()
                                        "catégorie. >100 pour les catégories non officielles)"));
     m_ageDebut = champ(QStringLiteral("txtAgeDebut"), QStringLiteral("age début"));
     m_ageFin = champ(QStringLiteral("txtAgeFin"), QStringLiteral("age fin"));
-    for (QLineEdit *nombre : {m_ordre, m_ageDebut, m_ageFin})
-        chiffresSeulement(nombre);
     m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"), m_cadre);
     m_enregistrer->setObjectName(QStringLiteral("cmdActionCateg_0"));
     m_enregistrer->hide();

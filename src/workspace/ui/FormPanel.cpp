@@ -206,6 +206,21 @@ void FormPanel::place(int columns)
     updateGeometry();
 }
 
+void FormPanel::listesAuLargeDeLeursValeurs()
+{
+    for (const auto &[label, control] : m_pairs) {
+        auto *c = qobject_cast<QComboBox *>(control);
+        if (!c)
+            continue;
+        // Its size hint follows its items (text, frame, arrow and the editor's margins).
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumWidth(0);
+        c->setMinimumWidth(c->sizeHint().width());
+    }
+    m_placed = 0;
+    place(columnsFor(width()));
+}
+
 QSize FormPanel::minimumSizeHint() const
 {
     // One column of pairs: narrower windows are not asked of anyone.

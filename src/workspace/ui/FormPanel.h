@@ -45,6 +45,10 @@ public:
 
     QSize minimumSizeHint() const override;
 
+    // Each list at least as wide as its longest item, so that a value shows
+    // whole; the pairs placed again in the columns that then fit.
+    void listesAuLargeDeLeursValeurs();
+
 Q_SIGNALS:
     // The user changed a field (not the program).
     void edited(const QString &tag);

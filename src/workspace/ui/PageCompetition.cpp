@@ -226,6 +226,11 @@ void PageCompetition::afficher()
         m_page.chargerListes(s.db(), s.typeGestion);
         m_page.afficher(c->NomCompetition(), rules::GetParamCompetition(s.db(), c->NoCompetition()), s.typeGestion);
     }
+    // At 1024 pixels each value shows whole; a narrower page puts its pairs
+    // in one column and scrolls.
+    m_principal->listesAuLargeDeLeursValeurs();
+    for (FormPanel *panneau : m_complements)
+        panneau->listesAuLargeDeLeursValeurs();
     m_caption->setText(m_page.caption());
     m_cadre->hide();
     button(1)->show();

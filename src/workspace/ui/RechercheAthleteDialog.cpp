@@ -11,6 +11,7 @@
 #include "reference/ui/PickListWidgets.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
@@ -259,6 +260,10 @@ void RechercheAthleteDialog::remplirClubs()
 
 void RechercheAthleteDialog::rechercherAthletes()
 {
+    // Window events go through while the search reads: a second search
+    // does not start inside the first.
+    if (m_enCours)
+        return;
     athletes::CriteresRecherche c;
     c.prefixe = true;
     c.licence = m_licence->text();
@@ -269,29 +274,26 @@ void RechercheAthleteDialog::rechercherAthletes()
     c.ligue = m_ligue->currentText();
     c.dept = m_dept->currentText();
     c.club = m_club->currentText();
+    m_lignes.clear();
+    m_nbCoche = 0;
+    m_athletes->clear();
+    m_athletes->header()->setSortIndicator(-1, Qt::AscendingOrder); // in the search's order
+    for (QLabel *l : {m_nbAthletes, m_toutCocher, m_toutDecocher})
+        l->setVisible(false);
+    afficheBoutonEngager();
+    m_enCours = true;
+    m_rechercher->setEnabled(false);
     athletes::ResultatRecherche r;
     try {
-        r = athletes::GetListeAthleteFromCritete(m_competition, c);
+        // Each source's athletes show as soon as it is read.
+        r = athletes::GetListeAthleteFromCritete(m_competition, c,
+                                                 [this](const QList<AthleteTrouve> &lignes) { ajouterLignes(lignes); });
     } catch (const Error &e) {
         TraiteErreur(m_competition.state().ui(), e);
     }
-    m_lignes = r.lignes;
-    const bool was = std::exchange(m_remplissage, true);
-    m_athletes->clear();
-    m_athletes->header()->setSortIndicator(-1, Qt::AscendingOrder); // in the search's order
-    for (int i = 0; i < m_lignes.size(); ++i) {
-        athletes::AthleteTrouve &a = m_lignes[i];
-        a.coche = false;
-        auto *item = new QTreeWidgetItem(m_athletes, listTexts(kColonnes, a));
-        item->setData(NomPrenom, kRoleIndex, i);
-        item->setData(NomPrenom, reference::kRoleCle, a.key);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(NomPrenom, Qt::Unchecked);
-        // The category of this competition is not the one the athlete has.
-        if (a.categorieChangee)
-            item->setForeground(CategSexe, QColor(255, 0, 0));
-    }
-    m_remplissage = was;
+    m_enCours = false;
+    m_rechercher->setEnabled(true);
+    m_engager->setEnabled(true);
 
     const int n = static_cast<int>(m_lignes.size());
     const bool trouve = r.trouve && n > 0;
@@ -303,8 +305,46 @@ void RechercheAthleteDialog::rechercherAthletes()
     }
     for (QLabel *l : {m_nbAthletes, m_toutCocher, m_toutDecocher})
         l->setVisible(trouve);
-    m_nbCoche = 0;
     afficheBoutonEngager();
+}
+
+void RechercheAthleteDialog::ajouterLignes(const QList<AthleteTrouve> &lignes)
+{
+    const bool was = std::exchange(m_remplissage, true);
+    for (const AthleteTrouve &trouve : lignes) {
+        const int i = static_cast<int>(m_lignes.size());
+        m_lignes << trouve;
+        AthleteTrouve &a = m_lignes.last();
+        a.coche = false;
+        auto *item = new QTreeWidgetItem(m_athletes, listTexts(kColonnes, a));
+        item->setData(NomPrenom, kRoleIndex, i);
+        item->setData(NomPrenom, reference::kRoleCle, a.key);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(NomPrenom, Qt::Unchecked);
+        // The category of this competition is not the one the athlete has.
+        if (a.categorieChangee)
+            item->setForeground(CategSexe, QColor(255, 0, 0));
+    }
+    m_remplissage = was;
+}
+
+void RechercheAthleteDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape stops a search that runs; it does not close the window then.
+    if (m_enCours && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void RechercheAthleteDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_enCours) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void RechercheAthleteDialog::ligneChangee(QTreeWidgetItem *item, int column)
@@ -335,6 +375,7 @@ void RechercheAthleteDialog::cocherTout(bool checked)
 void RechercheAthleteDialog::afficheBoutonEngager()
 {
     m_engager->setVisible(m_nbCoche > 0);
+    m_engager->setEnabled(!m_enCours);
     if (m_nbCoche > 0)
         m_engager->setText(QStringLiteral("Engager ") + nombreAthletes(m_nbCoche));
 }

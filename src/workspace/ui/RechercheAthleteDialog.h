@@ -57,12 +57,16 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void quitterLigueDept(QComboBox *c);
     void afficheBoutonEngager();
     void ligneChangee(QTreeWidgetItem *item, int column);
     void remplirClubs();
+    // Lines of one source added to the list, unticked.
+    void ajouterLignes(const QList<athletes::AthleteTrouve> &lignes);
 
     const competition::cCompetition &m_competition;
     QLineEdit *m_licence = nullptr;
@@ -84,6 +88,7 @@ private:
     int m_nbCoche = 0;
     bool m_engage = false;
     bool m_remplissage = false;
+    bool m_enCours = false;     // a search is running
     bool m_shiftEntete = false; // Shift held on the last header click
 };
 
