@@ -75,6 +75,7 @@ private Q_SLOTS:
     void teamEntryWithoutLegs();
     void teamNamesAsTyped();
     void entriesFileIntoEvents();
+    void rowsWithoutRunnerOrTeam();
     void timeListOnALeg();
     void tenthLegRefused();
     void fuzz_data();
@@ -194,6 +195,13 @@ void TestEkidenExchange::roundTripLegByLeg()
             QCOMPARE(teamsAfter.at(i).value(k).toString(), teamsBefore.at(i).value(k).toString());
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {target.noEpreuve}).toInt(),
              3);
+    // The qualified team's mark reaches its leg results too.
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT q.nomequipe || ':' || count(*) FROM tResultat r "
+                                         "JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais "
+                                         "JOIN tEngagementEkiden e ON e.noengagement = c.noengagement "
+                                         "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE r.qualif = 'q' "
+                                         "GROUP BY q.nomequipe"),
+             QStringList{"Club B:3"});
 
     // The same file as entries: every team and leg is already there.
     const QStringList tables{"tEngagementEkiden", "tCompositionRelais", "tAthlete", "tEquipe", "tResultat"};
@@ -333,6 +341,34 @@ void TestEkidenExchange::entriesFileIntoEvents()
     QCOMPARE(c.NbInvalides, 0);
     // A licence type the reference lacks is told once the import ends.
     QCOMPARE(c.TypesLicenceInconnus, QString("ZZ"));
+}
+
+// A row going on with a team block makes a leg even without bib, licence,
+// name or position; a row naming no team makes a team entry without team.
+void TestEkidenExchange::rowsWithoutRunnerOrTeam()
+{
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    const QString path = f.write("sansnom.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
+                                                "Les Gris\t\t\t\t\r\n"
+                                                "Les Gris\t\t\t\t\r\n"
+                                                "\t1\t71\tSEUL\tJean\r\n");
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(q.nomequipe, '-') || ':' || COALESCE(a.nom, '-') || ':' || "
+                                   "COALESCE(CAST(c.dossard AS TEXT), '-') FROM tEngagementEkiden e "
+                                   "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                                   "JOIN tCompositionRelais c ON c.noengagement = e.noengagement "
+                                   "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete "
+                                   "WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement",
+                                   {target.noEpreuve}),
+             (QStringList{"Les Gris:-:-", "-:SEUL:71"}));
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 0);
 }
 
 // A time list on a leg: each bib's cumulative time and its leg time

@@ -30,6 +30,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
 #include "testsupport/PageText.h"
+#include "workspace/CommandesResultats.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void pageRankingFollowsTheRealTimeMode();
     void teamResultsPageLists();
     void teamResultsPageKeepsItsCriteria();
+    void raceQualificationOnThePlainRanking();
     void teamResultsPageQualifiesTheAthletes_data();
     void teamResultsPageQualifiesTheAthletes();
 
@@ -1213,6 +1215,34 @@ void TestClassementEquipe::teamResultsPageKeepsItsCriteria()
     QCOMPARE(sexe->currentText(), QString("F"));
     QVERIFY(toutes->isChecked());
     QVERIFY(button("cmdActionResEq(0)")->isHidden());
+}
+
+// The race's qualification asked from the workspace qualifies its plain
+// ranking, listed under the criteria in force on its team results page, and
+// leaves that page on the plain ranking.
+void TestClassementEquipe::raceQualificationOnThePlainRanking()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 2}});
+    r.team("A", {{"typeparticipant", "X"}});
+    r.team("B", {{"typeparticipant", "Y"}});
+    r.addAll("A:M:1;B:M:2;A:M:3;B:M:4");
+    workspace::Workspace ws(base.services());
+    workspace::ajouterCommandesResultats(ws, {});
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    ws.NodeClick(cleResultatsEquipe(r));
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    // Challenge X only, applied, then stored and shown.
+    page.findChild<QComboBox *>("cboTypeParticipant(14)")->setCurrentText("X");
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    teams::cResultatEq *resultats = ws.resultatEq();
+    QVERIFY(resultats && resultats->vue.noFiltre.has_value());
+    QVERIFY(ws.commandes().run("CalculQualifCourse", {true}));
+    QVERIFY(!resultats->vue.noFiltre.has_value());
+    QCOMPARE(firstColumn(base.db, "SELECT nomequipe FROM tResultatEquipe WHERE NoFiltre IS NULL AND Qualif = 'q'"),
+             QStringList{"A"});
 }
 
 // "Calcul qualif." on the page qualifies the teams of the ranking shown, then

@@ -327,6 +327,8 @@ private Q_SLOTS:
     void deleteOnALegBibUnlinksTheRunner();
     void teamPlacesAndPodiumsGoTogether_data();
     void teamPlacesAndPodiumsGoTogether();
+    void deleteLeavesTheNextRowCurrent_data();
+    void deleteLeavesTheNextRowCurrent();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -2317,6 +2319,49 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
              places);
     QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
     QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
+}
+
+void TestEkidenPages::deleteLeavesTheNextRowCurrent_data()
+{
+    QTest::addColumn<bool>("relais"); // a leg of the team entry, else a team entry
+    QTest::addColumn<int>("ligne");   // the row deleted
+    QTest::addColumn<QString>("courante");
+    QTest::newRow("team entry") << false << 1 << "Gamma";
+    QTest::newRow("last team entry") << false << 2 << "Beta";
+    QTest::newRow("leg") << true << 1 << "3";
+    QTest::newRow("last leg") << true << 2 << "2";
+}
+
+// One team entry, or one leg, deleted: the next row becomes current, the
+// one before when it was the last.
+void TestEkidenPages::deleteLeavesTheNextRowCurrent()
+{
+    QFETCH(bool, relais);
+    QFETCH(int, ligne);
+    QFETCH(QString, courante);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    for (const QString nom : {"Alpha", "Beta", "Gamma"}) {
+        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {p.compet, nom});
+        const qint64 e =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, q});
+        for (int k = 1; k <= 3; ++k)
+            db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
+                    {e, k, 10 * int(e) + k});
+    }
+    cliquerNoeud(*p.app->competitionWindow(), competition::nodeKey(p.epreuve->key, competition::NodeType::Entries));
+    auto *page = qobject_cast<workspace::PageEngagementsEkiden *>(p.app->competitionWindow()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = relais ? *page->grilleRelais() : *page->grilleEquipes();
+    grille.setCurrentCell(ligne, 0);
+    p.ui.answer(Answer::Yes);
+    QTest::mouseClick(page->findChild<QPushButton *>(relais ? "cmdActionInfoAthleteEk(1)" : "cmdActionEngagementEk(1)"),
+                      Qt::LeftButton);
+    QCOMPARE(grille.gridModel()->rowCount(), 2);
+    QVERIFY(grille.currentRow() >= 0);
+    QCOMPARE(grille.gridModel()->value(grille.currentRow(), relais ? "ordreathlete" : "nomequipe").toString(),
+             courante);
 }
 
 QTEST_MAIN(TestEkidenPages)

@@ -3,7 +3,6 @@
 #include "core/ImportLog.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
-#include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
 #include "model/ekiden/cCourseEk.h"
@@ -28,21 +27,6 @@ QVariant nombreImporte(const ImportRow &row, const QString &colonne)
     bool ok = false;
     const qint64 n = row.text(colonne).trimmed().toLongLong(&ok);
     return ok && n >= 0 && n <= std::numeric_limits<qint32>::max() ? QVariant(n) : QVariant();
-}
-
-// A whole number a leg takes from the file (its bib, its position): Null
-// for an empty text; anything else that is no whole number cannot be
-// written into the leg, and the import fails on it.
-QVariant entierImporte(const ImportRow &row, const QString &colonne)
-{
-    const QString t = row.text(colonne).trimmed();
-    if (t.isEmpty())
-        return {};
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterEngagement"));
-    return n;
 }
 
 QVariant texteImporte(const ImportRow &row, const QString &colonne)
@@ -138,9 +122,9 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         }
         // The row's leg: by its bib, else by its licence; a row without
         // either is a new leg, unless it opens a team block (a team line).
-        const QVariant dossard = entierImporte(row, QStringLiteral("dossard"));
+        const QVariant dossard = nombreImporte(row, QStringLiteral("dossard"));
         const QVariant licence = texteImporte(row, QStringLiteral("nolicence"));
-        const QVariant ordre = entierImporte(row, QStringLiteral("ordreathlete"));
+        const QVariant ordre = nombreImporte(row, QStringLiteral("ordreathlete"));
         if (!dossard.isNull() || !licence.isNull()) {
             const bool parDossard = !dossard.isNull();
             const std::optional<qint32> trouve =

@@ -34,7 +34,7 @@ struct EpreuveEkidenCible {
 // (a team line). A team already entered (642), a bib (632) or a licence
 // (627) already on a leg of the event are logged and counted each, unless
 // the rows carry results. The numbers of the team entry and leg are written
-// into the row. A bib or position that is no whole number fails the import.
+// into the row.
 void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
                               QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
                               athletes::LicenceTypes &types);
