@@ -180,7 +180,7 @@ void ajouterFiltresEk(Database &db, const CriteresFiltreEquipe &f, bool complete
 QList<qint32> engagementsFiltres(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres)
 {
     QString sql = QStringLiteral("SELECT e.NoEngagement FROM tEngagementEkiden e "
-                                 "LEFT JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE e.NoEpreuveCompetition = ?");
+                                 "JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE e.NoEpreuveCompetition = ?");
     QVariantList params{noEpreuveEk};
     ajouterFiltresEk(db, criteres, false, sql, params);
     QList<qint32> out;
@@ -233,7 +233,7 @@ SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &porte
         "e.PerformanceCumul AS performancecumul, e.Place AS place, e.DetailC AS detailc, e.Qualif AS qualif, "
         "e.Record AS record "
         "FROM tEngagementEkiden e JOIN tEpreuveCompetitionEk p ON p.NoEpreuveCompetition = e.NoEpreuveCompetition "
-        "LEFT JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE ");
+        "JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE ");
     if (portee.noCompetition != 0) {
         s.sql += QStringLiteral("p.NoCompetition = ?");
         s.params << portee.noCompetition;

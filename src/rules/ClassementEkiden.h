@@ -98,7 +98,8 @@ struct PorteeEquipesEkiden {
 // team results orders it itself. Its columns are named as the fields.
 SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee);
 
-// GetReqResEq: the team entries in scope; with the user's filters, those of
+// GetReqResEq: the team entries in scope that have a team (one whose team is
+// not filled in, or was deleted, is not ranked); with the user's filters, those of
 // the participant type, categories, sex and comment, and unless "classer
 // toutes les équipes" only complete teams. Every value is bound.
 QList<EquipeEkidenRow> GetEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void teamTime();
     void ranking_data();
     void ranking();
+    void teamEntryWithoutTeamIsNotRanked();
     void qualification_data();
     void qualification();
     void conditions_data();
@@ -511,6 +512,24 @@ void TestEkiden::ranking()
     const QList<EquipeEkidenRow> shown = GetEquipesEkiden(m_base.db, portee);
     QCOMPARE(shown.size(), qsizetype(std::count_if(places.cbegin(), places.cend(),
                                                    [](const QVariant &p) { return !p.isNull() && p.toInt() != 77; })));
+}
+
+// A team entry whose team is not filled in (or was deleted) is not listed
+// nor numbered with the teams.
+void TestEkiden::teamEntryWithoutTeamIsNotRanked()
+{
+    const qint64 a = engagement(equipe("A"), {11, 12, 13});
+    const qint64 sans = engagement(equipe("Sans"), {21, 22, 23});
+    m_base.db.exec("UPDATE tEngagementEkiden SET NoEquipe = NULL WHERE NoEngagement = ?", {sans});
+    for (const qint64 e : {a, sans})
+        for (int leg = 0; leg < 3; ++leg)
+            resultat(e, leg, 3000 * (leg + 1), 3000);
+    CalculerPlaceEkiden(m_base.db, qint32(m_ep));
+    QCOMPARE(champ("SELECT Place FROM tEngagementEkiden WHERE NoEngagement = ?", {a}), QVariant(1));
+    QVERIFY(champ("SELECT Place FROM tEngagementEkiden WHERE NoEngagement = ?", {sans}).isNull());
+    const QList<EquipeEkidenRow> shown = GetEquipesEkiden(m_base.db, {.noEpreuveEk = qint32(m_ep), .criteres = {}});
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().noEngagement, qint32(a));
 }
 
 // Qualification of the teams shown: the team's category and sex criterion,
