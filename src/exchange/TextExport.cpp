@@ -254,7 +254,8 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
 }
 
 // One row per relay member of the Ekiden events' team entries, with the
-// team's category, sex, place and cumulated time and the leg's own time.
+// team's category, sex, place and cumulated time and the leg's own time; a
+// team entry without legs gives one row, its runner's columns empty.
 const QString kRequeteEkiden = QStringLiteral(
     "SELECT cr.dossard AS dossard, a.nolicence AS nolicence, a.nom AS nom, a.prenom AS prenom, "
     "a.nationalite AS nationalite, a.noclub AS noclub, q.noclub AS noclubequipe, q.nomequipe AS nomequipe, "
@@ -270,10 +271,10 @@ const QString kRequeteEkiden = QStringLiteral(
     "ee.place AS placeekiden, ee.performancecumuln AS performancecumuln, r.performanceindn AS performanceindn, "
     "a.pratiquant AS pratiquant, a.typelicence AS typelicence, r.niveaures AS niveaures, "
     "ee.noepreuvecompetition AS noepreuveligne "
-    "FROM tCompositionRelais cr "
-    "INNER JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement "
+    "FROM tEngagementEkiden ee "
     "INNER JOIN tEpreuveCompetitionEk p ON p.noepreuvecompetition = ee.noepreuvecompetition "
     "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
+    "LEFT JOIN tCompositionRelais cr ON cr.noengagement = ee.noengagement "
     "LEFT JOIN tEquipe q ON q.noequipe = ee.noequipe "
     "LEFT JOIN tAthlete a ON a.noathlete = cr.noathlete "
     "LEFT JOIN tResultat r ON r.nocompositionrelais = cr.nocompositionrelais "

@@ -6,6 +6,8 @@
 #include "rules/DetectionRecords.h"
 #include "rules/StoredValues.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace qp::rules
@@ -62,40 +64,52 @@ QHash<qint32, QList<ResultatRelaisEk>> lireResultatsRelais(Database &db, qint32 
     return out;
 }
 
+// The team's leg results in leg order (then as they were made), those of the
+// legs counted only.
 TempsEquipeEkiden tempsDesResultats(const QList<CourseEkiden> &courses, const QList<ResultatRelaisEk> &resultats)
 {
+    QHash<qint32, qsizetype> rang; // a leg's race -> its rank among the legs counted
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        rang.insert(courses.at(i).noCourse, i);
+    QList<const ResultatRelaisEk *> lus;
+    for (const ResultatRelaisEk &r : resultats)
+        if (rang.contains(r.noCourse))
+            lus << &r;
+    std::stable_sort(lus.begin(), lus.end(), [&rang](const ResultatRelaisEk *a, const ResultatRelaisEk *b) {
+        return rang.value(a->noCourse) < rang.value(b->noCourse);
+    });
+
     TempsEquipeEkiden t;
-    QStringList items;
-    bool complete = !courses.isEmpty();
-    std::optional<qint32> dernier;
-    for (const CourseEkiden &c : courses) {
-        const auto it = std::find_if(resultats.cbegin(), resultats.cend(),
-                                     [&c](const ResultatRelaisEk &r) { return r.noCourse == c.noCourse; });
-        DetailParcours d;
-        d.nomCourse = c.nomCourse;
-        if (it == resultats.cend()) {
-            complete = false;
-            dernier.reset();
-            items << QString();
-            t.parcours << d;
-            continue;
-        }
-        d.aResultat = true;
-        d.performance = it->performanceInd;
-        d.dossard = it->dossard;
-        d.nomPrenom = reference::GetNomAffiche(it->nom, it->prenom, it->nationalite);
-        d.categorie = it->categorie;
-        d.sexe = it->sexe;
-        d.licence = it->licence;
+    QString detail;
+    QSet<qint32> legsCourus;
+    for (const ResultatRelaisEk *r : std::as_const(lus)) {
+        // The leg times of the results present; a result without one leaves
+        // an empty item once the detail has begun: "(t1,,t3)", "(t2,t3)".
+        if (!detail.isEmpty())
+            detail += QLatin1Char(',');
+        detail += r->performanceInd;
         if (t.premierDossard.isNull())
-            t.premierDossard = it->dossard;
-        dernier = GetCodeStatutPerf(it->performance) ? std::nullopt : tempsValide(it->performanceN);
-        items << it->performanceInd;
+            t.premierDossard = r->dossard;
+        legsCourus.insert(r->noCourse);
+        DetailParcours d;
+        d.performance = r->performanceInd;
+        d.dossard = r->dossard;
+        d.nomPrenom = reference::GetNomAffiche(r->nom, r->prenom, r->nationalite);
+        d.categorie = r->categorie;
+        d.sexe = r->sexe;
+        d.licence = r->licence;
+        d.nomCourse = courses.at(rang.value(r->noCourse)).nomCourse;
         t.parcours << d;
     }
-    t.detail = QLatin1Char('(') + items.join(QLatin1Char(',')) + QLatin1Char(')');
-    t.complete = complete && dernier.has_value();
-    t.temps = t.complete ? *dernier : kPerformanceVide;
+    t.detail = QLatin1Char('(') + detail + QLatin1Char(')');
+    // Complete: a result on every leg counted, the last one timed (a status
+    // or a missing time there leaves the team without a time).
+    const ResultatRelaisEk *dernier = lus.isEmpty() ? nullptr : lus.last();
+    const std::optional<qint32> temps =
+        dernier && !GetCodeStatutPerf(dernier->performance) ? tempsValide(dernier->performanceN) : std::nullopt;
+    t.complete = !courses.isEmpty() && legsCourus.size() == courses.size() &&
+                 dernier->noCourse == courses.last().noCourse && temps.has_value();
+    t.temps = t.complete ? *temps : kPerformanceVide;
     return t;
 }
 
@@ -166,7 +180,7 @@ void ajouterFiltresEk(Database &db, const CriteresFiltreEquipe &f, bool complete
 QList<qint32> engagementsFiltres(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres)
 {
     QString sql = QStringLiteral("SELECT e.NoEngagement FROM tEngagementEkiden e "
-                                 "LEFT JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE e.NoEpreuveCompetition = ?");
+                                 "JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE e.NoEpreuveCompetition = ?");
     QVariantList params{noEpreuveEk};
     ajouterFiltresEk(db, criteres, false, sql, params);
     QList<qint32> out;
@@ -219,7 +233,7 @@ SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &porte
         "e.PerformanceCumul AS performancecumul, e.Place AS place, e.DetailC AS detailc, e.Qualif AS qualif, "
         "e.Record AS record "
         "FROM tEngagementEkiden e JOIN tEpreuveCompetitionEk p ON p.NoEpreuveCompetition = e.NoEpreuveCompetition "
-        "LEFT JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE ");
+        "JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE ");
     if (portee.noCompetition != 0) {
         s.sql += QStringLiteral("p.NoCompetition = ?");
         s.params << portee.noCompetition;
@@ -253,11 +267,12 @@ BilanClassementEkiden CalculerPlaceEkiden(Database &db, qint32 noEpreuveEk, cons
     const QHash<qint32, TempsEquipeEkiden> temps = CalculerTempsEquipes(db, noEpreuveEk);
     BilanClassementEkiden bilan;
     Transaction t(db);
+    // The qualification marks stay: only "Calcul qualif." sets them.
     Statement ecrire(db, QStringLiteral("UPDATE tEngagementEkiden SET PerformanceCumulN = ?, PerformanceCumul = ?, "
-                                        "DetailC = ?, Qualif = CASE WHEN ? THEN Qualif END WHERE NoEngagement = ?"));
+                                        "DetailC = ? WHERE NoEngagement = ?"));
     for (auto it = temps.cbegin(); it != temps.cend(); ++it) {
         const QString texte = FormaterPerformance(formatPerf, QString::number(it->temps)).texte;
-        ecrire.exec({it->temps, texte, it->detail, it->complete ? 1 : 0, it.key()});
+        ecrire.exec({it->temps, texte, it->detail, it.key()});
         ++bilan.equipesCalculees;
     }
     // Complete teams by time, equal times by entry; then, when every team is
@@ -289,13 +304,15 @@ BilanClassementEkiden CalculerPlaceEkiden(Database &db, qint32 noEpreuveEk, cons
     return bilan;
 }
 
-void RenumeroterPlacesEkiden(Database &db, const QList<qint32> &noEngagements)
+void RenumeroterPlacesEkiden(Database &db, qint32 noEpreuveEk, const QList<qint32> &noEngagements)
 {
     Transaction t(db);
     Statement placer(db, QStringLiteral("UPDATE tEngagementEkiden SET Place = ? WHERE NoEngagement = ?"));
     qint32 place = 0;
     for (qint32 no : noEngagements)
         placer.exec({++place, no});
+    // As after a ranking: the event's record candidates go.
+    SupprimerRecordsCourse(db, {.noEpreuve = noEpreuveEk, .ekiden = true});
     t.commit();
 }
 
@@ -316,26 +333,19 @@ BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const 
     BilanQualifEkiden bilan;
     if (GetCoursesEkiden(db, noEpreuveEk).isEmpty())
         return bilan;
-    struct CritereEk {
-        std::optional<qint32> minimum;
-        std::optional<qint32> nombre;
-    };
-    QHash<QString, CritereEk> criteresEk; // category + "|" + sex; the first row met wins
+    // The minimum of each category and sex; none (Null) when the criterion
+    // sets no time. The first row met wins.
+    QHash<QString, std::optional<qint32>> minima; // category + "|" + sex
     {
-        QSqlQuery q = db.query(QStringLiteral("SELECT Categorie, Sexe, PerfMinN, NbAthleteQInd FROM tQualifCourse "
+        QSqlQuery q = db.query(QStringLiteral("SELECT Categorie, Sexe, PerfMinN FROM tQualifCourse "
                                               "WHERE NoEpreuveCompetition = ? ORDER BY NoQualifCourse"),
                                {noEpreuveEk});
         while (q.next()) {
-            const QString cle = q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
-            if (criteresEk.contains(cle))
+            const QString cle = q.value(0).toString().toUpper() + QLatin1Char('|') + q.value(1).toString().toUpper();
+            if (minima.contains(cle))
                 continue;
-            CritereEk c;
             const std::optional<qint32> min = tempsValide(q.value(2));
-            if (min && *min > 0)
-                c.minimum = min;
-            if (!q.value(3).isNull() && q.value(3).toInt() > 0)
-                c.nombre = q.value(3).toInt();
-            criteresEk.insert(cle, c);
+            minima.insert(cle, min && *min > 0 ? min : std::nullopt);
         }
     }
     PorteeEquipesEkiden portee{.noEpreuveEk = noEpreuveEk, .criteres = criteres};
@@ -344,31 +354,24 @@ BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const 
 
     Transaction t(db);
     Statement marquer(db, QStringLiteral("UPDATE tEngagementEkiden SET Qualif = ? WHERE NoEngagement = ?"));
-    QHash<qint32, bool> qualifiee;
+    QSet<qint32> qualifiees;
+    // The criterion of the team's own category, then the all-categories one.
     for (int passe = 0; passe < 2; ++passe) {
-        QHash<QString, qint32> rangs;
         for (const EquipeEkidenRow &e : equipes) {
-            const std::optional<qint32> temps = tempsValide(e.performanceCumulN);
             bool q = false;
             const QString categorie = passe == 0 ? e.categorie : QStringLiteral("TC");
-            const QString cle = categorie + QLatin1Char('|') + e.sexe;
-            const auto it = criteresEk.constFind(cle);
-            if (temps && !(e.sexe.isEmpty() && e.categorie.isEmpty()) && it != criteresEk.cend() &&
+            const auto it = minima.constFind(categorie.toUpper() + QLatin1Char('|') + e.sexe.toUpper());
+            if (!(e.sexe.isEmpty() && e.categorie.isEmpty()) && it != minima.cend() &&
                 IsValeurUniqueEquipe(db, e.noEngagement, ChampUniqueEquipe::Club) &&
                 IsValeurUniqueEquipe(db, e.noEngagement, ChampUniqueEquipe::Sexe)) {
-                const qint32 rang = ++rangs[cle];
-                if (!it->minimum && !it->nombre)
-                    q = true;
-                if (it->minimum && *temps <= *it->minimum)
-                    q = true;
-                if (it->nombre && rang <= *it->nombre)
-                    q = true;
+                const std::optional<qint32> temps = tempsValide(e.performanceCumulN);
+                q = !it->has_value() || (temps && *temps > 0 && *temps <= **it);
             }
-            if (q && !qualifiee.value(e.noEngagement)) {
-                qualifiee.insert(e.noEngagement, true);
+            if (q && !qualifiees.contains(e.noEngagement)) {
+                qualifiees.insert(e.noEngagement);
                 marquer.exec({QStringLiteral("q"), e.noEngagement});
                 ++bilan.qualifiees;
-            } else if (passe == 0) {
+            } else if (passe == 0 && !q) {
                 marquer.exec({QVariant(), e.noEngagement});
             }
         }

@@ -25,10 +25,9 @@ class Database;
 namespace qp::rules
 {
 
-// One leg of a team as the detailed print shows it.
+// One leg result of a team as the detailed print shows it.
 struct DetailParcours {
-    bool aResultat = false; // the team has a result on this leg
-    QString performance{};  // leg time text
+    QString performance{}; // leg time text
     QVariant dossard{};
     QString nomPrenom{};
     QString categorie{};
@@ -41,9 +40,12 @@ struct DetailParcours {
 struct TempsEquipeEkiden {
     qint32 temps = kPerformanceVide; // 99999999 when incomplete
     bool complete = false;
-    QString detail = QStringLiteral("()"); // leg times, one item per leg: "(t1,,t3)"
-    QVariant premierDossard{};             // bib of the team's first leg result
-    QList<DetailParcours> parcours{};      // one per leg, in leg order
+    // The leg times of the results present, in leg order: "(t1,t2,t3)";
+    // "(t2,t3)" without a result (or a leg time) on the first leg, "(t1,,t3)"
+    // for a result without leg time on the second.
+    QString detail = QStringLiteral("()");
+    QVariant premierDossard{};        // bib of the team's first leg result
+    QList<DetailParcours> parcours{}; // one per leg result, in leg order
 };
 
 // The legs a team time counts: every leg of the event, or those edited up to
@@ -96,7 +98,8 @@ struct PorteeEquipesEkiden {
 // team results orders it itself. Its columns are named as the fields.
 SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee);
 
-// GetReqResEq: the team entries in scope; with the user's filters, those of
+// GetReqResEq: the team entries in scope that have a team (one whose team is
+// not filled in, or was deleted, is not ranked); with the user's filters, those of
 // the participant type, categories, sex and comment, and unless "classer
 // toutes les équipes" only complete teams. Every value is bound.
 QList<EquipeEkidenRow> GetEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee);
@@ -109,12 +112,13 @@ struct BilanClassementEkiden {
 // CalculerPlace: every team time, "PerformanceCumul" and "DetailC" written,
 // then the teams within the filters numbered by time (equal times by entry
 // number). Incomplete teams within the filters lose their place unless every
-// team is ranked, when they follow the complete ones; an incomplete team is
-// never qualified. The event's record candidates are discarded.
+// team is ranked, when they follow the complete ones. The qualification
+// marks stay as they are. The event's record candidates are discarded.
 BilanClassementEkiden CalculerPlaceEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres = {});
 
-// Ctrl+R: places 1, 2, 3 ... given in the order shown, no time changed.
-void RenumeroterPlacesEkiden(Database &db, const QList<qint32> &noEngagements);
+// Ctrl+R: places 1, 2, 3 ... given in the order shown, no time changed; the
+// event's record candidates are discarded, as after a ranking.
+void RenumeroterPlacesEkiden(Database &db, qint32 noEpreuveEk, const QList<qint32> &noEngagements);
 
 // Which field IsValeurUniqueEquipe compares.
 enum class ChampUniqueEquipe { Club, Sexe };
@@ -126,12 +130,12 @@ struct BilanQualifEkiden {
     qint32 qualifiees = 0;
 };
 
-// GetQualifEquipe: the teams within the filters, by place, checked against
-// the event's criteria: that of the team's category and sex, then the
-// all-categories one ("TC") of its sex. A team qualifies when its runners
-// are of one club and one sex, it is complete, and it is among the first
-// `nbathleteqind` teams of the criterion or its time is within `perfminn`
-// (a criterion with neither qualifies every such team). Marks "q", else Null.
+// GetQualifEquipe: the teams within the filters (complete ones only unless
+// every team is ranked), by place, checked against the event's criteria:
+// that of the team's category and sex, then the all-categories one ("TC") of
+// its sex. A team qualifies when its runners are of one club and one sex and
+// its time is within the criterion's `perfminn`; a criterion without a
+// minimum qualifies it whatever its time. Marks "q", else Null.
 BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres = {});
 
 // The conditions of the qualified-teams sheet: "Qualif: " and, for each

@@ -186,28 +186,16 @@ int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ver
         ++debut;
     if (debut == rows.size() || GetCodeStatutPerf(rows[debut].performance))
         return 0;
-    // On a leg whose times are typed leg by leg, the leg times typed move;
-    // otherwise the performances (a leg's cumulative times).
-    const bool parcours = c.ekiden() && c.competition.saisieTempsParcours;
+    // On a relay leg the cumulative times move, whichever time is typed;
+    // the leg times stay as they are.
     std::vector<std::pair<QVariant, QVariant>> temps; // text and number of each row
     temps.reserve(rows.size());
-    Statement lire(db, QStringLiteral("SELECT performanceind, performanceindn FROM tResultat WHERE noresultat = ?"));
-    for (const LigneResultat &r : rows) {
-        if (!parcours) {
-            temps.emplace_back(r.performance.isNull() ? QVariant() : QVariant(r.performance), r.performancen);
-            continue;
-        }
-        lire.select({r.noResultat});
-        lire.next();
-        temps.emplace_back(lire.value(0), lire.value(1));
-    }
-    Statement update(db, parcours ? QStringLiteral("UPDATE tResultat SET performanceind = ?, performanceindn = ? "
-                                                   "WHERE noresultat = ?")
-                                  : QStringLiteral("UPDATE tResultat SET performance = ?, performancen = ? "
-                                                   "WHERE noresultat = ?"));
-    QList<qint64> deplaces;
+    for (const LigneResultat &r : rows)
+        temps.emplace_back(r.performance.isNull() ? QVariant() : QVariant(r.performance), r.performancen);
+    Statement update(db, QStringLiteral("UPDATE tResultat SET performance = ?, performancen = ? WHERE noresultat = ?"));
+    int deplaces = 0;
     for (std::size_t i = debut; i < rows.size(); ++i) {
-        deplaces << rows[i].noResultat;
+        ++deplaces;
         if (versLaFin) {
             if (i == debut)
                 update.exec({QVariant(), QVariant(), rows[i].noResultat});
@@ -219,11 +207,8 @@ int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ver
             update.exec({QVariant(), QVariant(), rows[i].noResultat});
         }
     }
-    // A relay's other time follows the times moved, in the same write.
-    const int sousPrecedent =
-        c.ekiden() ? SuivreTempsModifies(db, c.noCourse(), deplaces, parcours, c.competition.formatPerf) : 0;
     tr.commit();
-    return sousPrecedent;
+    return deplaces;
 }
 
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse)

@@ -56,9 +56,9 @@ int SupprimerTout(Database &db, const ContexteCourse &c);
 // last row's time is lost; toward the start the last row is left without time.
 // The DNF, DQ, DNS and NM rows keep their status: they are passed over, and a
 // shift from one of them moves nothing.
-// On a relay leg the times typed move and the teams' other times follow
-// (SuivreTempsModifies), in the same transaction; answers the leg times left
-// empty under the previous leg's time (0 for an individual race).
+// On a relay leg the cumulative times move, whichever time the competition
+// types; the leg times are neither moved nor derived again. Answers the rows
+// whose time was written.
 int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin);
 
 // Every result of the race at place 1 (event adapted for young athletes),

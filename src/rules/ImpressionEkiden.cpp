@@ -103,11 +103,8 @@ QList<QVariantMap> LignesResultatsEkiden(Database &db, qint32 noEpreuveEk, const
     }
     for (const EquipeEkidenRow &e : equipes) {
         const TempsEquipeEkiden &t = *temps.constFind(e.noEngagement);
-        qsizetype n = 0;
-        if (options.detail)
-            for (qsizetype i = 0; i < t.parcours.size(); ++i)
-                if (t.parcours.at(i).aResultat)
-                    n = i;
+        // The team's leg results two by two; one line without them.
+        const qsizetype n = options.detail && !t.parcours.isEmpty() ? t.parcours.size() - 1 : 0;
         QVariantMap ligne;
         for (qsizetype i = 0; i <= n; ++i) {
             if (i % 2 == 0) {
@@ -115,7 +112,7 @@ QList<QVariantMap> LignesResultatsEkiden(Database &db, qint32 noEpreuveEk, const
                 ligne.insert(QStringLiteral("dossarddiz"), t.premierDossard);
                 ligne.insert(QStringLiteral("ordreedit"), qint32(i));
             }
-            if (options.detail && i < t.parcours.size() && t.parcours.at(i).aResultat)
+            if (options.detail && i < t.parcours.size())
                 remplirParcours(ligne, int(i % 2), t.parcours.at(i));
             if (i % 2 == 1 || i == n)
                 lignes << ligne;

@@ -151,10 +151,10 @@ QList<ResultatEquipeRow> LireResultatsEquipe(Database &db, const ReglesEquipe &r
 
 qint32 GetNbEquipe(Database &db, const ReglesEquipe &regles)
 {
-    // The rows the page lists, not every row of the layer: the tree said 8
-    // teams beside a ranking of 6 (two incomplete teams are kept as rows).
-    const SqlStatement s =
-        GetReqResEq(regles, {.noCourse = regles.noCourse}, {}, {.filtreUtilisateur = true, .ordre = OrdreResEq::Aucun});
+    // Every row of the plain ranking, incomplete and excluded teams too:
+    // the page's filter options do not reach the tree.
+    const SqlStatement s = GetReqResEq(regles, {.noCourse = regles.noCourse}, {},
+                                       {.filtreUtilisateur = false, .ordre = OrdreResEq::Aucun});
     return db.scalar(QStringLiteral("SELECT count(*) FROM (") + s.sql + QStringLiteral(")"), s.params).toInt();
 }
 

@@ -90,9 +90,8 @@ SqlStatement GetReqResEq(const ReglesEquipe &regles, const CoucheEquipe &couche,
 QList<ResultatEquipeRow> LireResultatsEquipe(Database &db, const ReglesEquipe &regles, const CoucheEquipe &couche,
                                              const CriteresFiltreEquipe &criteres, const OptionsReqResEq &options);
 
-// The number of teams the race's plain ranking lists: those ranked, as its
-// page shows them without a filter of the user's (an incomplete team or one
-// excluded from the ranking is not counted).
+// The number of rows of the race's plain ranking, without the page's filter
+// options (incomplete teams and teams excluded from the ranking counted).
 qint32 GetNbEquipe(Database &db, const ReglesEquipe &regles);
 
 // Deletes a race's team result rows: 0 the plain ranking, a positive number

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace qp::rules
 {
 
@@ -116,6 +118,31 @@ TempsParcours parcoursDepuisCumuls(const std::optional<qint32> &cumul, bool prem
     return {SoustraireTemps(*cumul, *precedent)};
 }
 
+// The leg run just before or just after a race: the race of its event
+// whose edition order is one less (one more); none across a gap in the
+// numbers.
+struct RangCourse {
+    bool premier = false; // the event's lowest edition order
+    std::optional<qint32> precedente;
+    std::optional<qint32> suivante;
+};
+RangCourse rangCourse(const QList<CourseEkiden> &courses, qint32 noCourse)
+{
+    RangCourse r;
+    const auto it = std::find_if(courses.cbegin(), courses.cend(),
+                                 [noCourse](const CourseEkiden &c) { return c.noCourse == noCourse; });
+    if (it == courses.cend())
+        return r;
+    r.premier = it->ordreEdit == courses.first().ordreEdit;
+    for (const CourseEkiden &c : courses) {
+        if (c.ordreEdit == it->ordreEdit - 1 && !r.precedente)
+            r.precedente = c.noCourse;
+        if (c.ordreEdit == it->ordreEdit + 1 && !r.suivante)
+            r.suivante = c.noCourse;
+    }
+    return r;
+}
+
 } // namespace
 
 std::optional<qint32> tempsValide(const QVariant &v)
@@ -188,14 +215,10 @@ std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEn
     const std::optional<qint32> cumul = tempsValide(perfCumul);
     if (!cumul)
         return std::nullopt;
-    const QList<CourseEkiden> courses = GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < courses.size(); ++i)
-        if (courses.at(i).noCourse == noCourse)
-            index = i;
-    const bool premier = index <= 0;
+    const RangCourse rang = rangCourse(GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse)), noCourse);
     const TempsParcours p = parcoursDepuisCumuls(
-        cumul, premier, premier ? std::nullopt : tempsCumulEquipe(db, noEngagement, courses.at(index - 1).noCourse));
+        cumul, rang.premier,
+        rang.premier || !rang.precedente ? std::nullopt : tempsCumulEquipe(db, noEngagement, *rang.precedente));
     if (p.sousPrecedent)
         throw messageError(message::kTempsInferieurCourse, kSourceTempsEk);
     return p.temps;
@@ -279,11 +302,9 @@ int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode)
 std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard)
 {
     const qint32 noEpreuve = EpreuveEkidenDeCourse(db, noCourse);
-    const QList<CourseEkiden> courses = GetCoursesEkiden(db, noEpreuve);
-    qint32 position = 0;
-    for (qsizetype i = 0; i < courses.size(); ++i)
-        if (courses.at(i).noCourse == noCourse)
-            position = static_cast<qint32>(i + 1);
+    // The leg of a team's position is run in the race of that edition order.
+    const qint32 position =
+        db.scalar(QStringLiteral("SELECT OrdreEdit FROM tCourse WHERE NoCourse = ?"), {noCourse}).toInt();
     const QVariant v = db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
                                                 "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
                                                 "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
@@ -396,11 +417,7 @@ int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noRe
     }
     // Read once for the whole leg; a time not above the previous leg's
     // leaves the leg time empty, as a time list does.
-    const QList<CourseEkiden> courses = GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < courses.size(); ++i)
-        if (courses.at(i).noCourse == noCourse)
-            index = i;
+    const RangCourse rang = rangCourse(GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse)), noCourse);
     Statement ecrire(db, QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? "
                                         "WHERE NoResultat = ?"));
     int sousPrecedent = 0;
@@ -412,17 +429,17 @@ int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noRe
         sousPrecedent += p.sousPrecedent ? 1 : 0;
         ecrire.exec({p.temps ? QVariant(*p.temps) : QVariant(), texteTempsEk(formatPerf, p.temps), l.noResultat});
     };
-    const bool premier = index <= 0;
-    const QHash<qint32, std::optional<qint32>> precedents =
-        premier ? QHash<qint32, std::optional<qint32>>{}
-                : cumulsParEquipe(cumulsRelais(db, courses.at(index - 1).noCourse));
+    const QHash<qint32, std::optional<qint32>> precedents = rang.premier || !rang.precedente
+                                                                ? QHash<qint32, std::optional<qint32>>{}
+                                                                : cumulsParEquipe(cumulsRelais(db, *rang.precedente));
     for (const CumulRelais &l : lignes)
         if (modifies.contains(l.noResultat))
-            ecrireParcours(l, premier, precedents);
-    // The next leg's times are counted from this leg's cumulative times.
-    if (index >= 0 && index + 1 < courses.size()) {
+            ecrireParcours(l, rang.premier, precedents);
+    // The next leg's times are counted from this leg's cumulative times: a
+    // leg time left as it was would no longer be the difference of the two.
+    if (rang.suivante) {
         const QHash<qint32, std::optional<qint32>> cumuls = cumulsParEquipe(lignes);
-        for (const CumulRelais &l : cumulsRelais(db, courses.at(index + 1).noCourse))
+        for (const CumulRelais &l : cumulsRelais(db, *rang.suivante))
             if (equipes.contains(l.noEngagement))
                 ecrireParcours(l, false, cumuls);
     }

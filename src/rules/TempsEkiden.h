@@ -4,7 +4,7 @@
 // pointing to a relay leg) holds the team's cumulative time at the end of the
 // leg and the time of the leg itself; one follows from the other. The legs of
 // an event are its races in edition order: the previous leg of a race is the
-// race edited just before it, whatever their numbers.
+// race whose edition order is one less (none across a gap in the numbers).
 
 #include <QList>
 #include <QString>
@@ -52,8 +52,9 @@ std::optional<qint32> tempsValide(const QVariant &v);
 // GetResIndCalcul: the leg time of a team entry given its cumulative time at
 // the end of the leg `noCourse`. On the first leg it is the cumulative time;
 // on a later one the cumulative time less the team's at the previous leg.
-// Nothing when the time is none, or the team has no time at the previous
-// leg. Throws 1016 when the time is not above the previous leg's.
+// Nothing when the time is none, when no race has the edition order one
+// less, or the team has no time at the previous leg. Throws 1016 when the
+// time is not above the previous leg's.
 std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEngagement, const QVariant &perfCumul);
 
 // SetResCumul: the cumulative times of every leg result of the team entry
@@ -77,8 +78,8 @@ int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noRe
                         const QString &formatPerf);
 
 // The relay leg of the event that a bib typed on the results of `noCourse`
-// names: a leg wearing that bib, the one at the race's position in its team
-// when several legs of a team share it. Nothing when no leg wears it.
+// names: a leg wearing that bib, the one at the race's edition order in its
+// team when several legs of a team share it. Nothing when no leg wears it.
 std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard);
 
 // How the places of a leg are numbered.

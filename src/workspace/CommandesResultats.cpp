@@ -4,12 +4,14 @@
 #include "core/StatusMessage.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
+#include "model/teams/cResultatEq.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "rules/ClassementEkiden.h"
@@ -17,6 +19,8 @@
 #include "rules/Numerotation.h"
 #include "rules/QualifCourse.h"
 #include "workspace/Workspace.h"
+
+#include <algorithm>
 
 namespace qp::workspace
 {
@@ -64,13 +68,26 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
 {
     Interaction &ui = ws.ui();
     QList<qint32> numeros;
-    // The legs of a relay qualify its teams, once for the event.
-    QList<qint32> epreuvesEkiden;
+    // Each race qualifies on its plain ranking, under its team results'
+    // criteria in force.
+    QList<rules::CriteresFiltreEquipe> criteres;
+    // The legs of a relay qualify its teams, once for the event, as its team
+    // results page lists them.
+    QList<std::pair<qint32, rules::CriteresFiltreEquipe>> epreuvesEkiden;
     for (races::cCourse *c : courses) {
-        if (c->typeGestion() == TypeGestion::Individuel)
+        if (c->typeGestion() == TypeGestion::Individuel) {
+            teams::cResultatEq &equipes = c->resultatEq();
+            equipes.vue.noFiltre = std::nullopt;
             numeros << c->NoCourse();
-        else if (!epreuvesEkiden.contains(c->epreuve().NoEpreuveCompetition()))
-            epreuvesEkiden << c->epreuve().NoEpreuveCompetition();
+            criteres << equipes.vue.criteres;
+            continue;
+        }
+        const qint32 epreuve = c->epreuve().NoEpreuveCompetition();
+        if (std::none_of(epreuvesEkiden.cbegin(), epreuvesEkiden.cend(),
+                         [epreuve](const auto &e) { return e.first == epreuve; })) {
+            const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(&c->epreuve());
+            epreuvesEkiden.append({epreuve, ek ? ek->criteresResultats : rules::CriteresFiltreEquipe{}});
+        }
     }
     AfficheMessageStatut(ui, kQualification, true);
     bool annule = false;
@@ -84,12 +101,14 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
                 annule = true;
                 break;
             }
-            rules::CalculQualif(db, numeros[i], {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel});
+            rules::CalculQualif(
+                db, numeros[i],
+                {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel, .criteres = criteres.at(i)});
             ui.setProgress(static_cast<int>(i + 1));
         }
-        for (const qint32 epreuve : epreuvesEkiden)
+        for (const auto &[epreuve, criteresEk] : epreuvesEkiden)
             if (!annule)
-                rules::GetQualifEquipeEkiden(db, epreuve);
+                rules::GetQualifEquipeEkiden(db, epreuve, criteresEk);
         if (!annule)
             t.commit();
     }

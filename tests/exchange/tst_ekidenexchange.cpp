@@ -53,7 +53,7 @@ const QString kLegs = QStringLiteral(
     "JOIN tEquipe q ON q.noequipe = e.noequipe LEFT JOIN tAthlete a ON a.noathlete = c.noathlete "
     "LEFT JOIN tResultat r ON r.nocompositionrelais = c.nocompositionrelais "
     "LEFT JOIN tCourse co ON co.nocourse = r.nocourse WHERE e.noepreuvecompetition = ? "
-    "ORDER BY q.nomequipe, c.ordreathlete");
+    "ORDER BY q.nomequipe, c.ordreathlete, c.nocompositionrelais");
 
 const QString kTeams = QStringLiteral(
     "SELECT q.nomequipe, q.categorie, q.sexe, e.commentaire, e.place, e.performancecumuln, e.performancecumul, "
@@ -72,8 +72,10 @@ private Q_SLOTS:
     void cleanup() { f.close(); }
 
     void roundTripLegByLeg();
+    void teamEntryWithoutLegs();
     void teamNamesAsTyped();
     void entriesFileIntoEvents();
+    void rowsWithoutRunnerOrTeam();
     void timeListOnALeg();
     void tenthLegRefused();
     void fuzz_data();
@@ -193,6 +195,13 @@ void TestEkidenExchange::roundTripLegByLeg()
             QCOMPARE(teamsAfter.at(i).value(k).toString(), teamsBefore.at(i).value(k).toString());
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {target.noEpreuve}).toInt(),
              3);
+    // The qualified team's mark reaches its leg results too.
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT q.nomequipe || ':' || count(*) FROM tResultat r "
+                                         "JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais "
+                                         "JOIN tEngagementEkiden e ON e.noengagement = c.noengagement "
+                                         "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE r.qualif = 'q' "
+                                         "GROUP BY q.nomequipe"),
+             QStringList{"Club B:3"});
 
     // The same file as entries: every team and leg is already there.
     const QStringList tables{"tEngagementEkiden", "tCompositionRelais", "tAthlete", "tEquipe", "tResultat"};
@@ -207,6 +216,39 @@ void TestEkidenExchange::roundTripLegByLeg()
     QCOMPARE(log.count("Le dossard est déjà attribué"), 7);
     QCOMPARE(log.count("L'athlète est déjà présent dans la liste d'engagé(e)s"), 1);
     QCOMPARE(c.NbValides, 0);
+    // Each refusal counts: a team's first row is refused twice (its team, its bib).
+    QCOMPARE(c.NbInvalides, 3 + 7 + 1);
+}
+
+// A team entry without legs is exported on a line of its own, its runner's
+// columns empty, and the file's reader enters the team again.
+void TestEkidenExchange::teamEntryWithoutLegs()
+{
+    const qint64 equipe = f.db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) "
+                                      "VALUES (?, 'Club D', 'SE', 'M')",
+                                      {source.noCompetition});
+    f.db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)",
+                {source.noEpreuve, equipe});
+    const QString path = exportResults("sansrelais.txt");
+    QVERIFY(!path.isEmpty());
+    QFile fichier(path);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    const QString texte = QStringDecoder("windows-1252")(fichier.readAll());
+    const QStringList lignes = texte.split("\r\n");
+    const QStringList clubD = lignes.filter("\tClub D\t");
+    QCOMPARE(clubD.size(), 1);
+    // No bib, licence, name nor first name.
+    QVERIFY2(clubD.first().startsWith("\t\t\t\t"), qPrintable(clubD.first()));
+
+    const EkidenTest target = importIntoFreshDatabase(path);
+    QVERIFY(target.noEpreuve != 0);
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT q.nomequipe || ':' || (SELECT count(*) FROM tCompositionRelais c "
+                                   "WHERE c.noengagement = e.noengagement) FROM tEngagementEkiden e "
+                                   "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.noepreuvecompetition = ? "
+                                   "ORDER BY q.nomequipe",
+                                   {target.noEpreuve}),
+             (QStringList{"Club A:3", "Club B:3", "Club C:2", "Club D:0"}));
 }
 
 // A team's name with accents, an apostrophe and double quotes is written
@@ -242,8 +284,9 @@ void TestEkidenExchange::teamNamesAsTyped()
 // their name (met again later, found again); a name the competition lacks,
 // also by its letter case, makes a new event with the Ekiden call code and
 // the default legs; a team line and its runners without bib or licence make
-// one team entry and its legs; a position out of 1 to 9 or taken twice in a
-// team is logged.
+// one team entry and its legs, each at the file's position, one held twice
+// or out of 1 to 9 as well (the rules of a leg typed on the page do not
+// apply).
 void TestEkidenExchange::entriesFileIntoEvents()
 {
     f.close();
@@ -282,8 +325,8 @@ void TestEkidenExchange::entriesFileIntoEvents()
                         r.value("nom").toString();
         return legs;
     };
-    QCOMPARE(legsOf("Relais"),
-             (QStringList{"Les Bleus:1:PREMIER", "Les Bleus:2:SECOND", "Les Rouges:1:ROUGE", "Les Rouges:2:ROSE"}));
+    QCOMPARE(legsOf("Relais"), (QStringList{"Les Bleus:1:PREMIER", "Les Bleus:2:SECOND", "Les Bleus:2:DOUBLON",
+                                            "Les Bleus:10:DIXIEME", "Les Rouges:1:ROUGE", "Les Rouges:2:ROSE"}));
     QCOMPARE(legsOf("Nouveau"), QStringList{"Les Verts:1:VERT"});
     QCOMPARE(legsOf("relais"), QStringList{"Les Jaunes:1:JAUNE"});
     // The new event's races are the default legs, in their order.
@@ -293,11 +336,39 @@ void TestEkidenExchange::entriesFileIntoEvents()
                                          "WHERE e.nomepreuve = 'Nouveau' ORDER BY co.ordreedit"),
              (QStringList{"1:Premier relais:5000", "2:Second relais:10000"}));
     const QString log = QStringDecoder("windows-1252")(f.log());
-    QCOMPARE(log.count("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise"), 2);
     QVERIFY(!log.contains("inconnue"));
-    QCOMPARE(c.NbValides, 6);
+    QCOMPARE(c.NbValides, 8);
+    QCOMPARE(c.NbInvalides, 0);
     // A licence type the reference lacks is told once the import ends.
     QCOMPARE(c.TypesLicenceInconnus, QString("ZZ"));
+}
+
+// A row going on with a team block makes a leg even without bib, licence,
+// name or position; a row naming no team makes a team entry without team.
+void TestEkidenExchange::rowsWithoutRunnerOrTeam()
+{
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    const QString path = f.write("sansnom.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
+                                                "Les Gris\t\t\t\t\r\n"
+                                                "Les Gris\t\t\t\t\r\n"
+                                                "\t1\t71\tSEUL\tJean\r\n");
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(q.nomequipe, '-') || ':' || COALESCE(a.nom, '-') || ':' || "
+                                   "COALESCE(CAST(c.dossard AS TEXT), '-') FROM tEngagementEkiden e "
+                                   "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                                   "JOIN tCompositionRelais c ON c.noengagement = e.noengagement "
+                                   "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete "
+                                   "WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement",
+                                   {target.noEpreuve}),
+             (QStringList{"Les Gris:-:-", "-:SEUL:71"}));
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 0);
 }
 
 // A time list on a leg: each bib's cumulative time and its leg time

@@ -5,6 +5,7 @@
 #include "model/teams/EtatListeEquipes.h"
 #include "model/teams/EtatResultatsEquipe.h"
 #include "model/teams/PageResultatsEquipe.h"
+#include "model/teams/cResultatEq.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/EditionResultats.h"
 #include "rules/FiltresEquipe.h"
@@ -29,11 +30,13 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
 #include "testsupport/PageText.h"
+#include "workspace/CommandesResultats.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +109,8 @@ private Q_SLOTS:
     void pageRankingFollowsTheRealTimeMode_data();
     void pageRankingFollowsTheRealTimeMode();
     void teamResultsPageLists();
+    void teamResultsPageKeepsItsCriteria();
+    void raceQualificationOnThePlainRanking();
     void teamResultsPageQualifiesTheAthletes_data();
     void teamResultsPageQualifiesTheAthletes();
 
@@ -917,8 +922,8 @@ void TestClassementEquipe::pageCommands()
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q'"), 1);
 
     // Store a filter on women; it becomes the page's ranking.
-    page.criteres.sexe = "F";
-    QVERIFY(page.AjouterFiltre());
+    QVERIFY(page.AjouterFiltre({.sexe = "F"}));
+    QCOMPARE(page.criteres().sexe, QString("F"));
     QVERIFY(page.noFiltreImp().has_value());
     QCOMPARE(page.filtres().size(), 1);
     QCOMPARE(page.filtres()[0].nomFiltre, QString(" F"));
@@ -933,11 +938,15 @@ void TestClassementEquipe::pageCommands()
     QCOMPARE(page.filtres()[0].nomFiltre, QString("Féminines"));
     QCOMPARE(base.ui.inputPrompts.last(), QString("Entrer le nouveau nom de filtre"));
 
-    // Choosing the plain ranking clears the criteria.
+    // No item chosen (a field edited): the plain ranking under the
+    // criteria in force; the blank item clears them.
     page.SetFiltre(std::nullopt);
-    QCOMPARE(page.criteres, rules::CriteresFiltreEquipe{});
+    QVERIFY(!page.noFiltreImp().has_value());
+    QCOMPARE(page.criteres().sexe, QString("F"));
+    page.SetFiltre(0);
+    QCOMPARE(page.criteres(), rules::CriteresFiltreEquipe{});
     page.SetFiltre(page.filtres()[0].noFiltre);
-    QCOMPARE(page.criteres.sexe, QString("F"));
+    QCOMPARE(page.criteres().sexe, QString("F"));
 
     // Delete: No keeps it, Yes deletes it and its rows.
     base.ui.answer(Answer::No);
@@ -990,6 +999,12 @@ void TestClassementEquipe::teamResultsPage()
     QVERIFY(grid);
     // Rebuilt, not numbered: no complete total yet, so nothing listed.
     QCOMPARE(grid->rowCount(), 0);
+    // Ctrl+R in the grid ranks them, as "Calcul place" does.
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.grille()->setFocus();
+    QTest::keyClick(page.grille(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(grid->rowCount(), 2);
     QTest::mouseClick(button("cmdActionResEq(0)"), Qt::LeftButton);
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
@@ -1121,6 +1136,119 @@ void TestClassementEquipe::teamResultsPageLists()
     QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Checked);
     QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Checked);
     QVERIFY(appliquer->isHidden());
+}
+
+// The criteria in force, the stored filter shown and the sort are the race's:
+// leaving the node and coming back shows them again. A field edited does not
+// change the criteria the grid, the prints and "Calcul qualif." follow: only
+// "Appliquer filtre" does.
+void TestClassementEquipe::teamResultsPageKeepsItsCriteria()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    // C has one finisher: an incomplete team.
+    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;C:M:5");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    const QString key = cleResultatsEquipe(r);
+    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+    ws.NodeClick(key);
+    const auto button = [&page](const char *name) {
+        auto *b = page.findChild<QPushButton *>(name);
+        Q_ASSERT(b);
+        return b;
+    };
+    auto *toutes = page.findChild<QCheckBox *>("chkFiltreEqClassement");
+    auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
+    auto *filtres = page.findChild<QComboBox *>("cboFilreImp");
+    QPushButton *appliquer = button("cmdActionCritereFiltreClassementEq(0)");
+    QTest::mouseClick(button("cmdActionResEq(0)"), Qt::LeftButton);
+    const auto noms = [&page] {
+        QStringList out;
+        for (int i = 0; i < page.modele()->rowCount(); ++i)
+            out << page.modele()->value(i, "nomequipe").toString();
+        return out;
+    };
+    QCOMPARE(noms(), (QStringList{"A", "B"}));
+
+    // Every team listed, applied.
+    toutes->setChecked(true);
+    QVERIFY(!appliquer->isHidden());
+    QCOMPARE(noms(), (QStringList{"A", "B"}));
+    QTest::mouseClick(appliquer, Qt::LeftButton);
+    QVERIFY(appliquer->isHidden());
+    // By place: C, without one, first.
+    QCOMPARE(noms(), (QStringList{"C", "A", "B"}));
+
+    // A field edited, not applied: the criteria in force stay, for the grid
+    // and for what the prints and the qualification read.
+    sexe->setCurrentText("F");
+    QVERIFY(!appliquer->isHidden());
+    QCOMPARE(filtres->currentIndex(), -1);
+    QCOMPARE(noms(), (QStringList{"C", "A", "B"}));
+    teams::cResultatEq *resultats = ws.resultatEq();
+    QVERIFY(resultats);
+    QVERIFY(resultats->vue.criteres.equipeTouteClasse);
+    QCOMPARE(resultats->vue.criteres.sexe, QString());
+
+    // Sorted by name, descending.
+    grid::ui::GridView *vue = page.grille();
+    QHeaderView *entete = vue->horizontalHeader();
+    const int colonne = page.modele()->column("nomequipe");
+    QTest::mouseClick(
+        entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+        QPoint(entete->sectionViewportPosition(colonne) + entete->sectionSize(colonne) / 2, entete->height() / 2));
+    QCOMPARE(noms(), (QStringList{"C", "B", "A"}));
+
+    // Away and back: the criteria in force, the ranking and the sort again.
+    ws.NodeClick(raceKey);
+    ws.NodeClick(key);
+    QVERIFY(toutes->isChecked());
+    QCOMPARE(sexe->currentText(), QString());
+    QCOMPARE(noms(), (QStringList{"C", "B", "A"}));
+
+    // A stored filter shown comes back shown, with its criteria.
+    sexe->setCurrentText("F");
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    QCOMPARE(filtres->currentIndex(), 1);
+    const std::optional<qint32> filtre = resultats->vue.noFiltre;
+    QVERIFY(filtre.has_value());
+    ws.NodeClick(raceKey);
+    ws.NodeClick(key);
+    QCOMPARE(filtres->currentIndex(), 1);
+    QCOMPARE(resultats->vue.noFiltre, filtre);
+    QCOMPARE(sexe->currentText(), QString("F"));
+    QVERIFY(toutes->isChecked());
+    QVERIFY(button("cmdActionResEq(0)")->isHidden());
+}
+
+// The race's qualification asked from the workspace qualifies its plain
+// ranking, listed under the criteria in force on its team results page, and
+// leaves that page on the plain ranking.
+void TestClassementEquipe::raceQualificationOnThePlainRanking()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 2}});
+    r.team("A", {{"typeparticipant", "X"}});
+    r.team("B", {{"typeparticipant", "Y"}});
+    r.addAll("A:M:1;B:M:2;A:M:3;B:M:4");
+    workspace::Workspace ws(base.services());
+    workspace::ajouterCommandesResultats(ws, {});
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    ws.NodeClick(cleResultatsEquipe(r));
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    // Challenge X only, applied, then stored and shown.
+    page.findChild<QComboBox *>("cboTypeParticipant(14)")->setCurrentText("X");
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    teams::cResultatEq *resultats = ws.resultatEq();
+    QVERIFY(resultats && resultats->vue.noFiltre.has_value());
+    QVERIFY(ws.commandes().run("CalculQualifCourse", {true}));
+    QVERIFY(!resultats->vue.noFiltre.has_value());
+    QCOMPARE(firstColumn(base.db, "SELECT nomequipe FROM tResultatEquipe WHERE NoFiltre IS NULL AND Qualif = 'q'"),
+             QStringList{"A"});
 }
 
 // "Calcul qualif." on the page qualifies the teams of the ranking shown, then

@@ -56,7 +56,7 @@ private Q_SLOTS:
     void labelsPrint_data();
     void labelsPrint();
     void labelsWithoutTeamOrFormat();
-    void entriesPrintNamesAsTheIndividualPrints();
+    void entriesPrintNamesAsStored();
     void qualifiedTeamsPrint_data();
     void qualifiedTeamsPrint();
     void statisticsTables();
@@ -508,20 +508,22 @@ void TestEkidenModel::labelsWithoutTeamOrFormat()
     QVERIFY(!moteur.base().isOpen());
 }
 
-// The Ekiden entries print writes a runner's first name by the one rule of
-// names: a compound name as the individual prints show it.
-void TestEkidenModel::entriesPrintNamesAsTheIndividualPrints()
+// The Ekiden entries print writes a runner's name and first name as they
+// are stored, and the team with its index.
+void TestEkidenModel::entriesPrintNamesAsStored()
 {
     equipe("AIGLES", 2);
     m_base.db.exec("UPDATE tAthlete SET Prenom = 'Jean-Édouard' WHERE Nom = 'AIGLES1'");
     m_base.db.exec("UPDATE tAthlete SET Prenom = 'ANNE-SOPHIE' WHERE Nom = 'AIGLES2'");
+    m_base.db.exec("UPDATE tEquipe SET IndiceEquipe = 1 WHERE NomEquipe = 'AIGLES'");
     QTemporaryDir dir;
     printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
     moteur.base().setAttenteEssai(0);
     ekiden::ImpressionsEkiden impressions(m_base.db, m_base.ui);
     QVERIFY(impressions.Imprime(moteur, demandeEngagements(m_ep->NoEpreuveCompetition())));
-    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT nomprenom FROM tImprime1 ORDER BY nomprenom"),
-             (QStringList{"AIGLES1 Jean-Édouard", "AIGLES2 Anne-Sophie"}));
+    QCOMPARE(
+        test::firstColumn(moteur.base().bdd(), "SELECT nomprenom || '|' || equipe FROM tImprime1 ORDER BY nomprenom"),
+        (QStringList{"AIGLES1 Jean-Édouard|AIGLES 1", "AIGLES2 ANNE-SOPHIE|AIGLES 1"}));
 }
 
 void TestEkidenModel::qualifiedTeamsPrint_data()

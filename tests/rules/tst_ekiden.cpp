@@ -7,6 +7,7 @@
 #include "rules/ImpressionEkiden.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QTest>
 
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void teamTime();
     void ranking_data();
     void ranking();
+    void teamEntryWithoutTeamIsNotRanked();
     void qualification_data();
     void qualification();
     void conditions_data();
@@ -317,7 +319,8 @@ void TestEkiden::legTimeFromCumulative_data()
     QTest::newRow("no previous result") << 1 << kSansLigne << QVariant(10500) << QVariant() << false;
     QTest::newRow("typed marker") << 1 << qint64(3210) << QVariant(99999999) << QVariant() << false;
     QTest::newRow("typed nothing") << 0 << kSansLigne << QVariant() << QVariant() << false;
-    QTest::newRow("gap in leg numbers") << 1 << qint64(3210) << QVariant(10500) << QVariant(3250) << true;
+    // Leg 3 follows leg 1: no race is the leg before it.
+    QTest::newRow("gap in leg numbers") << 1 << qint64(3210) << QVariant(10500) << QVariant() << true;
 }
 
 void TestEkiden::legTimeFromCumulative()
@@ -409,43 +412,59 @@ void TestEkiden::sharedBibAndTimeList()
 void TestEkiden::teamTime_data()
 {
     QTest::addColumn<QList<qint64>>("cumuls"); // per leg; kSansLigne: no result
+    QTest::addColumn<QList<int>>("sansTexte"); // legs whose result has no leg time
     QTest::addColumn<int>("jusquA");
     QTest::addColumn<qint64>("temps");
     QTest::addColumn<QString>("detail");
 
     const qint64 vide = 99999999;
-    QTest::newRow("complete") << QList<qint64>{3000, 6000, 9000} << 0 << qint64(9000) << "(p1,p2,p3)";
-    QTest::newRow("leg missing") << QList<qint64>{3000, kSansLigne, 9000} << 0 << vide << "(p1,,p3)";
-    QTest::newRow("first leg missing") << QList<qint64>{kSansLigne, 6000, 9000} << 0 << vide << "(,p2,p3)";
-    QTest::newRow("last without time") << QList<qint64>{3000, 6000, vide} << 0 << vide << "(p1,p2,p3)";
-    QTest::newRow("last cleared") << QList<qint64>{3000, 6000, kNul} << 0 << vide << "(p1,p2,p3)";
-    QTest::newRow("no result") << QList<qint64>{kSansLigne, kSansLigne, kSansLigne} << 0 << vide << "(,,)";
-    QTest::newRow("after leg 2") << QList<qint64>{3000, 6000, kSansLigne} << 2 << qint64(6000) << "(p1,p2)";
-    QTest::newRow("after leg 2, missing") << QList<qint64>{kSansLigne, 6000, 9000} << 2 << vide << "(,p2)";
+    // The detail lists the leg times of the results present, in leg order.
+    QTest::newRow("complete") << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 0 << qint64(9000) << "(p1,p2,p3)";
+    QTest::newRow("leg missing") << QList<qint64>{3000, kSansLigne, 9000} << QList<int>{} << 0 << vide << "(p1,p3)";
+    QTest::newRow("first leg missing") << QList<qint64>{kSansLigne, 6000, 9000} << QList<int>{} << 0 << vide
+                                       << "(p2,p3)";
+    QTest::newRow("first leg time missing")
+        << QList<qint64>{3000, 6000, 9000} << QList<int>{0} << 0 << qint64(9000) << "(p2,p3)";
+    QTest::newRow("second leg time missing")
+        << QList<qint64>{3000, 6000, 9000} << QList<int>{1} << 0 << qint64(9000) << "(p1,,p3)";
+    QTest::newRow("last without time") << QList<qint64>{3000, 6000, vide} << QList<int>{} << 0 << vide << "(p1,p2,p3)";
+    QTest::newRow("last cleared") << QList<qint64>{3000, 6000, kNul} << QList<int>{} << 0 << vide << "(p1,p2,p3)";
+    QTest::newRow("no result") << QList<qint64>{kSansLigne, kSansLigne, kSansLigne} << QList<int>{} << 0 << vide
+                               << "()";
+    QTest::newRow("after leg 2") << QList<qint64>{3000, 6000, kSansLigne} << QList<int>{} << 2 << qint64(6000)
+                                 << "(p1,p2)";
+    QTest::newRow("after leg 2, missing")
+        << QList<qint64>{kSansLigne, 6000, 9000} << QList<int>{} << 2 << vide << "(p2)";
 }
 
 void TestEkiden::teamTime()
 {
     QFETCH(QList<qint64>, cumuls);
+    QFETCH(QList<int>, sansTexte);
     QFETCH(int, jusquA);
     const qint64 team = engagement(equipe("T"), {11, 12, 13});
-    for (int i = 0; i < cumuls.size(); ++i)
-        if (cumuls.at(i) != kSansLigne)
-            resultat(team, i, enValeur(cumuls.at(i)), i + 1);
+    qsizetype presents = 0;
+    for (int i = 0; i < cumuls.size(); ++i) {
+        if (cumuls.at(i) == kSansLigne)
+            continue;
+        resultat(team, i, enValeur(cumuls.at(i)), sansTexte.contains(i) ? QVariant() : QVariant(i + 1));
+        if (jusquA == 0 || i < jusquA)
+            ++presents;
+    }
     const TempsEquipeEkiden t = CalculerTempsEquipe(m_base.db, qint32(m_ep), qint32(team), jusquA);
     QTEST(qint64(t.temps), "temps");
     QTEST(t.detail, "detail");
     QCOMPARE(t.complete, t.temps != 99999999);
-    QCOMPARE(t.parcours.size(), jusquA ? jusquA : 3);
-    const bool aucun = cumuls.count(kSansLigne) == cumuls.size();
-    QCOMPARE(t.premierDossard.isNull(), aucun);
+    // The detailed print's legs: one per result counted.
+    QCOMPARE(t.parcours.size(), presents);
+    QCOMPARE(t.premierDossard.isNull(), presents == 0);
     // The whole event gives the same.
     QCOMPARE(CalculerTempsEquipes(m_base.db, qint32(m_ep), jusquA).value(qint32(team)).detail, t.detail);
 }
 
 // Ranking: complete teams within the filters by time, equal times by entry;
-// incomplete ones lose their place and mark unless every team is ranked;
-// teams outside the filters keep theirs.
+// incomplete ones lose their place unless every team is ranked; teams
+// outside the filters keep theirs; no qualification mark changes.
 void TestEkiden::ranking_data()
 {
     QTest::addColumn<QString>("sexe");
@@ -479,14 +498,15 @@ void TestEkiden::ranking()
     CalculerPlaceEkiden(m_base.db, qint32(m_ep), criteres);
     for (int t = 0; t < teams.size(); ++t)
         QCOMPARE(champ("SELECT Place FROM tEngagementEkiden WHERE NoEngagement = ?", {teams.at(t)}), places.at(t));
-    // Every time written; the incomplete team never keeps a mark.
+    // Every time written; the marks stay, the incomplete team's too.
     QCOMPARE(champ("SELECT PerformanceCumul FROM tEngagementEkiden WHERE NoEngagement = ?", {teams.at(0)}).toString(),
              "1h30'00''");
     QCOMPARE(champ("SELECT PerformanceCumulN FROM tEngagementEkiden WHERE NoEngagement = ?", {teams.at(2)}).toInt(),
              99999999);
-    QVERIFY(champ("SELECT Qualif FROM tEngagementEkiden WHERE NoEngagement = ?", {teams.at(2)}).isNull());
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT COALESCE(Qualif, '-') FROM tEngagementEkiden ORDER BY NoEngagement"),
+             (QStringList{"q", "q", "q", "q"}));
     QCOMPARE(champ("SELECT DetailC FROM tEngagementEkiden WHERE NoEngagement = ?", {teams.at(2)}).toString(),
-             "(p3000,p3000,)");
+             "(p3000,p3000)");
     // The page's list follows the filters.
     PorteeEquipesEkiden portee{.noEpreuveEk = qint32(m_ep), .criteres = criteres};
     const QList<EquipeEkidenRow> shown = GetEquipesEkiden(m_base.db, portee);
@@ -494,8 +514,28 @@ void TestEkiden::ranking()
                                                    [](const QVariant &p) { return !p.isNull() && p.toInt() != 77; })));
 }
 
-// Qualification: the team's category and sex criterion, then "TC"; one club
-// and one sex; an incomplete team never qualifies.
+// A team entry whose team is not filled in (or was deleted) is not listed
+// nor numbered with the teams.
+void TestEkiden::teamEntryWithoutTeamIsNotRanked()
+{
+    const qint64 a = engagement(equipe("A"), {11, 12, 13});
+    const qint64 sans = engagement(equipe("Sans"), {21, 22, 23});
+    m_base.db.exec("UPDATE tEngagementEkiden SET NoEquipe = NULL WHERE NoEngagement = ?", {sans});
+    for (const qint64 e : {a, sans})
+        for (int leg = 0; leg < 3; ++leg)
+            resultat(e, leg, 3000 * (leg + 1), 3000);
+    CalculerPlaceEkiden(m_base.db, qint32(m_ep));
+    QCOMPARE(champ("SELECT Place FROM tEngagementEkiden WHERE NoEngagement = ?", {a}), QVariant(1));
+    QVERIFY(champ("SELECT Place FROM tEngagementEkiden WHERE NoEngagement = ?", {sans}).isNull());
+    const QList<EquipeEkidenRow> shown = GetEquipesEkiden(m_base.db, {.noEpreuveEk = qint32(m_ep), .criteres = {}});
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().noEngagement, qint32(a));
+}
+
+// Qualification of the teams shown: the team's category and sex criterion,
+// then "TC"; one club and one sex; within the criterion's minimum time, or
+// whatever the time, incomplete teams shown too, when it has none. A number
+// of teams of the criterion adds no rule.
 void TestEkiden::qualification_data()
 {
     QTest::addColumn<QList<QVariantList>>("criteres"); // categorie, sexe, perfminn, nbathleteqind
@@ -503,9 +543,10 @@ void TestEkiden::qualification_data()
 
     QTest::newRow("no criteria") << QList<QVariantList>{} << "----";
     QTest::newRow("time limit") << QList<QVariantList>{{"SE", "M", 9000, QVariant()}} << "q---";
-    QTest::newRow("limit 0 is none") << QList<QVariantList>{{"SE", "M", 0, QVariant()}} << "qq--";
-    QTest::newRow("first one") << QList<QVariantList>{{"SE", "M", QVariant(), 1}} << "q---";
-    QTest::newRow("count or time") << QList<QVariantList>{{"SE", "M", 9500, 1}} << "qq--";
+    QTest::newRow("limit 0 is none") << QList<QVariantList>{{"SE", "M", 0, QVariant()}} << "qq-q";
+    QTest::newRow("no limit") << QList<QVariantList>{{"SE", "M", QVariant(), QVariant()}} << "qq-q";
+    QTest::newRow("a count is no rule") << QList<QVariantList>{{"SE", "M", QVariant(), 1}} << "qq-q";
+    QTest::newRow("count and time") << QList<QVariantList>{{"SE", "M", 9000, 1}} << "q---";
     QTest::newRow("all categories") << QList<QVariantList>{{"TC", "M", 9500, QVariant()}} << "qq--";
     QTest::newRow("other sex") << QList<QVariantList>{{"SE", "F", QVariant(), QVariant()}} << "----";
     QTest::newRow("category then TC") << QList<QVariantList>{{"SE", "M", 8000, QVariant()},
@@ -534,6 +575,7 @@ void TestEkiden::qualification()
                       "VALUES (?, ?, ?, ?, ?)",
                       {m_ep, c.at(0), c.at(1), c.at(2), c.at(3)});
     m_base.db.exec("UPDATE tEngagementEkiden SET Qualif = 'q'");
+    // Every team shown, the incomplete one too.
     CalculerPlaceEkiden(m_base.db, qint32(m_ep), {.equipeTouteClasse = true});
     GetQualifEquipeEkiden(m_base.db, qint32(m_ep), {.equipeTouteClasse = true});
     QString marks;
@@ -790,28 +832,22 @@ void TestEkiden::qualifiedSheet()
 }
 
 // The times shifted by one row on leg 2 from team B's row (A, B, C in
-// place order): what was typed moves, the other time of the teams moved
-// follows on that leg and on the next one; team A, above the row, keeps its.
+// place order): the cumulative times move in both entry modes, the leg
+// times stay; team A, above the row, keeps its time.
 void TestEkiden::shiftOnALeg_data()
 {
-    QTest::addColumn<bool>("parcours");     // leg times typed, cumulative ones follow
-    QTest::addColumn<bool>("versLaFin");    // shifted toward the end
-    QTest::addColumn<QStringList>("legs");  // "team:cumulative:leg time" on legs 2 and 3, "-" for none
-    QTest::addColumn<int>("sousPrecedent"); // leg times left empty under the previous leg's time
+    QTest::addColumn<bool>("parcours");    // leg times typed, cumulative ones follow
+    QTest::addColumn<bool>("versLaFin");   // shifted toward the end
+    QTest::addColumn<QStringList>("legs"); // "team:cumulative:leg time" on legs 2 and 3, "-" for none
 
-    QTest::newRow("cumulative, toward the end")
-        << false << true << QStringList{"A:2000:1000", "B:-:-", "C:2200:1000", "A:3000:1000", "B:3300:-", "C:3600:1400"}
-        << 0;
-    // B's new time is above its time at leg 3: that leg time is left empty.
-    QTest::newRow("cumulative, toward the start")
-        << false << false << QStringList{"A:2000:1000", "B:3400:2300", "C:-:-", "A:3000:1000", "B:3300:-", "C:3600:-"}
-        << 1;
-    QTest::newRow("leg times, toward the end")
-        << true << true << QStringList{"A:2000:1000", "B:-:-", "C:2300:1100", "A:3000:1000", "B:-:1100", "C:2500:200"}
-        << 0;
-    QTest::newRow("leg times, toward the start")
-        << true << false << QStringList{"A:2000:1000", "B:3300:2200", "C:-:-", "A:3000:1000", "B:4400:1100", "C:-:200"}
-        << 0;
+    // The cumulative times move from B's row, whichever time is typed; no
+    // leg time moves or is derived again, and leg 3 stays as it was.
+    const QStringList versLaFin{"A:2000:1000", "B:-:1100", "C:2200:2200", "A:3000:1000", "B:3300:1100", "C:3600:200"};
+    const QStringList versLeDebut{"A:2000:1000", "B:3400:1100", "C:-:2200", "A:3000:1000", "B:3300:1100", "C:3600:200"};
+    QTest::newRow("cumulative, toward the end") << false << true << versLaFin;
+    QTest::newRow("cumulative, toward the start") << false << false << versLeDebut;
+    QTest::newRow("leg times, toward the end") << true << true << versLaFin;
+    QTest::newRow("leg times, toward the start") << true << false << versLeDebut;
 }
 
 void TestEkiden::shiftOnALeg()
@@ -819,7 +855,6 @@ void TestEkiden::shiftOnALeg()
     QFETCH(bool, parcours);
     QFETCH(bool, versLaFin);
     QFETCH(QStringList, legs);
-    QFETCH(int, sousPrecedent);
     m_base.db.exec("UPDATE tCompetition SET SaisieTempsParcours = ?", {Database::toStored(parcours)});
     const QList<std::pair<QString, QList<int>>> equipes{{"A", {1000, 1000, 2000, 1000, 3000, 1000}},
                                                         {"B", {1100, 1100, 2200, 1100, 3300, 1100}},
@@ -837,7 +872,8 @@ void TestEkiden::shiftOnALeg()
             }
         }
     }
-    QCOMPARE(DecaleTemps(m_base.db, chargerContexte(m_base.db, m_courses.at(1)), ligneB, versLaFin), sousPrecedent);
+    // B's row and C's are written.
+    QCOMPARE(DecaleTemps(m_base.db, chargerContexte(m_base.db, m_courses.at(1)), ligneB, versLaFin), 2);
     QStringList lues;
     for (int leg = 1; leg < 3; ++leg)
         for (const QVariantMap &r :

@@ -897,9 +897,11 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
         }
         QTest::mouseClick(&page.bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
         // The last time shifted toward the end by mistake: that row is left
-        // without times; typed again, its leg time follows.
+        // without its cumulative time, its leg time as it was; typed again,
+        // the leg time follows.
         QCOMPARE(saisie.DecaleTemps(1, true), 1);
-        QCOMPARE(saisie.grille().value(1, results::ColRes::performanceind).toString(), QString());
+        QCOMPARE(saisie.grille().value(1, results::ColRes::performance).toString(), QString());
+        QCOMPARE(saisie.grille().value(1, results::ColRes::performanceind).toString(), QString("25'30''"));
         grille.setCurrentCell(1, 0);
         taper(results::ColRes::performance, "23300");
         QTest::keyClick(&grille, Qt::Key_Up);

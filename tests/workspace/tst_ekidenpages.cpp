@@ -300,6 +300,8 @@ private Q_SLOTS:
     void nameOverARunnerWithoutLicence();
     void legResultsPageColumnsAndSort_data();
     void legResultsPageColumnsAndSort();
+    void legResultsRunnerTyped_data();
+    void legResultsRunnerTyped();
     void qualifiedSheetFollowsTheCriteriaSort();
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
@@ -317,16 +319,16 @@ private Q_SLOTS:
     void entriesPrintInTheGridOrder_data();
     void entriesPrintInTheGridOrder();
     void teamEnteredTwiceRunsTwice();
-    void entriesImportCountsEachLineOnce_data();
-    void entriesImportCountsEachLineOnce();
+    void entriesImportCountsEachRefusal_data();
+    void entriesImportCountsEachRefusal();
     void bibListsImportedLegByLeg();
     void importedRunnersCompletedAsEntries_data();
     void importedRunnersCompletedAsEntries();
     void deleteOnALegBibUnlinksTheRunner();
     void teamPlacesAndPodiumsGoTogether_data();
     void teamPlacesAndPodiumsGoTogether();
-    void teamPlaceTyped_data();
-    void teamPlaceTyped();
+    void deleteLeavesTheNextRowCurrent_data();
+    void deleteLeavesTheNextRowCurrent();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -360,6 +362,11 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QVERIFY(page);
     QCOMPARE(page->findChild<QLabel *>("lblTitrePage(10)")->text(),
              QStringLiteral("Résultats de l'Ekiden : ") + epreuve->NomEpreuve());
+    QStringList colonnes;
+    for (int c = 0; c < page->modele()->columnCount(); ++c)
+        if (!page->grille()->isColumnHidden(c))
+            colonnes << page->modele()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(colonnes, (QStringList{"Place", "Temps cumul", "Qualif", "Equipe", "N°", "Détail", "Rec."}));
     const auto lignes = [page] {
         QStringList out;
         grid::GridModel *m = page->modele();
@@ -383,12 +390,21 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
              QString("(25'00'',25'00'',25'00'',25'00'',25'00'',25'00'')"));
     QCOMPARE(page->modele()->value(1, ekiden::ResEkCol::detailc).toString(),
              QString("(25'30'',25'30'',25'30'',25'30'',25'30'',25'30'')"));
+    // A field edited changes nothing until "Appliquer filtre".
+    auto *appliquer = page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)");
+    QVERIFY(appliquer && appliquer->isHidden());
     page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
+    QVERIFY(!appliquer->isHidden());
+    QCOMPARE(lignes().size(), 2);
+    QTest::mouseClick(appliquer, Qt::LeftButton);
+    QVERIFY(appliquer->isHidden());
     QCOMPARE(lignes().size(), 3);
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText("F");
+    QTest::mouseClick(appliquer, Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Tenaces:2:2h33'00'':"}));
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(QString());
     page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(false);
+    QTest::mouseClick(appliquer, Qt::LeftButton);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':q", "Tenaces:2:2h33'00'':"}));
     QVERIFY(ui.messages.isEmpty());
@@ -396,6 +412,7 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     // A header click sorts the grid on its column, descending with Shift;
     // the order holds when the page is read again.
     page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
+    QTest::mouseClick(appliquer, Qt::LeftButton);
     const auto trier = [page](ekiden::ResEkCol colonne, Qt::KeyboardModifiers touches = {}) {
         QHeaderView *entete = page->grille()->horizontalHeader();
         const int section = static_cast<int>(colonne);
@@ -415,11 +432,19 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
     QCOMPARE(equipesLues(), (QStringList{"Tenaces", "Rapides", "Presses"}));
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText("M");
+    QTest::mouseClick(appliquer, Qt::LeftButton);
     QCOMPARE(equipesLues(), (QStringList{"Rapides", "Presses"}));
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(QString());
+    QTest::mouseClick(appliquer, Qt::LeftButton);
     trier(ekiden::ResEkCol::place);
     QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    // "Calcul place" shows the ranking by place again.
+    trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
+    QCOMPARE(page->grille()->currentRow(), 0);
     page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(false);
+    QTest::mouseClick(appliquer, Qt::LeftButton);
 
     // The qualified-teams sheet of the event and of the competition, and the
     // competition's entries per event and per team: the qualified team alone
@@ -517,6 +542,7 @@ void TestEkidenPages::printsFollowTheTeamResultsPage()
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(sexe);
     page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(toutes);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
     QStringList montrees;
     for (int row = 0; row < page->modele()->rowCount(); ++row)
         montrees << page->modele()->value(row, ekiden::ResEkCol::place).toString() + "|" +
@@ -600,8 +626,8 @@ void TestEkidenPages::labelsFromThePrintDialog()
 // The entries page of an Ekiden event: its team entries, the composition of
 // the one chosen; "Nouveau" adds a leg at the next position, "Supprimer"
 // refuses a leg with a result (763) and deletes one without; the chosen team
-// entry is the one the athlete search fills; team entries with a leg result
-// are kept when deleted (764).
+// entry is the one the athlete search fills; among several team entries
+// deleted, those with a leg result are kept without a word.
 void TestEkidenPages::entriesPageComposesTheChosenTeam()
 {
     Programme p;
@@ -684,14 +710,14 @@ void TestEkidenPages::entriesPageComposesTheChosenTeam()
     QCOMPARE(page->modeleRelais()->rowCount(), 1);
     QCOMPARE(ui.messages.size(), 1);
 
-    // Both team entries chosen and deleted: the one with a leg result stays (764).
+    // Both team entries chosen and deleted: the one with a leg result stays,
+    // without a word.
     page->grilleEquipes()->selectAll();
     ui.answer(Answer::Yes);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(1)"), Qt::LeftButton);
-    QCOMPARE(ui.messages.at(1).text,
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.lastMessage(),
              QStringLiteral("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
-    QVERIFY2(ui.lastMessage().startsWith("Les engagements liés à des résultats n'ont pas été supprimés."),
-             qPrintable(ui.lastMessage()));
     QCOMPARE(db.scalar("SELECT group_concat(noengagement) FROM tEngagementEkiden").toInt(), alpha);
     QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
     QCOMPARE(noeud->text(0), QStringLiteral("Engagement (1)"));
@@ -1051,22 +1077,23 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     choisir("mnuSaisieResultat_sm1(1)");
     QCOMPARE(lignes(legs[1]), avant);
 
-    // Shifted toward the end from Tenaces: its row is left without time,
-    // L'Equipe takes its 22'00'' and 10'00'' after its 12'00'' at leg 1, and
-    // runs leg 3 in 14'00''; Tenaces has no leg 3 time until then.
+    // Shifted toward the end from Tenaces: its row is left without its
+    // cumulative time, L'Equipe takes its 22'00''; the leg times stay as they
+    // were, on this leg and on the next.
     const int tenaces = 1;
+    const QStringList leg3 = lignes(legs[2]);
     grille.setCurrentCell(tenaces, static_cast<int>(results::ColRes::performance));
     choisir("mnuSaisieResultat_sm1(2)");
-    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:::2", "L'Equipe:22'00'':10'00'':3"}));
-    QCOMPARE(lignes(legs[2]),
-             (QStringList{"Rapides:30'00'':10'00'':1", "Tenaces:33'00''::2", "L'Equipe:36'00'':14'00'':3"}));
-    QCOMPARE(page->saisie()->grille().value(2, results::ColRes::performanceind).toString(), QString("10'00''"));
+    QCOMPARE(lignes(legs[1]),
+             (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces::11'00'':2", "L'Equipe:22'00'':12'00'':3"}));
+    QCOMPARE(lignes(legs[2]), leg3);
+    QCOMPARE(page->saisie()->grille().value(2, results::ColRes::performanceind).toString(), QString("12'00''"));
     QCOMPARE(grille.currentRow(), tenaces);
     // And back toward the start: Tenaces as before, L'Equipe without time.
     choisir("mnuSaisieResultat_sm1(3)");
-    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:22'00'':11'00'':2", "L'Equipe:::3"}));
-    QCOMPARE(lignes(legs[2]),
-             (QStringList{"Rapides:30'00'':10'00'':1", "Tenaces:33'00'':11'00'':2", "L'Equipe:36'00''::3"}));
+    QCOMPARE(lignes(legs[1]),
+             (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:22'00'':11'00'':2", "L'Equipe::12'00'':3"}));
+    QCOMPARE(lignes(legs[2]), leg3);
     QVERIFY(ui.messages.size() == 1);
     // L'Equipe's time typed again: its leg time, and its leg 3 time counted
     // from it.
@@ -1086,7 +1113,7 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
 
     // The leg's times, then its places, cleared after the question: only
     // this leg is touched.
-    const QStringList leg3 = lignes(legs[2]);
+    const QStringList leg3Avant = lignes(legs[2]);
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(3)");
     QCOMPARE(ui.lastMessage(), QString("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?"));
@@ -1097,7 +1124,7 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
     QCOMPARE(page->saisie()->grille().value(0, results::ColRes::place).toString(), QString());
     QCOMPARE(lignes(legs[0]), leg1);
-    QCOMPARE(lignes(legs[2]), leg3);
+    QCOMPARE(lignes(legs[2]), leg3Avant);
     // And its results deleted, the other legs' kept.
     ui.answer(Answer::Yes);
     choisir("mnuTvwResultatInd_sm1(5)");
@@ -1106,7 +1133,7 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QCOMPARE(lignes(legs[1]), QStringList());
     QCOMPARE(page->saisie()->grille().rowCount(), 0);
     QCOMPARE(lignes(legs[0]), leg1);
-    QCOMPARE(lignes(legs[2]), leg3);
+    QCOMPARE(lignes(legs[2]), leg3Avant);
     p.app.reset();
 }
 
@@ -1546,6 +1573,51 @@ void TestEkidenPages::legResultsPageColumnsAndSort()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
+void TestEkidenPages::legResultsRunnerTyped_data()
+{
+    QTest::addColumn<bool>("parcours"); // the competition types the leg times
+    QTest::newRow("cumulative times typed") << false;
+    QTest::newRow("leg times typed") << true;
+}
+
+// On a leg's results page the time the competition does not type is locked
+// and the team's name and number; the runner's fields are typed as on any
+// results page, into the runner.
+void TestEkidenPages::legResultsRunnerTyped()
+{
+    QFETCH(bool, parcours);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    p.ws.competition()->param().saisieTempsParcours = parcours;
+    db.exec("UPDATE tCompetition SET saisietempsparcours = ?", {Database::toStored(parcours)});
+    troisEquipesCourues(db, p.compet, p.ep);
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::GridModel &m = page->saisie()->grille();
+    QStringList verrouillees;
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (!page->grille().isColumnHidden(c) && m.columnDef(c).locked)
+            verrouillees << m.columnDef(c).caption;
+    // The team is the team entry's: it is not typed on a leg.
+    QCOMPARE(verrouillees, (QStringList{parcours ? "Perf." : "Perf. ind", "Equipe", "N°"}));
+
+    grid::ui::GridView &grille = page->grille();
+    grille.setFocus();
+    grille.setCurrentCell(0, m.column("prenom"));
+    taperCellule(grille, m.column("prenom"), "Lucie", Qt::Key_Tab);
+    QVERIFY(grille.leaveRow());
+    QCOMPARE(db.scalar("SELECT a.prenom FROM tAthlete a JOIN tCompositionRelais c ON c.noathlete = a.noathlete "
+                       "JOIN tResultat r ON r.nocompositionrelais = c.nocompositionrelais WHERE r.noresultat = ?",
+                       {m.key(0)})
+                 .toString(),
+             QString("Lucie"));
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
 // The conditions of the qualified-teams sheet come in the order the leg's
 // criteria grid shows them.
 void TestEkidenPages::qualifiedSheetFollowsTheCriteriaSort()
@@ -1802,9 +1874,9 @@ void TestEkidenPages::teamResultsOfOneCategory()
                              {"Seniors B", "M", "SE", 1470},
                              {"Vétérans B", "M", "VE", 1560}}),
              6);
-    // The best team qualifies, whatever its category.
-    p.db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, nbathleteqind) "
-              "VALUES (?, 'TC', 'M', 1)",
+    // A team within the time qualifies, whatever its category.
+    p.db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) "
+              "VALUES (?, 'TC', 'M', 23000)",
               {p.ep});
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
     cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
@@ -1818,6 +1890,7 @@ void TestEkidenPages::teamResultsOfOneCategory()
             veterans = categories->topLevelItem(i);
     QVERIFY(veterans);
     veterans->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
     const auto lignes = [page] {
         QStringList out;
         grid::GridModel *m = page->modele();
@@ -2001,19 +2074,21 @@ void TestEkidenPages::teamEnteredTwiceRunsTwice()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
-void TestEkidenPages::entriesImportCountsEachLineOnce_data()
+void TestEkidenPages::entriesImportCountsEachRefusal_data()
 {
     QTest::addColumn<QList<int>>("entres");   // the positions of the first team entered already
-    QTest::addColumn<QStringList>("comptes"); // lines read, valid, invalid
-    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
-    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"12", "10", "2"};
+    QTest::addColumn<QStringList>("comptes"); // read (valid and invalid), valid, invalid
+    // The team's first line refused twice (the team, the bib), each other
+    // line with a bib entered already once.
+    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"13", "8", "5"};
+    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"13", "10", "3"};
 }
 
 // An entries file of three teams of four runners, the first team already
-// entered: each line counts once, whatever it breaks (the team and the bib
-// entered already: refused), a runner joining the team entered counted
-// valid.
-void TestEkidenPages::entriesImportCountsEachLineOnce()
+// entered: each refusal counts (the team entered already, a bib entered
+// already), a runner joining the team entered counted valid, its line's
+// refusal of the team counted too.
+void TestEkidenPages::entriesImportCountsEachRefusal()
 {
     QFETCH(QList<int>, entres);
     QFETCH(QStringList, comptes);
@@ -2185,60 +2260,24 @@ void TestEkidenPages::deleteOnALegBibUnlinksTheRunner()
 
 void TestEkidenPages::teamPlacesAndPodiumsGoTogether_data()
 {
+    QTest::addColumn<bool>("typed");   // a place typed on Rapides's row, else "Calcul place"
     QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
     QTest::addColumn<QString>("places");
     QTest::addColumn<int>("podiums");
-    QTest::newRow("written") << false << "Presses:-,Rapides:1,Tenaces:2" << 0;
-    QTest::newRow("podiums refused") << true << "Presses:-,Rapides:-,Tenaces:-" << 3;
+    QTest::newRow("ranked") << false << false << "Presses:-,Rapides:1,Tenaces:2" << 0;
+    QTest::newRow("ranked, podiums refused") << false << true << "Presses:-,Rapides:-,Tenaces:-" << 3;
+    QTest::newRow("typed") << true << false << "Presses:-,Rapides:5,Tenaces:2" << 0;
+    QTest::newRow("typed, podiums refused") << true << true << "Presses:-,Rapides:1,Tenaces:2" << 3;
 }
 
-// "Calcul place" of the team results ranks the teams and deletes the
-// event's team podiums in one write: when the podiums cannot go, no place
-// changes either.
+// "Calcul place" of the team results ranks the teams, and a place typed on
+// them is written, each in one write with the deletion of the event's team
+// podiums: when the podiums cannot go, no place changes either.
 void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
 {
+    QFETCH(bool, typed);
     QFETCH(bool, failing);
     QFETCH(QString, places);
-    QFETCH(int, podiums);
-    EkidenOuvert p;
-    QVERIFY(p.epreuve);
-    Database &db = p.db;
-    troisEquipesCourues(db, p.compet, p.ep);
-    db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, 1, 0 FROM "
-            "tEngagementEkiden WHERE noepreuvecompetition = ?",
-            {p.ep});
-    if (failing)
-        db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
-    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
-    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
-    QVERIFY(page);
-    p.ui.messages.clear();
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
-    QCOMPARE(db.scalar("SELECT group_concat(x) FROM (SELECT q.nomequipe || ':' || COALESCE(CAST(e.place AS TEXT), "
-                       "'-') AS x FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe ORDER BY "
-                       "q.nomequipe)")
-                 .toString(),
-             places);
-    QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
-    QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
-}
-
-void TestEkidenPages::teamPlaceTyped_data()
-{
-    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
-    QTest::addColumn<QString>("place");
-    QTest::addColumn<int>("podiums");
-    QTest::newRow("written") << false << "5" << 0;
-    QTest::newRow("podiums refused") << true << "1" << 3;
-}
-
-// A place typed on the team results is written, and the event's team
-// podiums go with it, in the same write.
-void TestEkidenPages::teamPlaceTyped()
-{
-    QFETCH(bool, failing);
-    QFETCH(QString, place);
     QFETCH(int, podiums);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
@@ -2248,31 +2287,81 @@ void TestEkidenPages::teamPlaceTyped()
     cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
     auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
     QVERIFY(page && page->modele());
-    // Ranked, then podiums detected on that ranking.
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QPushButton *calculPlace = page->findChild<QPushButton *>("cmdActionResEq(0)");
+    // A place is typed on a ranking whose podiums were detected.
+    if (typed)
+        QTest::mouseClick(calculPlace, Qt::LeftButton);
     db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, 1, 0 FROM "
             "tEngagementEkiden WHERE noepreuvecompetition = ?",
             {p.ep});
     if (failing)
         db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
-    grid::GridModel &modele = *page->modele();
-    int ligne = -1;
-    for (int r = 0; r < modele.rowCount(); ++r)
-        if (modele.value(r, "nomequipe").toString() == u"Rapides")
-            ligne = r;
-    QVERIFY(ligne >= 0);
     p.ui.messages.clear();
-    grid::ui::GridView &grille = *page->grille();
-    grille.setFocus();
-    grille.setCurrentCell(ligne, modele.column("place"));
-    taperCellule(grille, modele.column("place"), "5");
-    QCOMPARE(grille.leaveRow(), !failing);
-    QCOMPARE(db.scalar("SELECT COALESCE(CAST(e.place AS TEXT), '-') FROM tEngagementEkiden e JOIN tEquipe q ON "
-                       "q.noequipe = e.noequipe WHERE q.nomequipe = 'Rapides'")
+    if (typed) {
+        grid::GridModel &modele = *page->modele();
+        int ligne = -1;
+        for (int r = 0; r < modele.rowCount(); ++r)
+            if (modele.value(r, "nomequipe").toString() == u"Rapides")
+                ligne = r;
+        QVERIFY(ligne >= 0);
+        grid::ui::GridView &grille = *page->grille();
+        grille.setFocus();
+        grille.setCurrentCell(ligne, modele.column("place"));
+        taperCellule(grille, modele.column("place"), "5");
+        QCOMPARE(grille.leaveRow(), !failing);
+    } else {
+        QTest::mouseClick(calculPlace, Qt::LeftButton);
+    }
+    QCOMPARE(db.scalar("SELECT group_concat(x) FROM (SELECT q.nomequipe || ':' || COALESCE(CAST(e.place AS TEXT), "
+                       "'-') AS x FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe ORDER BY "
+                       "q.nomequipe)")
                  .toString(),
-             place);
+             places);
     QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
     QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
+}
+
+void TestEkidenPages::deleteLeavesTheNextRowCurrent_data()
+{
+    QTest::addColumn<bool>("relais"); // a leg of the team entry, else a team entry
+    QTest::addColumn<int>("ligne");   // the row deleted
+    QTest::addColumn<QString>("courante");
+    QTest::newRow("team entry") << false << 1 << "Gamma";
+    QTest::newRow("last team entry") << false << 2 << "Beta";
+    QTest::newRow("leg") << true << 1 << "3";
+    QTest::newRow("last leg") << true << 2 << "2";
+}
+
+// One team entry, or one leg, deleted: the next row becomes current, the
+// one before when it was the last.
+void TestEkidenPages::deleteLeavesTheNextRowCurrent()
+{
+    QFETCH(bool, relais);
+    QFETCH(int, ligne);
+    QFETCH(QString, courante);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    for (const QString nom : {"Alpha", "Beta", "Gamma"}) {
+        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {p.compet, nom});
+        const qint64 e =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, q});
+        for (int k = 1; k <= 3; ++k)
+            db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
+                    {e, k, 10 * int(e) + k});
+    }
+    cliquerNoeud(*p.app->competitionWindow(), competition::nodeKey(p.epreuve->key, competition::NodeType::Entries));
+    auto *page = qobject_cast<workspace::PageEngagementsEkiden *>(p.app->competitionWindow()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = relais ? *page->grilleRelais() : *page->grilleEquipes();
+    grille.setCurrentCell(ligne, 0);
+    p.ui.answer(Answer::Yes);
+    QTest::mouseClick(page->findChild<QPushButton *>(relais ? "cmdActionInfoAthleteEk(1)" : "cmdActionEngagementEk(1)"),
+                      Qt::LeftButton);
+    QCOMPARE(grille.gridModel()->rowCount(), 2);
+    QVERIFY(grille.currentRow() >= 0);
+    QCOMPARE(grille.gridModel()->value(grille.currentRow(), relais ? "ordreathlete" : "nomequipe").toString(),
+             courante);
 }
 
 QTEST_MAIN(TestEkidenPages)

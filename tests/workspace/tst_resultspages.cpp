@@ -1972,9 +1972,9 @@ void TestResultsPages::enterOnTheLastTime()
 }
 
 // The print-filter button counts the race's stored filters.
-// The race's two nodes count what their pages list, as the rows come and go:
-// the finishers typed, and the teams ranked (an incomplete team, which the
-// page does not list, is not counted).
+// The race's two nodes count their rows as they come and go: the finishers
+// typed, and the rows of the plain team ranking, an incomplete team (which
+// the page does not list) among them.
 void TestResultsPages::treeCountsFollowTheRows()
 {
     Run r;
@@ -1999,9 +1999,9 @@ void TestResultsPages::treeCountsFollowTheRows()
     QWidget *page = r.compet()->currentPage();
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultatEquipe WHERE nocourse = ?", {r.noCourse}).toInt(), 2);
-    QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
+    QCOMPARE(texte(equipes), QString("Résultats par équipe(2)"));
     r.click(r.resultsKey);
-    QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
+    QCOMPARE(texte(equipes), QString("Résultats par équipe(2)"));
 }
 
 void TestResultsPages::filterButtonCountsTheRaceFilters()

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void deleteAsksFirst();
     void deleteTakesTheRowsSelected_data();
     void deleteTakesTheRowsSelected();
+    void deleteLeavesTheFirstTeamCurrent();
     void teamListPrint();
     void teamListPrintWithoutTeams();
     void teamResultsPrints_data();
@@ -261,6 +262,24 @@ void TestTeamsPages::deleteTakesTheRowsSelected()
              QString("Vous allez supprimer les équipes sélectionnées.\r\nDes athlètes sont rattachés "
                      "à ces équipes.\r\nVoulez-vous continuer ?"));
     QCOMPARE(firstColumn(r.db(), "SELECT nomequipe FROM tEquipe"), QStringList{"Delta"});
+}
+
+// After a deletion the grid is read again on its first team, whichever
+// team followed the one deleted.
+void TestTeamsPages::deleteLeavesTheFirstTeamCurrent()
+{
+    Run r;
+    r.team("Alpha");
+    const qint32 bravo = r.team("Bravo");
+    r.team("Charlie");
+    workspace::TeamsPage *page = r.teamsPage();
+    page->grid()->setCurrentCell(page->grid()->gridModel()->rowOfKey(bravo), 0);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(page->button(2), Qt::LeftButton);
+    QCOMPARE(firstColumn(r.db(), "SELECT nomequipe FROM tEquipe ORDER BY nomequipe"),
+             (QStringList{"Alpha", "Charlie"}));
+    QCOMPARE(page->grid()->currentRow(), 0);
+    QCOMPARE(page->grid()->gridModel()->value(0, "nomequipe").toString(), QString("Alpha"));
 }
 
 void TestTeamsPages::teamListPrint()

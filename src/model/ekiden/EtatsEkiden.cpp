@@ -187,12 +187,11 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
         const QString leg = position.isNull() ? QString() : QString::number(position.toInt());
         l.insert(QStringLiteral("ordre"), leg + QStringLiteral(" :"));
         l.insert(QStringLiteral("nomcourse"), leg.isEmpty() ? QString() : courses.value(leg.toInt()));
-        const QVariant nom = l.value(QStringLiteral("nom"));
-        l.insert(QStringLiteral("nomprenom"),
-                 nom.isNull() ? QString()
-                              : reference::GetNomAffiche(nom.toString(), l.value(QStringLiteral("prenom")).toString(),
-                                                         QVariant()));
-        l.insert(QStringLiteral("equipe"), l.value(QStringLiteral("nomequipe")));
+        // The names as stored, and the team with its index.
+        l.insert(QStringLiteral("nomprenom"), l.value(QStringLiteral("nom")).toString() + QLatin1Char(' ') +
+                                                  l.value(QStringLiteral("prenom")).toString());
+        l.insert(QStringLiteral("equipe"), l.value(QStringLiteral("nomequipe")).toString() + QLatin1Char(' ') +
+                                               l.value(QStringLiteral("indiceequipe")).toString());
     }
     const auto epreuve = db.rows(
         QStringLiteral("SELECT nomepreuve, commentaire FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?"),

@@ -85,16 +85,17 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
     const QString colEpreuve = QStringLiteral("noepreuvecompetition");
     QString nomPrecedent, indicePrecedent;
     bool premier = true;
-    bool sansEquipe = false;
-    qint32 engagement = 0;
+    bool sansEquipe = false; // the last team looked up for a new team entry was none
+    qint32 engagement = 0;   // the team entry the rows join
     qint64 fait = 0;
     for (ImportRow &row : rows) {
         run.progression(++fait, rows.size());
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
-        // Every reason the row is refused for, logged with it once: a row
-        // counts once, whatever it breaks.
-        QStringList raisons;
+        // Each refusal is logged with the row and counted; the row goes on.
+        const auto refuser = [&](int message) {
+            run.rejeter(row.ligne, {raisonImportEk(epreuve.nomEpreuve, message)}, row.texte);
+        };
         bool nouvelEngagement = false;
         bool nouveauRelais = false;
         qint32 relais = 0;
@@ -117,72 +118,53 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             if (engagement == 0)
                 nouvelEngagement = true;
             else if (!epreuve.engageInRes)
-                raisons << raisonImportEk(epreuve.nomEpreuve, 642);
+                refuser(642);
         }
-        // The row's leg.
+        // The row's leg: by its bib, else by its licence; a row without
+        // either is a new leg, unless it opens a team block (a team line).
         const QVariant dossard = nombreImporte(row, QStringLiteral("dossard"));
         const QVariant licence = texteImporte(row, QStringLiteral("nolicence"));
         const QVariant ordre = nombreImporte(row, QStringLiteral("ordreathlete"));
-        const bool coureur = !row.text(QStringLiteral("nom")).isEmpty() || (!ordre.isNull() && ordre.toInt() > 0);
-        bool refuse = false;
         if (!dossard.isNull() || !licence.isNull()) {
             const bool parDossard = !dossard.isNull();
             const std::optional<qint32> trouve =
                 relaisImporte(db, epreuve.noEpreuve, parDossard, parDossard ? dossard : licence, engagement, ordre);
-            if (!trouve) {
+            if (!trouve)
                 nouveauRelais = true;
-            } else if (!epreuve.engageInRes) {
-                raisons << raisonImportEk(epreuve.nomEpreuve, parDossard ? 632 : 627);
-                refuse = true;
-            } else {
+            else if (!epreuve.engageInRes)
+                refuser(parDossard ? 632 : 627);
+            else
                 relais = *trouve;
-            }
         } else {
-            nouveauRelais = coureur;
+            nouveauRelais = !nouveauBloc;
         }
 
         if (nouvelEngagement) {
-            // The team alone: no runner made from this call.
+            // The team alone: no runner made from this call. A row naming no
+            // team makes a team entry without team, and the next row opens a
+            // block of its own.
             ImportRow equipeSeule = row;
             equipeSeule.valeurs.insert(QStringLiteral("nolicence"), QString());
             equipeSeule.valeurs.insert(QStringLiteral("nom"), QString());
             const events::AthleteEtEquipe e = lignes.importer(equipeSeule);
             sansEquipe = !e.noEquipe;
-            if (!e.noEquipe) {
-                raisons << raisonImportEk(epreuve.nomEpreuve, QStringLiteral("Aucune équipe nommée par la ligne"));
-                run.rejeter(row.ligne, raisons, row.texte);
-                continue;
-            }
-            engagement = static_cast<qint32>(
-                db.insert(QStringLiteral("INSERT INTO tEngagementEkiden "
-                                         "(NoEpreuveCompetition, NoEquipe, Commentaire) "
-                                         "VALUES (?, ?, ?)"),
-                          {epreuve.noEpreuve, *e.noEquipe, texteImporte(row, QStringLiteral("commentaire"))}));
+            engagement =
+                static_cast<qint32>(db.insert(QStringLiteral("INSERT INTO tEngagementEkiden "
+                                                             "(NoEpreuveCompetition, NoEquipe, Commentaire) "
+                                                             "VALUES (?, ?, ?)"),
+                                              {epreuve.noEpreuve, e.noEquipe ? QVariant(*e.noEquipe) : QVariant(),
+                                               texteImporte(row, QStringLiteral("commentaire"))}));
         }
-        if (nouveauRelais && !refuse && engagement != 0) {
-            // Positions 1 to 9, one leg each in a team.
-            if (ordre.isNull() || !rules::IsOrdreRelaisValide(ordre.toLongLong()) ||
-                rules::IsOrdreRelaisPris(db, engagement, ordre.toInt())) {
-                raisons << raisonImportEk(
-                    epreuve.nomEpreuve,
-                    QStringLiteral("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise : ") +
-                        row.text(QStringLiteral("ordreathlete")));
-            } else {
-                const events::AthleteEtEquipe a = lignes.importer(row);
-                relais = static_cast<qint32>(db.insert(
-                    QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {engagement, a.noAthlete ? QVariant(*a.noAthlete) : QVariant(), ordre, dossard}));
-                ++run.contexte.NbValides;
-                // The leg joined a team already entered: the row counts as
-                // valid, the team's entry noted.
-                if (!raisons.isEmpty() && run.log)
-                    run.log->writeNotedLine(row.ligne, raisons, row.texte);
-                raisons.clear();
-            }
+        // The file's position and bib as they stand: the import does not
+        // apply the rules of a leg typed on the page.
+        if (nouveauRelais && engagement != 0) {
+            const events::AthleteEtEquipe a = lignes.importer(row);
+            relais = static_cast<qint32>(db.insert(
+                QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
+                               "VALUES (?, ?, ?, ?)"),
+                {engagement, a.noAthlete ? QVariant(*a.noAthlete) : QVariant(), ordre, dossard}));
+            ++run.contexte.NbValides;
         }
-        if (!raisons.isEmpty())
-            run.rejeter(row.ligne, raisons, row.texte);
         if (relais != 0)
             row.valeurs.insert(QStringLiteral("nocompositionrelais"), QString::number(relais));
         if (engagement != 0)
@@ -195,9 +177,9 @@ void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportR
     const QString formatPerf = rules::FormatPerfEpreuveEkiden(db, noEpreuve);
     Statement equipe(db, QStringLiteral("UPDATE tEngagementEkiden SET Place = ?, Qualif = ?, PerformanceCumulN = ?, "
                                         "PerformanceCumul = ? WHERE NoEngagement = ? AND NoEpreuveCompetition = ?"));
-    Statement resultat(db,
-                       QStringLiteral("INSERT INTO tResultat (NoCompositionRelais, NoCourse, Place, PerformanceN, "
-                                      "Performance, PerformanceIndN, PerformanceInd) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    Statement resultat(db, QStringLiteral("INSERT INTO tResultat (NoCompositionRelais, NoCourse, Place, Qualif, "
+                                          "PerformanceN, Performance, PerformanceIndN, PerformanceInd) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     qint64 courant = 0;
     for (const ImportRow &row : rows) {
         const qint64 noEngagement = row.text(QStringLiteral("noengagement")).toLongLong();
@@ -215,8 +197,10 @@ void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportR
         if (relais.isNull() || course.isNull() ||
             (perf.isNull() && perfInd.isNull() && row.text(QStringLiteral("place")).isEmpty()))
             continue;
-        resultat.exec({relais, course, nombreImporte(row, QStringLiteral("place")), perf,
-                       perfTexteImporte(formatPerf, perf), perfInd, perfTexteImporte(formatPerf, perfInd)});
+        // The row's qualification mark goes with its leg result too.
+        resultat.exec({relais, course, nombreImporte(row, QStringLiteral("place")),
+                       texteImporte(row, QStringLiteral("qualif")), perf, perfTexteImporte(formatPerf, perf), perfInd,
+                       perfTexteImporte(formatPerf, perfInd)});
     }
 }
 

@@ -28,17 +28,20 @@ struct EpreuveEkidenCible {
 };
 
 // Gives each row of the event a team entry (a new one for a team the event
-// does not hold yet) and, for a row naming a runner, a leg: the row's
-// position and bib. A team already entered (642), a bib (632) or a licence
-// (627) already on a leg of the event, and a position outside 1 to 9 or
-// already held in the team, are logged unless the rows carry results. The
-// numbers of the team entry and leg are written into the row.
+// does not hold yet, without team when the row names none) and a leg: the
+// one of its bib or licence, else a new one with the file's position and bib
+// as they stand, unless the row opens a team block without bib nor licence
+// (a team line). A team already entered (642), a bib (632) or a licence
+// (627) already on a leg of the event are logged and counted each, unless
+// the rows carry results. The numbers of the team entry and leg are written
+// into the row.
 void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
                               QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
                               athletes::LicenceTypes &types);
 
 // The results rows into the team entries (place of the team, its time,
-// qualification mark) and one leg result per row with a leg and a race.
+// qualification mark) and one leg result per row with a leg, a race and a
+// result (its place, times and the row's qualification mark).
 void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<exchange::ImportRow> &rows);
 
 // The Ekiden event as the results import sees it.

@@ -134,10 +134,10 @@ bool PageEngagementsEkiden::SupprimerEngagements(const QList<qint32> &noEngageme
         TraiteErreur(m_ui, e);
         return false;
     }
-    // Told once the write is over.
-    if (!gardes.isEmpty())
-        TraiteErreur(m_ui, messageError(noEngagements.size() == 1 ? rules::message::kAthleteAvecResultat
-                                                                  : rules::message::kEngagementsGardes));
+    // One team entry kept is told once the write is over; among several,
+    // those with a leg result are left without a word.
+    if (noEngagements.size() == 1 && !gardes.isEmpty())
+        TraiteErreur(m_ui, messageError(rules::message::kAthleteAvecResultat));
     return gardes.size() < noEngagements.size();
 }
 

@@ -76,7 +76,7 @@ bool PageResultatsEkiden::CalculPlace()
 
 bool PageResultatsEkiden::Renumeroter(const QList<qint32> &noEngagements)
 {
-    return rapporterEk([&] { rules::RenumeroterPlacesEkiden(m_db, noEngagements); });
+    return rapporterEk([&] { rules::RenumeroterPlacesEkiden(m_db, m_noEpreuve, noEngagements); });
 }
 
 bool PageResultatsEkiden::CalculQualif()

@@ -26,12 +26,10 @@ namespace qp::ekiden
     X(tEngagementEkiden, performancecumul, .caption = "Temps cumul", .width = 90, .locked = true,                      \
       .sortField = "performancecumuln")                                                                                \
     X(tEngagementEkiden, qualif, .caption = "Qualif", .width = 45, .locked = true)                                     \
-    X(tEngagementEkiden, record, .caption = "Rec.", .width = 40, .locked = true)                                       \
     X(tEquipe, nomequipe, .caption = "Equipe", .width = 160, .locked = true, .name = true)                             \
     X(tEquipe, indiceequipe, .caption = "N°", .width = 35, .locked = true)                                             \
-    X(tEquipe, categorie, .caption = "Cat.", .width = 45, .locked = true)                                              \
-    X(tEquipe, sexe, .caption = "Sx.", .width = 35, .locked = true)                                                    \
     X(tEngagementEkiden, detailc, .caption = "Détail", .width = 320, .locked = true)                                   \
+    X(tEngagementEkiden, record, .caption = "Rec.", .width = 40, .locked = true)                                       \
     X(tEngagementEkiden, performancecumuln, .visible = false, .locked = true)                                          \
     X(tEngagementEkiden, noengagement, .visible = false, .locked = true)
 QP_GRID_COLUMNS(ResEkCol, QP_EKIDEN_RESULT_COLUMNS)

@@ -41,8 +41,9 @@ public:
     std::optional<qint32> GetMinDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> DossardNouvelEngagement() const override { return std::nullopt; }
 
-    // The filters of the event's team results page: its team results
-    // prints and its qualified-teams sheet follow them.
+    // The filters in force on the event's team results page ("Appliquer
+    // filtre" sets them): its grid, its prints and its qualified-teams sheet
+    // follow them while the event lives.
     rules::CriteresFiltreEquipe criteresResultats{};
 
     // The team entry whose legs the composition shows; none when no team
@@ -53,6 +54,9 @@ public:
     // in their order.
     grid::Sort triEngagementsEk{QStringLiteral("noengagement"), false};
     grid::Sort triRelais{QStringLiteral("ordreathlete"), false};
+    // The sort of the team results grid: by place until a header click, and
+    // again after "Calcul place".
+    grid::Sort triResultatsEk{QStringLiteral("place"), false};
     // The persons ticked in the athlete search become legs of that team
     // entry, in list order, each at the next free position with its bib, in
     // one transaction; entering stops silently at nine legs.

@@ -102,9 +102,10 @@ grid::Declaration PageResultatsInd::declaration()
         for (ColRes c : {ColRes::hc, ColRes::typeengagement, ColRes::qualif, ColRes::nodept, ColRes::noligue,
                          ColRes::niveaures, ColRes::tpsofficielformate, ColRes::tpsreelformate})
             d.column(c).visible = false;
-        // The runner and the team are the relay's, typed on its entries.
-        for (ColRes c : {ColRes::prenom, ColRes::anneenaissance, ColRes::sexe, ColRes::categorie, ColRes::nationalite,
-                         ColRes::nomequipe, ColRes::indiceequipe, ColRes::typeparticipant})
+        // The team is the team entry's: typed here it would go through the
+        // individual entry's fill-in, which makes teams and writes an entry
+        // number 0 into the leg's result, the relay's team unchanged.
+        for (ColRes c : {ColRes::nomequipe, ColRes::indiceequipe})
             d.column(c).locked = true;
         const bool parcours = m_course.competition.saisieTempsParcours;
         d.column(ColRes::performance).locked = parcours;
@@ -772,10 +773,7 @@ int PageResultatsInd::DecaleTemps(int row, bool versLaFin)
         return -1;
     const qint64 no = noResultat(row);
     try {
-        // A leg time that a shifted time leaves under the previous leg's is
-        // told once the write is over.
-        if (rules::DecaleTemps(m_db, m_course, no, versLaFin) > 0)
-            signaler(messageError(rules::message::kTempsInferieurCourse));
+        rules::DecaleTemps(m_db, m_course, no, versLaFin);
     } catch (const Error &e) {
         signaler(e);
     }

@@ -14,10 +14,19 @@
 namespace qp::teams
 {
 
-PageResultatsEquipe::PageResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel)
-    : m_db(db), m_ui(ui), m_regles(rules::LireReglesEquipe(db, noCourse, modeTempsReel))
+PageResultatsEquipe::PageResultatsEquipe(Database &db, Interaction &ui, rules::VueResultatsEquipe &vue, qint32 noCourse,
+                                         bool modeTempsReel)
+    : m_db(db), m_ui(ui), m_regles(rules::LireReglesEquipe(db, noCourse, modeTempsReel)), m_vue(&vue)
 {
 }
+
+PageResultatsEquipe::PageResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel)
+    : m_db(db), m_ui(ui), m_regles(rules::LireReglesEquipe(db, noCourse, modeTempsReel)),
+      m_vuePropre(std::make_unique<rules::VueResultatsEquipe>()), m_vue(m_vuePropre.get())
+{
+}
+
+PageResultatsEquipe::~PageResultatsEquipe() = default;
 
 // Runs an operation; a failure is shown and answers false.
 template <typename F> bool PageResultatsEquipe::rapporter(F &&operation)
@@ -34,11 +43,11 @@ template <typename F> bool PageResultatsEquipe::rapporter(F &&operation)
 
 QList<rules::ResultatEquipeRow> PageResultatsEquipe::lignes()
 {
-    return rules::LireResultatsEquipe(m_db, m_regles, couche(), criteres,
+    return rules::LireResultatsEquipe(m_db, m_regles, couche(), m_vue->criteres,
                                       {.filtreUtilisateur = true,
                                        .ordre = rules::OrdreResEq::Tri,
-                                       .champTri = champTri,
-                                       .triDecroissant = triDecroissant});
+                                       .champTri = m_vue->champTri,
+                                       .triDecroissant = m_vue->triDecroissant});
 }
 
 namespace
@@ -86,7 +95,7 @@ grid::Declaration PageResultatsEquipe::grille()
         if (!points && !row.changed(row.column(QStringLiteral("place"))))
             return;
         if (points)
-            m_constatsEcriture = rules::CalculerPlace(m_db, m_regles, couche(), criteres).findings;
+            m_constatsEcriture = rules::CalculerPlace(m_db, m_regles, couche(), m_vue->criteres).findings;
         // The podiums followed the places now changed.
         records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
     };
@@ -101,13 +110,13 @@ void PageResultatsEquipe::AfficherConstatsEcriture()
 
 SqlStatement PageResultatsEquipe::requeteGrille() const
 {
-    return rules::GetReqResEq(m_regles, couche(), criteres,
+    return rules::GetReqResEq(m_regles, couche(), m_vue->criteres,
                               {.filtreUtilisateur = true, .ordre = rules::OrdreResEq::Aucun});
 }
 
 bool PageResultatsEquipe::supprimerNonFiltresVisible()
 {
-    return !m_noFiltre && !lignes().isEmpty();
+    return !m_vue->noFiltre && !lignes().isEmpty();
 }
 
 bool PageResultatsEquipe::Update()
@@ -123,7 +132,7 @@ bool PageResultatsEquipe::CalculPlace()
         // The places and the race's team podiums that followed the places
         // now replaced, together.
         Transaction transaction(m_db);
-        bilan = rules::CalculerPlace(m_db, m_regles, couche(), criteres);
+        bilan = rules::CalculerPlace(m_db, m_regles, couche(), m_vue->criteres);
         records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
         transaction.commit();
     });
@@ -138,9 +147,11 @@ bool PageResultatsEquipe::CalculQualif(bool modeTempsReel)
     // the athletes' "qe" of the previous ranking.
     return rapporter([&] {
         m_ui.setPointer(Pointer::Busy);
-        rules::CalculQualif(
-            m_db, m_regles.noCourse,
-            {.calculEquipes = true, .modeTempsReel = modeTempsReel, .noFiltre = m_noFiltre, .criteres = criteres});
+        rules::CalculQualif(m_db, m_regles.noCourse,
+                            {.calculEquipes = true,
+                             .modeTempsReel = modeTempsReel,
+                             .noFiltre = m_vue->noFiltre,
+                             .criteres = m_vue->criteres});
     });
 }
 
@@ -149,30 +160,35 @@ QList<rules::FiltreEquipeRow> PageResultatsEquipe::filtres()
     return rules::GetFiltres(m_db, m_regles.noCourse);
 }
 
-void PageResultatsEquipe::SetFiltre(std::optional<qint32> noFiltre)
+void PageResultatsEquipe::Filtrer(const rules::CriteresFiltreEquipe &lus)
 {
-    m_noFiltre = std::nullopt;
-    criteres = {};
-    if (!noFiltre)
-        return;
-    if (const std::optional<rules::FiltreEquipeRow> f = rules::GetFiltre(m_db, m_regles.noCourse, *noFiltre)) {
-        m_noFiltre = f->noFiltre;
-        criteres = f->criteres;
-    }
+    m_vue->criteres = lus;
 }
 
-bool PageResultatsEquipe::AjouterFiltre()
+void PageResultatsEquipe::SetFiltre(std::optional<qint32> choix)
 {
-    return rapporter([this] {
+    m_vue->noFiltre = std::nullopt;
+    if (!choix)
+        return;
+    const std::optional<rules::FiltreEquipeRow> f =
+        *choix != 0 ? rules::GetFiltre(m_db, m_regles.noCourse, *choix) : std::nullopt;
+    m_vue->criteres = f ? f->criteres : rules::CriteresFiltreEquipe{};
+    if (f)
+        m_vue->noFiltre = f->noFiltre;
+}
+
+bool PageResultatsEquipe::AjouterFiltre(const rules::CriteresFiltreEquipe &lus)
+{
+    return rapporter([&] {
         m_ui.setPointer(Pointer::Busy);
-        const rules::FiltreAjoute ajoute = rules::AjouterFiltre(m_db, m_regles, criteres);
+        const rules::FiltreAjoute ajoute = rules::AjouterFiltre(m_db, m_regles, lus);
         SetFiltre(ajoute.noFiltre);
     });
 }
 
 bool PageResultatsEquipe::DelteFiltre()
 {
-    if (!m_noFiltre)
+    if (!m_vue->noFiltre)
         return false;
     const Answer a =
         m_ui.message(QStringLiteral("Vous allez supprimer le filtre sélectionné.\nVoulez-vous continuer ?"),
@@ -180,20 +196,20 @@ bool PageResultatsEquipe::DelteFiltre()
     if (a != Answer::Yes)
         return false;
     return rapporter([this] {
-        rules::SupprimerFiltre(m_db, *m_noFiltre);
-        SetFiltre(std::nullopt);
+        rules::SupprimerFiltre(m_db, *m_vue->noFiltre);
+        SetFiltre(0);
     });
 }
 
 bool PageResultatsEquipe::UpdateNomFiltre()
 {
-    if (!m_noFiltre)
+    if (!m_vue->noFiltre)
         return false;
     const std::optional<QString> nom = m_ui.input(QStringLiteral("Entrer le nouveau nom de filtre"), QString());
     if (!nom || nom->isEmpty())
         return false;
     bool renomme = false;
-    rapporter([&] { renomme = rules::RenommerFiltre(m_db, *m_noFiltre, *nom); });
+    rapporter([&] { renomme = rules::RenommerFiltre(m_db, *m_vue->noFiltre, *nom); });
     return renomme;
 }
 

@@ -11,6 +11,7 @@
 #include "rules/ReglesEquipe.h"
 #include "rules/ResultatsEquipe.h"
 
+#include <memory>
 #include <optional>
 
 namespace qp
@@ -48,18 +49,26 @@ QP_GRID_COLUMNS(ResEqCol, QP_TEAM_RESULT_COLUMNS)
 class PageResultatsEquipe
 {
 public:
+    // The page of a race's team results whose criteria, stored filter shown
+    // and sort are kept in `vue`: the race's team results object holds it
+    // for as long as it lives, so the page shows them again when it comes
+    // back.
+    PageResultatsEquipe(Database &db, Interaction &ui, rules::VueResultatsEquipe &vue, qint32 noCourse,
+                        bool modeTempsReel = false);
+    // The same with a view of its own.
     PageResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel = false);
+    ~PageResultatsEquipe();
 
     const rules::ReglesEquipe &regles() const { return m_regles; }
-    // The criteria being edited ("Appliquer filtre" copies them here).
-    rules::CriteresFiltreEquipe criteres;
+    // What the page shows, which its prints follow: the criteria in force
+    // (only "Appliquer filtre" and the choice of a stored filter change
+    // them), the stored filter shown and the grid's order.
+    rules::VueResultatsEquipe &vue() { return *m_vue; }
+    const rules::VueResultatsEquipe &vue() const { return *m_vue; }
+    rules::CriteresFiltreEquipe &criteres() { return m_vue->criteres; }
+    const rules::CriteresFiltreEquipe &criteres() const { return m_vue->criteres; }
     // The stored filter shown; none for the plain ranking.
-    std::optional<qint32> noFiltreImp() const { return m_noFiltre; }
-    QString champTri = QStringLiteral("place");
-    bool triDecroissant = false;
-
-    // What the page shows, for its prints.
-    rules::VueResultatsEquipe vue() const { return {criteres, m_noFiltre, champTri, triDecroissant}; }
+    std::optional<qint32> noFiltreImp() const { return m_vue->noFiltre; }
 
     // The rows the grid shows: the current ranking under the page's filter.
     QList<rules::ResultatEquipeRow> lignes();
@@ -87,12 +96,20 @@ public:
     bool CalculQualif(bool modeTempsReel);
     // The stored filters in name order.
     QList<rules::FiltreEquipeRow> filtres();
-    // Chooses a stored filter (none: the plain ranking); its criteria
-    // become the page's.
-    void SetFiltre(std::optional<qint32> noFiltre);
-    // "Ajouter filtre": the page's criteria stored and ranked.
-    bool AjouterFiltre();
-    // "Supprimer": asks, then deletes the current stored filter.
+    // "Appliquer filtre": the criteria read from the page's fields become
+    // those in force.
+    void Filtrer(const rules::CriteresFiltreEquipe &lus);
+    // The choice made in the stored-filter list. None (no item chosen, as
+    // when a field is edited): the plain ranking, under the criteria in
+    // force. 0 (the blank item), or a number that is no filter of the race:
+    // the plain ranking, the criteria cleared. A stored filter's number: its
+    // ranking, its criteria in force.
+    void SetFiltre(std::optional<qint32> choix);
+    // "Ajouter filtre": the criteria read from the page's fields stored as a
+    // new filter and ranked; it is shown, its criteria in force.
+    bool AjouterFiltre(const rules::CriteresFiltreEquipe &lus);
+    // "Supprimer": asks, then deletes the current stored filter; the plain
+    // ranking is shown, the criteria cleared.
     bool DelteFiltre();
     // "Libellé du filtre...": asks the new name of the current filter.
     bool UpdateNomFiltre();
@@ -103,13 +120,14 @@ public:
     bool SupprimerNonFiltres();
 
 private:
-    rules::CoucheEquipe couche() const { return {m_regles.noCourse, m_noFiltre}; }
+    rules::CoucheEquipe couche() const { return {m_regles.noCourse, m_vue->noFiltre}; }
     template <typename F> bool rapporter(F &&operation);
 
     Database &m_db;
     Interaction &m_ui;
     rules::ReglesEquipe m_regles;
-    std::optional<qint32> m_noFiltre;
+    std::unique_ptr<rules::VueResultatsEquipe> m_vuePropre;
+    rules::VueResultatsEquipe *m_vue = nullptr;
     QList<Finding> m_constatsEcriture;
 };
 

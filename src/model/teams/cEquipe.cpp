@@ -140,8 +140,6 @@ void cEquipe::Delete(const QList<int> &rows)
     grid::GridModel &m = liste();
     if (rows.isEmpty())
         return;
-    // The row after the last one deleted becomes current.
-    const QVariant next = rows.last() + 1 < m.rowCount() ? m.key(rows.last() + 1) : QVariant();
     QList<qint32> numbers;
     for (int row : rows)
         if (const QVariant no = m.key(row); !no.isNull())
@@ -155,7 +153,8 @@ void cEquipe::Delete(const QList<int> &rows)
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
-    Refresh(next.isNull() ? 0 : next.toInt());
+    // The grid read again on its first team.
+    Refresh(0);
 }
 
 bool cEquipe::AffecteClub(const QString &noClub)

@@ -56,7 +56,7 @@ public:
     // relay legs of an Ekiden team.
     qint32 GetNbAthlete(const QList<int> &rows) const;
     // Deletes the teams of these grid rows in one transaction; their entries
-    // stay, without team.
+    // stay, without team. The grid is read again on its first team.
     void Delete(const QList<int> &rows);
     // The club-number box: the current team takes the club's (or its master
     // club's) name, league, number and department. False when there is no

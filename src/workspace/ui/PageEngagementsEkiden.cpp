@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qp::workspace
 {
 
@@ -84,9 +86,23 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
         for (const int ligne : lignes)
             if (const QVariant cle = m_modeleEquipes->key(ligne); !cle.isNull())
                 engagements << cle.toInt();
+        // One team entry deleted: the next one becomes current (the one
+        // before when it was the last); several: the page is read again on
+        // its first team entry.
+        QVariant suivante;
+        if (lignes.size() == 1) {
+            const int ligne = lignes.first();
+            if (ligne + 1 < m_modeleEquipes->rowCount())
+                suivante = m_modeleEquipes->key(ligne + 1);
+            else if (ligne > 0)
+                suivante = m_modeleEquipes->key(ligne - 1);
+        }
+        if (!m_commandes->SupprimerEngagements(engagements))
+            return;
         // The page, its count and the entries node follow.
-        if (m_commandes->SupprimerEngagements(engagements))
-            charger();
+        charger();
+        if (const int at = suivante.isNull() ? -1 : m_modeleEquipes->rowOfKey(suivante); at >= 0)
+            m_grilleEquipes->setCurrentCell(at, std::max(m_grilleEquipes->currentColumn(), 0));
     });
     connect(boutons.at(2), &QPushButton::clicked, this,
             [this] { m_ws.commandes().run(QStringLiteral("ImprimeEngagementEp")); });
@@ -171,8 +187,13 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
             m_modeleRelais->revertRow();
             return;
         }
+        // The next leg becomes current, the one before after the last.
+        const int ligne = m_grilleRelais->currentRow();
+        const QVariant suivant = ligne + 1 < m_modeleRelais->rowCount() ? m_modeleRelais->key(ligne + 1)
+                                 : ligne > 0                            ? m_modeleRelais->key(ligne - 1)
+                                                                        : QVariant();
         if (m_commandes->SupprimerRelais(cle.toInt()))
-            afficherComposition();
+            afficherComposition(suivant);
     });
     // The popup of positions works on this page's current leg.
     m_ws.commandes().add(QStringLiteral("ChangeOrdreAthleteRelais"),

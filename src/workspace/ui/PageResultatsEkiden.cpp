@@ -64,6 +64,11 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
     auto *criteres = new reference::ui::FlowLayout(filtre);
     m_filtre = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
+    // Shown once a field is edited; the criteria in force change only here.
+    m_appliquer = new QPushButton(QStringLiteral("Appliquer filtre"));
+    m_appliquer->setObjectName(QStringLiteral("cmdActionCritereFiltreClassementEq(0)"));
+    m_appliquer->hide();
+    criteres->addWidget(m_appliquer);
     colonne->addWidget(filtre);
 
     m_grille = new grid::ui::GridView(m_ws.ui(), this);
@@ -74,19 +79,36 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     connect(ctrlR, &QShortcut::activated, this, &PageResultatsEkiden::renumeroter);
 
     connect(calculPlace, &QPushButton::clicked, this, [this] {
-        if (m_commandes && m_commandes->CalculPlace())
-            rafraichir();
+        if (!m_commandes || !m_commandes->CalculPlace())
+            return;
+        // The ranking is shown by place, from its first team.
+        trier({QStringLiteral("place"), false});
+        rafraichir();
+        if (m_modele->rowCount() > 0)
+            m_grille->setCurrentCell(0, m_grille->currentColumn() >= 0 ? m_grille->currentColumn() : 0);
     });
     connect(qualif, &QPushButton::clicked, this, [this] {
         if (m_commandes && m_commandes->CalculQualif())
             rafraichir();
     });
+    // A field edited offers "Appliquer filtre"; the grid and the prints keep
+    // the criteria in force until it is pressed.
     const auto modifie = [this] {
-        if (m_lecture || !m_commandes)
+        if (!m_lecture && m_commandes)
+            m_appliquer->show();
+    };
+    connect(m_appliquer, &QPushButton::clicked, this, [this] {
+        if (!m_commandes)
             return;
         lireCriteres();
         rafraichir();
-    };
+        m_appliquer->hide();
+    });
+    // A header click's sort is the event's until it changes again.
+    connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
+        if (auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(m_ws.epreuve()))
+            ek->triResultatsEk = tri;
+    });
     connect(m_filtre.sexe, &QComboBox::currentTextChanged, this, modifie);
     connect(m_filtre.typeParticipant, &QComboBox::currentTextChanged, this, modifie);
     connect(m_filtre.commentaire, &QComboBox::currentTextChanged, this, modifie);
@@ -132,9 +154,8 @@ void PageResultatsEkiden::charger()
         const bool lecture = std::exchange(m_lecture, true);
         reference::afficherListe(m_filtre.typeParticipant,
                                  reference::RemplirListeTypeParticipant(
-                                     m_ws.state().db(), epreuve->competition().NoCompetition(), QString(), true));
+                                     m_ws.state().db(), epreuve->competition().NoCompetition(), QString(), false));
         m_filtre.commentaire->clear();
-        m_filtre.commentaire->addItem(QString());
         m_filtre.commentaire->addItems(m_commandes->commentaires());
         // The filters the event's ranking was last shown under.
         const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(epreuve);
@@ -146,8 +167,11 @@ void PageResultatsEkiden::charger()
         afficherCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategoriesFiltre(m_ws.competition()),
                                  criteres.categories);
         m_lecture = lecture;
+        m_commandes->criteres = criteres;
+        if (ek)
+            m_modele->setSort(ek->triResultatsEk);
     }
-    lireCriteres();
+    m_appliquer->hide();
     rafraichir();
 }
 
@@ -162,6 +186,14 @@ void PageResultatsEkiden::lireCriteres()
     // The event's prints follow the page.
     if (auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(m_ws.epreuve()))
         ek->criteresResultats = m_commandes->criteres;
+}
+
+void PageResultatsEkiden::trier(const grid::Sort &tri)
+{
+    if (auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(m_ws.epreuve()))
+        ek->triResultatsEk = tri;
+    if (m_modele)
+        m_modele->setSort(tri);
 }
 
 void PageResultatsEkiden::rafraichir()

@@ -10,9 +10,11 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace qp::grid
 {
+struct Sort;
 class GridModel;
 namespace ui
 {
@@ -57,13 +59,17 @@ Q_SIGNALS:
 
 private:
     void rafraichir();
+    // "Appliquer filtre": the fields become the criteria in force.
     void lireCriteres();
+    // The grid's sort, kept by the event.
+    void trier(const grid::Sort &tri);
 
     Workspace &m_ws;
     std::unique_ptr<ekiden::PageResultatsEkiden> m_commandes;
     std::unique_ptr<grid::GridModel> m_modele;
     QLabel *m_titre = nullptr;
     grid::ui::GridView *m_grille = nullptr;
+    QPushButton *m_appliquer = nullptr;
     ControlesFiltreEquipe m_filtre;
     bool m_lecture = false; // the controls are being filled, not edited
 };

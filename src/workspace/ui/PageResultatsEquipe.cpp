@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -159,10 +160,8 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         if (!m_commandes)
             return;
-        m_commandes->champTri = tri.field;
-        m_commandes->triDecroissant = tri.descending;
-        if (teams::cResultatEq *r = m_ws.resultatEq())
-            r->vue = m_commandes->vue();
+        m_commandes->vue().champTri = tri.field;
+        m_commandes->vue().triDecroissant = tri.descending;
     });
     colonne->addStretch();
     // Ten rows at least; the criteria above give way first.
@@ -175,12 +174,21 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             return;
         rafraichir();
     });
+    // Ctrl+R in the grid ranks the teams of the ranking shown again.
+    auto *ctrlR = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), m_grille);
+    ctrlR->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(ctrlR, &QShortcut::activated, this, [this] {
+        if (m_commandes && m_grille->leaveRow() && m_commandes->CalculPlace())
+            rafraichir();
+    });
     connect(qualif, &QPushButton::clicked, this, [this] {
         if (m_commandes && m_commandes->CalculQualif(m_ws.state().modeTempsReel()))
             rafraichir();
     });
     connect(appliquer, &QPushButton::clicked, this, [this] {
-        lireCriteres();
+        if (!m_commandes)
+            return;
+        m_commandes->Filtrer(criteresLus());
         rafraichir();
         m_appliquer->hide();
     });
@@ -199,13 +207,13 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             self->SelectionAllCategAut(selection);
     });
     connect(ajouter, &QPushButton::clicked, this, [this] {
-        if (!m_commandes)
-            return;
-        lireCriteres();
-        if (m_commandes->AjouterFiltre())
+        if (m_commandes && m_commandes->AjouterFiltre(criteresLus()))
             remplirFiltres();
     });
-    connect(m_filtres, &QComboBox::activated, this, [this] { appliquerFiltreChoisi(); });
+    connect(m_filtres, &QComboBox::activated, this, [this] {
+        if (m_commandes && !m_lecture)
+            appliquerChoix(m_filtres->currentData().toInt());
+    });
     connect(m_supprimer, &QPushButton::clicked, this, [this] {
         if (m_commandes && m_filtres->currentIndex() > 0 && m_commandes->DelteFiltre())
             remplirFiltres();
@@ -253,8 +261,10 @@ void PageResultatsEquipe::charger()
     }
     races::cCourse &course = resultats->Parent();
     try {
-        m_commandes = std::make_unique<teams::PageResultatsEquipe>(m_ws.state().db(), m_ws.ui(), course.NoCourse(),
-                                                                   m_ws.state().modeTempsReel());
+        // The criteria, the filter shown and the sort are the race's team
+        // results object's: the page shows them again when it comes back.
+        m_commandes = std::make_unique<teams::PageResultatsEquipe>(m_ws.state().db(), m_ws.ui(), resultats->vue,
+                                                                   course.NoCourse(), m_ws.state().modeTempsReel());
     } catch (const Error &) {
         return;
     }
@@ -291,40 +301,42 @@ void PageResultatsEquipe::charger()
         reference::afficherListe(m_filtre.typeParticipant,
                                  reference::RemplirListeTypeParticipant(m_ws.state().db(),
                                                                         course.epreuve().competition().NoCompetition(),
-                                                                        QString(), true));
+                                                                        QString(), false));
         // The comments the race's event's entries carry.
-        const QString commentaire = m_filtre.commentaire->currentText();
         reference::afficherListe(m_filtre.commentaire,
                                  reference::RemplirListeCommentaire(
                                      m_ws.state().db(), course.epreuve().NoEpreuveCompetition(), 0, QString(), false));
-        m_filtre.commentaire->setCurrentText(commentaire);
         m_lecture = lecture;
     }
+    // The criteria in force, as the page last showed them.
+    afficherCriteres();
     m_appliquer->hide();
     remplirFiltres();
 }
 
-void PageResultatsEquipe::lireCriteres()
+rules::CriteresFiltreEquipe PageResultatsEquipe::criteresLus() const
 {
+    rules::CriteresFiltreEquipe lus;
     if (!m_commandes)
-        return;
-    lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
+        return lus;
+    lireControlesFiltreEquipe(m_filtre, lus);
     if (std::optional<QVariant> categories =
             lireCategoriesFiltre(m_filtre, m_ws.state().db(), optionsCategoriesFiltre(m_ws.competition())))
-        m_commandes->criteres.categories = *categories;
+        lus.categories = *categories;
     // Licence types by their code, as the athletes hold them.
     QList<QPair<QString, bool>> licences;
     for (int i = 0; i < m_licences->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = m_licences->topLevelItem(i);
         licences.append({item->data(0, reference::kRoleCle).toString(), item->checkState(0) == Qt::Checked});
     }
-    m_commandes->criteres.typeLicences = GetListeCocheeTexte(licences);
+    lus.typeLicences = GetListeCocheeTexte(licences);
+    return lus;
 }
 
 void PageResultatsEquipe::afficherCriteres()
 {
     const bool lecture = std::exchange(m_lecture, true);
-    const rules::CriteresFiltreEquipe &c = m_commandes->criteres;
+    const rules::CriteresFiltreEquipe &c = m_commandes->criteres();
     m_filtre.sexe->setCurrentText(c.sexe);
     m_filtre.typeParticipant->setCurrentText(c.typeParticipant);
     m_filtre.commentaire->setCurrentText(c.commentaire);
@@ -353,14 +365,12 @@ void PageResultatsEquipe::critereModifie()
     if (m_lecture || !m_commandes)
         return;
     m_appliquer->show();
-    // No stored filter chosen: the plain ranking, the fields as they stand.
+    // No stored filter chosen: the plain ranking under the criteria in
+    // force, until "Appliquer filtre" takes the fields edited.
     m_lecture = true;
     m_filtres->setCurrentIndex(-1);
     m_lecture = false;
-    m_commandes->SetFiltre(std::nullopt);
-    m_libelle->setVisible(false);
-    m_calculPlace->setVisible(true);
-    rafraichir();
+    appliquerChoix(std::nullopt);
 }
 
 void PageResultatsEquipe::remplirFiltres()
@@ -378,16 +388,19 @@ void PageResultatsEquipe::remplirFiltres()
     m_filtres->setCurrentIndex(courant);
     m_nbFiltres->setText(rules::LibelleNbFiltre(qint32(filtres.size())));
     m_lecture = false;
-    appliquerFiltreChoisi();
+    // The filter shown chosen again; the plain ranking keeps the criteria
+    // in force.
+    appliquerChoix(courant > 0 ? std::optional<qint32>(m_filtres->currentData().toInt()) : std::nullopt);
 }
 
-void PageResultatsEquipe::appliquerFiltreChoisi()
+void PageResultatsEquipe::appliquerChoix(std::optional<qint32> choix)
 {
-    if (!m_commandes || m_lecture)
+    if (!m_commandes)
         return;
-    const int no = m_filtres->currentData().toInt();
-    m_commandes->SetFiltre(no > 0 ? std::optional<qint32>(no) : std::nullopt);
-    afficherCriteres();
+    m_commandes->SetFiltre(choix);
+    // A field being edited keeps what is typed.
+    if (choix)
+        afficherCriteres();
     const bool plain = !m_commandes->noFiltreImp().has_value();
     m_libelle->setVisible(!plain);
     // A stored filter's criteria are fixed; the plain ranking's may be applied.
@@ -402,13 +415,11 @@ void PageResultatsEquipe::rafraichir()
         return;
     const SqlStatement s = m_commandes->requeteGrille();
     m_modele->setQuery({s.sql, s.params});
-    m_modele->setSort({m_commandes->champTri, m_commandes->triDecroissant});
+    m_modele->setSort({m_commandes->vue().champTri, m_commandes->vue().triDecroissant});
     m_modele->reload();
-    if (teams::cResultatEq *r = m_ws.resultatEq()) {
-        r->vue = m_commandes->vue();
-        // The tree's count follows the ranking just read.
+    // The tree's count follows the ranking just read.
+    if (teams::cResultatEq *r = m_ws.resultatEq())
         m_ws.raise(Evenement::ResultatEqCountChanged, *r, -1);
-    }
     m_supprimerNonFiltres->setVisible(!m_commandes->noFiltreImp() && m_modele->rowCount() > 0);
 }
 

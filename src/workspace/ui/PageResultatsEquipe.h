@@ -1,10 +1,12 @@
 #pragma once
 
 #include "reference/ListFillers.h"
+#include "rules/ReglesEquipe.h"
 #include "workspace/ui/ControlesFiltreEquipe.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -54,13 +56,16 @@ Q_SIGNALS:
 
 private:
     void rafraichir();
+    // The stored filters listed again, the one shown chosen.
     void remplirFiltres();
-    void lireCriteres();
-    void appliquerFiltreChoisi();
-    // The criteria of the object into the fields and lists.
+    // The criteria as the fields and lists show them.
+    rules::CriteresFiltreEquipe criteresLus() const;
+    // A choice of the stored-filter list applied (none: no item chosen).
+    void appliquerChoix(std::optional<qint32> choix);
+    // The criteria in force into the fields and lists.
     void afficherCriteres();
     // A filter field changed: "Appliquer filtre" is offered and the plain
-    // ranking is shown, the fields kept.
+    // ranking is shown under the criteria in force, the fields kept.
     void critereModifie();
     QPushButton *bouton(const QString &nom, const QString &texte);
 
