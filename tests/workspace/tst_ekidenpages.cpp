@@ -2304,12 +2304,15 @@ void TestEkidenPages::teamResultsSortedThenNumbered()
     grid::ui::GridView &grille = *page->grille();
     grid::GridModel &modele = *page->modele();
     QVERIFY(modele.rowCount() >= 2);
+    QCOMPARE(modele.value(0, "nomequipe").toString(), QString("Rapides"));
     grille.setFocus();
-    grille.setCurrentCell(modele.rowCount() - 1, modele.column("place"));
-    // Names descending (Shift held): the teams no longer in their time order.
+    grille.setCurrentCell(0, modele.column("place"));
+    // Names descending (Shift held): the teams no longer in their time
+    // order, Rapides second; the first row is the current one.
     QHeaderView *entete = grille.horizontalHeader();
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       QPoint(entete->sectionViewportPosition(modele.column("nomequipe")) + 5, entete->height() / 2));
+    QCOMPARE(modele.value(1, "nomequipe").toString(), QString("Rapides"));
     QCOMPARE(grille.currentRow(), 0);
     QStringList attendu;
     for (int r = 0; r < modele.rowCount(); ++r)
