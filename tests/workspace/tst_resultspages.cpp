@@ -36,6 +36,7 @@
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -249,6 +250,7 @@ private Q_SLOTS:
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
     void treeCountsFollowTheRows();
+    void teamResultsSortShowsTheFirstRow();
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
@@ -2076,6 +2078,35 @@ void TestResultsPages::treeCountsFollowTheRows()
     QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
     r.click(r.resultsKey);
     QCOMPARE(texte(equipes), QString("Résultats par équipe(1)"));
+}
+
+// A header click on the race's team results shows them from their first
+// row, whichever row was current.
+void TestResultsPages::teamResultsSortShowsTheFirstRow()
+{
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    for (const char *nom : {"AC NORD", "AC SUD"})
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, QString(nom)});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe = "
+                "CASE WHEN dossard IN (1, 2) THEN 'AC NORD' ELSE 'AC SUD' END)");
+    r.db().exec("UPDATE tCourse SET nbathleteind = 2, nbathleteeq = 2 WHERE nocourse = ?", {r.noCourse});
+    r.enter(4);
+    r.click(r.ws().course()->resultatEq().key);
+    auto *page = qobject_cast<workspace::PageResultatsEquipe *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    grid::ui::GridView &grille = *page->grille();
+    grid::GridModel &modele = *grille.gridModel();
+    QCOMPARE(modele.rowCount(), 2);
+    QCOMPARE(modele.value(0, "nomequipe").toString(), QString("AC NORD"));
+    grille.setFocus();
+    grille.setCurrentCell(0, modele.column("place"));
+    QHeaderView *entete = grille.horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(entete->sectionViewportPosition(modele.column("nomequipe")) + 5, entete->height() / 2));
+    QCOMPARE(modele.value(1, "nomequipe").toString(), QString("AC NORD"));
+    QCOMPARE(grille.currentRow(), 0);
 }
 
 void TestResultsPages::filterButtonCountsTheRaceFilters()
