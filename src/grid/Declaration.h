@@ -67,6 +67,9 @@ struct Column {
     QString sortField{};
     // A header click on a column the rows cannot be sorted by does nothing.
     bool sortable = true;
+    // A value typed again as it stands is an edit all the same (its check
+    // runs): a bib typed again on its own result row is told.
+    bool retypeIsEdit = false;
 };
 
 // The rows of a grid: one SELECT written in code (never built from typed

@@ -123,10 +123,14 @@ void GridModel::validate() const
 
 QString GridModel::orderBy() const
 {
-    // Names sort in French order.
+    // Names sort in French order; an empty Yes/No cell is a No (a row
+    // whose flag was never set sorts with the others, not before them).
     const auto term = [this](const QString &field) {
         const QString t = QStringLiteral("\"%1\"").arg(field);
-        return m_decl.columns[column(field)].name ? t + names::kCollate : t;
+        const Column &c = m_decl.columns[column(field)];
+        if (c.format == Format::YesNo)
+            return QStringLiteral("COALESCE(%1, 0)").arg(t);
+        return c.name ? t + names::kCollate : t;
     };
     QStringList terms;
     if (!m_sort.field.isEmpty())
@@ -322,7 +326,7 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     const bool emptied = v.typeId() == QMetaType::QString && v.toString().isEmpty();
     if (emptied)
         v = emptyValue(column);
-    if (sameValue(v, before))
+    if (sameValue(v, before) && !def.retypeIsEdit)
         return true; // an unchanged cell is not an edit
 
     // The check works on a copy, so that a refusal leaves the row untouched.

@@ -48,9 +48,8 @@ std::optional<qint64> cumulN(const QVariant &typeTour, qint32 noTour, const QVar
 QString texteCumul(qint64 metres);
 
 // The select list and FROM of the laps of one result with their computed
-// columns libtour, cumuln, cumul (and triperf, the performance sort that keeps
-// the start first and the final lap last). Parameters: the two distances,
-// then the result number.
+// columns libtour, cumuln, cumul. Parameters: the two distances, then the
+// result number.
 QString sqlToursResultat();
 QVariantList parametresTours(DistancesTour d, qint64 noResultat);
 

@@ -277,7 +277,7 @@ qint64 engagementDuDossard(Database &db, const ContexteCourse &c, qint32 dossard
                                   {c.noEpreuve, dossard});
     if (!no.isNull())
         return no.toLongLong();
-    db.exec(QStringLiteral("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, ?)"),
+    db.exec(QStringLiteral("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, hc) VALUES (?, ?, 0)"),
             {c.noEpreuve, dossard});
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }

@@ -87,7 +87,7 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     case OrdreResultats::PlageEtPlace:
         return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage, r.noresultat");
     case OrdreResultats::PlaceHc:
-        return QStringLiteral(" ORDER BY %1, e.hc, r.noresultat").arg(champPlace);
+        return QStringLiteral(" ORDER BY %1, COALESCE(e.hc, 0), r.noresultat").arg(champPlace);
     case OrdreResultats::PlaceField:
         return QStringLiteral(" ORDER BY %1, r.noresultat").arg(champPlace);
     case OrdreResultats::Place:
@@ -102,7 +102,7 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     const QString champ = s.tri.champ.toLower();
     const QString desc = s.tri.decroissant ? QStringLiteral(" DESC") : QString();
     if (champ == QLatin1String("place") || champ == QLatin1String("placeplage") || !colonnesTri().contains(champ))
-        return QStringLiteral(" ORDER BY r.%1%2, e.hc, %3, r.noresultat")
+        return QStringLiteral(" ORDER BY r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat")
             .arg(colonnesTri().contains(champ) ? champ : QStringLiteral("place"), desc,
                  c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen"));
     if (champ == QLatin1String("noplageresultat"))

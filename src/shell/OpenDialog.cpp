@@ -5,7 +5,6 @@
 #include "core/Session.h"
 #include "core/StatusMessage.h"
 #include "model/competition/TreeKey.h"
-#include "reference/ui/ChampNumerique.h"
 #include "shell/LayoutWidgets.h"
 #include "shell/WidgetHelpers.h"
 #include "workspace/Commandes.h"
@@ -82,8 +81,7 @@ void OpenDialog::build()
     m_optAn[1] = new QRadioButton(QStringLiteral("Toutes"));
     m_annee = new QLineEdit;
     m_annee->setObjectName(QStringLiteral("txtAn"));
-    m_annee->setMaxLength(4);
-    reference::chiffresSeulement(m_annee);
+    // Any text is typed: Enter tells one that is no year (583).
     m_annee->installEventFilter(this);
     auto *groupeIC = new QButtonGroup(this);
     m_optIC[0] = new QRadioButton(QStringLiteral("Cross - Hors stade"));

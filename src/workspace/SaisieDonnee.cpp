@@ -1,6 +1,7 @@
 #include "workspace/SaisieDonnee.h"
 
 #include "core/ErrorHandler.h"
+#include "core/HelpersPerfGrille.h"
 #include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
@@ -17,6 +18,8 @@
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
@@ -291,10 +294,34 @@ grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &ro
         athletes::contexteCellule(*c, dossardsDe(grille == Grille::Athletes ? nullptr : m_ws.epreuve()));
     // A sex typed on the entry list gives the athlete the category of the
     // competition's rules (the results grid does the same).
-    return athletes::ControleSaisieCellule(ctx, row, cell,
-                                           {.afterSexe = grille == Grille::EngagementListe
-                                                             ? athletes::CategorySource::Competition
-                                                             : athletes::CategorySource::None});
+    grid::CellVerdict v = athletes::ControleSaisieCellule(ctx, row, cell,
+                                                          {.afterSexe = grille == Grille::EngagementListe
+                                                                            ? athletes::CategorySource::Competition
+                                                                            : athletes::CategorySource::None});
+    if (v.accepted() && grille == Grille::EngagementListe && cell.field == QLatin1String("perfengagement"))
+        return convertirPerfEngagement(*c, row, cell);
+    return v;
+}
+
+grid::CellVerdict SaisieDonnee::convertirPerfEngagement(const competition::cCompetition &c, grid::RowEdit &row,
+                                                        const grid::CellEdit &cell)
+{
+    // The entry performance is stored as the results store a time: the
+    // competition's mask, the number to sort on beside it, a status kept
+    // as typed. The empty number is that of the order of the event's
+    // selected race (its first), smaller is better when it has none.
+    QString ordreTri = QStringLiteral("C");
+    if (events::cEpreuve *e = m_ws.epreuve())
+        if (const races::cCourse *course = e->courses().CourseSelected(); course && !course->param().ordreTri.isEmpty())
+            ordreTri = course->param().ordreTri;
+    const PerfGrille perf = AffecterPerfGrille(nzText(cell.typed).trimmed(), c.param().formatPerf, ordreTri);
+    // A text that is no performance is refused in its cell: stored as
+    // empty, it would erase the performance the entry had.
+    if (perf.refus)
+        return grid::CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
+    row.setValue(cell.column, perf.texte.isEmpty() ? QVariant() : QVariant(perf.texte));
+    row.setValue(QStringLiteral("perfengagementn"), perf.numerique);
+    return grid::CellVerdict::accept();
 }
 
 grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
@@ -325,21 +352,22 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     const QString field = champ.isEmpty() ? donnees.currentField(grille) : champ;
     const QVariant cell = m->value(row, field);
     const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
-    // A licence, or a name, typed: the athlete is found or made from it.
+    // A licence, or a name, typed: the athlete is found or made from it. A
+    // name typed on a row that has its athlete is that athlete's own,
+    // written with the row (Escape takes it back); only a row without
+    // athlete gets one made from its name.
+    const bool sansAthlete = stocke("noathlete").isNull();
     if (!nzText(cell).isEmpty()) {
         if (grille == Grille::Resultats) {
             m_ws.ui().setPointer(Pointer::Busy);
-            // On the results a name always makes the row's athlete anew.
             if (field == QLatin1String("nolicence"))
                 AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-            else if (field == QLatin1String("nom"))
+            else if (field == QLatin1String("nom") && sansAthlete)
                 AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
         } else if (grille == Grille::EngagementListe || grille == Grille::CompositionRelais) {
-            // A name over a row with a licence is the athlete's own, written
-            // with the row.
             if (field == QLatin1String("nolicence"))
                 AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-            else if (field == QLatin1String("nom") && stocke("nolicence").isNull())
+            else if (field == QLatin1String("nom") && sansAthlete && stocke("nolicence").isNull())
                 AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
         }
     }

@@ -19,6 +19,10 @@ namespace qp::events
 {
 class cEpreuve;
 }
+namespace qp::competition
+{
+class cCompetition;
+}
 
 namespace qp::workspace
 {
@@ -103,6 +107,10 @@ public:
 
 private:
     void registerCommands();
+    // The entry performance typed on the entry list, in the competition's
+    // mask with its number beside it.
+    grid::CellVerdict convertirPerfEngagement(const competition::cCompetition &c, grid::RowEdit &row,
+                                              const grid::CellEdit &cell);
     bool confirmer(const QString &message);
     void affecteValeur(grid::Grille grille, const QString &champ);
     void affecteValeurListe(grid::Grille grille, const QVariant &itemData);

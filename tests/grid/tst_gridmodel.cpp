@@ -47,6 +47,7 @@ private Q_SLOTS:
     void sortByHeader();
     void sortOfAnEmptyGridChangesNothing();
     void namesSortInFrenchOrder();
+    void emptyYesNoSortsAsNo();
     void clearCellFollowsTheField();
     void deletedRowsGoInOneTransaction();
     void rowValueHelpers();
@@ -427,6 +428,22 @@ void TestGridModel::namesSortInFrenchOrder()
     for (int r = 0; r < m.rowCount(); ++r)
         got << m.value(r, EntryCol::nom).toString();
     QCOMPARE(got, (QStringList{"Élodie", "Émile", "eric", "Eve", "Zoé"}));
+}
+
+// An empty Yes/No cell sorts as No: rows tied on the sort keep their order
+// whatever rows have the flag unset or set to No.
+void TestGridModel::emptyYesNoSortsAsNo()
+{
+    m_db.exec("UPDATE tEngagement_Individuel SET hc = NULL WHERE dossard IN (2, 4)");
+    m_db.exec("UPDATE tEngagement_Individuel SET hc = -1 WHERE dossard = 5");
+    Declaration d = gridtest::entryGrid();
+    d.defaultSort = {"commentaire", false};
+    d.tieBreak = {"hc", "noengagement"};
+    GridModel &m = model(std::move(d));
+    QStringList got;
+    for (int r = 0; r < m.rowCount(); ++r)
+        got << m.value(r, EntryCol::dossard).toString();
+    QCOMPARE(got, (QStringList{"5", "1", "2", "3", "4"}));
 }
 
 void TestGridModel::clearCellFollowsTheField()

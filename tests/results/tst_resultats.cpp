@@ -1249,10 +1249,13 @@ void TestResultats::saisieTours()
     QCOMPARE(detail.Add(false), 3);
     QCOMPARE(detail.AddLastTour(), 3);
     QCOMPARE(numeros(r), (QStringList{"0:0:200", "1:1:600", "2:1:700", "3:2:-"}));
-    // A sort on another column is undone before a lap is added.
+    // A sort on another column is undone before a lap is added. "Temps"
+    // sorts on the laps' numbers: descending, the largest first and the
+    // final lap, without a time, last.
     QVERIFY(g.sortByColumn(g.column(ColTour::performance), true, {}));
-    QCOMPARE(g.value(0, ColTour::typetour).toInt(), 2); // descending: the final lap first
-    QCOMPARE(detail.Delete(0), 0);
+    QCOMPARE(g.value(0, ColTour::performancen).toInt(), 700);
+    QCOMPARE(g.value(3, ColTour::typetour).toInt(), 2);
+    detail.Delete(3);
     QCOMPARE(detail.Add(false), 3);
     QCOMPARE(g.value(3, ColTour::notour).toInt(), 3);
     // Deleting a result deletes its laps.

@@ -329,6 +329,13 @@ private Q_SLOTS:
     void teamPlacesAndPodiumsGoTogether();
     void deleteLeavesTheNextRowCurrent_data();
     void deleteLeavesTheNextRowCurrent();
+    void teamPlaceTyped_data();
+    void teamPlaceTyped();
+    void teamResultsSortedThenNumbered();
+    void ctrlEOnTheEkidenEntries_data();
+    void ctrlEOnTheEkidenEntries();
+    void legBibTypedAgainOnItsRow();
+    void legTimeStatusTyped();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -1137,10 +1144,11 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     p.app.reset();
 }
 
-// The team entries typed on the entries page: Down on the empty grid gives
-// its first row, a team picked from the teams' typing help (F3) links it
-// with its index; "Nouveau" gives the next, whose new team name makes the
-// team; a team typed over another only relinks the entry. The count follows.
+// The team entries typed on the entries page: Down on the empty grid adds
+// nothing, "Nouveau" gives its first row, a team picked from the teams'
+// typing help (F3) links it with its index; Ctrl+Down on that last row
+// gives the next (as Down), whose new team name makes the team; a team
+// typed over another only relinks the entry. The count follows.
 void TestEkidenPages::teamEntriesTypedByTheirTeam()
 {
     EkidenOuvert p;
@@ -1156,6 +1164,8 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     QCOMPARE(g.gridModel()->rowCount(), 0);
     g.setFocus();
     QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.gridModel()->rowCount(), 0);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
     QCOMPARE(g.gridModel()->rowCount(), 1);
     QCOMPARE(g.currentField(), QStringLiteral("nomequipe"));
 
@@ -1184,7 +1194,8 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
              QStringLiteral("Composition de l'équipe : Les Rapides"));
 
     // A name never seen: the team is made and the entry linked to it.
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(g.gridModel()->rowCount(), 2);
     QCOMPARE(g.currentRow(), 1);
     taperCellule(g, g.currentColumn(), "Les Lents");
@@ -1323,6 +1334,11 @@ void TestEkidenPages::runnerPutOnALeg()
     workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
     QVERIFY(page);
     page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(entree), 0);
+    // Down on the empty composition adds no leg; "Nouveau" does.
+    QVERIFY(page->modeleRelais() && page->modeleRelais()->rowCount() == 0);
+    page->grilleRelais()->setFocus();
+    QTest::keyClick(page->grilleRelais(), Qt::Key_Down);
+    QCOMPARE(page->modeleRelais()->rowCount(), 0);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)"), Qt::LeftButton);
     const int athletes = db.scalar("SELECT count(*) FROM tAthlete").toInt();
     grid::ui::GridView &g = *page->grilleRelais();
@@ -1478,8 +1494,8 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
     QTest::newRow("row wearing a leg: kept as it was") << false;
 }
 
-// A name typed over a runner without licence makes the leg's runner anew
-// from the leg; the former runner keeps its name.
+// A name typed over a runner without licence is the runner's own: no
+// runner is made, the leg keeps its runner, renamed.
 void TestEkidenPages::nameOverARunnerWithoutLicence()
 {
     EkidenOuvert p;
@@ -1500,10 +1516,8 @@ void TestEkidenPages::nameOverARunnerWithoutLicence()
     taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
     QVERIFY(g.leaveRow());
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
-    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), (QStringList{"DUPONT", "DURAND"}));
-    QCOMPARE(
-        db.scalar("SELECT a.nom FROM tCompositionRelais c JOIN tAthlete a ON a.noathlete = c.noathlete").toString(),
-        QString("DURAND"));
+    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), QStringList{"DURAND"});
+    QCOMPARE(db.scalar("SELECT noathlete FROM tCompositionRelais").toLongLong(), athlete);
 }
 
 void TestEkidenPages::legResultsPageColumnsAndSort_data()
@@ -2362,6 +2376,137 @@ void TestEkidenPages::deleteLeavesTheNextRowCurrent()
     QVERIFY(grille.currentRow() >= 0);
     QCOMPARE(grille.gridModel()->value(grille.currentRow(), relais ? "ordreathlete" : "nomequipe").toString(),
              courante);
+}
+
+// A header click on the team results shows them from their first row;
+// Ctrl+R, wherever the focus is in the workspace, numbers the teams in the
+// order shown.
+void TestEkidenPages::teamResultsSortedThenNumbered()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    troisEquipesCourues(db, p.compet, p.ep);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page && page->modele());
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    grid::ui::GridView &grille = *page->grille();
+    grid::GridModel &modele = *page->modele();
+    QVERIFY(modele.rowCount() >= 2);
+    QCOMPARE(modele.value(0, "nomequipe").toString(), QString("Rapides"));
+    grille.setFocus();
+    grille.setCurrentCell(0, modele.column("place"));
+    // Names descending (Shift held): the teams no longer in their time
+    // order, Rapides second; the first row is the current one.
+    QHeaderView *entete = grille.horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(entete->sectionViewportPosition(modele.column("nomequipe")) + 5, entete->height() / 2));
+    QCOMPARE(modele.value(1, "nomequipe").toString(), QString("Rapides"));
+    QCOMPARE(grille.currentRow(), 0);
+    QStringList attendu;
+    for (int r = 0; r < modele.rowCount(); ++r)
+        attendu << modele.value(r, "nomequipe").toString() + ':' + QString::number(r + 1);
+    QCOMPARE(attendu.first().section(':', 0, 0), QString("Tenaces"));
+    fenetre->tree()->setFocus();
+    QTest::keyClick(fenetre->tree(), Qt::Key_R, Qt::ControlModifier);
+    QStringList places;
+    for (const QString &e : attendu)
+        places << e.section(':', 0, 0) + ':' +
+                      db.scalar("SELECT CAST(e.place AS TEXT) FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = "
+                                "e.noequipe WHERE q.nomequipe = ?",
+                                {e.section(':', 0, 0)})
+                          .toString();
+    QCOMPARE(places, attendu);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
+void TestEkidenPages::ctrlEOnTheEkidenEntries_data()
+{
+    QTest::addColumn<bool>("relais"); // the focus in the composition, else in the team entries
+    QTest::newRow("team entries") << false;
+    QTest::newRow("composition") << true;
+}
+
+// Ctrl+E on the Ekiden entries asks, as on every grid, to clear the current
+// entry's athlete; a team entry keeps its runners.
+void TestEkidenPages::ctrlEOnTheEkidenEntries()
+{
+    QFETCH(bool, relais);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {p.compet});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
+            {entree, athlete});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(&p.app->mainWindow()));
+    grid::ui::GridView *g = relais ? page->grilleRelais() : page->grilleEquipes();
+    g->setFocus();
+    g->setCurrentCell(0, 0);
+    p.ui.messages.clear();
+    p.ui.answer(Answer::Yes);
+    QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(p.ui.messageTexts(), QStringList{"Vous allez supprimer l'athlète de l'engagement.\r\nSeul le numéro de "
+                                              "dossard sera conservé.\r\nVoulez-vous continuer ?"});
+    QCOMPARE(db.scalar("SELECT noathlete FROM tCompositionRelais").toLongLong(), athlete);
+}
+
+// The bib a leg's row already shows, typed again on that row, is refused:
+// the row itself is the runner's result in the leg.
+void TestEkidenPages::legBibTypedAgainOnItsRow()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    const qint64 relais = coureurDuPremierRelais(p, "SE");
+    p.db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) VALUES (?, ?, 1)",
+              {leg->NoCourse(), relais});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    page->grille().setCurrentCell(0, 0);
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "11");
+    QTRY_COMPARE(p.ui.messages.size(), qsizetype(1));
+    QVERIFY2(p.ui.lastMessage().startsWith(QStringLiteral("L'athlète participe déjà à cette course")),
+             qPrintable(p.ui.lastMessage()));
+    QCOMPARE(
+        p.db.scalar("SELECT nocompositionrelais FROM tResultat WHERE nocourse = ?", {leg->NoCourse()}).toLongLong(),
+        relais);
+}
+
+// On a competition whose legs are timed leg by leg, a status typed as the
+// leg time stays as its text, with the empty time and the status's code as
+// the row's place.
+void TestEkidenPages::legTimeStatusTyped()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    p.db.exec("UPDATE tCompetition SET saisietempsparcours = -1 WHERE nocompetition = ?", {p.compet});
+    p.ws.competition()->param().saisieTempsParcours = true;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    const qint64 relais = coureurDuPremierRelais(p, "SE");
+    p.db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen, performanceindn) "
+              "VALUES (?, ?, 1, 99999999, 99999999)",
+              {leg->NoCourse(), relais});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    page->grille().setCurrentCell(0, static_cast<int>(results::ColRes::performanceind));
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::performanceind), "DNF", Qt::Key_Tab);
+    QVERIFY(page->grille().leaveRow());
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(p.db.scalar("SELECT COALESCE(performanceind, '') || ':' || COALESCE(CAST(performanceindn AS TEXT), "
+                         "'') || ':' || place FROM tResultat WHERE nocourse = ?",
+                         {leg->NoCourse()})
+                 .toString(),
+             QString("DNF:99999999:9999991"));
 }
 
 QTEST_MAIN(TestEkidenPages)

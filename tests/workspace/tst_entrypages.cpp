@@ -332,6 +332,10 @@ private Q_SLOTS:
     void workspaceDisabledWhileEnteringFromTheSearch();
     void entriesSortIsKeptByTheEvent_data();
     void entriesSortIsKeptByTheEvent();
+    void entryPerformanceTyped_data();
+    void entryPerformanceTyped();
+    void entryPerformanceSortsOnItsNumber();
+    void commentTypedBeforeTheTeamIsWritten();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -672,33 +676,40 @@ void TestEntryPages::namesWithQuotesAreStoredAsTyped()
 void TestEntryPages::nameTypedOverTheRowsAthlete_data()
 {
     QTest::addColumn<QString>("licence"); // of the row's athlete
-    QTest::addColumn<int>("athletes");    // athletes of the competition afterwards
-    QTest::addColumn<QString>("entree");  // "name (licence)" of the entry's athlete afterwards
-    // Without a licence the name typed makes the row's athlete anew.
-    QTest::newRow("row without licence") << "" << 2 << "NOUVEAU ()";
-    // With one, the name is the athlete's own, written with the row.
-    QTest::newRow("row with a licence") << "112233" << 1 << "NOUVEAU (112233)";
+    QTest::addColumn<bool>("escape");     // Escape once the name is typed, else the row left
+    QTest::addColumn<QString>("entree");  // the entry's athlete afterwards
+    // The name is the row's athlete's own, with or without a licence: the
+    // athlete keeps its first name and birth year, and Escape takes the
+    // name back.
+    QTest::newRow("row without licence") << "" << false << "NOUVEAU Jeanne 1985 ()";
+    QTest::newRow("row with a licence") << "112233" << false << "NOUVEAU Jeanne 1985 (112233)";
+    QTest::newRow("row without licence, Escape") << "" << true << "ANCIEN Jeanne 1985 ()";
+    QTest::newRow("row with a licence, Escape") << "112233" << true << "ANCIEN Jeanne 1985 (112233)";
 }
 
 void TestEntryPages::nameTypedOverTheRowsAthlete()
 {
     QFETCH(QString, licence);
-    QFETCH(int, athletes);
+    QFETCH(bool, escape);
     QFETCH(QString, entree);
     Run r;
-    r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence));
+    r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence),
+              {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}});
     r.showEntries();
     r.grid()->setFocus();
     r.grid()->setCurrentCell(0, r.model()->column("nom"));
     r.type("NOUVEAU");
+    if (escape)
+        QTest::keyClick(r.grid(), Qt::Key_Escape);
     QVERIFY(r.grid()->leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
-    QCOMPARE(r.scalar("SELECT a.nom || ' (' || COALESCE(a.nolicence, '') || ')' FROM tEngagement_Individuel g "
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT a.nom || ' ' || COALESCE(a.prenom, '') || ' ' || COALESCE(a.anneenaissance, '') || "
+                      "' (' || COALESCE(a.nolicence, '') || ')' FROM tEngagement_Individuel g "
                       "JOIN tAthlete a ON a.noathlete = g.noathlete")
                  .toString(),
              entree);
-    QCOMPARE(r.model()->value(0, "nom").toString(), QString("NOUVEAU"));
+    QCOMPARE(r.model()->value(0, "nom").toString(), entree.section(' ', 0, 0));
 }
 
 void TestEntryPages::challengeOfATeamShownOnItsRows_data()
@@ -2014,9 +2025,6 @@ void TestEntryPages::eachWorkstationTypesInItsOwnRange()
     QVERIFY(!form->button("cmdActionRechercheAthlete(0)")->isEnabled());
 }
 
-QTEST_MAIN(TestEntryPages)
-#include "tst_entrypages.moc"
-
 // "Recherche..." of the entry form: athletes found by name, two ticked and
 // entered at once; a search that finds nobody says so.
 void TestEntryPages::searchEntersTickedAthletes()
@@ -2601,40 +2609,44 @@ void TestEntryPages::athleteSearchCombosTypeAhead_data()
 {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown"); // once typed
-    QTest::addColumn<QString>("left");  // once the box is left
+    QTest::addColumn<QString>("shown");   // once typed
+    QTest::addColumn<QString>("left");    // once the box is left
+    QTest::addColumn<bool>("clubListed"); // AC Villeurbanne (069012, ARA) among the clubs then
     QTest::newRow("league") << "cboNoLigue"
                             << "ara"
                             << "ARA - Auvergne-Rhône-Alpes"
-                            << "ARA - Auvergne-Rhône-Alpes";
+                            << "ARA - Auvergne-Rhône-Alpes" << true;
     QTest::newRow("league of no item") << "cboNoLigue"
                                        << "zz"
                                        << "zz"
-                                       << "";
-    // The first of the overseas departments a new base holds.
+                                       << "" << true;
+    // The first of the overseas departments a new base holds: its clubs
+    // only, none of which is AC Villeurbanne.
     QTest::newRow("department") << "cboNoDept"
                                 << "97"
                                 << "971"
-                                << "971";
+                                << "971" << false;
     QTest::newRow("department of no item") << "cboNoDept"
                                            << "z"
                                            << "z"
-                                           << "";
+                                           << "" << true;
     QTest::newRow("club") << "cboNomEquipe"
                           << "0690"
                           << "069012 - AC Villeurbanne"
-                          << "069012 - AC Villeurbanne";
+                          << "069012 - AC Villeurbanne" << true;
 }
 
 // A key typed in the club, league or department box of the search selects
 // the first item beginning with the text; the league or department box left
-// without a listed item is emptied, and the clubs follow what it holds.
+// without a listed item is emptied, and the clubs follow what it holds: the
+// department's clubs, else the league's, else all.
 void TestEntryPages::athleteSearchCombosTypeAhead()
 {
     QFETCH(QString, combo);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, left);
+    QFETCH(bool, clubListed);
     Run r;
     auto *form = r.toForm();
     QVERIFY(form);
@@ -2649,9 +2661,8 @@ void TestEntryPages::athleteSearchCombosTypeAhead()
     QApplication::sendEvent(c, &depart);
     QCOMPARE(c->currentText(), left);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    // The clubs of the league kept (or of every league).
     auto *clubs = d->findChild<QComboBox *>("cboNomEquipe");
-    QVERIFY(clubs->findText("069012 - AC Villeurbanne") >= 0 || combo == "cboNoDept");
+    QCOMPARE(clubs->findText("069012 - AC Villeurbanne") >= 0, clubListed);
 }
 
 // A click on a header of the athletes found sorts them on that column,
@@ -2927,3 +2938,92 @@ void TestEntryPages::entriesSortIsKeptByTheEvent()
             imprimes << t.section(u' ', 0, 0).toUpper();
     QCOMPARE(imprimes, (QStringList{"ABEL", "BLANC", "CARON"}));
 }
+
+void TestEntryPages::entryPerformanceTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "perfengagement:perfengagementn"; "" when refused
+    QTest::newRow("a time") << "3245"
+                            << "32'45'':3245";
+    QTest::newRow("leading zeros") << "03245"
+                                   << "32'45'':3245";
+    // The event has no race: smaller is better, no performance is 99999999.
+    QTest::newRow("status") << "DNF"
+                            << "DNF:99999999";
+    QTest::newRow("not a performance") << "3x5"
+                                       << "";
+}
+
+// The entry performance typed on the list is stored in the competition's
+// mask with its number beside it, as a time on the results; a text that is
+// no performance is told and stays in its cell.
+void TestEntryPages::entryPerformanceTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Run r;
+    r.entered(7, "ANCIEN");
+    r.showEntries();
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("perfengagement"));
+    r.type(typed);
+    if (stored.isEmpty()) {
+        QCOMPARE(r.ui.messageTexts(), QStringList{"Format de performance non valide\r\n"});
+        QVERIFY(r.grid()->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    }
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.scalar("SELECT COALESCE(perfengagement, '') || ':' || COALESCE(CAST(perfengagementn AS TEXT), '') "
+                      "FROM tEngagement_Individuel")
+                 .toString(),
+             stored.isEmpty() ? QString(":") : stored);
+}
+
+// A header click on "Perf" sorts the entries on the performance's number.
+void TestEntryPages::entryPerformanceSortsOnItsNumber()
+{
+    Run r;
+    r.entered(1, "LENT");
+    r.entered(2, "VITE");
+    r.showEntries();
+    r.grid()->setFocus();
+    for (const auto &[row, perf] : {std::pair{0, "3245"}, std::pair{1, "955"}}) {
+        r.grid()->setCurrentCell(row, r.model()->column("perfengagement"));
+        r.type(perf);
+        QVERIFY(r.grid()->leaveRow());
+    }
+    QHeaderView *entete = r.grid()->horizontalHeader();
+    QTest::mouseClick(
+        entete->viewport(), Qt::LeftButton, {},
+        QPoint(entete->sectionViewportPosition(r.model()->column("perfengagement")) + 5, entete->height() / 2));
+    QCOMPARE(r.model()->value(0, "nom").toString() + "," + r.model()->value(1, "nom").toString(), QString("VITE,LENT"));
+}
+
+// The row's changes are written as the team's cell starts to be typed: the
+// comment typed before stays when the team's edit is given up.
+void TestEntryPages::commentTypedBeforeTheTeamIsWritten()
+{
+    Run r;
+    r.entered(7, "ANCIEN");
+    r.showEntries();
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+    r.type("Blesse");
+    QVERIFY(r.model()->hasPending());
+    r.grid()->setCurrentCell(0, r.model()->column("nomequipe"));
+    QTest::keyClick(r.grid(), 'A');
+    QVERIFY(r.grid()->isEditing());
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel").toString(), QString("Blesse"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel").toString(), QString("Blesse"));
+    QCOMPARE(r.model()->value(0, "commentaire").toString(), QString("Blesse"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+QTEST_MAIN(TestEntryPages)
+#include "tst_entrypages.moc"

@@ -7,6 +7,7 @@
 #include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/competition/DataControls.h"
+#include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
@@ -35,6 +36,7 @@
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -43,6 +45,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -190,6 +193,7 @@ private Q_SLOTS:
     void calculationButtons();
     void barcodeReaderMode();
     void readStartedFromAnyControlOfAnEmptyPage();
+    void gridKeysAndPopup_data();
     void gridKeysAndPopup();
     void enterOnTheTimeOfTheLastRow_data();
     void enterOnTheTimeOfTheLastRow();
@@ -213,6 +217,8 @@ private Q_SLOTS:
     void refusedLicenseeLeavesNothingOnTheResults_data();
     void refusedLicenseeLeavesNothingOnTheResults();
     void lapDetails();
+    void lapGridDownAndSort_data();
+    void lapGridDownAndSort();
     void resultsPrintFromThePage();
     void typedTimeIsWrittenWhenThePageIsLeft_data();
     void typedTimeIsWrittenWhenThePageIsLeft();
@@ -231,6 +237,8 @@ private Q_SLOTS:
     void timeTypedOnARow();
     void statusTypedGivesThePlaceItsCode_data();
     void statusTypedGivesThePlaceItsCode();
+    void statusTypedInTheRealTime_data();
+    void statusTypedInTheRealTime();
     void performanceTypedAndEditedAgain_data();
     void performanceTypedAndEditedAgain();
     void timeWithoutAthleteIsWrittenAtOnce();
@@ -239,11 +247,13 @@ private Q_SLOTS:
     void athleteFieldsTypedOnTheResults_data();
     void athleteFieldsTypedOnTheResults();
     void sexTypedGivesTheCompetitionsCategory();
+    void nameTypedOverTheRowsAthlete_data();
     void nameTypedOverTheRowsAthlete();
     void teamTypedOnTheResults_data();
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
     void treeCountsFollowTheRows();
+    void teamResultsSortShowsTheFirstRow();
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
@@ -256,6 +266,7 @@ private Q_SLOTS:
     void typingHelpOnTheResults();
     void bibThenTimeOnANewRow_data();
     void bibThenTimeOnANewRow();
+    void adaptedYouthFinishTypedAtTheKeyboard();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -268,6 +279,9 @@ void TestResultsPages::pageOfTheResultsNode()
     QCOMPARE(r.model(), r.ws().state().donnees().model(grid::Grille::Resultats));
     QVERIFY(r.page->saisie());
     QCOMPARE(r.page->saisie()->contexte().noCourse(), r.noCourse);
+    // The level column's caption.
+    QCOMPARE(r.grid().model()->headerData(static_cast<int>(ColRes::niveaures), Qt::Horizontal).toString(),
+             QString("Niv"));
     QVERIFY(r.page->bouton(BoutonRes::Nouveau).isVisible());
     QVERIFY(!r.page->bouton(BoutonRes::CalculPlace).isVisible());
     // Another race's results node: the page follows it.
@@ -530,20 +544,30 @@ void TestResultsPages::barcodeReaderMode()
                                          "liste d'une course pour activer le lecteur codeBarre."));
 }
 
+void TestResultsPages::gridKeysAndPopup_data()
+{
+    QTest::addColumn<int>("modifier"); // held with Down
+    QTest::newRow("Down") << static_cast<int>(Qt::NoModifier);
+    // Ctrl+Down is no shortcut of the workspace: the grid takes it as Down.
+    QTest::newRow("Ctrl+Down") << static_cast<int>(Qt::ControlModifier);
+}
+
 void TestResultsPages::gridKeysAndPopup()
 {
+    QFETCH(int, modifier);
+    const auto avec = static_cast<Qt::KeyboardModifiers>(modifier);
     Run r;
     r.enter(2);
     // Down from the last row, its bib in: a new row for the next finisher,
     // on its bib column.
     r.grid().setFocus();
     r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
-    QTest::keyClick(&r.grid(), Qt::Key_Down);
+    QTest::keyClick(&r.grid(), Qt::Key_Down, avec);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
     QCOMPARE(r.grid().currentRow(), 2);
     QCOMPARE(r.grid().currentField(), QString("dossard"));
     // Not again while that row has no bib.
-    QTest::keyClick(&r.grid(), Qt::Key_Down);
+    QTest::keyClick(&r.grid(), Qt::Key_Down, avec);
     QCOMPARE(r.model()->rowCount(), 3);
     // Ctrl+S deletes the current row after the question; Ctrl+N adds one.
     r.ui.answer(Answer::Yes);
@@ -585,6 +609,9 @@ void TestResultsPages::enterOnTheTimeOfTheLastRow()
     QFETCH(QStringList, ranking);
     Run r;
     r.enter(2 + static_cast<int>(statuses.size()) - (statuses.isEmpty() ? 0 : 1));
+    // The first finisher timed: a later time is no time below it.
+    r.db().exec("UPDATE tResultat SET performance = '20''00''''', performancen = 2000 WHERE place = 1");
+    r.model()->reload();
     const auto taper = [&](int row, const QString &text, Qt::Key fin) {
         r.grid().setFocus();
         r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
@@ -852,6 +879,12 @@ void TestResultsPages::bibTypedOnTheGrid_data()
     QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5
                                        << true;
     QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+    // The bib is the number the text begins with: "A4" is no bib 4, and no
+    // entry is made of it; "4b" is bib 4.
+    QTest::newRow("letter first") << "A4" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+    QTest::newRow("letter first, Yes") << "A4" << Answer::Yes << creation << QStringList{"1:1", "2:2", "-:3"} << 5
+                                       << true;
+    QTest::newRow("digits first") << "4b" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "4:3"} << 5 << false;
     QTest::newRow("already placed") << "1" << Answer::Yes << "L'athlète participe déjà à cette course"
                                     << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
 }
@@ -882,6 +915,8 @@ void TestResultsPages::bibTypedOnTheGrid()
     QCOMPARE(r.model()->value(2, ColRes::dossard).toString(), ranking.last().section(':', 0, 0).replace("-", ""));
     QCOMPARE(r.grid().currentColumn(), static_cast<int>(onTheBib ? ColRes::dossard : ColRes::performance));
     if (entries == 6) {
+        // Not hors-concours, as an imported entry.
+        QCOMPARE(r.hc(55).isNull() ? QString("Null") : r.hc(55).toString(), QString("0"));
         // Made by the event itself: its entries grid lists the new entry.
         grid::GridModel *list = r.ws().epreuve()->engagements();
         QVERIFY(list);
@@ -897,12 +932,9 @@ void TestResultsPages::horsConcoursKeysOnTheResults()
     r.grid().setFocus();
     const int hcColumn = static_cast<int>(ColRes::hc);
     r.grid().setCurrentCell(1, hcColumn);
-    // Ctrl+O is no answer: nothing is written.
+    // Ctrl+O, as O: bib 2 runs hors concours; the next finisher shares its
+    // place, and the cursor stays on its flag.
     QTest::keyClick(&r.grid(), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(r.hc(2).toInt(), 0);
-    // O: bib 2 runs hors concours; the next finisher shares its place, and
-    // the cursor stays on its flag.
-    QTest::keyClick(&r.grid(), Qt::Key_O);
     QCOMPARE(r.hc(2).toInt(), -1);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:2"}));
     QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::dossard).toInt(), 2);
@@ -947,6 +979,10 @@ void TestResultsPages::horsConcoursKeyOnTheEntryList()
     QTest::keyClick(view, Qt::Key_N);
     QCOMPARE(r.hc(2).toInt(), 0);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3"}));
+    // Ctrl+O answers as O does.
+    QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(r.hc(2).toInt(), -1);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:2"}));
 }
 
 void TestResultsPages::athleteTypedOnTheResults_data()
@@ -1265,6 +1301,61 @@ void TestResultsPages::lapDetails()
 // "Imprimer..." of the results page, as the program wires it: the dialog
 // knows the competition (an individual one: the team ranking can go under
 // the results) and the sheet carries the competition's heading lines.
+void TestResultsPages::lapGridDownAndSort_data()
+{
+    QTest::addColumn<int>("modifier"); // held with Down
+    QTest::newRow("Down") << static_cast<int>(Qt::NoModifier);
+    QTest::newRow("Ctrl+Down") << static_cast<int>(Qt::ControlModifier);
+}
+
+// Down (Ctrl+Down alike) on the last lap asks for the next one; a click on
+// the "Temps" header sorts the laps on their number, the final lap's
+// distance among the times.
+void TestResultsPages::lapGridDownAndSort()
+{
+    QFETCH(int, modifier);
+    Run r;
+    races::cCourse &course = r.ws().resultat()->Parent();
+    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
+                "duree = 10000 WHERE nocourse = ?",
+                {r.noCourse});
+    course.param().epreuveDuree = true;
+    course.param().distanceDepart = 400;
+    course.param().distanceTour = 1000;
+    course.param().duree = 10000;
+    r.db().exec("INSERT INTO tResultat (nocourse, noengagement, performancen) SELECT ?, noengagement, 0 FROM "
+                "tEngagement_Individuel WHERE dossard = 1",
+                {r.noCourse});
+    r.ws().NodeClick(r.resultsKey);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    workspace::PanneauTours &tours = r.page->tours();
+    grid::ui::GridView &laps = tours.grille();
+    const auto typeLap = [&](const QString &text) {
+        laps.setFocus();
+        laps.setCurrentCell(laps.currentRow(), static_cast<int>(results::ColTour::performance));
+        QTest::keyClick(&laps, text.at(0).toLatin1());
+        QTest::keyClicks(laps.cellEditor(), text.mid(1));
+        QTest::keyClick(laps.cellEditor(), Qt::Key_Return);
+    };
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    typeLap("200");
+    QTest::keyClick(&laps, Qt::Key_Down, static_cast<Qt::KeyboardModifiers>(modifier));
+    QCOMPARE(laps.gridModel()->rowCount(), 2);
+    typeLap("600");
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::DernierTour), Qt::LeftButton);
+    typeLap("350");
+    QVERIFY(laps.leaveRow());
+    QHeaderView *entete = laps.horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(static_cast<int>(results::ColTour::performance)) + 5,
+                             entete->height() / 2));
+    QStringList tri;
+    for (int row = 0; row < laps.gridModel()->rowCount(); ++row)
+        tri << laps.gridModel()->value(row, results::ColTour::libtour).toString();
+    QCOMPARE(tri, (QStringList{"400 m", "Final", "Tour n° 1"}));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
 void TestResultsPages::resultsPrintFromThePage()
 {
     Run r;
@@ -1623,13 +1714,16 @@ void TestResultsPages::timeTypedOnARow_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("warned");
     QTest::addColumn<QString>("official"); // "tpsofficiel:tpsofficielformate" once written
-    QTest::addColumn<bool>("aboveTimed");
-    QTest::newRow("below the row above") << 1 << "2959" << true << "2959:29'59''" << true;
-    QTest::newRow("above the row above") << 1 << "3001" << false << "3001:30'01''" << true;
-    QTest::newRow("first row") << 0 << "2500" << false << "2500:25'00''" << true;
-    QTest::newRow("status") << 1 << "DNF" << false << ":" << true;
-    // A row left without time keeps the empty marker: nothing to be below.
-    QTest::newRow("row above without time") << 1 << "845" << false << "845:8'45''" << false;
+    QTest::addColumn<QVariant>("above");   // the number of the first row's time
+    const QVariant trente(3000);
+    QTest::newRow("below the row above") << 1 << "2959" << true << "2959:29'59''" << trente;
+    QTest::newRow("above the row above") << 1 << "3001" << false << "3001:30'01''" << trente;
+    QTest::newRow("first row") << 0 << "2500" << false << "2500:25'00''" << trente;
+    QTest::newRow("status") << 1 << "DNF" << false << ":" << trente;
+    // A row above left without time holds the empty 99999999: a time is
+    // below it; a row above with no number at all tells nothing.
+    QTest::newRow("row above without time") << 1 << "845" << true << "845:8'45''" << QVariant(99999999);
+    QTest::newRow("row above without number") << 1 << "845" << false << "845:8'45''" << QVariant();
 }
 
 // A time typed below the one of the row above is told as soon as it is
@@ -1640,14 +1734,12 @@ void TestResultsPages::timeTypedOnARow()
     QFETCH(QString, typed);
     QFETCH(bool, warned);
     QFETCH(QString, official);
-    QFETCH(bool, aboveTimed);
+    QFETCH(QVariant, above);
     Run r;
     // Not on the last row, where Enter on the time asks for the next one.
     r.enter(3);
-    if (aboveTimed)
-        r.db().exec("UPDATE tResultat SET performance = '30''00''''', performancen = 3000 WHERE place = 1");
-    else
-        r.db().exec("UPDATE tResultat SET performance = NULL, performancen = 99999999 WHERE place = 1");
+    r.db().exec("UPDATE tResultat SET performance = ?, performancen = ? WHERE place = 1",
+                {above == QVariant(3000) ? QVariant("30'00''") : QVariant(), above});
     r.model()->reload();
     r.grid().setFocus();
     r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
@@ -1705,6 +1797,41 @@ void TestResultsPages::statusTypedGivesThePlaceItsCode()
                          {noResultat})
                  .toString(),
              QStringLiteral("%1:%2:%3").arg(shown).arg(place < 9999991 ? 3100 : 99999999).arg(place));
+}
+
+void TestResultsPages::statusTypedInTheRealTime_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "tpsreelformate:tpsreel:place" once written
+    QTest::newRow("DNF") << "DNF"
+                         << "DNF:99999999:9999991";
+    QTest::newRow("dq") << "dq"
+                        << "DQ:99999999:9999992";
+    QTest::newRow("a time") << "3105"
+                            << "31'05'':3105:1";
+}
+
+// A status typed in "Tps réel" stays as its text, the real time takes the
+// empty performance and the row's place the status's code, as in "Perf.".
+void TestResultsPages::statusTypedInTheRealTime()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Run r;
+    r.enter(1);
+    r.app->context().settings.startup.modeTempsReel = true;
+    const QString race = r.ws().state().tree().parentKey(r.resultsKey);
+    r.click(race);
+    r.click(r.resultsKey);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::tpsreelformate));
+    r.typeAt(ColRes::tpsreelformate, typed);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT COALESCE(tpsreelformate, '') || ':' || COALESCE(CAST(tpsreel AS TEXT), '') || ':' "
+                         "|| place FROM tResultat WHERE nocourse = ?",
+                         {r.noCourse})
+                 .toString(),
+             stored);
 }
 
 void TestResultsPages::performanceTypedAndEditedAgain_data()
@@ -1857,26 +1984,45 @@ void TestResultsPages::sexTypedGivesTheCompetitionsCategory()
              QString("F:VE"));
 }
 
-// A name typed on a result row makes the row's athlete anew from the row
-// (its sex), the licence or the athlete it had notwithstanding: the row's
-// entry takes it; the former athlete keeps its name.
+void TestResultsPages::nameTypedOverTheRowsAthlete_data()
+{
+    QTest::addColumn<bool>("escape"); // Escape once the name is typed, else the row left
+    QTest::addColumn<QString>("name");
+    QTest::newRow("row left") << false << "NOUVEAU";
+    QTest::newRow("Escape") << true << "COUREUR1";
+}
+
+// A name typed on a result row whose entry has its athlete is that
+// athlete's own: no athlete is made, the athlete keeps its licence, sex,
+// category and team, and Escape takes the name back.
 void TestResultsPages::nameTypedOverTheRowsAthlete()
 {
+    QFETCH(bool, escape);
+    QFETCH(QString, name);
     Run r;
-    r.db().exec("UPDATE tAthlete SET nolicence = '111111', sexe = 'F' WHERE nom = 'COUREUR1'");
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint64 equipe =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'AC NORD')", {compet});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {equipe});
+    r.db().exec("UPDATE tAthlete SET nolicence = '111111', sexe = 'F', categorie = 'ES' WHERE nom = 'COUREUR1'");
     r.enter(1);
     const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
     r.grid().setFocus();
     r.grid().setCurrentCell(0, static_cast<int>(ColRes::nom));
     r.ui.messages.clear();
     r.typeAt(ColRes::nom, "NOUVEAU");
-    QTRY_COMPARE(r.names(), QStringList{"NOUVEAU"});
+    if (escape)
+        QTest::keyClick(&r.grid(), Qt::Key_Escape);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.names(), QStringList{name});
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + 1);
-    QCOMPARE(
-        r.db().scalar("SELECT sexe || ':' || COALESCE(nolicence, '-') FROM tAthlete WHERE nom = 'NOUVEAU'").toString(),
-        QString("F:-"));
-    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nom = 'COUREUR1'").toInt(), 1);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.db()
+                 .scalar("SELECT a.sexe || ':' || a.categorie || ':' || COALESCE(a.nolicence, '-') || ':' || "
+                         "q.nomequipe FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                         "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.dossard = 1")
+                 .toString(),
+             QString("F:ES:111111:AC NORD"));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
     QCOMPARE(r.ranking(), QStringList{"1:1"});
 }
@@ -1926,6 +2072,8 @@ void TestResultsPages::teamTypedOnTheResults()
                  team);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe WHERE upper(nomequipe) = 'ASPTT'").toInt(),
              team == "-" ? 0 : 1);
+    // An entry made here is not hors-concours, as an imported entry.
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE hc IS NULL").toInt(), 0);
 }
 
 // Delete on the bib cell takes the result away from its entry; the entry
@@ -2002,6 +2150,35 @@ void TestResultsPages::treeCountsFollowTheRows()
     QCOMPARE(texte(equipes), QString("Résultats par équipe(2)"));
     r.click(r.resultsKey);
     QCOMPARE(texte(equipes), QString("Résultats par équipe(2)"));
+}
+
+// A header click on the race's team results shows them from their first
+// row, whichever row was current.
+void TestResultsPages::teamResultsSortShowsTheFirstRow()
+{
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    for (const char *nom : {"AC NORD", "AC SUD"})
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, QString(nom)});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe = "
+                "CASE WHEN dossard IN (1, 2) THEN 'AC NORD' ELSE 'AC SUD' END)");
+    r.db().exec("UPDATE tCourse SET nbathleteind = 2, nbathleteeq = 2 WHERE nocourse = ?", {r.noCourse});
+    r.enter(4);
+    r.click(r.ws().course()->resultatEq().key);
+    auto *page = qobject_cast<workspace::PageResultatsEquipe *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    grid::ui::GridView &grille = *page->grille();
+    grid::GridModel &modele = *grille.gridModel();
+    QCOMPARE(modele.rowCount(), 2);
+    QCOMPARE(modele.value(0, "nomequipe").toString(), QString("AC NORD"));
+    grille.setFocus();
+    grille.setCurrentCell(0, modele.column("place"));
+    QHeaderView *entete = grille.horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(entete->sectionViewportPosition(modele.column("nomequipe")) + 5, entete->height() / 2));
+    QCOMPARE(modele.value(1, "nomequipe").toString(), QString("AC NORD"));
+    QCOMPARE(grille.currentRow(), 0);
 }
 
 void TestResultsPages::filterButtonCountsTheRaceFilters()
@@ -2213,6 +2390,51 @@ void TestResultsPages::bibThenTimeOnANewRow()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.ranking(), QStringList{"1:1"});
     QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat").toInt(), 3000);
+}
+
+// An adapted youth race places every finisher 1. Bibs typed at the keyboard
+// (bib, Enter to the time, Enter to the next row) stay in the order they
+// were typed, an entry made on the entry list among imported ones and the
+// new row not yet linked included: the typed bibs never land in other cells.
+void TestResultsPages::adaptedYouthFinishTypedAtTheKeyboard()
+{
+    Run r;
+    // Bib 6 made on the entry list as a late runner is.
+    r.click(competition::nodeKey(r.ws().epreuve()->key, competition::NodeType::Entries));
+    auto *liste = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
+    QVERIFY(liste);
+    QTest::mouseClick(liste->button(0), Qt::LeftButton);
+    liste->grid()->setFocus();
+    liste->grid()->setCurrentCell(liste->grid()->currentRow(), liste->grid()->gridModel()->column("dossard"));
+    QTest::keyClick(liste->grid(), '6');
+    QTest::keyClick(liste->grid()->cellEditor(), Qt::Key_Return);
+    QVERIFY(liste->grid()->leaveRow());
+    QCOMPARE(r.hc(6).isNull() ? QString("Null") : r.hc(6).toString(), QString("0"));
+
+    r.db().exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = ?", {r.noCourse});
+    r.ws().course()->param().epAdapteJeune = true;
+    r.click(r.resultsKey);
+    r.page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+    QVERIFY(r.page);
+    r.press(BoutonRes::Nouveau);
+    for (const char bib : {'2', '6', '1'}) {
+        QCOMPARE(r.grid().currentField(), QString("dossard"));
+        QTest::keyClick(&r.grid(), bib);
+        QTest::keyClick(r.grid().cellEditor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(r.grid().currentField(), QString("performance"));
+        QTest::keyClick(&r.grid(), Qt::Key_Return);
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.grid().currentRow(), 3);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    QStringList grille;
+    for (int row = 0; row < r.model()->rowCount(); ++row)
+        grille << r.model()->value(row, ColRes::dossard).toString() + ':' +
+                      r.model()->value(row, ColRes::place).toString() + ':' +
+                      r.model()->value(row, ColRes::qualif).toString() + ':' +
+                      r.model()->value(row, ColRes::nom).toString();
+    QCOMPARE(grille, (QStringList{"2:1::COUREUR2", "6:1::", "1:1::COUREUR1", ":1::"}));
 }
 
 QTEST_MAIN(TestResultsPages)

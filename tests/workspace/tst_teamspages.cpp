@@ -116,6 +116,7 @@ class TestTeamsPages : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void newTeamsAreCountedAndFilledFromTheirClub();
+    void teamNameTypingHelp_data();
     void teamNameTypingHelp();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -168,32 +169,61 @@ void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
 
 // F3 on the name of a team lists the competition's teams beginning with what
 // is typed; the one picked gives its name, not its index.
+void TestTeamsPages::teamNameTypingHelp_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("row"); // name|index|league|department|club|challenge of the new row
+    QTest::newRow("a club's team") << "ac"
+                                   << "AC Lyon 2"
+                                   << "AC Lyon|2|ARA|069|069012|ESP";
+    // A department's team has no club: its own department stays.
+    QTest::newRow("a department's team") << "se"
+                                         << "Sélection Nord 1"
+                                         << "Sélection Nord|1|HDF|059||";
+}
+
+// A team picked in the typing help of the teams grid gives the new row its
+// name, index, league, department, club and challenge (written as the row
+// is left).
 void TestTeamsPages::teamNameTypingHelp()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, item);
+    QFETCH(QString, row);
     Run r;
     r.team("AC Lyon");
-    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'AC Lyon', 2), "
-                "(?, 'Club Nord', 1)",
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe, noligue, nodept, noclub, "
+                "typeparticipant) VALUES (?, 'AC Lyon', 2, 'ARA', '069', '069012', 'ESP'), "
+                "(?, 'Sélection Nord', 1, 'HDF', '059', NULL, NULL)",
                 {r.compet, r.compet});
     workspace::TeamsPage *page = r.teamsPage();
     QTest::mouseClick(page->button(0), Qt::LeftButton);
     grid::ui::GridView *grille = page->grid();
-    const int row = grille->currentRow();
-    grille->setCurrentCell(row, grille->gridModel()->column("nomequipe"));
+    grille->setCurrentCell(grille->currentRow(), grille->gridModel()->column("nomequipe"));
     grille->setFocus();
-    QTest::keyClick(grille, 'a');
+    QTest::keyClick(grille, typed.at(0).toLatin1());
     QVERIFY(grille->cellEditor());
-    QTest::keyClicks(grille->cellEditor(), "c");
+    QTest::keyClicks(grille->cellEditor(), typed.mid(1));
     QTest::keyClick(grille->cellEditor(), Qt::Key_F3);
     auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
-    QCOMPARE(liste->count(), 2);
-    QCOMPARE(liste->item(1)->text(), QString("AC Lyon 2"));
-    liste->setCurrentRow(1);
+    const QList<QListWidgetItem *> trouves = liste->findItems(item, Qt::MatchExactly);
+    QCOMPARE(trouves.size(), qsizetype(1));
+    liste->setCurrentItem(trouves.first());
     QTest::keyClick(liste, Qt::Key_Return);
     QVERIFY(!liste->isVisible());
-    QCOMPARE(grille->gridModel()->value(row, "nomequipe").toString(), QString("AC Lyon"));
+    QVERIFY(grille->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const QVariant cle = grille->gridModel()->key(grille->currentRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT nomequipe || '|' || COALESCE(CAST(indiceequipe AS TEXT), '') || '|' || "
+                         "COALESCE(noligue, '') || '|' || COALESCE(nodept, '') || '|' || COALESCE(noclub, '') || '|' "
+                         "|| COALESCE(typeparticipant, '') FROM tEquipe WHERE noequipe = ?",
+                         {cle})
+                 .toString(),
+             row);
 }
 
 void TestTeamsPages::deleteAsksFirst_data()

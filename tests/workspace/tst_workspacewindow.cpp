@@ -842,9 +842,15 @@ void TestWorkspaceWindow::openingDialogFilters()
     QCOMPARE(d->liste(0)->topLevelItemCount(), 0);
     QCOMPARE(d->compte(0)->text(), QString("0 compétition disponible"));
     QVERIFY(d->isVisible()); // Enter applied the year, it did not open anything
-    annee->setText("abc");
+    // The box takes any text typed; one that is no number is told at Enter
+    // and changes nothing.
+    annee->clear();
+    QTest::keyClicks(annee, "20a9");
+    QCOMPARE(annee->text(), QString("20a9"));
     QTest::keyClick(annee, Qt::Key_Return);
     QCOMPARE(r.ui.lastMessage(), QString("Le champ Année doit être numérique !\r\n"));
+    QCOMPARE(annee->text(), QString("20a9"));
+    QCOMPARE(d->compte(0)->text(), QString("0 compétition disponible"));
     annee->setText("2010");
     QTest::keyClick(annee, Qt::Key_Return);
     QCOMPARE(d->liste(0)->topLevelItemCount(), 1);
@@ -1695,8 +1701,9 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     nom->setFocus(Qt::MouseFocusReason);
 
     // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not; nor do 4
-    // men alone in a team of 3. Each is told as its box is left, and saved
-    // so, the page is refused with the same box before anything is written.
+    // men alone in a team of 3. Each is told as it is typed, before its box
+    // is left, and saved so, the page is refused with the same box before
+    // anything is written.
     const QStringList incoherents{"Attention, les critères de classement par équipe ne sont pas cohérents"};
     const auto refuse = [&](const char *champ, int valeur) {
         r.ui.messages.clear();
@@ -1711,7 +1718,12 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "3");
     saisir(page->findChild<QLineEdit *>("txtNbFInd"), "3");
     QVERIFY(r.ui.messages.isEmpty());
-    saisir(page->findChild<QLineEdit *>("txtNbHInd"), "4");
+    auto *hommes = page->findChild<QLineEdit *>("txtNbHInd");
+    hommes->setFocus(Qt::MouseFocusReason);
+    hommes->selectAll();
+    QTest::keyClick(hommes, '4');
+    QCOMPARE(r.ui.messageTexts(), incoherents);
+    nom->setFocus(Qt::MouseFocusReason);
     QCOMPARE(r.ui.messageTexts(), incoherents);
     refuse("NbHInd", 4);
     r.ui.messages.clear();
@@ -2635,11 +2647,18 @@ void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
     // A new road race is a codified one, its official event still to choose.
     QVERIFY(codifiee->isVisibleTo(page) && codifiee->isChecked());
     QVERIFY(!vue->isVisibleTo(page));
+    QCOMPARE(code->currentIndex(), -1);
+    // Unticked, the race keeps no official event; ticked again without one,
+    // it takes the first of the list (the lowest code), applied at once.
+    code->setCurrentIndex(code->findText("Heure route"));
     tick(codifiee);
     QVERIFY(!code->isVisibleTo(page));
+    QCOMPARE(code->currentIndex(), -1);
     tick(codifiee);
     QVERIFY(code->isVisibleTo(page));
-    QCOMPARE(code->currentIndex(), -1);
+    QCOMPARE(code->currentText(), QString("10 km route"));
+    QVERIFY(!epreuveDuree->isChecked());
+    QCOMPARE(distance->text(), QString("10000"));
     // Each official event: its defaults fill the page, its lock hides the
     // name and holds a fixed distance.
     struct Cas {

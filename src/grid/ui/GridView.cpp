@@ -213,10 +213,22 @@ bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
         !leaveRow())
         return false;
     const bool wasEditing = isEditing();
+    QModelIndex target = index;
     if (!wasEditing && trigger != NoEditTriggers && m_model && index.isValid() &&
-        (m_model->flags(index) & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (editTriggers() & trigger)))
+        (m_model->flags(index) & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (editTriggers() & trigger))) {
+        // The page may write the row first, and the rows read again then:
+        // the edit goes to the same row wherever it is now.
+        const QVariant key = m_model->key(index.row());
         emit editAboutToStart(index);
-    const bool opened = QTableView::edit(index, trigger, event);
+        if (!key.isNull() && (index.row() >= m_model->rowCount() || m_model->key(index.row()) != key)) {
+            const int row = m_model->rowOfKey(key);
+            if (row < 0)
+                return false;
+            target = m_model->index(row, index.column());
+            setCurrentIndex(target);
+        }
+    }
+    const bool opened = QTableView::edit(target, trigger, event);
     if (opened && !wasEditing && trigger != AnyKeyPressed) {
         // The caret goes after the cell's text (a typed key replaces it).
         if (QLineEdit *ed = cellEditor()) {
@@ -425,8 +437,11 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
         return enterKey(editing);
     case Qt::Key_O:
     case Qt::Key_N:
-        // Ctrl+N and Ctrl+O are shortcuts, never a Yes/No answer.
-        if (!editing && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && currentIndex().isValid() &&
+        // Ctrl+O answers Yes as O does. Ctrl+N is the new row's shortcut,
+        // never a No: the current row's flag (an entry's hors-concours) would
+        // change behind the user's back while a row is asked for.
+        if (!editing && !(event->modifiers() & Qt::AltModifier) &&
+            !(event->key() == Qt::Key_N && (event->modifiers() & Qt::ControlModifier)) && currentIndex().isValid() &&
             m_model->columnDef(currentColumn()).format == Format::YesNo)
             return yesNoKey(event->key() == Qt::Key_O);
         return false;
@@ -608,7 +623,7 @@ void GridView::sortOnHeader(int section)
     const std::optional<int> at = m_model->sortByColumn(section, descending, m_model->key(row));
     if (!at)
         return;
-    setCurrentCell(std::max(*at, 0), column >= 0 ? column : section);
+    setCurrentCell(m_sortKeepsRow ? std::max(*at, 0) : 0, column >= 0 ? column : section);
     emit sorted(m_model->sort());
 }
 

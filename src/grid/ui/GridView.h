@@ -80,6 +80,9 @@ public:
     // a handler (or when it declines), the item's text goes into the cell.
     using PickHandler = std::function<bool(GridView &, const reference::PickItem &)>;
     void setPickHandler(PickHandler handler) { m_pickHandler = std::move(handler); }
+    // After a header sort the row that was current is current again; with
+    // false the first row is (a grid whose owner re-reads it without a key).
+    void setSortKeepsRow(bool keep) { m_sortKeepsRow = keep; }
 
     // --- The current cell -------------------------------------------------
     int currentRow() const { return currentIndex().row(); }
@@ -182,6 +185,7 @@ private:
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
     Qt::KeyboardModifiers m_headerModifiers;
+    bool m_sortKeepsRow = true;
 };
 
 } // namespace qp::grid::ui

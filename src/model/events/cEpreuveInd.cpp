@@ -164,6 +164,9 @@ qint32 cEpreuveInd::insertEntry(const QVariant &dossard, const QVariant &noEquip
     values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition());
     values.insert(QStringLiteral("dossard"), dossard);
     values.insert(QStringLiteral("noequipe"), noEquipe);
+    // Not hors-concours, as an imported entry: a Null flag would sort the
+    // entry before the others of its place.
+    values.insert(QStringLiteral("hc"), Database::toStored(false));
     return static_cast<qint32>(schema::writeRow(state().db(), kEntries, values, std::nullopt));
 }
 
@@ -417,6 +420,7 @@ qint32 cEpreuveInd::UpdateEngagement(const QVariant &noEngagement, const QVarian
     if (!exists) {
         values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition());
         values.insert(QStringLiteral("dossard"), bibOrAutomatic(QVariant()));
+        values.insert(QStringLiteral("hc"), Database::toStored(false));
     }
     values.insert(QStringLiteral("noathlete"), noAthlete);
     values.insert(QStringLiteral("noequipe"), noEquipe);
@@ -449,6 +453,8 @@ qint32 cEpreuveInd::UpdateEngagementAth(const OrderedDict &fields, const QVarian
         if (!values.contains(QStringLiteral("noepreuvecompetition")))
             values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition());
         values.insert(QStringLiteral("dossard"), bibOrAutomatic(values.value(QStringLiteral("dossard"))));
+        if (values.value(QStringLiteral("hc")).isNull())
+            values.insert(QStringLiteral("hc"), Database::toStored(false));
     }
     values.insert(QStringLiteral("noathlete"), noAthlete);
     values.insert(QStringLiteral("noequipe"), noEquipe);

@@ -65,6 +65,9 @@ const QString kCriteresIncoherents =
     QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
 
 // The text boxes of the team criteria, by their field.
+// The team size and the two minima, checked together.
+const QStringList kCriteresTaille = {QStringLiteral("nbathleteind"), QStringLiteral("nbhind"),
+                                     QStringLiteral("nbfind")};
 const QStringList kCriteresEquipe = {QStringLiteral("nbathleteind"), QStringLiteral("nbathleteeq"),
                                      QStringLiteral("nbhind"), QStringLiteral("nbfind"),
                                      QStringLiteral("nbetrangeraut")};
@@ -238,7 +241,20 @@ void PageCourse::modifie(const QString &tag)
         epreuveOfficielleChoisie();
     } else if (est("modifiable")) {
         majAffichageCodification();
+        // Ticked without a code: the first official event of the list, as
+        // if chosen in it; unticked: no code.
+        if (!m_form->checked(tag))
+            m_form->select(QStringLiteral("codeappel"), -1);
+        else if (m_form->selected(QStringLiteral("codeappel")) < 0 &&
+                 !m_form->items(QStringLiteral("codeappel")).isEmpty()) {
+            m_form->select(QStringLiteral("codeappel"), 0);
+            modifie(QStringLiteral("codeappel"));
+        }
         criteresEquipeParDefaut();
+    } else if (kCriteresTaille.contains(tag)) {
+        // Each change of the team size or of a minimum is checked.
+        if (!criteresCoherents())
+            m_avertissements << kCriteresIncoherents;
     } else if (est("categorieaut")) {
         if (!cocheCategorieAut())
             return;
@@ -504,12 +520,6 @@ bool PageCourse::quitte(const QString &tag)
             modifie(tag);
         }
         return true;
-    }
-    // Checked as the box is left rather than at each key: a team size of
-    // two digits would be warned about after its first one.
-    if (tag == QLatin1String("nbathleteind") || tag == QLatin1String("nbhind") || tag == QLatin1String("nbfind")) {
-        if (!criteresCoherents())
-            m_avertissements << kCriteresIncoherents;
     }
     return true;
 }

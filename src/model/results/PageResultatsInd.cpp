@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
+#include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "model/athletes/CellCheck.h"
 #include "model/athletes/Contextes.h"
@@ -18,6 +19,7 @@
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
 
+#include <cmath>
 #include <utility>
 
 namespace qp::results
@@ -34,14 +36,22 @@ std::optional<int> ligne(int row)
 }
 
 // A time typed into a text field, written with its number in the
-// competition's mask; an empty text or a status leaves both empty.
+// competition's mask. A status stays as typed, with the empty performance of
+// the race's order and its code as the row's place; an empty text empties
+// the field and gives the number the empty performance.
 grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf, const QVariant &saisi,
-                                   const QString &texte, const QString &nombre)
+                                   const QString &texte, const QString &nombre, qint32 vide)
 {
     const QString typed = nzText(saisi).trimmed();
-    if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
+    if (typed.isEmpty()) {
         row.setValue(texte, QVariant());
-        row.setValue(nombre, QVariant());
+        row.setValue(nombre, vide);
+        return grid::CellVerdict::accept();
+    }
+    if (const auto statut = GetCodeStatutPerf(typed)) {
+        row.setValue(texte, typed.toUpper());
+        row.setValue(nombre, vide);
+        row.setValue(QStringLiteral("place"), *statut);
         return grid::CellVerdict::accept();
     }
     try {
@@ -53,6 +63,14 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
     }
     return grid::CellVerdict::accept();
 }
+// A typed time that gives no number to check the order on: an empty text
+// or a status.
+bool sansTemps(const QVariant &saisi)
+{
+    const QString typed = nzText(saisi).trimmed();
+    return typed.isEmpty() || GetCodeStatutPerf(typed).has_value();
+}
+
 // The athlete's own columns of a result row, typed once the row has its
 // athlete (a name typed on a row without athlete starts the fill-in).
 bool champAthleteResultat(const QString &champ)
@@ -200,9 +218,10 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
     if (cell.field == QLatin1String("tpsreelformate")) {
         // The real time, formatted with the competition's mask; a status or
         // an empty text leaves the race without real time for the runner.
-        grid::CellVerdict v = ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed,
-                                               QStringLiteral("tpsreelformate"), QStringLiteral("tpsreel"));
-        if (v.accepted())
+        grid::CellVerdict v =
+            ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
+                             QStringLiteral("tpsreel"), m_course.performanceVide());
+        if (v.accepted() && !sansTemps(cell.typed))
             v.warning = tempsSousPrecedent(row, QStringLiteral("tpsreel"));
         return v;
     }
@@ -258,13 +277,13 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
 std::optional<Finding> PageResultatsInd::tempsSousPrecedent(grid::RowEdit &row, const QString &champ) const
 {
     // A time below the row above it in the grid's order is told (a
-    // distance of a race run over a fixed duration goes down the rows).
+    // distance of a race run over a fixed duration goes down the rows). A
+    // row above without time (its number the empty 99999999) tells it too.
     const QVariant saisi = row.value(champ);
     if (m_course.duree() || saisi.isNull() || row.row() <= 0)
         return std::nullopt;
-    // A row above left without time holds the empty marker, not a time.
-    const std::optional<qint32> precedent = rules::tempsValide(m_grille->value(row.row() - 1, champ));
-    if (!precedent || saisi.toLongLong() >= *precedent)
+    const QVariant precedent = m_grille->value(row.row() - 1, champ);
+    if (precedent.isNull() || saisi.toLongLong() >= precedent.toLongLong())
         return std::nullopt;
     return Finding{kMessageTempsSousPrecedent, champ};
 }
@@ -358,13 +377,15 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
 {
     // The leg time typed: the team's cumulative times follow once the row
     // is written. An erased leg time is no time.
-    const grid::CellVerdict v = ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed,
-                                                 QStringLiteral("performanceind"), QStringLiteral("performanceindn"));
+    const grid::CellVerdict v =
+        ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("performanceind"),
+                         QStringLiteral("performanceindn"), m_course.performanceVide());
     if (!v.accepted())
         return v;
     m_tempsASuivre = row.record(QStringLiteral("noresultat"));
     grid::CellVerdict acceptee = grid::CellVerdict::accept();
-    acceptee.warning = tempsSousPrecedent(row, QStringLiteral("performanceindn"));
+    if (!sansTemps(cell.typed))
+        acceptee.warning = tempsSousPrecedent(row, QStringLiteral("performanceindn"));
     return acceptee;
 }
 
@@ -534,8 +555,10 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
 {
     const qint64 no = noResultat(row);
     m_grille->revertRow();
+    // The bib is the number the text begins with: "A2" is no bib 2.
     const QString texte = nzText(saisi).trimmed();
-    const qint32 dossard = static_cast<qint32>(ExtraireNombre(texte) == kPerformanceVide ? 0 : ExtraireNombre(texte));
+    const std::optional<qint32> lu = toLong(std::trunc(val(texte)));
+    const qint32 dossard = lu.value_or(0);
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard);
     try {
@@ -552,7 +575,9 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
             const Answer a = m_ui.message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
                                                          "Voulez-vous créer l'engagement ?"),
                                           Buttons::YesNo, Icon::Question, DefaultButton::First);
-            if (a != Answer::Yes)
+            // A text that holds no number gives no entry to make: a bib 0
+            // made from it would be a bib nobody typed.
+            if (a != Answer::Yes || (dossard == 0 && !isNumeric(texte)))
                 return {rafraichir(no), false};
             if (m_epreuve) {
                 // The event's own writer: its automatic values, its entries
@@ -600,8 +625,9 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
             signaler(messageError(kMessageDossardSansEngagement));
             return {rafraichir(no), false};
         }
-        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard,
-                                     static_cast<qint32>(no))) {
+        // Every result of the leg counts, this row's included: the bib it
+        // shows typed again is refused.
+        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard)) {
             signaler(messageError(rules::kMessageDejaClasse));
             return {rafraichir(no), false};
         }

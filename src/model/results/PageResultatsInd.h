@@ -27,7 +27,7 @@ namespace qp::results
 // licence, name or team selects or fills them in).
 #define QP_RESULT_COLUMNS(X)                                                                                           \
     X(tResultat, place, .caption = "Place", .width = 50, .writable = true, .format = grid::Format::Place)              \
-    X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60)                                              \
+    X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60, .retypeIsEdit = true)                        \
     X(tResultat, performance, .caption = "Perf.", .width = 80, .writable = true, .editDigits = true,                   \
       .sortField = "performancen")                                                                                     \
     X(tResultat, performanceind, .caption = "Perf. ind", .width = 80, .locked = true)                                  \
@@ -48,7 +48,7 @@ namespace qp::results
       .help = grid::HelpKind::ParticipantTypes)                                                                        \
     X(tEngagement_Individuel, typeengagement, .caption = "Ind (I)", .width = 40, .locked = true)                       \
     X(tResultat, record, .caption = "Rec.", .width = 40, .writable = true)                                             \
-    X(tResultat, niveaures, .caption = "Niv.", .width = 40, .locked = true, .writable = true)                          \
+    X(tResultat, niveaures, .caption = "Niv", .width = 40, .locked = true, .writable = true)                           \
     X(tResultat, tpsofficielformate, .caption = "Tps officiel", .width = 80, .locked = true, .writable = true)         \
     X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true, .writable = true,                 \
       .editDigits = true)                                                                                              \

@@ -15,12 +15,11 @@ class Database;
 namespace qp::results
 {
 
-// The columns of the lap grid, in design order; the lap's label, its
-// cumulated time and the sort key are computed by the query.
+// The columns of the lap grid, in design order; the lap's label and its
+// cumulated time are computed by the query.
 #define QP_LAP_COLUMNS(X)                                                                                              \
     X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
-    X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true,                       \
-      .sortField = "triperf")                                                                                          \
+    X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true)                       \
     X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true)      \
     X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true)     \
     X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \
@@ -34,8 +33,7 @@ namespace qp::results
     X(, cumuln, .caption = "_cumuln", .visible = false, .locked = true)                                                \
     X(tResultatDetailIndCrDuree, typetour, .caption = "_typetour", .visible = false, .locked = true, .writable = true) \
     X(tResultatDetailIndCrDuree, alluretempsn, .caption = "_alluretempsn", .visible = false, .locked = true,           \
-      .writable = true)                                                                                                \
-    X(, triperf, .caption = "_triperf", .visible = false, .locked = true)
+      .writable = true)
 
 QP_GRID_COLUMNS(ColTour, QP_LAP_COLUMNS)
 

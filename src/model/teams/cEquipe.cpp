@@ -10,6 +10,7 @@
 #include "model/teams/Equipes.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
 
 namespace qp::teams
 {
@@ -172,6 +173,31 @@ bool cEquipe::AffecteClub(const QString &noClub)
     m.setValue(row, m.column(EquipeCol::noligue), nullIfEmpty(club->noLigue));
     m.setValue(row, m.column(EquipeCol::noclub), club->noClub);
     m.setValue(row, m.column(EquipeCol::nodept), nullIfEmpty(club->noClub.left(3)));
+    return true;
+}
+
+bool cEquipe::AffecteEquipe(const QString &nom, const QString &indice)
+{
+    const int row = currentRow();
+    if (row < 0 || nom.trimmed().isEmpty())
+        return false;
+    const QList<rules::Equipe> equipes =
+        rules::GetRstEquipe(m_parent.state().db(), rules::TeamLookup::ByName, nom.trimmed(), m_parent.NoCompetition(),
+                            isNumeric(indice) ? QVariant(indice) : QVariant());
+    if (equipes.isEmpty())
+        return false;
+    const rules::Equipe &e = equipes.first();
+    grid::GridModel &m = liste();
+    m.setValue(row, m.column(EquipeCol::nomequipe), e.nomEquipe);
+    m.setValue(row, m.column(EquipeCol::noligue), e.noLigue);
+    m.setValue(row, m.column(EquipeCol::typeparticipant), e.typeParticipant);
+    m.setValue(row, m.column(EquipeCol::indiceequipe), isNumeric(e.indiceEquipe) ? e.indiceEquipe : QVariant());
+    m.setValue(row, m.column(EquipeCol::noclub), e.noClub);
+    // The department is the club's when the team has a club; a team of a
+    // league or a department keeps its own (the club's three first
+    // characters of no club would empty it).
+    const QString club = nzText(e.noClub);
+    m.setValue(row, m.column(EquipeCol::nodept), club.isEmpty() ? e.noDept : QVariant(club.left(3)));
     return true;
 }
 

@@ -62,6 +62,11 @@ public:
     // club's) name, league, number and department. False when there is no
     // such club or no current team; the row is written when it is left.
     bool AffecteClub(const QString &noClub);
+    // A team picked by name (and index when it is a number) in the typing
+    // help of the grid: the current row takes that team's name, index,
+    // league, department, club and challenge class. False when there is no
+    // such team or no current row; the row is written when it is left.
+    bool AffecteEquipe(const QString &nom, const QString &indice);
     // The grid rows the user picked: the selected ones, else the current one.
     QList<int> lignesChoisies() const;
 

@@ -205,6 +205,21 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         return m_view.gridModel() && m_view.gridModel() == m_donnees.model(m_grille) ? m_view.selectedRowNumbers()
                                                                                      : QList<int>();
     });
+    // A team about to be typed: the row's other changes are written first,
+    // so that the team's fill-in starts from the row as stored. A refused
+    // row is told, and the edit goes on.
+    connect(&view, &grid::ui::GridView::editAboutToStart, this, [this](const QModelIndex &index) {
+        grid::GridModel *m = m_view.gridModel();
+        if (!m || m->columnDef(index.column()).field != QLatin1String("nomequipe") || !m->hasPending() ||
+            m->pendingRow() != index.row())
+            return;
+        const grid::RowCommit ecrite = m->commitRow();
+        for (const std::optional<Finding> &constat : {ecrite.warning, ecrite.finding})
+            if (constat)
+                m_view.report(*constat);
+        if (ecrite.error)
+            m_view.report(*ecrite.error);
+    });
     connect(&view, &grid::ui::GridView::yesNoWritten, this, [this](int row, int column) {
         if (const grid::GridModel *m = m_view.gridModel())
             Q_EMIT m_donnees.yesNoWritten(m_grille, row, m->columnDef(column).field);

@@ -202,7 +202,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
 
     m_binding->setState(&m_page.form());
     // The boxes whose leaving the page handles.
-    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind", "codeappel"})
+    for (const char *tag : {"heurecourse", "duree", "codeappel"})
         m_binding->control(QLatin1String(tag))->installEventFilter(this);
     // A category of five characters at most, completed from its list.
     limiterLongueur(*qobject_cast<QComboBox *>(m_binding->control(QStringLiteral("categorie"))), m_ws.ui(), 5,
@@ -263,7 +263,7 @@ bool PageCourse::eventFilter(QObject *watched, QEvent *event)
     const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
     if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
         return QWidget::eventFilter(watched, event);
-    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind", "codeappel"}) {
+    for (const char *tag : {"heurecourse", "duree", "codeappel"}) {
         if (watched != m_binding->control(QLatin1String(tag)))
             continue;
         if (event->type() == QEvent::FocusIn)

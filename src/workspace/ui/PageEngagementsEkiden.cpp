@@ -401,8 +401,10 @@ void PageEngagementsEkiden::rechercheAthletes()
 
 bool PageEngagementsEkiden::touche(grid::ui::GridView &view, QKeyEvent &e)
 {
+    // Delete and Down act whatever the Shift and Ctrl state: neither is a
+    // shortcut of the workspace.
     grid::GridModel *m = view.gridModel();
-    if (!m || e.modifiers() != Qt::NoModifier || view.isHelpShown() || view.isLocked())
+    if (!m || e.modifiers().testFlag(Qt::AltModifier) || view.isHelpShown() || view.isLocked())
         return false;
     // Delete on a team name out of edit: the entry loses its team (the team
     // itself stays).
@@ -418,11 +420,9 @@ bool PageEngagementsEkiden::touche(grid::ui::GridView &view, QKeyEvent &e)
         return false;
     const int row = view.currentRow();
     const bool equipes = &view == m_grilleEquipes;
-    // A new row below the last one once it is filled in; the first row of
-    // an empty grid the same way.
-    const bool derniere = m->rowCount() == 0 || m->isLastFilledRow(row, equipes ? QStringLiteral("noengagement")
-                                                                                : QStringLiteral("noathlete"));
-    if (!derniere)
+    // A new row below the last one once it is filled in; an empty grid
+    // has no last row ("Nouveau" makes its first).
+    if (!m->isLastFilledRow(row, equipes ? QStringLiteral("noengagement") : QStringLiteral("noathlete")))
         return false;
     if (equipes)
         nouvelEngagement();

@@ -17,10 +17,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -72,11 +72,18 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     colonne->addWidget(filtre);
 
     m_grille = new grid::ui::GridView(m_ws.ui(), this);
+    // A header sort shows the ranking from its first row.
+    m_grille->setSortKeepsRow(false);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(10)"));
     colonne->addWidget(m_grille, 1);
-    auto *ctrlR = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), m_grille);
-    ctrlR->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(ctrlR, &QShortcut::activated, this, &PageResultatsEkiden::renumeroter);
+    // Ctrl+R numbers the teams in the order shown, whatever control of the
+    // page has the focus (the workspace hands it to this grid).
+    m_grille->setKeyHandler([this](grid::ui::GridView &, QKeyEvent &e) {
+        if (e.key() != Qt::Key_R || e.modifiers() != Qt::ControlModifier)
+            return false;
+        renumeroter();
+        return true;
+    });
 
     connect(calculPlace, &QPushButton::clicked, this, [this] {
         if (!m_commandes || !m_commandes->CalculPlace())

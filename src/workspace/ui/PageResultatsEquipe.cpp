@@ -141,6 +141,8 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     colonne->addLayout(stockes);
 
     m_grille = new grid::ui::GridView(m_ws.ui(), this);
+    // A header sort shows the ranking from its first row.
+    m_grille->setSortKeepsRow(false);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGrille(grid::Grille::ResultatsEquipe);
     // Points typed for an adapted youth event are written before the page is left.

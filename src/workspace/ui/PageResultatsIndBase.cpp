@@ -215,8 +215,10 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     }
     // O or N on the hors-concours column: the flag of the row's entry, then
     // the places that follow from it; the cursor stays on the column.
-    const bool ouiNon = e.key() == Qt::Key_O || e.key() == Qt::Key_N;
-    if (ouiNon && !ctrl && !e.modifiers().testFlag(Qt::AltModifier) && !view.cellEditor() &&
+    // Ctrl+O answers as O does; Ctrl+N is the new row's, never a No (the
+    // flag of the current row would change while a row is asked for).
+    const bool ouiNon = e.key() == Qt::Key_O || (e.key() == Qt::Key_N && !ctrl);
+    if (ouiNon && !e.modifiers().testFlag(Qt::AltModifier) && !view.cellEditor() &&
         view.currentField() == QLatin1String("hc")) {
         const int row = view.currentRow();
         if (row >= 0 && m_saisie->saisieActive()) {
@@ -237,7 +239,6 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         montrer(std::nullopt);
         return true;
     }
-    // Ctrl+N and Ctrl+O are not the Yes/No keys: they never write a cell.
     // Ctrl+N asks for a new row, Ctrl+S deletes the selected rows.
     if (ctrl && e.key() == Qt::Key_N) {
         clic(BoutonRes::Nouveau);
@@ -247,6 +248,7 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         clic(BoutonRes::Supprimer);
         return true;
     }
+    // Ctrl+O off the flag types nothing into a cell.
     if (ctrl && e.key() == Qt::Key_O)
         return true;
     const QString champ = view.currentField();
@@ -294,8 +296,9 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         }
         return false;
     }
-    // Down from the last row, once its bib is in: the next finisher's row.
-    if (e.key() == Qt::Key_Down && !ctrl && !view.cellEditor() &&
+    // Down from the last row, once its bib is in: the next finisher's row
+    // (with Ctrl as without: Ctrl+Down is no shortcut of the workspace).
+    if (e.key() == Qt::Key_Down && !view.cellEditor() &&
         (champ == QLatin1String("dossard") || champ == QLatin1String("performance")) && row >= 0 &&
         row == m_saisie->grille().rowCount() - 1 && !m_saisie->grille().value(row, ColRes::dossard).isNull()) {
         clic(BoutonRes::Nouveau);

@@ -177,15 +177,17 @@ bool grilleSimple(CompetitionWindow &w, grid::ui::GridView *grille, int keyCode,
 }
 
 // The Ekiden entries: the keys of the relay grid when it has the focus,
-// else those of the team entries (Ctrl+N a new one, Ctrl+S deletes).
+// else those of the team entries (Ctrl+N a new one, Ctrl+S deletes); Ctrl+E
+// on either, as on every grid.
 bool engagementsEkiden(CompetitionWindow &w, int keyCode)
 {
+    Workspace &ws = w.workspace();
     auto *p = page<PageEngagementsEkiden>(w, Page::EkidenEntries);
     if (!p)
         return false;
     grid::ui::GridView *relais = p->grilleRelais();
     if (QWidget *focus = QApplication::focusWidget(); focus && (focus == relais || relais->isAncestorOf(focus)))
-        return toucheGrille(relais, keyCode);
+        return toucheGrille(relais, keyCode) || (keyCode == Qt::Key_E && effacerEngagement(ws));
     if (toucheGrille(p->grilleEquipes(), keyCode))
         return true;
     switch (keyCode) {
@@ -193,6 +195,8 @@ bool engagementsEkiden(CompetitionWindow &w, int keyCode)
         return cliquer(p->findChild<QPushButton *>(QStringLiteral("cmdActionEngagementEk(0)")));
     case Qt::Key_S:
         return cliquer(p->findChild<QPushButton *>(QStringLiteral("cmdActionEngagementEk(1)")));
+    case Qt::Key_E:
+        return effacerEngagement(ws);
     default:
         return false;
     }

@@ -63,14 +63,21 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     // The grid knows its place before the typing-help list serves it.
     new GridBinding(s.donnees(), *m_grid, kGrilleEquipes);
     typingHelpList(m_ws, *m_grid, this);
-    // A team picked by name gives its name, without its index.
-    m_grid->setPickHandler([](grid::ui::GridView &view, const reference::PickItem &item) {
-        if (view.currentField() != QLatin1String("nomequipe") || !item.itemData)
+    // A team picked by name: the row takes that team's name, index, league,
+    // department, club and challenge class (written when the row is left).
+    m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        competition::cCompetition *c = m_ws.competition();
+        if (view.currentField() != QLatin1String("nomequipe") || !item.itemData || !c)
             return false;
-        reference::PickItem nom = item;
-        nom.text = item.text.left(*item.itemData);
-        view.pickIntoCell(nom);
+        view.cancelEdit();
+        const auto [nom, indice] = equipeChoisie(item);
+        try {
+            c->equipe().AffecteEquipe(nom, indice);
+        } catch (const Error &e) {
+            TraiteErreur(m_ws.ui(), e);
+        }
         view.setFocus();
+        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
         return true;
     });
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
