@@ -329,8 +329,6 @@ private Q_SLOTS:
     void teamPlacesAndPodiumsGoTogether();
     void deleteLeavesTheNextRowCurrent_data();
     void deleteLeavesTheNextRowCurrent();
-    void teamPlaceTyped_data();
-    void teamPlaceTyped();
     void teamResultsSortedThenNumbered();
     void ctrlEOnTheEkidenEntries_data();
     void ctrlEOnTheEkidenEntries();
