@@ -453,6 +453,9 @@ void TestRaces::splitByCategoryAndSex()
     m_base.db.exec("INSERT INTO tClassementQualif (notypecompet, categorie, sexe, niveaucompet, typecross, codecommun, "
                    "nbathleteqind, nbqeq) VALUES ('1', 'CA', 'F', 'D', 'CL', 1, 12, 2), ('1', 'JU', 'F', 'D', 'CL', 1, "
                    "8, 2)");
+    // A proposal for every category: the all-categories sub-race takes none.
+    m_base.db.exec("INSERT INTO tClassementQualif (notypecompet, categorie, sexe, niveaucompet, typecross, codecommun, "
+                   "nbathleteqind, nbqeq) VALUES ('1', 'TC', NULL, 'D', '', 2, 5, 3)");
     const qint32 no = r.NoCourse();
     const ResultatScission s = ScinderCourse(r);
     QCOMPARE(s.voie, VoieScission::Scindee);
@@ -469,6 +472,7 @@ void TestRaces::splitByCategoryAndSex()
     QCOMPARE(subs[0]["nbqeq"].toInt(), 2);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse <> ?", {subs[0]["nocourse"]}), 0);
     QCOMPARE(subs[1]["categorieaut"].toString(), "TC" + kSep);
+    QVERIFY(subs[1]["nbqeq"].isNull());
     // Copies numbered from 1 in the order of the split race; the race keeps its own.
     const QList<QVariantMap> copies = m_base.db.rows(
         "SELECT Place, NoEngagement FROM tResultat WHERE NoCourse = ? ORDER BY Place", {subs[0]["nocourse"]});

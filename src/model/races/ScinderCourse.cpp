@@ -204,14 +204,6 @@ ResultatScission ScinderCourse(cCourse &course)
             out.sousCourses << key;
             const qint32 no = competition::keyNumber(key);
             ordre << no;
-            // The qualification criteria the rules propose for the sub-race.
-            rules::UpdateQualif(db, no,
-                                {.categorie = champs.value(QStringLiteral("categorie")).toString(),
-                                 .sexe = champs.value(QStringLiteral("sexe")).toString(),
-                                 .noTypeCompet = noType,
-                                 .niveauCompet = niveau,
-                                 .codeAppel = QString(),
-                                 .typeCross = champs.value(QStringLiteral("typecross")).toString()});
             return no;
         };
         for (const QVariantMap &r : resultats) {
@@ -237,13 +229,23 @@ ResultatScission ScinderCourse(cCourse &course)
                                 break;
                             }
                     const QStringList categories = codesCategories(db, row->criteres.categorieAut);
-                    cible = creer(champsSousCourse(course, *row, categories));
+                    const OrderedDict champs = champsSousCourse(course, *row, categories);
+                    cible = creer(champs);
                     for (const QString &c : categories)
                         if (!cibles.contains(c + row->sexe.toUpper()))
                             cibles.insert(c + row->sexe.toUpper(), cible);
                     // An athlete the row names under another spelling still goes there.
                     if (!cibles.contains(cle))
                         cibles.insert(cle, cible);
+                    // The qualification criteria proposed for a criteria row's
+                    // sub-race (the all-categories one gets none).
+                    rules::UpdateQualif(db, cible,
+                                        {.categorie = champs.value(QStringLiteral("categorie")).toString(),
+                                         .sexe = champs.value(QStringLiteral("sexe")).toString(),
+                                         .noTypeCompet = noType,
+                                         .niveauCompet = niveau,
+                                         .codeAppel = QString(),
+                                         .typeCross = champs.value(QStringLiteral("typecross")).toString()});
                 }
             }
             copierResultat(db, r.value(QStringLiteral("noresultat")).toInt(), cible);
