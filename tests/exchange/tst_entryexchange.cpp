@@ -162,12 +162,16 @@ private Q_SLOTS:
     void anErrorStopsTheEventsRows_data();
     void anErrorStopsTheEventsRows();
     void eventsInTheCompetitionsOrder();
+    void eventNameLongerThanItsField();
+    void fileOfItsHeaderLinesAlone();
     void namesKeptToTheBasesWidths_data();
     void namesKeptToTheBasesWidths();
     void obsoleteLicenceTypes_data();
     void obsoleteLicenceTypes();
     void nationalityOfANewAthlete_data();
     void nationalityOfANewAthlete();
+    void entryFieldsOfARow_data();
+    void entryFieldsOfARow();
     void categoryCheckOfTheRace_data();
     void categoryCheckOfTheRace();
     void fuzz_data();
@@ -1814,6 +1818,31 @@ void TestEntryExchange::eventsInTheCompetitionsOrder()
     QCOMPARE(ordre, (QStringList{"Cross A", "Cross B", "Cross Z"}));
 }
 
+// An event named by the file with a name longer than the event's field
+// fails the import, which leaves nothing behind.
+void TestEntryExchange::eventNameLongerThanItsField()
+{
+    const QByteArray before = f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete"});
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    const QByteArray file = "l\r\nnomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n"
+                            "Cross court\t1\t\tUN\tLuc\t\t\r\n" +
+                            QByteArray(101, 'X') + "\t2\t\tDEUX\tLea\t\t\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Echec);
+    QVERIFY2(f.ui.lastMessage().startsWith("La valeur saisie est trop longue"), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete"}), before);
+}
+
+// A file of its two header lines alone has nothing to import: the import
+// fails.
+void TestEntryExchange::fileOfItsHeaderLinesAlone()
+{
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n")).fin,
+             FinImport::Echec);
+    QVERIFY2(f.ui.lastMessage().contains("Variable objet ou variable de bloc With non définie"),
+             qPrintable(f.ui.lastMessage()));
+}
+
 void TestEntryExchange::namesKeptToTheBasesWidths_data()
 {
     QTest::addColumn<QString>("nom");
@@ -1912,6 +1941,38 @@ void TestEntryExchange::nationalityOfANewAthlete()
              FinImport::Termine);
     QCOMPARE(f.db.scalar("SELECT a.nationalite FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
                          "e.noathlete WHERE e.dossard = 79")
+                 .toString(),
+             stored);
+}
+
+void TestEntryExchange::entryFieldsOfARow_data()
+{
+    QTest::addColumn<QByteArray>("columns"); // after dossard, nolicence, nom, prenom, nomequipe, noclub
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("stored"); // typeengagement|commentaire|hc|invite|perfengagementn|perfengagement
+    QTest::newRow("no entry column") << QByteArray() << QByteArray() << "E|NULL|0|0||";
+    QTest::newRow("empty columns") << QByteArray("\ttypeengagement\tcommentaire\thc\tinvite\tperfengagementn")
+                                   << QByteArray("\t\t\t\t\t") << "NULL|NULL|0|0||";
+    QTest::newRow("given") << QByteArray("\ttypeengagement\tcommentaire\thc\tinvite\tperfengagementn")
+                           << QByteArray("\tI\tvite\tOui\t2\t3215") << "I|vite|-1|-1|3215|32'15''";
+}
+
+// A new entry takes the row's entry columns: an empty one gives no value
+// (False for a yes/no), a number a yes/no is true unless 0; a column the
+// file lacks leaves the field's own default.
+void TestEntryExchange::entryFieldsOfARow()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, values);
+    QFETCH(QString, stored);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
+                                                  "\r\n80\t\tCHAMPS\tLuc\t\t" + values + "\r\n"))
+                 .fin,
+             FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT COALESCE(typeengagement, 'NULL') || '|' || COALESCE(commentaire, 'NULL') || '|' || "
+                         "hc || '|' || invite || '|' || COALESCE(perfengagementn, '') || '|' || "
+                         "COALESCE(perfengagement, '') FROM tEngagement_Individuel WHERE dossard = 80")
                  .toString(),
              stored);
 }

@@ -4,6 +4,7 @@
 #include "core/ImportLog.h"
 #include "core/Names.h"
 #include "core/Performance.h"
+#include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
 #include "reference/AthleteLookup.h"
 #include "reference/ReferenceAdapter.h"
@@ -24,6 +25,9 @@ using exchange::ImportRow;
 
 namespace
 {
+
+// "Variable objet ou variable de bloc With non définie".
+constexpr qint32 kObjetNonDefini = 91;
 
 QString formatPerf(Database &db, qint32 noCompetition)
 {
@@ -117,7 +121,7 @@ public:
                                                  "noathlete, noequipe, dossard, typeengagement, commentaire, "
                                                  "perfengagementn, perfengagement, cotisationpaye, "
                                                  "certifmedicalfourni, invite, hc) VALUES (?, ?, ?, ?, "
-                                                 "COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)")),
+                                                 "?, ?, ?, ?, ?, ?, ?, ?)")),
           m_typesAutorises(context.db, context.rules.noCompetition), m_validesAvant(run.contexte.NbValides)
     {
         // Sized once for the file's lines: growing, they would hash every key again.
@@ -344,7 +348,9 @@ qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row)
     const AthleteEtEquipe ae = m_lignes.importer(row, {.colonnes = &m_epreuve.colonnes});
     // The entry's values, column after column in the file's order: the
     // first one its field cannot take stops the event.
-    QVariant dossard, typeEngagement, commentaire, perfN, perfTexte;
+    // A file without the column leaves the field's own default.
+    QVariant typeEngagement = QStringLiteral("E");
+    QVariant dossard, commentaire, perfN, perfTexte;
     QVariant ouiNon[4] = {Database::toStored(false), Database::toStored(false), Database::toStored(false),
                           Database::toStored(false)};
     static const QStringList kOuiNon = {QStringLiteral("cotisationpaye"), QStringLiteral("certifmedicalfourni"),
@@ -486,9 +492,11 @@ public:
         m_dernierNom = nom;
         auto it = m_parNom.constFind(nom);
         if (it == m_parNom.cend()) {
+            // A name longer than the event's field fails the import.
+            schema::checkValueLength(QStringLiteral("tEpreuveCompetitionInd"), QStringLiteral("nomepreuve"), nom);
             const qint64 no = m_db.insert(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (nocompetition, "
                                                          "nomepreuve) VALUES (?, ?)"),
-                                          {m_noCompetition, nom.left(100)});
+                                          {m_noCompetition, nom});
             it = m_parNom.insert(nom, static_cast<qint32>(no));
             m_ordre.append({.noEpreuve = static_cast<qint32>(no), .nomEpreuve = nom, .colonnes = m_colonnes});
         }
@@ -570,7 +578,9 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     QString line;
     ImportRow row;
     exchange::RejectedLine rejet;
+    bool lignesDeDonnees = false;
     while (lecteur->ligneSuivante(line)) {
+        lignesDeDonnees = true;
         run.progression(lecteur->lineNumber(), total);
         // A line with nothing on it is no record (an empty entry, or an
         // event without name, for a blank line of a spreadsheet).
@@ -597,6 +607,9 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
         rangee(row, numero);
         premiere->importer(row);
     }
+    // A file of its header lines alone holds no table to import.
+    if (!lignesDeDonnees)
+        throw rt::error(kObjetNonDefini, QStringLiteral("ImporterEngagements"));
     if (premiere)
         terminer(*premiere);
 
