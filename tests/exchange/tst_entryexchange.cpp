@@ -1453,8 +1453,9 @@ void TestEntryExchange::categoryOfANewAthlete_data()
         << avec << QByteArray("\tBLANC\tLuc\tM\t\tES") << "ES" << QStringList();
     QTest::newRow("no category column, no birth year")
         << sans << QByteArray("\tBLANC\tLuc\tM\t") << "?" << QStringList{sansNaissance};
+    // An empty category column stays empty when none can be computed.
     QTest::newRow("empty category, no birth year")
-        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "?" << QStringList{sansNaissance};
+        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "NULL" << QStringList{sansNaissance};
     QTest::newRow("no category column, no sex")
         << sans << QByteArray("\tBLANC\tLuc\t\t1995") << "?" << QStringList{sansNaissance};
     QTest::newRow("no category column, birth year of no category")
@@ -1472,8 +1473,9 @@ void TestEntryExchange::categoryOfANewAthlete_data()
 
 // A new athlete whose line gives no category gets the one its birth year
 // and sex give, with or without a category column; when none can be
-// computed the log says so on the line, and the import counts it for its
-// closing message. What else the athlete was stored without is logged too.
+// computed it keeps "?" (no column) or no category (an empty one), the log
+// says so on the line, and the import counts it for its closing message.
+// What else the athlete was stored without is logged too.
 void TestEntryExchange::categoryOfANewAthlete()
 {
     QFETCH(QByteArray, columns);
@@ -1485,8 +1487,8 @@ void TestEntryExchange::categoryOfANewAthlete()
     QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues("l\r\n" + columns + "\r\n" + row + "\r\n")), &c).fin,
              FinImport::Termine);
     QCOMPARE(c.NbValides, 1);
-    QCOMPARE(f.db.scalar("SELECT categorie FROM tAthlete WHERE nom = 'BLANC'").toString(), categorie);
-    QCOMPARE(c.CategoriesNonCalculees, categorie == "?" ? 1 : 0);
+    QCOMPARE(f.db.scalar("SELECT COALESCE(categorie, 'NULL') FROM tAthlete WHERE nom = 'BLANC'").toString(), categorie);
+    QCOMPARE(c.CategoriesNonCalculees, categorie == "?" || categorie == "NULL" ? 1 : 0);
     const QString log = fromWindows1252(f.log());
     if (notes.isEmpty())
         QVERIFY2(!log.contains("Avertissement"), qPrintable(log));

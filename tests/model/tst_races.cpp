@@ -59,6 +59,8 @@ private Q_SLOTS:
     void splitByCategoryAndSex();
     void splitTwiceAddsNothing();
     void splitRecognisesAConformRace();
+    void splitWayByTheAthletesOfTheResults_data();
+    void splitWayByTheAthletesOfTheResults();
     void splitRanksTheTeamsOnTheWorkstationsTimes_data();
     void splitRanksTheTeamsOnTheWorkstationsTimes();
     void failedSplitLeavesNothing();
@@ -511,6 +513,39 @@ void TestRaces::splitRecognisesAConformRace()
     QCOMPARE(row["controlecateg"].toInt(), -1);
     QCOMPARE(row["categorieaut"].toString(), "JU" + kSep + "CA" + kSep);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse"), 1);
+}
+
+void TestRaces::splitWayByTheAthletesOfTheResults_data()
+{
+    QTest::addColumn<QString>("categorie"); // of the second result's athlete, "" for none
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<bool>("reconnue");
+    QTest::newRow("one of the row") << "JU"
+                                    << "F" << true;
+    QTest::newRow("sex unknown") << "JU"
+                                 << "" << true;
+    QTest::newRow("category unknown") << ""
+                                      << "F" << true;
+    QTest::newRow("the other sex") << "JU"
+                                   << "M" << false;
+    QTest::newRow("another category") << "SE"
+                                      << "F" << false;
+}
+
+// A race whose criteria row fits every athlete of its results is recognised
+// as it stands; an athlete of another sex or category makes it split, one
+// whose sex or category is unknown does not.
+void TestRaces::splitWayByTheAthletesOfTheResults()
+{
+    QFETCH(QString, categorie);
+    QFETCH(QString, sexe);
+    QFETCH(bool, reconnue);
+    cCompetition &c = cross();
+    reference("JU", "F", "JU" + kSep + "CA" + kSep);
+    cCourse &r = course(c, "JU", "F");
+    resultat(r, athlete(c, "CA", "F"), 1);
+    resultat(r, athlete(c, categorie.isEmpty() ? QString() : categorie, sexe.isEmpty() ? QString() : sexe), 2);
+    QCOMPARE(ScinderCourse(r).voie, reconnue ? VoieScission::Reconnue : VoieScission::Scindee);
 }
 
 void TestRaces::splitRanksTheTeamsOnTheWorkstationsTimes_data()

@@ -433,7 +433,7 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
             if (const auto oui = exchange::lireOuiNon(texte))
                 champs.insert(column, *oui);
         } else if (column == u"categorie") {
-            champs.insert(column, texte.isEmpty() ? QVariant(QStringLiteral("?")) : ouNul);
+            champs.insert(column, ouNul);
         } else if (champTelQuel(column)) {
             champs.insert(column, ouNul);
         } else if (column == u"noclub") {

@@ -32,14 +32,16 @@ QStringList codesCategories(Database &db, const QVariant &liste)
     return out;
 }
 
-// The number of the race's results whose athlete the row does not fit.
+// The number of the race's results whose athlete the row does not fit: of
+// another sex or of a category the row does not list (an athlete whose sex
+// or category is unknown is not counted).
 qint64 resultatsHorsCritere(Database &db, qint32 noCourse, const rules::ClassementEquipeRow &row,
                             const QStringList &categories)
 {
     QString sql = QStringLiteral("SELECT COUNT(r.NoResultat) FROM tResultat r"
                                  " JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement"
                                  " JOIN tAthlete a ON a.NoAthlete = e.NoAthlete"
-                                 " WHERE r.NoCourse = ? AND (COALESCE(a.Sexe, '') <> ?");
+                                 " WHERE r.NoCourse = ? AND (a.Sexe <> ?");
     QVariantList params{noCourse, row.sexe};
     if (!categories.contains(QStringLiteral("TC"), Qt::CaseInsensitive)) {
         QStringList marks;
