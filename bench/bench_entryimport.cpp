@@ -44,8 +44,8 @@ void ecrireEngages(const std::vector<qp::bench::Licencie> &personnes, int n, con
 {
     std::mt19937 rng(2207);
     auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-    QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
-                       "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n";
+    QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\tN° équipe\r\n"
+                       "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tindiceequipe\r\n";
     for (int i = 0; i < n; ++i) {
         const qp::bench::Licencie &l = personnes[static_cast<std::size_t>(i) * 13 % personnes.size()];
         const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / n + 1),
@@ -55,7 +55,8 @@ void ecrireEngages(const std::vector<qp::bench::Licencie> &personnes, int n, con
                                l.prenom,
                                l.sexe,
                                QString::number(l.annee),
-                               QStringLiteral("Club %1").arg(de(1, 200))};
+                               QStringLiteral("Club %1").arg(de(1, 200)),
+                               QString()};
         bytes += qp::toWindows1252(r.join('\t')) + "\r\n";
     }
     QFile f(file);

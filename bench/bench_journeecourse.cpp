@@ -90,10 +90,11 @@ struct Fichiers {
         std::shuffle(choix.begin(), choix.end(), std::mt19937(20250412));
         for (const int n : kTailles) {
             const int equipes = std::max(1, n / kParEquipe);
-            QString engages = QStringLiteral("Engagés\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n");
+            QString engages = QStringLiteral(
+                "Engagés\r\ndossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tindiceequipe\r\n");
             for (int i = 0; i < n; ++i) {
                 const bench::Licencie &l = personnes[choix[static_cast<std::size_t>(i)]];
-                engages += QStringLiteral("%1\t%2\t%3\t%4\t%5\tAC Ville %6\r\n")
+                engages += QStringLiteral("\t%1\t%2\t%3\t%4\t%5\tAC Ville %6\t\r\n")
                                .arg(l.licence, l.nom, l.prenom, l.sexe)
                                .arg(l.annee)
                                .arg(i % equipes + 1);

@@ -85,9 +85,10 @@ const QStringList kPrenoms = QStringLiteral("Lucas Hugo Louis Nathan Théo Jules
 // The entry file of the cross: five runners of each club.
 QByteArray fichierEngagementsCross()
 {
-    QByteArray t = "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\ttypeengagement\r\n";
+    QByteArray t =
+        "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tindiceequipe\ttypeengagement\r\n";
     for (int i = 0; i < kNoms.size(); ++i)
-        t += QStringLiteral("%1\t%2\t%3\tM\t%4\t%5\tE\r\n")
+        t += QStringLiteral("\t%1\t%2\t%3\tM\t%4\t%5\t\tE\r\n")
                  .arg(1200301 + i * 17)
                  .arg(kNoms[i], kPrenoms[i])
                  .arg(1988 + i % 9)

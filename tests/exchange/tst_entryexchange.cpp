@@ -56,6 +56,43 @@ Competition addCompetition(Database &db, const QString &nomEpreuve = QStringLite
 
 using importtest::context;
 
+// An entries or results file given the columns the import reads that its
+// header leaves out (dossard, nolicence, nom, prenom, nomequipe,
+// indiceequipe, noclub),
+// each data line an empty field for each: for the tests whose subject is
+// not the file's columns.
+QByteArray avecColonnesLues(const QByteArray &file)
+{
+    QList<QByteArray> lignes = file.split('\n');
+    if (lignes.size() < 2)
+        return file;
+    QByteArray &entete = lignes[1];
+    const bool cr = entete.endsWith('\r');
+    if (cr)
+        entete.chop(1);
+    const QList<QByteArray> colonnes = entete.split('\t');
+    QByteArray ajout;
+    for (const char *c : {"dossard", "nolicence", "nom", "prenom", "nomequipe", "indiceequipe", "noclub"})
+        if (!colonnes.contains(c)) {
+            entete += QByteArray("\t") + c;
+            ajout += '\t';
+        }
+    if (cr)
+        entete += '\r';
+    for (qsizetype i = 2; i < lignes.size(); ++i) {
+        QByteArray &l = lignes[i];
+        if (l.isEmpty() || l == "\r")
+            continue;
+        const bool fin = l.endsWith('\r');
+        if (fin)
+            l.chop(1);
+        l += ajout;
+        if (fin)
+            l += '\r';
+    }
+    return lignes.join('\n');
+}
+
 const QString kEntries = QStringLiteral(
     "SELECT e.dossard, e.typeengagement, e.commentaire, e.cotisationpaye, e.certifmedicalfourni, e.hc, e.invite, "
     "e.perfengagementn, e.perfengagement, a.nolicence, a.nom, a.prenom, a.sexe, a.anneenaissance, a.pratiquant, "
@@ -124,8 +161,21 @@ private Q_SLOTS:
     void placeAndTeamOfANewAthlete();
     void licenceTypeNotAllowedIsNoted_data();
     void licenceTypeNotAllowedIsNoted();
-    void entryLinesWithoutAthleteAreRefused_data();
-    void entryLinesWithoutAthleteAreRefused();
+    void entryLinesWithoutAthleteAreEntered_data();
+    void entryLinesWithoutAthleteAreEntered();
+    void anErrorStopsTheEventsRows_data();
+    void anErrorStopsTheEventsRows();
+    void eventsInTheCompetitionsOrder();
+    void eventNameLongerThanItsField();
+    void fileOfItsHeaderLinesAlone();
+    void namesKeptToTheBasesWidths_data();
+    void namesKeptToTheBasesWidths();
+    void obsoleteLicenceTypes_data();
+    void obsoleteLicenceTypes();
+    void nationalityOfANewAthlete_data();
+    void nationalityOfANewAthlete();
+    void entryFieldsOfARow_data();
+    void entryFieldsOfARow();
     void categoryCheckOfTheRace_data();
     void categoryCheckOfTheRace();
     void fuzz_data();
@@ -645,25 +695,26 @@ void TestEntryExchange::refusedRowsAndUndo()
 {
     // 123456 is already entered: refused (no bib); the repeated licence of the
     // file too; the new event and athletes go with an undo.
-    const QString path = f.write("e.txt", "l\r\nnomepreuve\tnolicence\tnom\tprenom\tdossard\r\n"
-                                          "Cross court\t123456\tNunez\tJose\t\r\n"
-                                          "Cross long\t999\tNEUF\tAnne\t40\r\n"
-                                          "Cross long\t999\tNEUF\tAnne\t\r\n"
-                                          "Cross long\t\tSANS\tLicence\tabc\r\n");
+    const QString path = f.write("e.txt", avecColonnesLues("l\r\nnomepreuve\tnolicence\tnom\tprenom\tdossard\r\n"
+                                                           "Cross court\t123456\tNunez\tJose\t\r\n"
+                                                           "Cross long\t999\tNEUF\tAnne\t40\r\n"
+                                                           "Cross long\t999\tNEUF\tAnne\t\r\n"
+                                                           "Cross long\t\tSANS\tLicence\tabc\r\n"));
     const QByteArray before = f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"});
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
     ContexteFichier c;
     f.ui.answer(Answer::No);
     QCOMPARE(f.run(importer, path, &c).fin, FinImport::Annule);
     QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 3);
+    QCOMPARE(c.NbInvalides, 2);
     QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), before);
     const QString log = QString::fromLatin1(f.log());
     QVERIFY2(log.contains("Ligne: 1 ->Liste d'engagé(e)s : Cross court / "
                           "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
              qPrintable(log));
     QVERIFY(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross long / "));
-    QVERIFY(log.contains("ligne 6\r\n     dossard valeur incorrecte!"));
+    // A bib that is no number stops the event's rows.
+    QVERIFY2(log.contains("Ligne: 3 ->Liste d'engagé(e)s : Cross long / Incompatibilité de type\r\n"), qPrintable(log));
 
     f.ui.answer(Answer::Yes);
     QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
@@ -680,12 +731,13 @@ void TestEntryExchange::refusedRowsAndUndo()
 // columns), each followed by a TAB; the log takes the text as it is.
 void TestEntryExchange::refusedLineTextOfEachEvent()
 {
-    const QString path = f.write("e.txt", "l\r\nnomepreuve\tnolicence\tnom\tprenom\tdossard\tsexe\tanneenaissance\r\n"
-                                          "Cross court\t700001\tALPHA\tAnne\t\tF\t1990\r\n"
-                                          "Cross long\t700002\tBETA\tBob\t21\tM\t1990\r\n"
-                                          "Cross court\t700003\tGAMMA\tCleo\t\tF\t1990\r\n"
-                                          "Cross court\t123456\t Nunez \tJose\t\tM\t1990\r\n"
-                                          "Cross long\t700002\tBETA\tBob\t22\tM\t0\r\n");
+    const QString path =
+        f.write("e.txt", "l\r\nnomepreuve\tnolicence\tnom\tprenom\tdossard\tsexe\tanneenaissance\tnomequipe\tnoclub\r\n"
+                         "Cross court\t700001\tALPHA\tAnne\t\tF\t1990\t\t\r\n"
+                         "Cross long\t700002\tBETA\tBob\t21\tM\t1990\t\t\r\n"
+                         "Cross court\t700003\tGAMMA\tCleo\t\tF\t1990\t\t\r\n"
+                         "Cross court\t123456\t Nunez \tJose\t\tM\t1990\t\t\r\n"
+                         "Cross long\t700002\tBETA\tBob\t22\tM\t0\t\t\r\n");
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
     ContexteFichier c;
     f.ui.answer(Answer::No);
@@ -697,9 +749,10 @@ void TestEntryExchange::refusedLineTextOfEachEvent()
         f.db.scalar("SELECT seq + 1 FROM sqlite_sequence WHERE name = 'tEpreuveCompetitionInd'").toInt();
     const QString deja = "L'athlète est déjà présent dans la liste d'engagé(e)s";
     const QString attendu =
-        "Ligne: 3 ->Liste d'engagé(e)s : Cross court / " + deja + "\r\nCross court\t123456\tNunez\tJose\t\tM\t1990\t" +
-        QString::number(source.noEpreuve) + "\t\t\t\r\n" + "Ligne: 2 ->Liste d'engagé(e)s : Cross long / " + deja +
-        "\r\nCross long\t700002\tBETA\tBob\t22\tM\t\t" + QString::number(crossLong) + "\t\t\t\r\n" + QString(70, '-') +
+        "Ligne: 3 ->Liste d'engagé(e)s : Cross court / " + deja +
+        "\r\nCross court\t123456\tNunez\tJose\t\tM\t1990\t\t\t" + QString::number(source.noEpreuve) + "\t\t\t\r\n" +
+        "Ligne: 2 ->Liste d'engagé(e)s : Cross long / " + deja + "\r\nCross long\t700002\tBETA\tBob\t22\tM\t\t\t\t" +
+        QString::number(crossLong) + "\t\t\t\r\n" + QString(70, '-') +
         "\r\nNombre d'enreg. lus         : 5\r\nNombre d'enreg. valides     : 3\r\n"
         "Nombre d'enreg. invalides   : 2\r\n";
     QCOMPARE(fromWindows1252(f.log()), attendu);
@@ -709,10 +762,10 @@ void TestEntryExchange::refusedLineTextOfEachEvent()
 // another workstation writes meanwhile, and what the user kept is written.
 void TestEntryExchange::questionsLeaveDatabaseFree()
 {
-    const QString path = f.write("r.txt", "l\r\ndossard\tnom\tprenom\tplace\tperformancen\r\n"
-                                          "12\tNUNEZ\tJose\t1\t3100\r\n"
-                                          "abc\tSANS\tBib\t2\t3200\r\n"
-                                          "77\tNOUVEAU\tPaul\t3\t3300\r\n");
+    const QString path = f.write("r.txt", avecColonnesLues("l\r\ndossard\tnom\tprenom\tplace\tperformancen\r\n"
+                                                           "12\tNUNEZ\tJose\t1\t3100\r\n"
+                                                           "abc\tSANS\tBib\t2\t3200\r\n"
+                                                           "77\tNOUVEAU\tPaul\t3\t3300\r\n"));
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
     f.sonderEcritures();
     f.ui.answer(Answer::Yes); // delete the race's results
@@ -745,11 +798,12 @@ void TestEntryExchange::teamPlacesAfterImport()
     f.db.exec("UPDATE tCourse SET codeappel = ?, classementpt = 'P', nbathleteind = 2, nbathleteeq = 2, "
               "nbhind = -1, nbfind = -1, nbetrangeraut = -1, nbqeq = 1 WHERE nocourse = ?",
               {codeAppel.isEmpty() ? QVariant() : QVariant(codeAppel), source.noCourse});
-    const QString path = f.write("r.txt", "l\r\ndossard\tnom\tprenom\tnomequipe\tplace\tperformancen\r\n"
+    const QString path =
+        f.write("r.txt", avecColonnesLues("l\r\ndossard\tnom\tprenom\tnomequipe\tplace\tperformancen\r\n"
                                           "81\tAUBERT\tLuc\tClub Est\t1\t3000\r\n"
                                           "82\tBRUN\tLeo\tClub Ouest\t2\t3010\r\n"
                                           "83\tCAMUS\tJean\tClub Est\t3\t3020\r\n"
-                                          "84\tDUPRE\tMarc\tClub Ouest\t4\t3030\r\n");
+                                          "84\tDUPRE\tMarc\tClub Ouest\t4\t3030\r\n"));
     teams::RecalculCourseImportee recalcul(false);
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition),
                                          {.noCourse = source.noCourse, .recalcul = &recalcul});
@@ -941,10 +995,10 @@ void TestEntryExchange::athleteReuse_data()
                                                               << "";
     QTest::newRow("licence of another competition's athlete, with sex") << QByteArray("888\tLOIN\tPaul\tM\t") << ""
                                                                         << "888";
-    QTest::newRow("names of an athlete without licence, accents aside")
-        << QByteArray("\tDupre\tZOE\tF\t1992") << "DUPRE"
-        << "";
-    QTest::newRow("same names, no sex nor birth given") << QByteArray("\tDUPRE\tZoe\t\t") << "DUPRE"
+    // A line without licence makes a new athlete, whoever bears its names.
+    QTest::newRow("names of an athlete without licence, accents aside") << QByteArray("\tDupre\tZOE\tF\t1992") << ""
+                                                                        << "";
+    QTest::newRow("same names, no sex nor birth given") << QByteArray("\tDUPRE\tZoe\t\t") << ""
                                                         << "";
     QTest::newRow("same names, a licence the athlete lacks") << QByteArray("999\tDUPRE\tZoe\tF\t1992") << ""
                                                              << "999";
@@ -955,10 +1009,9 @@ void TestEntryExchange::athleteReuse_data()
 }
 
 // An athlete already in the competition is entered again as the same
-// athlete: by its licence when the line's names are its own (or those of
-// the licence's licensee), or, for a row without licence, by its names when
-// it has no licence either and nothing the row gives tells them apart; any
-// other row makes a new one.
+// athlete by its licence when the line's names are its own (or those of the
+// licence's licensee); any other row, a row without licence among them,
+// makes a new one.
 void TestEntryExchange::athleteReuse()
 {
     QFETCH(QByteArray, row);
@@ -990,8 +1043,9 @@ void TestEntryExchange::athleteReuse()
                             .toInt();
     const int athletes = f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt();
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
-    QCOMPARE(f.run(importer, f.write("a.txt", "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomepreuve\r\n" +
-                                                  row + "\tCross long\r\n"))
+    QCOMPARE(f.run(importer, f.write("a.txt", avecColonnesLues(
+                                                  "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomepreuve\r\n" +
+                                                  row + "\tCross long\r\n")))
                  .fin,
              FinImport::Termine);
     const QVariant noAthlete = f.db.scalar(
@@ -1026,8 +1080,8 @@ void TestEntryExchange::licenceMetAgainInTheFile_data()
     QTest::newRow("another person") << QByteArray("400777\tGRAND\tLea\tF") << false;
 }
 
-// A licence an earlier line of the file gave a new athlete, met again on a
-// line of another event: the same athlete when the line's names are its own,
+// A licence a line of the file gave a new athlete, met again on a line of an
+// event taken after it: the same athlete when the line's names are its own,
 // else a new athlete without the licence, and the log says why.
 void TestEntryExchange::licenceMetAgainInTheFile()
 {
@@ -1035,14 +1089,16 @@ void TestEntryExchange::licenceMetAgainInTheFile()
     QFETCH(bool, same);
     const qint64 avant = f.db.scalar("SELECT COALESCE(MAX(noengagement), 0) FROM tEngagement_Individuel").toLongLong();
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
-    const QByteArray file = toWindows1252(QString::fromUtf8("l\r\nnolicence\tnom\tprenom\tsexe\tnomepreuve\r\n"
-                                                            "400777\tPETIT\tAnné\tF\tCross long\r\n" +
-                                                            second + "\tCross court\r\n"));
-    QCOMPARE(f.run(importer, f.write("a.txt", file)).fin, FinImport::Termine);
+    // The competition's event first, then the one the file makes.
+    const QByteArray file =
+        toWindows1252(QString::fromUtf8("l\r\nnolicence\tnom\tprenom\tsexe\tnomepreuve\r\n" + second +
+                                        "\tCross long\r\n"
+                                        "400777\tPETIT\tAnné\tF\tCross court\r\n"));
+    QCOMPARE(f.run(importer, f.write("a.txt", avecColonnesLues(file))).fin, FinImport::Termine);
     const QList<QVariantMap> rows = f.db.rows(
         "SELECT e.noathlete, COALESCE(a.nolicence, '') AS licence FROM tEngagement_Individuel e JOIN "
         "tEpreuveCompetitionInd p ON p.noepreuvecompetition = e.noepreuvecompetition JOIN tAthlete a ON a.noathlete "
-        "= e.noathlete WHERE p.nocompetition = ? AND e.noengagement > ? ORDER BY p.nomepreuve DESC",
+        "= e.noathlete WHERE p.nocompetition = ? AND e.noengagement > ? ORDER BY p.nomepreuve",
         {source.noCompetition, avant});
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].value("licence").toString(), QStringLiteral("400777"));
@@ -1055,8 +1111,8 @@ void TestEntryExchange::licenceMetAgainInTheFile()
 
 // An entries file imported, its athletes brought in line with the licensee
 // table, the entries deleted and the same file imported again: the import
-// finds the athletes it made, whose names the licensee table gave their
-// accents; two namesakes without licence stay two athletes.
+// finds the athletes it made by their licences, whose names the licensee
+// table gave their accents; each line without licence makes a new athlete.
 void TestEntryExchange::reimportAfterLicenseeUpdate()
 {
     const Competition c = addCompetition(f.db, "Relance");
@@ -1079,7 +1135,7 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
     };
     {
         events::ImportEngagements importer(ctx, c.noEpreuve);
-        QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+        QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues(file))).fin, FinImport::Termine);
     }
     const QList<QVariantMap> first = entered();
     QCOMPARE(first.size(), 4);
@@ -1105,11 +1161,17 @@ void TestEntryExchange::reimportAfterLicenseeUpdate()
     {
         events::ImportEngagements importer(ctx, c.noEpreuve);
         ContexteFichier counts;
-        QCOMPARE(f.run(importer, f.write("e.txt", file), &counts).fin, FinImport::Termine);
+        QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues(file)), &counts).fin, FinImport::Termine);
         QCOMPARE(counts.NbValides, 4);
     }
-    QCOMPARE(athletes(), 4);
-    QCOMPARE(entered(), first);
+    QCOMPARE(athletes(), 6);
+    const QList<QVariantMap> again = entered();
+    QCOMPARE(again.size(), 4);
+    QCOMPARE(again.mid(0, 2), first.mid(0, 2));
+    for (const QVariantMap &e : again.mid(2)) {
+        QVERIFY(e.value("noathlete").toInt() > first.last().value("noathlete").toInt());
+        QVERIFY(e.value("nolicence").isNull());
+    }
 }
 
 void TestEntryExchange::oneWriteAsTheWriters_data()
@@ -1117,7 +1179,7 @@ void TestEntryExchange::oneWriteAsTheWriters_data()
     // The licensee row (the columns of kLicencie), the file's names and line,
     // and the fields the line gives the athlete writer (the line's values,
     // what the licensee completes, "?" for a category the file has no
-    // column of, "Fra" for a nationality nobody gives).
+    // column of).
     QTest::addColumn<QString>("licencie");
     QTest::addColumn<QByteArray>("columns");
     QTest::addColumn<QByteArray>("row");
@@ -1126,8 +1188,8 @@ void TestEntryExchange::oneWriteAsTheWriters_data()
     QTest::newRow("licensee fields left empty")
         << "'500001', 'MOREL', 'Lucie', NULL, NULL, 'SE', 'F', NULL, NULL, NULL, NULL, -1, NULL, NULL" << identite
         << QByteArray("500001\tMOREL\tLucie\tF\t1992")
-        << QVariantMap{{"categorie", "?"}, {"nolicence", "500001"},    {"nom", "MOREL"},      {"prenom", "Lucie"},
-                       {"sexe", "F"},      {"anneenaissance", "1992"}, {"nationalite", "Fra"}};
+        << QVariantMap{{"categorie", "?"},  {"nolicence", "500001"}, {"nom", "MOREL"},
+                       {"prenom", "Lucie"}, {"sexe", "F"},           {"anneenaissance", "1992"}};
     // Nothing differs: the athlete keeps what it was written with, and does
     // not take the licensee's update date.
     QTest::newRow("licensee as the line")
@@ -1159,7 +1221,7 @@ void TestEntryExchange::oneWriteAsTheWriters_data()
         << "'500006', 'MOREL', 'Paul', NULL, NULL, 'JU', 'M', NULL, NULL, 0, NULL, -1, NULL, NULL"
         << identite + "\tcategorie\tville" << QByteArray("500006\tMOREL\tPaul\tM\t1980\tES\tNancy")
         << QVariantMap{{"nolicence", "500006"},    {"nom", "MOREL"},    {"prenom", "Paul"}, {"sexe", "M"},
-                       {"anneenaissance", "1980"}, {"categorie", "ES"}, {"ville", "Nancy"}, {"nationalite", "Fra"}};
+                       {"anneenaissance", "1980"}, {"categorie", "ES"}, {"ville", "Nancy"}};
     QTest::newRow("category column left empty, licensee of another sex")
         << "'500007', 'MOREL', 'Paul', NULL, '2001-06-07', NULL, 'F', 'BEL', NULL, 0, NULL, 0, NULL, NULL"
         << identite + "\tcategorie" << QByteArray("500007\tMOREL\tPaul\tM\t\t")
@@ -1183,7 +1245,8 @@ void TestEntryExchange::oneWriteAsTheWriters()
               licencie + ")");
     schema::refreshLicenseeSearchKeys(f.db);
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n")).fin, FinImport::Termine);
+    QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues("l\r\n" + columns + "\r\n" + row + "\r\n"))).fin,
+             FinImport::Termine);
     const QString licence = champs.value("nolicence").toString();
     const QVariant importe = f.db.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = ? AND nocompetition = ?",
                                          {licence, source.noCompetition});
@@ -1277,17 +1340,15 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
         << "Us Arras"
         << QStringList{"     Catégorie non calculée : aucune catégorie pour l'année de naissance 04/05/1890 et le "
                        "sexe M."};
-    // Another surname: the licensee is not the line's person, its sex and
-    // birth date are not taken, and the licence is refused without a sex.
+    // Another surname: the licensee is not the line's person, its sex, birth
+    // date and club are not taken, and the licence is refused without a sex.
     const QString sansSexe = "     Catégorie non calculée : année de naissance ou sexe absent.";
     QTest::newRow("licence and another surname, no sex")
-        << false << tout << QByteArray("300001\tDURAND\t\t\t\t\t") << "|DURAND||062002||062|HDF|?||"
-        << "Us Arras"
-        << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
+        << false << tout << QByteArray("300001\tDURAND\t\t\t\t\t") << "|DURAND||||||?||"
+        << "" << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
     QTest::newRow("licence not in the licensee table, no sex")
         << false << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
-        << "Non Licencié(e)"
-        << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
+        << "" << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
@@ -1335,7 +1396,8 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
                  FinImport::Termine);
     } else {
         events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-        QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n")).fin, FinImport::Termine);
+        QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues("l\r\n" + columns + "\r\n" + row + "\r\n"))).fin,
+                 FinImport::Termine);
     }
     const QList<QVariantMap> rows = f.db.rows(
         "SELECT COALESCE(nolicence, '') || '|' || COALESCE(nom, '') || '|' || COALESCE(sexe, '') || '|' || "
@@ -1376,7 +1438,8 @@ void TestEntryExchange::clubOrMasterClubOfANewAthlete_data()
     QTest::newRow("master missing from the club table")
         << true << QByteArray("400002\tNOEL\t") << "059003|059003|059|HDF"
         << "Us Orpheline";
-    QTest::newRow("line's club in lower case, own clubs") << false << QByteArray("\tNOEL\tab1234") << "AB1234|||IDF"
+    // AB1 names no department of the base: neither department nor league.
+    QTest::newRow("line's club in lower case, own clubs") << false << QByteArray("\tNOEL\tab1234") << "AB1234|||"
                                                           << "Club Ab";
     QTest::newRow("line's section, master clubs") << true << QByteArray("\tNOEL\t059002") << "059001||059|HDF"
                                                   << "Ac Lille";
@@ -1404,7 +1467,7 @@ void TestEntryExchange::clubOrMasterClubOfANewAthlete()
     athletes::AthleteContext ctx = context(f.db, f.ui, source.noCompetition);
     ctx.rules.clubMaitre = maitre;
     events::ImportEngagements importer(ctx, source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tnoclub\r\n" + row + "\r\n")).fin,
+    QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues("l\r\nnolicence\tnom\tnoclub\r\n" + row + "\r\n"))).fin,
              FinImport::Termine);
     const QList<QVariantMap> rows =
         f.db.rows("SELECT COALESCE(a.noclub, '') || '|' || COALESCE(a.noclubreel, '') || '|' || "
@@ -1447,7 +1510,7 @@ void TestEntryExchange::licenceEnteredTwice()
     ContexteFichier c;
     if (valid > 0)
         f.ui.answer(Answer::Yes); // keep the valid line
-    f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\r\n" + lines), &c);
+    f.run(importer, f.write("e.txt", avecColonnesLues("l\r\ndossard\tnolicence\tnom\tprenom\r\n" + lines)), &c);
     QCOMPARE(c.NbValides, valid);
     QCOMPARE(c.NbInvalides, 1);
     QVERIFY2(fromWindows1252(f.log()).contains(
@@ -1480,8 +1543,9 @@ void TestEntryExchange::categoryOfANewAthlete_data()
         << avec << QByteArray("\tBLANC\tLuc\tM\t\tES") << "ES" << QStringList();
     QTest::newRow("no category column, no birth year")
         << sans << QByteArray("\tBLANC\tLuc\tM\t") << "?" << QStringList{sansNaissance};
+    // An empty category column stays empty when none can be computed.
     QTest::newRow("empty category, no birth year")
-        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "?" << QStringList{sansNaissance};
+        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "NULL" << QStringList{sansNaissance};
     QTest::newRow("no category column, no sex")
         << sans << QByteArray("\tBLANC\tLuc\t\t1995") << "?" << QStringList{sansNaissance};
     QTest::newRow("no category column, birth year of no category")
@@ -1499,8 +1563,9 @@ void TestEntryExchange::categoryOfANewAthlete_data()
 
 // A new athlete whose line gives no category gets the one its birth year
 // and sex give, with or without a category column; when none can be
-// computed the log says so on the line, and the import counts it for its
-// closing message. What else the athlete was stored without is logged too.
+// computed it keeps "?" (no column) or no category (an empty one), the log
+// says so on the line, and the import counts it for its closing message.
+// What else the athlete was stored without is logged too.
 void TestEntryExchange::categoryOfANewAthlete()
 {
     QFETCH(QByteArray, columns);
@@ -1509,10 +1574,11 @@ void TestEntryExchange::categoryOfANewAthlete()
     QFETCH(QStringList, notes);
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
     ContexteFichier c;
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\n" + columns + "\r\n" + row + "\r\n"), &c).fin, FinImport::Termine);
+    QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues("l\r\n" + columns + "\r\n" + row + "\r\n")), &c).fin,
+             FinImport::Termine);
     QCOMPARE(c.NbValides, 1);
-    QCOMPARE(f.db.scalar("SELECT categorie FROM tAthlete WHERE nom = 'BLANC'").toString(), categorie);
-    QCOMPARE(c.CategoriesNonCalculees, categorie == "?" ? 1 : 0);
+    QCOMPARE(f.db.scalar("SELECT COALESCE(categorie, 'NULL') FROM tAthlete WHERE nom = 'BLANC'").toString(), categorie);
+    QCOMPARE(c.CategoriesNonCalculees, categorie == "?" || categorie == "NULL" ? 1 : 0);
     const QString log = fromWindows1252(f.log());
     if (notes.isEmpty())
         QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
@@ -1546,7 +1612,7 @@ void TestEntryExchange::teamsFoundAsTheFileGoes()
         file += QByteArray(l.licence) + "\tCOUREUR\tLuc\t" + toWindows1252(QString::fromUtf8(l.nomEquipe)) + "\t" +
                 l.indice + "\r\n";
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+    QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues(file))).fin, FinImport::Termine);
     for (const Line &l : lines) {
         const QList<QVariantMap> rows =
             f.db.rows("SELECT q.noequipe, q.nomequipe || '|' || COALESCE(q.indiceequipe, '') AS team, q.nocompetition "
@@ -1585,8 +1651,9 @@ void TestEntryExchange::teamOfAClubWithAccents()
               "('900002', 'SECOND', 'Max', '092001', '1991-05-04', 'SE', 'M', 'FRA')");
     const int teams = f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt();
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tprenom\tnomequipe\r\n" + lines)).fin,
-             FinImport::Termine);
+    QCOMPARE(
+        f.run(importer, f.write("e.txt", avecColonnesLues("l\r\nnolicence\tnom\tprenom\tnomequipe\r\n" + lines))).fin,
+        FinImport::Termine);
     const QStringList equipes = qp::test::firstColumn(
         f.db, "SELECT DISTINCT COALESCE(e.noequipe, 0) FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
               "e.noathlete WHERE a.nolicence IN ('900001', '900002')");
@@ -1600,29 +1667,32 @@ void TestEntryExchange::placeAndTeamOfANewAthlete_data()
     QTest::addColumn<QByteArray>("columns");
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QString>("expected"); // nodept|noligue of the athlete, its entry's team
-    const QByteArray colonnes = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnationalite\tnoclub";
-    // The club is in the club file, its department is not in the base's list.
-    QTest::newRow("licence only") << colonnes << QByteArray("300001\t\t\t\t\t\t") << "059|HDF|Ac Lille";
+    const QByteArray colonnes = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnationalite\tnoclub\tnomequipe";
+    // The licensee's club, of a department of the base.
+    QTest::newRow("licence only") << colonnes << QByteArray("300001\t\t\t\t\t\t\t") << "075|IDF|Paris Ac";
     QTest::newRow("licence and the file's club")
-        << colonnes << QByteArray("300001\tLEGRAND\tPaul\tM\t1990\t\t059001") << "059|HDF|Ac Lille";
+        << colonnes << QByteArray("300001\tLEGRAND\tPaul\tM\t1990\t\t059001\t") << "075|IDF|Paris Ac";
+    // The club is in the club file, its department is not in the base's
+    // list: the athlete takes neither department nor league.
     QTest::newRow("no licence, the file's club")
-        << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t059001") << "059|HDF|Ac Lille";
-    QTest::newRow("club without league") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t001002")
-                                         << "001|ARA|Us Bourg";
-    // An athlete without club, foreign or not licensed, joins the
-    // competition's team of those without licence.
-    QTest::newRow("foreigner without club")
-        << colonnes << QByteArray("\tSMITH\tJohn\tM\t1990\tGbr\t") << "||Non Licencié(e)";
-    QTest::newRow("no club column") << QByteArray("nom\tprenom\tsexe\tanneenaissance")
-                                    << QByteArray("DURAND\tLeo\tM\t1990") << "||Non Licencié(e)";
-    QTest::newRow("unknown club") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t099999") << "||Non Licencié(e)";
+        << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t059001\t") << "||Ac Lille";
+    // The department is the base's: it and the club's league (none here).
+    QTest::newRow("club without league") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t001002\t")
+                                         << "001||Us Bourg";
+    QTest::newRow("club of a department and a league")
+        << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t001003\t") << "001|HDF|Ac Ain";
+    // An athlete without club, foreign or not licensed, gets no team.
+    QTest::newRow("foreigner without club") << colonnes << QByteArray("\tSMITH\tJohn\tM\t1990\tGbr\t\t") << "||";
+    QTest::newRow("unknown club") << colonnes << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t099999\t") << "||";
+    // A club the base does not know: the line's own department and league.
+    QTest::newRow("unknown club, the line's department")
+        << colonnes + "\tnodept\tnoligue" << QByteArray("\tNOUVEAU\tLeo\tM\t1990\t\t099999\t\t092\tIDF") << "092|IDF|";
 }
 
-// A new athlete's department and league come from its club, as for a typed
-// licence: the first three characters of the club number and the club's
-// league (the department's when the club has none), whether or not the
-// base lists that department. An athlete without club enters the team of
-// those without licence, made once.
+// A new athlete's department and league come from its club: the first
+// three characters of the club number and the club's league, when the base
+// lists that department; else neither. An athlete without club, whose line
+// names no team, gets no team.
 void TestEntryExchange::placeAndTeamOfANewAthlete()
 {
     QFETCH(QByteArray, columns);
@@ -1630,13 +1700,16 @@ void TestEntryExchange::placeAndTeamOfANewAthlete()
     QFETCH(QString, expected);
     f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
     f.db.exec("DELETE FROM tDept WHERE nodept = '059'");
+    f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('IDF', 'Ile-de-France')");
+    f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('075', 'Paris', 'IDF')");
     f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'AC LILLE', 'HDF'), "
-              "('001002', 'US BOURG', NULL)");
+              "('001002', 'US BOURG', NULL), ('001003', 'AC AIN', 'HDF'), ('075001', 'PARIS AC', 'IDF')");
     f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, nationalite) "
-              "VALUES ('300001', 'LEGRAND', 'Paul', '059001', '1990-05-04', 'SE', 'M', 'FRA')");
+              "VALUES ('300001', 'LEGRAND', 'Paul', '075001', '1990-05-04', 'SE', 'M', 'FRA')");
+    QVERIFY(!f.db.scalar("SELECT nodept FROM tDept WHERE nodept = '001'").isNull());
     const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    const QByteArray file = "l\r\n" + columns + "\r\n" + row + "\r\n";
+    const QByteArray file = "l\r\ndossard\t" + columns + "\r\n\t" + row + "\r\n";
     QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
     const QList<QVariantMap> rows = f.db.rows(
         "SELECT COALESCE(a.nodept, '') || '|' || COALESCE(a.noligue, '') || '|' || COALESCE(q.nomequipe, '') AS v "
@@ -1645,15 +1718,6 @@ void TestEntryExchange::placeAndTeamOfANewAthlete()
         {avant});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value("v").toString(), expected);
-    // Imported again: the same team of those without licence.
-    if (expected.endsWith("Non Licencié(e)")) {
-        f.db.exec("DELETE FROM tEngagement_Individuel WHERE noathlete > ?", {avant});
-        QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
-        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe = 'Non Licencié(e)' AND nocompetition = ?",
-                             {source.noCompetition})
-                     .toInt(),
-                 1);
-    }
 }
 
 void TestEntryExchange::licenceTypeNotAllowedIsNoted_data()
@@ -1684,56 +1748,325 @@ void TestEntryExchange::licenceTypeNotAllowedIsNoted()
               "typelicence) VALUES ('300007', 'LOISIR', 'Leo', '1990-05-04', 'SE', 'M', 'FRA', 'LOIS')");
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
     ContexteFichier c;
-    QCOMPARE(
-        f.run(importer,
-              f.write("e.txt", "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\ttypelicence\r\n" + row + "\r\n"), &c)
-            .fin,
-        FinImport::Termine);
+    const QByteArray fichier =
+        avecColonnesLues("l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\ttypelicence\r\n" + row + "\r\n");
+    QCOMPARE(f.run(importer, f.write("e.txt", fichier), &c).fin, FinImport::Termine);
     QCOMPARE(c.NbValides, 1);
     QCOMPARE(c.NbInvalides, 0);
     const QString log = fromWindows1252(f.log());
     if (notes.isEmpty())
         QCOMPARE(log, QString());
     else
-        QCOMPARE(log, "\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n" + fromWindows1252(row) +
-                          "\r\n\r\n");
+        QCOMPARE(log, "\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n" +
+                          fromWindows1252(fichier.split('\n').value(2).chopped(1)) + "\r\n\r\n");
 }
 
-void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()
+void TestEntryExchange::entryLinesWithoutAthleteAreEntered_data()
 {
-    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom
-    QTest::addColumn<QString>("reason");
-    const QString sansAthlete = "Ni licence ni nom : la ligne ne désigne aucun athlète";
+    QTest::addColumn<QByteArray>("row");  // nolicence, nom, prenom (nomequipe "Les Bleus")
+    QTest::addColumn<QString>("athlete"); // nolicence|nom of the entry's athlete, "" for none
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("no licence, blank surname") << QByteArray("\t \tLuc") << "" << QStringList();
+    QTest::newRow("surname the cleaner drops") << QByteArray("\t%;[]\tLuc") << "" << QStringList();
+    QTest::newRow("surname of quotes") << QByteArray("\t\"\"\tLuc") << "" << QStringList();
     const QString format = "Format de licence non valide (10 car., ' et \" interdit)";
-    QTest::newRow("no licence, blank surname") << QByteArray("\t \tLuc") << sansAthlete;
-    QTest::newRow("surname the cleaner drops") << QByteArray("\t%;[]\tLuc") << sansAthlete;
-    QTest::newRow("surname of quotes") << QByteArray("\t\"\"\tLuc") << sansAthlete;
-    QTest::newRow("licence of 11") << QByteArray("12345678901\tLONG\tLuc") << format;
-    QTest::newRow("licence with a quote") << QByteArray("12'34567\tQUOTE\tLuc") << format;
+    QTest::newRow("licence of 11") << QByteArray("12345678901\tLONG\tLuc") << "|LONG"
+                                   << QStringList{"     Licence 12345678901 non enregistrée : " + format};
+    QTest::newRow("licence with a quote") << QByteArray("12'34567\tQUOTE\tLuc") << "|QUOTE"
+                                          << QStringList{"     Licence 12'34567 non enregistrée : " + format};
 }
 
-// A line that cannot give its entry an athlete (or gives one a licence of
-// the wrong form) is refused and logged, never stored as an entry without
-// athlete or an athlete without licence; the line beside it goes in.
-void TestEntryExchange::entryLinesWithoutAthleteAreRefused()
+// A line with neither licence nor name is an entry without athlete, in the
+// team the line names; a licence of the wrong form leaves the athlete made
+// from the line without it (the log says so). The line beside it goes in.
+void TestEntryExchange::entryLinesWithoutAthleteAreEntered()
 {
     QFETCH(QByteArray, row);
-    QFETCH(QString, reason);
-    const int athletes = f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt();
+    QFETCH(QString, athlete);
+    QFETCH(QStringList, notes);
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
     ContexteFichier c;
-    f.ui.answer(Answer::Yes); // keep the valid line
-    QCOMPARE(
-        f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tprenom\r\n" + row + "\r\n4242\tVALIDE\tAnne\r\n"), &c)
-            .fin,
-        FinImport::Termine);
-    QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 1);
-    const QString log = fromWindows1252(f.log());
-    QVERIFY2(log.startsWith("Ligne: 1 ->Liste d'engagé(e)s : Cross court / " + reason + "\r\n"), qPrintable(log));
-    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete IS NULL").toInt(), 0);
-    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + 1);
+    const qint64 avant = f.db.scalar("SELECT MAX(noengagement) FROM tEngagement_Individuel").toLongLong();
+    QCOMPARE(f.run(importer,
+                   f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tindiceequipe\tnoclub\r\n70\t" +
+                                        row + "\tLes Bleus\t\t\r\n71\t4242\tVALIDE\tAnne\t\t\t\r\n"),
+                   &c)
+                 .fin,
+             FinImport::Termine);
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 0);
+    const QVariantMap e = f.db.rows("SELECT e.noathlete, COALESCE(a.nolicence, '') || '|' || a.nom AS athlete, "
+                                    "q.nomequipe FROM tEngagement_Individuel e LEFT JOIN tAthlete a ON a.noathlete = "
+                                    "e.noathlete LEFT JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.noengagement > "
+                                    "? AND e.dossard = 70",
+                                    {avant})
+                              .value(0);
+    QCOMPARE(e.value("noathlete").isNull(), athlete.isEmpty());
+    QCOMPARE(e.value("athlete").toString(), athlete);
+    QCOMPARE(e.value("nomequipe").toString(), QString("Les Bleus"));
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nolicence = '4242'").toInt(), 1);
+    const QString log = fromWindows1252(f.log());
+    QVERIFY(!log.contains("Ligne: "));
+    if (!notes.isEmpty())
+        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n"), qPrintable(log));
+}
+
+void TestEntryExchange::anErrorStopsTheEventsRows_data()
+{
+    // The file's columns and its lines: those of the event "Cross court"
+    // first, one in the middle failing, then one of "Cross long".
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<QStringList>("bibs");  // of "Cross court" after the import
+    QTest::addColumn<QStringList>("autre"); // of "Cross long"
+    QTest::addColumn<QString>("message");   // the error's box
+    const QByteArray tout = "nomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\tperfengagementn\thc";
+    QTest::newRow("performance of no number")
+        << tout << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\tvite\t") << QStringList{"81"} << QStringList{"91"}
+        << "Format de performance non valide";
+    QTest::newRow("negative performance")
+        << tout << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\t-5\t") << QStringList{"81"} << QStringList{"91"}
+        << "Format de performance non valide";
+    QTest::newRow("hc that is no yes or no")
+        << tout << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\t\tpeut-être") << QStringList{"81"} << QStringList{"91"}
+        << "L'erreur suivante s'est déclenchée:\r\n\r\nIncompatibilité de type";
+    QTest::newRow("bib that is no number")
+        << tout << QByteArray("Cross court\t8b\t\tDEUX\tLuc\t\t\t\t") << QStringList{"81"} << QStringList{"91"}
+        << "L'erreur suivante s'est déclenchée:\r\n\r\nIncompatibilité de type";
+    // A column the rows read that the file lacks: each event's first row.
+    for (const char *colonne : {"dossard", "nolicence", "nom", "prenom", "nomequipe", "noclub"}) {
+        QByteArray colonnes = tout;
+        colonnes.replace(QByteArray("\t") + colonne + "\t", "\tx" + QByteArray(colonne) + "\t");
+        QTest::newRow(qPrintable(QString("no column ") + colonne))
+            << colonnes << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\t\t") << QStringList() << QStringList()
+            << "L'erreur suivante s'est déclenchée:\r\n\r\nÉlément non trouvé dans cette collection.";
+    }
+}
+
+// An error met on a row (a value its entry field cannot take, a column the
+// rows read that the file lacks) stops the import of that event's rows: the
+// entries made before it stay, the next rows of the event are not read, the
+// other events are imported. The error is shown once the write has ended,
+// the log names its line, and the import does not end on its success text.
+void TestEntryExchange::anErrorStopsTheEventsRows()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, failing);
+    QFETCH(QStringList, bibs);
+    QFETCH(QStringList, autre);
+    QFETCH(QString, message);
+    const Competition c = addCompetition(f.db, "Cross court");
+    events::ImportEngagements importer(context(f.db, f.ui, c.noCompetition), std::nullopt);
+    const QByteArray file = "l\r\n" + columns + "\r\nCross court\t81\t\tUN\tLuc\t\t\t\t\r\n" + failing +
+                            "\r\nCross court\t83\t\tTROIS\tLuc\t\t\t\t\r\nCross long\t91\t\tAUTRE\tLea\t\t\t\t\r\n";
+    f.ui.answer(Answer::Yes); // keep what was imported
+    ContexteFichier counts;
+    f.sonderEcritures();
+    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(QString::fromUtf8(file))), &counts).fin,
+             FinImport::Termine);
+    const auto dossards = [&](const QString &epreuve) {
+        return qp::test::firstColumn(f.db,
+                                     "SELECT e.dossard FROM tEngagement_Individuel e JOIN tEpreuveCompetitionInd p ON "
+                                     "p.noepreuvecompetition = e.noepreuvecompetition WHERE p.nocompetition = ? AND "
+                                     "p.nomepreuve = ? ORDER BY e.dossard",
+                                     {c.noCompetition, epreuve});
+    };
+    QCOMPARE(dossards("Cross court"), bibs);
+    QCOMPARE(dossards("Cross long"), autre);
+    QCOMPARE(counts.NbValides, bibs.size() + autre.size());
+    QCOMPARE(counts.NbInvalides, 0);
+    const QStringList textes = f.ui.messageTexts();
+    QVERIFY2(std::any_of(textes.cbegin(), textes.cend(), [&](const QString &t) { return t.startsWith(message); }),
+             qPrintable(textes.join("\n--\n")));
+    QVERIFY(!textes.contains("Importation terminée."));
+    // Every box came with the file free.
+    QVERIFY(!f.ecrituresPossibles.contains(false));
+    const QString log = fromWindows1252(f.log());
+    QVERIFY2(log.contains(QString("Ligne: %1 ->Liste d'engagé(e)s : Cross court / ").arg(bibs.size() + 1)),
+             qPrintable(log));
+    QVERIFY(log.contains("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées."));
+}
+
+// The events of a file imported into a competition are taken in the order
+// of the competition's events (by name), the events it makes after them:
+// each one's refused lines come in that order in the log.
+void TestEntryExchange::eventsInTheCompetitionsOrder()
+{
+    const Competition c = addCompetition(f.db, "Cross B");
+    f.db.exec("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross A')",
+              {c.noCompetition});
+    // Each event's second line names the athlete its first one entered.
+    QByteArray file = "l\r\nnomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n";
+    for (const char *epreuve : {"Cross Z", "Cross B", "Cross A"})
+        file += (QByteArray(epreuve) + "\t\t500001\tMEME\tLuc\t\t\r\n").repeated(2);
+    events::ImportEngagements importer(context(f.db, f.ui, c.noCompetition), std::nullopt);
+    f.ui.answer(Answer::Yes);
+    f.run(importer, f.write("e.txt", file));
+    const QString log = fromWindows1252(f.log());
+    QStringList ordre;
+    for (const QString &ligne : log.split("\r\n"))
+        if (ligne.startsWith("Ligne: "))
+            ordre << ligne.section(" : ", 1, 1).section(" / ", 0, 0);
+    QCOMPARE(ordre, (QStringList{"Cross A", "Cross B", "Cross Z"}));
+}
+
+// An event named by the file with a name longer than the event's field
+// fails the import, which leaves nothing behind.
+void TestEntryExchange::eventNameLongerThanItsField()
+{
+    const QByteArray before = f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete"});
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    const QByteArray file = "l\r\nnomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n"
+                            "Cross court\t1\t\tUN\tLuc\t\t\r\n" +
+                            QByteArray(101, 'X') + "\t2\t\tDEUX\tLea\t\t\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Echec);
+    QVERIFY2(f.ui.lastMessage().startsWith("La valeur saisie est trop longue"), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete"}), before);
+}
+
+// A file of its two header lines alone has nothing to import: the import
+// fails.
+void TestEntryExchange::fileOfItsHeaderLinesAlone()
+{
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n")).fin,
+             FinImport::Echec);
+    QVERIFY2(f.ui.lastMessage().contains("Variable objet ou variable de bloc With non définie"),
+             qPrintable(f.ui.lastMessage()));
+}
+
+void TestEntryExchange::namesKeptToTheBasesWidths_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("equipe");
+    QTest::addColumn<QString>("stored");                                          // nom|prenom|team as stored
+    const QString club = "ASSOCIATION SPORTIVE DES COUREURS DE LA VALLEE DU LOT"; // 53 characters
+    QTest::newRow("long names") << "SAINT-JEAN-DE-LA-RUELLE-MONTMORENCY"
+                                << "Marie-Thérèse-Élisabeth" << club
+                                << "SAINT-JEAN-DE-LA-RUELLE-MONTMORENCY|Marie-Therese-Elisabeth|"
+                                   "Association Sportive Des Coureurs De La Vallee Du Lot";
+    QTest::newRow("beyond the fields") << QString(55, 'N') << QString(52, 'p') << QString(104, 'e')
+                                       << QString(50, 'N') + "|P" + QString(49, 'p') + "|E" + QString(99, 'e');
+}
+
+// Names, first names and team names are stored as long as the base holds
+// them, cut only at their fields' widths.
+void TestEntryExchange::namesKeptToTheBasesWidths()
+{
+    QFETCH(QString, nom);
+    QFETCH(QString, prenom);
+    QFETCH(QString, equipe);
+    QFETCH(QString, stored);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    const QString file = "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tindiceequipe\tsexe\tanneenaissance\r\n"
+                         "77\t\t" +
+                         nom + "\t" + prenom + "\t" + equipe + "\t\tM\t1990\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(file))).fin, FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT a.nom || '|' || a.prenom || '|' || q.nomequipe FROM tEngagement_Individuel e JOIN "
+                         "tAthlete a ON a.noathlete = e.noathlete JOIN tEquipe q ON q.noequipe = e.noequipe WHERE "
+                         "e.dossard = 77")
+                 .toString(),
+             stored);
+}
+
+void TestEntryExchange::obsoleteLicenceTypes_data()
+{
+    QTest::addColumn<QString>("type"); // of the line
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("obsolete, replaced") << "VIEUX"
+                                        << "NEUF";
+    QTest::newRow("obsolete, replaced, other case") << "vieux"
+                                                    << "NEUF";
+    QTest::newRow("obsolete without replacement") << "ANCIEN"
+                                                  << "ANCIEN";
+    QTest::newRow("current") << "NEUF"
+                             << "NEUF";
+}
+
+// An obsolete licence type is replaced by the type that replaces it; one
+// that names no replacement keeps its code, as the competition file's
+// import keeps it.
+void TestEntryExchange::obsoleteLicenceTypes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, stored);
+    f.db.exec("INSERT INTO tTypeLicence (typelicence, valtypelicence, typelicenceobsolete, typelicenceremplace) "
+              "VALUES ('NEUF', 40, 0, NULL), ('VIEUX', 41, -1, 'NEUF'), ('ANCIEN', 42, -1, NULL)");
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier c;
+    QCOMPARE(f.run(importer,
+                   f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\ttypelicence\r\n"
+                                    "78\t\tTYPE\tLuc\t\t\t" +
+                                        type.toLatin1() + "\r\n"),
+                   &c)
+                 .fin,
+             FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT a.typelicence FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
+                         "e.noathlete WHERE e.dossard = 78")
+                 .toString(),
+             stored);
+    QCOMPARE(c.TypesLicenceInconnus, QString());
+}
+
+void TestEntryExchange::nationalityOfANewAthlete_data()
+{
+    QTest::addColumn<QByteArray>("columns"); // after dossard, nolicence, nom, prenom, nomequipe, noclub
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no column") << QByteArray() << QByteArray() << "?";
+    QTest::newRow("empty") << QByteArray("\tnationalite") << QByteArray("\t") << "Fra";
+    QTest::newRow("given") << QByteArray("\tnationalite") << QByteArray("\tesp") << "Esp";
+}
+
+// A new athlete takes the line's nationality, "Fra" for an empty one, and
+// the athlete writer's own "?" when the file has no nationality column.
+void TestEntryExchange::nationalityOfANewAthlete()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, values);
+    QFETCH(QString, stored);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
+                                                  "\r\n79\t\tPAYS\tLuc\t\t" + values + "\r\n"))
+                 .fin,
+             FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT a.nationalite FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
+                         "e.noathlete WHERE e.dossard = 79")
+                 .toString(),
+             stored);
+}
+
+void TestEntryExchange::entryFieldsOfARow_data()
+{
+    QTest::addColumn<QByteArray>("columns"); // after dossard, nolicence, nom, prenom, nomequipe, noclub
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("stored"); // typeengagement|commentaire|hc|invite|perfengagementn|perfengagement
+    QTest::newRow("no entry column") << QByteArray() << QByteArray() << "E|NULL|0|0||";
+    QTest::newRow("empty columns") << QByteArray("\ttypeengagement\tcommentaire\thc\tinvite\tperfengagementn")
+                                   << QByteArray("\t\t\t\t\t") << "NULL|NULL|0|0||";
+    QTest::newRow("given") << QByteArray("\ttypeengagement\tcommentaire\thc\tinvite\tperfengagementn")
+                           << QByteArray("\tI\tvite\tOui\t2\t3215") << "I|vite|-1|-1|3215|32'15''";
+}
+
+// A new entry takes the row's entry columns: an empty one gives no value
+// (False for a yes/no), a number a yes/no is true unless 0; a column the
+// file lacks leaves the field's own default.
+void TestEntryExchange::entryFieldsOfARow()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, values);
+    QFETCH(QString, stored);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
+                                                  "\r\n80\t\tCHAMPS\tLuc\t\t" + values + "\r\n"))
+                 .fin,
+             FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT COALESCE(typeengagement, 'NULL') || '|' || COALESCE(commentaire, 'NULL') || '|' || "
+                         "hc || '|' || invite || '|' || COALESCE(perfengagementn, '') || '|' || "
+                         "COALESCE(perfengagement, '') FROM tEngagement_Individuel WHERE dossard = 80")
+                 .toString(),
+             stored);
 }
 
 void TestEntryExchange::categoryCheckOfTheRace_data()
@@ -1784,9 +2117,10 @@ void TestEntryExchange::categoryCheckOfTheRace()
         f.ui.answer(Answer::Yes); // delete the race's results
         f.ui.answer(Answer::Yes); // keep what was imported
         ContexteFichier c;
-        const QByteArray fichier = "l\r\ndossard\tnom\tprenom\tsexe\tcategorie\tplace\tperformancen\r\n"
-                                   "55\tNEUF\tPaul\tM\t" +
-                                   categorie.toUtf8() + "\t1\t3000\r\n";
+        const QByteArray fichier =
+            "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\tsexe\tcategorie\tplace\tperformancen\r\n"
+            "55\t\tNEUF\tPaul\t\t\tM\t" +
+            categorie.toUtf8() + "\t1\t3000\r\n";
         f.run(importer, f.write("r.txt", fichier), &c);
         while (f.ui.hasPendingAnswers())
             f.ui.message(MessageBox{});
@@ -1849,7 +2183,8 @@ void TestEntryExchange::fuzz()
     QFETCH(bool, results);
     QFETCH(bool, gmcap);
     QRandomGenerator rng(gmcap ? 104u : results ? 108u : 107u);
-    const QByteArray header = "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tplace\tperformancen\tpratiquant";
+    const QByteArray header = "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tplace\tperformancen\tpratiquant\t"
+                              "nomequipe\tindiceequipe\tnoclub";
     const QStringList tables{"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe", "tResultat"};
     for (int round = 0; round < 18; ++round) {
         QByteArray bytes;
@@ -1901,7 +2236,11 @@ void TestEntryExchange::fuzz()
         while (reader.readLine(line))
             if (reader.lineNumber() > (gmcap ? 1 : 2) && !line.isEmpty())
                 ++lines;
-        QCOMPARE(c.NbValides + c.NbInvalides, lines);
+        // An event stopped by an error leaves its next lines uncounted.
+        if (fromWindows1252(f.log()).contains("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées."))
+            QVERIFY(c.NbValides + c.NbInvalides <= lines);
+        else
+            QCOMPARE(c.NbValides + c.NbInvalides, lines);
     }
 }
 

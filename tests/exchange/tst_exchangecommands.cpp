@@ -113,9 +113,9 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
     const QString path = m_install->path("engages.txt");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("l\r\nnomepreuve\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\r\n"
-            "Cross court\t111\tDurand\tLuc\tM\t1990\t1\r\n"
-            "Cross long\t222\tPetit\tAnne\tF\t1992\t2\r\n");
+    f.write("l\r\nnomepreuve\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\tnomequipe\tnoclub\r\n"
+            "Cross court\t111\tDurand\tLuc\tM\t1990\t1\t\t\r\n"
+            "Cross long\t222\tPetit\tAnne\tF\t1992\t2\t\t\r\n");
     f.close();
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
     m_base.ui.answerFile(path);
@@ -135,10 +135,11 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
 void TestExchangeCommands::entryImportTellsOfCategoriesNotComputed()
 {
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
-    m_base.ui.answerFile(write("engages.txt", "l\r\nnomepreuve\tnom\tprenom\tsexe\tanneenaissance\r\n"
-                                              "Cross court\tDurand\tLuc\tM\t1990\r\n"
-                                              "Cross court\tPetit\tAnne\tF\t\r\n"
-                                              "Cross court\tGrand\tJo\t\t1991\r\n"));
+    m_base.ui.answerFile(write(
+        "engages.txt", "l\r\nnomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tnoclub\r\n"
+                       "Cross court\t\t\tDurand\tLuc\tM\t1990\t\t\r\n"
+                       "Cross court\t\t\tPetit\tAnne\tF\t\t\t\r\n"
+                       "Cross court\t\t\tGrand\tJo\t\t1991\t\t\r\n"));
     m_base.ui.answer(Answer::Yes); // the confirmation
     QVERIFY(m_ws->commandes().run("ImporterEngageCompet"));
     QCOMPARE(m_base.ui.lastMessage(),
@@ -303,13 +304,16 @@ void TestExchangeCommands::partialImportEndsOnAnOkBox_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("stored"); // counts the valid line once it is in
     QTest::newRow("entries") << "ImporterEngageCompet"
-                             << QByteArray("l\r\nnomepreuve\tnom\tprenom\tsexe\tanneenaissance\tdossard\r\n"
-                                           "Cross court\tDurand\tLuc\tM\t1990\t1\r\n"
-                                           "Cross court\tPetit\tAnne\tF\t1992\tdeux\r\n")
+                             // The athlete the first line entered, named again: refused.
+                             << QByteArray("l\r\nnomepreuve\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\t"
+                                           "nomequipe\tnoclub\r\n"
+                                           "Cross court\t123\tDurand\tLuc\tM\t1990\t1\t\t\r\n"
+                                           "Cross court\t123\tDurand\tLuc\tM\t1990\t2\t\t\r\n")
                              << "SELECT COUNT(*) FROM tEngagement_Individuel WHERE dossard = 1";
-    QTest::newRow("results") << "ImporterResultatInd"
-                             << QByteArray("l\r\ndossard\tplace\tperformancen\r\n7\t1\t3000\r\n8\tdeux\t3100\r\n")
-                             << "SELECT COUNT(*) FROM tResultat WHERE performancen = 3000";
+    QTest::newRow("results")
+        << "ImporterResultatInd"
+        << QByteArray("l\r\ndossard\tnolicence\tplace\tperformancen\r\n7\t\t1\t3000\r\n8\t\tdeux\t3100\r\n")
+        << "SELECT COUNT(*) FROM tResultat WHERE performancen = 3000";
 }
 
 void TestExchangeCommands::partialImportEndsOnAnOkBox()

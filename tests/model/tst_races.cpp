@@ -59,6 +59,8 @@ private Q_SLOTS:
     void splitByCategoryAndSex();
     void splitTwiceAddsNothing();
     void splitRecognisesAConformRace();
+    void splitWayByTheAthletesOfTheResults_data();
+    void splitWayByTheAthletesOfTheResults();
     void splitRanksTheTeamsOnTheWorkstationsTimes_data();
     void splitRanksTheTeamsOnTheWorkstationsTimes();
     void failedSplitLeavesNothing();
@@ -453,6 +455,9 @@ void TestRaces::splitByCategoryAndSex()
     m_base.db.exec("INSERT INTO tClassementQualif (notypecompet, categorie, sexe, niveaucompet, typecross, codecommun, "
                    "nbathleteqind, nbqeq) VALUES ('1', 'CA', 'F', 'D', 'CL', 1, 12, 2), ('1', 'JU', 'F', 'D', 'CL', 1, "
                    "8, 2)");
+    // A proposal for every category: the all-categories sub-race takes none.
+    m_base.db.exec("INSERT INTO tClassementQualif (notypecompet, categorie, sexe, niveaucompet, typecross, codecommun, "
+                   "nbathleteqind, nbqeq) VALUES ('1', 'TC', NULL, 'D', '', 2, 5, 3)");
     const qint32 no = r.NoCourse();
     const ResultatScission s = ScinderCourse(r);
     QCOMPARE(s.voie, VoieScission::Scindee);
@@ -469,6 +474,7 @@ void TestRaces::splitByCategoryAndSex()
     QCOMPARE(subs[0]["nbqeq"].toInt(), 2);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse <> ?", {subs[0]["nocourse"]}), 0);
     QCOMPARE(subs[1]["categorieaut"].toString(), "TC" + kSep);
+    QVERIFY(subs[1]["nbqeq"].isNull());
     // Copies numbered from 1 in the order of the split race; the race keeps its own.
     const QList<QVariantMap> copies = m_base.db.rows(
         "SELECT Place, NoEngagement FROM tResultat WHERE NoCourse = ? ORDER BY Place", {subs[0]["nocourse"]});
@@ -507,6 +513,39 @@ void TestRaces::splitRecognisesAConformRace()
     QCOMPARE(row["controlecateg"].toInt(), -1);
     QCOMPARE(row["categorieaut"].toString(), "JU" + kSep + "CA" + kSep);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse"), 1);
+}
+
+void TestRaces::splitWayByTheAthletesOfTheResults_data()
+{
+    QTest::addColumn<QString>("categorie"); // of the second result's athlete, "" for none
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<bool>("reconnue");
+    QTest::newRow("one of the row") << "JU"
+                                    << "F" << true;
+    QTest::newRow("sex unknown") << "JU"
+                                 << "" << true;
+    QTest::newRow("category unknown") << ""
+                                      << "F" << true;
+    QTest::newRow("the other sex") << "JU"
+                                   << "M" << false;
+    QTest::newRow("another category") << "SE"
+                                      << "F" << false;
+}
+
+// A race whose criteria row fits every athlete of its results is recognised
+// as it stands; an athlete of another sex or category makes it split, one
+// whose sex or category is unknown does not.
+void TestRaces::splitWayByTheAthletesOfTheResults()
+{
+    QFETCH(QString, categorie);
+    QFETCH(QString, sexe);
+    QFETCH(bool, reconnue);
+    cCompetition &c = cross();
+    reference("JU", "F", "JU" + kSep + "CA" + kSep);
+    cCourse &r = course(c, "JU", "F");
+    resultat(r, athlete(c, "CA", "F"), 1);
+    resultat(r, athlete(c, categorie.isEmpty() ? QString() : categorie, sexe.isEmpty() ? QString() : sexe), 2);
+    QCOMPARE(ScinderCourse(r).voie, reconnue ? VoieScission::Reconnue : VoieScission::Scindee);
 }
 
 void TestRaces::splitRanksTheTeamsOnTheWorkstationsTimes_data()

@@ -409,10 +409,10 @@ private slots:
                      moteur.base().bdd(),
                      "SELECT typegestionpodium || '|' || niveaupodium || '|' || libpodium || '|' || "
                      "nom || '|' || COALESCE(nationalite, '') || '|' || ordrepodium FROM tImprime12 ORDER BY rowid"),
-                 (QStringList{"2|Régional SEM - |Champion(ne)|EQ105 1||5", "0|Régional SEM - IF|Champion(ne)|NOM102||5",
-                              "0|Régional SEM - IF|Champion(ne)|NOM101|(Esp)|5",
-                              "0|Régional SEM - IF|Vice champion(ne)|NOM103||5",
-                              "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
+                 (QStringList{
+                     "0|Régional SEM - IF|Champion(ne)|NOM102||5", "0|Régional SEM - IF|Champion(ne)|NOM101|(Esp)|5",
+                     "0|Régional SEM - IF|Vice champion(ne)|NOM103||5", "2|Régional SEM - |Champion(ne)|EQ105 1||5",
+                     "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
         QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"),
                  QStringList{"Détection des podiums"});
         // `ordre`: the category's rank in tCategorie.
@@ -445,6 +445,43 @@ private slots:
         d.noCompetition = c.compet + 1;
         d.portee = printing::Portee::Competition;
         QVERIFY(!races::PreparerPodiums(m_db, moteur, d, *etat));
+    }
+
+    // The rows of a competition's podium print follow their group key as
+    // text (the race's number, the race's number and its filter for its
+    // teams), whatever the events and the races' print order: race 10, its
+    // teams, race 20, then race 9 of the other event.
+    void podiumPrintOrder()
+    {
+        podiumtest::Competition c = nouvelle("1");
+        const qint32 autre = c.event("Autre");
+        const auto course = [&c](qint32 no, qint32 epreuve, int ordre) {
+            return c.insertRow("tCourse", {{"nocourse", no},
+                                           {"noepreuvecompetitionind", epreuve},
+                                           {"nomcourse", QStringLiteral("Course %1").arg(no)},
+                                           {"categorie", "SE"},
+                                           {"sexe", "M"},
+                                           {"ordreedit", ordre},
+                                           {"classementpt", "P"}});
+        };
+        QCOMPARE(course(9, autre, 1), 9);
+        QCOMPARE(course(10, c.epreuve, 2), 10);
+        QCOMPARE(course(20, c.epreuve, 1), 20);
+        for (qint32 r : {9, 10, 20}) {
+            c.results(r, "1");
+            records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(r));
+        }
+        c.teamResult(10, 1, 0);
+        records::DetecterPodiums(m_db, TypePodium::Equipe, "10_0");
+
+        ImpressionPodiums impression(c.compet);
+        printing::PrintRequest &d = impression.demande;
+        d.noCourse = 10;
+        d.portee = printing::Portee::Competition;
+        QVERIFY(races::PreparerPodiums(m_db, impression.moteur, d, *impression.etat));
+        QCOMPARE(test::firstColumn(impression.moteur.base().bdd(),
+                                   "SELECT listerupt || '|' || typegestionpodium FROM tImprime12 ORDER BY rowid"),
+                 (QStringList{"10|0", "10_0|2", "20|0", "9|0"}));
     }
 
     // The window's typing-help list: Escape, Left or Right drop what was

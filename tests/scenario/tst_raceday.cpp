@@ -104,19 +104,20 @@ constexpr int kParClub = 5;
 // and one line with a bib that is not a number.
 QByteArray fichierEngagements()
 {
-    QByteArray t = "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\ttypeengagement\r\n";
+    QByteArray t = "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tindiceequipe\tnoclub\ttypeen"
+                   "gagement\r\n";
     int licence = 100000;
     for (int c = 0; c < kClubs.size(); ++c)
         for (int i = 0; i < kParClub; ++i) {
             ++licence;
-            t += QStringLiteral("%1\tCOUREUR%2\tPrénom%2\tM\t%3\t%4\tE\r\n")
+            t += QStringLiteral("\t%1\tCOUREUR%2\tPrénom%2\tM\t%3\t%4\t\t\tE\r\n")
                      .arg(licence)
                      .arg(c * kParClub + i + 1)
                      .arg(1990 + i)
                      .arg(kClubs[c])
                      .toUtf8();
         }
-    t += QStringLiteral("%1\tCOUREUR20\tPrénom20\tM\t1994\tSA Metz\tE\r\n").arg(licence).toUtf8();
+    t += QStringLiteral("\t%1\tCOUREUR20\tPrénom20\tM\t1994\tSA Metz\t\t\tE\r\n").arg(licence).toUtf8();
     return t;
 }
 
@@ -345,7 +346,8 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
         QVERIFY2(texteRecords.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texteRecords));
 
     // The podiums of the race, individual then team, detected and printed:
-    // the first three runners and the first three teams, champions first.
+    // the first three runners, then (their group key after the race's) the
+    // first three teams, champions first.
     QCOMPARE(records::DetecterPodiums(db, records::TypePodium::Individuel, QString::number(noCourse)).podiums, 3);
     QCOMPARE(records::DetecterPodiums(db, records::TypePodium::Equipe, QStringLiteral("%1_0").arg(noCourse)).podiums,
              3);
@@ -358,7 +360,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
         qp::test::firstColumn(moteur.base().bdd(),
                               QStringLiteral("SELECT typegestionpodium || ' ' || placepodium || ' ' || trim(nom) FROM "
                                              "tImprime12 ORDER BY rowid")),
-        (QStringList{"2 1 Ac Lille", "2 2 Ea Tours", "2 3 Sa Metz", "0 1 COUREUR1", "0 2 COUREUR11", "0 3 COUREUR16"}));
+        (QStringList{"0 1 COUREUR1", "0 2 COUREUR11", "0 3 COUREUR16", "2 1 Ac Lille", "2 2 Ea Tours", "2 3 Sa Metz"}));
     const auto pagesPodium =
         reports::layoutReport(*etatPodium, reports::ReportData::load(moteur.base().bdd(), etatPodium->tablesRead()));
     QVERIFY(pagesPodium);
@@ -388,10 +390,10 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     {
         QFile f(fichierResultats);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("l\r\ndossard\tnom\tprenom\tsexe\tcategorie\tplace\tperformancen\r\n"
-                "501\tANCIEN\tPaul\tM\tV2\t1\t2100\r\n"
-                "502\tJEUNE\tLeo\tM\tJU\t2\t2110\r\n"
-                "503\tAINE\tMarc\tM\tSE\t3\t2120\r\n");
+        f.write("l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\tsexe\tcategorie\tplace\tperformancen\r\n"
+                "501\t\tANCIEN\tPaul\t\t\tM\tV2\t1\t2100\r\n"
+                "502\t\tJEUNE\tLeo\t\t\tM\tJU\t2\t2110\r\n"
+                "503\t\tAINE\tMarc\t\t\tM\tSE\t3\t2120\r\n");
     }
     results::ImportResultatsInd importResultats({db, m_base.ui, athletes::reglesCompetition(compet)},
                                                 {.noCourse = masters.NoCourse()});

@@ -2196,9 +2196,10 @@ void TestEkidenPages::importedRunnersCompletedAsEntries_data()
     QTest::addColumn<int>("type"); // of the new competition: 0 cross, 1 Ekiden
     QTest::addColumn<QByteArray>("fichier");
     QTest::newRow("cross") << 0
-                           << QByteArray("l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\r\n"
-                                         "123456\tMARTIN\tPaul\tM\t1990\t11\r\n"
-                                         "\tDURAND\tLuc\tM\t1991\t12\r\n");
+                           << QByteArray(
+                                  "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\tnomequipe\tnoclub\r\n"
+                                  "123456\tMARTIN\tPaul\tM\t1990\t11\t\t\r\n"
+                                  "\tDURAND\tLuc\tM\t1991\t12\t\t\r\n");
     QTest::newRow("ekiden") << 1
                             << QByteArray("l\r\nnomequipe\tordreathlete\tdossard\tnolicence\tnom\tprenom\tsexe\t"
                                           "anneenaissance\r\n"
@@ -2207,9 +2208,9 @@ void TestEkidenPages::importedRunnersCompletedAsEntries_data()
 }
 
 // Runners imported from a file that gives neither their nationality nor
-// their club: "Fra", and for a licensee the club, its department and league
-// and the licence type of the licensee file, for entries and relay runners
-// alike.
+// their club: the athlete writer's "?" (the licensee file gives none here),
+// and for a licensee the club, its department and league and the licence
+// type of the licensee file, for entries and relay runners alike.
 void TestEkidenPages::importedRunnersCompletedAsEntries()
 {
     QFETCH(int, type);
@@ -2234,7 +2235,7 @@ void TestEkidenPages::importedRunnersCompletedAsEntries()
     QCOMPARE(firstColumn(db, "SELECT nom || ':' || COALESCE(nationalite, '-') || ':' || COALESCE(noclub, '-') || ':' "
                              "|| COALESCE(nodept, '-') || ':' || COALESCE(noligue, '-') || ':' || "
                              "COALESCE(typelicence, '-') FROM tAthlete ORDER BY noathlete"),
-             (QStringList{"MARTIN:Fra:001001:001:ARA:COMP", "DURAND:Fra:-:-:-:-"}));
+             (QStringList{"MARTIN:?:001001:001:ARA:COMP", "DURAND:?:-:-:-:-"}));
 }
 
 // Delete on the bib of a leg's result takes the result away from the

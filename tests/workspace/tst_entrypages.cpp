@@ -36,6 +36,7 @@
 #include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -330,6 +331,8 @@ private Q_SLOTS:
     void athleteSearchStoppedByEscape();
     void workspaceDisabledWhileEnteringFromTheSearch_data();
     void workspaceDisabledWhileEnteringFromTheSearch();
+    void bibTypedForAnAthleteOfTheSearch_data();
+    void bibTypedForAnAthleteOfTheSearch();
     void entriesSortIsKeptByTheEvent_data();
     void entriesSortIsKeptByTheEvent();
     void entryPerformanceTyped_data();
@@ -2878,6 +2881,43 @@ void TestEntryPages::workspaceDisabledWhileEnteringFromTheSearch()
     QVERIFY(r.compet()->isEnabled());
     QCOMPARE(r.entryCount(), fails ? 0 : 1);
     QCOMPARE(r.ui.messages.size(), boxes + (fails ? 1 : 0));
+}
+
+void TestEntryPages::bibTypedForAnAthleteOfTheSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("bib");
+    QTest::newRow("a number") << "7" << QVariant(7);
+    QTest::newRow("decimals rounded up") << "7.6" << QVariant(8);
+    QTest::newRow("decimals rounded down") << "7.4" << QVariant(7);
+    QTest::newRow("not a number") << "sept" << QVariant();
+}
+
+// The bib asked for an athlete entered from the search is the typed number,
+// rounded as a whole-number field takes it; a text that is no number gives
+// no bib.
+void TestEntryPages::bibTypedForAnAthleteOfTheSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, bib);
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QTest::keyClicks(d->licence(), "123456");
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QCOMPARE(d->athletes()->topLevelItemCount(), 1);
+    d->athletes()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QVERIFY(d->affectDossard()->isEnabled());
+    d->affectDossard()->setChecked(true);
+    r.ui.answerInput(typed);
+    QTest::mouseClick(d->engager(), Qt::LeftButton);
+    QCOMPARE(r.entryCount(), 1);
+    const QVariant stored = r.scalar("SELECT dossard FROM tEngagement_Individuel");
+    QCOMPARE(stored.isNull(), bib.isNull());
+    if (!bib.isNull())
+        QCOMPARE(stored.toInt(), bib.toInt());
 }
 
 // A header click sorts the event's entries: both entry pages keep that order,

@@ -260,6 +260,8 @@ private Q_SLOTS:
     void refreshingTheTreeAsksAboutPageEdits();
     void eventPageSavesItsParameters_data();
     void eventPageSavesItsParameters();
+    void eventPageStoresTheBoxesAsTyped_data();
+    void eventPageStoresTheBoxesAsTyped();
     void eventPageListsTheNetworkRanges();
     void rangeCommandsWorkOnTheSelectedLine();
     void competitionPageRewritesThePerformances();
@@ -1460,6 +1462,48 @@ void TestWorkspaceWindow::eventPageSavesItsParameters()
     QCOMPARE(r.count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0);
     QVERIFY(!r.item(event));
     QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(2)"));
+}
+
+void TestWorkspaceWindow::eventPageStoresTheBoxesAsTyped_data()
+{
+    QTest::addColumn<QString>("typed"); // into the emptied name box, then the comment box
+    QTest::newRow("spaces around") << " Cross ";
+    QTest::newRow("spaces only") << "   ";
+    QTest::newRow("emptied") << "";
+}
+
+// The event's name and comment are stored as the boxes hold them: spaces
+// kept, an emptied box the empty text rather than no value.
+void TestWorkspaceWindow::eventPageStoresTheBoxesAsTyped()
+{
+    QFETCH(QString, typed);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    r.db().exec("UPDATE tEpreuveCompetitionInd SET commentaire = 'avant'");
+    r.click(key);
+    r.click(event);
+    QWidget *page = r.compet()->currentPage();
+    auto *nom = page->findChild<QLineEdit *>("txtNomEpreuve(1)");
+    auto *commentaire = page->findChild<QPlainTextEdit *>("txtCommentaire(1)");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionEpreuve(0)");
+    QVERIFY(nom && commentaire && enregistrer);
+    nom->selectAll();
+    QTest::keyClick(nom, Qt::Key_Delete);
+    QTest::keyClicks(nom, typed);
+    commentaire->selectAll();
+    QTest::keyClick(commentaire, Qt::Key_Delete);
+    QTest::keyClicks(commentaire, typed);
+    QVERIFY(enregistrer->isVisibleTo(page));
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY(r.ui.messages.isEmpty());
+    const QVariantMap row = r.db().rows("SELECT nomepreuve, commentaire FROM tEpreuveCompetitionInd").value(0);
+    for (const char *champ : {"nomepreuve", "commentaire"}) {
+        QVERIFY2(!row[champ].isNull(), champ);
+        QCOMPARE(row[champ].toString(), typed);
+    }
 }
 
 void TestWorkspaceWindow::eventPageListsTheNetworkRanges()

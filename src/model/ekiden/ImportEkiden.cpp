@@ -108,8 +108,9 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             indicePrecedent = indice;
             engagement = 0;
             const std::optional<qint32> equipe =
-                nomEquipe.isEmpty() ? std::nullopt
-                                    : equipes.trouver(nomEquipe.left(30), nombreImporte(row, "indiceequipe"));
+                nomEquipe.isEmpty()
+                    ? std::nullopt
+                    : equipes.trouver(events::nomEquipeImporte(row), nombreImporte(row, "indiceequipe"));
             if (equipe)
                 engagement = db.scalar(QStringLiteral("SELECT NoEngagement FROM tEngagementEkiden WHERE NoEquipe = ? "
                                                       "AND NoEpreuveCompetition = ? ORDER BY NoEngagement LIMIT 1"),

@@ -172,7 +172,9 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
                 const std::optional<QString> typed = ui.input(QStringLiteral("N° de dossard pour ") + nzText(v("nom")) +
                                                                   QLatin1Char(' ') + nzText(v("prenom")),
                                                               QStringLiteral("Affection dossard"), QString());
-                typedBib = typed && isNumeric(*typed) ? QVariant(static_cast<qint32>(val(*typed))) : QVariant();
+                // A number typed with decimals is rounded, as a whole-number field takes it.
+                typedBib =
+                    typed && isNumeric(*typed) ? QVariant(static_cast<qint32>(roundHalfEven(val(*typed)))) : QVariant();
                 if (!typedBib->isNull() && p.dossardUnique && !IsDossardUnique(*typedBib, 0)) {
                     TraiteErreur(ui, messageError(kDossardAttribue));
                     typedBib = QVariant();

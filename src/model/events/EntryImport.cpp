@@ -2,15 +2,20 @@
 
 #include "core/ErrorHandler.h"
 #include "core/ImportLog.h"
+#include "core/Names.h"
 #include "core/Performance.h"
+#include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
 #include "reference/AthleteLookup.h"
 #include "reference/ReferenceAdapter.h"
+#include "reference_import/LicenceTypeUpkeep.h"
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace qp::events
@@ -21,6 +26,9 @@ using exchange::ImportRow;
 namespace
 {
 
+// "Variable objet ou variable de bloc With non définie".
+constexpr qint32 kObjetNonDefini = 91;
+
 QString formatPerf(Database &db, qint32 noCompetition)
 {
     const QString f =
@@ -29,23 +37,35 @@ QString formatPerf(Database &db, qint32 noCompetition)
     return f.isEmpty() ? kMasqueTemps : f;
 }
 
+// A yes/no column of a new entry: empty gives False; a value that reads as
+// no yes/no nor number stops the event's import (Incompatibilité de type).
 QVariant ouiNonStocke(const ImportRow &row, const QString &column)
 {
-    return Database::toStored(exchange::lireOuiNon(row.text(column)).value_or(false));
+    const QString texte = row.text(column);
+    if (texte.isEmpty())
+        return Database::toStored(false);
+    if (const std::optional<bool> oui = exchange::lireOuiNon(texte))
+        return Database::toStored(*oui);
+    bool nombre = false;
+    const double n = texte.trimmed().toDouble(&nombre);
+    if (!nombre)
+        throw rt::error(rt::kTypeMismatch, column);
+    return Database::toStored(n != 0);
 }
 
-// Why a row cannot make an entry with an athlete: a licence number of the
-// wrong form (too long, quotes), or neither licence nor name (after the
-// cleaner, a name of dropped characters only is none). Nothing when it can.
-std::optional<QString> sansAthlete(const ImportRow &row, const QString &licence, bool dossardSuffit)
+// A whole number of a new entry (its bib): empty gives Null; a value its
+// field cannot take stops the event's import.
+QVariant entierStocke(const QString &texte, const QString &column)
 {
-    if (!licence.isEmpty())
-        return reference::VerifierSaisieTexte(licence, kLongueurLicence)
-                   ? std::nullopt
-                   : std::optional<QString>(GetLibErreur(customError(626)));
-    if (!row.text(QStringLiteral("nom")).trimmed().isEmpty() || dossardSuffit)
-        return std::nullopt;
-    return QStringLiteral("Ni licence ni nom : la ligne ne désigne aucun athlète");
+    if (texte.isEmpty())
+        return {};
+    bool ok = false;
+    const qlonglong n = texte.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw rt::error(rt::kTypeMismatch, column);
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw rt::error(rt::kOverflow, column);
+    return n;
 }
 
 // The licence types the competition allows, when it checks them (an entry
@@ -77,20 +97,19 @@ private:
     mutable QHash<QString, bool> m_connus;
 };
 
-QVariant nombre(const ImportRow &row, const QString &column)
+// A column the event's rows read: one the file lacks stops the event.
+void exigerColonne(const EpreuveImportee &epreuve, const QString &colonne)
 {
-    const QString v = row.text(column);
-    if (v.isEmpty())
-        return {};
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    return ok ? QVariant(n) : QVariant(v);
+    if (!epreuve.colonnes.contains(colonne))
+        throw Error(exchange::kColonneAbsente, QStringLiteral("Élément non trouvé dans cette collection."), colonne);
 }
 
 // The rows of one event: each gets an entry (a new one, or with
 // `engageInRes` the one already holding its bib or licence), or is refused.
 // What the log gets of them (refused rows, rows taken with a remark) is
-// gathered in their order, for the caller to write.
+// gathered in their order, for the caller to write. An error met on a row
+// (a value an entry field cannot take, a column the file lacks) stops the
+// event's rows: the entries made before it stay.
 class EngagementsEpreuve
 {
 public:
@@ -102,17 +121,17 @@ public:
                                                  "noathlete, noequipe, dossard, typeengagement, commentaire, "
                                                  "perfengagementn, perfengagement, cotisationpaye, "
                                                  "certifmedicalfourni, invite, hc) VALUES (?, ?, ?, ?, "
-                                                 "COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)")),
-          m_typesAutorises(context.db, context.rules.noCompetition)
+                                                 "?, ?, ?, ?, ?, ?, ?, ?)")),
+          m_typesAutorises(context.db, context.rules.noCompetition), m_validesAvant(run.contexte.NbValides)
     {
         // Sized once for the file's lines: growing, they would hash every key again.
         const qsizetype taille = static_cast<qsizetype>(std::max<qint64>(run.contexte.NbLignes, 0));
-        m_dossardsVus.reserve(taille);
+        m_vus.reserve(2 * taille);
         m_parDossard.reserve(taille);
         m_parLicence.reserve(taille);
         // The event's entries by bib and by licence, kept up to date as rows
         // are entered, so that a row costs no scan of the event.
-        Statement q(context.db, QStringLiteral("SELECT e.noengagement, e.dossard, a.nolicence FROM "
+        Statement q(context.db, QStringLiteral("SELECT e.noengagement, e.dossard, a.nolicence, e.noathlete FROM "
                                                "tEngagement_Individuel e LEFT JOIN tAthlete a ON a.noathlete = "
                                                "e.noathlete WHERE e.noepreuvecompetition = ? ORDER BY "
                                                "e.noengagement"));
@@ -123,17 +142,35 @@ public:
                 m_parDossard.insert(q.integer(1), no);
             const QString l = q.text(2).toUpper();
             if (!l.isEmpty() && !m_parLicence.contains(l))
-                m_parLicence.insert(l, no);
+                m_parLicence.insert(l, {no, static_cast<qint32>(q.integer(3))});
         }
     }
 
-    // One row of the event.
+    // One row of the event (nothing once an error stopped the event).
     void importer(ImportRow &row);
     // The log's text of the rows so far.
     const QString &journal() const { return m_journal; }
+    // The error that stopped the event's rows.
+    const std::optional<Error> &erreur() const { return m_erreur; }
+    qint32 numero() const { return m_epreuve.noEpreuve; }
 
 private:
-    void rejeter(const ImportRow &row, const QString &dossard, const QString &raison);
+    struct Engage {
+        qint64 noEngagement = 0;
+        qint32 noAthlete = 0;
+    };
+    void traiter(ImportRow &row);
+    void rejeter(const ImportRow &row, const QString &raison);
+    QString ligneJournal(const ImportRow &row, const QString &raison) const;
+    // The entry of the event a licence designates, as the entries grid finds
+    // it: a licence that does not begin with a number designates none.
+    qint64 parLicence(const QString &licence) const;
+    // The entry of the event whose athlete holds the row's licence, when the
+    // row names that athlete (or names nobody).
+    std::optional<Engage> memePersonneEngagee(const ImportRow &row, const QString &licence);
+    // The new entry of a row.
+    qint64 nouvelEngagement(ImportRow &row);
+    void ecrireValeur(ImportRow &row, const QString &colonne, const QString &valeur);
 
     const athletes::AthleteContext &m_context;
     const EpreuveImportee m_epreuve;
@@ -142,99 +179,205 @@ private:
     const QString m_masque;
     Statement m_insertion;
     const TypesAutorises m_typesAutorises;
-    QSet<QString> m_dossardsVus;
+    // The valid rows counted before the event, and the entries it made.
+    const qint64 m_validesAvant;
+    qint64 m_crees = 0;
+    // "D-" and a bib, "L-" and a licence, of the rows of the event met.
+    QSet<QString> m_vus;
     QHash<qint64, qint64> m_parDossard;
-    QHash<QString, qint64> m_parLicence;
+    QHash<QString, Engage> m_parLicence;
     // The rows of this event met so far.
     qint64 m_compteur = 0;
     QString m_journal;
+    std::optional<Error> m_erreur;
 };
 
-void EngagementsEpreuve::rejeter(const ImportRow &row, const QString &dossard, const QString &raison)
+QString EngagementsEpreuve::ligneJournal(const ImportRow &row, const QString &raison) const
 {
-    m_journal += QStringLiteral("Ligne: ") + QString::number(m_compteur) + QStringLiteral(" ->Liste d'engagé(e)s : ") +
-                 m_epreuve.nomEpreuve + QStringLiteral(" / ") + raison + kCrLf;
+    QString texte = QStringLiteral("Ligne: ") + QString::number(m_compteur) +
+                    QStringLiteral(" ->Liste d'engagé(e)s : ") + m_epreuve.nomEpreuve + QStringLiteral(" / ") + raison +
+                    kCrLf;
     for (const QString &colonne : m_epreuve.colonnes)
-        m_journal += (colonne == u"dossard" ? dossard : row.text(colonne)) + QLatin1Char('\t');
-    m_journal += kCrLf;
+        texte += row.text(colonne) + QLatin1Char('\t');
+    return texte + kCrLf;
+}
+
+void EngagementsEpreuve::rejeter(const ImportRow &row, const QString &raison)
+{
+    m_journal += ligneJournal(row, raison);
     ++m_run.contexte.NbInvalides;
+}
+
+void EngagementsEpreuve::ecrireValeur(ImportRow &row, const QString &colonne, const QString &valeur)
+{
+    if (row.has(colonne))
+        row.valeurs.insert(colonne, valeur);
+}
+
+qint64 EngagementsEpreuve::parLicence(const QString &licence) const
+{
+    if (val(licence) == 0)
+        return 0;
+    const auto it = m_parLicence.constFind(licence.toUpper());
+    return it == m_parLicence.cend() ? 0 : it->noEngagement;
+}
+
+std::optional<EngagementsEpreuve::Engage> EngagementsEpreuve::memePersonneEngagee(const ImportRow &row,
+                                                                                  const QString &licence)
+{
+    const auto it = m_parLicence.constFind(licence.toUpper());
+    if (it == m_parLicence.cend() || it->noAthlete == 0 || !m_lignes.designe(row, it->noAthlete))
+        return std::nullopt;
+    return *it;
 }
 
 void EngagementsEpreuve::importer(ImportRow &row)
 {
+    if (m_erreur)
+        return;
     ++m_compteur;
-    const QString licence = row.text(QStringLiteral("nolicence"));
-    const QString licenceMaj = licence.toUpper();
-    QString dossard = row.text(QStringLiteral("dossard"));
-    // A bib met earlier in this file is not taken twice.
-    if (!dossard.isEmpty() && m_dossardsVus.contains(dossard))
-        dossard.clear();
-    if (!dossard.isEmpty())
-        m_dossardsVus.insert(dossard);
+    try {
+        traiter(row);
+    } catch (const Error &e) {
+        // The engine's failures end the whole import (undone); the row's
+        // own stop the event: what it entered before stays.
+        if (e.fromDatabase())
+            throw;
+        m_erreur = e;
+        const QString texte = GetLibErreur(e.number());
+        m_journal += ligneJournal(row, texte.isEmpty() ? e.description() : texte) +
+                     QStringLiteral("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées.") + kCrLf;
+        m_run.contexte.NbValides = m_validesAvant + m_crees;
+    }
+}
 
-    QVariant existant;
+void EngagementsEpreuve::traiter(ImportRow &row)
+{
+    exigerColonne(m_epreuve, QStringLiteral("dossard"));
+    exigerColonne(m_epreuve, QStringLiteral("nolicence"));
+    QString dossard = row.text(QStringLiteral("dossard"));
+    QString licence = row.text(QStringLiteral("nolicence"));
+    // A bib met earlier in the event's rows is not taken twice.
+    if (!dossard.isEmpty() && m_vus.contains(QStringLiteral("D-") + dossard)) {
+        dossard.clear();
+        ecrireValeur(row, QStringLiteral("dossard"), dossard);
+    }
+    // A licence met earlier is dropped, the row then another person's: the
+    // same person named again is refused below.
+    if (!licence.isEmpty() && m_vus.contains(QStringLiteral("L-") + licence) &&
+        (m_epreuve.engageInRes || !memePersonneEngagee(row, licence))) {
+        licence.clear();
+        ecrireValeur(row, QStringLiteral("nolicence"), licence);
+    }
+
+    qint64 noEngagement = 0;
+    bool nouvelle = false;
+    bool rejetee = false;
     if (!dossard.isEmpty()) {
-        if (const auto it = m_parDossard.constFind(dossard.toLongLong()); it != m_parDossard.cend())
-            existant = *it;
-        if (existant.isValid() && !m_epreuve.engageInRes) {
+        if (val(dossard) != 0) {
+            const QVariant bib = entierStocke(dossard, QStringLiteral("dossard"));
+            noEngagement = m_parDossard.value(bib.toLongLong(), 0);
+        }
+        if (noEngagement == 0) {
+            nouvelle = true;
+        } else if (!m_epreuve.engageInRes) {
             // The bib belongs to another entry: the row is entered without it.
+            noEngagement = 0;
             dossard.clear();
-            existant = QVariant();
+            ecrireValeur(row, QStringLiteral("dossard"), dossard);
+            nouvelle = true;
+        }
+    } else if (!licence.isEmpty()) {
+        noEngagement = parLicence(licence);
+        if (noEngagement == 0) {
+            nouvelle = true;
+        } else if (!m_epreuve.engageInRes) {
+            rejeter(row, GetLibErreur(customError(627)));
+            rejetee = true;
+        }
+    } else {
+        nouvelle = true;
+    }
+    // One person is entered once in an event: a row naming the athlete of an
+    // entry of its licence (a bib of its own or a licence the grid does not
+    // look up) is refused as the grid refuses it.
+    if (nouvelle && !m_epreuve.engageInRes && !licence.isEmpty()) {
+        if (const std::optional<Engage> engage = memePersonneEngagee(row, licence)) {
+            noEngagement = engage->noEngagement;
+            nouvelle = false;
+            rejeter(row, GetLibErreur(customError(627)));
+            rejetee = true;
         }
     }
-    // A licence the event holds already, entered before the import or by a
-    // line above: a results line without bib takes that entry; an entries
-    // line is refused, also with a bib of its own, rather than entering the
-    // athlete twice (or a second athlete without licence).
-    if (!licence.isEmpty() && (!m_epreuve.engageInRes || (dossard.isEmpty() && !existant.isValid()))) {
-        if (const auto it = m_parLicence.constFind(licenceMaj); it != m_parLicence.cend())
-            existant = *it;
-        if (existant.isValid() && !m_epreuve.engageInRes) {
-            rejeter(row, dossard, GetLibErreur(customError(627)));
-            return;
-        }
-    }
-    if (m_epreuve.course && m_epreuve.course->controleCategorie) {
+
+    if (m_epreuve.course && !rejetee && m_epreuve.course->controleCategorie) {
         const ControleCourse &c = *m_epreuve.course;
-        const QString sexe = row.text(QStringLiteral("sexe"));
-        const QString categorie = row.text(QStringLiteral("categorie"));
-        if ((!c.sexe.isEmpty() && sexe.compare(c.sexe, Qt::CaseInsensitive) != 0) ||
-            !reference::IsCategorieInDico(c.categoriesAutorisees, categorie)) {
-            rejeter(row, dossard, GetLibErreur(customError(639)));
-            return;
+        exigerColonne(m_epreuve, QStringLiteral("sexe"));
+        if (!c.sexe.isEmpty() && row.text(QStringLiteral("sexe")).compare(c.sexe, Qt::CaseInsensitive) != 0) {
+            noEngagement = 0;
+            nouvelle = false;
+            rejeter(row, GetLibErreur(customError(639)));
+            rejetee = true;
+        }
+        if (!rejetee) {
+            exigerColonne(m_epreuve, QStringLiteral("categorie"));
+            if (!reference::IsCategorieInDico(c.categoriesAutorisees, row.text(QStringLiteral("categorie")))) {
+                noEngagement = 0;
+                nouvelle = false;
+                rejeter(row, GetLibErreur(customError(639)));
+                rejetee = true;
+            }
         }
     }
-    if (m_epreuve.engageInRes && existant.isValid()) {
-        row.valeurs.insert(QStringLiteral("noengagement"), existant.toString());
+
+    if (nouvelle)
+        noEngagement = nouvelEngagement(row);
+    else if (!rejetee)
         ++m_run.contexte.NbValides;
-        return;
-    }
-    // A new entry needs its athlete: a licence of the right form, or a name
-    // (a result's bib alone makes an entry to complete, as a bib list).
-    if (const std::optional<QString> raison = sansAthlete(row, licence, m_epreuve.engageInRes && !dossard.isEmpty())) {
-        rejeter(row, dossard, *raison);
-        return;
-    }
-    const AthleteEtEquipe ae = m_lignes.importer(row, {.noEpreuveInd = m_epreuve.noEpreuve, .equipeSansClub = true});
-    const QString perfN = row.text(QStringLiteral("perfengagementn"));
-    QVariant perfTexte;
-    if (!perfN.isEmpty()) {
-        try {
-            perfTexte = FormaterPerformance(m_masque, perfN).texte;
-        } catch (const Error &e) {
-            rejeter(row, dossard, e.description());
-            return;
+
+    if (!dossard.isEmpty())
+        m_vus.insert(QStringLiteral("D-") + dossard);
+    if (!licence.isEmpty())
+        m_vus.insert(QStringLiteral("L-") + licence);
+    if (noEngagement != 0)
+        row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
+}
+
+qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row)
+{
+    const AthleteEtEquipe ae = m_lignes.importer(row, {.colonnes = &m_epreuve.colonnes});
+    // The entry's values, column after column in the file's order: the
+    // first one its field cannot take stops the event.
+    // A file without the column leaves the field's own default.
+    QVariant typeEngagement = QStringLiteral("E");
+    QVariant dossard, commentaire, perfN, perfTexte;
+    QVariant ouiNon[4] = {Database::toStored(false), Database::toStored(false), Database::toStored(false),
+                          Database::toStored(false)};
+    static const QStringList kOuiNon = {QStringLiteral("cotisationpaye"), QStringLiteral("certifmedicalfourni"),
+                                        QStringLiteral("invite"), QStringLiteral("hc")};
+    for (const QString &colonne : m_epreuve.colonnes) {
+        if (colonne == u"dossard") {
+            dossard = entierStocke(row.text(colonne), colonne);
+        } else if (colonne == u"typeengagement") {
+            typeEngagement = texteOuNull(row, colonne);
+        } else if (colonne == u"commentaire") {
+            commentaire = texteOuNull(row, colonne);
+        } else if (colonne == u"perfengagementn") {
+            if (const QString n = row.text(colonne); !n.isEmpty()) {
+                const PerformanceFormatee f = FormaterPerformance(m_masque, n);
+                perfN = entierStocke(f.brut, colonne);
+                perfTexte = f.texte;
+            }
+        } else if (const qsizetype i = kOuiNon.indexOf(colonne); i >= 0) {
+            ouiNon[i] = ouiNonStocke(row, colonne);
         }
     }
-    const qint64 noEngagement = m_insertion.insert(
-        {m_epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
-         ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
-         dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
-         texteOuNull(row, QStringLiteral("typeengagement")), texteOuNull(row, QStringLiteral("commentaire")),
-         nombre(row, QStringLiteral("perfengagementn")), perfTexte, ouiNonStocke(row, QStringLiteral("cotisationpaye")),
-         ouiNonStocke(row, QStringLiteral("certifmedicalfourni")), ouiNonStocke(row, QStringLiteral("invite")),
-         ouiNonStocke(row, QStringLiteral("hc"))});
-    row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
+    const qint64 noEngagement =
+        m_insertion.insert({m_epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
+                            ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(), dossard, typeEngagement, commentaire,
+                            perfN, perfTexte, ouiNon[0], ouiNon[1], ouiNon[2], ouiNon[3]});
+    ++m_crees;
+    ++m_run.contexte.NbValides;
     QStringList remarques = ae.remarques;
     if (ae.noAthlete && m_typesAutorises.refuse(ae.typeLicence))
         remarques << QStringLiteral("     Type de licence %1 non autorisé sur la compétition : l'athlète est engagé.")
@@ -243,11 +386,12 @@ void EngagementsEpreuve::importer(ImportRow &row)
         m_journal += ImportLog::notedLineText(row.ligne, remarques, row.texte);
     if (ae.categorieNonCalculee)
         ++m_run.contexte.CategoriesNonCalculees;
-    if (!dossard.isEmpty())
+    if (!dossard.isNull())
         m_parDossard.insert(dossard.toLongLong(), noEngagement);
-    if (!licence.isEmpty() && !m_parLicence.contains(licenceMaj))
-        m_parLicence.insert(licenceMaj, noEngagement);
-    ++m_run.contexte.NbValides;
+    const QString licence = ae.licence.toUpper();
+    if (!licence.isEmpty() && ae.noAthlete && !m_parLicence.contains(licence))
+        m_parLicence.insert(licence, {noEngagement, *ae.noAthlete});
+    return noEngagement;
 }
 
 // Writes what the log gets of an event's rows (none on a run that writes
@@ -263,21 +407,19 @@ void ecrireJournal(exchange::ImportRun &run, const EngagementsEpreuve &epreuve)
 athletes::LicenceTypes typesLicenceConnus(Database &db)
 {
     athletes::LicenceTypes types;
-    const QList<QVariantMap> rows = db.rows(QStringLiteral(
-        "SELECT typelicence, typelicenceobsolete, typelicenceremplace FROM tTypeLicence ORDER BY valtypelicence"));
-    for (const QVariantMap &row : rows) {
-        const QString type = row.value(QStringLiteral("typelicence")).toString().toUpper();
-        if (type.isEmpty())
-            continue;
-        types.known.insert(type);
-        if (Database::fromStored(row.value(QStringLiteral("typelicenceobsolete"))))
-            types.replacements.insert(type, row.value(QStringLiteral("typelicenceremplace")).toString().toUpper());
-    }
+    QSqlQuery q = db.query(QStringLiteral("SELECT typelicence FROM tTypeLicence ORDER BY valtypelicence"));
+    while (q.next())
+        if (const QString type = q.value(0).toString().toUpper(); !type.isEmpty())
+            types.known.insert(type);
+    // The competition file's rule: only an obsolete type that names its
+    // replacement is replaced; another keeps its code.
+    for (const auto &[obsolete, remplacement] : reference_import::GetDicoTypesLicenceObsoletes(db))
+        types.replacements.insert(obsolete, remplacement.toUpper());
     return types;
 }
 
-void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve, QList<ImportRow> &rows,
-                        exchange::ImportRun &run, athletes::LicenceTypes &types)
+std::optional<Error> ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
+                                        QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
 {
     Transaction savepoint(context.db);
     ImporteurLignes lignes(context, types);
@@ -291,6 +433,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
     }
     ecrireJournal(run, engagements);
     savepoint.commit();
+    return engagements.erreur();
 }
 
 exchange::ImportTableOptions optionsTableEngagements()
@@ -318,53 +461,76 @@ exchange::ImportTableOptions optionsTableEngagements()
 namespace
 {
 
-// The events of an entries file into a competition, in the order the file
-// first names them: each row's event is the competition's event of the
-// row's name (case counts), created when missing.
+// The events of an entries file into a competition: each row's event is the
+// competition's event of the row's name (case counts), created when
+// missing. They are taken in the order of the competition's events as the
+// workspace holds them (by name, then number), the events the file makes
+// after them in the order it makes them.
 class EpreuvesDuFichier
 {
 public:
-    EpreuvesDuFichier(Database &db, qint32 noCompetition) : m_db(db), m_noCompetition(noCompetition)
+    EpreuvesDuFichier(Database &db, qint32 noCompetition, QStringList colonnes)
+        : m_db(db), m_noCompetition(noCompetition), m_colonnes(std::move(colonnes))
     {
         Statement q(db, QStringLiteral("SELECT noepreuvecompetition, nomepreuve FROM tEpreuveCompetitionInd WHERE "
-                                       "nocompetition = ? ORDER BY noepreuvecompetition"));
+                                       "nocompetition = ? ORDER BY nomepreuve") +
+                            names::kCollate + QStringLiteral(", noepreuvecompetition"));
         q.select({noCompetition});
-        while (q.next())
+        while (q.next()) {
+            const qint32 no = static_cast<qint32>(q.integer(0));
+            m_ordre.append({.noEpreuve = no, .nomEpreuve = q.text(1), .colonnes = m_colonnes});
             if (!m_parNom.contains(q.text(1)))
-                m_parNom.insert(q.text(1), static_cast<qint32>(q.integer(0)));
+                m_parNom.insert(q.text(1), no);
+        }
     }
-    // The event of a name; its place among the events of the file.
-    qsizetype place(const QString &nom, const QStringList &colonnes)
+    // The event of a row's name.
+    qint32 numero(const QString &nom)
     {
         // The same name as the row before: the same event, without a look-up.
-        if (m_derniere >= 0 && nom == m_dernierNom)
-            return m_derniere;
+        if (m_dernier != 0 && nom == m_dernierNom)
+            return m_dernier;
         m_dernierNom = nom;
         auto it = m_parNom.constFind(nom);
         if (it == m_parNom.cend()) {
+            // A name longer than the event's field fails the import.
+            schema::checkValueLength(QStringLiteral("tEpreuveCompetitionInd"), QStringLiteral("nomepreuve"), nom);
             const qint64 no = m_db.insert(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (nocompetition, "
                                                          "nomepreuve) VALUES (?, ?)"),
-                                          {m_noCompetition, nom.left(100)});
+                                          {m_noCompetition, nom});
             it = m_parNom.insert(nom, static_cast<qint32>(no));
+            m_ordre.append({.noEpreuve = static_cast<qint32>(no), .nomEpreuve = nom, .colonnes = m_colonnes});
         }
-        m_derniere = -1;
-        for (qsizetype i = 0; i < m_epreuves.size() && m_derniere < 0; ++i)
-            if (m_epreuves[i].noEpreuve == *it)
-                m_derniere = i;
-        if (m_derniere < 0) {
-            m_epreuves.append({.noEpreuve = *it, .nomEpreuve = nom, .colonnes = colonnes});
-            m_derniere = m_epreuves.size() - 1;
-        }
-        return m_derniere;
+        m_dernier = *it;
+        m_nommees.insert(m_dernier);
+        return m_dernier;
     }
-    QList<EpreuveImportee> &epreuves() { return m_epreuves; }
+    // The first of the events in their order, as soon as it is known while
+    // the file is read: the competition's first, or the first the file makes
+    // when the competition had none.
+    std::optional<qint32> premiere() const
+    {
+        if (m_ordre.isEmpty())
+            return std::nullopt;
+        return m_ordre.first().noEpreuve;
+    }
+    // The events the file names, in their order.
+    QList<EpreuveImportee> nommees() const
+    {
+        QList<EpreuveImportee> out;
+        for (const EpreuveImportee &e : m_ordre)
+            if (m_nommees.contains(e.noEpreuve))
+                out.append(e);
+        return out;
+    }
 
 private:
     Database &m_db;
     qint32 m_noCompetition = 0;
+    QStringList m_colonnes;
     QHash<QString, qint32> m_parNom;
-    QList<EpreuveImportee> m_epreuves;
-    qsizetype m_derniere = -1;
+    QList<EpreuveImportee> m_ordre;
+    QSet<qint32> m_nommees;
+    qint32 m_dernier = 0;
     QString m_dernierNom;
 };
 
@@ -372,84 +538,113 @@ private:
 
 exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run)
 {
+    m_erreurs.clear();
     Database &db = m_context.db;
-    const exchange::ImportTableOptions options = optionsTableEngagements();
+    // The lines are read as the loader reads them; each column is then read
+    // as its entry or athlete field takes it.
+    exchange::ImportTableOptions options = optionsTableEngagements();
+    options.checkValue = {};
     auto lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
     const QStringList colonnes = lecteur->columns();
     athletes::LicenceTypes types = typesLicenceConnus(db);
     ImporteurLignes lignes(m_context, types);
 
     // Each row's event: the target event, or the competition's event of the
-    // row's name. The events are taken one after the other, in the order the
-    // file first names them: the first one as the file is read, each other
-    // one on a further reading of its lines.
-    EpreuvesDuFichier parNom(db, m_context.rules.noCompetition);
-    QList<EpreuveImportee> cible;
+    // row's name. The events are taken one after the other: the first one
+    // as the file is read, when it is known then, each other one on a
+    // further reading of its lines.
+    EpreuvesDuFichier parNom(db, m_context.rules.noCompetition, colonnes);
+    std::optional<EpreuveImportee> cible;
     if (m_noEpreuve)
-        cible.append({.noEpreuve = *m_noEpreuve,
-                      .nomEpreuve = db.scalar(QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionInd "
-                                                             "WHERE noepreuvecompetition = ?"),
-                                              {*m_noEpreuve})
-                                        .toString(),
-                      .colonnes = colonnes});
-    QList<EpreuveImportee> &epreuves = m_noEpreuve ? cible : parNom.epreuves();
-    // The event of each line after the header (its place), -1 for a line
-    // that is no row.
+        cible = EpreuveImportee{.noEpreuve = *m_noEpreuve,
+                                .nomEpreuve = db.scalar(QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionInd "
+                                                                       "WHERE noepreuvecompetition = ?"),
+                                                        {*m_noEpreuve})
+                                                  .toString(),
+                                .colonnes = colonnes};
+    // The event of each line after the header, 0 for a line that is no row.
     QList<qint32> epreuveDeLigne;
     const qint64 total = run.contexte.NbLignes + 1;
-    const auto rangee = [](ImportRow &row, const EpreuveImportee &epreuve) {
-        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(epreuve.noEpreuve));
+    const auto rangee = [](ImportRow &row, qint32 noEpreuve) {
+        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(noEpreuve));
+    };
+    const auto terminer = [this, &run](const EngagementsEpreuve &engagements) {
+        ecrireJournal(run, engagements);
+        if (engagements.erreur())
+            m_erreurs.append(*engagements.erreur());
     };
 
     std::unique_ptr<EngagementsEpreuve> premiere;
     QString line;
     ImportRow row;
     exchange::RejectedLine rejet;
+    bool lignesDeDonnees = false;
     while (lecteur->ligneSuivante(line)) {
+        lignesDeDonnees = true;
         run.progression(lecteur->lineNumber(), total);
-        // A line with nothing on it is no record.
+        // A line with nothing on it is no record (an empty entry, or an
+        // event without name, for a blank line of a spreadsheet).
         if (line.isEmpty()) {
-            epreuveDeLigne << -1;
+            epreuveDeLigne << 0;
             continue;
         }
         // The lines the reading refuses are logged first, as they come.
         if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet)) {
             run.rejeter(rejet.ligne, rejet.raisons, rejet.texte);
-            epreuveDeLigne << -1;
+            epreuveDeLigne << 0;
             continue;
         }
-        const qsizetype place = m_noEpreuve ? 0 : parNom.place(row.text(QStringLiteral("nomepreuve")), colonnes);
-        epreuveDeLigne << static_cast<qint32>(place);
-        if (place != 0)
+        const qint32 numero = cible ? cible->noEpreuve : parNom.numero(row.text(QStringLiteral("nomepreuve")));
+        epreuveDeLigne << numero;
+        if (!premiere) {
+            if (cible)
+                premiere = std::make_unique<EngagementsEpreuve>(m_context, *cible, lignes, run);
+            else if (parNom.premiere() == numero)
+                premiere = std::make_unique<EngagementsEpreuve>(m_context, parNom.nommees().first(), lignes, run);
+        }
+        if (!premiere || premiere->numero() != numero)
             continue;
-        if (!premiere)
-            premiere = std::make_unique<EngagementsEpreuve>(m_context, epreuves.first(), lignes, run);
-        rangee(row, epreuves.first());
+        rangee(row, numero);
         premiere->importer(row);
     }
+    // A file of its header lines alone holds no table to import.
+    if (!lignesDeDonnees)
+        throw rt::error(kObjetNonDefini, QStringLiteral("ImporterEngagements"));
     if (premiere)
-        ecrireJournal(run, *premiere);
-    premiere.reset();
+        terminer(*premiere);
 
-    for (qsizetype place = 1; place < epreuves.size(); ++place) {
-        lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
-        EngagementsEpreuve engagements(m_context, epreuves[place], lignes, run);
-        qsizetype i = 0;
-        while (lecteur->ligneSuivante(line)) {
-            run.progression(lecteur->lineNumber(), total);
-            if (epreuveDeLigne.value(i++, -1) != place)
+    if (!cible) {
+        for (const EpreuveImportee &epreuve : parNom.nommees()) {
+            if (premiere && premiere->numero() == epreuve.noEpreuve)
                 continue;
-            // Read as the first reading read it.
-            if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet))
-                continue;
-            rangee(row, epreuves[place]);
-            engagements.importer(row);
+            lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
+            EngagementsEpreuve engagements(m_context, epreuve, lignes, run);
+            qsizetype i = 0;
+            while (lecteur->ligneSuivante(line)) {
+                run.progression(lecteur->lineNumber(), total);
+                if (epreuveDeLigne.value(i++, 0) != epreuve.noEpreuve)
+                    continue;
+                // Read as the first reading read it.
+                if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet))
+                    continue;
+                rangee(row, epreuve.noEpreuve);
+                engagements.importer(row);
+            }
+            terminer(engagements);
         }
-        ecrireJournal(run, engagements);
     }
+    premiere.reset();
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
-    return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
-                                        : exchange::ResultatImporteur::ToutImporte;
+    // An event stopped by an error does not end on the success message.
+    return run.contexte.NbInvalides > 0 || !m_erreurs.isEmpty() ? exchange::ResultatImporteur::RejetsConsignes
+                                                                : exchange::ResultatImporteur::ToutImporte;
+}
+
+void ImportEngagements::signaler(Interaction &ui)
+{
+    // Shown once the import's write has ended.
+    for (const Error &e : std::as_const(m_erreurs))
+        TraiteErreur(ui, e);
 }
 
 } // namespace qp::events

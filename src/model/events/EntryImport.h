@@ -49,9 +49,13 @@ struct EpreuveImportee {
 // and counted through `run`, each as "Ligne: " and its number among the
 // event's rows, " ->Liste d'engagé(e)s : ", the event's name, " / " and the
 // reason, then its values each followed by a TAB. Runs as a savepoint of the
-// import.
-void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
-                        QList<exchange::ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types);
+// import. An error met on a row (a value an entry field cannot take, a
+// column the file lacks) stops the event's rows, what was entered before it
+// kept: the error is answered, for the caller to show once its write has
+// ended. The engine's errors are thrown.
+std::optional<Error> ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
+                                        QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
+                                        athletes::LicenceTypes &types);
 
 // The licence types the import knows (the reference tables).
 athletes::LicenceTypes typesLicenceConnus(Database &db);
@@ -66,10 +70,13 @@ public:
     {
     }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
+    // The errors that stopped events, once the import's write has ended.
+    void signaler(Interaction &ui) override;
 
 private:
     athletes::AthleteContext m_context;
     std::optional<qint32> m_noEpreuve;
+    QList<Error> m_erreurs;
 };
 
 // The options of the import table of an entry file.

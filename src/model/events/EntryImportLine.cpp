@@ -7,7 +7,6 @@
 #include "database/ValueConversion.h"
 #include "exchange/ExchangeText.h"
 #include "model/athletes/LicenseeUpdate.h"
-#include "model/competition/cCompetitions.h"
 #include "reference/Clubs.h"
 #include "rules/EquipesSaisie.h"
 
@@ -28,6 +27,38 @@ QVariant texteOuNull(const ImportRow &row, const QString &column)
 
 namespace
 {
+
+QString coupe(const ImportRow &row, const char *colonne, const char *table, const char *champ)
+{
+    return row.text(QLatin1String(colonne)).left(schema::fieldSize(QLatin1String(table), QLatin1String(champ)));
+}
+
+} // namespace
+
+QString nomImporte(const ImportRow &row)
+{
+    return coupe(row, "nom", "tAthlete", "nom");
+}
+
+QString prenomImporte(const ImportRow &row)
+{
+    return coupe(row, "prenom", "tAthlete", "prenom");
+}
+
+QString nomEquipeImporte(const ImportRow &row)
+{
+    return coupe(row, "nomequipe", "tEquipe", "nomequipe");
+}
+
+namespace
+{
+
+// A column a step of the row reads: one the file lacks stops the row.
+void exigerColonne(const OptionsLigne &options, const QString &colonne)
+{
+    if (options.colonnes && !options.colonnes->contains(colonne))
+        throw Error(exchange::kColonneAbsente, QStringLiteral("Élément non trouvé dans cette collection."), colonne);
+}
 
 // Whether the names a row gives are those of a person (accents and case
 // aside, as names are compared everywhere); a name the row leaves empty
@@ -296,11 +327,9 @@ QVariant ImporteurLignes::Licencie::value(QLatin1StringView name) const
     return {};
 }
 
-// The club of a number (or its master club), with the department made of the
-// first three characters of its number and the club's league. As for a
-// typed licence, a department the base does not list is taken all the same
-// (a base may list only a few): the athletes of a club of the club file
-// were imported without department or league.
+// The club of a number (or its master club); when the base lists the
+// department made of the first three characters of its number, that
+// department and the club's league.
 std::optional<ImporteurLignes::ClubResolu> ImporteurLignes::resoudreClub(const QVariant &noClub)
 {
     if (noClub.toString().isEmpty())
@@ -308,9 +337,13 @@ std::optional<ImporteurLignes::ClubResolu> ImporteurLignes::resoudreClub(const Q
     const reference::Club *club = m_references.club(noClub);
     if (!club)
         return std::nullopt;
-    const reference::LieuClub lieu = reference::lieuDuClub(*club, m_references.ligueDepartement(club->noClub.left(3)),
-                                                           reference::PrioriteLigue::Club);
-    return ClubResolu{.noClub = club->noClub, .noDept = lieu.noDept, .noLigue = lieu.noLigue};
+    ClubResolu resolu{.noClub = club->noClub};
+    if (m_references.ligueDepartement(club->noClub.left(3))) {
+        resolu.departementConnu = true;
+        resolu.noDept = club->noClub.left(3);
+        resolu.noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
+    }
+    return resolu;
 }
 
 // The competition's athlete a row designates. A row with a licence number
@@ -318,55 +351,42 @@ std::optional<ImporteurLignes::ClubResolu> ImporteurLignes::resoudreClub(const Q
 // those the licensee table holds for that licence (the update from the
 // licensee table may have rewritten them); else the licence is another
 // person's, mistyped: the row is a new athlete, without it. A row without
-// licence, entering an individual event, finds an athlete without licence of
-// its names, accents and case aside, whose sex and birth year do not differ
-// from the row's, and who is not entered in that event yet: two namesakes of
-// one file stay two athletes.
-ImporteurLignes::AthleteDesigne ImporteurLignes::designer(const ImportRow &row, std::optional<qint32> noEpreuveInd)
+// licence designates nobody: it makes a new athlete.
+ImporteurLignes::AthleteDesigne ImporteurLignes::designer(const ImportRow &row)
 {
     const QString licence = row.text(QStringLiteral("nolicence"));
-    if (!licence.isEmpty()) {
-        const auto it = m_parLicence.constFind(athletes::cleSansCasse(licence));
-        if (it == m_parLicence.cend())
-            return {};
-        const AthleteConnu connu = athlete(*it);
-        if (nomsDeLaLigne(row, connu.nom, connu.prenom))
-            return {.athlete = connu};
-        const Licencie *l = licencie(licence);
-        if (l && nomsDeLaLigne(row, l->value(QLatin1StringView("nom")), l->value(QLatin1StringView("prenom"))))
-            return {.athlete = connu};
-        return {.licenceDUnAutre = true};
-    }
-    if (!noEpreuveInd)
+    if (licence.isEmpty())
         return {};
-    if (!m_parNoms)
-        m_parNoms.emplace(
-            m_context.db,
-            QStringLiteral("SELECT a.noathlete, a.nom, a.prenom, a.noclub, a.typelicence FROM tAthlete a WHERE "
-                           "a.nomrecherche = ? AND a.prenomrecherche = ? AND a.nocompetition = ? AND "
-                           "COALESCE(a.nolicence, '') = '' AND (? = '' OR COALESCE(a.sexe, '') = '' OR a.sexe = ?) "
-                           "AND (? = '' OR COALESCE(a.anneenaissance, '') = '' OR substr(a.anneenaissance, -4) = ?) "
-                           "AND NOT EXISTS (SELECT 1 FROM tEngagement_Individuel e WHERE e.noathlete = a.noathlete "
-                           "AND e.noepreuvecompetition = ?) ORDER BY a.noathlete LIMIT 1"));
-    const QString nom = row.text(QStringLiteral("nom")).left(20);
-    const QString sexe = row.text(QStringLiteral("sexe")).trimmed();
-    const QString annee = row.text(QStringLiteral("anneenaissance")).trimmed().right(4);
-    m_parNoms->select({names::fold(nom), names::fold(row.text(QStringLiteral("prenom")).left(15)),
-                       m_context.rules.noCompetition, sexe, sexe, annee, annee, *noEpreuveInd});
-    if (!m_parNoms->next())
+    const auto it = m_parLicence.constFind(athletes::cleSansCasse(licence));
+    if (it == m_parLicence.cend())
         return {};
-    return {.athlete = AthleteConnu{static_cast<qint32>(m_parNoms->integer(0)), m_parNoms->value(1),
-                                    m_parNoms->value(2), m_parNoms->value(3), m_parNoms->value(4)}};
+    const AthleteConnu connu = athlete(*it);
+    if (nomsDeLaLigne(row, connu.nom, connu.prenom))
+        return {.athlete = connu};
+    const Licencie *l = licencie(licence);
+    if (l && nomsDeLaLigne(row, l->value(QLatin1StringView("nom")), l->value(QLatin1StringView("prenom"))))
+        return {.athlete = connu};
+    return {.licenceDUnAutre = true};
+}
+
+bool ImporteurLignes::designe(const ImportRow &row, qint32 noAthlete)
+{
+    const AthleteConnu connu = athlete(noAthlete);
+    if (nomsDeLaLigne(row, connu.nom, connu.prenom))
+        return true;
+    const Licencie *l = licencie(row.text(QStringLiteral("nolicence")));
+    return l && nomsDeLaLigne(row, l->value(QLatin1StringView("nom")), l->value(QLatin1StringView("prenom")));
 }
 
 AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLigne &options)
 {
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
-    // The club of an athlete found in the competition.
-    QVariant clubReutilise;
+    exigerColonne(options, QStringLiteral("nolicence"));
+    exigerColonne(options, QStringLiteral("nom"));
     if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
-        const AthleteDesigne designe = designer(row, options.noEpreuveInd);
+        exigerColonne(options, QStringLiteral("prenom"));
+        const AthleteDesigne designe = designer(row);
         // A licence another athlete of the competition holds is not the
         // row's: the new athlete is made without it, and not brought in line
         // with that licensee (it would take the other athlete's licence).
@@ -377,13 +397,13 @@ AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLig
         if (designe.athlete) {
             out.noAthlete = designe.athlete->no;
             out.typeLicence = nzText(designe.athlete->typeLicence);
-            clubReutilise = designe.athlete->noClub;
+            out.licence = row.text(QStringLiteral("nolicence"));
         } else {
             nouvelAthlete(row, designe.licenceDUnAutre ? QString() : row.text(QStringLiteral("nolicence")),
                           designe.licenceDUnAutre, out, resolu);
         }
     }
-    equipe(row, options, resolu, clubReutilise, out);
+    equipe(row, options, resolu, out);
     return out;
 }
 
@@ -404,24 +424,26 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
             if (!licenceDUnAutre)
                 champs.insert(column, ouNul);
         } else if (column == u"nom") {
-            champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(20)));
+            champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(nomImporte(row)));
         } else if (column == u"prenom") {
-            champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(15)));
+            champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(prenomImporte(row)));
         } else if (column == u"nationalite") {
             champs.insert(column, valeur.isValid() && texte.isEmpty() ? QVariant(QStringLiteral("Fra")) : valeur);
         } else if (column == u"pratiquant") {
             if (const auto oui = exchange::lireOuiNon(texte))
                 champs.insert(column, *oui);
         } else if (column == u"categorie") {
-            champs.insert(column, texte.isEmpty() ? QVariant(QStringLiteral("?")) : ouNul);
+            champs.insert(column, ouNul);
         } else if (champTelQuel(column)) {
             champs.insert(column, ouNul);
         } else if (column == u"noclub") {
             resolu = resoudreClub(valeur);
             if (resolu) {
                 champs.insert(QStringLiteral("noclub"), resolu->noClub);
-                champs.insert(QStringLiteral("nodept"), resolu->noDept);
-                champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+                if (resolu->departementConnu) {
+                    champs.insert(QStringLiteral("nodept"), resolu->noDept);
+                    champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+                }
             } else {
                 resolu = ClubResolu{};
                 if (row.has(QStringLiteral("nodept"))) {
@@ -454,28 +476,32 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
         if (personneDuLicencie) {
             const QDate naissance = athletes::dateStockee(l->value(QLatin1StringView("datenaissance")));
             const std::pair<const char *, QString> personne[] = {
-                {"nom", nzText(l->value(QLatin1StringView("nom"))).left(20)},
-                {"prenom", nzText(l->value(QLatin1StringView("prenom"))).left(15)},
+                {"nom",
+                 nzText(l->value(QLatin1StringView("nom"))).left(schema::fieldSize(kAthletes, QStringLiteral("nom")))},
+                {"prenom", nzText(l->value(QLatin1StringView("prenom")))
+                               .left(schema::fieldSize(kAthletes, QStringLiteral("prenom")))},
                 {"sexe", nzText(l->value(QLatin1StringView("sexe")))},
                 {"anneenaissance", naissance.isValid() ? formatDate(naissance) : QString()}};
             for (const auto &[champ, valeur] : personne)
                 if (manque(champ) && !valeur.isEmpty())
                     champs.insert(QLatin1String(champ), valeur);
         }
-        if (row.text(QStringLiteral("noclub")).isEmpty()) {
-            if (std::optional<ClubResolu> club = resoudreClub(l->value(QLatin1StringView("noclub")))) {
-                resolu = club;
-                champs.insert(QStringLiteral("noclub"), club->noClub);
-                champs.insert(QStringLiteral("nodept"), club->noDept);
-                champs.insert(QStringLiteral("noligue"), club->noLigue);
+        if (personneDuLicencie) {
+            if (row.text(QStringLiteral("noclub")).isEmpty()) {
+                if (std::optional<ClubResolu> club = resoudreClub(l->value(QLatin1StringView("noclub")))) {
+                    resolu = club;
+                    champs.insert(QStringLiteral("noclub"), club->noClub);
+                    if (club->departementConnu) {
+                        champs.insert(QStringLiteral("nodept"), club->noDept);
+                        champs.insert(QStringLiteral("noligue"), club->noLigue);
+                    }
+                }
             }
+            for (const char *champ : {"typelicence", "nationalite"})
+                if (manque(champ) && !nzText(l->value(QLatin1StringView(champ))).isEmpty())
+                    champs.insert(QLatin1String(champ), l->value(QLatin1StringView(champ)));
         }
-        for (const char *champ : {"typelicence", "nationalite"})
-            if (manque(champ) && !nzText(l->value(QLatin1StringView(champ))).isEmpty())
-                champs.insert(QLatin1String(champ), l->value(QLatin1StringView(champ)));
     }
-    if (manque("nationalite"))
-        champs.insert(QStringLiteral("nationalite"), QStringLiteral("Fra"));
 
     // No athlete of the competition holds the licence (the row would have
     // found it): its holder is not looked up again.
@@ -516,6 +542,7 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
 
     const auto ecrite = [&rangee](const QString &champ) { return rangee.valeur(champ); };
     out.typeLicence = nzText(ecrite(QStringLiteral("typelicence")));
+    out.licence = nzText(ecrite(QStringLiteral("nolicence")));
     if (const QString stockee = nzText(ecrite(QStringLiteral("nolicence")));
         !stockee.isEmpty() && !m_parLicence.contains(athletes::cleSansCasse(stockee)))
         m_parLicence.insert(athletes::cleSansCasse(stockee), no);
@@ -538,34 +565,26 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
 }
 
 void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, const std::optional<ClubResolu> &resolu,
-                             const QVariant &clubReutilise, AthleteEtEquipe &out)
+                             AthleteEtEquipe &out)
 {
-    // Named by the row, else after the athlete's club.
-    QString nomEquipe = row.text(QStringLiteral("nomequipe")).left(30);
-    QVariant indice = texteOuNull(row, QStringLiteral("indiceequipe"));
-    if (nomEquipe.isEmpty()) {
-        const QVariant club =
-            resolu && !resolu->noClub.toString().isEmpty() ? resolu->noClub : row.value(QStringLiteral("noclub"));
-        if (const reference::Club *c = club.toString().isEmpty() ? nullptr : m_references.club(club))
+    // Named by the row, else after the athlete's club, else the row's.
+    exigerColonne(options, QStringLiteral("nomequipe"));
+    QString nomEquipe = nomEquipeImporte(row);
+    QVariant indice;
+    if (!nomEquipe.isEmpty()) {
+        exigerColonne(options, QStringLiteral("indiceequipe"));
+        indice = texteOuNull(row, QStringLiteral("indiceequipe"));
+    } else {
+        exigerColonne(options, QStringLiteral("noclub"));
+        QVariant club = resolu ? resolu->noClub : QVariant();
+        if (nzText(club).isEmpty())
+            club = row.value(QStringLiteral("noclub"));
+        if (const reference::Club *c = nzText(club).isEmpty() ? nullptr : m_references.club(club))
             nomEquipe = c->nomClub.trimmed();
-        indice = QVariant();
     }
-    if (nomEquipe.isEmpty()) {
-        // An athlete without club enters the competition's team of those
-        // without licence, as a typed one does (Ctrl+L).
-        const bool sansClub = nzText(clubReutilise).isEmpty() && !(resolu && !nzText(resolu->noClub).isEmpty());
-        if (options.equipeSansClub && out.noAthlete && sansClub) {
-            std::optional<qint32> trouvee = m_equipes.trouver(competition::kEquipeNonLicencie, QVariant());
-            if (!trouvee) {
-                if (const auto faite = competition::equipeNonLicencie(m_context.db, m_context.rules.noCompetition))
-                    trouvee = faite->equipe.noEquipe;
-                if (trouvee)
-                    m_equipes.ajouter(*trouvee);
-            }
-            out.noEquipe = trouvee;
-        }
+    // Neither a team name nor a club: no team.
+    if (nomEquipe.isEmpty())
         return;
-    }
     if (const std::optional<qint32> trouvee = m_equipes.trouver(nomEquipe, indice)) {
         out.noEquipe = *trouvee;
         if (row.has(QStringLiteral("typeparticipant")))
@@ -595,9 +614,17 @@ void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, 
     }
     // A name none of the competition's teams has (they are all known here)
     // needs no look-up before the team is added.
-    out.noEquipe = !m_equipes.nomConnu(nomEquipe)
-                       ? rules::AjouterEquipe(m_context.db, m_context.rules.noCompetition, champs)
-                       : rules::AddEquipeIfNotExist(m_context.db, m_context.rules.noCompetition, champs);
+    try {
+        out.noEquipe = !m_equipes.nomConnu(nomEquipe)
+                           ? rules::AjouterEquipe(m_context.db, m_context.rules.noCompetition, champs)
+                           : rules::AddEquipeIfNotExist(m_context.db, m_context.rules.noCompetition, champs);
+    } catch (const Error &e) {
+        // A value the team cannot take (an index that is no number): the
+        // entry gets no team.
+        if (e.fromDatabase())
+            throw;
+        return;
+    }
     m_equipes.ajouter(*out.noEquipe);
 }
 

@@ -35,8 +35,9 @@ struct AthleteEtEquipe {
     QStringList remarques{};
     // A new athlete whose category the row gives none of, nor lets compute.
     bool categorieNonCalculee = false;
-    // The athlete's licence type as stored.
+    // The athlete's licence type and licence number as stored.
     QString typeLicence{};
+    QString licence{};
 };
 
 // The competition's teams by name (accents and case aside, as names are
@@ -74,13 +75,17 @@ private:
 
 // How a row finds its athlete and team.
 struct OptionsLigne {
-    // The individual event the row enters: a row without licence then finds
-    // the athlete of its names not entered in it yet.
-    std::optional<qint32> noEpreuveInd{};
-    // An athlete without club, whose row names no team, joins the
-    // competition's team of those without licence (an individual entry).
-    bool equipeSansClub = false;
+    // The file's columns: a column a step reads that the file lacks stops
+    // the row with error 3265 (naming the column). Not given: a missing
+    // column reads as empty.
+    const QStringList *colonnes = nullptr;
 };
+
+// A name, first name or team name of a row as stored: cut to its field's
+// size in the base.
+QString nomImporte(const exchange::ImportRow &row);
+QString prenomImporte(const exchange::ImportRow &row);
+QString nomEquipeImporte(const exchange::ImportRow &row);
 
 // The rows of one import (one run of it) to athletes and teams.
 class ImporteurLignes
@@ -93,19 +98,24 @@ public:
     ImporteurLignes(const ImporteurLignes &) = delete;
     ImporteurLignes &operator=(const ImporteurLignes &) = delete;
 
-    // One row to an athlete and a team. The athlete is found among the
-    // competition's athletes by its licence when the row's names are its
-    // own or its licensee's (else the licence is another's: a new athlete
-    // is made without it), else (a row without licence, with `noEpreuveInd`)
-    // by its names, accents and case aside; else it is made, what the row
-    // leaves unsaid taken from the licensee file (its nationality "Fra" when
-    // none is known), its category computed when the row gives none ("?"
-    // when it cannot be), brought in line with its licensee (names, club,
-    // department and league, category), and the remarks say what it was
-    // written without. The team is found by name and index, or named after
-    // the club, else created; with `equipeSansClub` an athlete without club
-    // whose row names no team takes the team of those without licence.
+    // One row to an athlete and a team. A row with a licence number or a
+    // name finds the athlete of its licence among the competition's athletes
+    // when the row's names are its own or its licensee's (else the licence
+    // is another's: a new athlete is made without it); else the athlete is
+    // made from the row (a row without licence always makes one), what the
+    // row leaves unsaid taken from the licensee of its licence when it is
+    // the row's person, its category computed from the birth year and sex,
+    // brought in line with its licensee, and the remarks say what it was
+    // written without. A row with neither gets no athlete. The team is
+    // found by name and index, or named after the athlete's or the row's
+    // club, else created; a row without team name nor known club gets none.
+    // Throws Error 3265 for a column `options.colonnes` lacks.
     AthleteEtEquipe importer(const exchange::ImportRow &row, const OptionsLigne &options = {});
+
+    // Whether the row names the competition's athlete of that number: its
+    // names, or those of the licensee of the row's licence (a name the row
+    // leaves empty says nothing against it).
+    bool designe(const exchange::ImportRow &row, qint32 noAthlete);
 
     EquipesConnues &equipes() { return m_equipes; }
 
@@ -114,6 +124,9 @@ private:
         QVariant noClub{};
         QVariant noDept{};
         QVariant noLigue{};
+        // The department of the club number is one of the base's: the
+        // department and the club's league are the athlete's.
+        bool departementConnu = false;
     };
     struct AthleteConnu {
         qint32 no = 0;
@@ -128,7 +141,7 @@ private:
     };
     // The competition's athlete of a number, as stored.
     AthleteConnu athlete(qint32 no);
-    AthleteDesigne designer(const exchange::ImportRow &row, std::optional<qint32> noEpreuveInd);
+    AthleteDesigne designer(const exchange::ImportRow &row);
     // A licensee row: its values in the order of the fields read.
     struct Licencie {
         QStringList champs;
@@ -142,7 +155,7 @@ private:
     void nouvelAthlete(const exchange::ImportRow &row, const QString &licence, bool licenceDUnAutre,
                        AthleteEtEquipe &out, std::optional<ClubResolu> &resolu);
     void equipe(const exchange::ImportRow &row, const OptionsLigne &options, const std::optional<ClubResolu> &resolu,
-                const QVariant &clubReutilise, AthleteEtEquipe &out);
+                AthleteEtEquipe &out);
 
     athletes::ReferencesLues m_references;
     athletes::AthleteContext m_context;
@@ -156,7 +169,6 @@ private:
     Statement m_lectureLicencie;
     Statement m_athleteParNo;
     Licencie m_licencie; // the licensee row last read
-    std::optional<Statement> m_parNoms;
     schema::RowInserter m_nouveaux;
 };
 

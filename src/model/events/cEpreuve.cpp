@@ -46,7 +46,8 @@ void cEpreuve::AfficheParam()
 
 bool cEpreuve::Update(const rules::EpreuveRow &saisie)
 {
-    const auto texte = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    // The boxes' texts as typed: an emptied box stores the empty text.
+    const auto texte = [](const QString &t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
     const bool ekiden = typeGestion() == TypeGestion::Ekiden;
     QVariantList values{texte(saisie.nomEpreuve), texte(saisie.commentaire)};
     if (ekiden)

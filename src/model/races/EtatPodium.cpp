@@ -1,5 +1,6 @@
 #include "model/races/EtatPodium.h"
 
+#include "core/Names.h"
 #include "printing/Impression.h"
 #include "printing/reports/ReportDesign.h"
 #include "records/Podiums.h"
@@ -80,8 +81,6 @@ Categories lireCategories(Database &db)
 
 struct LignePodium {
     QVariantMap valeurs;
-    qint64 ordreEdit = 0;
-    qint64 noCourse = 0;
 };
 
 } // namespace
@@ -130,27 +129,40 @@ bool PreparerPodiums(Database &db, printing::cImpression &moteur, const printing
             r.insert(QStringLiteral("statutvalid"),
                      Database::fromStored(r.value(QStringLiteral("statutvalid"))) ? QStringLiteral("Oui") : QString());
             r.insert(QStringLiteral("typegestionpodium"), static_cast<int>(type));
-            const qint64 ordreEdit = r.value(QStringLiteral("ordreedit")).toLongLong();
-            const qint64 course =
-                r.value(QStringLiteral("listerupt")).toString().section(QLatin1Char('_'), 0, 0).toLongLong();
-            lignes.append({r, ordreEdit, course});
+            lignes.append({r});
         }
     }
     if (lignes.isEmpty())
         return false;
 
-    // By event and race in print order, the team podiums (by filter) before
-    // the individual ones, the highest level first, then level and place.
-    const auto cle = [](const LignePodium &l) {
-        const QVariantMap &v = l.valeurs;
-        return std::make_tuple(
-            v.value(QStringLiteral("listeruptniv2")).toLongLong(), l.ordreEdit, l.noCourse,
-            -v.value(QStringLiteral("typegestionpodium")).toInt(), v.value(QStringLiteral("listerupt")).toString(),
-            v.value(QStringLiteral("ordrepodium")).toLongLong(), v.value(QStringLiteral("niveaupodium")).toString(),
-            v.value(QStringLiteral("placepodium")).toLongLong());
+    // By group key (the race, the race and its filter, or the Ekiden event,
+    // compared as text), the team podiums before the individual ones of a
+    // key, the highest level first, then level and place.
+    const auto avant = [](const LignePodium &a, const LignePodium &b) {
+        const QVariantMap &x = a.valeurs;
+        const QVariantMap &y = b.valeurs;
+        // As text, the separator of a filter before any digit.
+        const auto groupe = [](const QVariantMap &v) {
+            return v.value(QStringLiteral("listerupt")).toString().replace(QLatin1Char('_'), QChar(1));
+        };
+        if (const int c = groupe(x).compare(groupe(y)); c != 0)
+            return c < 0;
+        const int tx = x.value(QStringLiteral("typegestionpodium")).toInt();
+        const int ty = y.value(QStringLiteral("typegestionpodium")).toInt();
+        if (tx != ty)
+            return tx > ty;
+        const qint64 ox = x.value(QStringLiteral("ordrepodium")).toLongLong();
+        const qint64 oy = y.value(QStringLiteral("ordrepodium")).toLongLong();
+        if (ox != oy)
+            return ox < oy;
+        if (const int c = names::compare(x.value(QStringLiteral("niveaupodium")).toString(),
+                                         y.value(QStringLiteral("niveaupodium")).toString());
+            c != 0)
+            return c < 0;
+        return x.value(QStringLiteral("placepodium")).toLongLong() <
+               y.value(QStringLiteral("placepodium")).toLongLong();
     };
-    std::stable_sort(lignes.begin(), lignes.end(),
-                     [&](const LignePodium &a, const LignePodium &b) { return cle(a) < cle(b); });
+    std::stable_sort(lignes.begin(), lignes.end(), avant);
 
     moteur.CreerBaseImpression();
     printing::BaseImpression &base = moteur.base();

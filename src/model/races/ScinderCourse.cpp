@@ -32,14 +32,16 @@ QStringList codesCategories(Database &db, const QVariant &liste)
     return out;
 }
 
-// The number of the race's results whose athlete the row does not fit.
+// The number of the race's results whose athlete the row does not fit: of
+// another sex or of a category the row does not list (an athlete whose sex
+// or category is unknown is not counted).
 qint64 resultatsHorsCritere(Database &db, qint32 noCourse, const rules::ClassementEquipeRow &row,
                             const QStringList &categories)
 {
     QString sql = QStringLiteral("SELECT COUNT(r.NoResultat) FROM tResultat r"
                                  " JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement"
                                  " JOIN tAthlete a ON a.NoAthlete = e.NoAthlete"
-                                 " WHERE r.NoCourse = ? AND (COALESCE(a.Sexe, '') <> ?");
+                                 " WHERE r.NoCourse = ? AND (a.Sexe <> ?");
     QVariantList params{noCourse, row.sexe};
     if (!categories.contains(QStringLiteral("TC"), Qt::CaseInsensitive)) {
         QStringList marks;
@@ -204,14 +206,6 @@ ResultatScission ScinderCourse(cCourse &course)
             out.sousCourses << key;
             const qint32 no = competition::keyNumber(key);
             ordre << no;
-            // The qualification criteria the rules propose for the sub-race.
-            rules::UpdateQualif(db, no,
-                                {.categorie = champs.value(QStringLiteral("categorie")).toString(),
-                                 .sexe = champs.value(QStringLiteral("sexe")).toString(),
-                                 .noTypeCompet = noType,
-                                 .niveauCompet = niveau,
-                                 .codeAppel = QString(),
-                                 .typeCross = champs.value(QStringLiteral("typecross")).toString()});
             return no;
         };
         for (const QVariantMap &r : resultats) {
@@ -237,13 +231,23 @@ ResultatScission ScinderCourse(cCourse &course)
                                 break;
                             }
                     const QStringList categories = codesCategories(db, row->criteres.categorieAut);
-                    cible = creer(champsSousCourse(course, *row, categories));
+                    const OrderedDict champs = champsSousCourse(course, *row, categories);
+                    cible = creer(champs);
                     for (const QString &c : categories)
                         if (!cibles.contains(c + row->sexe.toUpper()))
                             cibles.insert(c + row->sexe.toUpper(), cible);
                     // An athlete the row names under another spelling still goes there.
                     if (!cibles.contains(cle))
                         cibles.insert(cle, cible);
+                    // The qualification criteria proposed for a criteria row's
+                    // sub-race (the all-categories one gets none).
+                    rules::UpdateQualif(db, cible,
+                                        {.categorie = champs.value(QStringLiteral("categorie")).toString(),
+                                         .sexe = champs.value(QStringLiteral("sexe")).toString(),
+                                         .noTypeCompet = noType,
+                                         .niveauCompet = niveau,
+                                         .codeAppel = QString(),
+                                         .typeCross = champs.value(QStringLiteral("typecross")).toString()});
                 }
             }
             copierResultat(db, r.value(QStringLiteral("noresultat")).toInt(), cible);

@@ -1,5 +1,6 @@
 #include "model/results/ResultImport.h"
 
+#include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "exchange/Gmcap.h"
@@ -160,6 +161,7 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
 {
     Database &db = m_context.db;
     m_naissancesIllisibles.clear();
+    m_arret.reset();
     const CourseImportee course = lireCourse(db, m_options.noCourse);
     if (nombreResultats(db, m_options.noCourse) > 0) {
         // Results typed on another workstation after the question was
@@ -179,13 +181,13 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(course.noEpreuve));
 
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
-    events::ImporterEngagement(m_context,
-                               {.noEpreuve = course.noEpreuve,
-                                .nomEpreuve = course.nomEpreuve,
-                                .colonnes = table->columns(),
-                                .engageInRes = true,
-                                .course = course.controle},
-                               rows, run, types);
+    m_arret = events::ImporterEngagement(m_context,
+                                         {.noEpreuve = course.noEpreuve,
+                                          .nomEpreuve = course.nomEpreuve,
+                                          .colonnes = table->columns(),
+                                          .engageInRes = true,
+                                          .course = course.controle},
+                                         rows, run, types);
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
 
     Statement insert(db, QStringLiteral("INSERT INTO tResultat (noengagement, nocourse, place, qualif, performancen, "
@@ -220,12 +222,15 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
     }
     if (m_options.recalcul)
         m_options.recalcul->recalculer(db, m_options.noCourse);
-    return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
-                                        : exchange::ResultatImporteur::ToutImporte;
+    // Rows left unread after an error do not end on the success message.
+    return run.contexte.NbInvalides > 0 || m_arret ? exchange::ResultatImporteur::RejetsConsignes
+                                                   : exchange::ResultatImporteur::ToutImporte;
 }
 
 void ImportResultatsInd::signaler(Interaction &ui)
 {
+    if (m_arret)
+        TraiteErreur(ui, *m_arret);
     athletes::AfficherConstatsAthlete(ui, m_naissancesIllisibles);
 }
 

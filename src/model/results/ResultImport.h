@@ -10,6 +10,8 @@
 #include "exchange/ImportTable.h"
 #include "model/athletes/AthleteWriter.h"
 
+#include <optional>
+
 namespace qp::results
 {
 
@@ -75,6 +77,7 @@ private:
     OptionsImportResultats m_options;
     bool m_suppressionAcceptee = false;
     QList<Finding> m_naissancesIllisibles; // of the last run
+    std::optional<Error> m_arret;          // what stopped the entries of the last run
 };
 
 } // namespace qp::results

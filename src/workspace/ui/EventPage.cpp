@@ -261,7 +261,7 @@ bool EventPage::enregistrer()
         return false;
     Interaction &ui = m_ws.ui();
     rules::EpreuveRow saisie;
-    saisie.nomEpreuve = m_nom->text().trimmed();
+    saisie.nomEpreuve = m_nom->text();
     saisie.commentaire = m_commentaire->toPlainText();
     saisie.ekidenOfficiel = m_ekidenOfficiel->isChecked();
     try {
