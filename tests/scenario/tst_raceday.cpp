@@ -169,7 +169,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     saisie.nbAthleteInd = QStringLiteral("4");
     saisie.nbAthleteEq = QStringLiteral("3");
     QCOMPARE(races::ControleParamCourse(db, saisie), std::nullopt);
-    QCOMPARE(races::EnregistrerCourse(db, noCourse, saisie, false), races::EnregistrementCourse::Enregistree);
+    QCOMPARE(races::EnregistrerCourse(db, noCourse, saisie, false).etat, races::EnregistrementCourse::Enregistree);
 
     // The entry file: twenty runners, one line refused and logged, kept.
     const QString fichier = m_dir.filePath(QStringLiteral("engages.txt"));
@@ -382,7 +382,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     autorisees.add(QStringLiteral("VE"), QStringLiteral("VE"));
     saisieMasters.categorieAut = reference::GetListeCategorieTexte(nullptr, &autorisees);
     QCOMPARE(races::ControleParamCourse(db, saisieMasters), std::nullopt);
-    QCOMPARE(races::EnregistrerCourse(db, masters.NoCourse(), saisieMasters, false),
+    QCOMPARE(races::EnregistrerCourse(db, masters.NoCourse(), saisieMasters, false).etat,
              races::EnregistrementCourse::Enregistree);
     const QString fichierResultats = m_dir.filePath(QStringLiteral("masters.txt"));
     {
@@ -425,7 +425,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     saisieHeure.duree = QStringLiteral("10000");
     saisieHeure.sexe = QStringLiteral("M");
     QCOMPARE(races::ControleParamCourse(db, saisieHeure), std::nullopt);
-    QCOMPARE(races::EnregistrerCourse(db, heure.NoCourse(), saisieHeure, false),
+    QCOMPARE(races::EnregistrerCourse(db, heure.NoCourse(), saisieHeure, false).etat,
              races::EnregistrementCourse::Enregistree);
     qint64 monotone = 0;
     Clock horloge([] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
