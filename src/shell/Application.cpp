@@ -72,6 +72,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace qp::shell
 {
@@ -328,6 +329,16 @@ void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCom
                                                             Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         sub->setObjectName(QStringLiteral("fCompetSub"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Activated, the workspace brings the jury window back in front of
+        // it: the workspace takes no input while the jury is open, and the
+        // jury must not end behind it.
+        QObject::connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow *active) {
+            if (active != sub || !m_jury)
+                return;
+            // Once the activation, which raises the workspace, is over.
+            if (auto *jury = qobject_cast<QMdiSubWindow *>(m_jury->parentWidget()))
+                QTimer::singleShot(0, jury, &QWidget::raise);
+        });
         // Shown maximised; restored, it takes the screen's rule.
         sub->resize(taillePleinEcran(m_window->screen()->size(), m_window->mdiArea()->size()));
     } else {

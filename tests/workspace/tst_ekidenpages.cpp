@@ -294,6 +294,7 @@ private Q_SLOTS:
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
     void teamEntriesTypedByTheirTeam();
+    void challengePickedOnATeamEntry();
     void runnerPutOnALeg_data();
     void runnerPutOnALeg();
     void runnerFieldsTypedOnTheLeg();
@@ -1222,6 +1223,50 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     page = p.engagements(*p.epreuve);
     QVERIFY(page);
     QCOMPARE(page->grilleEquipes()->gridModel()->sort(), (grid::Sort{"nomequipe", true}));
+}
+
+// A challenge picked in the typing-help list on a team entry goes into its
+// cell and the row is written at once: the team holds it before the row is
+// left. A row without team takes none.
+void TestEkidenPages::challengePickedOnATeamEntry()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 rapides =
+        db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Rapides')", {p.compet});
+    // The list offers the challenges of the competition's teams.
+    db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (?, 'Autres', 'ENT')", {p.compet});
+    db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, rapides});
+    db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleEquipes();
+    QCOMPARE(g.gridModel()->rowCount(), 2);
+    const int challenge = g.gridModel()->column(ekiden::EngEkCol::typeparticipant);
+    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    const auto choisir = [&](int row) {
+        g.setFocus();
+        g.setCurrentCell(row, challenge);
+        QTest::keyClick(&g, Qt::Key_F3);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<QListWidgetItem *> items = liste->findItems("ENT", Qt::MatchStartsWith);
+        QVERIFY(!items.isEmpty());
+        liste->setCurrentItem(items.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    };
+    const int avecEquipe = g.gridModel()->value(0, ekiden::EngEkCol::nomequipe).isNull() ? 1 : 0;
+    choisir(avecEquipe);
+    QCOMPARE(db.scalar("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {rapides}).toString(),
+             QStringLiteral("ENT"));
+    QVERIFY(!g.gridModel()->hasPending());
+    QCOMPARE(g.gridModel()->value(avecEquipe, ekiden::EngEkCol::typeparticipant).toString(), QStringLiteral("ENT"));
+    choisir(1 - avecEquipe);
+    QVERIFY(g.gridModel()->value(1 - avecEquipe, ekiden::EngEkCol::typeparticipant).toString().isEmpty());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tEquipe WHERE typeparticipant = 'ENT'").toInt(), 2);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
 void TestEkidenPages::runnerPutOnALeg_data()

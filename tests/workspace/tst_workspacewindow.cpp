@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 #include "exchange/PerformanceExport.h"
 #include "grid/ui/GridView.h"
+#include "jury/ui/FenetreJury.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -199,6 +201,9 @@ private Q_SLOTS:
     void everyItemAndButtonOfAFilledCompetition();
     void crossCompetitionFromTheMenu();
     void ekidenCompetitionWithItsLegs();
+    void shortcutsNeverReachTheControls_data();
+    void shortcutsNeverReachTheControls();
+    void juryInFrontOfTheWorkspace();
     void popupEntriesOfEkidenAndIndividual_data();
     void popupEntriesOfEkidenAndIndividual();
     void popupFollowsTheSelectedNode();
@@ -561,13 +566,14 @@ constexpr EtatsItem kEtatsPopup[] = {
     {"mnuTvwEpreuve_sm13(1)", "shown", "shown"},        // Exporter > Qualifié(e)s...
     {"mnuTvwEpreuve_sm13(3)", "hidden", "shown"},       // Performances de l'Ekiden (SI-ZAT)...
     {"mnuTvwEngagementInd_sm10(0)", "shown", "hidden"}, // Affecter les dossards sur l'engagement...
-    {"mnuTvwEngagementInd_sm10(1)", "shown", "shown"},  // Tester l'unicité des dossards
+    {"mnuTvwEngagementInd_sm10(1)", "shown", "hidden"}, // Tester l'unicité des dossards
+    {"mnuTvwEngagementInd_sm10(2)", "shown", "hidden"}, // Supprimer les dossards sur l'engagement...
     {"mnuTvwEngagementInd_sm1(1)", "shown", "shown"},   // Imprimer ...
     {"mnuTvwCourse_sm11(0)", "shown", "hidden"},        // Imprimer > Qualifié(e)s...
     {"mnuTvwCourse_sm12(2)", "shown", "hidden"},        // Performances de la course (SI-ZAT)...
     {"mnuTvwCourse_sm1(5)", "shown", "shown"},          // Supprimer...
     {"mnuTvwResultatInd_sm1(0)", "shown", "shown"},     // Imprimer les résultats ...
-    {"mnuTvwResultatInd_sm11(0)", "shown", "shown"},    // Importer des dossards et des temps...
+    {"mnuTvwResultatInd_sm11(0)", "shown", "hidden"},   // Importer des dossards et des temps...
     {"mnuTvwResultatInd_sm11(1)", "shown", "shown"},    // Importer des temps...
     {"mnuTvwResultatInd_sm1(2)", "shown", "hidden"},    // Exporter les résultats...
     {"mnuTvwResultatEq_sm10(0)", "shown", "shown"},     // Simplifiés
@@ -1497,6 +1503,60 @@ void tick(QCheckBox *box)
 }
 
 } // namespace
+
+// Ctrl alone with a key of code 65 or more and F1 to F16 are the
+// workspace's: the control with the focus never sees them, whether the page
+// uses them or not (no cut, no paste). Keys below 65 reach the control.
+void TestWorkspaceWindow::shortcutsNeverReachTheControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // The name box's text after the key and an "x", "abc" typed before.
+    QTest::addColumn<QString>("text");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "abcx";
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "abcx";
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << "xabc";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "abx";
+}
+
+void TestWorkspaceWindow::shortcutsNeverReachTheControls()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *nom = page->findChild<QLineEdit *>("txt_nomcompetition");
+    QVERIFY(nom);
+    nom->setFocus();
+    nom->setText("abc");
+    QApplication::clipboard()->setText("colle");
+    QTest::keyClick(nom, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(nom, Qt::Key_X);
+    QCOMPARE(nom->text(), text);
+}
+
+// The jury window is in front of the workspace whenever the workspace is
+// activated again: the workspace takes no input while the jury is open.
+void TestWorkspaceWindow::juryInFrontOfTheWorkspace()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QVERIFY(r.ws().commandes().run("GestionJury"));
+    QVERIFY(r.app->fenetreJury());
+    QMdiArea *zone = r.window().mdiArea();
+    auto *jury = qobject_cast<QMdiSubWindow *>(r.app->fenetreJury()->parentWidget());
+    auto *espace = qobject_cast<QMdiSubWindow *>(r.compet()->parentWidget());
+    QVERIFY(jury && espace);
+    QCOMPARE(zone->subWindowList(QMdiArea::StackingOrder).last(), jury);
+    zone->setActiveSubWindow(espace);
+    QCOMPARE(zone->activeSubWindow(), espace);
+    QTRY_COMPARE(zone->subWindowList(QMdiArea::StackingOrder).last(), jury);
+    QVERIFY(!r.compet()->isEnabled());
+}
 
 namespace
 {
