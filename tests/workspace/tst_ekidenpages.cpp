@@ -1941,8 +1941,9 @@ void TestEkidenPages::duplicateBibsOfTheLegs_data()
     QTest::newRow("every bib once") << QStringList{"11 12 13", "21 22 23"} << QString();
 }
 
-// "Tester l'unicité des dossards" on an Ekiden's entries node: the bibs
-// worn by more than one leg, each once.
+// The bib test of an Ekiden's entries (the command "Tester l'unicité des
+// dossards" runs, which its popup does not offer): the bibs worn by more than
+// one leg, each once.
 void TestEkidenPages::duplicateBibsOfTheLegs()
 {
     QFETCH(QStringList, dossards);
@@ -1956,16 +1957,18 @@ void TestEkidenPages::duplicateBibsOfTheLegs()
             p.db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
                       {entree, ++ordre, dossard.toInt()});
     }
-    QVERIFY(choisirDansPopup(*p.app->competitionWindow(), *p.app,
-                             competition::nodeKey(p.epreuve->key, competition::NodeType::Entries),
-                             {"mnuTvwEngagementInd_sm1(0)", "mnuTvwEngagementInd_sm10(1)"}));
+    // The entries node's popup of an Ekiden has no bib submenu: the test is
+    // the workspace's command, run on the node.
+    const QString noeud = competition::nodeKey(p.epreuve->key, competition::NodeType::Entries);
+    QVERIFY(!choisirDansPopup(*p.app->competitionWindow(), *p.app, noeud,
+                              {"mnuTvwEngagementInd_sm1(0)", "mnuTvwEngagementInd_sm10(1)"}));
+    QVERIFY(p.ws.commandes().run("TestUniciteDossardEpreuve"));
     QCOMPARE(p.ui.messages.size(), 1);
     QCOMPARE(p.ui.lastMessage(), rapport.isEmpty()
                                      ? QStringLiteral("Pas de doublon sur les dossards de la liste d'engagé(e)s.")
                                      : QStringLiteral("dossard non unique sur ") + p.epreuve->NomEpreuve() + rapport);
     // The bibs of an Ekiden are given leg by leg, not from this menu.
-    for (const char *item : {"mnuTvwEngagementInd_sm10(0)", "mnuTvwEngagementInd_sm10(2)"})
-        QVERIFY2(!p.app->popups().action(item)->isVisible(), item);
+    QVERIFY(!p.app->popups().action("mnuTvwEngagementInd_sm1(0)")->isVisible());
 }
 
 void TestEkidenPages::entriesPrintInTheGridOrder_data()
@@ -2101,7 +2104,8 @@ void TestEkidenPages::entriesImportCountsEachLineOnce()
              12);
 }
 
-// "Importer des dossards et des temps..." on each leg's results node, one
+// A bib list imported on each leg's results node (the command of "Importer
+// des dossards et des temps...", which the leg's popup does not offer), one
 // list per leg of the bibs of its runners (the team's ten and the leg) in
 // arrival order with the team's time: each leg gets its results, the
 // runner's time following from the team's.
@@ -2129,9 +2133,12 @@ void TestEkidenPages::bibListsImportedLegByLeg()
         p.ui.messages.clear();
         p.ui.answerFile(chemin);
         p.ui.answer(Answer::Yes); // the confirmation
-        QVERIFY2(choisirDansPopup(*p.app->competitionWindow(), *p.app, r.legs.at(k - 1)->resultat().key,
-                                  {"mnuTvwResultatInd_sm1(1)", "mnuTvwResultatInd_sm11(0)"}),
+        // The leg results' popup of an Ekiden offers no bib list: the
+        // workspace's command, run on the node.
+        QVERIFY2(!choisirDansPopup(*p.app->competitionWindow(), *p.app, r.legs.at(k - 1)->resultat().key,
+                                   {"mnuTvwResultatInd_sm1(1)", "mnuTvwResultatInd_sm11(0)"}),
                  qPrintable(QString::number(k)));
+        QVERIFY(p.app->workspace().commandes().run("ImporterDossardRes"));
         QCOMPARE(p.ui.lastMessage(), QStringLiteral("Importation des dossards terminée avec succès."));
         // The leg's page and node show them at once.
         auto *page = qobject_cast<workspace::PageResultatsInd *>(p.app->competitionWindow()->currentPage());
