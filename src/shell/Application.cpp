@@ -100,8 +100,8 @@ Application::Application(ApplicationOptions options)
     }
     m_window->setInteraction(m_ctx.interaction);
     m_window->onUnload = [this] { shutDown(); };
-    // The chronometer's records stay in the file when the program quits:
-    // they come back with its window.
+    // Every window agrees to the program's end before any closes (the
+    // chronometer asks to clear its records).
     m_window->beforeClosingChildren = [this] { return fenetresAcceptentQuitter(); };
 
     competition::ModelServices services;
@@ -450,8 +450,8 @@ bool Application::fenetresAcceptentQuitter()
 {
     // Every window agrees before any closes: one that refuses (a refused
     // row, a cancelled question) leaves them all open as they were. The
-    // chronometer comes last: its agreement keeps its records for the next
-    // start, which nothing after it may undo.
+    // chronometer comes last: its agreement clears its records, which
+    // nothing after it may undo.
     if (m_compet && !(m_workspace->quitterLignes() && m_workspace->quitterPage()))
         return false;
     if (m_podiums && !m_podiums->grille().leaveRow())

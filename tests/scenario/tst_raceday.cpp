@@ -636,16 +636,17 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     grid::GridModel grillePoints(db, jeunes.grille());
     const SqlStatement requetePoints = jeunes.requeteGrille();
     grillePoints.setQuery({requetePoints.sql, requetePoints.params});
-    const QHash<QString, QString> toursJeunes{
+    // Typed in this order, every run.
+    const QList<std::pair<QString, QString>> toursJeunes{
         {"AC LILLE", "40.5"}, {"EA TOURS", "36"}, {"SA METZ", "41"}, {"US IVRY", "38"}};
-    for (auto equipe = toursJeunes.cbegin(); equipe != toursJeunes.cend(); ++equipe) {
+    for (const auto &[nom, tours] : toursJeunes) {
         grillePoints.reload();
         int row = -1;
         for (int r = 0; r < grillePoints.rowCount(); ++r)
-            if (grillePoints.value(r, QStringLiteral("nomequipe")).toString().toUpper() == equipe.key())
+            if (grillePoints.value(r, QStringLiteral("nomequipe")).toString().toUpper() == nom)
                 row = r;
         QVERIFY(row >= 0);
-        QVERIFY(grillePoints.setCell(row, grillePoints.column(QStringLiteral("placecumul")), equipe.value()));
+        QVERIFY(grillePoints.setCell(row, grillePoints.column(QStringLiteral("placecumul")), tours));
         QCOMPARE(grillePoints.commitRow().status, grid::RowCommit::Status::Written);
     }
     QCOMPARE(classementJeunes(), (QStringList{"SA METZ 41", "AC LILLE 40,5", "US IVRY 38", "EA TOURS 36"}));

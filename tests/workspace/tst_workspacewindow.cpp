@@ -56,6 +56,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -63,6 +65,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <functional>
 
 using namespace qp;
@@ -204,6 +207,8 @@ private Q_SLOTS:
     void shortcutsNeverReachTheControls_data();
     void shortcutsNeverReachTheControls();
     void juryInFrontOfTheWorkspace();
+    void previewClosedGivesTheFocusBack();
+    void wheelOverABoxScrollsThePage();
     void popupEntriesOfEkidenAndIndividual_data();
     void popupEntriesOfEkidenAndIndividual();
     void popupFollowsTheSelectedNode();
@@ -1539,6 +1544,35 @@ void TestWorkspaceWindow::shortcutsNeverReachTheControls()
     QCOMPARE(nom->text(), text);
 }
 
+// The wheel turned over a combo box of a page that does not have the focus
+// changes nothing and is left to what holds the box (the window system then
+// hands it to the page, which scrolls); the wheel never gives such a box the
+// focus. Once the box has the focus, the wheel changes its value.
+void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+    QVERIFY(poste);
+    QVERIFY(!(poste->focusPolicy() & Qt::WheelFocus & ~Qt::StrongFocus));
+    const auto tourner = [poste] {
+        const QPoint centre = poste->rect().center();
+        QWheelEvent roue(centre, poste->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(poste, &roue);
+        return roue.isAccepted();
+    };
+    r.tree()->setFocus();
+    const QString avant = poste->currentText();
+    QVERIFY(!tourner());
+    QCOMPARE(poste->currentText(), avant);
+    poste->setFocus();
+    QVERIFY(tourner());
+    QVERIFY(poste->currentText() != avant);
+}
+
 // The jury window is in front of the workspace whenever the workspace is
 // activated again: the workspace takes no input while the jury is open.
 void TestWorkspaceWindow::juryInFrontOfTheWorkspace()
@@ -2124,6 +2158,39 @@ void TestWorkspaceWindow::podiumPreviewInFrontOfThePodiumWindow()
     fenetres.fermerVisualiseur();
     QTRY_VERIFY(!fenetres.visualiseur());
     QVERIFY(podiums->isVisible() && !podiums->isMinimized());
+}
+
+// A print preview closed gives the window it was opened from (the workspace,
+// the chronometer open beside it) its activation and its focus back: the
+// next click or key never goes to the chronometer.
+void TestWorkspaceWindow::previewClosedGivesTheFocusBack()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    finisher(r, r.ws().course()->NoCourse(), "SE", "M", 1, 1040, "10'40''");
+    r.trigger(menu::chronometre(0));
+    QMdiArea *zone = r.window().mdiArea();
+    auto *espace = qobject_cast<QMdiSubWindow *>(r.compet()->parentWidget());
+    QVERIFY(espace);
+    r.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    zone->setActiveSubWindow(espace);
+    r.click(key);
+    r.tree()->setFocus();
+    QTRY_VERIFY(r.tree()->hasFocus());
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(1)");
+    printing::FenetresQt &fenetres = *r.app->fenetresImpression();
+    printing::DialogueImpression *dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    QVERIFY(fenetres.visualiseur());
+    fenetres.fermerVisualiseur();
+    QTRY_VERIFY(!fenetres.visualiseur());
+    QCOMPARE(zone->activeSubWindow(), espace);
+    QTRY_VERIFY(r.tree()->hasFocus());
 }
 
 // The competition's entries and results prints: nothing without an event
