@@ -335,9 +335,19 @@ void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCom
         QObject::connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow *active) {
             if (active != sub || !m_jury)
                 return;
-            // Once the activation, which raises the workspace, is over.
-            if (auto *jury = qobject_cast<QMdiSubWindow *>(m_jury->parentWidget()))
-                QTimer::singleShot(0, jury, &QWidget::raise);
+            // Once the activation, which raises the workspace (and takes the
+            // jury out of its maximised state), is over; whole in the area.
+            auto *jury = qobject_cast<QMdiSubWindow *>(m_jury->parentWidget());
+            if (!jury)
+                return;
+            QTimer::singleShot(0, jury, [jury, zone = m_window->mdiArea()] {
+                const QRect visible = zone->viewport()->rect();
+                if (!jury->isMaximized() && !visible.contains(jury->geometry())) {
+                    jury->resize(jury->size().boundedTo(visible.size()));
+                    jury->move(visible.center() - QPoint(jury->width() / 2, jury->height() / 2));
+                }
+                jury->raise();
+            });
         });
         // Shown maximised; restored, it takes the screen's rule.
         sub->resize(taillePleinEcran(m_window->screen()->size(), m_window->mdiArea()->size()));

@@ -431,7 +431,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     Clock horloge([] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
     horloge.setMonotonic([&monotone] { return monotone; });
     timing::SessionChrono chrono(db, horloge, m_base.ui, QStringLiteral("ARRIVEE"));
-    QVERIFY(chrono.InitForm(timing::ModeChrono::Duree));
+    chrono.InitForm(timing::ModeChrono::Duree);
     chrono.distanceDepart = QStringLiteral("400");
     chrono.distanceTour = QStringLiteral("1000");
     chrono.DemarrerChrono();

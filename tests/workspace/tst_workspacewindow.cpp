@@ -1589,6 +1589,8 @@ void TestWorkspaceWindow::juryInFrontOfTheWorkspace()
     zone->setActiveSubWindow(espace);
     QCOMPARE(zone->activeSubWindow(), espace);
     QTRY_COMPARE(zone->subWindowList(QMdiArea::StackingOrder).last(), jury);
+    // Whole in the area, whatever its size when it was opened.
+    QVERIFY(zone->viewport()->rect().contains(jury->geometry()));
     QVERIFY(!r.compet()->isEnabled());
 }
 
