@@ -271,7 +271,7 @@ private:
             saisie.nbAthleteInd = QStringLiteral("6");
             saisie.nbAthleteEq = QStringLiteral("4");
             verifier(!races::ControleParamCourse(m_db, saisie), "race check");
-            verifier(races::EnregistrerCourse(m_db, m_noCourse, saisie, false) ==
+            verifier(races::EnregistrerCourse(m_db, m_noCourse, saisie, false).etat ==
                          races::EnregistrementCourse::Enregistree,
                      "race");
         });

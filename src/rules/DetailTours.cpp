@@ -125,6 +125,8 @@ AllureTour CalculAllureTour(const TourLu &tour, const QVariant &perfPrecedente, 
     }
     // A lap whose time is not above 0 (a passage earlier than the previous
     // one) has neither speed nor pace.
+    if (aUneValeur(temps) && temps.toLongLong() < 0)
+        a.negatif = true;
     if (!aUneValeur(temps) || temps.toLongLong() <= 0 || distance <= 0)
         return a;
     try {
@@ -183,8 +185,9 @@ void UpdatePerfGlobale(Database &db, const ContexteCourse &c, qint64 noResultat)
             {distance, texte, derniere, noResultat});
 }
 
-void UpdateAllure(Database &db, const ContexteCourse &c, std::optional<qint64> noResultat)
+QList<Finding> UpdateAllure(Database &db, const ContexteCourse &c, std::optional<qint64> noResultat)
 {
+    QList<Finding> negatifs;
     std::vector<qint64> resultats;
     if (noResultat) {
         resultats.push_back(*noResultat);
@@ -203,6 +206,8 @@ void UpdateAllure(Database &db, const ContexteCourse &c, std::optional<qint64> n
         for (const TourStocke &t : lireTours(db, no)) {
             const QVariant perfPrec = t.tour.typeTour == 1 ? GetPerfTour(db, no, t.tour.noTour - 1) : QVariant();
             const AllureTour a = CalculAllureTour(t.tour, perfPrec, d, c.competition.formatPerf);
+            if (a.negatif)
+                negatifs << Finding{kFormatPerfNonValide, QStringLiteral("performance"), static_cast<int>(no)};
             QVariant commentaire = t.commentaire;
             if (precedente && a.vitesse())
                 if (const auto nouveau =
@@ -214,6 +219,7 @@ void UpdateAllure(Database &db, const ContexteCourse &c, std::optional<qint64> n
         UpdatePerfGlobale(db, c, no);
     }
     tr.commit();
+    return negatifs;
 }
 
 bool IsDernierTourSaisi(Database &db, std::optional<qint64> noResultat)

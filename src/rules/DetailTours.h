@@ -5,8 +5,10 @@
 // the shift of the laps and the result's overall performance written back
 // from its laps. Silent: run from a database and numbers.
 
+#include "core/Finding.h"
 #include "rules/ContexteCourse.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -32,6 +34,9 @@ inline DistancesTour distancesDe(const ContexteCourse &c)
 {
     return {c.course.distanceDepart, c.course.distanceTour};
 }
+
+// "Format de performance non valide": a lap whose time comes out negative.
+inline constexpr int kFormatPerfNonValide = 1013;
 
 // The comment the speed check writes, and lifts when the lap is right again.
 inline const QString kAlerteVitesse = QStringLiteral("Etes-vous sûr?");
@@ -64,6 +69,10 @@ struct AllureTour {
     QVariant allureVitesse; // km/h with one decimal as text, Null when none
     QString allureTemps;    // time per 1000 m in the mask, "" when none
     qint32 allureTempsN = 99999999;
+    // The lap came out shorter than nothing (its passage earlier than the
+    // previous one's): no speed, no pace, and "Format de performance non
+    // valide" for the user.
+    bool negatif = false;
     // The lap's speed as a number, for the comparison with the next lap.
     std::optional<double> vitesse() const;
 };
@@ -91,8 +100,9 @@ void UpdatePerfGlobale(Database &db, const ContexteCourse &c, qint64 noResultat)
 // Speeds, paces and speed checks of every lap (in lap order, every comment
 // of a full lap rewritten), then the overall performance: of one result, or
 // of every result of the race (the workstation's range only while it is in
-// force). One transaction.
-void UpdateAllure(Database &db, const ContexteCourse &c, std::optional<qint64> noResultat);
+// force). One transaction. Answers one 1013 for each lap whose time came out
+// negative, with the lap's result number as its row.
+QList<Finding> UpdateAllure(Database &db, const ContexteCourse &c, std::optional<qint64> noResultat);
 
 // A final partial lap is entered for the result.
 bool IsDernierTourSaisi(Database &db, std::optional<qint64> noResultat);

@@ -184,8 +184,9 @@ QString FormatPerfEpreuveEkiden(Database &db, qint32 noEpreuveEk)
 
 void PartagerCategorieSexeEkiden(Database &db, qint32 noCourse)
 {
-    db.exec(QStringLiteral("UPDATE tCourse SET Categorie = (SELECT c.Categorie FROM tCourse c WHERE c.NoCourse = ?1), "
-                           "Sexe = (SELECT c.Sexe FROM tCourse c WHERE c.NoCourse = ?1) "
+    db.exec(QStringLiteral("UPDATE tCourse SET Categorie = (SELECT COALESCE(c.Categorie, '') FROM tCourse c "
+                           "WHERE c.NoCourse = ?1), "
+                           "Sexe = (SELECT COALESCE(c.Sexe, '') FROM tCourse c WHERE c.NoCourse = ?1) "
                            "WHERE NoEpreuveCompetitionEk = (SELECT c.NoEpreuveCompetitionEk FROM tCourse c "
                            "WHERE c.NoCourse = ?1)"),
             {noCourse});

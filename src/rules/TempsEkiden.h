@@ -35,8 +35,9 @@ qint32 EpreuveEkidenDeCourse(Database &db, qint32 noCourse);
 QString FormatPerfEpreuveEkiden(Database &db, qint32 noEpreuveEk);
 
 // Every leg of an Ekiden event carries the relay's category and sex: those
-// of the race just saved written on every race of its event (a Null stays
-// Null). Nothing for a race of an individual event.
+// of the race just saved written on every race of its event, this one
+// included (none written as an empty text). Nothing for a race of an
+// individual event.
 void PartagerCategorieSexeEkiden(Database &db, qint32 noCourse);
 
 // Which relay field names the runner of a leg result.

@@ -72,6 +72,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace qp::shell
 {
@@ -114,8 +115,8 @@ Application::Application(ApplicationOptions options)
     }
     m_window->setInteraction(m_ctx.interaction);
     m_window->onUnload = [this] { shutDown(); };
-    // The chronometer's records stay in the file when the program quits:
-    // they come back with its window.
+    // Every window agrees to the program's end before any closes (the
+    // chronometer asks to clear its records).
     m_window->beforeClosingChildren = [this] { return fenetresAcceptentQuitter(); };
 
     competition::ModelServices services;
@@ -343,6 +344,26 @@ void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCom
                                                             Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         sub->setObjectName(QStringLiteral("fCompetSub"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Activated, the workspace brings the jury window back in front of
+        // it: the workspace takes no input while the jury is open, and the
+        // jury must not end behind it.
+        QObject::connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow *active) {
+            if (active != sub || !m_jury)
+                return;
+            // Once the activation, which raises the workspace (and takes the
+            // jury out of its maximised state), is over; whole in the area.
+            auto *jury = qobject_cast<QMdiSubWindow *>(m_jury->parentWidget());
+            if (!jury)
+                return;
+            QTimer::singleShot(0, jury, [jury, zone = m_window->mdiArea()] {
+                const QRect visible = zone->viewport()->rect();
+                if (!jury->isMaximized() && !visible.contains(jury->geometry())) {
+                    jury->resize(jury->size().boundedTo(visible.size()));
+                    jury->move(visible.center() - QPoint(jury->width() / 2, jury->height() / 2));
+                }
+                jury->raise();
+            });
+        });
         // Shown maximised; restored, it takes the screen's rule.
         sub->resize(taillePleinEcran(m_window->screen()->size(), m_window->mdiArea()->size()));
     } else {
@@ -454,8 +475,8 @@ bool Application::fenetresAcceptentQuitter()
 {
     // Every window agrees before any closes: one that refuses (a refused
     // row, a cancelled question) leaves them all open as they were. The
-    // chronometer comes last: its agreement keeps its records for the next
-    // start, which nothing after it may undo.
+    // chronometer comes last: its agreement clears its records, which
+    // nothing after it may undo.
     if (m_compet && !(m_workspace->quitterLignes() && m_workspace->quitterPage()))
         return false;
     if (m_podiums && !m_podiums->grille().leaveRow())

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "database/maintenance/DatabaseStructure.h"
+#include "shell/RouletteChamps.h"
 #include "workspace/ExchangeCommands.h"
 
 #include <QDateTime>
@@ -153,6 +154,7 @@ private:
     workspace::DossiersEchange dossiersEchange();
 
     std::unique_ptr<QTranslator> m_traductionsQt; // before the windows, which it translates
+    RouletteChamps m_roulette;                    // before the windows, whose boxes it serves
     AppContext m_ctx;
     std::unique_ptr<DatabaseStructure> m_structure;
     std::unique_ptr<WorkingDatabase> m_base;

@@ -233,6 +233,7 @@ Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono
             const TempsTour t = CalculTempsTour(typeTour, *temps, precedent, s.distances);
             allure = t.texte;
             allureN = t.texteN;
+            e.tempsTourNegatif = t.negatif;
         }
         e.noChrono = ajouter({m_poste, dossard, noTour, typeTour, temps ? QVariant(*temps) : QVariant(),
                               temps ? formaterTemps(*temps) : QString(), allure, allureN});
@@ -352,7 +353,6 @@ QList<Finding> ChronoStore::MajAllure(DistancesTour d)
     while (q.next())
         tours.append({q.value(0).toLongLong(), q.value(1), q.value(2).toInt(), q.value(3).toInt(), q.value(4)});
     Statement ecrire(m_db, QStringLiteral("UPDATE tChrono SET alluretemps = ?, alluretempsn = ? WHERE nochrono = ?"));
-    int negatifs = 0;
     for (qsizetype i = 0; i < tours.size(); ++i) {
         const Tour &t = tours[i];
         QVariant precedent;
@@ -360,15 +360,10 @@ QList<Finding> ChronoStore::MajAllure(DistancesTour d)
             precedent = tours[i - 1].perf;
         const TempsTour tt = CalculTempsTour(t.type, t.perf, precedent, d);
         if (tt.negatif)
-            ++negatifs;
+            findings << Finding{kFormatPerfInvalide, QStringLiteral("performance"), static_cast<int>(t.no)};
         ecrire.exec({tt.texte, tt.texteN, t.no});
     }
     tr.commit();
-    if (negatifs > 0)
-        findings << Finding{kFormatPerfInvalide, QStringLiteral("performance"), negatifs,
-                            QStringLiteral(" : %1 tour%2 dont le temps est inférieur à celui du tour précédent.")
-                                .arg(negatifs)
-                                .arg(negatifs > 1 ? QStringLiteral("s") : QString())};
     return findings;
 }
 

@@ -73,6 +73,7 @@ struct Enregistrement {
     bool sansTemps = false;            // the row holds no time (final lap, "Ajouter")
     std::optional<qint32> tempsCommun; // set when this record is the race's first passage
     qint32 nbSaisie = 0;               // race mode: the running number given
+    bool tempsTourNegatif = false;     // its passage is earlier than the bib's previous one
 };
 
 // The records of one workstation in the shared file.
@@ -120,8 +121,8 @@ public:
     // aside. False, nothing changed, when a time would go below 0.
     bool DecalerTemps(qint64 secondes);
 
-    // The lap time of every lap row; the laps whose time comes out negative
-    // get none and are reported in one finding. One transaction.
+    // The lap time of every lap row; each lap whose time comes out negative
+    // gets none and is reported (1013, its row's number). One transaction.
     QList<Finding> MajAllure(DistancesTour d);
 
     // Values typed in the grid. A time is given as its digits (a distance for

@@ -88,21 +88,39 @@ ContenuJournal JournalAppuis::relire() const
         return contenu;
     QMap<qint64, AppuiChrono> appuis;
     bool entete = true;
+    bool etranger = false;
+    const auto illisible = [&contenu] {
+        contenu.entier = false;
+        ++contenu.illisibles;
+    };
     while (!f.atEnd()) {
-        const std::optional<QList<QByteArray>> champs = champsJournal(f.readLine());
-        if (!champs)
+        const QByteArray ligne = f.readLine();
+        // The line break that ends a line cut short before the next one.
+        if (ligne == "\n")
             continue;
+        const std::optional<QList<QByteArray>> champs = champsJournal(ligne);
         if (entete) {
-            // A file of another kind is not read.
-            if (champs->mid(0, 2).join('\t') != kEnteteJournal)
-                return contenu;
             entete = false;
+            // A damaged heading: the presses after it are still read. A
+            // journal of another kind is read no further, and kept.
+            if (!champs) {
+                contenu.entier = false;
+            } else if (champs->mid(0, 2).join('\t') != kEnteteJournal) {
+                contenu.entier = false;
+                etranger = true;
+            }
+            continue;
+        }
+        if (!champs || etranger) {
+            illisible();
             continue;
         }
         const QList<QByteArray> &c = *champs;
         const std::optional<qint64> numero = c.size() >= 2 ? nombre(c.at(1)) : std::nullopt;
-        if (!numero)
+        if (!numero) {
+            illisible();
             continue;
+        }
         contenu.dernierNumero = std::max(contenu.dernierNumero, *numero);
         if (c.at(0) == "A" && c.size() == 9) {
             AppuiChrono a;
@@ -120,9 +138,41 @@ ContenuJournal JournalAppuis::relire() const
             appuis[*numero].ecritSous = nombre(c.at(2));
         } else if (c.at(0) == "F") {
             appuis.remove(*numero);
+        } else if (c.at(0) != "E") {
+            illisible();
         }
     }
     contenu.appuis = appuis.values();
+    return contenu;
+}
+
+ContenuJournal JournalAppuis::reprendre()
+{
+    ContenuJournal contenu = relire();
+    if (contenu.entier)
+        return contenu;
+    // Beside it under a name of its own, whole: what could not be read is
+    // still there for whoever can read it.
+    QString aCote;
+    for (int n = 1; aCote.isEmpty() || QFileInfo::exists(aCote); ++n)
+        aCote = m_chemin + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".illisible");
+    m_fichier.reset();
+    if (!QFile::rename(m_chemin, aCote)) {
+        // Kept where it is: the presses to come go after a line break.
+        m_conserver = true;
+        contenu.miseDeCote = m_chemin;
+        return contenu;
+    }
+    contenu.miseDeCote = aCote;
+    try {
+        synchroniser(QFileInfo(m_chemin).absolutePath());
+    } catch (const Error &) {
+    }
+    for (const AppuiChrono &a : std::as_const(contenu.appuis)) {
+        noterAppui(a);
+        if (a.ecritSous)
+            noterEcriture(a.numero, *a.ecritSous);
+    }
     return contenu;
 }
 
@@ -136,6 +186,13 @@ void JournalAppuis::ajouter(const QByteArray &champs, bool forcer)
     if (!m_fichier) {
         QDir().mkpath(QFileInfo(m_chemin).absolutePath());
         nouveau = !QFileInfo::exists(m_chemin);
+        // A last line cut short (the program stopped while writing it) ends
+        // before the next one: a press never joins it.
+        if (!nouveau) {
+            QFile lu(m_chemin);
+            if (lu.open(QIODevice::ReadOnly) && lu.size() > 0 && lu.seek(lu.size() - 1) && lu.read(1) != "\n")
+                m_recoudre = true;
+        }
         m_fichier = std::make_unique<QFile>(m_chemin);
         if (!m_fichier->open(QIODevice::WriteOnly | QIODevice::Append)) {
             const QString raison = m_fichier->errorString();
@@ -195,6 +252,9 @@ void JournalAppuis::vider()
     if (!actif() || !m_peutExister)
         return;
     m_fichier.reset();
+    // A journal that could not be read whole stays.
+    if (m_conserver)
+        return;
     m_peutExister = !QFile::remove(m_chemin) && QFileInfo::exists(m_chemin);
 }
 

@@ -36,10 +36,14 @@ struct AppuiChrono {
 };
 
 // What a journal holds: the presses not known to be finished, in their
-// order, and the last number it gave.
+// order, and the last number it gave; whether every line could be read, and
+// how many lines of presses could not.
 struct ContenuJournal {
     QList<AppuiChrono> appuis;
     qint64 dernierNumero = 0;
+    bool entier = true;
+    int illisibles = 0;
+    QString miseDeCote; // reprendre(): where the journal that was not whole is kept
 };
 
 class JournalAppuis
@@ -57,8 +61,15 @@ public:
     bool actif() const { return !m_chemin.isEmpty(); }
     const QString &chemin() const { return m_chemin; }
 
-    // Reads the journal; lines cut short by a crash or damaged are left out.
+    // Reads the journal; lines cut short by a crash or damaged are left out,
+    // and counted.
     ContenuJournal relire() const;
+    // Reads the journal a stopped program left. One that could not be read
+    // whole is never deleted: it is kept aside as it is (a file of its own
+    // beside it, or in its place when it cannot be moved), and its readable
+    // presses are noted again in a new journal until they are written.
+    // Throws Error when they cannot be noted (they are still answered).
+    ContenuJournal reprendre();
     // Appends a press and forces it to the disk. Throws Error when it cannot.
     void noterAppui(const AppuiChrono &appui);
     // The press is about to be committed under the row `noChrono`: forced to
@@ -77,6 +88,7 @@ private:
     std::unique_ptr<QFile> m_fichier; // open for appending while presses wait
     bool m_peutExister = true;        // false once removed, until a press comes
     bool m_recoudre = false;          // a write failed: its line may be cut short
+    bool m_conserver = false;         // a journal not read whole that could not be moved aside
 };
 
 // The workstation's private folder of the chronometer's journals.

@@ -1,10 +1,13 @@
 #include "timing/SessionChrono.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+
+#include <QDir>
 
 #include <cmath>
 
@@ -58,7 +61,15 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
     m_horloge.reprendre(lireEtat(m_db, m_store.poste()));
     // The presses a stopped program left in the journal go in first, in
     // their order, those it had written excepted.
-    const ContenuJournal laisses = m_journal.relire();
+    ContenuJournal laisses;
+    std::optional<Error> echecNote;
+    try {
+        laisses = m_journal.reprendre();
+    } catch (const Error &e) {
+        // Read, but not noted again: they are written now all the same.
+        laisses = m_journal.relire();
+        echecNote = e;
+    }
     m_numero = laisses.dernierNumero;
     m_appuis = laisses.appuis;
     if (m_appuis.isEmpty())
@@ -67,6 +78,21 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
         ecrireEnAttente();
     distanceDepart = m_horloge.etat().distanceDepart;
     distanceTour = m_horloge.etat().distanceTour;
+    if (echecNote)
+        echecJournal(*echecNote);
+    if (!laisses.entier)
+        m_ui.message(messageJournalIllisible(laisses), Buttons::Ok, Icon::Exclamation);
+}
+
+QString messageJournalIllisible(const ContenuJournal &c)
+{
+    const QString perdus = c.illisibles == 0   ? QStringLiteral("Tous ses appuis ont pu être lus")
+                           : c.illisibles == 1 ? QStringLiteral("1 appui n'a pas pu être lu")
+                                               : QStringLiteral("%1 appuis n'ont pas pu être lus").arg(c.illisibles);
+    return QStringLiteral("Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n") + perdus +
+           QStringLiteral(" ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le "
+                          "fichier :\r\n") +
+           QDir::toNativeSeparators(c.miseDeCote);
 }
 
 void SessionChrono::echecJournal(const Error &e, QList<Error> *plusTard)
@@ -79,21 +105,13 @@ void SessionChrono::echecJournal(const Error &e, QList<Error> *plusTard)
         TraiteErreur(m_ui, e);
 }
 
-bool SessionChrono::InitForm(ModeChrono mode)
+void SessionChrono::InitForm(ModeChrono mode)
 {
-    if (mode != m_horloge.etat().mode && !ecrireAvant())
-        return false;
-    if (mode != m_horloge.etat().mode && m_store.aDesLignes()) {
-        // The rows of one mode mean nothing in the other (a running number
-        // read as a lap, a distance read as a time).
-        if (!ViderChrono())
-            return false;
-    }
+    // The clock, the rows and the rest stay as they are: only the mode moves.
     m_horloge.etat().mode = mode;
     sauver();
     if (panneauChrono)
         panneauChrono(m_horloge.enMarche());
-    return true;
 }
 
 DistancesTour SessionChrono::distances() const
@@ -182,6 +200,9 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
                 resultat.lignes << e.noChrono;
                 finirAppui();
             }
+            // Recorded without a lap time: the user hears why.
+            if (e.tempsTourNegatif)
+                refus << messageError(kFormatPerfInvalide, QStringLiteral("fChrono"));
         } catch (const Error &e) {
             if (e.number() == kDatabaseBusyNumber) {
                 resultat.occupe = e;
@@ -288,19 +309,24 @@ bool SessionChrono::ViderChrono()
 
 bool SessionChrono::Fermer()
 {
-    return ViderChrono();
-}
-
-bool SessionChrono::Quitter()
-{
-    if (!ecrireAvant())
+    if (!ViderChrono())
         return false;
+    // The next opening starts afresh (no top kept, empty boxes), as after a
+    // first start; only a window that did not close (the program stopped)
+    // finds its clock again.
+    m_horloge.reprendre(EtatChrono{.mode = m_horloge.etat().mode});
+    sauver();
     if (m_etatAEcrire) {
         const EcritureChrono e = ecrireEnAttente(true);
         if (e.occupe)
             TraiteErreur(m_ui, *e.occupe);
     }
     return true;
+}
+
+void SessionChrono::ArreterPourImport()
+{
+    arreter(false);
 }
 
 std::optional<qint64> SessionChrono::enregistrer(bool sansTemps, std::optional<qint64> instant)
@@ -392,7 +418,7 @@ void SessionChrono::MajAllure()
     m_ui.setPointer(Pointer::Default);
     AfficheMessageStatut(m_ui, pret(), false);
     for (const Finding &f : findings)
-        m_ui.message(GetLibErreur(f.errorNumber()) + f.context, Buttons::Ok, Icon::Exclamation);
+        TraiteErreur(m_ui, messageError(f.message, QStringLiteral("fChrono")));
 }
 
 void SessionChrono::DecalerChrono()
@@ -469,7 +495,13 @@ bool SessionChrono::modifier(qint64 noChrono, ColonneChrono colonne, const QStri
     }
     if (!ecrireAvant())
         return false;
+    QList<Finding> negatifs;
     try {
+        // The bibs whose laps the change touches: the row's, before and after.
+        const auto dossardDeLaLigne = [this, noChrono] {
+            return m_db.scalar(QStringLiteral("SELECT dossard FROM tChrono WHERE nochrono = ?"), {noChrono});
+        };
+        QVariantList dossards{dossardDeLaLigne()};
         Transaction tr(m_db);
         switch (colonne) {
         case ColonneChrono::Dossard:
@@ -484,15 +516,25 @@ bool SessionChrono::modifier(qint64 noChrono, ColonneChrono colonne, const QStri
         default:
             return false;
         }
-        // A time or a lap moved to another bib changes the lap times.
-        if (mode() == ModeChrono::Duree && colonne != ColonneChrono::Commentaire)
-            m_store.MajAllure(distances());
+        // A time or a lap moved to another bib changes the lap times (of the
+        // laps after it too, which the user sees at once rather than at the
+        // next "Maj allure"); the laps of the bibs touched that come out
+        // negative are told.
+        if (mode() == ModeChrono::Duree && colonne != ColonneChrono::Commentaire) {
+            dossards << dossardDeLaLigne();
+            for (const Finding &f : m_store.MajAllure(distances()))
+                if (dossards.contains(
+                        m_db.scalar(QStringLiteral("SELECT dossard FROM tChrono WHERE nochrono = ?"), {f.row})))
+                    negatifs << f;
+        }
         tr.commit();
-        return true;
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
         return false;
     }
+    for (const Finding &f : negatifs)
+        TraiteErreur(m_ui, messageError(f.message, QStringLiteral("fChrono")));
+    return true;
 }
 
 bool SessionChrono::effacer(qint64 noChrono, ColonneChrono colonne)

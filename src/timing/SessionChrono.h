@@ -29,6 +29,9 @@ namespace qp::timing
 // The columns of the grid, in their order.
 enum class ColonneChrono { Dossard, Perf, Tour, TpTour, Commentaire, NoSaisie, Count };
 
+// What the user is told of a journal that could not be read whole.
+QString messageJournalIllisible(const ContenuJournal &c);
+
 // What one pass over the waiting records wrote.
 struct EcritureChrono {
     QList<qint64> lignes;        // the rows written, in the order of the presses
@@ -44,10 +47,9 @@ public:
     // live in memory only.
     SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste, const QString &dossierJournal = {});
 
-    // Opens (or switches) the window in the mode. Rows of the other mode are
-    // cleared first when the user agrees; false when the switch is refused
-    // (the window keeps its mode).
-    bool InitForm(ModeChrono mode);
+    // Opens (or switches) the window in the mode; the clock, the rows and
+    // the other state stay as they are.
+    void InitForm(ModeChrono mode);
     ModeChrono mode() const { return m_horloge.etat().mode; }
     const QString &poste() const { return m_store.poste(); }
 
@@ -101,11 +103,13 @@ public:
     // Clears the workstation's records once the user agrees (nothing asked
     // when there are none) and stops the clock; false when refused.
     bool ViderChrono();
-    // The window may close (its records cleared when the user agrees).
+    // The window may close, the program's end included: its records cleared
+    // when the user agrees (false, nothing changed, when refused), and the
+    // state it leaves for the next opening that of a first start.
     bool Fermer();
-    // The program quits: the records stay in the file for the next start;
-    // false while waiting records cannot be written (the message shown).
-    bool Quitter();
+    // A time file is about to replace the records (the user agreed to their
+    // clearing): the clock stops, as the clearing stops it.
+    void ArreterPourImport();
 
     // A cell typed in the grid; false when refused (the message shown).
     bool modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur);

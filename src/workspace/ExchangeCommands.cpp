@@ -602,6 +602,7 @@ void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
     if (vider && ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuerEchange,
                             Buttons::YesNo, Icon::Question, DefaultButton::Second) != Answer::Yes)
         return;
+    fenetre.arreter();
     exchange::ContexteFichier c;
     c.Fichier = choisirFichier(ui, d, true);
     if (!c.Fichier.isEmpty()) {

@@ -79,6 +79,8 @@ public:
     // The window's own last export folder ("" when none yet).
     virtual QString dossierExport() const = 0;
     virtual void setDossierExport(const QString &dossier) = 0;
+    // The records are to be replaced: the clock stops.
+    virtual void arreter() = 0;
     // Grid reloaded and paces updated.
     virtual void recharger() = 0;
 };
@@ -87,7 +89,8 @@ public:
 // last folder, else the exchange folder, which it then remembers).
 void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre);
 // "Importer un fichier temps...": the captures held are replaced by the
-// file's after the user agreed; the window is reloaded whatever happened.
+// file's after the user agreed, which stops the clock; the window is
+// reloaded whatever happened.
 void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre);
 
 // The qualifiables window's import entries: the file (exchange text, or a

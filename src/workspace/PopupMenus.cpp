@@ -294,17 +294,12 @@ std::optional<PopupArbre> popupArbre(NodeType type, const ContextePopupArbre &c)
         break;
     case NodeType::Entries:
         p.menu = QStringLiteral("mnuTvwEngagementInd");
-        // An Ekiden's bibs are given leg by leg: its entries are only tested
-        // for bibs worn twice.
-        v[nom("mnuTvwEngagementInd_sm10", 0)] = individuel;
-        v[nom("mnuTvwEngagementInd_sm10", 2)] = individuel;
+        v[nom("mnuTvwEngagementInd_sm1", 0)] = individuel;
         break;
     case NodeType::IndividualResults:
         p.menu = QStringLiteral("mnuTvwResultatInd");
         v[nom("mnuTvwResultatInd_sm11", 1)] = !c.courseEnDuree;
-        // A leg of an Ekiden takes its bib and time lists too: each bib's
-        // runner gets the leg's result.
-        v[nom("mnuTvwResultatInd_sm11", 0)] = individuel || ekiden;
+        v[nom("mnuTvwResultatInd_sm11", 0)] = individuel;
         v[nom("mnuTvwResultatInd_sm11", 2)] = individuel;
         v[nom("mnuTvwResultatInd_sm1", 2)] = individuel;
         break;

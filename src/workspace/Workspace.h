@@ -53,7 +53,7 @@ enum class EtapeSelection { AvantSelection, CompetitionChoisie, NoeudQuitte, Fin
 enum class ApercuTouche {
     Normale,   // the control gets it
     Avalee,    // the barcode reader's start character while the reader is off
-    Raccourci, // a workspace shortcut (Ctrl alone with a letter, or F1 to F16)
+    Raccourci, // a workspace shortcut (Ctrl alone with a key of code 65 or more, or F1 to F16): swallowed
     // The reader's start character while the grid of the reader's page has
     // no row: the focus goes to the page's hidden box, which takes the rest
     // of the read.
@@ -63,6 +63,7 @@ enum class ApercuTouche {
 inline constexpr int kToucheEtoileLecteur = 220; // "*", the barcode reader's start character
 inline constexpr int kToucheF1 = 112;
 inline constexpr int kToucheF16 = 127;
+inline constexpr int kToucheCaractere = 186; // a character key besides letters and digits (";", "ù", ...)
 
 // The competition workspace ("Gestion des courses") without its window: the
 // open competitions, the workspace's public state, the numbered events and

@@ -351,10 +351,12 @@ struct Chrono : FenetreChrono {
     bool duree = false;
     QString dossier;
     int rechargements = 0;
+    int arrets = 0;
     bool enDuree() const override { return duree; }
     QString poste() const override { return {}; }
     QString dossierExport() const override { return dossier; }
     void setDossierExport(const QString &d) override { dossier = d; }
+    void arreter() override { ++arrets; }
     void recharger() override { ++rechargements; }
 };
 
@@ -442,6 +444,8 @@ void TestExchangeCommands::chronometerImportRefusedOrFailing()
     ImporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tChrono WHERE dossard = 99"), 1);
     QCOMPARE(fenetre.rechargements, refusedAt == 0 ? 0 : 1);
+    // The clearing agreed to stops the clock, whatever follows.
+    QCOMPARE(fenetre.arrets, refusedAt == 0 ? 0 : 1);
     if (refusedAt == 2)
         QVERIFY(m_base.ui.lastMessage().contains("« inconnu »"));
 }

@@ -381,7 +381,7 @@ void TestRaces::saveWritesTheRow()
                    .sexe = "M",
                    .ordreEdit = "3"};
     s.nbAthleteInd = "6";
-    QCOMPARE(EnregistrerCourse(m_base.db, r.NoCourse(), s, false), EnregistrementCourse::Enregistree);
+    QCOMPARE(EnregistrerCourse(m_base.db, r.NoCourse(), s, false).etat, EnregistrementCourse::Enregistree);
     QVariantMap row = m_base.db.rows("SELECT * FROM tCourse WHERE NoCourse = ?", {r.NoCourse()}).first();
     QCOMPARE(row["nomcourse"].toString(), QString("Cross long"));
     QCOMPARE(row["distancecourse"].toInt(), 8000);
@@ -397,7 +397,7 @@ void TestRaces::saveWritesTheRow()
     s.duree = "1h00";
     s.codifiee = true;
     s.codeAppel = "7";
-    QCOMPARE(EnregistrerCourse(m_base.db, r.NoCourse(), s, false), EnregistrementCourse::Enregistree);
+    QCOMPARE(EnregistrerCourse(m_base.db, r.NoCourse(), s, false).etat, EnregistrementCourse::Enregistree);
     row = m_base.db.rows("SELECT * FROM tCourse WHERE NoCourse = ?", {r.NoCourse()}).first();
     QCOMPARE(row["ordretri"].toString(), QString("D"));
     QCOMPARE(row["distancetour"].toInt(), 1000);
@@ -411,7 +411,7 @@ void TestRaces::saveOfADeletedRaceCreatesNothing()
     cCourse &r = course(cross());
     m_base.db.exec("DELETE FROM tCourse WHERE NoCourse = ?", {r.NoCourse()});
     const SaisieCourse s{.nomCourse = QString("Cross"), .distance = "5000"};
-    QCOMPARE(EnregistrerCourse(m_base.db, r.NoCourse(), s, false), EnregistrementCourse::Supprimee);
+    QCOMPARE(EnregistrerCourse(m_base.db, r.NoCourse(), s, false).etat, EnregistrementCourse::Supprimee);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse"), 0);
 }
 

@@ -147,6 +147,7 @@ private slots:
     void decalageTours_data();
     void decalageTours();
     void saisieTours();
+    void tourNegatifSignale();
     void allureDetailALaVirgule_data();
     void allureDetailALaVirgule();
     void lignesImpressionDetail();
@@ -1000,28 +1001,29 @@ void TestResultats::allureTour_data()
     QTest::addColumn<QString>("vitesse");
     QTest::addColumn<QString>("allure");
     QTest::addColumn<int>("allureN");
+    QTest::addColumn<bool>("negatif");
     const QVariant rien;
     // 6'12'' over 2000 m: 372 s, 19.35... km/h, 186 s per 1000 m.
     QTest::newRow("start segment") << 0 << QVariant(612) << rien << 2000 << "19.4"
-                                   << "3'06''" << 306;
+                                   << "3'06''" << 306 << false;
     // 10'00'' - 6'12'' = 3'48'' over 1000 m.
     QTest::newRow("full lap") << 1 << QVariant(1000) << QVariant(612) << 2000 << "15.8"
-                              << "3'48''" << 348;
+                              << "3'48''" << 348 << false;
     // 1h01'30'' - 59'30'' = 2'00'' across the hour.
     QTest::newRow("across the hour") << 1 << QVariant(10130) << QVariant(5930) << 400 << "30.0"
-                                     << "2'00''" << 200;
+                                     << "2'00''" << 200 << false;
     QTest::newRow("no previous lap") << 1 << QVariant(1000) << rien << 2000 << ""
-                                     << "" << 99999999;
+                                     << "" << 99999999 << false;
     QTest::newRow("previous without time") << 1 << QVariant(1000) << QVariant(99999999) << 2000 << ""
-                                           << "" << 99999999;
+                                           << "" << 99999999 << false;
     QTest::newRow("lap without time") << 1 << QVariant(99999999) << QVariant(612) << 2000 << ""
-                                      << "" << 99999999;
+                                      << "" << 99999999 << false;
     QTest::newRow("earlier than the previous passage") << 1 << QVariant(500) << QVariant(612) << 2000 << ""
-                                                       << "" << 99999999;
+                                                       << "" << 99999999 << true;
     QTest::newRow("final lap") << 2 << QVariant(350) << QVariant(1000) << 2000 << ""
-                               << "" << 99999999;
+                               << "" << 99999999 << false;
     QTest::newRow("no start distance") << 0 << QVariant(612) << rien << 0 << ""
-                                       << "" << 99999999;
+                                       << "" << 99999999 << false;
 }
 
 void TestResultats::allureTour()
@@ -1033,8 +1035,10 @@ void TestResultats::allureTour()
     QFETCH(QString, vitesse);
     QFETCH(QString, allure);
     QFETCH(int, allureN);
+    QFETCH(bool, negatif);
     const rules::AllureTour a =
         rules::CalculAllureTour({type, 1, perf}, precedente, {depart, 1000}, QStringLiteral("xxhxx'xx''"));
+    QCOMPARE(a.negatif, negatif);
     QCOMPARE(a.allureVitesse.toString().replace(',', '.'), vitesse);
     QCOMPARE(a.allureVitesse.isNull(), vitesse.isEmpty());
     QCOMPARE(a.allureTemps, allure);
@@ -1146,12 +1150,12 @@ void TestResultats::distancesDeCourseChangees()
                           .duree = "10000"};
     auto distance = [&] { return f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {r}).toInt(); };
     f.db.exec("UPDATE tResultat SET performancen = 1");
-    QCOMPARE(races::EnregistrerCourse(f.db, co, s, false), races::EnregistrementCourse::Enregistree);
+    QCOMPARE(races::EnregistrerCourse(f.db, co, s, false).etat, races::EnregistrementCourse::Enregistree);
     QCOMPARE(distance(), 1500);
     QCOMPARE(f.db.scalar("SELECT alluretemps FROM tResultatDetailIndCrDuree WHERE notour = 0").toString(),
              QString("4'00''"));
     f.db.exec("UPDATE tResultat SET performancen = 1");
-    QCOMPARE(races::EnregistrerCourse(f.db, co, s, false), races::EnregistrementCourse::Enregistree);
+    QCOMPARE(races::EnregistrerCourse(f.db, co, s, false).etat, races::EnregistrementCourse::Enregistree);
     QCOMPARE(distance(), 1);
 }
 
@@ -1263,6 +1267,42 @@ void TestResultats::saisieTours()
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
 }
 
+// A passage earlier than the previous lap's gives its lap no pace, and the
+// user hears "Format de performance non valide": for a lap written in the
+// grid, and for each such lap when the laps are computed again.
+void TestResultats::tourNegatifSignale()
+{
+    const qint64 r = resultatDuree(1);
+    const qint64 autre = resultatDuree(2);
+    tours(r, {"0:0:600", "1:1:500", "2:1:900"});
+    tours(autre, {"0:0:300", "1:1:200"});
+    const QList<Finding> negatifs = rules::UpdateAllure(f.db, f.contexte(co), std::nullopt);
+    QCOMPARE(negatifs, (QList<Finding>{{1013, "performance", int(r)}, {1013, "performance", int(autre)}}));
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(alluretemps, '') FROM tResultatDetailIndCrDuree WHERE noresultat = "
+                                   "? ORDER BY notour",
+                                   {r}),
+             (QStringList{"15'00''", "", "4'00''"}));
+
+    cResDetDuree detail(f.db, f.contexte(co));
+    detail.Affiche(r, 1);
+    grid::GridModel &g = detail.grille();
+    // Lap 2 typed before lap 1's passage.
+    QVERIFY(g.setCell(2, g.column(ColTour::performance), "400"));
+    grid::RowCommit ecrit = g.commitRow();
+    QCOMPARE(ecrit.status, grid::RowCommit::Status::Written);
+    QVERIFY(ecrit.warning);
+    QCOMPARE(ecrit.warning->message, 1013);
+    QCOMPARE(g.value(2, ColTour::alluretempsn).toInt(), kPerformanceVide);
+    QVERIFY(g.setCell(2, g.column(ColTour::performance), "1000"));
+    ecrit = g.commitRow();
+    QCOMPARE(ecrit.status, grid::RowCommit::Status::Written);
+    QVERIFY(!ecrit.warning);
+    // "Maj allure" of the result shown: its one negative lap.
+    const cResDetDuree::MajAllure maj = detail.UpdateAllure(true);
+    QCOMPARE(maj.negatifs, (QList<Finding>{{1013, "performance", int(r)}}));
+}
+
 // The sheet's speeds, the laps' and the overall one, with one decimal and
 // the French comma, whatever the locale and however a lap's speed was
 // stored; a time per kilometre as it stands.
@@ -1326,6 +1366,8 @@ void TestResultats::lignesImpressionDetail()
 {
     // 1 lap, then 3 laps, then 5 laps, a hors-concours SE woman before a
     // ranked one, a DNF: the category places skip the hors-concours athlete.
+    // A final lap alone ("Dernier tour" on a result without laps) is
+    // numbered 0: its distance is its metres from the start.
     const qint64 r1 = resultatDuree(1, {.nom = "UN", .sexe = "F"});
     const qint64 r2 = resultatDuree(2, {.nom = "DEUX", .sexe = "F", .hc = true});
     const qint64 r3 = resultatDuree(3, {.nom = "TROIS", .sexe = "F"});
@@ -1334,6 +1376,7 @@ void TestResultats::lignesImpressionDetail()
     tours(r2, {"0:0:200", "1:1:600", "2:1:1000"});
     tours(r3, {"0:0:200", "1:1:600", "2:1:1000", "3:1:1400", "4:2:300"});
     tours(r4, {"0:0:250"});
+    tours(resultatDuree(5, {.nom = "CINQ", .sexe = "F"}), {"0:2:350"});
     UpdateAllure(f.db, f.contexte(co), std::nullopt);
     f.db.exec("UPDATE tResultat SET place = CASE noresultat WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 ELSE 9999991 "
               "END",
@@ -1348,7 +1391,7 @@ void TestResultats::lignesImpressionDetail()
     QCOMPARE(vues,
              (QStringList{"UN|1|1|400 m|0km400|", "DEUX|HC|HC|400 m|0km400|Tour n° 2", "DEUX|HC|HC|Tour n° 1|1km400|",
                           "TROIS|3|2|400 m|0km400|Tour n° 3", "TROIS|3|2|Tour n° 1|1km400|Final",
-                          "TROIS|3|2|Tour n° 2|2km400|", "QUATRE|||400 m|0km400|"}));
+                          "TROIS|3|2|Tour n° 2|2km400|", "QUATRE|||400 m|0km400|", "CINQ|||Final|0km350|"}));
     // Speeds in km/h, and the overall pace over the hour (400 m).
     QCOMPARE(lignes[0].value("allure0").toString().replace(',', '.'), QString("12.0"));
     QCOMPARE(lignes[0].value("allure").toString().replace(',', '.'), QString("0.4"));

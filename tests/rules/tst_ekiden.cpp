@@ -716,8 +716,8 @@ void TestEkiden::criteriaOfTheEvent()
     QCOMPARE(b.nbEquipeQ ? QVariant(*b.nbEquipeQ) : QVariant(), equipes);
 }
 
-// Saving a leg gives every leg of the relay its category and sex, a Null
-// as a Null; a runner found on a result of the race by athlete or bib.
+// Saving a leg gives every leg of the relay its category and sex, none as
+// an empty text; a runner found on a result of the race by athlete or bib.
 void TestEkiden::legsShareCategoryAndSex()
 {
     m_base.db.exec("UPDATE tCourse SET Categorie = 'CA', Sexe = 'M'");
@@ -728,7 +728,7 @@ void TestEkiden::legsShareCategoryAndSex()
     m_base.db.exec("UPDATE tCourse SET Categorie = 'SE', Sexe = NULL WHERE NoCourse = ?", {m_courses.at(2)});
     PartagerCategorieSexeEkiden(m_base.db, m_courses.at(2));
     QCOMPARE(m_base.count("SELECT count(*) FROM tCourse WHERE NoEpreuveCompetitionEk = ? AND Categorie = 'SE' "
-                          "AND Sexe IS NULL",
+                          "AND Sexe = ''",
                           {m_ep}),
              3);
     QCOMPARE(champ("SELECT Sexe FROM tCourse WHERE NoCourse = ?", {autre}).toString(), "F");

@@ -170,7 +170,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     saisie.nbAthleteInd = QStringLiteral("4");
     saisie.nbAthleteEq = QStringLiteral("3");
     QCOMPARE(races::ControleParamCourse(db, saisie), std::nullopt);
-    QCOMPARE(races::EnregistrerCourse(db, noCourse, saisie, false), races::EnregistrementCourse::Enregistree);
+    QCOMPARE(races::EnregistrerCourse(db, noCourse, saisie, false).etat, races::EnregistrementCourse::Enregistree);
 
     // The entry file: twenty runners, one line refused and logged, kept.
     const QString fichier = m_dir.filePath(QStringLiteral("engages.txt"));
@@ -384,7 +384,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     autorisees.add(QStringLiteral("VE"), QStringLiteral("VE"));
     saisieMasters.categorieAut = reference::GetListeCategorieTexte(nullptr, &autorisees);
     QCOMPARE(races::ControleParamCourse(db, saisieMasters), std::nullopt);
-    QCOMPARE(races::EnregistrerCourse(db, masters.NoCourse(), saisieMasters, false),
+    QCOMPARE(races::EnregistrerCourse(db, masters.NoCourse(), saisieMasters, false).etat,
              races::EnregistrementCourse::Enregistree);
     const QString fichierResultats = m_dir.filePath(QStringLiteral("masters.txt"));
     {
@@ -427,13 +427,13 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     saisieHeure.duree = QStringLiteral("10000");
     saisieHeure.sexe = QStringLiteral("M");
     QCOMPARE(races::ControleParamCourse(db, saisieHeure), std::nullopt);
-    QCOMPARE(races::EnregistrerCourse(db, heure.NoCourse(), saisieHeure, false),
+    QCOMPARE(races::EnregistrerCourse(db, heure.NoCourse(), saisieHeure, false).etat,
              races::EnregistrementCourse::Enregistree);
     qint64 monotone = 0;
     Clock horloge([] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
     horloge.setMonotonic([&monotone] { return monotone; });
     timing::SessionChrono chrono(db, horloge, m_base.ui, QStringLiteral("ARRIVEE"));
-    QVERIFY(chrono.InitForm(timing::ModeChrono::Duree));
+    chrono.InitForm(timing::ModeChrono::Duree);
     chrono.distanceDepart = QStringLiteral("400");
     chrono.distanceTour = QStringLiteral("1000");
     chrono.DemarrerChrono();
@@ -638,16 +638,17 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     grid::GridModel grillePoints(db, jeunes.grille());
     const SqlStatement requetePoints = jeunes.requeteGrille();
     grillePoints.setQuery({requetePoints.sql, requetePoints.params});
-    const QHash<QString, QString> toursJeunes{
+    // Typed in this order, every run.
+    const QList<std::pair<QString, QString>> toursJeunes{
         {"AC LILLE", "40.5"}, {"EA TOURS", "36"}, {"SA METZ", "41"}, {"US IVRY", "38"}};
-    for (auto equipe = toursJeunes.cbegin(); equipe != toursJeunes.cend(); ++equipe) {
+    for (const auto &[nom, tours] : toursJeunes) {
         grillePoints.reload();
         int row = -1;
         for (int r = 0; r < grillePoints.rowCount(); ++r)
-            if (grillePoints.value(r, QStringLiteral("nomequipe")).toString().toUpper() == equipe.key())
+            if (grillePoints.value(r, QStringLiteral("nomequipe")).toString().toUpper() == nom)
                 row = r;
         QVERIFY(row >= 0);
-        QVERIFY(grillePoints.setCell(row, grillePoints.column(QStringLiteral("placecumul")), equipe.value()));
+        QVERIFY(grillePoints.setCell(row, grillePoints.column(QStringLiteral("placecumul")), tours));
         QCOMPARE(grillePoints.commitRow().status, grid::RowCommit::Status::Written);
     }
     QCOMPARE(classementJeunes(), (QStringList{"SA METZ 41", "AC LILLE 40,5", "US IVRY 38", "EA TOURS 36"}));

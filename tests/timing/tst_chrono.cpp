@@ -46,6 +46,9 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,7 +277,7 @@ private Q_SLOTS:
     void raceModeNumbersAndRefusals();
     void lapTimes_data();
     void lapTimes();
-    void negativeLapsGiveOneFinding();
+    void negativeLapsAreTold();
     void offsetReading_data();
     void offsetReading();
     void offsetRefusedBelowZero();
@@ -285,6 +288,7 @@ private Q_SLOTS:
     void handOverToResults();
     void handOverToLapDetails();
     void workstationsSeeOnlyTheirRows();
+    void modeSwitchKeepsEverything();
     void twoProcessesOnOneFile();
     void fileRoundTrip();
     void windowFromTheMenu();
@@ -308,15 +312,19 @@ private Q_SLOTS:
     void cellCorrectedInPlace();
     void cellCheckOfTheWorkspace_data();
     void cellCheckOfTheWorkspace();
-    void lapDistanceWhereTheStatusBarAsks();
+    void lapDistanceTypedInItsCell();
+    void enterInACellRecords_data();
+    void enterInACellRecords();
+    void importStopsTheClock();
     void deleteQuestionsDefaultToNo_data();
     void deleteQuestionsDefaultToNo();
-    void quitKeepsTheRows_data();
-    void quitKeepsTheRows();
+    void quitGoesThroughTheClearing_data();
+    void quitGoesThroughTheClearing();
     void pressesSurviveAKillWhileTheFileIsHeld();
     void journalNeverWritesAPressTwice_data();
     void journalNeverWritesAPressTwice();
-    void journalCutShortKeepsItsWholeLines();
+    void journalNotReadWhole_data();
+    void journalNotReadWhole();
 
 private:
     resultstest::Fixture m_base;
@@ -472,9 +480,11 @@ void TestChrono::lapTimes()
     QCOMPARE(t.negatif, negative);
 }
 
-// Laps typed out of order: each lap that comes out negative gets no time,
-// and the user hears of them once.
-void TestChrono::negativeLapsGiveOneFinding()
+// Laps typed out of order: each lap that comes out negative gets no time
+// and is told ("Format de performance non valide"): by "Maj allure", once
+// for each such lap; by a time typed in the grid that makes one, and by a
+// press that does.
+void TestChrono::negativeLapsAreTold()
 {
     ChronoStore store(m_base.db, "A");
     for (const int t : {500, 1000, 1500, 2000})
@@ -482,11 +492,46 @@ void TestChrono::negativeLapsGiveOneFinding()
     store.modifierPerformance(noChrono(m_base.db, 7, 1), "400");
     store.modifierPerformance(noChrono(m_base.db, 7, 3), "1200");
     const QList<Finding> f = store.MajAllure({2000, 1000});
-    QCOMPARE(f.size(), 1);
-    QCOMPARE(f.first().message, kFormatPerfInvalide);
-    QCOMPARE(f.first().row, 2);
+    QCOMPARE(f, (QList<Finding>{{1013, "performance", int(noChrono(m_base.db, 7, 1))},
+                                {1013, "performance", int(noChrono(m_base.db, 7, 3))}}));
     QCOMPARE(test::firstColumn(m_base.db, "SELECT alluretemps FROM tChrono ORDER BY notour"),
              (QStringList{"5'00''", "", "11'00''", ""}));
+
+    m_base.fresh();
+    TestClock t;
+    test::ScriptedInteraction ui;
+    SessionChrono s(m_base.db, t.clock, ui, "A");
+    s.InitForm(ModeChrono::Duree);
+    s.distanceDepart = "2000";
+    s.distanceTour = "1000";
+    s.DemarrerChrono();
+    for (int i = 0; i < 2; ++i) {
+        t.advance(300);
+        s.dossard = "8";
+        QVERIFY(s.EnregistrerTemps());
+    }
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    const QString message = QStringLiteral("Format de performance non valide");
+    // Lap 0 typed later than lap 1: lap 1 comes out negative.
+    QVERIFY(s.modifier(noChrono(m_base.db, 8, 0), ColonneChrono::Perf, "1200"));
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.lastMessage().trimmed(), message);
+    QCOMPARE(m_base.db.scalar("SELECT alluretempsn FROM tChrono WHERE notour = 1").toInt(), kPerformanceVide);
+    // Lap 1 typed at 13'00'': right again, nothing told.
+    QVERIFY(s.modifier(noChrono(m_base.db, 8, 1), ColonneChrono::Perf, "1300"));
+    QCOMPARE(ui.messages.size(), 1);
+    ui.messages.clear();
+    // The next press, at 11'00'', is earlier than lap 1.
+    t.advance(60);
+    s.dossard = "8";
+    QVERIFY(s.EnregistrerTemps());
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.lastMessage().trimmed(), message);
+    QCOMPARE(rows(m_base.db), (QStringList{"8:0:0:1200", "8:1:1:1300", "8:2:1:1100"}));
+    // A comment typed tells nothing.
+    ui.messages.clear();
+    QVERIFY(s.modifier(noChrono(m_base.db, 8, 2), ColonneChrono::Commentaire, "vu"));
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
 }
 
 void TestChrono::offsetReading_data()
@@ -537,7 +582,7 @@ void TestChrono::clockAcrossTwentyFourHoursAndWallJumps()
     TestClock t;
     test::ScriptedInteraction ui;
     SessionChrono s(m_base.db, t.clock, ui, "A");
-    QVERIFY(s.InitForm(ModeChrono::Duree));
+    s.InitForm(ModeChrono::Duree);
     s.DemarrerChrono();
     t.advance(23 * 3600 + 50 * 60);
     s.dossard = "7";
@@ -756,12 +801,30 @@ void TestChrono::workstationsSeeOnlyTheirRows()
     QVERIFY(a.ViderChrono());
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 1);
     QCOMPARE(b.lignes().size(), 1);
-    // A mode switch with rows of the other mode asks the clearing question.
-    ui.answer(Answer::No);
-    QVERIFY(!b.InitForm(ModeChrono::Duree));
-    QCOMPARE(b.mode(), ModeChrono::Course);
-    QCOMPARE(ui.lastMessage(),
-             QStringLiteral("Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?"));
+}
+
+// The other mode asked of the open window: nothing is asked, and the clock,
+// the rows, the running number and the top stay as they were.
+void TestChrono::modeSwitchKeepsEverything()
+{
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(30);
+    w.enregistrer("12");
+    QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(3)"), Qt::LeftButton); // top
+    w.t.advance(30);
+    w.f->InitForm(ModeChrono::Duree);
+    QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+    QCOMPARE(w.f->session().mode(), ModeChrono::Duree);
+    QVERIFY(w.f->session().enMarche());
+    QCOMPARE(w.f->session().texteHorloge(), QString("00:01:00"));
+    QCOMPARE(w.f->session().texteTop(), std::optional<QString>("00:00:30"));
+    QCOMPARE(w.grille()->model()->rowCount(), 1);
+    w.f->InitForm(ModeChrono::Course);
+    w.t.advance(30);
+    w.enregistrer("13");
+    QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+    QCOMPARE(rows(m_base.db), (QStringList{"12:1::30", "13:2::130"}));
 }
 
 // Two processes with two workstation names interleave their records on one
@@ -1330,8 +1393,7 @@ void TestChrono::cellCorrectedInPlace()
     w.t.advance(60);
     w.enregistrer(mode == 0 ? "8" : "7");
     w.taper(w.cellule(premier, static_cast<ColonneChrono>(column)), typed);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w.dossard());
+    w.dossard()->setFocus(); // the cell left
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 2);
     QCOMPARE(w.ui.messages.size(), 0);
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performance || ':' || (CASE WHEN typetour IS "
@@ -1411,7 +1473,7 @@ void TestChrono::cellCheckOfTheWorkspace()
     ui.messages.clear();
     QTest::keyClick(f->grille(), typed.at(0).toLatin1());
     QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    bib->setFocus(); // the cell left
     // Shown as the grids show a refusal: the message, then its (empty) context.
     QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message + "\r\n"});
     QCOMPARE(db.scalar("SELECT COALESCE(dossard, '') || '|' || COALESCE(commentaire, '') FROM tChrono "
@@ -1422,9 +1484,9 @@ void TestChrono::cellCheckOfTheWorkspace()
 }
 
 // Lap mode: with "Saisie dernier tour" ticked, the bib's final lap is
-// recorded and the distance typed next goes into its cell, where the status
-// bar asks for it, not into the bib box as a new bib.
-void TestChrono::lapDistanceWhereTheStatusBarAsks()
+// recorded without time and the bib box takes the focus again; the distance
+// is typed into the lap's cell.
+void TestChrono::lapDistanceTypedInItsCell()
 {
     FenetreChrono w(m_base.db, ModeChrono::Duree);
     QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
@@ -1434,17 +1496,70 @@ void TestChrono::lapDistanceWhereTheStatusBarAsks()
     QTest::mouseClick(w.f->findChild<QCheckBox *>("chkSaisieLastTour"), Qt::LeftButton);
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Saisie de la distance parcourue dans le dernier tour"));
     w.t.advance(60);
-    // The bib is typed where the focus is once the box is ticked.
-    QTest::keyClicks(QApplication::focusWidget(), "7");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(w.ui.lastStatus("Operation"), QString("Saisie de la distance parcourue dans le dernier tour"));
-    QTest::keyClicks(QApplication::focusWidget(), "450");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w.f->findChild<QCheckBox *>("chkSaisieLastTour")->setFocus();
+    w.enregistrer("7");
+    QCOMPARE(QApplication::focusWidget(), w.dossard());
+    const qint64 final = m_base.db.scalar("SELECT nochrono FROM tChrono WHERE typetour = 2").toLongLong();
+    w.taper(w.cellule(final, ColonneChrono::Perf), "450");
+    w.dossard()->setFocus();
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || typetour || ':' || performance "
                                           "FROM tChrono ORDER BY dossard, notour"),
              (QStringList{"7:0:0:5'00''", "7:1:2:450m"}));
+    QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+}
+
+// Enter in a cell being corrected writes the cell, then records a time as it
+// does wherever the focus is: with the bib box empty, a row without bib in
+// race mode, the bib's refusal in lap mode.
+void TestChrono::enterInACellRecords_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("expected"); // bib:performance, by bib and lap
+    QTest::addColumn<QString>("message");
+    QTest::newRow("race") << 0 << QStringList{":2'00''", "7:1'15''"} << "";
+    QTest::newRow("laps") << 1 << QStringList{"7:1'15''"} << "La saisie du dossard est obligatoire";
+}
+
+void TestChrono::enterInACellRecords()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, message);
+    FenetreChrono w(m_base.db, static_cast<ModeChrono>(mode));
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(60);
+    w.enregistrer("7");
+    const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
+    w.t.advance(60);
+    w.taper(w.cellule(premier, ColonneChrono::Perf), "115");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT COALESCE(dossard, '') || ':' || performance FROM tChrono "
+                                          "ORDER BY dossard, notour"),
+             expected);
+    QCOMPARE(w.ui.lastMessage().trimmed(), message);
     QCOMPARE(QApplication::focusWidget(), w.dossard());
-    QVERIFY(w.ui.messages.isEmpty());
+}
+
+// "Importer un fichier temps...": the records' clearing agreed to stops the
+// clock, even when no file is chosen after; the records stay until a file
+// replaces them. Refused, nothing changes.
+void TestChrono::importStopsTheClock()
+{
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(30);
+    w.enregistrer("12");
+    QAction *importer = w.f->findChild<QAction *>("mnuFichier_sm1(1)");
+    w.ui.answer(Answer::No);
+    importer->trigger();
+    QVERIFY(w.f->session().enMarche());
+    w.ui.answer(Answer::Yes);
+    w.ui.answerFile(QString()); // the dialog cancelled
+    importer->trigger();
+    QVERIFY(!w.f->session().enMarche());
+    QCOMPARE(w.f->findChild<QLabel *>("lblTemps")->text(), QString("00:00:00"));
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 1);
 }
 
 // Each question that deletes records has No as its default button: Enter
@@ -1463,8 +1578,6 @@ void TestChrono::deleteQuestionsDefaultToNo_data()
                                    << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
     QTest::newRow("time file import") << "import"
                                       << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
-    QTest::newRow("other mode") << "mode"
-                                << "Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?";
 }
 
 void TestChrono::deleteQuestionsDefaultToNo()
@@ -1484,8 +1597,6 @@ void TestChrono::deleteQuestionsDefaultToNo()
         QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(7)"), Qt::LeftButton);
     } else if (how == u"import") {
         w.f->findChild<QAction *>("mnuFichier_sm1(1)")->trigger();
-    } else if (how == u"mode") {
-        w.f->InitForm(ModeChrono::Duree);
     } else {
         QTest::keyClick(w.dossard(), how == u"F10" ? Qt::Key_F10 : Qt::Key_F6);
     }
@@ -1495,21 +1606,24 @@ void TestChrono::deleteQuestionsDefaultToNo()
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 1);
 }
 
-// Quitting with the window open asks nothing of the chronometer and keeps
-// its records: the next start shows them again, the clock still running.
-void TestChrono::quitKeepsTheRows_data()
+// Quitting with the window open goes through its clearing question: No
+// keeps the program and the window open with their records; Yes clears them
+// and quits, and the next start opens a chronometer as after a first start.
+void TestChrono::quitGoesThroughTheClearing_data()
 {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("Quitter") << false;
     QTest::newRow("the close box") << true;
 }
 
-void TestChrono::quitKeepsTheRows()
+void TestChrono::quitGoesThroughTheClearing()
 {
     QFETCH(bool, closeBox);
     test::TempInstall install;
     test::ScriptedInteraction ui;
     TestClock t;
+    const QString question =
+        QStringLiteral("Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?");
     {
         auto app = programme(install, ui, t);
         shell::MainWindow &w = app->mainWindow();
@@ -1522,25 +1636,37 @@ void TestChrono::quitKeepsTheRows()
             QTest::keyClicks(bib, b);
             QTest::keyClick(bib, Qt::Key_Return);
         }
-        ui.messages.clear();
-        if (closeBox) {
-            ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
-            QVERIFY(w.close());
-        } else {
-            w.action(shell::menu::competition(10))->trigger();
-        }
+        QTest::mouseClick(f->findChild<QPushButton *>("cmdAction(3)"), Qt::LeftButton); // a top
+        const auto quitter = [&](Answer effacer) {
+            ui.messages.clear();
+            if (closeBox) {
+                ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
+                ui.answer(effacer);
+                w.close();
+            } else {
+                ui.answer(effacer);
+                w.action(shell::menu::competition(10))->trigger();
+            }
+            QCOMPARE(ui.messages.last().text, question);
+        };
+        quitter(Answer::No);
+        QVERIFY(w.isVisible());
+        QCOMPARE(app->chronoWindow(), f);
+        QCOMPARE(f->grille()->model()->rowCount(), 2);
+        QVERIFY(f->session().enMarche());
+        quitter(Answer::Yes);
         QVERIFY(!w.isVisible());
-        for (const QString &m : ui.messageTexts())
-            QVERIFY2(!m.contains("chronomètre"), qPrintable(m));
+        QCOMPARE(ui.messageTexts().count(question), 1);
     }
     t.advance(30);
     auto again = test::demarrerProgramme(install, ui, [&t] { return t.wall; });
     again->context().clock.setMonotonic([&t] { return t.monotonic; });
     again->mainWindow().action(shell::menu::chronometre(0))->trigger();
     ChronoWindow *g = again->chronoWindow();
-    QCOMPARE(g->grille()->model()->rowCount(), 2);
-    QVERIFY(g->session().enMarche());
-    QCOMPARE(g->session().texteHorloge(), QString("00:01:30"));
+    QCOMPARE(g->grille()->model()->rowCount(), 0);
+    QVERIFY(!g->session().enMarche());
+    QCOMPARE(g->session().texteHorloge(), QString("00:00:00"));
+    QCOMPARE(g->session().texteTop(), std::nullopt);
 }
 
 // Presses taken while another workstation holds the file, then the program
@@ -1665,10 +1791,32 @@ void TestChrono::journalNeverWritesAPressTwice()
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
 }
 
-// A journal whose last line a stop cut short (the press it held had not
-// left its box): its whole lines are written, the cut one is not.
-void TestChrono::journalCutShortKeepsItsWholeLines()
+// A journal that cannot be read whole (its last line cut short by a stop, a
+// damaged byte in its heading or in a press's line) is never deleted: its
+// readable presses are written, the journal is kept aside as it was, and the
+// user is told how many presses could not be read. A press taken after it,
+// while another workstation holds the file, never joins a cut line.
+void TestChrono::journalNotReadWhole_data()
 {
+    QTest::addColumn<QString>("degat");      // "cut", "heading" or "press 2"
+    QTest::addColumn<bool>("appuiTenu");     // bib 4 pressed on a held file, then the program stopped
+    QTest::addColumn<QStringList>("ecrits"); // bib:time written, in their order
+    QTest::addColumn<QString>("perdus");
+    QTest::newRow("last line cut") << "cut" << false << QStringList{"1:100", "2:200"} << "1 appui n'a pas pu être lu";
+    QTest::newRow("heading damaged") << "heading" << false << QStringList{"1:100", "2:200", "3:300"}
+                                     << "Tous ses appuis ont pu être lus";
+    QTest::newRow("press line damaged") << "press 2" << false << QStringList{"1:100", "3:300"}
+                                        << "1 appui n'a pas pu être lu";
+    QTest::newRow("last line cut, then a press on a held file")
+        << "cut" << true << QStringList{"1:100", "2:200", "4:400"} << "1 appui n'a pas pu être lu";
+}
+
+void TestChrono::journalNotReadWhole()
+{
+    QFETCH(QString, degat);
+    QFETCH(bool, appuiTenu);
+    QFETCH(QStringList, ecrits);
+    QFETCH(QString, perdus);
     QTemporaryDir prive;
     TestClock t;
     test::ScriptedInteraction ui;
@@ -1682,14 +1830,58 @@ void TestChrono::journalCutShortKeepsItsWholeLines()
         journal = prive.filePath(QDir(prive.path()).entryList(QDir::Files).value(0));
         autre.rollback();
     }
+    // The heading, then one line for each press.
     QFile f(journal);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.resize(f.size() - 4));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lignes = f.readAll().split('\n');
     f.close();
+    QCOMPARE(lignes.size(), 5);
+    QByteArray abime;
+    if (degat == u"cut") {
+        abime = lignes.mid(0, 4).join('\n');
+        abime.chop(4);
+    } else {
+        lignes[degat == u"heading" ? 0 : 2][0] = 'X';
+        abime = lignes.join('\n');
+    }
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(abime);
+    f.close();
+
+    if (appuiTenu) {
+        // The other workstation's hold, which this program's connections
+        // know nothing of: a box may show while it lasts.
+        QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste"));
+        const auto fermer = qScopeGuard([&autre] {
+            autre.close();
+            autre = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
+        });
+        autre.setDatabaseName(m_base.db.path());
+        QVERIFY(autre.open());
+        QVERIFY(QSqlQuery(autre).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        t.advance(60);
+        s.dossard = QStringLiteral("4");
+        s.EnregistrerTemps();
+        QCOMPARE(s.appuisEnAttente(), 3);
+        QVERIFY(QSqlQuery(autre).exec(QStringLiteral("ROLLBACK")));
+    }
     SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
-             (QStringList{"1:100", "2:200"}));
-    QVERIFY(QDir(prive.path()).entryList(QDir::Files).isEmpty());
+             ecrits);
+    // The journal as the stop left it, beside the journal that is gone.
+    const QStringList restes = QDir(prive.path()).entryList(QDir::Files);
+    QCOMPARE(restes.size(), 1);
+    const QString aCote = prive.filePath(restes.first());
+    QVERIFY(aCote.endsWith(".illisible"));
+    QFile garde(aCote);
+    QVERIFY(garde.open(QIODevice::ReadOnly));
+    QCOMPARE(garde.readAll(), abime);
+    QCOMPARE(ui.messageTexts(),
+             QStringList{"Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
+                         " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
+                         QDir::toNativeSeparators(aCote)});
 }
 
 int main(int argc, char **argv)

@@ -294,6 +294,7 @@ private Q_SLOTS:
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
     void teamEntriesTypedByTheirTeam();
+    void challengePickedOnATeamEntry();
     void runnerPutOnALeg_data();
     void runnerPutOnALeg();
     void runnerFieldsTypedOnTheLeg();
@@ -1260,6 +1261,50 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     QCOMPARE(page->grilleEquipes()->gridModel()->sort(), (grid::Sort{"nomequipe", true}));
 }
 
+// A challenge picked in the typing-help list on a team entry goes into its
+// cell and the row is written at once: the team holds it before the row is
+// left. A row without team takes none.
+void TestEkidenPages::challengePickedOnATeamEntry()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 rapides =
+        db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Rapides')", {p.compet});
+    // The list offers the challenges of the competition's teams.
+    db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (?, 'Autres', 'ENT')", {p.compet});
+    db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, rapides});
+    db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleEquipes();
+    QCOMPARE(g.gridModel()->rowCount(), 2);
+    const int challenge = g.gridModel()->column(ekiden::EngEkCol::typeparticipant);
+    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    const auto choisir = [&](int row) {
+        g.setFocus();
+        g.setCurrentCell(row, challenge);
+        QTest::keyClick(&g, Qt::Key_F3);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<QListWidgetItem *> items = liste->findItems("ENT", Qt::MatchStartsWith);
+        QVERIFY(!items.isEmpty());
+        liste->setCurrentItem(items.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    };
+    const int avecEquipe = g.gridModel()->value(0, ekiden::EngEkCol::nomequipe).isNull() ? 1 : 0;
+    choisir(avecEquipe);
+    QCOMPARE(db.scalar("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {rapides}).toString(),
+             QStringLiteral("ENT"));
+    QVERIFY(!g.gridModel()->hasPending());
+    QCOMPARE(g.gridModel()->value(avecEquipe, ekiden::EngEkCol::typeparticipant).toString(), QStringLiteral("ENT"));
+    choisir(1 - avecEquipe);
+    QVERIFY(g.gridModel()->value(1 - avecEquipe, ekiden::EngEkCol::typeparticipant).toString().isEmpty());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tEquipe WHERE typeparticipant = 'ENT'").toInt(), 2);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
 void TestEkidenPages::runnerPutOnALeg_data()
 {
     QTest::addColumn<QString>("colonne");
@@ -1981,8 +2026,9 @@ void TestEkidenPages::duplicateBibsOfTheLegs_data()
     QTest::newRow("every bib once") << QStringList{"11 12 13", "21 22 23"} << QString();
 }
 
-// "Tester l'unicité des dossards" on an Ekiden's entries node: the bibs
-// worn by more than one leg, each once.
+// The bib test of an Ekiden's entries (the command "Tester l'unicité des
+// dossards" runs, which its popup does not offer): the bibs worn by more than
+// one leg, each once.
 void TestEkidenPages::duplicateBibsOfTheLegs()
 {
     QFETCH(QStringList, dossards);
@@ -1996,16 +2042,18 @@ void TestEkidenPages::duplicateBibsOfTheLegs()
             p.db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
                       {entree, ++ordre, dossard.toInt()});
     }
-    QVERIFY(choisirDansPopup(*p.app->competitionWindow(), *p.app,
-                             competition::nodeKey(p.epreuve->key, competition::NodeType::Entries),
-                             {"mnuTvwEngagementInd_sm1(0)", "mnuTvwEngagementInd_sm10(1)"}));
+    // The entries node's popup of an Ekiden has no bib submenu: the test is
+    // the workspace's command, run on the node.
+    const QString noeud = competition::nodeKey(p.epreuve->key, competition::NodeType::Entries);
+    QVERIFY(!choisirDansPopup(*p.app->competitionWindow(), *p.app, noeud,
+                              {"mnuTvwEngagementInd_sm1(0)", "mnuTvwEngagementInd_sm10(1)"}));
+    QVERIFY(p.ws.commandes().run("TestUniciteDossardEpreuve"));
     QCOMPARE(p.ui.messages.size(), 1);
     QCOMPARE(p.ui.lastMessage(), rapport.isEmpty()
                                      ? QStringLiteral("Pas de doublon sur les dossards de la liste d'engagé(e)s.")
                                      : QStringLiteral("dossard non unique sur ") + p.epreuve->NomEpreuve() + rapport);
     // The bibs of an Ekiden are given leg by leg, not from this menu.
-    for (const char *item : {"mnuTvwEngagementInd_sm10(0)", "mnuTvwEngagementInd_sm10(2)"})
-        QVERIFY2(!p.app->popups().action(item)->isVisible(), item);
+    QVERIFY(!p.app->popups().action("mnuTvwEngagementInd_sm1(0)")->isVisible());
 }
 
 void TestEkidenPages::entriesPrintInTheGridOrder_data()
@@ -2143,7 +2191,8 @@ void TestEkidenPages::entriesImportCountsEachRefusal()
              12);
 }
 
-// "Importer des dossards et des temps..." on each leg's results node, one
+// A bib list imported on each leg's results node (the command of "Importer
+// des dossards et des temps...", which the leg's popup does not offer), one
 // list per leg of the bibs of its runners (the team's ten and the leg) in
 // arrival order with the team's time: each leg gets its results, the
 // runner's time following from the team's.
@@ -2171,9 +2220,12 @@ void TestEkidenPages::bibListsImportedLegByLeg()
         p.ui.messages.clear();
         p.ui.answerFile(chemin);
         p.ui.answer(Answer::Yes); // the confirmation
-        QVERIFY2(choisirDansPopup(*p.app->competitionWindow(), *p.app, r.legs.at(k - 1)->resultat().key,
-                                  {"mnuTvwResultatInd_sm1(1)", "mnuTvwResultatInd_sm11(0)"}),
+        // The leg results' popup of an Ekiden offers no bib list: the
+        // workspace's command, run on the node.
+        QVERIFY2(!choisirDansPopup(*p.app->competitionWindow(), *p.app, r.legs.at(k - 1)->resultat().key,
+                                   {"mnuTvwResultatInd_sm1(1)", "mnuTvwResultatInd_sm11(0)"}),
                  qPrintable(QString::number(k)));
+        QVERIFY(p.app->workspace().commandes().run("ImporterDossardRes"));
         QCOMPARE(p.ui.lastMessage(), QStringLiteral("Importation des dossards terminée avec succès."));
         // The leg's page and node show them at once.
         auto *page = qobject_cast<workspace::PageResultatsInd *>(p.app->competitionWindow()->currentPage());

@@ -276,6 +276,8 @@ private Q_SLOTS:
     void athleteListKeepsItsSort();
     void unknownNationalityBecomesFrench_data();
     void unknownNationalityBecomesFrench();
+    void comboBoxesTypedAndLeft_data();
+    void comboBoxesTypedAndLeft();
     void nationalityTypedInAPanel_data();
     void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
@@ -1030,6 +1032,151 @@ void TestEntryPages::athleteListKeepsItsSort()
 // giving its league, department and master club, a league giving the clubs
 // of the department shown or of the league, a club typed outside the list
 // emptied.
+// The combo boxes of the athlete panel, the entry form and the athlete
+// list's filter, typed then left with Tab: a department completes as it is
+// typed and is emptied when left with a text that no item begins; a sex
+// becomes its list's item and gives the category of the birth year shown; a
+// situation becomes the first item it begins, and shows its text as its
+// tooltip; the filter's team is emptied when no team bears that name.
+void TestEntryPages::comboBoxesTypedAndLeft_data()
+{
+    QTest::addColumn<QString>("page"); // "form", "athletes" (the panel) or "filter"
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("whileTyping"); // the text before the box is left; empty: not checked
+    QTest::addColumn<QString>("left");        // the text once the box is left
+    QTest::addColumn<QString>("categorie");   // the category shown then; "-": not checked
+    QTest::newRow("form: department") << "form"
+                                      << "nodept"
+                                      << "9"
+                                      << "971"
+                                      << "971"
+                                      << "-";
+    QTest::newRow("panel: department") << "athletes"
+                                       << "nodept"
+                                       << "9"
+                                       << "971"
+                                       << "971"
+                                       << "-";
+    QTest::newRow("panel: department no item begins") << "athletes"
+                                                      << "nodept"
+                                                      << "9x"
+                                                      << "9x"
+                                                      << ""
+                                                      << "-";
+    QTest::newRow("form: department no item begins") << "form"
+                                                     << "nodept"
+                                                     << "abc"
+                                                     << ""
+                                                     << ""
+                                                     << "-";
+    QTest::newRow("competition: department no item begins") << "competition"
+                                                            << "nodept"
+                                                            << "9x"
+                                                            << "9x"
+                                                            << ""
+                                                            << "-";
+    QTest::newRow("form: sex") << "form"
+                               << "sexe"
+                               << "f"
+                               << ""
+                               << "F"
+                               << "SE";
+    QTest::newRow("panel: sex") << "athletes"
+                                << "sexe"
+                                << "m"
+                                << ""
+                                << "M"
+                                << "SE";
+    QTest::newRow("form: sex not in the list") << "form"
+                                               << "sexe"
+                                               << "x"
+                                               << ""
+                                               << ""
+                                               << "-";
+    QTest::newRow("panel: situation") << "athletes"
+                                      << "codeetranger"
+                                      << "etr"
+                                      << ""
+                                      << "Etranger non muté"
+                                      << "-";
+    QTest::newRow("panel: situation not in the list") << "athletes"
+                                                      << "codeetranger"
+                                                      << "zz"
+                                                      << ""
+                                                      << ""
+                                                      << "-";
+    QTest::newRow("filter: team that does not exist") << "filter"
+                                                      << "nomequipe"
+                                                      << "inconnue"
+                                                      << ""
+                                                      << ""
+                                                      << "-";
+    // The filter's items are the teams' names, a blank and their index.
+    QTest::newRow("filter: team") << "filter"
+                                  << "nomequipe"
+                                  << "as"
+                                  << "ASPTT "
+                                  << "ASPTT "
+                                  << "-";
+}
+
+void TestEntryPages::comboBoxesTypedAndLeft()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, whileTyping);
+    QFETCH(QString, left);
+    QFETCH(QString, categorie);
+    Run r;
+    const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'ASPTT')",
+                                        {r.ws().competition()->NoCompetition()});
+    QWidget *panel = nullptr;
+    const auto controle = [&panel](const QString &nom) -> QWidget * {
+        if (auto *p = qobject_cast<workspace::FormPanel *>(panel))
+            return p->control(nom);
+        return panel->findChild<QWidget *>((nom == u"anneenaissance" ? "txt_" : "cbo_") + nom);
+    };
+    if (page == u"competition") {
+        r.click(r.ws().competition()->key());
+        panel = r.compet()->currentPage();
+        QVERIFY(panel);
+    } else if (page == u"form") {
+        auto *form = r.toForm();
+        QVERIFY(form);
+        panel = form->panel();
+    } else {
+        r.entered(7, "ANCIEN", "123456", {}, equipe);
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *athletes = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(athletes);
+        panel = page == u"filter" ? athletes->filters() : athletes->panel();
+    }
+    panel->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+    if (auto *naissance = qobject_cast<QLineEdit *>(controle("anneenaissance"))) {
+        naissance->setFocus();
+        naissance->selectAll();
+        QTest::keyClicks(naissance, "2000");
+    }
+    auto *combo = qobject_cast<QComboBox *>(controle(tag));
+    QVERIFY(combo && combo->lineEdit());
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), typed);
+    if (!whileTyping.isEmpty())
+        QCOMPARE(combo->currentText(), whileTyping);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    QTRY_VERIFY(!combo->lineEdit()->hasFocus());
+    QCOMPARE(combo->currentText(), left);
+    if (categorie != u"-")
+        QCOMPARE(qobject_cast<QComboBox *>(controle("categorie"))->currentText(), categorie);
+    if (tag == u"codeetranger")
+        QCOMPARE(combo->toolTip(), left);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
 // An empty nationality box proposes France when the user comes into it; a
 // code typed there replaces it, whether the box was clicked or reached by
 // Tab, and is kept when the box is left.

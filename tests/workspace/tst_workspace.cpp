@@ -689,9 +689,14 @@ void TestWorkspace::popupRules_data()
                        "mnuTvwCourse_sm1(4)"};
     QTest::newRow("race, cross") << 6 << 1 << "mnuTvwCourse"
                                  << QStringList{"mnuTvwCourse_sm1(4)", "mnuTvwCourse_sm12(2)"} << QStringList{};
-    // An Ekiden's bibs are only tested from its entries node.
+    // An Ekiden's bibs are given leg by leg: no bib submenu on its entries.
     QTest::newRow("entries, ekiden") << 5 << 2 << "mnuTvwEngagementInd" << QStringList{}
-                                     << QStringList{"mnuTvwEngagementInd_sm10(0)", "mnuTvwEngagementInd_sm10(2)"};
+                                     << QStringList{"mnuTvwEngagementInd_sm1(0)"};
+    QTest::newRow("entries, cross") << 5 << 1 << "mnuTvwEngagementInd" << QStringList{"mnuTvwEngagementInd_sm1(0)"}
+                                    << QStringList{};
+    QTest::newRow("leg results, ekiden") << 3 << 2 << "mnuTvwResultatInd" << QStringList{"mnuTvwResultatInd_sm11(1)"}
+                                         << QStringList{"mnuTvwResultatInd_sm11(0)", "mnuTvwResultatInd_sm11(2)",
+                                                        "mnuTvwResultatInd_sm1(2)"};
     QTest::newRow("results, cross") << 3 << 1 << "mnuTvwResultatInd"
                                     << QStringList{"mnuTvwResultatInd_sm11(0)", "mnuTvwResultatInd_sm11(1)",
                                                    "mnuTvwResultatInd_sm1(2)"}

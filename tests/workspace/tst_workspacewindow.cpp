@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 #include "exchange/PerformanceExport.h"
 #include "grid/ui/GridView.h"
+#include "jury/ui/FenetreJury.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -55,6 +57,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -62,6 +66,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <functional>
 
 using namespace qp;
@@ -200,6 +205,11 @@ private Q_SLOTS:
     void everyItemAndButtonOfAFilledCompetition();
     void crossCompetitionFromTheMenu();
     void ekidenCompetitionWithItsLegs();
+    void shortcutsNeverReachTheControls_data();
+    void shortcutsNeverReachTheControls();
+    void juryInFrontOfTheWorkspace();
+    void previewClosedGivesTheFocusBack();
+    void wheelOverABoxScrollsThePage();
     void popupEntriesOfEkidenAndIndividual_data();
     void popupEntriesOfEkidenAndIndividual();
     void popupFollowsTheSelectedNode();
@@ -568,13 +578,14 @@ constexpr EtatsItem kEtatsPopup[] = {
     {"mnuTvwEpreuve_sm13(1)", "shown", "shown"},        // Exporter > Qualifié(e)s...
     {"mnuTvwEpreuve_sm13(3)", "hidden", "shown"},       // Performances de l'Ekiden (SI-ZAT)...
     {"mnuTvwEngagementInd_sm10(0)", "shown", "hidden"}, // Affecter les dossards sur l'engagement...
-    {"mnuTvwEngagementInd_sm10(1)", "shown", "shown"},  // Tester l'unicité des dossards
+    {"mnuTvwEngagementInd_sm10(1)", "shown", "hidden"}, // Tester l'unicité des dossards
+    {"mnuTvwEngagementInd_sm10(2)", "shown", "hidden"}, // Supprimer les dossards sur l'engagement...
     {"mnuTvwEngagementInd_sm1(1)", "shown", "shown"},   // Imprimer ...
     {"mnuTvwCourse_sm11(0)", "shown", "hidden"},        // Imprimer > Qualifié(e)s...
     {"mnuTvwCourse_sm12(2)", "shown", "hidden"},        // Performances de la course (SI-ZAT)...
     {"mnuTvwCourse_sm1(5)", "shown", "shown"},          // Supprimer...
     {"mnuTvwResultatInd_sm1(0)", "shown", "shown"},     // Imprimer les résultats ...
-    {"mnuTvwResultatInd_sm11(0)", "shown", "shown"},    // Importer des dossards et des temps...
+    {"mnuTvwResultatInd_sm11(0)", "shown", "hidden"},   // Importer des dossards et des temps...
     {"mnuTvwResultatInd_sm11(1)", "shown", "shown"},    // Importer des temps...
     {"mnuTvwResultatInd_sm1(2)", "shown", "hidden"},    // Exporter les résultats...
     {"mnuTvwResultatEq_sm10(0)", "shown", "shown"},     // Simplifiés
@@ -1603,6 +1614,91 @@ void tick(QCheckBox *box)
 
 } // namespace
 
+// Ctrl alone with a key of code 65 or more and F1 to F16 are the
+// workspace's: the control with the focus never sees them, whether the page
+// uses them or not (no cut, no paste). Keys below 65 reach the control.
+void TestWorkspaceWindow::shortcutsNeverReachTheControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // The name box's text after the key and an "x", "abc" typed before.
+    QTest::addColumn<QString>("text");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "abcx";
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "abcx";
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << "xabc";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "abx";
+}
+
+void TestWorkspaceWindow::shortcutsNeverReachTheControls()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *nom = page->findChild<QLineEdit *>("txt_nomcompetition");
+    QVERIFY(nom);
+    nom->setFocus();
+    nom->setText("abc");
+    QApplication::clipboard()->setText("colle");
+    QTest::keyClick(nom, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(nom, Qt::Key_X);
+    QCOMPARE(nom->text(), text);
+}
+
+// The wheel turned over a combo box of a page that does not have the focus
+// changes nothing and is left to what holds the box (the window system then
+// hands it to the page, which scrolls); the wheel never gives such a box the
+// focus. Once the box has the focus, the wheel changes its value.
+void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+    QVERIFY(poste);
+    QVERIFY(!(poste->focusPolicy() & Qt::WheelFocus & ~Qt::StrongFocus));
+    const auto tourner = [poste] {
+        const QPoint centre = poste->rect().center();
+        QWheelEvent roue(centre, poste->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(poste, &roue);
+        return roue.isAccepted();
+    };
+    r.tree()->setFocus();
+    const QString avant = poste->currentText();
+    QVERIFY(!tourner());
+    QCOMPARE(poste->currentText(), avant);
+    poste->setFocus();
+    QVERIFY(tourner());
+    QVERIFY(poste->currentText() != avant);
+}
+
+// The jury window is in front of the workspace whenever the workspace is
+// activated again: the workspace takes no input while the jury is open.
+void TestWorkspaceWindow::juryInFrontOfTheWorkspace()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QVERIFY(r.ws().commandes().run("GestionJury"));
+    QVERIFY(r.app->fenetreJury());
+    QMdiArea *zone = r.window().mdiArea();
+    auto *jury = qobject_cast<QMdiSubWindow *>(r.app->fenetreJury()->parentWidget());
+    auto *espace = qobject_cast<QMdiSubWindow *>(r.compet()->parentWidget());
+    QVERIFY(jury && espace);
+    QCOMPARE(zone->subWindowList(QMdiArea::StackingOrder).last(), jury);
+    zone->setActiveSubWindow(espace);
+    QCOMPARE(zone->activeSubWindow(), espace);
+    QTRY_COMPARE(zone->subWindowList(QMdiArea::StackingOrder).last(), jury);
+    // Whole in the area, whatever its size when it was opened.
+    QVERIFY(zone->viewport()->rect().contains(jury->geometry()));
+    QVERIFY(!r.compet()->isEnabled());
+}
+
 namespace
 {
 
@@ -2175,6 +2271,39 @@ void TestWorkspaceWindow::podiumPreviewInFrontOfThePodiumWindow()
     fenetres.fermerVisualiseur();
     QTRY_VERIFY(!fenetres.visualiseur());
     QVERIFY(podiums->isVisible() && !podiums->isMinimized());
+}
+
+// A print preview closed gives the window it was opened from (the workspace,
+// the chronometer open beside it) its activation and its focus back: the
+// next click or key never goes to the chronometer.
+void TestWorkspaceWindow::previewClosedGivesTheFocusBack()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    finisher(r, r.ws().course()->NoCourse(), "SE", "M", 1, 1040, "10'40''");
+    r.trigger(menu::chronometre(0));
+    QMdiArea *zone = r.window().mdiArea();
+    auto *espace = qobject_cast<QMdiSubWindow *>(r.compet()->parentWidget());
+    QVERIFY(espace);
+    r.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    zone->setActiveSubWindow(espace);
+    r.click(key);
+    r.tree()->setFocus();
+    QTRY_VERIFY(r.tree()->hasFocus());
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(1)");
+    printing::FenetresQt &fenetres = *r.app->fenetresImpression();
+    printing::DialogueImpression *dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    QVERIFY(fenetres.visualiseur());
+    fenetres.fermerVisualiseur();
+    QTRY_VERIFY(!fenetres.visualiseur());
+    QCOMPARE(zone->activeSubWindow(), espace);
+    QTRY_VERIFY(r.tree()->hasFocus());
 }
 
 // The competition's entries and results prints: nothing without an event

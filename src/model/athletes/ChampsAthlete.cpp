@@ -35,6 +35,16 @@ bool quitterNaissance(FormState &p, competition::WorkspaceState &state, const co
     return true;
 }
 
+void quitterSexe(FormState &p, competition::WorkspaceState &state, const competition::cCompetition *c)
+{
+    std::optional<QString> categorie;
+    if (c)
+        categorie =
+            reference::GetCategorieCalcul(state.db(), state.ui(), p.text(QStringLiteral("anneenaissance")),
+                                          p.text(QStringLiteral("sexe")), reglesCompetition(*c).reglesCategorie());
+    p.setText(QStringLiteral("categorie"), categorie.value_or(QString()));
+}
+
 void entrerNationalite(FormState &p)
 {
     const QString tag = QStringLiteral("nationalite");

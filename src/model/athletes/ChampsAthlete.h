@@ -21,6 +21,12 @@ namespace qp::athletes
 // goes back to a box not empty).
 bool quitterNaissance(competition::FormState &panneau, competition::WorkspaceState &state,
                       const competition::cCompetition *competition);
+// The sex box was left (its text already an item of its list, or nothing):
+// the category follows from the birth field as it stands and that sex, or is
+// emptied when it gives none (no birth, no category, or a birth that cannot
+// be read, which the category computation tells itself).
+void quitterSexe(competition::FormState &panneau, competition::WorkspaceState &state,
+                 const competition::cCompetition *competition);
 // The nationality got the focus: the item of its code ("Fra" for none) is
 // chosen, or none.
 void entrerNationalite(competition::FormState &panneau);

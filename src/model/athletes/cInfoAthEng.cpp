@@ -252,6 +252,11 @@ bool cInfoAthEng::naissanceQuittee()
     return quitterNaissance(*m_panneau, m_state, m_selection().first);
 }
 
+void cInfoAthEng::sexeQuitte()
+{
+    quitterSexe(*m_panneau, m_state, m_selection().first);
+}
+
 void cInfoAthEng::nationaliteEntree()
 {
     entrerNationalite(*m_panneau);

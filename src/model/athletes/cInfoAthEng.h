@@ -78,6 +78,9 @@ public:
     // and gives the category (with the sex shown); false for one that is not
     // valid (nothing changed; the focus goes back to a box not empty).
     bool naissanceQuittee();
+    // The sex box was left (its text made an item of its list): the category
+    // from the birth shown and that sex, or none.
+    void sexeQuitte();
     // The nationality got the focus: the item of its code ("Fra" for none)
     // is chosen, or none.
     void nationaliteEntree();

@@ -106,6 +106,11 @@ bool cInfoAthlete::naissanceQuittee()
     return quitterNaissance(*m_panneau, m_parent.state(), &m_parent);
 }
 
+void cInfoAthlete::sexeQuitte()
+{
+    quitterSexe(*m_panneau, m_parent.state(), &m_parent);
+}
+
 void cInfoAthlete::nationaliteEntree()
 {
     entrerNationalite(*m_panneau);

@@ -67,11 +67,13 @@ public:
 
     // The panel's fields left or chosen by the user (nothing is written):
     // the birth written in full with its category (false when not valid),
+    // the sex giving the category of the birth shown,
     // the nationality's item and code, a club giving its league, department
     // and master club, a league giving the clubs of the department shown (or
     // of that league); a club or league typed and left without an item of
     // its list is emptied.
     bool naissanceQuittee();
+    void sexeQuitte();
     void nationaliteEntree();
     void nationaliteQuittee();
     void clubChoisi();

@@ -600,10 +600,12 @@ EnregistrementPage PageCourse::enregistrer()
         const bool nomVerrouille = !m_form->visible(QStringLiteral("nomcourse"));
         // The row and what follows from it go together, or nothing does.
         Transaction transaction(db);
-        if (EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille) == EnregistrementCourse::Supprimee) {
+        const CourseEnregistree ecrite = EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille);
+        if (ecrite.etat == EnregistrementCourse::Supprimee) {
             bilan = {Etat::Supprimee};
             return;
         }
+        constats = ecrite.negatifs;
         // Saved with other selecting parameters: the former criteria go.
         if (c->ModeAffichQualif() == ModeQualif::Proposes) {
             if (c->typeGestion() == TypeGestion::Ekiden)
@@ -615,7 +617,7 @@ EnregistrementPage PageCourse::enregistrer()
         // the teams are ranked again on those places.
         if (s.epAdapteJeune && !adapteJeunesAvant) {
             rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse());
-            constats = rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse(), m_state.modeTempsReel()).findings;
+            constats += rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse(), m_state.modeTempsReel()).findings;
         }
         transaction.commit();
         if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))

@@ -119,7 +119,7 @@ std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &s)
     return rules::ControleDonnees(db, dict, {});
 }
 
-EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille)
+CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille)
 {
     OrderedDict v(KeyMode::LowerCase);
     v.insert(QStringLiteral("nomcourse"), nomVerrouille ? s.libelleAppel : s.nomCourse.value_or(s.libelleAppel));
@@ -159,7 +159,7 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
         schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
     } catch (const Error &e) {
         if (e.number() == schema::kRecordDeletedNumber)
-            return EnregistrementCourse::Supprimee;
+            return {EnregistrementCourse::Supprimee};
         throw;
     }
     // An Ekiden leg: every leg of the relay takes its category and sex.
@@ -167,11 +167,12 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     t.commit();
     // New lap distances: every lap of the race's results is computed again,
     // and with them the distances covered.
+    CourseEnregistree fait;
     if (s.epreuveDuree && avant &&
         (avant->distanceDepart != nombreOuNull(s.distanceDepart).toInt() ||
          avant->distanceTour != nombreOuNull(s.distanceTour).toInt()))
-        rules::UpdateAllure(db, rules::chargerContexte(db, noCourse), std::nullopt);
-    return EnregistrementCourse::Enregistree;
+        fait.negatifs = rules::UpdateAllure(db, rules::chargerContexte(db, noCourse), std::nullopt);
+    return fait;
 }
 
 } // namespace qp::races

@@ -94,10 +94,18 @@ std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &sai
 
 enum class EnregistrementCourse { Enregistree, Supprimee };
 
+// What a save did: the row written, or the race found deleted; and, when new
+// lap distances recomputed the laps of its results, a 1013 for each lap whose
+// time came out negative.
+struct CourseEnregistree {
+    EnregistrementCourse etat = EnregistrementCourse::Enregistree;
+    QList<Finding> negatifs;
+};
+
 // Writes the checked page into the race's row, in one statement. A race that
 // another workstation deleted meanwhile is not written again: the answer
 // says so, the caller tells the user and reloads. `nomCourse` is the
 // official event's name when its event locks the name.
-EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &saisie, bool nomVerrouille);
+CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &saisie, bool nomVerrouille);
 
 } // namespace qp::races

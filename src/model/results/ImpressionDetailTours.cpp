@@ -50,8 +50,11 @@ SqlStatement requeteDetail(const rules::ContexteCourse &c, std::optional<qint64>
                 "d.allurevitesse, d.alluretemps, d.alluretempsn, d.notour, d.typetour, d.commentaire, "
                 "CASE d.typetour WHEN 0 THEN p.dd || ' m' WHEN 1 THEN 'Tour n° ' || d.notour WHEN 2 THEN 'Final' END "
                 "AS libtour, "
-                "CASE WHEN d.typetour <> 2 THEN p.dd + d.notour * p.dt ELSE p.dd + (d.notour - 1) * p.dt + "
-                "d.performancen END AS cumuln, "
+                // A final lap numbered 0 ("Dernier tour" on a result without
+                // laps) ran its metres from the start, as the grid shows it:
+                // the lap before it, -1, would take a lap off its distance.
+                "CASE WHEN d.typetour <> 2 THEN p.dd + d.notour * p.dt WHEN d.notour <= 0 THEN d.performancen "
+                "ELSE p.dd + (d.notour - 1) * p.dt + d.performancen END AS cumuln, "
                 "r.place, r.qualif, r.performance AS performancecumul, r.performancen AS performancecumuln, "
                 "a.nom, a.prenom, a.anneenaissance, e.noengagement, a.sexe, a.categorie, a.nationalite, a.nodept, "
                 "a.noligue, ") +

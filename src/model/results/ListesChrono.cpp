@@ -240,7 +240,7 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
         }
         // The laps give the paces and each result's distance, on which the
         // places rest.
-        UpdateAllure(db, c, std::nullopt);
+        bilan.findings += UpdateAllure(db, c, std::nullopt);
         CalculerPlace(db, c, {.mode = rules::ModeNumerotation::Performance});
     } else {
         rules::SelectionResultats s;

@@ -82,6 +82,10 @@ grid::RowVerdict cResDetDuree::verifierLigne(grid::RowEdit &row)
     row.setValue(ColTour::allurevitesse, a.allureVitesse);
     row.setValue(ColTour::alluretemps, a.allureTemps);
     row.setValue(ColTour::alluretempsn, a.allureTempsN);
+    grid::RowVerdict verdict = grid::RowVerdict::accept();
+    // Written without a pace; the user hears why.
+    if (a.negatif)
+        verdict.warning = Finding{rules::kFormatPerfNonValide, QStringLiteral("performance")};
     const int avant = row.row() - 1;
     if (!row.isNew() && avant >= 0 && a.vitesse()) {
         const rules::AllureTour precedent{m_grille->value(avant, ColTour::allurevitesse), {}, 0};
@@ -90,7 +94,7 @@ grid::RowVerdict cResDetDuree::verifierLigne(grid::RowEdit &row)
                                                           *precedent.vitesse(), false))
                 row.setValue(ColTour::commentaire, c->isEmpty() ? QVariant() : QVariant(*c));
     }
-    return grid::RowVerdict::accept();
+    return verdict;
 }
 
 void cResDetDuree::ecrirePerfGlobale()
@@ -200,16 +204,18 @@ std::optional<int> cResDetDuree::DecaleTour(int row, bool versLaFin)
     return Refresh(rules::DecalerTours(m_db, *m_noResultat, cle, versLaFin));
 }
 
-std::optional<int> cResDetDuree::UpdateAllure(bool resEnCours)
+cResDetDuree::MajAllure cResDetDuree::UpdateAllure(bool resEnCours)
 {
     if (!quitterLigne())
-        return std::nullopt;
-    rules::UpdateAllure(m_db, m_course, resEnCours ? m_noResultat : std::nullopt);
+        return {};
+    MajAllure maj;
+    maj.negatifs = rules::UpdateAllure(m_db, m_course, resEnCours ? m_noResultat : std::nullopt);
     if (m_noResultat)
         emit perfGlobaleEcrite(*m_noResultat);
     else
         emit perfGlobaleEcrite(0);
-    return Refresh(0);
+    maj.row = Refresh(0);
+    return maj;
 }
 
 bool cResDetDuree::boutonActif(BoutonTour b, int currentRow) const

@@ -88,7 +88,13 @@ public:
     std::optional<int> DecaleTour(int row, bool versLaFin);
     // "Maj allure": the laps of the result shown (or of every result of the
     // race when none is) recomputed, comments of the speed check rewritten.
-    std::optional<int> UpdateAllure(bool resEnCours);
+    // Answers the row made current and a 1013 for each lap whose time came
+    // out negative.
+    struct MajAllure {
+        std::optional<int> row;
+        QList<Finding> negatifs;
+    };
+    MajAllure UpdateAllure(bool resEnCours);
 
     bool boutonActif(BoutonTour b, int currentRow) const;
 

@@ -39,6 +39,7 @@ FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiA
     m.fenetreActive = [this] { return m_mdi && m_mdi->currentSubWindow() != nullptr; };
     m.activerFenetre = [this](bool actif) {
         if (!actif) {
+            noterOrigine();
             m_desactivee = m_mdi ? m_mdi->currentSubWindow() : nullptr;
             if (m_desactivee)
                 m_desactivee->setEnabled(false);
@@ -101,10 +102,22 @@ void FenetresQt::fermerOptions()
     m_modele->CloseConfigImpression();
 }
 
+void FenetresQt::noterOrigine()
+{
+    m_origine =
+        Origine{QApplication::activeWindow(), m_mdi ? m_mdi->currentSubWindow() : nullptr, QApplication::focusWidget()};
+}
+
 void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
 {
     QMdiSubWindow *cadre = nullptr;
     if (!m_visualiseur) {
+        // The preview gives the focus back where the print was asked from:
+        // else the child window the area picks (the chronometer, where the
+        // next click would take a top) would get it.
+        if (!m_origine)
+            noterOrigine();
+        m_retour = *std::exchange(m_origine, std::nullopt);
         m_visualiseur = new FenetreEtat(m_ui);
         m_visualiseur->choisirFichierPdf = [this](const FileRequest &demande) {
             return choisirFichierPdf ? choisirFichierPdf(demande) : m_ui.chooseSaveFile(demande);
@@ -114,6 +127,15 @@ void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
             for (const QPointer<QWidget> &w : std::exchange(m_enRetrait, {}))
                 if (w)
                     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            const Origine retour = std::exchange(m_retour, {});
+            if (retour.fenetre && retour.fenetre->isVisible()) {
+                retour.fenetre->raise();
+                retour.fenetre->activateWindow();
+            }
+            if (m_mdi && retour.sousFenetre && retour.sousFenetre->isVisible())
+                m_mdi->setActiveSubWindow(retour.sousFenetre);
+            if (retour.focus && retour.focus->isVisible() && retour.focus->isEnabled())
+                retour.focus->setFocus(Qt::OtherFocusReason);
             if (visualiseurOuvert)
                 visualiseurOuvert(false);
         };

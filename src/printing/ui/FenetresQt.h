@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -97,6 +98,17 @@ private:
     // The windows of their own (the podium window) that stepped aside while
     // the preview is shown; they come back when it closes.
     QList<QPointer<QWidget>> m_enRetrait;
+    // Where the print was asked from (noted when its dialog opens): the
+    // window, the child window and the control that get the focus back when
+    // the preview closes.
+    struct Origine {
+        QPointer<QWidget> fenetre;
+        QPointer<QMdiSubWindow> sousFenetre;
+        QPointer<QWidget> focus;
+    };
+    void noterOrigine();
+    std::optional<Origine> m_origine;
+    Origine m_retour; // the preview's
     QPrinter m_imprimante;
     qint32 m_formatChoisi = 0;
     cFiltreRes m_filtres;

@@ -37,14 +37,16 @@ QString nomIndex(const char *nom, int i)
     return QStringLiteral("%1(%2)").arg(QLatin1String(nom)).arg(i);
 }
 
-// The cell editor of the chronometer's grid: Enter ends the correction of
-// the cell (it records no time), and Delete with nothing or all of the text
+// The cell editor of the chronometer's grid. The window's keys reach the
+// window there too: Enter ends the correction of the cell and records a time,
+// as it does wherever the focus is. Delete with nothing or all of the text
 // selected clears the whole cell.
 class EditeurCelluleChrono : public QStyledItemDelegate
 {
 public:
-    EditeurCelluleChrono(std::function<void()> apresEntree, QObject *parent)
-        : QStyledItemDelegate(parent), m_apresEntree(std::move(apresEntree))
+    EditeurCelluleChrono(std::function<bool(const QKeyEvent &)> prise, std::function<void(const QKeyEvent &)> touche,
+                         QObject *parent)
+        : QStyledItemDelegate(parent), m_prise(std::move(prise)), m_touche(std::move(touche))
     {
     }
 
@@ -65,24 +67,28 @@ protected:
             return QStyledItemDelegate::eventFilter(objet, event);
         const auto *e = static_cast<const QKeyEvent *>(event);
         const QString choisi = editeur->selectedText();
-        const bool entree = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const bool prise = m_prise && m_prise(*e);
         const bool toutEffacer =
             e->key() == Qt::Key_Delete && (choisi.isEmpty() || choisi.size() == editeur->text().size());
-        if (!entree && !toutEffacer)
+        if (!prise && !toutEffacer)
             return QStyledItemDelegate::eventFilter(objet, event);
         if (toutEffacer) {
             editeur->clear();
             editeur->setModified(true);
         }
-        emit commitData(editeur);
-        emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
-        if (entree && m_apresEntree)
-            m_apresEntree();
+        // The cell is written before the window acts on the key.
+        if (toutEffacer || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            emit commitData(editeur);
+            emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
+        }
+        if (prise && m_touche)
+            m_touche(*e);
         return true;
     }
 
 private:
-    std::function<void()> m_apresEntree;
+    std::function<bool(const QKeyEvent &)> m_prise;
+    std::function<void(const QKeyEvent &)> m_touche;
 };
 
 } // namespace
@@ -211,13 +217,9 @@ void ChronoWindow::construire()
     m_grille->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grille->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
-    // A corrected cell gives the bib box back for the next finisher.
     m_grille->setItemDelegate(new EditeurCelluleChrono(
-        [this] {
-            AfficheMessageStatut(m_ui, pret(), false);
-            m_txtDossard->setFocus();
-        },
-        m_grille));
+        [this](const QKeyEvent &e) { return touchePrise(&e); },
+        [this](const QKeyEvent &e) { GestionRaccourcis(e.key(), m_instants.instant(e.timestamp())); }, m_grille));
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grille->horizontalHeader()->setSectionsClickable(true);
     connect(m_grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int colonne) {
@@ -289,6 +291,9 @@ void ChronoWindow::setPanneauChrono(std::function<void(bool)> afficher)
 
 void ChronoWindow::InitForm(ModeChrono mode)
 {
+    // A cell being corrected is written first.
+    if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
+        editeur->clearFocus();
     m_session->InitForm(mode);
     m_txtDistanceDepart->setText(m_session->distanceDepart);
     m_txtDistanceTour->setText(m_session->distanceTour);
@@ -408,18 +413,6 @@ void ChronoWindow::action(int index, std::optional<qint64> instant)
     rafraichir(choisi);
     tick();
     suivreEcriture();
-    const int ligne = choisi ? m_modele->ligneDe(*choisi) : -1;
-    if ((index == 4 || index == 6) && ligne >= 0 && m_session->mode() == ModeChrono::Duree && m_session->dernierTour &&
-        m_modele->lignes().at(ligne).typeTour.toInt() == 2) {
-        // The final partial lap's distance is typed next, in its cell, where
-        // the status bar asks for it.
-        const QModelIndex perf = m_modele->index(ligne, static_cast<int>(ColonneChrono::Perf));
-        m_grille->setCurrentIndex(perf);
-        m_grille->setFocus();
-        m_grille->edit(perf);
-        m_session->setDernierTour(true);
-        return;
-    }
     m_txtDossard->setFocus();
 }
 
@@ -541,8 +534,11 @@ void ChronoWindow::GestionRaccourcis(int key, std::optional<qint64> instant)
 
 void ChronoWindow::closeEvent(QCloseEvent *event)
 {
-    // "Fermer" asks to clear the records; the program quitting keeps them.
-    if (!m_quitter && !m_session->Fermer()) {
+    // Closing asks to clear the records, "Fermer" or the program's end (which
+    // asked before any window closed); No keeps the window open.
+    if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
+        editeur->clearFocus();
+    if (!std::exchange(m_quitter, false) && !m_session->Fermer()) {
         event->ignore();
         return;
     }
@@ -555,8 +551,14 @@ bool ChronoWindow::preparerQuitter()
 {
     if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
         editeur->clearFocus();
-    m_quitter = m_session->Quitter();
+    m_quitter = m_session->Fermer();
     return m_quitter;
+}
+
+void ChronoWindow::arreter()
+{
+    m_session->ArreterPourImport();
+    tick();
 }
 
 bool ChronoWindow::enDuree() const
@@ -595,7 +597,6 @@ void ChronoWindow::exporter()
 
 void ChronoWindow::importer()
 {
-    // Times read back for correction leave the race clock running.
     if (!m_session->ecrireAvant())
         return;
     workspace::ImporterFichierTemps(m_db, m_ui, m_dossiers(), *this);

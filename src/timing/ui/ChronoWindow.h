@@ -43,9 +43,9 @@ public:
     QTableView *grille() const { return m_grille; }
     // Shown while the clock runs ("Chrono" pane of the main window).
     void setPanneauChrono(std::function<void(bool)> afficher);
-    // The program quits: the window will close without clearing its records,
-    // which come back with it at the next start. False while records waiting
-    // for the file cannot be written.
+    // The program quits: the records are cleared when the user agrees, and
+    // the window then closes without asking again. False when refused (the
+    // program goes on).
     bool preparerQuitter();
     // Writes the records that wait for the file (the retry timer's tick).
     void reessayer();
@@ -55,6 +55,7 @@ public:
     QString poste() const override;
     QString dossierExport() const override;
     void setDossierExport(const QString &dossier) override;
+    void arreter() override;
     void recharger() override;
 
 protected:

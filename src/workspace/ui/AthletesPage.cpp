@@ -7,6 +7,7 @@
 #include "model/competition/cCompetition.h"
 #include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/ChampsCombo.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/LongueurCombo.h"
@@ -155,6 +156,30 @@ void AthletesPage::shown()
         for (const char *tag : {"categorie", "typeparticipant"})
             if (auto *combo = qobject_cast<QComboBox *>(panneau->control(QLatin1String(tag))))
                 limiterLongueur(*combo, m_ws.ui(), 5);
+    const auto combo = [](FormPanel *panneau, const char *tag) {
+        return qobject_cast<QComboBox *>(panneau->control(QLatin1String(tag)));
+    };
+    if (QComboBox *dept = combo(m_panel, "nodept")) {
+        completerEnTapant(*dept);
+        lierALaListe(*dept);
+    }
+    if (QComboBox *situation = combo(m_panel, "codeetranger")) {
+        lierALaListe(*situation);
+        bulleDuTexte(*situation);
+    }
+    if (QComboBox *sexe = combo(m_panel, "sexe"))
+        quitterSexe(*sexe, [this] {
+            if (competition::cCompetition *c = m_ws.competition())
+                c->infoAthlete().sexeQuitte();
+        });
+    // The filter strip: its team one of the competition's, or none.
+    for (const char *tag : {"nomequipe", "typeparticipant"})
+        if (QComboBox *c = combo(m_filters, tag))
+            completerEnTapant(*c);
+    if (QComboBox *equipe = combo(m_filters, "nomequipe"))
+        viderHorsListe(*equipe);
+    if (QComboBox *sexe = combo(m_filters, "sexe"))
+        quitterSexe(*sexe);
     // A club or a league chosen in its list.
     if (auto *club = qobject_cast<QComboBox *>(m_panel->control(QStringLiteral("noclub"))))
         connect(club, &QComboBox::activated, this, [this] { choisi(&athletes::cInfoAthlete::clubChoisi); });

@@ -6,6 +6,7 @@
 #include "reference/ui/FlowLayout.h"
 #include "reference/ui/PickListWidgets.h"
 #include "rules/ReglesEquipe.h"
+#include "workspace/ui/ChampsCombo.h"
 #include "workspace/ui/LongueurCombo.h"
 
 #include <QCheckBox>
@@ -49,6 +50,7 @@ ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &cr
     c.typeParticipant->setObjectName(QStringLiteral("cboTypeParticipant(14)"));
     c.typeParticipant->setEditable(true);
     limiterLongueur(*c.typeParticipant, ui, 5);
+    completerEnTapant(*c.typeParticipant);
     c.commentaire = new QComboBox;
     c.commentaire->setObjectName(QStringLiteral("cboCommentaire"));
     c.commentaire->setEditable(true);

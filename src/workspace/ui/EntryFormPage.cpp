@@ -10,6 +10,7 @@
 #include "reference/ui/FlowLayout.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/ChampsCombo.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
@@ -160,6 +161,17 @@ void EntryFormPage::shown()
     for (const char *tag : {"categorie", "typeparticipant"})
         if (auto *combo = qobject_cast<QComboBox *>(m_panel->control(QLatin1String(tag))))
             limiterLongueur(*combo, m_ws.ui(), 5);
+    const auto combo = [this](const char *tag) { return qobject_cast<QComboBox *>(m_panel->control(tag)); };
+    for (const char *tag : {"nodept", "nomequipe", "typeparticipant"})
+        if (QComboBox *c = combo(tag))
+            completerEnTapant(*c);
+    if (QComboBox *c = combo("nodept"))
+        lierALaListe(*c);
+    if (QComboBox *c = combo("sexe"))
+        quitterSexe(*c, [this] {
+            if (athletes::cInfoAthEng *i = m_ws.saisieDonnee().infoAthEng())
+                i->sexeQuitte();
+        });
 }
 
 void EntryFormPage::saisieActivee(bool enabled)

@@ -5,11 +5,13 @@
 #include "model/races/EnregistrementCompetition.h"
 #include "reference/ui/PlacementEcran.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/ChampsCombo.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,6 +149,12 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     ajouterCalendrier();
     for (FormPanel *panneau : m_complements)
         panneau->setState(&m_page.complements());
+    // The department completes as it is typed, and is one of its list.
+    for (FormPanel *panneau : m_complements + QList<FormPanel *>{m_principal})
+        if (auto *dept = qobject_cast<QComboBox *>(panneau->control(QStringLiteral("nodept")))) {
+            completerEnTapant(*dept);
+            lierALaListe(*dept);
+        }
     button(0)->setVisible(s.pages().buttonVisible(kEnregistrerCompetition));
 
     connect(m_principal, &FormPanel::edited, this, &PageCompetition::modifie);

@@ -139,6 +139,11 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     m_aide = typingHelpList(m_ws, *m_grilleEquipes, this);
     m_aide->addGrid(m_grilleRelais);
     m_grilleEquipes->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        // A challenge picked is the team's: written at once.
+        if (choisirChallenge(m_ws, view, item, m_choixEquipe)) {
+            m_valeurEcrite = nullptr;
+            return true;
+        }
         if (view.currentField() != QLatin1String("nomequipe") || !m_modeleEquipes)
             return false;
         // The team picked: its name and its index, then the fill-in.

@@ -1,6 +1,7 @@
 #include "workspace/ui/PanneauTours.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
@@ -181,8 +182,12 @@ void PanneauTours::clic(BoutonTour b)
                 m_ws.commandes().run(QStringLiteral("ImprimeDetailResultat"), {true});
             break;
         case BoutonTour::MajAllure:
-            if (m_grille->leaveRow())
-                montrer(d->UpdateAllure(true));
+            if (m_grille->leaveRow()) {
+                const results::cResDetDuree::MajAllure maj = d->UpdateAllure(true);
+                montrer(maj.row);
+                for (const Finding &f : maj.negatifs)
+                    TraiteErreur(m_ws.ui(), messageError(f.message));
+            }
             break;
         }
     } catch (const Error &e) {

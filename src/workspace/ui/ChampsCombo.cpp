@@ -1,0 +1,146 @@
+#include "workspace/ui/ChampsCombo.h"
+
+#include "reference/ui/PickListWidgets.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+// Set once on a combo: the helper's object is its child under that name.
+bool dejaPose(QComboBox &combo, const QString &nom)
+{
+    return combo.findChild<QObject *>(nom, Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// The box left for another control of the window (not for its own list, a
+// message or another window).
+bool quitte(QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+    return raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason;
+}
+
+class TapeEtComplete : public QObject
+{
+public:
+    explicit TapeEtComplete(QComboBox &combo) : QObject(&combo), m_combo(combo)
+    {
+        setObjectName(QStringLiteral("completerEnTapant"));
+        // The type-ahead is this one: the line's own completion would keep
+        // the letter case typed.
+        if (combo.lineEdit()) {
+            combo.lineEdit()->setCompleter(nullptr);
+            combo.lineEdit()->installEventFilter(this);
+        }
+        combo.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The box hands its keys on to its line without filters: a key comes
+        // through one of the two.
+        if (event->type() == QEvent::KeyRelease && (watched == &m_combo || watched == m_combo.lineEdit())) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            reference::autoCompleterCombo(&m_combo, k->key(), k->text());
+        }
+        return false;
+    }
+
+private:
+    QComboBox &m_combo;
+};
+
+class QuandQuitte : public QObject
+{
+public:
+    QuandQuitte(QComboBox &combo, const QString &nom, std::function<void()> action)
+        : QObject(&combo), m_combo(combo), m_action(std::move(action))
+    {
+        setObjectName(nom);
+        combo.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_combo && quitte(event) && m_action)
+            m_action();
+        return false;
+    }
+
+private:
+    QComboBox &m_combo;
+    std::function<void()> m_action;
+};
+
+// The forced type-ahead, then nothing when no item begins with the text.
+void lier(QComboBox &combo)
+{
+    reference::rechercheAutoCombo(&combo);
+    if (combo.currentIndex() < 0 && !combo.currentText().isEmpty())
+        combo.setEditText(QString());
+}
+
+} // namespace
+
+void completerEnTapant(QComboBox &combo)
+{
+    if (!dejaPose(combo, QStringLiteral("completerEnTapant")))
+        new TapeEtComplete(combo);
+}
+
+void lierALaListe(QComboBox &combo, std::function<void()> ensuite)
+{
+    if (dejaPose(combo, QStringLiteral("lierALaListe")))
+        return;
+    new QuandQuitte(combo, QStringLiteral("lierALaListe"), [&combo, ensuite = std::move(ensuite)] {
+        lier(combo);
+        if (ensuite)
+            ensuite();
+    });
+}
+
+void quitterSexe(QComboBox &combo, std::function<void()> ensuite)
+{
+    if (dejaPose(combo, QStringLiteral("quitterSexe")))
+        return;
+    new QuandQuitte(combo, QStringLiteral("quitterSexe"), [&combo, ensuite = std::move(ensuite)] {
+        if (combo.isEditable())
+            combo.setEditText(combo.currentText().toUpper());
+        lier(combo);
+        if (ensuite)
+            ensuite();
+    });
+}
+
+void viderHorsListe(QComboBox &combo)
+{
+    if (dejaPose(combo, QStringLiteral("viderHorsListe")))
+        return;
+    new QuandQuitte(combo, QStringLiteral("viderHorsListe"), [&combo] {
+        const int i = combo.currentIndex();
+        if ((i < 0 || combo.itemText(i) != combo.currentText()) && !combo.currentText().isEmpty())
+            combo.setEditText(QString());
+    });
+}
+
+void bulleDuTexte(QComboBox &combo)
+{
+    if (dejaPose(combo, QStringLiteral("bulleDuTexte")))
+        return;
+    auto *marque = new QObject(&combo);
+    marque->setObjectName(QStringLiteral("bulleDuTexte"));
+    combo.setToolTip(combo.currentText());
+    QObject::connect(&combo, &QComboBox::currentTextChanged, marque,
+                     [&combo](const QString &texte) { combo.setToolTip(texte); });
+}
+
+} // namespace qp::workspace

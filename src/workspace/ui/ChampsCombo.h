@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QComboBox;
+
+namespace qp::workspace
+{
+
+// The leaving and typing rules of the combo boxes of the workspace's pages.
+// Each is set once per combo (a second call does nothing); a box left for
+// its own list, a message or another window is not "left".
+
+// While typing, a letter or a digit selects the first item that begins with
+// the text (letter case aside) and puts its whole text in the box, the rest
+// selected so that the next key replaces it; other keys (erasing, arrows)
+// leave the box alone.
+void completerEnTapant(QComboBox &combo);
+// Left, the box holds the first item that begins with its text, or nothing;
+// `ensuite` then runs (the box's own leave).
+void lierALaListe(QComboBox &combo, std::function<void()> ensuite = {});
+// The sex box left: its text upper-cased, then bound to its list ("m" gives
+// "M", "x" nothing); `ensuite` then runs (the category computed again).
+void quitterSexe(QComboBox &combo, std::function<void()> ensuite = {});
+// Left without one of its items chosen, the box is emptied.
+void viderHorsListe(QComboBox &combo);
+// The box's tooltip is its text.
+void bulleDuTexte(QComboBox &combo);
+
+} // namespace qp::workspace
