@@ -1225,8 +1225,8 @@ void TestResultats::saisieTours()
 }
 
 // The sheet's speeds, the laps' and the overall one, with one decimal and
-// the French comma, whatever the locale and however a lap's speed was
-// stored; a time per kilometre as it stands.
+// the system's decimal separator, as the individual results print theirs,
+// however a lap's speed was stored; a time per kilometre as it stands.
 void TestResultats::allureDetailALaVirgule_data()
 {
     QTest::addColumn<bool>("francais");
@@ -1236,28 +1236,33 @@ void TestResultats::allureDetailALaVirgule_data()
     QTest::addColumn<QString>("globale");
     QTest::newRow("point stored, C locale") << false << "0"
                                             << "14.7"
-                                            << "14,7"
-                                            << "12,4";
+                                            << "14.7"
+                                            << "12.4";
     QTest::newRow("point stored, French locale") << true << "0"
                                                  << "14.7"
                                                  << "14,7"
                                                  << "12,4";
     QTest::newRow("comma stored, C locale") << false << "0"
                                             << "14,7"
-                                            << "14,7"
-                                            << "12,4";
+                                            << "14.7"
+                                            << "12.4";
     QTest::newRow("comma stored, French locale") << true << "0"
                                                  << "14,7"
                                                  << "14,7"
                                                  << "12,4";
     QTest::newRow("whole speed") << false << "0"
                                  << "15"
-                                 << "15,0"
-                                 << "12,4";
+                                 << "15.0"
+                                 << "12.4";
+    QTest::newRow("whole speed, French locale") << true << "0"
+                                                << "15"
+                                                << "15,0"
+                                                << "12,4";
+    // 3600 s / 12.4 km = 290 s a kilometre.
     QTest::newRow("time per km") << false << "1"
                                  << "4'05''"
                                  << "4'05''"
-                                 << "";
+                                 << "4'50''";
 }
 
 void TestResultats::allureDetailALaVirgule()
@@ -1279,9 +1284,7 @@ void TestResultats::allureDetailALaVirgule()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(lignes.size(), 1);
     QCOMPARE(lignes[0].value("allure0").toString(), tour);
-    const rules::ContexteCourse c = f.contexte(co);
-    QCOMPARE(lignes[0].value("allure").toString(),
-             globale.isEmpty() ? CalculAllureVitesse(c.course.duree, 1, 12400, c.competition.formatPerf) : globale);
+    QCOMPARE(lignes[0].value("allure").toString(), globale);
 }
 
 void TestResultats::lignesImpressionDetail()
