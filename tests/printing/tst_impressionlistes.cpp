@@ -154,6 +154,8 @@ private slots:
     void statutsSansPlace();
     void relaisLeTempsDuParcours_data();
     void relaisLeTempsDuParcours();
+    void courseAdapteeSansPlace_data();
+    void courseAdapteeSansPlace();
     void libellesSansUneDeLeursParties_data();
     void libellesSansUneDeLeursParties();
     void resultatsCourseParLeDialogue_data();
@@ -347,8 +349,12 @@ void TestImpressionListes::relaisLeTempsDuParcours_data()
     QTest::addColumn<bool>("filtre");
     QTest::addColumn<QStringList>("places");
     QTest::addColumn<QStringList>("placesN");
-    QTest::newRow("no filter") << false << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"};
-    QTest::newRow("a filter") << true << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"};
+    QTest::addColumn<bool>("francais"); // the system's locale
+    QTest::addColumn<QString>("allure");
+    // 5 km in 24'00'': 12.5 km/h (the cumulative time would give 6.2), with
+    // the system's decimal separator.
+    QTest::newRow("no filter") << false << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"} << true << "12,5";
+    QTest::newRow("a filter") << true << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"} << false << "12.5";
 }
 
 void TestImpressionListes::relaisLeTempsDuParcours()
@@ -356,6 +362,8 @@ void TestImpressionListes::relaisLeTempsDuParcours()
     QFETCH(bool, filtre);
     QFETCH(QStringList, places);
     QFETCH(QStringList, placesN);
+    QFETCH(bool, francais);
+    QFETCH(QString, allure);
     m_db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) "
               "VALUES (5, 1, 'Ekiden')");
     m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, ordreedit, "
@@ -382,13 +390,52 @@ void TestImpressionListes::relaisLeTempsDuParcours()
         o.filtreImp = true;
     }
     d.resultats = o;
-    QVERIFY(res.Imprime(*m_moteur, d));
+    QLocale::setDefault(francais ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
+    const bool prepare = res.Imprime(*m_moteur, d) != nullptr;
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(prepare);
     QCOMPARE(colonne("Performance"), (QStringList{"24'00''", "25'00''", "DNF"}));
     QCOMPARE(colonne("PerformanceN"), (QStringList{"<null>", "<null>", "<null>"}));
     QCOMPARE(colonne("place"), places);
     QCOMPARE(colonne("placen"), placesN);
-    // 5 km in 24'00'': 12.5 km/h (the cumulative time would give 6.2).
-    QCOMPARE(colonne("allure").first(), QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("5"));
+    QCOMPARE(colonne("allure").first(), allure);
+}
+
+// A race adapted to young athletes places every finisher 1: the sheet
+// prints no place, neither in the race nor in the category (nor the race
+// place that a filtered sheet prints in that column), the statuses aside.
+void TestImpressionListes::courseAdapteeSansPlace_data()
+{
+    QTest::addColumn<bool>("filtre");
+    QTest::newRow("no filter") << false;
+    QTest::newRow("a filter") << true;
+}
+
+void TestImpressionListes::courseAdapteeSansPlace()
+{
+    QFETCH(bool, filtre);
+    m_db.exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = 1");
+    m_db.exec("UPDATE tResultat SET place = 1 WHERE place < 9999991");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.tri = TriImpression::CoursePlace;
+    OptionsResultats o;
+    if (filtre) {
+        d.filtre = {QStringLiteral("TRUE AND tResultat.place >= ?"), {1}};
+        o.filtreImp = true;
+    }
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    QCOMPARE(colonne("place"), QStringList(12, QString()));
+    QCOMPARE(colonne("placecateg"), QStringList(12, QStringLiteral("<null>")));
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains(QStringLiteral("DNF")));
+    // No number left of the names but the bibs.
+    for (const QString &t : textes)
+        QVERIFY2(!QRegularExpression(QStringLiteral("^([1-9]|1[0-2])$")).match(t).hasMatch(), qPrintable(t));
 }
 
 // The printed labels of a row missing one of their parts: the part is
