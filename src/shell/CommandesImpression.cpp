@@ -145,6 +145,8 @@ PrintRequest demandeEpreuve(TypeImpression code, events::cEpreuve &e, Portee por
     d.portee = portee;
     d.noCompetition = e.competition().NoCompetition();
     d.noEpreuve = e.NoEpreuveCompetition();
+    if (portee == Portee::Epreuve)
+        d.plageDossards = e.plageEnVigueur();
     ordreEtFiltresEpreuve(d, e);
     return d;
 }
@@ -341,17 +343,18 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
             liste.push_back(d);
         }
         break;
-    case T::Qualifies:
-        // One request per event that has a race; an Ekiden sheet covers
-        // every event of the competition at once.
-        for (events::cEpreuve *e : c->epreuves().items()) {
-            const std::vector<races::cCourse *> courses = e->courses().items();
-            if (!courses.empty())
-                liste.push_back(demandeCourse(code, *courses.front(), Portee::Competition));
-            if (!liste.empty() && liste.back().ekiden())
-                break;
-        }
+    case T::Qualifies: {
+        // The first race of every event that has one asks in turn, each
+        // request taking the dialog from the one before: the last one prints
+        // the sheet of the whole competition, once.
+        races::cCourse *derniere = nullptr;
+        for (events::cEpreuve *e : c->epreuves().items())
+            if (const std::vector<races::cCourse *> courses = e->courses().items(); !courses.empty())
+                derniere = courses.front();
+        if (derniere)
+            liste.push_back(demandeCourse(code, *derniere, Portee::Competition));
         break;
+    }
     case T::Equipes: {
         const reference::TypeGestion gestion = m_ws.typeGestion();
         PrintRequest d = demandeCompetition(code, *c, gestion,

@@ -238,6 +238,8 @@ private Q_SLOTS:
     void printCommandsRouteTheirCode();
     void printWithNothingToRouteEndsQuietly_data();
     void printWithNothingToRouteEndsQuietly();
+    void qualifiedOfTheCompetitionPrintOnce();
+    void entriesOfTheEventStartFromThisWorkstationsBibs();
     void emptyPrintSaysSoBeforeAnyWait_data();
     void emptyPrintSaysSoBeforeAnyWait();
     void lapDetailsFromTheRaceNode_data();
@@ -2252,6 +2254,68 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode()
     QVERIFY(!donnees.isEmpty());
     QCOMPARE(moteur.base().bdd().scalar(QString("SELECT COUNT(*) FROM %1").arg(donnees.first())).toInt(), lignes);
     moteur.CloseImpression();
+    moteur.setFenetres(avant);
+}
+
+// "Qualifiés sur la compétition..." with two events that have a race: the
+// sheet covers the whole competition, the dialog opens once, for the last
+// event's first race.
+void TestWorkspaceWindow::qualifiedOfTheCompetitionPrintOnce()
+{
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    competition::cCompetition *c = r.ws().competition();
+    r.click(c->epreuves().Item(1).key);
+    r.choose(r.rightClick(c->epreuves().Item(1).key), "mnuTvwEpreuve_sm1(0)");
+    QCOMPARE(c->epreuves().Item(1).courses().Count(), 1);
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    r.click(noeuds.value(Noeud::Competition));
+    QVERIFY(r.ws().commandes().run("ImprimeQualifCompet"));
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    const printing::PrintRequest demande = fenetres.ouvertures.first().second;
+    QCOMPARE(demande.portee, printing::Portee::Competition);
+    QCOMPARE(demande.noCourse, c->epreuves().Item(2).courses().Item(1).NoCourse());
+    moteur.setFenetres(avant);
+}
+
+// In network use, the entries of one event start their bib range from the
+// bibs inside this workstation's range, when it is defined and in force;
+// those of the whole competition from all its bibs.
+void TestWorkspaceWindow::entriesOfTheEventStartFromThisWorkstationsBibs()
+{
+    Run r;
+    competitionWithARace(r);
+    events::cEpreuve *e = r.ws().epreuve();
+    QVERIFY(e);
+    const qint32 no = e->NoEpreuveCompetition();
+    for (const int bib : {5, 120, 150, 260})
+        r.db().exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Dossard) VALUES (?, ?)", {no, bib});
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) VALUES (?, ?, 100, "
+                "199)",
+                {no, r.ws().state().nomPoste()});
+    e->RefreshParamReseau();
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    const auto bornes = [&](const char *commande) {
+        fenetres.ouvertures.clear();
+        if (!r.ws().commandes().run(commande) || fenetres.ouvertures.size() != 1)
+            return QString("pas de demande");
+        const auto &[objet, demande] = fenetres.ouvertures.first();
+        return objet->GetMinDossard(demande).toString() + "->" + objet->GetMaxDossard(demande).toString();
+    };
+    r.click(e->KeyEngagement());
+    // The range not in force: every bib of the event.
+    QCOMPARE(bornes("ImprimeEngagementEp"), QString("5->260"));
+    e->UsePlageSaisie(true);
+    QCOMPARE(bornes("ImprimeEngagementEp"), QString("120->150"));
+    r.click(r.ws().competition()->key());
+    QCOMPARE(bornes("ImprimeEngagementCompet"), QString("5->260"));
     moteur.setFenetres(avant);
 }
 
