@@ -167,6 +167,7 @@ private slots:
     void presse();
     void deuxCoursesMelees();
     void equipesSousLesResultats();
+    void equipesSeulesSurLaDernierePage();
     void plageDuPoste_data();
     void plageDuPoste();
     void quaranteMilleArrivants();
@@ -733,6 +734,54 @@ void TestImpressionListes::equipesSousLesResultats()
     QVERIFY(paris > dernierAthlete);
     QVERIFY(textes.lastIndexOf(QStringLiteral("US Ivry 1")) > paris);
     QVERIFY(textes.contains(QStringLiteral("Classement par équipe")));
+}
+
+// A sheet whose last page holds the team ranking alone: the columns'
+// captions of the results would head nothing there and are left out, the
+// ranking taking their room; the pages of results keep them.
+void TestImpressionListes::equipesSeulesSurLaDernierePage()
+{
+    {
+        Transaction t(m_db);
+        for (int i = 0; i < 40; ++i) {
+            m_db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, noequipe, "
+                      "dossard, hc) VALUES (?, 1, 1, 1, ?, 0)",
+                      {300 + i, 300 + i});
+            m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+                      "(?, 1, '45''00''''', 4500, ?)",
+                      {300 + i, 11 + i});
+        }
+        t.commit();
+    }
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.tri = TriImpression::CoursePlace;
+    OptionsResultats o;
+    o.affichClEqImp = true;
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    QCOMPARE(pages->pageCount(), 2);
+    const auto haut = [&](int page, const QString &texte) {
+        for (const reports::PageItem &item : pages->pages.at(page).items)
+            if (item.text == texte)
+                return item.rect.top();
+        return -1;
+    };
+    const QStringList derniere = pages->texts(1);
+    // The results end on the first page.
+    QVERIFY2(!derniere.contains(QStringLiteral("45'00''")), qPrintable(derniere.join(QLatin1Char('|'))));
+    QVERIFY(pages->texts(0).contains(QStringLiteral("45'00''")));
+    QVERIFY(haut(0, QStringLiteral("Nom Prénom")) > 0);
+    QVERIFY(haut(0, QStringLiteral("10km000m  10:30")) > 0);
+    QCOMPARE(haut(1, QStringLiteral("Nom Prénom")), -1);
+    QCOMPARE(haut(1, QStringLiteral("10km000m  10:30")), -1);
+    QVERIFY(derniere.contains(QStringLiteral("Résultats individuels : Course A")));
+    const int classement = haut(1, QStringLiteral("Classement par équipe"));
+    QVERIFY(classement > 0);
+    QVERIFY(classement < haut(0, QStringLiteral("Nom Prénom")));
 }
 
 void TestImpressionListes::plageDuPoste_data()
