@@ -238,7 +238,6 @@ private Q_SLOTS:
     void printCommandsRouteTheirCode();
     void printWithNothingToRouteEndsQuietly_data();
     void printWithNothingToRouteEndsQuietly();
-    void qualifiedOfTheCompetitionPrintOnce();
     void entriesOfTheEventStartFromThisWorkstationsBibs();
     void emptyPrintSaysSoBeforeAnyWait_data();
     void emptyPrintSaysSoBeforeAnyWait();
@@ -2257,30 +2256,6 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode()
     moteur.setFenetres(avant);
 }
 
-// "Qualifiés sur la compétition..." with two events that have a race: the
-// sheet covers the whole competition, the dialog opens once, for the last
-// event's first race.
-void TestWorkspaceWindow::qualifiedOfTheCompetitionPrintOnce()
-{
-    Run r;
-    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
-    competition::cCompetition *c = r.ws().competition();
-    r.click(c->epreuves().Item(1).key);
-    r.choose(r.rightClick(c->epreuves().Item(1).key), "mnuTvwEpreuve_sm1(0)");
-    QCOMPARE(c->epreuves().Item(1).courses().Count(), 1);
-    printing::cImpression &moteur = *r.app->impression();
-    printing::FenetresImpression *avant = moteur.fenetres();
-    FenetresEnregistrees fenetres;
-    moteur.setFenetres(&fenetres);
-    r.click(noeuds.value(Noeud::Competition));
-    QVERIFY(r.ws().commandes().run("ImprimeQualifCompet"));
-    QCOMPARE(fenetres.ouvertures.size(), 1);
-    const printing::PrintRequest demande = fenetres.ouvertures.first().second;
-    QCOMPARE(demande.portee, printing::Portee::Competition);
-    QCOMPARE(demande.noCourse, c->epreuves().Item(2).courses().Item(1).NoCourse());
-    moteur.setFenetres(avant);
-}
-
 // In network use, the entries of one event start their bib range from the
 // bibs inside this workstation's range, when it is defined and in force;
 // those of the whole competition from all its bibs.
@@ -2436,7 +2411,7 @@ void TestWorkspaceWindow::lapDetailsFromTheRaceNode()
 }
 
 // Where the competition's race prints go: the qualified to the first race of
-// every event that has one, the placing table and the podiums to the first
+// the last event that has one, the placing table and the podiums to the first
 // race of the first event that has one, the entries to the first event, the
 // results to the first race's results; a team results code is no
 // competition print.
@@ -2460,12 +2435,13 @@ void TestWorkspaceWindow::competitionRacePrintsRoute()
     const auto demandes = [&commandes](T code) {
         return commandes.demandes(code, Portee::Competition).value_or(std::vector<printing::PrintRequest>{});
     };
+    // The sheet covers the whole competition: the last event that has a
+    // race asks once (each request taking the dialog from the one before,
+    // the last one is printed).
     const std::vector<printing::PrintRequest> qualifies = demandes(T::Qualifies);
-    QCOMPARE(qualifies.size(), size_t(2));
-    QCOMPARE(qualifies[0].noCourse, premiereCourse(2));
-    QCOMPARE(qualifies[1].noCourse, premiereCourse(3));
-    for (const printing::PrintRequest &d : qualifies)
-        QCOMPARE(d.portee, Portee::Competition);
+    QCOMPARE(qualifies.size(), size_t(1));
+    QCOMPARE(qualifies[0].noCourse, premiereCourse(3));
+    QCOMPARE(qualifies[0].portee, Portee::Competition);
     for (T code : {T::PlacingTable, T::Podiums, T::ResultatIndCompetition, T::ResultatPresse}) {
         const std::vector<printing::PrintRequest> liste = demandes(code);
         QCOMPARE(liste.size(), size_t(1));
