@@ -257,9 +257,9 @@ void ConfigImpression::clic(const QString &n)
         if (editerFormats) {
             if (const std::optional<qint32> choisi = editerFormats(); choisi && *choisi != 0)
                 m_formatChoisi = *choisi;
+            // Back from the editor, the dialog becomes active again and is
+            // set up again (Activation).
             RemplirComboFormatEtiquette(m_formatChoisi);
-            // Back from the editor, the dialog is set up again.
-            InitialiserOptionImpression();
         }
     }
 }
