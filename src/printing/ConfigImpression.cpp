@@ -733,14 +733,13 @@ void ConfigImpression::lancer(int index)
         m_moteur.CloseImpression();
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
-        // The dialog stays for another try; nothing of the failed print stays open.
+        // The dialog stays for another try, in front; the workspace stays as
+        // the launch left it (enabled once the print was asked of the
+        // object) until the dialog is active again. Nothing of the failed
+        // print stays open.
         m_moteur.base().fermer();
-        if (m_ouvert) {
-            if (activerFenetre)
-                activerFenetre(false);
-            if (afficher)
-                afficher();
-        }
+        if (m_ouvert && afficher)
+            afficher();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "platform/Database.h"
+#include "platform/Error.h"
 #include "printing/Impression.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
@@ -175,6 +176,7 @@ private slots:
     void printAlsoPrints();
     void printWithoutAPrinter();
     void printerThatCannotPrintIsNamed();
+    void failedPreparationLeavesTheDialog();
     void escapeWhileLayingOut();
     void marginWithAComma();
     void labelsWithoutFormat();
@@ -487,6 +489,27 @@ void TestDialogueImpression::printerThatCannotPrintIsNamed()
     QVERIFY2(message.contains(QStringLiteral("enregistrez l'état en PDF")), qPrintable(message));
     // The dialog stays for another try.
     QVERIFY(b.dialogue().isVisible());
+}
+
+// A print that fails once it was asked of the printed object: the error is
+// shown, the dialog stays for another try, and the workspace, enabled when
+// the print was asked, stays so until the dialog is active again.
+void TestDialogueImpression::failedPreparationLeavesTheDialog()
+{
+    Banc b;
+    b.objet.preparation = [](cImpression &moteur) -> bool {
+        moteur.CreerBaseImpression();
+        throw Error(rt::kFileNotFound, QStringLiteral("Fichier introuvable"), QStringLiteral("test"));
+    };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    QVERIFY(!b.espace->isEnabled());
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
+    QCOMPARE(b.ui.messages.size() + b.ui.errorDialogs.size(), 1);
+    QVERIFY(b.dialogue().isVisible());
+    QVERIFY(b.espace->isEnabled());
+    QVERIFY(!b.moteur->base().isOpen());
+    QVERIFY(!b.fenetres->visualiseur());
 }
 
 void TestDialogueImpression::escapeWhileLayingOut()
