@@ -37,13 +37,10 @@ qint32 dossard(const QString &texte)
     return n;
 }
 
-// A number read from the start of a box, 0 without one.
-qint32 nombreLu(const QString &texte)
+// The number that begins a box, 0 without one, as it reads (12.5 stays 12.5).
+double nombreLu(const QString &texte)
 {
-    const std::optional<qint32> n = toLong(val(texte));
-    if (!n)
-        raiseMessage(schema::kMessageValeurIncorrecte);
-    return *n;
+    return val(texte);
 }
 
 int indexDe(const QString &nom)
