@@ -1090,6 +1090,13 @@ void TestImpressionListes::etiquettes()
     pages = mettreEnPage(*m_moteur, etat);
     QVERIFY(pages);
     QVERIFY(!pages->texts(0).contains(QStringLiteral("*123*")));
+
+    // The format's font size is a byte: 10.5 prints at 10 points (halves to
+    // the even one), the bib at 14.
+    m_db.exec("UPDATE tFormatEtiquette SET taillepolice = 10.5 WHERE noetiquette = ?", {format});
+    QVERIFY((imprime = ep.Imprime(*m_moteur, d)));
+    QCOMPARE(etat.object(QStringLiteral("Nom0"))->font.size, 10.0);
+    QCOMPARE(etat.object(QStringLiteral("Dossard1"))->font.size, 14.0);
 }
 
 void TestImpressionListes::etiquettesSansFormat_data()
