@@ -273,18 +273,27 @@ struct ImpressionsNomsLongs::Donnees {
         QList<qint32> resultatsSemi;
         const auto resultat = [&](const Athlete &a, qint32 noEpreuve, qint32 noCourse, const QVariant &place,
                                   const QString &performance, const QVariant &performancen) {
-            const qint32 noAthlete = inserer(
-                QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Categorie, Sexe, Nationalite, "
-                               "NoLicence, AnneeNaissance, NoClub, NoClubReel, NoLigue, NoDept, Adresse1, Adresse2, "
-                               "CodePostal, Ville, CodeEtranger, DateMutation, DateCarteSejour) VALUES "
-                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'IDF', '092', ?, ?, '92100', ?, ?, ?, ?)"),
-                {competition, a.nom, a.prenom, a.categorie, a.sexe,
-                 a.nationalite.isEmpty() ? QVariant() : QVariant(a.nationalite), a.licence, QString::number(a.annee),
-                 clubs().at(a.club).noclub, clubs().at(a.club).noclub,
-                 QStringLiteral("Résidence Les Jardins de l'Île Saint-Germain, bât. C"),
-                 QStringLiteral("127 boulevard Jean-Jaurès prolongé"), QStringLiteral("BOULOGNE-BILLANCOURT CEDEX"),
-                 a.nationalite.isEmpty() ? QVariant(a.dossard % 5 == 0 ? 1 : 0) : QVariant(2),
-                 a.dossard % 5 == 0 ? QVariant(QDate(2024, 9, 1)) : QVariant(), QVariant(QDate(2026, 8, 31))});
+            // An athlete entered in two events is one athlete.
+            const QVariant connu =
+                db.scalar(QStringLiteral("SELECT NoAthlete FROM tAthlete WHERE NoCompetition = ? AND NoLicence = ?"),
+                          {competition, a.licence});
+            const qint32 noAthlete =
+                !connu.isNull()
+                    ? connu.toInt()
+                    : inserer(QStringLiteral(
+                                  "INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Categorie, Sexe, Nationalite, "
+                                  "NoLicence, AnneeNaissance, NoClub, NoClubReel, NoLigue, NoDept, Adresse1, Adresse2, "
+                                  "CodePostal, Ville, CodeEtranger, DateMutation, DateCarteSejour) VALUES "
+                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'IDF', '092', ?, ?, '92100', ?, ?, ?, ?)"),
+                              {competition, a.nom, a.prenom, a.categorie, a.sexe,
+                               a.nationalite.isEmpty() ? QVariant() : QVariant(a.nationalite), a.licence,
+                               QString::number(a.annee), clubs().at(a.club).noclub, clubs().at(a.club).noclub,
+                               QStringLiteral("Résidence Les Jardins de l'Île Saint-Germain, bât. C"),
+                               QStringLiteral("127 boulevard Jean-Jaurès prolongé"),
+                               QStringLiteral("BOULOGNE-BILLANCOURT CEDEX"),
+                               a.nationalite.isEmpty() ? QVariant(a.dossard % 5 == 0 ? 1 : 0) : QVariant(2),
+                               a.dossard % 5 == 0 ? QVariant(QDate(2024, 9, 1)) : QVariant(),
+                               QVariant(QDate(2026, 8, 31))});
             const qint32 noEngagement = inserer(
                 QStringLiteral("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, NoEquipe, "
                                "Dossard, HC, TypeEngagement, CotisationPaye, CertifMedicalFourni, Invite, "
