@@ -37,13 +37,10 @@ qint32 dossard(const QString &texte)
     return n;
 }
 
-// A number read from the start of a box, 0 without one.
-qint32 nombreLu(const QString &texte)
+// The number that begins a box, 0 without one, as it reads (12.5 stays 12.5).
+double nombreLu(const QString &texte)
 {
-    const std::optional<qint32> n = toLong(val(texte));
-    if (!n)
-        raiseMessage(schema::kMessageValeurIncorrecte);
-    return *n;
+    return val(texte);
 }
 
 int indexDe(const QString &nom)
@@ -257,9 +254,9 @@ void ConfigImpression::clic(const QString &n)
         if (editerFormats) {
             if (const std::optional<qint32> choisi = editerFormats(); choisi && *choisi != 0)
                 m_formatChoisi = *choisi;
+            // Back from the editor, the dialog becomes active again and is
+            // set up again (Activation).
             RemplirComboFormatEtiquette(m_formatChoisi);
-            // Back from the editor, the dialog is set up again.
-            InitialiserOptionImpression();
         }
     }
 }

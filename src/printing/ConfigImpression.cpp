@@ -119,7 +119,8 @@ void ConfigImpression::creerControles()
     const QString f0 = cadreNom(0);
     ajouter(QStringLiteral("cboFiltreIndiv"), T::Combo, QStringLiteral("filtre(s) enregistré(s)"), f0);
     ajouter(nom("chkAffichClEq", 0), T::Case, QStringLiteral("classement par équipe sous les résultats"), f0);
-    ajouter(QStringLiteral("cboFiltreEq"), T::Combo, QString(), f0, false);
+    // Named on screen: alone under the box, an unnamed list says nothing.
+    ajouter(QStringLiteral("cboFiltreEq"), T::Combo, QStringLiteral("filtre(s) d'équipe enregistré(s)"), f0, false);
     ajouter(nom("frasOption0", 1), T::Cadre, QString(), f0);
     const QString haut = nom("frasOption0", 1);
     ajouter(nom("chkImprimeTempsReel", 0), T::Case, QStringLiteral("imprimer les temps réels"), haut, false);
@@ -354,6 +355,14 @@ void ConfigImpression::Init(Imprimable &objet, const PrintRequest &demande)
     m_ouvert = true;
     if (afficher)
         afficher();
+    Activation();
+}
+
+void ConfigImpression::Activation()
+{
+    // A launch hides the dialog and shows it again only when it fails.
+    if (!m_ouvert || m_lancement)
+        return;
     // Without an active window (the workspace) there is nothing to print from.
     if (fenetreActive && !fenetreActive()) {
         m_moteur.CloseImpression();
@@ -724,14 +733,13 @@ void ConfigImpression::lancer(int index)
         m_moteur.CloseImpression();
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
-        // The dialog stays for another try; nothing of the failed print stays open.
+        // The dialog stays for another try, in front; the workspace stays as
+        // the launch left it (enabled once the print was asked of the
+        // object) until the dialog is active again. Nothing of the failed
+        // print stays open.
         m_moteur.base().fermer();
-        if (m_ouvert) {
-            if (activerFenetre)
-                activerFenetre(false);
-            if (afficher)
-                afficher();
-        }
+        if (m_ouvert && afficher)
+            afficher();
     }
 }
 

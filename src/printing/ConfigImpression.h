@@ -104,11 +104,16 @@ public:
     const PrintRequest &demande() const { return m_demande; }
 
     // --- the engine's calls ---
-    // Opens the dialog on the request's frame for the object, the set-up run.
+    // Opens the dialog on the request's frame for the object: shown, it
+    // becomes the active window (Activation).
     void Init(Imprimable &objet, const PrintRequest &demande);
     void CloseConfigImpression();
-    // The set-up of the frame (run at each opening and after the label
-    // format editor).
+    // The open dialog has become the active window (its opening, the return
+    // from the label format editor or from another window of the program):
+    // without an active child window in the main window the request ends;
+    // otherwise that window is disabled and the frame set up again.
+    void Activation();
+    // The set-up of the frame, run at each activation.
     void InitialiserOptionImpression();
 
     // --- the user's acts ---

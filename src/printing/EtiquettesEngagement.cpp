@@ -1,6 +1,7 @@
 #include "printing/EtiquettesEngagement.h"
 
 #include "core/MessageTable.h"
+#include "core/Runtime.h"
 #include "platform/Error.h"
 #include "printing/FormatsEtiquette.h"
 #include "printing/Imprimable.h"
@@ -40,9 +41,10 @@ EtiquettesEngagement::Choix EtiquettesEngagement::choisir(const OptionsEngagemen
                                    "disposition dans l'éditeur des formats.")
                         .arg(nom),
                     QStringLiteral("EtiquettesEngagement"));
+    // The font size as a byte: a whole number of points, halves to even.
     bool ok = false;
-    choix.taillePolice = format.taillepolice.toString().trimmed().toDouble(&ok);
-    if (!ok || choix.taillePolice <= 0)
+    choix.taillePolice = roundHalfEven(format.taillepolice.toString().trimmed().toDouble(&ok));
+    if (!ok || choix.taillePolice <= 0 || choix.taillePolice > 255)
         throw Error(reports::kErreurEtat,
                     QStringLiteral("Le format d'étiquette « %1 » n'a pas de taille de police : indiquez-la dans "
                                    "l'éditeur des formats.")

@@ -358,30 +358,30 @@ reports::ReportDesign *ImpressionEngagements::Imprime(cImpression &moteur, const
 
 namespace
 {
-// The lowest or highest bib of the request's entries: of the event, or of
-// every individual event of the competition.
-QVariant dossardExtremeEngages(Database &db, const PrintRequest &demande, const char *fonction)
+// The lowest or highest bib of the request's entries: of the event, within
+// this workstation's bib range when one is in force, or of every individual
+// event of the competition. The competition's list starts from all its bibs:
+// the first event's range would leave the other events' entries out.
+QVariant dossardExtremeEngages(Database &db, const PrintRequest &demande, rules::Extremum sens)
 {
-    if (demande.competitionEntiere())
-        return db.scalar(QStringLiteral("SELECT %1(e.dossard) FROM tEngagement_Individuel e INNER JOIN "
-                                        "tEpreuveCompetitionInd p ON p.noepreuvecompetition = e.noepreuvecompetition "
-                                        "WHERE p.nocompetition = ?")
-                             .arg(QLatin1String(fonction)),
-                         {demande.noCompetition});
-    return db.scalar(QStringLiteral("SELECT %1(dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?")
-                         .arg(QLatin1String(fonction)),
-                     {demande.noEpreuve});
+    const std::optional<qint32> dossard =
+        demande.competitionEntiere()
+            ? (sens == rules::Extremum::Min ? rules::GetMinDossard(db, {0, demande.noCompetition})
+                                            : rules::GetMaxDossard(db, {0, demande.noCompetition}))
+            : (sens == rules::Extremum::Min ? rules::GetMinDossard(db, {demande.noEpreuve, 0}, demande.plageDossards)
+                                            : rules::GetMaxDossard(db, {demande.noEpreuve, 0}, demande.plageDossards));
+    return dossard ? QVariant(*dossard) : QVariant();
 }
 } // namespace
 
 QVariant ImpressionEngagements::GetMinDossard(const PrintRequest &demande) const
 {
-    return dossardExtremeEngages(m_db, demande, "MIN");
+    return dossardExtremeEngages(m_db, demande, rules::Extremum::Min);
 }
 
 QVariant ImpressionEngagements::GetMaxDossard(const PrintRequest &demande) const
 {
-    return dossardExtremeEngages(m_db, demande, "MAX");
+    return dossardExtremeEngages(m_db, demande, rules::Extremum::Max);
 }
 
 std::optional<QList<reference::CategorieListee>>

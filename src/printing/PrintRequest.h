@@ -5,6 +5,7 @@
 #include "printing/PrintCodes.h"
 #include "reference/ListFillers.h"
 #include "rules/CriteresQualif.h"
+#include "rules/Dossards.h"
 #include "rules/ReglesEquipe.h"
 
 #include <QPageLayout>
@@ -74,6 +75,10 @@ struct PrintRequest {
     // The result range of the race that this workstation keeps its input to
     // (multi-station use): only its rows of that race are printed.
     std::optional<qint16> plageResultat;
+    // The bib range of the event that this workstation keeps its entries to
+    // (multi-station use): the entries print of the event starts its bib
+    // range from the bibs inside it.
+    std::optional<rules::PlageDossards> plageDossards;
     TriGrille triGrille; // entries and team lists: the grid's order
     // Ekiden team results and qualified teams: the filters of the event's
     // team results page, so that the print shows the teams the page shows.

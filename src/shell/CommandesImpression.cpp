@@ -39,6 +39,33 @@ using printing::Portee;
 using printing::PrintRequest;
 using printing::TypeImpression;
 
+void ajouterImpressionsPreparees(printing::ImpressionsPreparees &preparees)
+{
+    preparees.ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
+                      QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
+    preparees.ajouter(TypeImpression::Qualifies, QStringLiteral("crptQualif"),
+                      QStringLiteral("Préparation de l'impression des qualifiés."), printing::PrepareEtatQualif);
+    preparees.ajouter(TypeImpression::PlacingTable, QStringLiteral("crptStatPT"),
+                      QStringLiteral("Préparation de l'impression des statistiques."),
+                      printing::PrepareEtatPlacingTable);
+    preparees.ajouter(TypeImpression::ListeMutes, QStringLiteral("crptStatListeMute"), QStringLiteral(" "),
+                      printing::PrepareListeMutes);
+    const QString attenteStat = QStringLiteral("Préparation de l'impression des statistiques.");
+    for (TypeImpression code :
+         {TypeImpression::StatEngageEpreuve, TypeImpression::StatEngageEquipe, TypeImpression::StatArrivantCourse,
+          TypeImpression::StatArrivantEquipe, TypeImpression::StatChallengeCourse, TypeImpression::StatChallengeEquipe,
+          TypeImpression::StatNiveau})
+        preparees.ajouter(code, QStringLiteral("CrptStat_Categ"), attenteStat, competition::PreparerStatistiques);
+    preparees.ajouter(TypeImpression::StatQualifiable, QStringLiteral("crptStat_Qualifiable"), attenteStat,
+                      competition::PreparerStatQualifiable);
+    preparees.ajouter(TypeImpression::Records, QStringLiteral("crptRecord"),
+                      QStringLiteral("Préparation de l'impression des records."), competition::PreparerRecords);
+    preparees.ajouter(TypeImpression::Podiums, QStringLiteral("crptPodium"),
+                      QStringLiteral("Préparation de l'impression des podiums."), races::PreparerPodiums);
+    preparees.ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
+                      QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
+}
+
 CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db, Interaction &ui,
                                          std::function<printing::cImpression *()> moteur)
     : m_ws(ws), m_db(db), m_ui(ui), m_moteur(std::move(moteur)),
@@ -48,29 +75,7 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
       m_ekiden(std::make_unique<ekiden::ImpressionsEkiden>(db, ui)),
       m_detailTours(std::make_unique<results::ImpressionDetailTours>(db, ui))
 {
-    m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
-                         QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
-    m_preparees->ajouter(TypeImpression::Qualifies, QStringLiteral("crptQualif"),
-                         QStringLiteral("Préparation de l'impression des qualifiés."), printing::PrepareEtatQualif);
-    m_preparees->ajouter(TypeImpression::PlacingTable, QStringLiteral("crptStatPT"),
-                         QStringLiteral("Préparation de l'impression des statistiques."),
-                         printing::PrepareEtatPlacingTable);
-    m_preparees->ajouter(TypeImpression::ListeMutes, QStringLiteral("crptStatListeMute"), QStringLiteral(" "),
-                         printing::PrepareListeMutes);
-    const QString attenteStat = QStringLiteral("Préparation de l'impression des statistiques.");
-    for (TypeImpression code :
-         {TypeImpression::StatEngageEpreuve, TypeImpression::StatEngageEquipe, TypeImpression::StatArrivantCourse,
-          TypeImpression::StatArrivantEquipe, TypeImpression::StatChallengeCourse, TypeImpression::StatChallengeEquipe,
-          TypeImpression::StatNiveau})
-        m_preparees->ajouter(code, QStringLiteral("CrptStat_Categ"), attenteStat, competition::PreparerStatistiques);
-    m_preparees->ajouter(TypeImpression::StatQualifiable, QStringLiteral("crptStat_Qualifiable"), attenteStat,
-                         competition::PreparerStatQualifiable);
-    m_preparees->ajouter(TypeImpression::Records, QStringLiteral("crptRecord"),
-                         QStringLiteral("Préparation de l'impression des records."), competition::PreparerRecords);
-    m_preparees->ajouter(TypeImpression::Podiums, QStringLiteral("crptPodium"),
-                         QStringLiteral("Préparation de l'impression des podiums."), races::PreparerPodiums);
-    m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
-                         QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
+    ajouterImpressionsPreparees(*m_preparees);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -145,6 +150,8 @@ PrintRequest demandeEpreuve(TypeImpression code, events::cEpreuve &e, Portee por
     d.portee = portee;
     d.noCompetition = e.competition().NoCompetition();
     d.noEpreuve = e.NoEpreuveCompetition();
+    if (portee == Portee::Epreuve)
+        d.plageDossards = e.plageEnVigueur();
     ordreEtFiltresEpreuve(d, e);
     return d;
 }
@@ -341,17 +348,18 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
             liste.push_back(d);
         }
         break;
-    case T::Qualifies:
-        // One request per event that has a race; an Ekiden sheet covers
-        // every event of the competition at once.
-        for (events::cEpreuve *e : c->epreuves().items()) {
-            const std::vector<races::cCourse *> courses = e->courses().items();
-            if (!courses.empty())
-                liste.push_back(demandeCourse(code, *courses.front(), Portee::Competition));
-            if (!liste.empty() && liste.back().ekiden())
-                break;
-        }
+    case T::Qualifies: {
+        // The first race of every event that has one asks in turn, each
+        // request taking the dialog from the one before: the last one prints
+        // the sheet of the whole competition, once.
+        races::cCourse *derniere = nullptr;
+        for (events::cEpreuve *e : c->epreuves().items())
+            if (const std::vector<races::cCourse *> courses = e->courses().items(); !courses.empty())
+                derniere = courses.front();
+        if (derniere)
+            liste.push_back(demandeCourse(code, *derniere, Portee::Competition));
         break;
+    }
     case T::Equipes: {
         const reference::TypeGestion gestion = m_ws.typeGestion();
         PrintRequest d = demandeCompetition(code, *c, gestion,

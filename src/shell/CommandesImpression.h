@@ -50,6 +50,11 @@ class Workspace;
 namespace qp::shell
 {
 
+// The prints that are a code, a design and a preparation (the teams, the
+// qualified, the placing table, the transferred athletes, the statistics,
+// the records, the podiums and the jury), added to `preparees`.
+void ajouterImpressionsPreparees(printing::ImpressionsPreparees &preparees);
+
 // The workspace's print commands. Each names a print code and the selected
 // object it asks (the competition, the event or the race); Imprime routes
 // the code from that object to the one that prints it (the competition's

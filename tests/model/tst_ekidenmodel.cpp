@@ -585,16 +585,23 @@ void TestEkidenModel::qualifiedTeamsPrint()
                                "nocourse FROM tImprime2 ORDER BY rowid"),
              (QStringList{"1|CORBEAUX|Temps : 21'00''|" + premiere, "2|AIGLES|Temps : 22'00''|" + premiere}));
     QCOMPARE(moteur.base().bdd().scalar("SELECT COUNT(*) FROM tImprime12").toInt(), 0);
-    QCOMPARE(etat->section("Section3")->suppress, !competition);
+    // The opening line for the whole competition only; neither the race
+    // line, nor the athletes, nor the teams' heading of the individual sheet.
+    QCOMPARE(etat->section("Section1")->suppress, !competition);
+    QVERIFY(etat->section("Section3")->suppress);
     QVERIFY(etat->section("Section11")->suppress);
-    QVERIFY(!etat->section("Section12")->suppress);
+    QVERIFY(etat->section("Section12")->suppress);
     const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
     QVERIFY(pages);
     const QStringList textes = pages->texts(0);
     QVERIFY(textes.contains(titre));
+    QCOMPARE(textes.contains("Qualifiés"), competition);
+    QVERIFY(textes.contains("Relais"));
     QVERIFY(textes.contains("Qualif: SEM->3; SEF->2 ou 45'00''"));
     QVERIFY(textes.contains("Temps : 21'00''"));
-    QVERIFY(textes.contains("Equipes qualifiées"));
+    QVERIFY(!textes.filter("CORBEAUX").isEmpty());
+    QVERIFY(!textes.contains("Equipes qualifiées"));
+    QVERIFY(!textes.contains("Nom Prénom"));
     QVERIFY(textes.filter("BUSES").isEmpty());
     QVERIFY(textes.filter("D'ÉTÉ").isEmpty());
 }

@@ -160,6 +160,9 @@ void TestConfigImpression::clause_data()
     QTest::newRow("lap details, 12 to 40")
         << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=12", "text:txtDossardMax(6)=40 km"}
         << "(Dossard >= ? AND Dossard <= ?)" << QStringList{"12", "40"} << false << nc;
+    QTest::newRow("lap details, numbers as they begin the boxes")
+        << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=12.5 à", "text:txtDossardMax(6)=2147483648"}
+        << "(Dossard >= ? AND Dossard <= ?)" << QStringList{"12.5", "2147483648"} << false << nc;
     QTest::newRow("statistics, no participant type") << C::Statistiques << 1 << nc << "" << nc << false << nc;
     QTest::newRow("statistics, a participant type")
         << C::Statistiques << 1 << QStringList{"select:cboTypeParticipant(9)=CLUB"}

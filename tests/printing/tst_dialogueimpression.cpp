@@ -9,6 +9,7 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "platform/Database.h"
+#include "platform/Error.h"
 #include "printing/Impression.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
@@ -27,9 +28,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -39,6 +42,7 @@ using namespace qp::printing;
 using namespace printtest;
 
 Q_DECLARE_METATYPE(CadreImpression)
+Q_DECLARE_METATYPE(TypeImpression)
 
 namespace
 {
@@ -172,6 +176,7 @@ private slots:
     void printAlsoPrints();
     void printWithoutAPrinter();
     void printerThatCannotPrintIsNamed();
+    void failedPreparationLeavesTheDialog();
     void escapeWhileLayingOut();
     void marginWithAComma();
     void labelsWithoutFormat();
@@ -179,6 +184,10 @@ private slots:
     void labelFormatEditorFromTheDots();
     void filterEditorOpensOnARace();
     void editorsOpenCentredOnTheMainWindow();
+    void fitsTheScreenWithItsFiltersOpen_data();
+    void fitsTheScreenWithItsFiltersOpen();
+    void setUpAgainAtEachActivation();
+    void teamFilterListIsNamed();
 };
 
 void TestDialogueImpression::everyFrameOpensAlone_data()
@@ -482,6 +491,27 @@ void TestDialogueImpression::printerThatCannotPrintIsNamed()
     QVERIFY(b.dialogue().isVisible());
 }
 
+// A print that fails once it was asked of the printed object: the error is
+// shown, the dialog stays for another try, and the workspace, enabled when
+// the print was asked, stays so until the dialog is active again.
+void TestDialogueImpression::failedPreparationLeavesTheDialog()
+{
+    Banc b;
+    b.objet.preparation = [](cImpression &moteur) -> bool {
+        moteur.CreerBaseImpression();
+        throw Error(rt::kFileNotFound, QStringLiteral("Fichier introuvable"), QStringLiteral("test"));
+    };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    QVERIFY(!b.espace->isEnabled());
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
+    QCOMPARE(b.ui.messages.size() + b.ui.errorDialogs.size(), 1);
+    QVERIFY(b.dialogue().isVisible());
+    QVERIFY(b.espace->isEnabled());
+    QVERIFY(!b.moteur->base().isOpen());
+    QVERIFY(!b.fenetres->visualiseur());
+}
+
 void TestDialogueImpression::escapeWhileLayingOut()
 {
     Banc b;
@@ -700,5 +730,177 @@ void TestDialogueImpression::editorsOpenCentredOnTheMainWindow()
     placee(*filtres);
 }
 
-QTEST_MAIN(TestDialogueImpression)
+// With every filter panel of its frame open and long lists, the dialog
+// stays whole on an 800x600 and on a 1024x768 screen: what it cannot show
+// at once scrolls up and down, and every control can be brought into view.
+void TestDialogueImpression::fitsTheScreenWithItsFiltersOpen_data()
+{
+    QTest::addColumn<QRect>("ecran");
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<TypeImpression>("code");
+    QTest::addColumn<QStringList>("clics");
+    QTest::addColumn<QStringList>("aAtteindre");
+    using C = CadreImpression;
+    using T = TypeImpression;
+    const QRect petit(0, 0, 800, 600);
+    const QRect moyen(800, 0, 1024, 768);
+    const QStringList course = {"cmdActionResInd(2)",    "chkAffichClEq(0)", "chkFiltreCommentaire(0)",
+                                "chkFiltreCateg(0)",     "chkFiltreEq(0)",   "chkfiltreTypeLicence(0)",
+                                "chkFiltreStructure(0)", "chkLimitePerf(0)"};
+    const QStringList finCourse = {"cboFiltreEq",         "lvwCategorie(0)",    "cmdActionResInd(0)",
+                                   "ChkRutptureCateg(0)", "cmdActionResInd(1)", "ChkRutptureEquipe(0)",
+                                   "lvwStructure(0)",     "cmdActionResInd(4)"};
+    QTest::newRow("800x600, a race's results")
+        << petit << C::ResultatsCourse << T::ResultatIndCourse << course << finCourse;
+    QTest::newRow("1024x768, a race's results")
+        << moyen << C::ResultatsCourse << T::ResultatIndCourse << course << finCourse;
+    const QStringList engagements = {"cmdActionEngagement(2)", "chkFiltreCommentaire(3)", "chkFiltreCateg(3)",
+                                     "chkFiltreEq(3)", "ChkRutptureEquipe(3)"};
+    const QStringList finEngagements = {"lvwCategorie(3)", "cmdActionEngagement(0)", "lvwEquipe(3)",
+                                        "cmdActionEngagement(1)", "chkSautPageEquipe(3)"};
+    QTest::newRow("800x600, the entries")
+        << petit << C::Engagements << T::EngagementEpreuve << engagements << finEngagements;
+    QTest::newRow("1024x768, the entries")
+        << moyen << C::Engagements << T::EngagementEpreuve << engagements << finEngagements;
+    QTest::newRow("800x600, an event's results")
+        << petit << C::Resultats << T::ResultatIndEpreuve
+        << QStringList{"chkFiltreCateg(1)", "chkFiltreEq(1)", "chkfiltreTypeLicence(1)", "chkFiltreStructure(1)"}
+        << QStringList{"cmdActionResIndCompet(0)", "cmdActionResIndCompet(1)", "lvwTypeLicence(1)",
+                       "cmdActionResIndCompet(4)"};
+}
+
+void TestDialogueImpression::fitsTheScreenWithItsFiltersOpen()
+{
+    QFETCH(QRect, ecran);
+    QFETCH(CadreImpression, cadre);
+    QFETCH(TypeImpression, code);
+    QFETCH(QStringList, clics);
+    QFETCH(QStringList, aAtteindre);
+    Banc b;
+    // Thirty teams with a result in the race, entered in its event.
+    b.db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 1, "
+              "'Cross')");
+    b.db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse) VALUES (1, 1, 'Cross long')");
+    for (int i = 1; i <= 30; ++i) {
+        b.db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe) VALUES (?, 1, ?, 1)",
+                  {i, QStringLiteral("ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT %1").arg(i)});
+        b.db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noequipe, dossard) VALUES "
+                  "(?, 1, ?, ?)",
+                  {i, i, i});
+        b.db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, 1, ?)", {i, i});
+    }
+    b.principale.setGeometry(ecran.x() + 20, ecran.y() + 40, ecran.width() - 40, ecran.height() - 80);
+    QCoreApplication::processEvents();
+    QCOMPARE(b.principale.screen()->availableGeometry(), ecran);
+    PrintRequest d = PrintRequest::of(code);
+    d.cadre = cadre;
+    d.classe = cadre == CadreImpression::Engagements ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cResultatInd;
+    d.portee = code == TypeImpression::ResultatIndCourse ? Portee::Course : Portee::Epreuve;
+    d.noCompetition = 1;
+    d.noEpreuve = 1;
+    d.noCourse = 1;
+    b.moteur->Imprime(b.objet, d);
+    for (const QString &nom : clics)
+        b.cliquer(nom);
+    QCoreApplication::processEvents();
+    DialogueImpression &dialogue = b.dialogue();
+    QVERIFY2(ecran.contains(dialogue.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(dialogue.frameGeometry().x())
+                                                                      .arg(dialogue.frameGeometry().y())
+                                                                      .arg(dialogue.frameGeometry().width())
+                                                                      .arg(dialogue.frameGeometry().height())));
+    const QStringList dehors = qp::test::controlsOutside(dialogue);
+    QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));
+    // Each control in view once the frames are scrolled to it.
+    auto *zone = dialogue.findChild<QScrollArea *>(QStringLiteral("zoneCadres"));
+    for (const QString &nom : aAtteindre) {
+        QWidget *w = b.w<QWidget>(nom);
+        QVERIFY2(w->isVisibleTo(&dialogue), qPrintable(nom));
+        if (zone)
+            zone->ensureWidgetVisible(w, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect vu(w->mapTo(&dialogue, QPoint(0, 0)), w->size());
+        const QRect visible =
+            zone ? QRect(zone->viewport()->mapTo(&dialogue, QPoint(0, 0)), zone->viewport()->size()) : dialogue.rect();
+        QVERIFY2(visible.contains(vu), qPrintable(nom));
+    }
+}
+
+// The dialog sets its frame up again each time it becomes the active
+// window, coming back from another window of the program: the filters are
+// collapsed and unticked, the lists filled afresh; coming back from a box
+// the program shows, nothing changes.
+void TestDialogueImpression::setUpAgainAtEachActivation()
+{
+    Banc b;
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    b.cliquer("cmdActionResInd(2)");
+    b.cliquer("chkFiltreCateg(0)");
+    QVERIFY(b.visible("frasOption0(0)"));
+    QComboBox *challenge = b.w<QComboBox>("cboTypeParticipant(0)");
+    QCOMPARE(challenge->count(), 0);
+    b.db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (1, 'A', 'CLUB')");
+    const auto activer = [&](QWidget &fenetre) {
+        fenetre.activateWindow();
+        QTRY_VERIFY(fenetre.isActiveWindow());
+    };
+    // A box over the dialog: nothing is set up again.
+    QMessageBox boite(QMessageBox::Information, QStringLiteral("Impression"), QStringLiteral("Une boîte"),
+                      QMessageBox::Ok, &b.dialogue());
+    boite.show();
+    activer(boite);
+    boite.hide();
+    activer(b.dialogue());
+    QVERIFY(b.w<QCheckBox>("chkFiltreCateg(0)")->isChecked());
+    QVERIFY(b.visible("frasOption0(0)"));
+    // The main window, then the dialog again: set up anew.
+    activer(b.principale);
+    activer(b.dialogue());
+    QVERIFY(!b.w<QCheckBox>("chkFiltreCateg(0)")->isChecked());
+    QVERIFY(!b.visible("frasOption0(0)"));
+    QVERIFY(b.visible("cmdActionResInd(2)"));
+    QCOMPARE(challenge->count(), 1);
+    QVERIFY(!b.espace->isEnabled());
+    // Without an active child window in the main window, the request ends.
+    b.mdi->removeSubWindow(b.espace);
+    activer(b.principale);
+    b.dialogue().activateWindow();
+    QTRY_VERIFY(!b.dialogue().isVisible());
+    QCOMPARE(b.fenetres->modele().demande().code, TypeImpression::Aucun);
+}
+
+// "classement par équipe sous les résultats" shows the stored team filters
+// under a caption of their own.
+void TestDialogueImpression::teamFilterListIsNamed()
+{
+    Banc b;
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QVERIFY(!b.visible("cboFiltreEq"));
+    b.cliquer("chkAffichClEq(0)");
+    QVERIFY(b.visible("cboFiltreEq"));
+    QCOMPARE(qp::test::caption(b.w<QWidget>("cboFiltreEq")), QStringLiteral("filtre(s) d'équipe enregistré(s)"));
+}
+
+int main(int argc, char **argv)
+{
+    // Headless, two screens side by side: 800x600, where the program runs
+    // first, and 1024x768.
+    QTemporaryDir ecrans;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString config = ecrans.filePath(QStringLiteral("ecrans.json"));
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(R"({"screens": [{"name": "800x600", "x": 0, "y": 0, "width": 800, "height": 600,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+                {"name": "1024x768", "x": 800, "y": 0, "width": 1024, "height": 768,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+            return 2;
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestDialogueImpression t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_dialogueimpression.moc"

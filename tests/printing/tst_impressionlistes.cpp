@@ -154,6 +154,8 @@ private slots:
     void statutsSansPlace();
     void relaisLeTempsDuParcours_data();
     void relaisLeTempsDuParcours();
+    void courseAdapteeSansPlace_data();
+    void courseAdapteeSansPlace();
     void libellesSansUneDeLeursParties_data();
     void libellesSansUneDeLeursParties();
     void resultatsCourseParLeDialogue_data();
@@ -167,6 +169,7 @@ private slots:
     void resultatsClubReel();
     void deuxCoursesMelees();
     void equipesSousLesResultats();
+    void equipesSeulesSurLaDernierePage();
     void plageDuPoste_data();
     void plageDuPoste();
     void quaranteMilleArrivants();
@@ -349,8 +352,12 @@ void TestImpressionListes::relaisLeTempsDuParcours_data()
     QTest::addColumn<bool>("filtre");
     QTest::addColumn<QStringList>("places");
     QTest::addColumn<QStringList>("placesN");
-    QTest::newRow("no filter") << false << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"};
-    QTest::newRow("a filter") << true << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"};
+    QTest::addColumn<bool>("francais"); // the system's locale
+    QTest::addColumn<QString>("allure");
+    // 5 km in 24'00'': 12.5 km/h (the cumulative time would give 6.2), with
+    // the system's decimal separator.
+    QTest::newRow("no filter") << false << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"} << true << "12,5";
+    QTest::newRow("a filter") << true << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"} << false << "12.5";
 }
 
 void TestImpressionListes::relaisLeTempsDuParcours()
@@ -358,6 +365,8 @@ void TestImpressionListes::relaisLeTempsDuParcours()
     QFETCH(bool, filtre);
     QFETCH(QStringList, places);
     QFETCH(QStringList, placesN);
+    QFETCH(bool, francais);
+    QFETCH(QString, allure);
     m_db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) "
               "VALUES (5, 1, 'Ekiden')");
     m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, ordreedit, "
@@ -384,13 +393,52 @@ void TestImpressionListes::relaisLeTempsDuParcours()
         o.filtreImp = true;
     }
     d.resultats = o;
-    QVERIFY(res.Imprime(*m_moteur, d));
+    QLocale::setDefault(francais ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
+    const bool prepare = res.Imprime(*m_moteur, d) != nullptr;
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(prepare);
     QCOMPARE(colonne("Performance"), (QStringList{"24'00''", "25'00''", "DNF"}));
     QCOMPARE(colonne("PerformanceN"), (QStringList{"<null>", "<null>", "<null>"}));
     QCOMPARE(colonne("place"), places);
     QCOMPARE(colonne("placen"), placesN);
-    // 5 km in 24'00'': 12.5 km/h (the cumulative time would give 6.2).
-    QCOMPARE(colonne("allure").first(), QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("5"));
+    QCOMPARE(colonne("allure").first(), allure);
+}
+
+// A race adapted to young athletes places every finisher 1: the sheet
+// prints no place, neither in the race nor in the category (nor the race
+// place that a filtered sheet prints in that column), the statuses aside.
+void TestImpressionListes::courseAdapteeSansPlace_data()
+{
+    QTest::addColumn<bool>("filtre");
+    QTest::newRow("no filter") << false;
+    QTest::newRow("a filter") << true;
+}
+
+void TestImpressionListes::courseAdapteeSansPlace()
+{
+    QFETCH(bool, filtre);
+    m_db.exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = 1");
+    m_db.exec("UPDATE tResultat SET place = 1 WHERE place < 9999991");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.tri = TriImpression::CoursePlace;
+    OptionsResultats o;
+    if (filtre) {
+        d.filtre = {QStringLiteral("TRUE AND tResultat.place >= ?"), {1}};
+        o.filtreImp = true;
+    }
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    QCOMPARE(colonne("place"), QStringList(12, QString()));
+    QCOMPARE(colonne("placecateg"), QStringList(12, QStringLiteral("<null>")));
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains(QStringLiteral("DNF")));
+    // No number left of the names but the bibs.
+    for (const QString &t : textes)
+        QVERIFY2(!QRegularExpression(QStringLiteral("^([1-9]|1[0-2])$")).match(t).hasMatch(), qPrintable(t));
 }
 
 // The printed labels of a row missing one of their parts: the part is
@@ -729,6 +777,54 @@ void TestImpressionListes::equipesSousLesResultats()
     QVERIFY(textes.contains(QStringLiteral("Classement par équipe")));
 }
 
+// A sheet whose last page holds the team ranking alone: the columns'
+// captions of the results would head nothing there and are left out, the
+// ranking taking their room; the pages of results keep them.
+void TestImpressionListes::equipesSeulesSurLaDernierePage()
+{
+    {
+        Transaction t(m_db);
+        for (int i = 0; i < 40; ++i) {
+            m_db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, noequipe, "
+                      "dossard, hc) VALUES (?, 1, 1, 1, ?, 0)",
+                      {300 + i, 300 + i});
+            m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+                      "(?, 1, '45''00''''', 4500, ?)",
+                      {300 + i, 11 + i});
+        }
+        t.commit();
+    }
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.tri = TriImpression::CoursePlace;
+    OptionsResultats o;
+    o.affichClEqImp = true;
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    QCOMPARE(pages->pageCount(), 2);
+    const auto haut = [&](int page, const QString &texte) {
+        for (const reports::PageItem &item : pages->pages.at(page).items)
+            if (item.text == texte)
+                return item.rect.top();
+        return -1;
+    };
+    const QStringList derniere = pages->texts(1);
+    // The results end on the first page.
+    QVERIFY2(!derniere.contains(QStringLiteral("45'00''")), qPrintable(derniere.join(QLatin1Char('|'))));
+    QVERIFY(pages->texts(0).contains(QStringLiteral("45'00''")));
+    QVERIFY(haut(0, QStringLiteral("Nom Prénom")) > 0);
+    QVERIFY(haut(0, QStringLiteral("10km000m  10:30")) > 0);
+    QCOMPARE(haut(1, QStringLiteral("Nom Prénom")), -1);
+    QCOMPARE(haut(1, QStringLiteral("10km000m  10:30")), -1);
+    QVERIFY(derniere.contains(QStringLiteral("Résultats individuels : Course A")));
+    const int classement = haut(1, QStringLiteral("Classement par équipe"));
+    QVERIFY(classement > 0);
+    QVERIFY(classement < haut(0, QStringLiteral("Nom Prénom")));
+}
+
 void TestImpressionListes::plageDuPoste_data()
 {
     QTest::addColumn<int>("plage");
@@ -1045,6 +1141,13 @@ void TestImpressionListes::etiquettes()
     pages = mettreEnPage(*m_moteur, etat);
     QVERIFY(pages);
     QVERIFY(!pages->texts(0).contains(QStringLiteral("*123*")));
+
+    // The format's font size is a byte: 10.5 prints at 10 points (halves to
+    // the even one), the bib at 14.
+    m_db.exec("UPDATE tFormatEtiquette SET taillepolice = 10.5 WHERE noetiquette = ?", {format});
+    QVERIFY((imprime = ep.Imprime(*m_moteur, d)));
+    QCOMPARE(etat.object(QStringLiteral("Nom0"))->font.size, 10.0);
+    QCOMPARE(etat.object(QStringLiteral("Dossard1"))->font.size, 14.0);
 }
 
 void TestImpressionListes::etiquettesSansFormat_data()

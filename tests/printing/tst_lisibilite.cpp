@@ -1,19 +1,26 @@
-// Every report design printed with the names a real race brings (long French
-// names with accents and hyphens, a foreign nationality, one club with two
-// teams, times over an hour, DNF, DQ, hors-concours) and read back: on the
-// layout's own measures (every text whole in its box, columns apart) and as a
-// reader sees the PDF (no word over another, no word cut by its field).
+// Every report design printed by the program with the names a real race
+// brings (long French names with accents and hyphens, foreign
+// nationalities, one club with two teams, times over an hour, DNF, DQ,
+// hors-concours) and read back as a reader sees the PDF: no word over
+// another, no word cut by its field, the long names whole, the columns
+// apart. The program's printed objects prepare each print from a working
+// database; the PDF is read with poppler (pdftotext, pdftoppm), not with the
+// layout's own measures.
 
 #include "platform/Error.h"
+#include "printing/Impression.h"
 #include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/LongNamePrints.h"
-#include "testsupport/PageText.h"
 #include "testsupport/PdfLegibility.h"
+#include "testsupport/TestFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,33 +32,9 @@ namespace
 {
 
 // 1.5 mm between the texts of two columns.
-constexpr int kEcartColonnes = 85;
-constexpr double kEcartColonnesPoints = kEcartColonnes / 20.0;
+constexpr double kEcartColonnesPoints = 85 / 20.0;
 
 using Paires = QList<std::pair<QString, QString>>;
-
-const LongNamePrint &impression(const QString &nom)
-{
-    static const QList<LongNamePrint> toutes = longNamePrints();
-    for (const LongNamePrint &p : toutes)
-        if (p.nom == nom)
-            return p;
-    qFatal("impression inconnue");
-}
-
-// The print laid out as its preparation leaves it; nothing, and the
-// engine's message, when the design does not load or match its tables.
-std::optional<PageModel> mettreEnPage(const LongNamePrint &p, QString &faute)
-{
-    try {
-        std::shared_ptr<ReportDesign> etat = ReportDesign::loadNamed(p.etat);
-        p.faconner(*etat);
-        return layoutReport(*etat, p.donnees);
-    } catch (const Error &e) {
-        faute = p.nom + QStringLiteral(" : ") + e.description();
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -60,8 +43,26 @@ class TestLisibilite : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<ImpressionsNomsLongs> m_impressions;
+
+    // The print prepared by the program and laid out; nothing, and why,
+    // when the program printed nothing or the design does not match.
+    std::optional<PageModel> imprimer(const QString &nom, QString &faute, const LayoutOptions &options = {})
+    {
+        try {
+            ReportDesign *etat = m_impressions->preparer(nom, faute);
+            if (!etat)
+                return std::nullopt;
+            return layoutReport(*etat, ReportData::load(m_impressions->moteur().base().bdd(), etat->tablesRead()),
+                                options);
+        } catch (const Error &e) {
+            faute = nom + QStringLiteral(" : ") + e.description();
+            return std::nullopt;
+        }
+    }
 
 private slots:
+    void initTestCase();
     void chaqueImpressionSeLitEntiere_data();
     void chaqueImpressionSeLitEntiere();
     void lesToursSuiventLeurAthlete();
@@ -69,47 +70,60 @@ private slots:
     void pageParEquipeAvecSesImages();
 };
 
+void TestLisibilite::initTestCase()
+{
+    // Without poppler or the designs' font the reading would prove nothing.
+    const QString manque = outilsImpressionManquants();
+    QVERIFY2(manque.isEmpty(), qPrintable(manque));
+    m_impressions = std::make_unique<ImpressionsNomsLongs>();
+}
+
 void TestLisibilite::chaqueImpressionSeLitEntiere_data()
 {
     QTest::addColumn<QString>("nom");
     // The columns that ran together: a place (in the category, or the real
     // place with a filter) and the performance after it.
     QTest::addColumn<Paires>("paires");
+    // Texts that must read whole on the pages.
+    QTest::addColumn<QStringList>("presents");
     const Paires placePerf = {
-        {QStringLiteral(R"(\d+|HC)"), QStringLiteral(R"(\d+h\d\d'\d\d''|\d+'\d\d''|DNF|DQ|\d+km\d+)")}};
-    for (const LongNamePrint &p : longNamePrints())
-        QTest::newRow(qPrintable(p.nom)) << p.nom
-                                         << (p.etat.startsWith(QLatin1String("crptResultat_Ind")) ||
-                                                     p.etat == QLatin1String("crptResultat_Detail")
-                                                 ? placePerf
-                                                 : Paires{});
+        {QStringLiteral(R"(\d+|HC)"), QStringLiteral(R"(\d+h\d\d'\d\d''|\d+'\d\d''|DNF|DQ|\d+km\d+m?)")}};
+    for (const QString &nom : m_impressions->noms()) {
+        const QString etat = nom.section(QLatin1Char(','), 0, 0);
+        const bool resultats =
+            etat.startsWith(QLatin1String("crptResultat_Ind")) || etat == QLatin1String("crptResultat_Detail");
+        QStringList presents;
+        if (resultats || etat.startsWith(QLatin1String("CrptEngagement")) || etat == QLatin1String("crptRecord") ||
+            etat == QLatin1String("crptQualifiable") || etat == QLatin1String("crptEngagement_Ind_Litige"))
+            presents << nomslongs::kNomFontaine << nomslongs::kPrenomFontaine << nomslongs::kNomLeveque
+                     << nomslongs::kPrenomLeveque;
+        if (etat == QLatin1String("crptResultat_Eq") || etat == QLatin1String("crptResultat_Ekiden"))
+            presents << nomslongs::kClubBoulogne;
+        QTest::newRow(qPrintable(nom)) << nom << (resultats ? placePerf : Paires{}) << presents;
+    }
 }
 
 void TestLisibilite::chaqueImpressionSeLitEntiere()
 {
     QFETCH(QString, nom);
     QFETCH(Paires, paires);
+    QFETCH(QStringList, presents);
     QString faute;
-    const std::optional<PageModel> misEnPage = mettreEnPage(impression(nom), faute);
-    QVERIFY2(misEnPage, qPrintable(faute));
-    const PageModel &pages = *misEnPage;
-    QVERIFY(pages.pageCount() > 0);
-
-    const QStringList mesures = defautsLisibilite(pages, kEcartColonnes);
-    // Every fault on its own line: a failure message is cut short.
-    for (const QString &m : mesures)
-        qWarning("%s", qPrintable(m));
-    QVERIFY2(mesures.isEmpty(), qPrintable(QStringLiteral("%1 défauts de mise en page").arg(mesures.size())));
+    const std::optional<PageModel> pages = imprimer(nom, faute);
+    QVERIFY2(pages, qPrintable(faute));
+    QVERIFY(pages->pageCount() > 0);
 
     // QP_LISIBILITE_PDF names a folder that keeps the files, to look at them.
     const QString dossier = qEnvironmentVariable("QP_LISIBILITE_PDF", m_dir.path());
     const QString pdf = QDir(dossier).filePath(
         QString(nom).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")) + QStringLiteral(".pdf"));
-    QVERIFY(ReportPainter(pages).writePdf(pdf));
+    QVERIFY(ReportPainter(*pages).writePdf(pdf));
     LecturePdf lecture;
     lecture.paires = paires;
+    lecture.presents = presents;
     lecture.ecart = kEcartColonnesPoints;
     const QStringList lus = defautsPdf(pdf, lecture);
+    // Every fault on its own line: a failure message is cut short.
     for (const QString &m : lus)
         qWarning("%s", qPrintable(m));
     QVERIFY2(lus.isEmpty(), qPrintable(QStringLiteral("%1 défauts à la lecture du PDF").arg(lus.size())));
@@ -121,18 +135,15 @@ void TestLisibilite::lesToursSuiventLeurAthlete()
 {
     for (const QString &nom :
          {QStringLiteral("crptResultat_Detail, km/h"), QStringLiteral("crptResultat_Detail, tp/1000")}) {
-        const LongNamePrint &p = impression(nom);
-        const TableData *tours = p.donnees.table(QStringLiteral("tImprime1"));
-        QStringList athletes;
-        for (const QVector<QVariant> &ligne : tours->rows)
-            athletes << ligne.at(tours->column(QStringLiteral("nom"))).toString();
         QString faute;
-        const std::optional<PageModel> misEnPage = mettreEnPage(p, faute);
-        QVERIFY2(misEnPage, qPrintable(faute));
-        const PageModel &pages = *misEnPage;
-        QVERIFY2(pages.pageCount() >= 2, qPrintable(nom));
-        for (int page = 0; page < pages.pageCount(); ++page) {
-            const QStringList textes = pages.texts(page);
+        const std::optional<PageModel> pages = imprimer(nom, faute);
+        QVERIFY2(pages, qPrintable(faute));
+        const QStringList athletes =
+            firstColumn(m_impressions->moteur().base().bdd(), "SELECT DISTINCT nom FROM tImprime1");
+        QVERIFY(athletes.size() >= 6);
+        QVERIFY2(pages->pageCount() >= 2, qPrintable(nom));
+        for (int page = 0; page < pages->pageCount(); ++page) {
+            const QStringList textes = pages->texts(page);
             const qsizetype premierTour = textes.indexOf(QRegularExpression(QStringLiteral("Tour n° \\d+")));
             QVERIFY2(premierTour >= 0, qPrintable(QStringLiteral("%1, page %2").arg(nom).arg(page + 1)));
             // The athlete's line comes before it on the page.
@@ -148,32 +159,31 @@ void TestLisibilite::lesToursSuiventLeurAthlete()
     }
 }
 
-// The disputed entries carry the competition's four heading lines.
+// The disputed entries carry the competition's four heading lines and their own.
 void TestLisibilite::litigesSousLesQuatreLignesDeLaCompetition()
 {
-    const LongNamePrint &p = impression(QStringLiteral("crptEngagement_Ind_Litige"));
     QString faute;
-    const std::optional<PageModel> misEnPage = mettreEnPage(p, faute);
-    QVERIFY2(misEnPage, qPrintable(faute));
-    const PageModel &pages = *misEnPage;
-    const TableData *titres = p.donnees.table(QStringLiteral("tTitre"));
-    QVERIFY(titres);
-    for (int i = 1; i <= 5; ++i) {
-        const QString titre = titres->rows.first().at(titres->column(QStringLiteral("titre%1").arg(i))).toString();
-        for (int page = 0; page < pages.pageCount(); ++page)
-            QVERIFY2(pages.texts(page).contains(titre),
+    const std::optional<PageModel> pages = imprimer(QStringLiteral("crptEngagement_Ind_Litige"), faute);
+    QVERIFY2(pages, qPrintable(faute));
+    const QStringList titres =
+        firstColumn(m_impressions->moteur().base().bdd(),
+                    "SELECT titre1 || '|' || titre2 || '|' || titre3 || '|' || titre4 || '|' || titre5 FROM tTitre")
+            .value(0)
+            .split(QLatin1Char('|'));
+    QCOMPARE(titres.size(), 5);
+    QVERIFY(titres.at(4).startsWith(QLatin1String("Litiges : ")));
+    for (const QString &titre : titres)
+        for (int page = 0; page < pages->pageCount(); ++page)
+            QVERIFY2(pages->texts(page).contains(titre),
                      qPrintable(QStringLiteral("page %1 : %2").arg(page + 1).arg(titre)));
-    }
 }
 
 // A page per team: the team heading (Section6) is the one that prints, with
 // the left and right report pictures, named as the program addresses them.
 void TestLisibilite::pageParEquipeAvecSesImages()
 {
-    std::shared_ptr<ReportDesign> etat;
-    const LongNamePrint &p = impression(QStringLiteral("CrptEngagement_Ind, par équipe, une page par équipe"));
-    etat = ReportDesign::loadNamed(p.etat);
-    const Section *section6 = etat->section(QStringLiteral("Section6"));
+    const std::shared_ptr<ReportDesign> modele = ReportDesign::loadNamed(QStringLiteral("CrptEngagement_Ind"));
+    const Section *section6 = modele->section(QStringLiteral("Section6"));
     QVERIFY(section6);
     QStringList images;
     for (const ReportObject &o : section6->objects)
@@ -187,12 +197,15 @@ void TestLisibilite::pageParEquipeAvecSesImages()
     carre.fill(Qt::red);
     const QString image = m_dir.filePath(QStringLiteral("logo.png"));
     QVERIFY(carre.save(image));
-    p.faconner(*etat);
-    const PageModel pages = *layoutReport(*etat, p.donnees, {.pictures = {image, image, QStringLiteral(" ")}});
-    QVERIFY(pages.pageCount() >= 3);
-    for (int page = 0; page < pages.pageCount(); ++page) {
+    QString faute;
+    const std::optional<PageModel> pages =
+        imprimer(QStringLiteral("CrptEngagement_Ind, par équipe, une page par équipe"), faute,
+                 {.pictures = {image, image, QStringLiteral(" ")}});
+    QVERIFY2(pages, qPrintable(faute));
+    QVERIFY(pages->pageCount() >= 3);
+    for (int page = 0; page < pages->pageCount(); ++page) {
         int n = 0;
-        for (const PageItem &item : pages.pages.at(page).items)
+        for (const PageItem &item : pages->pages.at(page).items)
             n += item.kind == PageItem::Kind::Picture ? 1 : 0;
         QCOMPARE(n, 2);
     }

@@ -1304,8 +1304,8 @@ void TestResultats::tourNegatifSignale()
 }
 
 // The sheet's speeds, the laps' and the overall one, with one decimal and
-// the French comma, whatever the locale and however a lap's speed was
-// stored; a time per kilometre as it stands.
+// the system's decimal separator, as the individual results print theirs,
+// however a lap's speed was stored; a time per kilometre as it stands.
 void TestResultats::allureDetailALaVirgule_data()
 {
     QTest::addColumn<bool>("francais");
@@ -1315,25 +1315,29 @@ void TestResultats::allureDetailALaVirgule_data()
     QTest::addColumn<QString>("globale");
     QTest::newRow("point stored, C locale") << false << "0"
                                             << "14.7"
-                                            << "14,7"
-                                            << "12,4";
+                                            << "14.7"
+                                            << "12.4";
     QTest::newRow("point stored, French locale") << true << "0"
                                                  << "14.7"
                                                  << "14,7"
                                                  << "12,4";
     QTest::newRow("comma stored, C locale") << false << "0"
                                             << "14,7"
-                                            << "14,7"
-                                            << "12,4";
+                                            << "14.7"
+                                            << "12.4";
     QTest::newRow("comma stored, French locale") << true << "0"
                                                  << "14,7"
                                                  << "14,7"
                                                  << "12,4";
     QTest::newRow("whole speed") << false << "0"
                                  << "15"
-                                 << "15,0"
-                                 << "12,4";
-    // 3,600 s over 12.4 km: 290.3 s a kilometre.
+                                 << "15.0"
+                                 << "12.4";
+    QTest::newRow("whole speed, French locale") << true << "0"
+                                                << "15"
+                                                << "15,0"
+                                                << "12,4";
+    // 3600 s / 12.4 km = 290 s a kilometre.
     QTest::newRow("time per km") << false << "1"
                                  << "4'05''"
                                  << "4'05''"

@@ -1,10 +1,18 @@
 #pragma once
 
-#include "printing/reports/ReportData.h"
-
-#include <QList>
 #include <QString>
-#include <functional>
+#include <QStringList>
+#include <memory>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::printing
+{
+class cImpression;
+}
 
 namespace qp::reports
 {
@@ -14,35 +22,53 @@ class ReportDesign;
 namespace qp::test
 {
 
-// The people of the long-name prints, as the print tables hold them.
+// The people of the long-name prints, as the working database holds them.
 namespace nomslongs
 {
-inline const QString kNomFontaine = QStringLiteral("DE LA FONTAINE-SAINT-ÉTIENNE Jean-Édouard");
-inline const QString kNomLeveque = QStringLiteral("LÉVÊQUE-DUPONT-MONTMORENCY François-Xavier");
+inline const QString kNomFontaine = QStringLiteral("DE LA FONTAINE-SAINT-ÉTIENNE");
+inline const QString kPrenomFontaine = QStringLiteral("Jean-Édouard");
+inline const QString kNomLeveque = QStringLiteral("LÉVÊQUE-DUPONT-MONTMORENCY");
+inline const QString kPrenomLeveque = QStringLiteral("François-Xavier");
 inline const QString kNationaliteLeveque = QStringLiteral("(Mar)");
-inline const QString kNomCoureur = QStringLiteral("COUREURAVECUNNOMLONG5 Jean-Baptiste");
 inline const QString kClubBoulogne = QStringLiteral("ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT");
 inline const QString kEquipeBoulogne1 = kClubBoulogne + QStringLiteral(" 1");
-inline const QString kEquipeBoulogne2 = kClubBoulogne + QStringLiteral(" 2");
 inline const QString kEquipeRueil = QStringLiteral("UNION ATHLÉTIQUE DE RUEIL-MALMAISON 1");
 } // namespace nomslongs
 
-// One print of every design, filled as its preparation fills the print
-// tables, with the names a real race brings: long French names with accents
-// and hyphens, a foreign nationality, one club with two teams, times over an
-// hour, DNF and DQ, a hors-concours athlete, long race, filter and club
-// names. `faconner` sets on the design what the preparation sets at run time
-// (captions, shown and hidden sections, widths); the label prints use the
-// label print's own shaping.
-struct LongNamePrint {
-    QString nom;  // the print: "crptResultat_Ind, une course"
-    QString etat; // the design, by name
-    std::function<void(reports::ReportDesign &)> faconner;
-    reports::ReportData donnees;
-};
+// Every print of the program made with the names a real race brings: long
+// French names with accents and hyphens, foreign nationalities, one club
+// with two teams, long race, event, filter and club names, times over an
+// hour, DNF, DQ and a hors-concours athlete. A working database holds a road
+// race competition (its results, teams, lap details of a 24-hour race,
+// entries, qualified, records, podiums, jury, transferred athletes and
+// qualifiables) and an Ekiden competition; each print is asked of the
+// program's own printed object, which shapes its design and fills the print
+// database as it does for the user.
+class ImpressionsNomsLongs
+{
+public:
+    ImpressionsNomsLongs();
+    ~ImpressionsNomsLongs();
+    ImpressionsNomsLongs(const ImpressionsNomsLongs &) = delete;
+    ImpressionsNomsLongs &operator=(const ImpressionsNomsLongs &) = delete;
 
-// Every print of the fixture: each design at least once, the designs whose
-// captions or sections change at run time once per state.
-QList<LongNamePrint> longNamePrints();
+    // The prints, each design at least once and the designs whose captions
+    // or sections change at run time once per state: "crptResultat_Ind, une
+    // course", "crptEtiquette_3_8, étiquettes de sorte 2"...
+    QStringList noms() const;
+    // The design a print is made with ("crptResultat_Ind").
+    QString etat(const QString &nom) const;
+    // Prepares the print: the design the program shaped, the print database
+    // of moteur() filled; none when the program printed nothing (its
+    // messages then in `faute`). Failures are thrown (qp::Error).
+    reports::ReportDesign *preparer(const QString &nom, QString &faute);
+
+    printing::cImpression &moteur();
+    Database &db();
+
+private:
+    struct Donnees;
+    std::unique_ptr<Donnees> d;
+};
 
 } // namespace qp::test

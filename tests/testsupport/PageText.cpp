@@ -40,6 +40,7 @@ QList<std::pair<int, QString>> lignesDe(const reports::ItemStyle &style, const Q
 
 QString pageText(const reports::PageModel &pages)
 {
+    exigerOutilsImpression(false);
     QString out;
     for (int p = 0; p < pages.pageCount(); ++p) {
         out += QStringLiteral("=== page %1 ===\n").arg(p + 1);
@@ -81,83 +82,6 @@ QString pageText(const reports::PageModel &pages)
     return out;
 }
 
-namespace
-{
-
-// Where the letters of one line of a text sit on the page.
-struct Encre {
-    QRectF rect;
-    QString texte;
-};
-
-QList<Encre> encresDe(const reports::PageModel &pages, int page, const reports::PageItem &item)
-{
-    const reports::ItemStyle &style = pages.styles.at(item.style);
-    const QString texte = pages.itemText(page, item);
-    const QStringList lignes = reports::textLines(style.font, texte, item.rect.width(), style.wrap);
-    const QFontMetricsF metrics(reports::fontOf(style.font), &reports::twipDevice());
-    const double hauteur = reports::linesHeight(style.font, lignes.size());
-    double y = item.rect.top() + (item.rect.height() - hauteur) / 2;
-    if (style.alignment & Qt::AlignTop)
-        y = item.rect.top();
-    else if (style.alignment & Qt::AlignBottom)
-        y = item.rect.bottom() + 1 - hauteur;
-    QList<Encre> encres;
-    for (const QString &ligne : lignes) {
-        const double largeur = std::min<double>(metrics.horizontalAdvance(ligne), item.rect.width());
-        double x = item.rect.left();
-        if (style.alignment & Qt::AlignRight)
-            x = item.rect.right() + 1 - largeur;
-        else if (style.alignment & Qt::AlignHCenter)
-            x = item.rect.left() + (item.rect.width() - largeur) / 2;
-        if (!ligne.trimmed().isEmpty())
-            encres.append({QRectF(x, y, largeur, metrics.height()), ligne});
-        y += metrics.lineSpacing();
-    }
-    return encres;
-}
-
-} // namespace
-
-QStringList defautsLisibilite(const reports::PageModel &pages, int ecart)
-{
-    QStringList defauts;
-    for (int p = 0; p < pages.pageCount(); ++p) {
-        QList<Encre> encres;
-        for (const reports::PageItem &item : pages.pages.at(p).items) {
-            if (item.kind != reports::PageItem::Kind::Text && item.kind != reports::PageItem::Kind::PageNumber)
-                continue;
-            const reports::ItemStyle &style = pages.styles.at(item.style);
-            const QString texte = pages.itemText(p, item);
-            if (!reports::textFits(style.font, texte, item.rect.size(), style.wrap))
-                defauts << QStringLiteral("page %1: « %2 » coupé par sa boîte").arg(p + 1).arg(texte);
-            encres += encresDe(pages, p, item);
-        }
-        std::sort(encres.begin(), encres.end(),
-                  [](const Encre &a, const Encre &b) { return a.rect.left() < b.rect.left(); });
-        for (qsizetype i = 0; i < encres.size(); ++i)
-            for (qsizetype j = i + 1; j < encres.size(); ++j) {
-                const QRectF &a = encres.at(i).rect;
-                const QRectF &b = encres.at(j).rect;
-                if (b.left() >= a.right() + ecart)
-                    break;
-                // On one line: they share most of their height.
-                const double commun = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
-                if (commun < 0.5 * std::min(a.height(), b.height()))
-                    continue;
-                const double distance = b.left() - a.right();
-                defauts << (distance < 0 ? QStringLiteral("page %1: « %2 » et « %3 » se chevauchent")
-                                               .arg(p + 1)
-                                               .arg(encres.at(i).texte, encres.at(j).texte)
-                                         : QStringLiteral("page %1: « %2 » et « %3 » à %4 twips")
-                                               .arg(p + 1)
-                                               .arg(encres.at(i).texte, encres.at(j).texte)
-                                               .arg(qRound(distance)));
-            }
-    }
-    return defauts;
-}
-
 QString compareGolden(const QString &actual, const QString &relative)
 {
     const QString chemin = dataPath(relative);
@@ -183,6 +107,7 @@ QString compareGolden(const QString &actual, const QString &relative)
 
 std::optional<reports::PageModel> mettreEnPage(printing::cImpression &moteur, const reports::ReportDesign &etat)
 {
+    exigerOutilsImpression(false);
     const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat.tablesRead());
     return reports::layoutReport(etat, donnees);
 }

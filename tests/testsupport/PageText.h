@@ -26,13 +26,6 @@ namespace qp::test
 // boxes are left out.
 QString pageText(const reports::PageModel &pages);
 
-// What a reader would not read on the laid-out pages, as the layout
-// measures the texts: a text cut by its box ("page 2: « ... » coupé par sa
-// boîte") and two texts of one line whose letters overlap or come closer
-// than `ecart` twips ("page 1: « 1 » et « 8'30'' » à 50 twips"). Empty when
-// every text reads whole.
-QStringList defautsLisibilite(const reports::PageModel &pages, int ecart);
-
 // Compares `actual` with the golden file tests/data/<relative>. On a
 // difference the actual text is written beside it as <relative>.actual
 // (to look at, or to copy over the golden file once checked) and the

@@ -1,10 +1,13 @@
 #include "testsupport/PdfLegibility.h"
 
+#include "testsupport/TestFiles.h"
+
 #include <QDir>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -73,8 +76,12 @@ QList<QImage> pagesDessinees(const QString &pdf, int dpi)
     for (const QString &f : QDir(dir.path()).entryList({QStringLiteral("p-*.pgm")}, QDir::Files))
         fichiers.insert(f.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toInt(), dir.filePath(f));
     QList<QImage> pages;
-    for (const QString &f : fichiers)
-        pages.append(QImage(f).convertToFormat(QImage::Format_Grayscale8));
+    for (const QString &f : fichiers) {
+        const QImage image(f);
+        if (image.isNull())
+            return {};
+        pages.append(image.convertToFormat(QImage::Format_Grayscale8));
+    }
     return pages;
 }
 
@@ -94,6 +101,7 @@ int colonneEncree(const QImage &image, int debut, int fin, int r0, int r1)
 
 QStringList defautsPdf(const QString &pdf, const LecturePdf &lecture)
 {
+    exigerOutilsImpression();
     const std::optional<QList<Mot>> lus = motsDe(pdf);
     if (!lus)
         return {QStringLiteral("%1 illisible par pdftotext").arg(pdf)};
@@ -139,6 +147,15 @@ QStringList defautsPdf(const QString &pdf, const LecturePdf &lecture)
     constexpr int kDpi = 144;
     constexpr double kEchelle = kDpi / 72.0;
     const QList<QImage> pages = pagesDessinees(pdf, kDpi);
+    // Without the pages drawn no cut word could be seen: that is a fault.
+    int derniere = 0;
+    for (const Mot &m : mots)
+        derniere = std::max(derniere, m.page);
+    if (pages.size() < derniere)
+        defauts << QStringLiteral("%1 : pdftoppm n'a dessiné que %2 page(s) sur %3")
+                       .arg(pdf)
+                       .arg(pages.size())
+                       .arg(derniere);
     for (const Mot &m : mots) {
         if (m.texte.size() < 3 || m.page < 1 || m.page > pages.size())
             continue;
@@ -156,13 +173,18 @@ QStringList defautsPdf(const QString &pdf, const LecturePdf &lecture)
             defauts << QStringLiteral("page %1: « %2 » tronqué").arg(m.page).arg(m.texte);
     }
 
-    QStringList textes;
+    // A long name may wrap after a blank or a hyphen: its pieces are read.
+    static const QRegularExpression separateurs(QStringLiteral("[\\s-]+"));
+    QSet<QString> morceaux;
     for (const Mot &m : mots)
-        textes << m.texte;
-    const QString texte = textes.join(QLatin1Char(' '));
+        for (const QString &morceau : m.texte.split(separateurs, Qt::SkipEmptyParts))
+            morceaux.insert(morceau);
     for (const QString &present : lecture.presents)
-        if (!texte.contains(present))
-            defauts << QStringLiteral("« %1 » absent").arg(present);
+        for (const QString &morceau : present.split(separateurs, Qt::SkipEmptyParts))
+            if (!morceaux.contains(morceau)) {
+                defauts << QStringLiteral("« %1 » absent (« %2 »)").arg(present, morceau);
+                break;
+            }
     return defauts;
 }
 

@@ -15,7 +15,8 @@ struct LecturePdf {
     // starts at least `ecart` points after the first ends (columns that must
     // not run together).
     QList<std::pair<QString, QString>> paires;
-    // Texts that must appear among the words of the file (joined by blanks).
+    // Texts that must be read on the pages: each of their pieces (between
+    // blanks and hyphens, where a long name may wrap) is among the words.
     QStringList presents;
     double ecart = 4.0; // points (1.4 mm)
 };
@@ -28,7 +29,9 @@ struct LecturePdf {
 //  - a word drawn only in part, its letters cut by the box of its field on
 //    the right or on the left ("page 2: « BILLANCOURT » tronqué");
 //  - the pairs and texts of `lecture`.
-// A file that cannot be read gives one fault saying so.
+// A file that cannot be read, or whose pages pdftoppm does not draw, gives
+// one fault saying so; without poppler the test program stops, saying what
+// to install.
 QStringList defautsPdf(const QString &pdf, const LecturePdf &lecture = {});
 
 } // namespace qp::test

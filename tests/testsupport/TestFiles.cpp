@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
 
 namespace qp::test
@@ -18,11 +19,58 @@ QString dataPath(const QString &relative)
 
 QString pdfText(const QString &path)
 {
+    exigerOutilsImpression();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("pdftotext n'a pas lu %s : %s", qPrintable(path),
+                 qPrintable(p.errorString() + QLatin1Char(' ') + QString::fromLocal8Bit(p.readAllStandardError())));
         return {};
+    }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+namespace
+{
+// The program answers its version: it is there and runs.
+bool repond(const QString &programme)
+{
+    QProcess p;
+    p.start(programme, {QStringLiteral("-v")});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+} // namespace
+
+QString outilsImpressionManquants(bool pdf)
+{
+    QStringList manque;
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        manque << QStringLiteral("la police « DejaVu Sans » des états (paquet fonts-dejavu-core)");
+    if (pdf)
+        for (const char *outil : {"pdftotext", "pdftoppm"})
+            if (!repond(QString::fromLatin1(outil)))
+                manque << QStringLiteral("%1 (paquet poppler-utils)").arg(QString::fromLatin1(outil));
+    if (manque.isEmpty())
+        return {};
+    return QStringLiteral("Il manque %1 : installez-les (scripts/setup) pour relire les impressions.")
+        .arg(manque.join(QStringLiteral(", ")));
+}
+
+void exigerOutilsImpression(bool pdf)
+{
+    static const QString police = outilsImpressionManquants(false);
+    static QString outils;
+    static bool outilsVus = false;
+    if (!police.isEmpty())
+        qFatal("%s", qPrintable(police));
+    if (!pdf)
+        return;
+    if (!outilsVus) {
+        outils = outilsImpressionManquants(true);
+        outilsVus = true;
+    }
+    if (!outils.isEmpty())
+        qFatal("%s", qPrintable(outils));
 }
 
 TempInstall::TempInstall()

@@ -10,8 +10,17 @@ namespace qp::test
 QString dataPath(const QString &relative = {});
 
 // The text of a PDF file as pdftotext reads it, laid out; empty when it
-// cannot be read.
+// cannot be read (the reason in the test's log).
 QString pdfText(const QString &path);
+
+// What the tests that read prints back lack on this machine: the designs'
+// font (DejaVu Sans, of fonts-dejavu-core) and poppler's pdftotext and
+// pdftoppm (poppler-utils); one sentence naming each thing missing and its
+// package, empty when nothing is. `pdf` false: the font alone.
+QString outilsImpressionManquants(bool pdf = true);
+// Stops the test program with that sentence when something is missing: a
+// print laid out with another font, or a PDF not read, would prove nothing.
+void exigerOutilsImpression(bool pdf = true);
 
 // A temporary folder laid out like an installation: <root>/prog (the
 // program's folder) and <root>/base; removed at the end of the test.

@@ -251,6 +251,7 @@ private Q_SLOTS:
     void printCommandsRouteTheirCode();
     void printWithNothingToRouteEndsQuietly_data();
     void printWithNothingToRouteEndsQuietly();
+    void entriesOfTheEventStartFromThisWorkstationsBibs();
     void emptyPrintSaysSoBeforeAnyWait_data();
     void emptyPrintSaysSoBeforeAnyWait();
     void lapDetailsFromTheRaceNode_data();
@@ -2495,6 +2496,44 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode()
     moteur.setFenetres(avant);
 }
 
+// In network use, the entries of one event start their bib range from the
+// bibs inside this workstation's range, when it is defined and in force;
+// those of the whole competition from all its bibs.
+void TestWorkspaceWindow::entriesOfTheEventStartFromThisWorkstationsBibs()
+{
+    Run r;
+    competitionWithARace(r);
+    events::cEpreuve *e = r.ws().epreuve();
+    QVERIFY(e);
+    const qint32 no = e->NoEpreuveCompetition();
+    for (const int bib : {5, 120, 150, 260})
+        r.db().exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Dossard) VALUES (?, ?)", {no, bib});
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) VALUES (?, ?, 100, "
+                "199)",
+                {no, r.ws().state().nomPoste()});
+    e->RefreshParamReseau();
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    const auto bornes = [&](const char *commande) {
+        fenetres.ouvertures.clear();
+        if (!r.ws().commandes().run(commande) || fenetres.ouvertures.size() != 1)
+            return QString("pas de demande");
+        const auto &[objet, demande] = fenetres.ouvertures.first();
+        return objet->GetMinDossard(demande).toString() + "->" + objet->GetMaxDossard(demande).toString();
+    };
+    r.click(e->KeyEngagement());
+    // The range not in force: every bib of the event.
+    QCOMPARE(bornes("ImprimeEngagementEp"), QString("5->260"));
+    e->UsePlageSaisie(true);
+    QCOMPARE(bornes("ImprimeEngagementEp"), QString("120->150"));
+    r.click(r.ws().competition()->key());
+    QCOMPARE(bornes("ImprimeEngagementCompet"), QString("5->260"));
+    moteur.setFenetres(avant);
+}
+
 void TestWorkspaceWindow::printWithNothingToRouteEndsQuietly_data()
 {
     QTest::addColumn<bool>("evenement");
@@ -2612,7 +2651,7 @@ void TestWorkspaceWindow::lapDetailsFromTheRaceNode()
 }
 
 // Where the competition's race prints go: the qualified to the first race of
-// every event that has one, the placing table and the podiums to the first
+// the last event that has one, the placing table and the podiums to the first
 // race of the first event that has one, the entries to the first event, the
 // results to the first race's results; a team results code is no
 // competition print.
@@ -2636,12 +2675,13 @@ void TestWorkspaceWindow::competitionRacePrintsRoute()
     const auto demandes = [&commandes](T code) {
         return commandes.demandes(code, Portee::Competition).value_or(std::vector<printing::PrintRequest>{});
     };
+    // The sheet covers the whole competition: the last event that has a
+    // race asks once (each request taking the dialog from the one before,
+    // the last one is printed).
     const std::vector<printing::PrintRequest> qualifies = demandes(T::Qualifies);
-    QCOMPARE(qualifies.size(), size_t(2));
-    QCOMPARE(qualifies[0].noCourse, premiereCourse(2));
-    QCOMPARE(qualifies[1].noCourse, premiereCourse(3));
-    for (const printing::PrintRequest &d : qualifies)
-        QCOMPARE(d.portee, Portee::Competition);
+    QCOMPARE(qualifies.size(), size_t(1));
+    QCOMPARE(qualifies[0].noCourse, premiereCourse(3));
+    QCOMPARE(qualifies[0].portee, Portee::Competition);
     for (T code : {T::PlacingTable, T::Podiums, T::ResultatIndCompetition, T::ResultatPresse}) {
         const std::vector<printing::PrintRequest> liste = demandes(code);
         QCOMPARE(liste.size(), size_t(1));

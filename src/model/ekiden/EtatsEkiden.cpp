@@ -275,13 +275,12 @@ bool PreparerQualifiesEkiden(Database &db, printing::cImpression &moteur, const 
     titre += printing::suffixeNiveauQualif(db.scalar(
         QStringLiteral("SELECT NiveauCompet FROM tCompetition WHERE NoCompetition = ?"), {demande.noCompetition}));
 
-    // The sheet has no athlete list; the event's name heads each event only
-    // when several may follow one another.
+    // The sheet lists teams alone: no race line, no athletes and no teams'
+    // heading; the design names each Ekiden event above its conditions.
     etat.setSuppress(QStringLiteral("Section1"), !competition);
-    etat.setSuppress(QStringLiteral("Section3"), !competition);
-    etat.setSuppress(QStringLiteral("Section5"), true);
+    etat.setSuppress(QStringLiteral("Section3"), true);
     etat.setSuppress(QStringLiteral("Section11"), true);
-    etat.setSuppress(QStringLiteral("Section12"), false);
+    etat.setSuppress(QStringLiteral("Section12"), true);
 
     QList<QVariantMap> epreuves = feuille.epreuves;
     for (QVariantMap &e : epreuves) {

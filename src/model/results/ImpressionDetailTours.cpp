@@ -83,17 +83,17 @@ SqlStatement requeteDetail(const rules::ContexteCourse &c, std::optional<qint64>
     return s;
 }
 
-// "0.0" as the sheet prints it: one decimal and the French comma, whatever
-// separator the lap's speed was stored with or the pace computed with, so
-// that one sheet shows one separator; a text that is no number (a time per
-// kilometre) stays as it is.
+// "0.0" as the sheet prints it: one decimal and the system's decimal
+// separator, as the individual results print their speeds, whatever
+// separator the lap's speed was stored with, so that one sheet shows one
+// separator; a text that is no number (a time per kilometre) stays as it is.
 QString texteUneDecimale(const QString &texte)
 {
     const std::optional<double> nombre = toNumber(texte);
     if (!nombre)
         return texte;
-    static const QLocale francais(QLocale::French);
-    return francais.toString(*nombre, 'f', 1).remove(francais.groupSeparator());
+    const QLocale systeme;
+    return systeme.toString(*nombre, 'f', 1).remove(systeme.groupSeparator());
 }
 
 bool classee(const QVariant &place)

@@ -227,8 +227,8 @@ private:
 
     void readSection(int group)
     {
-        const Attributes a =
-            attributes({"name", "band", "height", "suppress", "suppressIf", "newPageBefore", "newPageAfter"});
+        const Attributes a = attributes(
+            {"name", "band", "height", "suppress", "suppressIf", "newPageBefore", "newPageAfter", "detailPagesOnly"});
         Section s;
         s.name = a.value(QStringLiteral("name"));
         const QString band = a.value(QStringLiteral("band"));
@@ -250,6 +250,9 @@ private:
         s.suppressIf = expression(a.value(QStringLiteral("suppressIf")));
         s.newPageBefore = expression(a.value(QStringLiteral("newPageBefore")));
         s.newPageAfter = flag(a, "newPageAfter");
+        s.detailPagesOnly = flag(a, "detailPagesOnly");
+        if (s.detailPagesOnly && s.band != Band::PageHeader)
+            fail(QStringLiteral("detailPagesOnly ne vaut que pour une section pageHeader"));
         while (m_xml.readNextStartElement())
             s.objects.append(readObject());
         m_design->sections().append(std::move(s));

@@ -92,6 +92,10 @@ struct Section {
     Expression suppressIf;
     Expression newPageBefore; // a new page before the section when true (not at the top of a page)
     bool newPageAfter = false;
+    // A page header printed only on the pages that print a detail row (the
+    // columns' captions, which would head nothing over a page that holds the
+    // group footers alone).
+    bool detailPagesOnly = false;
     QList<ReportObject> objects;
 };
 

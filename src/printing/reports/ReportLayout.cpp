@@ -187,6 +187,8 @@ private:
         m_y = int(m_design.TopMargin);
         m_pageFirst = m_main->pos < 0 ? 0 : m_main->pos;
         m_pageLast = m_pageFirst - 1;
+        m_detailSurPage = false;
+        m_entetesDetail.clear();
         if (withHeader)
             placePageHeaders();
         m_bodyTop = m_y;
@@ -194,15 +196,36 @@ private:
 
     void placePageHeaders()
     {
-        for (const Section *s : m_main->pageHeaders)
+        for (const Section *s : m_main->pageHeaders) {
+            const qsizetype debut = m_page->items.size();
+            const int haut = m_y;
             placeFixed(*m_main, *s, m_main->pos < 0 ? 0 : m_main->pos);
+            if (s->detailPagesOnly && m_y > haut)
+                m_entetesDetail.append({debut, m_page->items.size(), m_y - haut});
+        }
         m_bodyTop = m_y;
+    }
+
+    // The page headers printed for detail rows leave a page that printed
+    // none: what follows them moves up into their room.
+    void retirerEntetesSansDetail()
+    {
+        if (m_detailSurPage)
+            return;
+        for (qsizetype i = m_entetesDetail.size() - 1; i >= 0; --i) {
+            const EnteteDetail &e = m_entetesDetail.at(i);
+            for (qsizetype k = e.fin; k < m_page->items.size(); ++k)
+                m_page->items[k].rect.translate(0, -e.hauteur);
+            m_page->items.remove(e.debut, e.fin - e.debut);
+        }
+        m_entetesDetail.clear();
     }
 
     void finishPage()
     {
         if (!m_page)
             return;
+        retirerEntetesSansDetail();
         m_y = m_bottom;
         const int at = m_pageLast >= 0 ? m_pageLast : qMax(m_main->pos, 0);
         for (const Section *s : m_main->pageFooters)
@@ -253,6 +276,8 @@ private:
             newPage();
         emitObjects(run, s, ctx, at, m_left + run.xOffset, m_y, s.band);
         m_y += height;
+        if (run.main && s.band == Band::Detail)
+            m_detailSurPage = true;
         if (s.newPageAfter)
             m_breakPending = true;
         for (const ReportObject &o : s.objects)
@@ -390,6 +415,7 @@ private:
                     continue;
                 emitObjects(main, *s, ctx, p, x, y, Band::Detail);
                 y += s->height;
+                m_detailSurPage = true;
             }
             ++cell;
             m_pageLast = p;
@@ -637,6 +663,14 @@ private:
     int m_openGroups = 0;
     int m_pageFirst = 0;
     int m_pageLast = -1;
+    // The page's headers printed for detail rows: their items and height.
+    struct EnteteDetail {
+        qsizetype debut = 0;
+        qsizetype fin = 0;
+        int hauteur = 0;
+    };
+    QList<EnteteDetail> m_entetesDetail;
+    bool m_detailSurPage = false; // a detail row of the report printed on the page
     bool m_breakPending = false;
     QHash<const ReportObject *, int> m_styles;
     QHash<QString, int> m_pictures;

@@ -1,23 +1,39 @@
 #include "printing/ui/DialogueImpression.h"
 
 #include "reference/ui/PickListWidgets.h"
+#include "reference/ui/PlacementEcran.h"
 
+#include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <functional>
 
 namespace qp::printing
 {
@@ -73,6 +89,63 @@ int codeTouche(const QKeyEvent *e)
     return k == Qt::Key_Backspace ? 8 : 0;
 }
 
+// The option frames, scrolling up and down when the screen is too low for
+// them: as high as they ask while the screen has the room, no higher than
+// the room left under the margins and buttons.
+class ZoneCadres : public QScrollArea
+{
+public:
+    ZoneCadres(QWidget *contenu, std::function<int()> hauteurDisponible, QWidget *parent)
+        : QScrollArea(parent), m_hauteurDisponible(std::move(hauteurDisponible))
+    {
+        setObjectName(QStringLiteral("zoneCadres"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(contenu);
+        contenu->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize voulu = widget()->sizeHint();
+        const int disponible = m_hauteurDisponible();
+        if (voulu.height() <= disponible)
+            return voulu;
+        return {voulu.width() + verticalScrollBar()->sizeHint().width(), disponible};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A panel shown or hidden: the dialog takes the frames' new height.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    std::function<int()> m_hauteurDisponible;
+};
+
+// A box the program asks or tells through, or a system dialog: coming
+// back from it is not coming from another window of the program.
+bool estUneBoite(const QWidget *w)
+{
+    return qobject_cast<const QMessageBox *>(w) || qobject_cast<const QInputDialog *>(w) ||
+           qobject_cast<const QFileDialog *>(w) || qobject_cast<const QAbstractPrintDialog *>(w) ||
+           qobject_cast<const QProgressDialog *>(w);
+}
+
+QWidget *widgetDe(const QWindow *fenetre)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == fenetre)
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 DialogueImpression::DialogueImpression(ConfigImpression &modele, QWidget *parent) : QDialog(parent), m_modele(modele)
@@ -85,6 +158,49 @@ DialogueImpression::DialogueImpression(ConfigImpression &modele, QWidget *parent
     m_modele.focus = [this](const QString &nom) { donnerFocus(nom); };
     for (const QString &nom : m_modele.noms())
         rafraichir(nom);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &DialogueImpression::fenetreActiveChangee);
+}
+
+void DialogueImpression::ouvrir()
+{
+    const bool dejaActive = isVisible() && isActiveWindow();
+    show();
+    adjustSize();
+    centrer();
+    raise();
+    activateWindow();
+    m_activationDeLOuverture = !dejaActive;
+}
+
+void DialogueImpression::centrer()
+{
+    // Centred on the screen of the main window, as high as the screen has room for.
+    reference::ui::centrerSur(*this, nullptr);
+}
+
+void DialogueImpression::fenetreActiveChangee(QWindow *fenetre)
+{
+    const bool duProgramme = m_precedenteDuProgramme;
+    const QWidget *w = fenetre ? widgetDe(fenetre) : nullptr;
+    m_precedenteDuProgramme = w && !estUneBoite(w);
+    if (!fenetre || fenetre != windowHandle()) {
+        // Left before the opening's own activation came: none will.
+        if (!isActiveWindow())
+            m_activationDeLOuverture = false;
+        return;
+    }
+    if (std::exchange(m_activationDeLOuverture, false) || !isVisible() || !duProgramme)
+        return;
+    centrer();
+    m_modele.Activation();
+}
+
+void DialogueImpression::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // Grown by a panel: whole on the screen still.
+    if (isVisible())
+        reference::ui::garderDansEcran(*this);
 }
 
 void DialogueImpression::construire()
@@ -92,14 +208,32 @@ void DialogueImpression::construire()
     auto *racine = new QVBoxLayout(this);
     racine->setSizeConstraint(QLayout::SetFixedSize);
     auto *haut = new QHBoxLayout;
+    m_haut = haut;
     auto *marges = new QGridLayout;
     auto *boutons = new QVBoxLayout;
     haut->addLayout(marges);
     racine->addLayout(haut);
-    m_cadres = new QWidget(this);
+    m_cadres = new QWidget;
     auto *cadres = new QVBoxLayout(m_cadres);
     cadres->setContentsMargins(0, 0, 0, 0);
-    racine->addWidget(m_cadres);
+    racine->addWidget(new ZoneCadres(
+        m_cadres,
+        [this, racine] {
+            // The screen's height less the window's frame, the dialog's
+            // margins and what stands above the frames.
+            // The screen of the main window, where the dialog opens.
+            const QScreen *ecran = parentWidget() ? parentWidget()->window()->screen() : screen();
+            if (!ecran)
+                ecran = QGuiApplication::primaryScreen();
+            const int cadreFenetre = isVisible() && frameGeometry().height() > height()
+                                         ? frameGeometry().height() - height()
+                                         : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8;
+            const QMargins m = racine->contentsMargins();
+            const int ecranHauteur = ecran ? ecran->availableGeometry().height() : 600;
+            return std::max(120, ecranHauteur - cadreFenetre - m.top() - m.bottom() - racine->spacing() -
+                                     m_haut->sizeHint().height());
+        },
+        this));
 
     // The margins, haut and bas first, as they stand on screen.
     const int rangMarge[] = {2, 3, 0, 1};
@@ -110,7 +244,9 @@ void DialogueImpression::construire()
         if (nom.startsWith(QLatin1String("txtMarge("))) {
             const int i = nom.mid(9, 1).toInt();
             auto *edit = qobject_cast<QLineEdit *>(creer(nom, ctl, this));
-            marges->addWidget(new QLabel(ctl.libelle, this), rangMarge[i], 0);
+            auto *libelle = new QLabel(ctl.libelle, this);
+            libelle->setBuddy(edit);
+            marges->addWidget(libelle, rangMarge[i], 0);
             marges->addWidget(edit, rangMarge[i], 1);
             marges->addWidget(new QLabel(QStringLiteral("cm"), this), rangMarge[i], 2);
             m_blocs.insert(nom, edit);
@@ -146,6 +282,7 @@ void DialogueImpression::construire()
             auto *ligne = new QHBoxLayout(bloc);
             ligne->setContentsMargins(0, 0, 0, 0);
             auto *libelle = new QLabel(ctl.libelle, bloc);
+            libelle->setBuddy(w);
             m_libelles.insert(nom, libelle);
             ligne->addWidget(libelle);
             w->setParent(bloc);

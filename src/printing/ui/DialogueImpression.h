@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QButtonGroup;
 class QLabel;
+class QWindow;
 
 namespace qp::printing
 {
@@ -25,11 +26,17 @@ public:
     ConfigImpression &modele() { return m_modele; }
     QWidget *widget(const QString &nom) const { return m_widgets.value(nom); }
 
+    // Shown for a request: centred on the screen and made the active window;
+    // the request's opening runs the activation itself, so the activation
+    // this showing brings does not run it twice.
+    void ouvrir();
+
     // Escape is "Annuler".
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -39,6 +46,8 @@ private:
     void placer(const QString &nom, QWidget *w);
     void rafraichir(const QString &nom);
     void donnerFocus(const QString &nom);
+    void fenetreActiveChangee(QWindow *fenetre);
+    void centrer();
 
     ConfigImpression &m_modele;
     QHash<QString, QWidget *> m_widgets; // the control itself
@@ -47,7 +56,12 @@ private:
     QHash<QString, QButtonGroup *> m_groupes;
     QHash<QString, QBoxLayout *> m_rangees; // rows shared by several controls
     QWidget *m_cadres = nullptr;
-    bool m_maj = false; // the window is being updated from the model
+    QBoxLayout *m_haut = nullptr; // margins, orientation and buttons, above the frames
+    bool m_maj = false;           // the window is being updated from the model
+    // The window that had the focus before is one of the program's own (not
+    // a message, input, file or printer box, not another application's).
+    bool m_precedenteDuProgramme = false;
+    bool m_activationDeLOuverture = false; // the activation ouvrir() brings is its own
 };
 
 } // namespace qp::printing

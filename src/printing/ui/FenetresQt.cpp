@@ -48,15 +48,7 @@ FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiA
             m_desactivee = nullptr;
         }
     };
-    m.afficher = [this] {
-        m_dialogue->show();
-        // Whole on the screen at its size for the print asked (its frame
-        // changes with the print: the placing table's opened past the bottom).
-        m_dialogue->adjustSize();
-        reference::ui::garderDansEcran(*m_dialogue);
-        m_dialogue->raise();
-        m_dialogue->activateWindow();
-    };
+    m.afficher = [this] { m_dialogue->ouvrir(); };
     m.masquer = [this] { m_dialogue->hide(); };
     m.choisirImprimante = [this] {
         if (dialogueImprimante)
