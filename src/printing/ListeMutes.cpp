@@ -100,9 +100,8 @@ bool PrepareListeMutes(Database &db, cImpression &moteur, const PrintRequest &de
     moteur.CreerBaseImpression();
     BaseImpression &base = moteur.base();
     base.CreerTableImpression(TableImpression::tStat, {}, champsStat());
-    // The licence keys the list: met twice (two clubs, two categories), the
-    // print stops on the database's refusal.
-    base.bdd().exec(QStringLiteral("CREATE UNIQUE INDEX NoLicence ON tStat (NoLicence)"));
+    // Not unique: a licence met twice (two clubs, two categories) prints twice.
+    base.bdd().exec(QStringLiteral("CREATE INDEX NoLicence ON tStat (NoLicence)"));
     Transaction t(base.bdd());
     const std::unique_ptr<EcritureImpression> ecriture = base.ecrire(TableImpression::tStat);
     Statement q(db, sql);

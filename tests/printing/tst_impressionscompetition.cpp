@@ -4,7 +4,6 @@
 
 #include "PrintBench.h"
 
-#include "platform/Error.h"
 #include "printing/ImpressionQualifies.h"
 #include "printing/ImpressionsPreparees.h"
 #include "printing/ListeMutes.h"
@@ -263,12 +262,19 @@ void TestImpressionsCompetition::listeMutes()
     athlete(m_db, {{"nolicence", "L0"}, {"nom", "ZERO"}, {"codeetranger", 0}});
     athlete(m_db, {{"nom", "SANSLICENCE"}, {"codeetranger", 3}});
     athlete(m_db, {{"nolicence", "LX"}, {"nom", "NONENGAGE"}, {"codeetranger", 3}}, 0);
+    // One licence under two clubs: two rows, the print goes on.
     athlete(m_db, {{"nolicence", "L5"},
                    {"nom", "MARTIN"},
                    {"prenom", "paul"},
                    {"codeetranger", 5},
                    {"nationalite", "SUI"},
                    {"noclub", "075001"}});
+    athlete(m_db, {{"nolicence", "L5"},
+                   {"nom", "MARTIN"},
+                   {"prenom", "paul"},
+                   {"codeetranger", 5},
+                   {"nationalite", "SUI"},
+                   {"noclub", "094002"}});
 
     QVERIFY(PrepareListeMutes(m_db, *m_moteur, demande(TypeImpression::ListeMutes, Portee::Competition),
                               *reports::ReportDesign::loadNamed(QStringLiteral("crptStatListeMute"))));
@@ -279,23 +285,12 @@ void TestImpressionsCompetition::listeMutes()
                           "L3|DUPONT Jean|075001|AC Paris|SEM|1|Français mutés|",
                           "L4|VANDENBERGHE-DE-LA-FONTA (BEL)|094002|US Ivry|VEF|2|Etrangers mutés|",
                           "L5|MARTIN Paul (SUI)|075001|AC Paris||2|Etrangers mutés|",
+                          "L5|MARTIN Paul (SUI)|094002|US Ivry||2|Etrangers mutés|",
                           "L6|VANDENBERGHE-DE-LA-FONTAINE Lu||||Null||"}));
     QCOMPARE(lignes("tStat", "DISTINCT NomCompetition || '|' || Ville || '|' || Jour"),
              QStringList{"Cross de Vindar|Vindar|13/12/2026"});
     QCOMPARE(lignes("tStat", "DateMutation || '|' || CodeEtranger || '|' || nationalite").at(2),
              QStringLiteral("2026-09-01|3|FRA"));
-
-    // One licence under two clubs: the licence keys the list, the print stops
-    // on the database's refusal.
-    athlete(m_db, {{"nolicence", "L5"},
-                   {"nom", "MARTIN"},
-                   {"prenom", "paul"},
-                   {"codeetranger", 5},
-                   {"nationalite", "SUI"},
-                   {"noclub", "094002"}});
-    QVERIFY_THROWS_EXCEPTION(
-        Error, PrepareListeMutes(m_db, *m_moteur, demande(TypeImpression::ListeMutes, Portee::Competition),
-                                 *reports::ReportDesign::loadNamed(QStringLiteral("crptStatListeMute"))));
 }
 
 void TestImpressionsCompetition::listeMutesLibellesClub()
