@@ -100,7 +100,8 @@ bool PrepareListeMutes(Database &db, cImpression &moteur, const PrintRequest &de
     moteur.CreerBaseImpression();
     BaseImpression &base = moteur.base();
     base.CreerTableImpression(TableImpression::tStat, {}, champsStat());
-    // Not unique: a licence met twice (two clubs, two categories) prints twice.
+    // Not unique: a licence met twice (two clubs, two categories) prints twice;
+    // a unique key would make the whole list fail on one such licensee.
     base.bdd().exec(QStringLiteral("CREATE INDEX NoLicence ON tStat (NoLicence)"));
     Transaction t(base.bdd());
     const std::unique_ptr<EcritureImpression> ecriture = base.ecrire(TableImpression::tStat);
