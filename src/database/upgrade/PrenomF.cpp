@@ -25,55 +25,43 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
 
     AfficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
     ui.setPointer(Pointer::Busy);
-    bool rien = false;
     try {
         Transaction t(working);
-        const QList<QVariantMap> licencies =
-            working.rows(QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE "
-                                        "AND TRIM(COALESCE(Prenom, '')) <> '' ORDER BY Prenom"));
-        // Without a single name to bring, replacing would only empty the table.
-        rien = licencies.isEmpty();
-        if (!blnMaj && !rien)
+        if (!blnMaj)
             working.exec(QStringLiteral("DELETE FROM tPrenomF"));
+        const QList<QVariantMap> licencies = working.rows(
+            QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
         ui.showProgress(static_cast<int>(licencies.size()));
         // Names already added in this run, compared as the table compares them
-        // (without regard to case): two spellings of one name are one row.
+        // (without regard to case, accented letters included): two spellings
+        // of one name are one row.
         QSet<QString> vus;
-        const int longueurPrenom = schema::fieldSize(QStringLiteral("tPrenomF"), QStringLiteral("prenom"));
         int position = 0;
         for (const QVariantMap &row : licencies) {
             ui.setProgress(++position);
             ui.processEvents();
-            const QVariant prenom = row.value(QStringLiteral("prenom"));
-            if (prenom.isNull())
-                continue;
-            const QString nom = names::cased(prenom.toString().trimmed());
-            // A blank name cannot be a key, a longer one does not fit the field.
-            if (nom.isEmpty() || nom.size() > longueurPrenom || vus.contains(nom.toLower()))
+            // An empty name gives an empty text, which the field refuses.
+            const QString nom = names::cased(row.value(QStringLiteral("prenom")).toString());
+            schema::checkedValue(QStringLiteral("tPrenomF"), QStringLiteral("prenom"), nom);
+            if (vus.contains(nom.toLower()))
                 continue;
             vus.insert(nom.toLower());
-            if (working.scalar(QStringLiteral("SELECT count(*) FROM tPrenomF WHERE prenom = ? COLLATE NOCASE"), {nom})
-                    .toInt() > 0)
+            if (blnMaj &&
+                working.scalar(QStringLiteral("SELECT count(*) FROM tPrenomF WHERE prenom = ? COLLATE NOCASE"), {nom})
+                        .toInt() > 0)
                 continue;
             working.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {nom});
         }
         t.commit();
     } catch (const Error &) {
-        // The caller never sees the failure: the fill is simply not done.
         ui.hideProgress();
-        ui.setPointer(Pointer::Default);
         AfficheMessageStatut(ui, pret(), false);
-        return false;
+        ui.setPointer(Pointer::Default);
+        throw;
     }
     ui.hideProgress();
     AfficheMessageStatut(ui, pret(), false);
     ui.setPointer(Pointer::Default);
-    if (rien) {
-        ui.message(QStringLiteral("La table des licenciés ne contient aucun prénom féminin : "
-                                  "la table des prénoms féminins n'a pas été modifiée."),
-                   Buttons::Ok, Icon::Information);
-        return false;
-    }
     ui.message(QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
                               "La table des prénoms féminins a été importée avec succès."),
                Buttons::Ok, Icon::Information);
