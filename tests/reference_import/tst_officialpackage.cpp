@@ -57,6 +57,7 @@ private Q_SLOTS:
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
     void packageWithAMissingMemberStopsThere();
+    void packageLeagueBlockHoldsItsTitleOnly();
     void hiddenFrontEnds();
     void busyDatabaseIsExplained();
     void parameterFile_data();
@@ -410,6 +411,23 @@ void TestOfficialPackage::packageWithAMissingMemberStopsThere()
     QCOMPARE(g.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
     g.settings.SetValeurRegistre(g.ui, "autre!mp", "MotDePasseReferentiel");
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).resultat, ImportResult::AllImported);
+}
+
+// The leagues give no log text: their block in the summary is the asterisks
+// and the title, whatever their own log holds.
+void TestOfficialPackage::packageLeagueBlockHoldsItsTitleOnly()
+{
+    Fixture f;
+    peuDeLigues(f);
+    Membres m = paquetPropre();
+    m["ligue.txt"] << "XX\tSans inter-région";
+    f.paquet(m);
+    f.ui.answer(Answer::Yes); // the update
+    f.ui.answer(Answer::Yes); // keep the leagues in spite of the error
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
+    QCOMPARE(Fixture::lire(f.errImport()), QString(43, '*') + "\r\nRéférentiel Table Ligue\r\n\r\n");
+    QVERIFY(Fixture::lire(f.errImportRefOff()).contains("9 L'indice n'appartient pas à la sélection"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'XX'"), 1);
 }
 
 void TestOfficialPackage::hiddenFrontEnds()

@@ -10,6 +10,12 @@
 namespace qp::upgrade
 {
 
+namespace
+{
+// The engine's number for an empty text in a field that takes none.
+constexpr qint32 kChaineVideRefusee = 3315;
+} // namespace
+
 MessageBox questionPrenomF()
 {
     return {.text = QStringLiteral("Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
@@ -40,8 +46,13 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
         for (const QVariantMap &row : licencies) {
             ui.setProgress(++position);
             ui.processEvents();
-            // An empty name gives an empty text, which the field refuses.
+            // An empty name gives an empty text, which the field refuses as it
+            // refuses a name longer than itself: the fill fails.
             const QString nom = names::cased(row.value(QStringLiteral("prenom")).toString());
+            if (nom.isEmpty())
+                throw Error(kChaineVideRefusee,
+                            QStringLiteral("Le champ 'tPrenomF.prenom' ne peut pas être une chaîne de longueur nulle."),
+                            QStringLiteral("ImporterPrenomF"));
             schema::checkedValue(QStringLiteral("tPrenomF"), QStringLiteral("prenom"), nom);
             if (vus.contains(nom.toLower()))
                 continue;
