@@ -32,6 +32,7 @@ inline constexpr qint32 kSubscript = 9;       // "L'indice n'appartient pas à l
 inline constexpr qint32 kDivisionByZero = 11; // "Division par zéro"
 inline constexpr qint32 kTypeMismatch = 13;   // "Incompatibilité de type"
 inline constexpr qint32 kFileNotFound = 53;   // "Fichier introuvable"
+inline constexpr qint32 kInputPastEnd = 62;   // "L'entrée dépasse la fin de fichier"
 inline constexpr qint32 kPathNotFound = 76;   // "Chemin d'accès introuvable"
 inline constexpr qint32 kInvalidNull = 94;    // "Utilisation incorrecte de Null"
 

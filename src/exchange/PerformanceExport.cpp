@@ -2,6 +2,7 @@
 
 #include "core/HelpersZip.h"
 #include "core/ImportLog.h"
+#include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "exchange/ExportSections.h"
 #include "exchange/Leftovers.h"
@@ -25,6 +26,24 @@ namespace qp::exchange
 
 namespace perf
 {
+
+void RunExportPerf::progression(qint64 position, qint64 total)
+{
+    if (!options.progression)
+        return;
+    const double fraction = total > 0 ? double(progressionPas) / double(total) : 0.0;
+    const int valeur = progressionBase + static_cast<int>(roundHalfEven(double(position) * fraction));
+    // The bar is moved when its value changes.
+    if (valeur == progressionMontree)
+        return;
+    progressionMontree = valeur;
+    options.progression(valeur);
+}
+
+qint64 compterLignesPerf(Database &db, const QString &sql, const QVariantList &params)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"), params).toLongLong();
+}
 
 QString drapeauPerf(const QVariant &v)
 {
@@ -310,8 +329,9 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
     const OrderedMap<qint32> sections = GetDictionnaireSectionsExport();
     const qint32 nombre = qint32(sections.size());
     for (const auto &[section, code] : sections) {
-        if (options.progression)
-            options.progression((code - 1) * 100 / nombre);
+        run.progressionBase = (code - 1) * 100 / nombre;
+        run.progressionPas = 100 / nombre;
+        run.progression(0, 0);
         xml.writeStartElement(QStringLiteral("SECTION_") + section);
         try {
             perf::ecrireSectionPerf(run, section);
@@ -430,7 +450,10 @@ ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const Exec
         }
     }
     const IssueExportPerf issue = document.issue();
-    const QString fin = QStringLiteral("Exportation du fichier '") + archive + QStringLiteral("' terminée.\r\n");
+    // The closing text names the XML document: the archive's path less its
+    // last four characters, then ".xml".
+    const QString fin = QStringLiteral("Exportation du fichier '") + archive.chopped(4) + QStringLiteral(".xml") +
+                        QStringLiteral("' terminée.\r\n");
     if (issue == IssueExportPerf::RienExporte) {
         fermer(fin + QStringLiteral("Aucune performance ou aucun jury n'a été exporté. Le fichier de "
                                     "performance n'a pas été créé"),

@@ -72,9 +72,9 @@ struct OptionsExportPerf {
     QString versionProgramme = maintenance::kProgramVersion.texte();
     // The day birth dates are read against.
     QDate aujourdhui;
-    // Told, as each section begins, how far the document is written: a
-    // percentage that stays below 100 (0, 5, 11 ... 94 for the seventeen
-    // sections).
+    // Told how far the document is written, as each section begins (0, 5,
+    // 11 ... 94 for the seventeen sections) and as its elements are written
+    // (within its step of 5): a percentage that stays below 100.
     std::function<void(int)> progression;
 };
 

@@ -128,7 +128,9 @@ const QList<EquipeEkidenPerf> &equipesEkidenPerf(RunExportPerf &run)
 
 void sectionRSTEkiden(RunExportPerf &run)
 {
-    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run))
+    const QList<EquipeEkidenPerf> &equipes = equipesEkidenPerf(run);
+    for (qsizetype position = 0; position < equipes.size(); ++position) {
+        const EquipeEkidenPerf &e = equipes.at(position);
         ecrireRstPerf(run, e.noEngagement,
                       {.stRef = e.epreuve,
                        .placeC = e.place,
@@ -141,14 +143,20 @@ void sectionRSTEkiden(RunExportPerf &run)
                        .nomEquipe = e.nomEquipe,
                        .perfReelC = e.tpsReelFormate,
                        .perfReelA = e.tpsReel});
+        run.progression(position, equipes.size());
+    }
 }
 
 void sectionPRFEkiden(RunExportPerf &run)
 {
-    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run))
+    const QList<EquipeEkidenPerf> &equipes = equipesEkidenPerf(run);
+    for (qsizetype position = 0; position < equipes.size(); ++position) {
+        const EquipeEkidenPerf &e = equipes.at(position);
         ecrirePrfPerf(
             run, e.noEngagement,
             {.perf = e.performanceN, .perfC = e.performance, .perfReelC = e.tpsReelFormate, .perfReelA = e.tpsReel});
+        run.progression(position, equipes.size());
+    }
 }
 
 void sectionENGER(RunExportPerf &run)
@@ -157,7 +165,7 @@ void sectionENGER(RunExportPerf &run)
         return;
     QVariantList params{kDureeAbsente};
     const QString portee = porteeParResultat(run.portee, params, porteeEkidenPerf);
-    QSqlQuery q = run.db.query(
+    const QString sql =
         QStringLiteral("SELECT r.nocompositionrelais, r.noengagement, r.noathlete, r.ordreathlete, "
                        "c.distancecourse, s.performanceindn, s.performanceind FROM tCompositionRelais r "
                        "JOIN tEngagementEkiden g ON g.noengagement = r.noengagement "
@@ -166,11 +174,12 @@ void sectionENGER(RunExportPerf &run)
                        "WHERE x.nocompositionrelais = r.nocompositionrelais) "
                        "LEFT JOIN tCourse c ON c.nocourse = s.nocourse "
                        "WHERE g.performancecumuln IS NOT NULL AND g.performancecumuln <> ?") +
-            portee +
-            QStringLiteral(" ORDER BY g.noepreuvecompetition, r.noengagement, r.ordreathlete, "
-                           "r.nocompositionrelais"),
-        params);
-    while (q.next()) {
+        portee +
+        QStringLiteral(" ORDER BY g.noepreuvecompetition, r.noengagement, r.ordreathlete, "
+                       "r.nocompositionrelais");
+    const qint64 total = compterLignesPerf(run.db, sql, params);
+    QSqlQuery q = run.db.query(sql, params);
+    for (qint64 position = 0; q.next(); ++position) {
         const QVariant athlete = q.value(2);
         AttributsXml a;
         a.add(QStringLiteral("ENGERREF"), q.value(0));
@@ -183,6 +192,7 @@ void sectionENGER(RunExportPerf &run)
         a.add(QStringLiteral("ENGERPERF"), q.value(5));
         a.add(QStringLiteral("ENGERPERFC"), q.value(6));
         run.element(QStringLiteral("ENGER"), a);
+        run.progression(position, total);
     }
 }
 

@@ -28,6 +28,8 @@ void sectionPOD(RunExportPerf &run)
                                                                       .exclusionChallenge = true});
         if (requete.sql.isEmpty())
             continue;
+        // Each kind runs through the section's step again.
+        const qint64 total = compterLignesPerf(run.db, requete.sql, requete.params);
         LignesPerf q(run.db, requete.sql, requete.params);
         const auto c = [&q](const char *nom) { return q.colonne(QLatin1StringView(nom)); };
         const int cValide = c("statutvalid");
@@ -38,9 +40,11 @@ void sectionPOD(RunExportPerf &run)
                   cCategorie = c("categoriepodium"), cDept = c("nodept"), cLigue = c("noligue"),
                   cType = c("nomtypecompet"), cLibelle = c("libpodium");
         AttributsXml a;
-        while (q.next()) {
-            if (!q.vrai(cValide))
+        for (qint64 position = 0; q.next(); ++position) {
+            if (!q.vrai(cValide)) {
+                run.progression(position, total);
                 continue;
+            }
             const QString lien = q.attribut(cLien);
             const QString niveau = q.texte(cNiveau);
             a.clear();
@@ -57,6 +61,7 @@ void sectionPOD(RunExportPerf &run)
             a.add(QStringLiteral("PODFAMC"), q.attribut(cType));
             a.add(QStringLiteral("PODTLIB"), q.attribut(cLibelle));
             run.element(QStringLiteral("POD"), a);
+            run.progression(position, total);
         }
     }
 }
@@ -74,6 +79,7 @@ void sectionREC(RunExportPerf &run)
     options.autreTri = rules::TriRecord::NoRecordAthlete;
     const SqlStatement requete = run.ekiden ? rules::RequeteRecordEkiden(options, run.portee.noCourseOuEpreuve)
                                             : rules::RequeteRecordInd(options, run.portee.noCourseOuEpreuve, false);
+    const qint64 total = compterLignesPerf(run.db, requete.sql, requete.params);
     LignesPerf q(run.db, requete.sql, requete.params);
     const int cNo = q.colonne(QLatin1StringView("norecordathlete"));
     const int cResultat1 = q.colonne(QLatin1StringView("noresultat1"));
@@ -84,7 +90,7 @@ void sectionREC(RunExportPerf &run)
     const int cAppel = q.colonne(QLatin1StringView("codeappel"));
     const int cSexe = q.colonne(QLatin1StringView("sexe"));
     AttributsXml a;
-    while (q.next()) {
+    for (qint64 position = 0; q.next(); ++position) {
         const int cPrf = q.nul(cResultat1) ? cResultat2 : cResultat1;
         const QString niveau = records::GetCodeNiveauRecord(q.texte(cRecord));
         const QString sexe = q.attribut(cSexe);
@@ -99,6 +105,7 @@ void sectionREC(RunExportPerf &run)
         a.add(QStringLiteral("RECCATEG"), categorie);
         a.add(QStringLiteral("RECTYPE"), type);
         run.element(QStringLiteral("REC"), a);
+        run.progression(position, total);
     }
 }
 

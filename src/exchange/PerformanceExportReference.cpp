@@ -197,6 +197,7 @@ void sectionVER(RunExportPerf &run)
     a.add(QStringLiteral("VERPST"), run.competition.value(QStringLiteral("multiposte")));
     a.add(QStringLiteral("VERFIC"), nomFichierVer(run));
     run.element(QStringLiteral("VER"), a);
+    run.progression(1, 1);
 }
 
 void sectionCC(RunExportPerf &run)
@@ -246,14 +247,17 @@ void sectionCC(RunExportPerf &run)
         a.add(QLatin1String(vide), QString());
     a.add(QStringLiteral("CCIMPCLUBMSL"), drapeauPerf(f("implibclubmsl")));
     run.element(QStringLiteral("CC"), a);
+    run.progression(0, 1);
 }
 
 void sectionsCourses(RunExportPerf &run, const QString &section)
 {
-    for (const CourseExportPerf &c : coursesExportPerf(run)) {
-        // An Ekiden event without a first race has no series.
-        if (run.ekiden && section == u"ST" && c.v("premierecourse").isNull())
-            continue;
+    QList<CourseExportPerf> courses = coursesExportPerf(run);
+    // An Ekiden event without a first race has no series.
+    if (run.ekiden && section == u"ST")
+        courses.removeIf([](const CourseExportPerf &c) { return c.v("premierecourse").isNull(); });
+    for (qsizetype position = 0; position < courses.size(); ++position) {
+        const CourseExportPerf &c = courses.at(position);
         const QVariant no = c.v("nocourse");
         AttributsXml a;
         if (section == u"ESC") {
@@ -327,6 +331,7 @@ void sectionsCourses(RunExportPerf &run, const QString &section)
                   c.v("commentaire").toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         }
         run.element(section, a);
+        run.progression(position, courses.size());
     }
 }
 
@@ -359,17 +364,17 @@ void sectionPA(RunExportPerf &run)
                                     "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition");
     if (run.ekiden)
         portee += QStringLiteral(" AND n.place IS NOT NULL");
-    LignesPerf q(run.db,
-                 QStringLiteral("SELECT DISTINCT a.noathlete, a.nom, a.prenom, a.anneenaissance, a.sexe, a.categorie, "
-                                "a.nationalite, a.nolicence, a.noclub, a.noligue, ") +
-                     (libelleMsl ? QStringLiteral("k.libimpclubmsl") : QStringLiteral("k.nomclub")) +
-                     QStringLiteral(" AS libelleclub FROM tAthlete a LEFT JOIN tClub k ON k.noclub = ") +
-                     (libelleMsl ? QStringLiteral("a.noclubreel") : QStringLiteral("a.noclub")) + depuis + portee +
-                     QStringLiteral(" ORDER BY a.noathlete"),
-                 params);
+    const QString sql = QStringLiteral("SELECT DISTINCT a.noathlete, a.nom, a.prenom, a.anneenaissance, a.sexe, "
+                                       "a.categorie, a.nationalite, a.nolicence, a.noclub, a.noligue, ") +
+                        (libelleMsl ? QStringLiteral("k.libimpclubmsl") : QStringLiteral("k.nomclub")) +
+                        QStringLiteral(" AS libelleclub FROM tAthlete a LEFT JOIN tClub k ON k.noclub = ") +
+                        (libelleMsl ? QStringLiteral("a.noclubreel") : QStringLiteral("a.noclub")) + depuis + portee +
+                        QStringLiteral(" ORDER BY a.noathlete");
+    const qint64 total = compterLignesPerf(run.db, sql, params);
+    LignesPerf q(run.db, sql, params);
     enum { cNo, cNom, cPrenom, cNaissance, cSexe, cCategorie, cNationalite, cLicence, cClub, cLigue, cLibelle };
     AttributsXml a;
-    while (q.next()) {
+    for (qint64 position = 0; q.next(); ++position) {
         QString annee;
         const QVariant naissance = q.valeur(cNaissance);
         if (const auto d = IsDateNaissanceValide(naissance, run.options.aujourdhui))
@@ -389,6 +394,7 @@ void sectionPA(RunExportPerf &run)
         a.add(QStringLiteral("PALIGUE"), q.attribut(cLigue));
         a.add(QStringLiteral("PADEPT"), q.texte(cClub).left(3));
         run.element(QStringLiteral("PA"), a);
+        run.progression(position, total);
     }
 }
 
@@ -396,15 +402,16 @@ void sectionPA(RunExportPerf &run)
 // its printed list.
 void sectionJURY(RunExportPerf &run)
 {
-    LignesPerf q(run.db,
-                 QStringLiteral("SELECT j.nojury, j.nolicence, j.nom, j.prenom, j.noclub, k.nomclub, j.noligue, "
-                                "j.datejury, j.fonction, j.sousdomaine, j.ordreeditfonction, j.ordreeditsousdomaine "
-                                "FROM tJury j LEFT JOIN tClub k ON k.noclub = j.noclub WHERE j.nocompetition = ? "
-                                "ORDER BY j.datejury, j.ordreeditfonction, j.ordreeditsousdomaine, j.nojury"),
-                 {run.portee.noCompetition});
+    const QString sql =
+        QStringLiteral("SELECT j.nojury, j.nolicence, j.nom, j.prenom, j.noclub, k.nomclub, j.noligue, j.datejury, "
+                       "j.fonction, j.sousdomaine, j.ordreeditfonction, j.ordreeditsousdomaine FROM tJury j LEFT JOIN "
+                       "tClub k ON k.noclub = j.noclub WHERE j.nocompetition = ? "
+                       "ORDER BY j.datejury, j.ordreeditfonction, j.ordreeditsousdomaine, j.nojury");
+    const qint64 total = compterLignesPerf(run.db, sql, {run.portee.noCompetition});
+    LignesPerf q(run.db, sql, {run.portee.noCompetition});
     enum { cNo, cLicence, cNom, cPrenom, cClub, cNomClub, cLigue, cDate, cFonction, cSousDomaine, cTri1, cTri2 };
     AttributsXml a;
-    while (q.next()) {
+    for (qint64 position = 0; q.next(); ++position) {
         // A competition with a jury has something to export.
         run.exporte = true;
         a.clear();
@@ -421,6 +428,7 @@ void sectionJURY(RunExportPerf &run)
         a.add(QStringLiteral("JURFNC1TRI"), q.attribut(cTri1));
         a.add(QStringLiteral("JURFNC2TRI"), q.attribut(cTri2));
         run.element(QStringLiteral("JURY"), a);
+        run.progression(position, total);
     }
 }
 

@@ -209,14 +209,18 @@ enum ColonneResultatEquipePerf {
     cCleEquipe
 };
 
-LignesPerf resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, bool parResultat)
+struct RequetePerf {
+    QString sql;
+    QVariantList params;
+};
+
+RequetePerf resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, bool parResultat)
 {
     QVariantList params;
     const QString portee = parResultat ? porteeParResultat(run.portee, params, porteeCourseOuCompetition)
                                        : porteeCourseOuCompetition(run.portee, params);
     params << kDureeAbsente << kDureeAbsente;
-    return LignesPerf(
-        run.db,
+    return {
         QStringLiteral("SELECT DISTINCT r.noresultatequipe, r.indiceequipe, r.nocourse, r.performancecumul, "
                        "r.performancecumuln, r.place, r.placecumul, r.placecumuln, r.detailc, r.detailnc, "
                        "c.classementpt, r.qualif, e.nocompetition, c.epreuveduree, c.epadaptejeune, "
@@ -235,7 +239,7 @@ LignesPerf resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, 
                            "AND r.placecumuln <> ?) OR (c.classementpt = 'T' AND r.performancecumuln IS NOT NULL "
                            "AND r.performancecumuln <> ?)) "
                            "ORDER BY r.nocourse, r.nofiltre IS NOT NULL, r.nofiltre, r.noresultatequipe"),
-        params);
+        params};
 }
 
 // The bibs of a team's counted members: each number right after a "(".
@@ -261,6 +265,8 @@ void sectionRST(RunExportPerf &run)
     const PlacesRstPerf places = placesRstPerf(lignes);
     const QHash<qint64, qint64> &placeSexe = places.sexe;
     const QHash<qint64, qint64> &placeCategorie = places.categorie;
+    const qint64 total = run.portee.noResultat != 0 ? 1 : lignes.size();
+    qint64 position = 0;
     for (const LigneRstPerf &l : lignes) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
@@ -291,6 +297,7 @@ void sectionRST(RunExportPerf &run)
                        .nomEquipe = QString(),
                        .perfReelC = l.tpsReelFormate,
                        .perfReelA = l.tpsReel});
+        run.progression(position++, total);
     }
 }
 
@@ -298,11 +305,15 @@ void sectionPRF(RunExportPerf &run)
 {
     if (run.ekiden)
         return sectionPRFEkiden(run);
-    for (const LigneRstPerf &l : lignesRstCommunes(run)) {
+    const QList<LigneRstPerf> &lignes = lignesRstCommunes(run);
+    const qint64 total = run.portee.noResultat != 0 ? 1 : lignes.size();
+    qint64 position = 0;
+    for (const LigneRstPerf &l : lignes) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
         ecrirePrfPerf(run, l.noResultat,
                       {.perf = l.perf, .perfC = l.performance, .perfReelC = l.tpsReelFormate, .perfReelA = l.tpsReel});
+        run.progression(position++, total);
     }
 }
 
@@ -350,7 +361,8 @@ void sectionEG(RunExportPerf &run)
             ligne.append(q.valeur(c));
         compteur = std::max(compteur, q.entier(cCourseEG));
     }
-    for (const QVariantList &ligne : lignes) {
+    for (qsizetype position = 0; position < lignes.size(); ++position) {
+        const QVariantList &ligne = lignes.at(position);
         const auto f = [&ligne](int colonne) { return ligne.at(colonne); };
         const qint64 course = f(cCourseEG).toLongLong();
         qint64 cle = course;
@@ -381,6 +393,7 @@ void sectionEG(RunExportPerf &run)
               f(cTypeCompet).toInt() == 1 && typeCross != u"CC" ? QStringLiteral("CL") : typeCross);
         run.element(QStringLiteral("EG"), a);
         run.clesEG.insert(cle);
+        run.progression(position, lignes.size());
     }
 }
 
@@ -390,17 +403,18 @@ void sectionEQG(RunExportPerf &run)
         return;
     QVariantList params;
     QString portee = porteeParResultat(run.portee, params, porteeCourseOuCompetition);
-    QSqlQuery q = run.db.query(
+    const QString sqlClubs =
         QStringLiteral("SELECT DISTINCT q.noequipe, q.nocompetition, q.nomequipe, q.indiceequipe, q.noclub "
                        "FROM tEquipe q JOIN tEngagement_Individuel g ON g.noequipe = q.noequipe "
                        "JOIN tResultat s ON s.noengagement = g.noengagement JOIN tCourse c ON c.nocourse = "
                        "s.nocourse JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = "
                        "c.noepreuvecompetitionind WHERE s.place IS NOT NULL "
                        "AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
-            portee + QStringLiteral(" ORDER BY q.noequipe"),
-        params);
+        portee + QStringLiteral(" ORDER BY q.noequipe");
+    const qint64 totalClubs = compterLignesPerf(run.db, sqlClubs, params);
+    QSqlQuery q = run.db.query(sqlClubs, params);
     qint64 compteur = 0;
-    while (q.next()) {
+    for (qint64 position = 0; q.next(); ++position) {
         const qint64 no = q.value(0).toLongLong();
         AttributsXml a;
         a.add(QStringLiteral("EQGREF"), no);
@@ -408,6 +422,7 @@ void sectionEQG(RunExportPerf &run)
         a.add(QStringLiteral("EQGNOM"), nomEquipePerf(q.value(2), q.value(3)));
         a.add(QStringLiteral("EQGCLUB"), q.value(4));
         run.element(QStringLiteral("EQG"), a);
+        run.progression(position, totalClubs);
         compteur = std::max(compteur, no);
         run.dicoEQG.insert(QString::number(no) + QStringLiteral("_K"), no);
     }
@@ -416,16 +431,17 @@ void sectionEQG(RunExportPerf &run)
     const JointureEquipePerf j = jointureEquipePerf(run);
     params.clear();
     portee = porteeCourseOuCompetition(run.portee, params);
-    QSqlQuery composees = run.db.query(
+    const QString sqlComposees =
         QStringLiteral("SELECT DISTINCT r.nomequipe, r.indiceequipe, e.nocompetition, ") +
-            (j.parClub ? QStringLiteral("q.noclub") : QStringLiteral("NULL")) + QStringLiteral(", ") + j.cle +
-            QStringLiteral(" AS keyequipequalif FROM tResultatEquipe r LEFT JOIN tEquipe q ON ") + j.jointure +
-            QStringLiteral(" JOIN tCourse c ON c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd e ON "
-                           "e.noepreuvecompetition = c.noepreuvecompetitionind WHERE r.place IS NOT NULL "
-                           "AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
-            portee + QStringLiteral(" ORDER BY keyequipequalif, r.indiceequipe, r.nomequipe, 4"),
-        params);
-    while (composees.next()) {
+        (j.parClub ? QStringLiteral("q.noclub") : QStringLiteral("NULL")) + QStringLiteral(", ") + j.cle +
+        QStringLiteral(" AS keyequipequalif FROM tResultatEquipe r LEFT JOIN tEquipe q ON ") + j.jointure +
+        QStringLiteral(" JOIN tCourse c ON c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd e ON "
+                       "e.noepreuvecompetition = c.noepreuvecompetitionind WHERE r.place IS NOT NULL "
+                       "AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
+        portee + QStringLiteral(" ORDER BY keyequipequalif, r.indiceequipe, r.nomequipe, 4");
+    const qint64 totalComposees = compterLignesPerf(run.db, sqlComposees, params);
+    QSqlQuery composees = run.db.query(sqlComposees, params);
+    for (qint64 position = 0; composees.next(); ++position) {
         // One element per team key: two rows of one key name one team.
         const QString cle =
             composees.value(4).toString() + QStringLiteral("_") + composees.value(1).toString() + QStringLiteral("_K");
@@ -437,6 +453,7 @@ void sectionEQG(RunExportPerf &run)
         a.add(QStringLiteral("EQGNOM"), nomEquipePerf(composees.value(0), composees.value(1)));
         a.add(QStringLiteral("EQGCLUB"), composees.value(3));
         run.element(QStringLiteral("EQG"), a);
+        run.progression(position, totalComposees);
         run.dicoEQG.insert(cle, compteur);
     }
 }
@@ -447,9 +464,11 @@ void sectionEEG(RunExportPerf &run)
         return;
     const JointureEquipePerf j = jointureEquipePerf(run);
     const bool composees = equipesComposees(run);
-    LignesPerf q = resultatsEquipePerf(run, j, true);
+    const RequetePerf requete = resultatsEquipePerf(run, j, true);
+    const qint64 total = compterLignesPerf(run.db, requete.sql, requete.params);
+    LignesPerf q(run.db, requete.sql, requete.params);
     const auto f = [&q](int colonne) { return q.valeur(colonne); };
-    while (q.next()) {
+    for (qint64 position = 0; q.next(); ++position) {
         QVariant eg;
         if (f(cFiltre).isNull())
             eg = f(cCourse);
@@ -483,15 +502,13 @@ void sectionEEG(RunExportPerf &run)
         run.element(QStringLiteral("EEG"), a);
         run.clesEEG.insert(f(cNoResultatEquipe).toLongLong());
         run.exporte = true;
+        run.progression(position, total);
     }
 }
 
 void sectionRSTEEG(RunExportPerf &run)
 {
     if (run.ekiden)
-        return;
-    // Only the team results written have members to link.
-    if (run.clesEEG.isEmpty())
         return;
     const JointureEquipePerf j = jointureEquipePerf(run);
     // The results of the competition by race and bib, a team result's own
@@ -508,13 +525,14 @@ void sectionRSTEEG(RunExportPerf &run)
             parDossard[{s.entier(2), s.entier(1)}].append({s.entier(0), s.nul(3) ? -1 : s.entier(3)});
     }
     qint64 membre = 1;
-    LignesPerf q = resultatsEquipePerf(run, j, false);
-    while (q.next()) {
+    // Every team result of the scope's races, the race of the one result
+    // exported included.
+    const RequetePerf requete = resultatsEquipePerf(run, j, false);
+    const qint64 total = compterLignesPerf(run.db, requete.sql, requete.params);
+    LignesPerf q(run.db, requete.sql, requete.params);
+    for (qint64 position = 0; q.next(); ++position) {
         const qint64 equipe = q.entier(cNoResultatEquipe);
         const qint64 course = q.entier(cCourse);
-        // Links only between elements of the file.
-        if (!run.clesEEG.contains(equipe))
-            continue;
         for (const qint64 dossard : dossardsDetailPerf(q.texte(cDetailC))) {
             const auto it = parDossard.constFind({course, dossard});
             if (it == parDossard.constEnd())
@@ -525,14 +543,13 @@ void sectionRSTEEG(RunExportPerf &run)
                     resultat = no;
                     break;
                 }
-            if (!run.clesRST.contains(resultat))
-                continue;
             AttributsXml a;
             a.add(QStringLiteral("LRSTREF"), membre++);
             a.add(QStringLiteral("RSTREF"), resultat);
             a.add(QStringLiteral("EEGREF"), equipe);
             run.element(QStringLiteral("RST_EEG"), a);
         }
+        run.progression(position, total);
     }
 }
 

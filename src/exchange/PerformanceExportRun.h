@@ -102,6 +102,15 @@ struct RunExportPerf {
     // The attributes of the element being written, kept for the next one.
     AttributsXml attributs;
 
+    // The progress of the section being written: its base and its step.
+    int progressionBase = 0;
+    int progressionPas = 0;
+    int progressionMontree = -1;
+    // Shows base + position x step / total (halves to even), after the
+    // element of row `position` (from 0) of the `total` rows the section
+    // walks.
+    void progression(qint64 position, qint64 total);
+
     void element(const QString &nom, const AttributsXml &attributs)
     {
         xml.writeStartElement(nom);
@@ -110,6 +119,10 @@ struct RunExportPerf {
         xml.writeEndElement();
     }
 };
+
+// The number of rows a reading statement gives, for the progress of the
+// section that walks them.
+qint64 compterLignesPerf(Database &db, const QString &sql, const QVariantList &params = {});
 
 // The stored flag as "O" or "N".
 QString drapeauPerf(const QVariant &v);

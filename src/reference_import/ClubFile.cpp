@@ -26,11 +26,12 @@ const QStringList kColonnesInfo = {QStringLiteral("correspondant"), QStringLiter
                                    QStringLiteral("ville"),         QStringLiteral("tel"),
                                    QStringLiteral("fax"),           QStringLiteral("email")};
 
-// The fields that name or reach the club (sigle, name, contact, address,
-// town, phone, fax, e-mail), counted from 1: cut to fit rather than refused.
-bool champClubSeCoupe(int numero)
+// A record of the log for what the database refused while the line was
+// stored: its number, the refusal and the line.
+QString echecEcriture(qint64 numero, const QString &raison, const QString &ligne)
 {
-    return numero == 2 || numero == 3 || (numero >= 11 && numero <= 18 && numero != 14);
+    return QStringLiteral("\r\nErreur d'importation, ligne %1\r\n").arg(numero) + raison + QStringLiteral("\r\n") +
+           ligne + QStringLiteral("\r\n\r\n");
 }
 
 // An official club's number ends with a digit.
@@ -52,20 +53,28 @@ ClubFormat::~ClubFormat() = default;
 
 void ClubFormat::beginPass(Database &db)
 {
-    m_cles.clear();
     m_club.reset();
     m_info.reset();
     db.exec(QStringLiteral("DELETE FROM tClub WHERE ") + kClubOfficiel);
     db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE ") + kClubOfficiel);
-    m_club = std::make_unique<Statement>(db, insertSql(QStringLiteral("tClub"), kColonnesClub));
+    // A number the table already holds leaves its row as it is: the line is
+    // then told a duplicate.
+    const QString gardee = QStringLiteral(" ON CONFLICT(noclub) DO NOTHING");
+    m_club = std::make_unique<Statement>(db, insertSql(QStringLiteral("tClub"), kColonnesClub) + gardee);
     m_info = std::make_unique<Statement>(
-        db, insertSql(QStringLiteral("tClubInfo"), QStringList{QStringLiteral("noclub")} + kColonnesInfo));
+        db, insertSql(QStringLiteral("tClubInfo"), QStringList{QStringLiteral("noclub")} + kColonnesInfo) + gardee);
 }
 
-std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
+std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line, qint64 lineNumber) const
 {
     const QList<QStringView> champs = splitFields(line);
     LigneClub ligne;
+    // A rejected line is not written; the values refused before it are told.
+    const auto refus = [&ligne](const QString &texte) {
+        LineCheck check = reference_import::refus(texte);
+        check.failures = ligne.refus;
+        return check;
+    };
     const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsClub));
     for (int i = 0; i < fin; ++i) {
         const QStringView v = champs[i];
@@ -133,44 +142,36 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
                 return refus(QStringLiteral("Le code postal doit être numérique!"));
             valeur = v.toString();
             break;
-        case 16:
-        case 17: {
-            const QString tel = phoneNumber(v);
-            valeur = tel.isEmpty() ? QVariant() : QVariant(tel);
-            break;
-        }
         default:
             valeur = v.toString();
             break;
         }
+        // A value too long for its column leaves the column empty.
         if (valeur.typeId() == QMetaType::QString && !fits(valeur.toString(), m_tailles[i])) {
-            if (!champClubSeCoupe(numero))
-                return LineCheck::reject(tooLongReason(m_noms[i], m_tailles[i]));
-            const Coupe coupe = cutToFit(m_noms[i], valeur.toString(), m_tailles[i]);
-            valeur = coupe.valeur;
-            ligne.notes << coupe.note;
+            ligne.refus += echecEcriture(lineNumber, GetLibErreur(customError(schema::kMessageValueTooLong)), line);
+            continue;
         }
         ligne.valeurs[i] = valeur;
     }
     return ligne;
 }
 
-LineCheck ClubFormat::importLine(qint64, const QString &line, bool store)
+LineCheck ClubFormat::importLine(qint64 lineNumber, const QString &line)
 {
-    return accept(parse(line), [&](const LigneClub &ligne) {
-        const QString cle = keyFold(ligne.valeurs[0].toString());
-        if (m_cles.contains(cle))
-            return LineCheck::duplicate(QStringLiteral("(NoClub)"));
-        m_cles.insert(cle);
-        if (store) {
-            QVariantList club;
-            QVariantList info{ligne.valeurs[0]};
-            for (int i = 0; i < kChampsClub; ++i)
-                (i < kColonnesClub.size() ? club : info) << ligne.valeurs[i];
-            m_club->exec(club);
-            m_info->exec(info);
-        }
-        return LineCheck::noted(ligne.notes);
+    return accept(parse(line, lineNumber), [&](const LigneClub &ligne) {
+        LineCheck check;
+        check.failures = ligne.refus;
+        QVariantList club;
+        QVariantList info{ligne.valeurs[0]};
+        for (int i = 0; i < kChampsClub; ++i)
+            (i < kColonnesClub.size() ? club : info) << ligne.valeurs[i];
+        // A number taken twice is told for each of the two tables.
+        const QString doublon = QStringLiteral("     Doublon dans la clé (NoClub) !");
+        if (m_club->exec(club) == 0)
+            check.failures += echecEcriture(lineNumber, doublon, line);
+        if (m_info->exec(info) == 0)
+            check.failures += echecEcriture(lineNumber, doublon, line);
+        return check;
     });
 }
 
@@ -178,9 +179,11 @@ ImportOutcome ImporterClubs(Database &db, Interaction &ui, const QString &path, 
                             const QString &logPath)
 {
     ClubFormat format;
-    const ImportOutcome outcome =
-        runImport(db, ui, format, path,
-                  {.title = QStringLiteral("Importation des clubs"), .partialText = partialText, .logPath = logPath});
+    const ImportOutcome outcome = runImport(db, ui, format, path,
+                                            {.title = QStringLiteral("Importation des clubs"),
+                                             .partialText = partialText,
+                                             .logPath = logPath,
+                                             .noneValidEndsImport = true});
     if (outcome.result != ImportResult::NothingImported) {
         // The clubs are in; a failure of their print labels is told and the import stands.
         try {

@@ -21,7 +21,9 @@ inline constexpr int kChampsClub = 18;
 // One accepted line: the value of each field (Null where the line has none).
 struct LigneClub {
     std::array<QVariant, kChampsClub> valeurs;
-    QStringList notes; // the values cut to fit their field
+    // What the log says of the values the database refused (each column then
+    // stays empty, the line is invalid, its rows are written).
+    QString refus;
 };
 
 class ClubFormat : public ReferenceFormat
@@ -32,15 +34,15 @@ public:
 
     bool hexadecimalLines() const override { return true; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
 
-    // The checks of one line, field by field up to the first refused one.
-    std::variant<LigneClub, LineCheck> parse(const QString &line) const;
+    // The checks of one line (its number in the file), field by field up to
+    // the first refused one.
+    std::variant<LigneClub, LineCheck> parse(const QString &line, qint64 lineNumber = 0) const;
 
 private:
     std::array<int, kChampsClub> m_tailles{};
     QStringList m_noms;
-    QSet<QString> m_cles;
     std::unique_ptr<Statement> m_club;
     std::unique_ptr<Statement> m_info;
 };

@@ -41,10 +41,17 @@ QString codesUniques(const QString &liste)
     return codes.join(QString());
 }
 
+// A number written into a 32-bit column: nothing when it is no number; one
+// past the column's range fails the import.
 std::optional<qint32> entier(QStringView v)
 {
     const std::optional<double> n = toNumber(v.toString());
-    return n ? toLong(*n) : std::nullopt;
+    if (!n)
+        return std::nullopt;
+    const std::optional<qint32> e = toLong(*n);
+    if (!e)
+        throw rt::error(rt::kOverflow, QStringLiteral("ImporterEpreuves"));
+    return e;
 }
 
 } // namespace
@@ -171,48 +178,40 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) 
                 valeur = *entier(v);
                 break;
             case 12: {
+                // Written as read: a text the number column cannot take fails the import.
                 const std::optional<double> n = toNumber(v.toString());
                 if (!n)
-                    return refus(QStringLiteral("L'ajustement doit être numérique!"));
+                    throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterEpreuves"));
                 valeur = *n;
                 break;
             }
-            case 16:
-                if (!entier(v))
-                    return refus(QStringLiteral("La distance doit être numérique!"));
-                valeur = *entier(v);
+            case 16: {
+                const std::optional<qint32> distance = entier(v);
+                if (!distance)
+                    throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterEpreuves"));
+                valeur = *distance;
                 break;
+            }
             default:
                 valeur = v.toString();
                 break;
             }
         }
-        if (valeur.typeId() == QMetaType::QString) {
-            const int taille = schema::fieldSize(QStringLiteral("tEpreuve"), m_colonnes[i]);
-            if (!fits(valeur.toString(), taille)) {
-                // The event's name is cut to fit; a code is refused.
-                if (numero != 2)
-                    return LineCheck::reject(tooLongReason(m_colonnes[i], taille));
-                const Coupe coupe = cutToFit(m_colonnes[i], valeur.toString(), taille);
-                valeur = coupe.valeur;
-                ligne.notes << coupe.note;
-            }
-        }
+        exigerValeur(QStringLiteral("tEpreuve"), m_colonnes[i], valeur);
         ligne.valeurs[i] = valeur;
     }
     return ligne;
 }
 
-LineCheck EpreuveFormat::importLine(qint64, const QString &line, bool store)
+LineCheck EpreuveFormat::importLine(qint64, const QString &line)
 {
     return accept(parse(line), [&](const LigneEpreuve &ligne) {
         const QString cle = keyFold(ligne.valeurs[0].toString());
         if (m_cles.contains(cle))
             return LineCheck::duplicate(QStringLiteral("(Code appel)"));
         m_cles.insert(cle);
-        if (store)
-            m_ecriture->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
-        return LineCheck::noted(ligne.notes);
+        m_ecriture->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
+        return LineCheck::ok();
     });
 }
 

@@ -20,7 +20,6 @@ inline constexpr int kChampsEpreuve = 17;
 // An accepted event line: the 17 columns of tEpreuve after NoEpreuve.
 struct LigneEpreuve {
     std::array<QVariant, kChampsEpreuve> valeurs;
-    QStringList notes; // the values cut to fit their field
 };
 
 class EpreuveFormat : public ReferenceFormat
@@ -30,8 +29,13 @@ public:
     ~EpreuveFormat() override;
 
     int headerLines() const override { return 1; }
+    // A file of its header alone empties the official events.
+    int minimumDataLines() const override { return 0; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    // Throws Error for a value its column cannot hold (a text longer than
+    // its field, an adjustment or a distance that is no number): the whole
+    // import fails.
     std::variant<LigneEpreuve, LineCheck> parse(const QString &line) const;
 
 private:

@@ -120,34 +120,33 @@ int fieldSize(const char *table, const char *field)
     return schema::fieldSize(QString::fromLatin1(table), QString::fromLatin1(field));
 }
 
-QString tooLongReason(const QString &field, int size)
-{
-    return kIndent + QStringLiteral("Le champ %1 ne doit pas dépasser %2 caractères!").arg(field).arg(size);
-}
-
 bool fits(const QString &value, int size)
 {
     return size <= 0 || value.size() <= size;
 }
 
-Coupe cutToFit(const QString &field, const QString &value, int size)
+std::optional<Error> valeurRefusee(const QString &table, const QString &field, const QVariant &value)
 {
-    if (fits(value, size))
-        return {value, {}};
-    return {value.left(size),
-            kIndent + QStringLiteral("Le champ %1 dépasse %2 caractères : seuls les %2 premiers ont été importés.")
-                          .arg(field)
-                          .arg(size)};
+    try {
+        schema::checkValueLength(table, field, value);
+    } catch (const Error &e) {
+        return e;
+    }
+    if (value.typeId() == QMetaType::QString && !value.isNull() && value.toString().isEmpty()) {
+        const schema::FieldDef &f = schema::field(table, field);
+        if (f.isText() && !f.allowZeroLength)
+            return Error(kZeroLengthRefused,
+                         QStringLiteral("Le champ '%1.%2' ne peut pas être une chaîne de longueur nulle.")
+                             .arg(schema::table(table).name, f.name),
+                         QStringLiteral("%1.%2").arg(table, field));
+    }
+    return std::nullopt;
 }
 
-QString phoneNumber(QStringView field)
+void exigerValeur(const QString &table, const QString &field, const QVariant &value)
 {
-    QString out;
-    out.reserve(field.size());
-    for (QChar c : field)
-        if (c != u' ' && c != u'.' && c != u'-')
-            out += c;
-    return out;
+    if (std::optional<Error> refus = valeurRefusee(table, field, value))
+        throw *refus;
 }
 
 } // namespace qp::reference_import

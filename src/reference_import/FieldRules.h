@@ -3,6 +3,8 @@
 // The checks that the reference files share: blank fields, digit codes,
 // dates, O/N flags and the field sizes of the schema catalogue.
 
+#include "platform/Error.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -48,23 +50,18 @@ QString keyFold(QStringView key);
 
 // The size of a Text field of the catalogue (0: no limit).
 int fieldSize(const char *table, const char *field);
-// The reason given when a value is longer than its field.
-QString tooLongReason(const QString &field, int size);
 // Whether the value fits a field of `size` characters (0: any).
 bool fits(const QString &value, int size);
 
-// A name, an address or a contact longer than its field is kept cut to the
-// field rather than losing the whole line; a code is not (cut, it would name
-// something else). The value to store, and the note the log keeps of a cut
-// (empty when the value fits).
-struct Coupe {
-    QString valeur;
-    QString note;
-};
-Coupe cutToFit(const QString &field, const QString &value, int size);
+// The engine's number for an empty text in a field that takes none.
+inline constexpr qint32 kZeroLengthRefused = 3315;
 
-// A phone or fax number as written by hand ("05 54 16 95 96",
-// "05.54.16.95.96", "05-54-16-95-96"): the separators dropped.
-QString phoneNumber(QStringView field);
+// Why the database refuses a value for a field of the catalogue: a text
+// longer than the field ("La valeur saisie est trop longue"), or an empty
+// text where the field takes none. Nothing when the value can be written.
+std::optional<Error> valeurRefusee(const QString &table, const QString &field, const QVariant &value);
+// The same, throwing the refusal: for the imports that a value their column
+// cannot hold fails as a whole.
+void exigerValeur(const QString &table, const QString &field, const QVariant &value);
 
 } // namespace qp::reference_import

@@ -1,6 +1,7 @@
 #include "reference_import/ImportRun.h"
 
 #include "core/ImportLog.h"
+#include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "platform/TextFile.h"
 
@@ -54,12 +55,10 @@ private:
 struct PassCounts {
     qint64 valid = 0;
     qint64 invalid = 0;
-    qint64 cut = 0; // valid lines with a value cut to fit
 };
 
-// One pass over the file. The first pass logs the rejected lines and stops
-// storing at the first of them (its rows will be rolled back); the second
-// stores every accepted line.
+// One pass over the file, storing as it reads; the first pass logs the
+// rejected lines (the second, after the user kept the valid ones, has no log).
 PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, ImportLog *log)
 {
     LineReader reader(path);
@@ -69,26 +68,17 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
     ProgressScope progress(ui);
     format.beginPass(db);
     PassCounts counts;
-    bool storing = true;
     while (reader.readLine(line)) {
         const QString text = format.hexadecimalLines() ? referenceLine(line) : line;
-        if (format.skipsBlankLines() && text.trimmed().isEmpty()) {
-            progress.step(reader.percentRead());
-            continue;
-        }
-        const LineCheck check = format.importLine(reader.lineNumber(), text, storing);
+        const LineCheck check = format.importLine(reader.lineNumber(), text);
         if (check.accepted()) {
             ++counts.valid;
-            if (!check.notes.isEmpty()) {
-                ++counts.cut;
-                if (log)
-                    log->writeNotedLine(reader.lineNumber(), check.notes, text);
-            }
         } else {
             ++counts.invalid;
             if (log) {
-                log->writeRejectedLine(reader.lineNumber(), check.reasons, text, check.emptyLineBeforeRaw);
-                storing = false;
+                log->write(check.failures);
+                if (!check.reasons.isEmpty())
+                    log->writeRejectedLine(reader.lineNumber(), check.reasons, text, check.emptyLineBeforeRaw);
             }
         }
         progress.step(reader.percentRead());
@@ -156,39 +146,36 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
 {
     const qint64 lines = countLines(path);
     ImportLog log(options.logPath, ImportLog::Mode::Replace);
-    const auto empty = [&] {
+    // A file without its header line fails as reading past its end does.
+    if (format.missingHeaderFails() && lines < format.headerLines())
+        throw rt::error(rt::kInputPastEnd, QStringLiteral("runImport"));
+    if (lines == 0 || lines - format.headerLines() < format.minimumDataLines()) {
         log.close();
         if (options.beepWhenEmpty)
             ui.beep();
         ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation, DefaultButton::First,
                    options.emptyTitle.isEmpty() ? options.title : options.emptyTitle);
-        return ImportOutcome{};
-    };
-    if (lines - format.headerLines() < format.minimumDataLines())
-        return empty();
+        return {};
+    }
 
     PassCounts counts;
     {
         Transaction transaction(db);
         counts = runPass(db, ui, format, path, &log);
-        if (counts.invalid == 0 && counts.valid > 0) {
+        if (counts.invalid == 0) {
             format.endPass(db);
             transaction.commit();
             log.close();
-            return {ImportResult::AllImported, {}, counts.cut};
+            return {ImportResult::AllImported, {}};
         }
         // The question waits with no transaction open.
     }
-    // Nothing but blank lines: the deletions of the pass are rolled back.
-    if (counts.valid == 0 && counts.invalid == 0)
-        return empty();
 
     log.writeCounts(counts.valid, counts.invalid);
     log.close();
     ui.beep();
-    ImportOutcome outcome{ImportResult::NothingImported, log.text(), counts.cut};
-    if (counts.valid == 0) {
-        // Keeping nothing would only empty the table: the import ends here.
+    ImportOutcome outcome{ImportResult::NothingImported, log.text()};
+    if (counts.valid == 0 && options.noneValidEndsImport) {
         ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,
                                  QStringLiteral("L'importation n'a pas été effectuée !")),
                    Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);

@@ -1,10 +1,11 @@
 #pragma once
 
-// The course every reference import follows: the file is checked line by
-// line, each rejected line goes to the import log with its number and its
-// reasons, and the accepted lines are stored in one transaction. When lines
-// were rejected the user is asked, with no transaction open, whether the
-// valid lines are kept; only then are they stored again and committed.
+// The course every reference import follows: the file is read line by line
+// in one transaction, each rejected line goes to the import log with its
+// number and its reasons, and the accepted lines are stored. When lines were
+// rejected the transaction is rolled back and the user is asked, with no
+// transaction open, whether the valid lines are kept; only then is the file
+// stored again and committed.
 
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -42,28 +43,22 @@ struct ImportOutcome {
     ImportResult result = ImportResult::NothingImported;
     // What the import wrote to its log when lines were rejected (else empty).
     QString logText;
-    // Lines kept with a value cut to fit its field, each noted in the log.
-    qint64 cutLines = 0;
 };
 
-// What the check of one line found: no reason means the line is accepted.
+// What the import of one line found: no reason and no failure means the
+// line is accepted.
 struct LineCheck {
     QStringList reasons;
     // The log puts an empty line between the reasons and the line, except
     // after a duplicate key and the two-line family reason of the events.
     bool emptyLineBeforeRaw = true;
-    // What an accepted line lost on its way in (a value cut to fit its
-    // field): the log notes it, the line stays valid.
-    QStringList notes{};
+    // What the database refused while the line was stored (a value too long
+    // for its field, a key taken twice), as the log writes it, before the
+    // reasons. Such a line counts invalid; what of it was stored stays.
+    QString failures{};
 
-    bool accepted() const { return reasons.isEmpty(); }
+    bool accepted() const { return reasons.isEmpty() && failures.isEmpty(); }
     static LineCheck ok() { return {}; }
-    static LineCheck noted(const QStringList &notes)
-    {
-        LineCheck check;
-        check.notes = notes;
-        return check;
-    }
     static LineCheck reject(const QString &reason, bool emptyLineBeforeRaw = true)
     {
         return {QStringList{reason}, emptyLineBeforeRaw};
@@ -104,20 +99,21 @@ public:
 
     // Lines at the head of the file that are skipped unread.
     virtual int headerLines() const { return 0; }
-    // Lines after the header that a file needs to be more than empty.
+    // Lines after the header that a file needs to be more than empty (a
+    // file without any line is always empty).
     virtual int minimumDataLines() const { return 1; }
+    // Whether a file too short to hold its header fails (reading past its
+    // end) rather than being an empty file.
+    virtual bool missingHeaderFails() const { return false; }
     // Whether a line without TAB is in the hexadecimal line form.
     virtual bool hexadecimalLines() const { return false; }
-    // Whether a line of nothing but blanks and TABs is passed over, neither
-    // stored nor counted (a file holding only such lines is empty).
-    virtual bool skipsBlankLines() const { return false; }
 
     // Start of a pass, inside the import's transaction: deletions, prepared
     // statements, the keys that stay in the table.
     virtual void beginPass(Database &db) = 0;
-    // Checks one line (its number in the file) and stores it when it is
-    // accepted and `store` is set.
-    virtual LineCheck importLine(qint64 lineNumber, const QString &line, bool store) = 0;
+    // Checks one line (its number in the file) and stores what the format
+    // keeps of it. Throws Error for a failure that ends the whole import.
+    virtual LineCheck importLine(qint64 lineNumber, const QString &line) = 0;
     // End of a pass whose rows are about to be committed.
     virtual void endPass(Database &db) { (void)db; }
 };
@@ -128,6 +124,9 @@ struct ImportOptions {
     QString partialText{}; // head of the final question
     QString logPath{};     // the import's log, started afresh
     bool beepWhenEmpty = true;
+    // When no line at all is valid, the import ends on a warning with OK
+    // only ("L'importation n'a pas été effectuée !") rather than asking.
+    bool noneValidEndsImport = false;
 
     // The options of an importer that names its own file and log at the
     // head of its final question.

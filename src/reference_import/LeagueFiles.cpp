@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+#include <optional>
+
 namespace qp::reference_import
 {
 
@@ -25,7 +28,7 @@ struct Referentiel {
     QString titreLog;
     QString erreurFormat;
     QString erreurQuestion;
-    QString nomPluriel;
+    QString questionSuppression;
 };
 
 const Referentiel &ligues()
@@ -40,7 +43,9 @@ const Referentiel &ligues()
         QStringLiteral("Le format du fichier des ligues est incorrect. Manque t'il le N° de version ? (les ligues "
                        "n'ont pas été importées)"),
         QStringLiteral("Erreur lors de l'importation du référentiel ligue"),
-        QStringLiteral("ligue(s)")};
+        QStringLiteral("ATTENTION ! La suppression des ligues va entrainer la suppression des compétitions !\r\n"
+                       "Vous devez archiver votre base avant de continuer.\r\n"
+                       "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)")};
     return r;
 }
 
@@ -56,41 +61,72 @@ const Referentiel &departements()
         QStringLiteral("Le format du fichier des départements est incorrect. Manque t'il le N° de version ? (les "
                        "departements n'ont pas été importés)"),
         QStringLiteral("Erreur lors de l'importation du référentiel departement"),
-        QStringLiteral("département(s)")};
+        QStringLiteral("ATTENTION ! La suppression des départements va entrainer la suppression des compétitions "
+                       "!\r\nVous devez archiver votre base avant de continuer.\r\n"
+                       "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)")};
     return r;
 }
 
+// The engine's numbers of the refusals a row of these tables meets, and the
+// number raised for a first line without version.
+constexpr qint32 kFormatIncorrect = -2;
+constexpr qint32 kDoublon = 3022;
+constexpr qint32 kCleNulle = 3058;
+constexpr qint32 kEnregistrementConnexe = 3201;
+
+// A version read as a 16-bit number, halves to the even neighbour; nothing
+// past its range.
+std::optional<qint16> versionCourte(double lue)
+{
+    const double v = roundHalfEven(lue);
+    if (v < -32768 || v > 32767)
+        return std::nullopt;
+    return static_cast<qint16>(v);
+}
+
 struct Ligne {
-    QString cle;
-    QString nom;
-    QString rattachement;
+    QVariant cle;
+    QVariant nom;
+    QVariant rattachement;
 };
 
 class Run
 {
 public:
     Run(Database &db, Interaction &ui, const Referentiel &ref, const QString &logPath)
-        : m_db(db), m_ui(ui), m_ref(ref), m_log(logPath, ImportLog::Mode::Replace)
+        : m_db(db), m_ui(ui), m_ref(ref), m_logPath(logPath)
     {
     }
 
     ReferentielLigneResult run(const QString &path);
 
 private:
-    void erreur(const QString &texte)
+    // Each error counts and is written to the log, started afresh by the
+    // first error of the import: the line of 51 "-", the table's title, and
+    // the error's number and description.
+    void erreur(qint32 numero, const QString &description)
     {
-        m_log.writeLine(QString(51, QLatin1Char('-')));
-        m_log.writeLine(m_ref.titreLog);
-        m_log.writeLine(texte);
+        ImportLog log(m_logPath, m_log ? ImportLog::Mode::Append : ImportLog::Mode::Replace);
+        log.writeLine(QString(51, QLatin1Char('-')));
+        log.writeLine(m_ref.titreLog);
+        log.writeLine(QString::number(numero) + QLatin1Char(' ') + description);
+        log.close();
+        m_log = true;
         ++m_erreurs;
     }
+    void erreur(const Error &e) { erreur(e.number(), e.description()); }
+    // The lines read as rows: fields the line lacks and values their column
+    // refuses are errors, the row keeping its other values; a row the table
+    // would refuse (no key, a key given twice, a league unknown to a
+    // department) is an error and is dropped.
+    QList<Ligne> lignesAEcrire(const QStringList &lignes);
     QStringList clesExistantes();
-    qint64 competitionsPerdues(const QStringList &absentes);
 
     Database &m_db;
     Interaction &m_ui;
     const Referentiel &m_ref;
-    ImportLog m_log;
+    QString m_logPath;
+    bool m_log = false;
     qint64 m_erreurs = 0;
 };
 
@@ -103,15 +139,52 @@ QStringList Run::clesExistantes()
     return cles;
 }
 
-qint64 Run::competitionsPerdues(const QStringList &absentes)
+QList<Ligne> Run::lignesAEcrire(const QStringList &lignes)
 {
-    const QString compte = m_ref.idVersion == 1 ? QStringLiteral("SELECT COUNT(*) FROM tCompetition WHERE nodept IN "
-                                                                 "(SELECT nodept FROM tDept WHERE noligue = ?)")
-                                                : QStringLiteral("SELECT COUNT(*) FROM tCompetition WHERE nodept = ?");
-    qint64 total = 0;
-    for (const QString &cle : absentes)
-        total += m_db.scalar(compte, {cle}).toLongLong();
-    return total;
+    QSet<QString> ligues;
+    if (m_ref.idVersion == 2) {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT noligue FROM tLigue ORDER BY noligue"));
+        while (q.next())
+            ligues.insert(keyFold(q.value(0).toString()));
+    }
+    QList<Ligne> rows;
+    QSet<QString> cles;
+    for (const QString &texte : lignes) {
+        // Cut at every TAB: a last empty field (a league without
+        // inter-region) is a field.
+        const QStringList champs = texte.split(QLatin1Char('\t'));
+        std::array<QVariant, 3> valeurs;
+        for (int c = 0; c < 3; ++c) {
+            if (c >= champs.size()) {
+                erreur(rt::error(rt::kSubscript));
+                continue;
+            }
+            if (const std::optional<Error> refus = valeurRefusee(m_ref.table, m_ref.colonnes[c], champs[c])) {
+                erreur(*refus);
+                continue;
+            }
+            valeurs[c] = champs[c];
+        }
+        if (valeurs[0].isNull()) {
+            erreur(kCleNulle, QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null."));
+            continue;
+        }
+        const QString cle = keyFold(valeurs[0].toString());
+        if (cles.contains(cle)) {
+            erreur(kDoublon, QStringLiteral("Les modifications apportées à la table n'ont pas été effectuées car "
+                                            "elles créeraient des doublons dans l'index ou la clé primaire."));
+            continue;
+        }
+        if (m_ref.idVersion == 2 && !valeurs[2].isNull() && !ligues.contains(keyFold(valeurs[2].toString()))) {
+            erreur(kEnregistrementConnexe, QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car "
+                                                          "un enregistrement connexe est requis dans la table "
+                                                          "'tLigue'."));
+            continue;
+        }
+        cles.insert(cle);
+        rows.append({valeurs[0], valeurs[1], valeurs[2]});
+    }
+    return rows;
 }
 
 ReferentielLigneResult Run::run(const QString &path)
@@ -125,119 +198,66 @@ ReferentielLigneResult Run::run(const QString &path)
             lignes << ligne;
     }
     if (lignes.isEmpty()) {
-        m_log.close();
         m_ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation,
                      DefaultButton::First, m_ref.titreImport);
         return resultat;
     }
-    auto fin = [&](ImportResult r) {
-        m_log.close();
-        resultat.outcome = {r, m_log.text()};
-        return resultat;
-    };
 
-    // These files are cut at every TAB: a last empty field (a league without
-    // inter-region) is a field.
-    const QStringList premiere = lignes.first().split(QLatin1Char('\t'));
-    if (premiere.size() < 4) {
-        erreur(m_ref.erreurFormat);
-        return fin(ImportResult::NothingImported);
-    }
-    const std::optional<double> lue = toNumber(premiere[3]);
-    if (!lue) {
-        erreur(QStringLiteral("Ligne 1 : le N° de version '%1' n'est pas un nombre.").arg(premiere[3]));
-        return fin(ImportResult::NothingImported);
-    }
-    const double version = roundHalfEven(*lue);
+    // The version of the file, -1 until its first line gives it.
+    std::optional<qint16> versionFichier;
+    QList<Ligne> rows;
+    QStringList absentes;
     const QVariant stockee =
         m_db.scalar(QStringLiteral("SELECT valeur FROM tVersion WHERE idversion = ?"), {m_ref.idVersion});
-    const QStringList existantes = clesExistantes();
-    const bool tableVide = existantes.isEmpty();
-    // An empty department table takes the file whatever its version.
-    const bool toujours = m_ref.idVersion == 2 && tableVide;
-    // Without its row in tVersion the stored version counts as -1.
     const double dejaImportee = stockee.isNull() ? -1 : stockee.toDouble();
-    if (!toujours && dejaImportee >= version)
-        return fin(ImportResult::AllImported);
-
-    // The whole file is checked before anything is asked or written.
-    QSet<QString> ligues;
-    if (m_ref.idVersion == 2) {
-        QSqlQuery q = m_db.query(QStringLiteral("SELECT noligue FROM tLigue"));
-        while (q.next())
-            ligues.insert(keyFold(q.value(0).toString()));
-    }
-    QList<Ligne> valides;
-    QSet<QString> clesValides;
-    QSet<QString> mentionnees;
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        const QStringList champs = lignes[i].split(QLatin1Char('\t'));
-        const QString numero = QStringLiteral("Ligne %1 : ").arg(i + 1);
-        if (!champs.isEmpty() && !isBlank(champs[0]))
-            mentionnees.insert(keyFold(champs[0]));
-        if (champs.size() < 3) {
-            erreur(numero + QStringLiteral("3 champs attendus, %1 lu(s).").arg(champs.size()));
-            continue;
+    const QStringList premiere = lignes.first().split(QLatin1Char('\t'));
+    if (premiere.size() < 4) {
+        // The reading stops: nothing is deleted or added.
+        erreur(kFormatIncorrect, m_ref.erreurFormat);
+    } else {
+        if (const std::optional<double> lue = toNumber(premiere[3]); !lue)
+            erreur(rt::error(rt::kTypeMismatch));
+        else if (const std::optional<qint16> v = versionCourte(*lue); !v)
+            erreur(rt::error(rt::kOverflow));
+        else
+            versionFichier = *v;
+        // An empty department table takes the file whatever its version.
+        const bool toujours = m_ref.idVersion == 2 && clesExistantes().isEmpty();
+        if (!toujours && dejaImportee >= versionFichier.value_or(-1)) {
+            // Not newer: nothing changes, the stored version is written again.
+            versionFichier = versionCourte(dejaImportee);
+        } else {
+            // The rows go by key: the table's rows that the file no longer
+            // names are the ones deleted, with what depends on them.
+            QSet<QString> nommees;
+            for (const QString &l : std::as_const(lignes))
+                nommees.insert(keyFold(l.section(QLatin1Char('\t'), 0, 0)));
+            for (const QString &cle : clesExistantes())
+                if (!nommees.contains(keyFold(cle)))
+                    absentes << cle;
+            if (!absentes.isEmpty() && m_ui.message(m_ref.questionSuppression, Buttons::YesNo, Icon::Critical,
+                                                    DefaultButton::First, m_ref.titreMaj) != Answer::Yes) {
+                versionFichier = versionCourte(dejaImportee);
+                absentes.clear();
+                // Without new leagues the departments are not read.
+                resultat.departementsAImporter = m_ref.idVersion != 1;
+            } else {
+                rows = lignesAEcrire(lignes);
+            }
         }
-        if (isBlank(champs[0])) {
-            erreur(numero + QStringLiteral("le code est absent."));
-            continue;
-        }
-        Ligne l{champs[0], champs[1], champs[2]};
-        QString tropLong;
-        const QStringList valeurs{l.cle, l.nom, l.rattachement};
-        for (int c = 0; c < 3 && tropLong.isEmpty(); ++c) {
-            const int taille = schema::fieldSize(m_ref.table, m_ref.colonnes[c]);
-            if (!fits(valeurs[c], taille))
-                tropLong = tooLongReason(m_ref.colonnes[c], taille).trimmed();
-        }
-        if (!tropLong.isEmpty()) {
-            erreur(numero + tropLong);
-            continue;
-        }
-        if (m_ref.idVersion == 2 && !ligues.contains(keyFold(l.rattachement))) {
-            erreur(numero + QStringLiteral("la ligue %1 n'existe pas.").arg(l.rattachement));
-            continue;
-        }
-        if (clesValides.contains(keyFold(l.cle))) {
-            erreur(numero + QStringLiteral("doublon dans la clé (%1).").arg(m_ref.colonnes[0]));
-            continue;
-        }
-        clesValides.insert(keyFold(l.cle));
-        valides << l;
     }
 
-    ImportResult reussite = ImportResult::AllImported;
+    ImportResult fin = ImportResult::AllImported;
     if (m_erreurs > 0) {
         m_ui.beep();
         if (m_ui.message(m_ref.erreurQuestion +
                              QStringLiteral("\r\nVeuillez consulter les logs pour plus de détails\r\n\r\n"
                                             "Voulez-vous continuer ?"),
-                         Buttons::YesNo, Icon::Information, DefaultButton::Second, m_ref.titreImport) != Answer::Yes)
-            return fin(ImportResult::NothingImported);
-        reussite = ImportResult::PartlyImported;
-    }
-
-    QStringList absentes;
-    for (const QString &cle : existantes)
-        if (!mentionnees.contains(keyFold(cle)))
-            absentes << cle;
-    if (!absentes.isEmpty()) {
-        const qint64 perdues = competitionsPerdues(absentes);
-        const QString question =
-            QStringLiteral("ATTENTION ! La mise à jour va supprimer %1 %2 absent(e)s du fichier (%3) et, avec "
-                           "elles, %4 compétition(s) !\r\n")
-                .arg(absentes.size())
-                .arg(m_ref.nomPluriel, absentes.join(QStringLiteral(", ")))
-                .arg(perdues) +
-            QStringLiteral("Vous devez archiver votre base avant de continuer.\r\n") +
-            QStringLiteral("Voulez-vous continuer le traitement ? (les compétitions seront définitivement "
-                           "supprimées)");
-        if (m_ui.message(question, Buttons::YesNo, Icon::Critical, DefaultButton::Second, m_ref.titreMaj) !=
-            Answer::Yes) {
-            resultat.departementsAImporter = m_ref.idVersion != 1;
-            return fin(ImportResult::AllImported);
+                         Buttons::YesNo, Icon::Information, DefaultButton::Second, m_ref.titreImport) != Answer::Yes) {
+            resultat.outcome = {ImportResult::AllImported, {}};
+            return resultat;
         }
+        fin = ImportResult::PartlyImported;
     }
 
     Transaction transaction(m_db);
@@ -245,14 +265,30 @@ ReferentielLigneResult Run::run(const QString &path)
     Statement ecriture(m_db, QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?) ON CONFLICT(%2) DO "
                                             "UPDATE SET %3 = excluded.%3, %4 = excluded.%4")
                                  .arg(m_ref.table, c[0], c[1], c[2]));
-    for (const Ligne &l : std::as_const(valides))
+    for (const Ligne &l : std::as_const(rows))
         ecriture.exec({l.cle, l.nom, l.rattachement});
-    Statement suppression(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_ref.table, c[0]));
-    for (const QString &cle : std::as_const(absentes))
-        suppression.exec({cle});
-    m_db.exec(QStringLiteral("UPDATE tVersion SET valeur = ? WHERE idversion = ?"), {version, m_ref.idVersion});
+    qint64 clubs = 0;
+    if (!absentes.isEmpty()) {
+        // The official clubs of a league deleted go with it; the clubs made
+        // in the program stay.
+        Statement suppressionClubs(m_db, QStringLiteral("DELETE FROM tClub WHERE noligue = ? AND substr(noclub, -1) "
+                                                        "BETWEEN '0' AND '9'"));
+        Statement suppression(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_ref.table, c[0]));
+        for (const QString &cle : std::as_const(absentes)) {
+            if (m_ref.idVersion == 1)
+                clubs += suppressionClubs.exec({cle});
+            suppression.exec({cle});
+        }
+    }
+    m_db.exec(QStringLiteral("UPDATE tVersion SET valeur = ? WHERE idversion = ?"),
+              {versionFichier.value_or(-1), m_ref.idVersion});
     transaction.commit();
-    return fin(reussite);
+    if (clubs > 0)
+        m_ui.message(QStringLiteral("L’import de la table des ligues a généré la suppression des Clubs.\r\nVous devez "
+                                    "mettre à jour votre fichier des clubs dès que possible"),
+                     Buttons::Ok, Icon::Information);
+    resultat.outcome = {fin, {}};
+    return resultat;
 }
 
 } // namespace

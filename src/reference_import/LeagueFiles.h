@@ -6,7 +6,10 @@
 // row 2 departments), so that a file that is not newer changes nothing.
 // Rows go by key: the file's rows are added or updated, and the rows the
 // file no longer holds are deleted only after the user agreed, since the
-// database deletes the competitions that depend on them.
+// database deletes the competitions that depend on them (the official clubs
+// of a deleted league go too). Errors (a first line without version, a
+// missing field, a value too long, a key given twice) are logged and the
+// user decides whether the rest is kept.
 
 #include "reference_import/ImportRun.h"
 
@@ -21,7 +24,9 @@ struct ReferentielLigneResult {
 };
 
 // Throws Error when the file or the log cannot be used or the engine
-// refuses a row (nothing is then kept).
+// refuses a row (nothing is then kept). AllImported also when the file is
+// not newer, when the user refused the deletions or refused to keep the
+// result of an import with errors; PartlyImported when errors were kept.
 ReferentielLigneResult ImporterLigues(Database &db, Interaction &ui, const QString &path, const QString &logPath);
 ImportOutcome ImporterDepartements(Database &db, Interaction &ui, const QString &path, const QString &logPath);
 

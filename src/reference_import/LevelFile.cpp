@@ -36,39 +36,39 @@ NiveauFormat::~NiveauFormat() = default;
 
 void NiveauFormat::beginPass(Database &db)
 {
-    m_db = &db;
     m_cles.clear();
     m_grille.reset();
     m_points.reset();
+    db.exec(QStringLiteral("DELETE FROM tNiveauPoint"));
     db.exec(QStringLiteral("DELETE FROM tNiveau2010 WHERE upper(substr(codeappel, -1)) <> 'M'"));
     m_grille = std::make_unique<Statement>(db, insertSql(QStringLiteral("tNiveau2010"), colonnesGrille()));
     m_points =
         std::make_unique<Statement>(db, QStringLiteral("INSERT INTO tNiveauPoint (niveau, point) VALUES (?, ?)"));
 }
 
-std::variant<LignePoints, LineCheck> NiveauFormat::parsePoints(const QString &line) const
+LignePoints NiveauFormat::parsePoints(const QString &line)
 {
     const QList<QStringView> champs = splitFields(line);
     LignePoints points;
     for (qsizetype i = 4; i < std::min<qsizetype>(champs.size(), kChampsNiveau); ++i) {
         const QString code = codesNiveau()[i - 4];
-        if (!isNumber(champs[i]))
-            return refus(niveauNonNumerique(code));
-        points.append({code, val(champs[i].toString())});
+        if (!isNumber(champs[i])) {
+            points.refus = kIndent + niveauNonNumerique(code);
+            break;
+        }
+        points.points.append({code, val(champs[i].toString())});
     }
     return points;
 }
 
-std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &line) const
+std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &line)
 {
     const QList<QStringView> champs = splitFields(line);
     LigneNiveau ligne;
-    // The key fields are checked even when the line stops before them.
-    for (int i = 0; i < kChampsNiveau; ++i) {
-        const bool present = i < champs.size();
-        const QStringView v = present ? champs[i] : QStringView();
-        if (!present && i >= 3)
-            break;
+    // The fields missing at the end of a line are neither checked nor given.
+    const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsNiveau));
+    for (int i = 0; i < fin; ++i) {
+        const QStringView v = champs[i];
         const bool vide = isBlank(v);
         switch (i) {
         case 0:
@@ -83,9 +83,7 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
             if (vide)
                 return refus(QStringLiteral("catégories autorisées absentes!"));
             const QString categories = v.toString().toUpper();
-            const int taille = schema::fieldSize(QStringLiteral("tNiveau2010"), QStringLiteral("categaut"));
-            if (!fits(categories, taille))
-                return LineCheck::reject(tooLongReason(QStringLiteral("categaut"), taille));
+            exigerValeur(QStringLiteral("tNiveau2010"), QStringLiteral("categaut"), categories);
             ligne.valeurs[i] = categories;
             break;
         }
@@ -107,7 +105,7 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
                 return refus(niveauNonNumerique(code));
             const std::optional<qint32> seuil = toLong(*n);
             if (!seuil)
-                return refus(QStringLiteral("Le niveau ") + code + QStringLiteral(" est hors limites!"));
+                throw rt::error(rt::kOverflow, QStringLiteral("ImporterNiveaux"));
             ligne.valeurs[i] = *seuil;
             break;
         }
@@ -116,26 +114,22 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
     return ligne;
 }
 
-LineCheck NiveauFormat::importLine(qint64 lineNumber, const QString &line, bool store)
+LineCheck NiveauFormat::importLine(qint64 lineNumber, const QString &line)
 {
-    if (lineNumber == kLignePoints)
-        return accept(parsePoints(line), [&](const LignePoints &points) {
-            if (store) {
-                // The points are replaced only by a points line that is whole.
-                m_db->exec(QStringLiteral("DELETE FROM tNiveauPoint"));
-                for (const auto &[code, valeur] : points)
-                    m_points->exec({code, valeur});
-            }
-            return LineCheck::ok();
-        });
+    if (lineNumber == kLignePoints) {
+        // Each point is stored as it is read: those before a refused field stay.
+        const LignePoints points = parsePoints(line);
+        for (const auto &[code, valeur] : points.points)
+            m_points->exec({code, valeur});
+        return points.refus.isEmpty() ? LineCheck::ok() : LineCheck::reject(points.refus);
+    }
     return accept(parseGrille(line), [&](const LigneNiveau &ligne) {
         const QString cle = keyFold(ligne.valeurs[0].toString()) + QChar(0x1F) + keyFold(ligne.valeurs[1].toString()) +
                             QChar(0x1F) + keyFold(ligne.valeurs[2].toString());
         if (m_cles.contains(cle))
             return LineCheck::duplicate(QStringLiteral("(Code appel + sexe + categ. autorisées)"));
         m_cles.insert(cle);
-        if (store)
-            m_grille->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
+        m_grille->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
         return LineCheck::ok();
     });
 }

@@ -26,8 +26,12 @@ struct LigneNiveau {
     std::array<QVariant, kChampsNiveau> valeurs;
 };
 
-// An accepted points line: level code and points, for the fields it has.
-using LignePoints = QList<std::pair<QString, double>>;
+// A points line: level code and points, for the fields read up to the
+// first that is not a number, and that field's reason (empty when none).
+struct LignePoints {
+    QList<std::pair<QString, double>> points;
+    QString refus;
+};
 
 class NiveauFormat : public ReferenceFormat
 {
@@ -36,16 +40,16 @@ public:
     ~NiveauFormat() override;
 
     int headerLines() const override { return 1; }
-    // A file needs its points line and at least one grid line.
-    int minimumDataLines() const override { return 2; }
+    bool missingHeaderFails() const override { return true; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
 
-    std::variant<LignePoints, LineCheck> parsePoints(const QString &line) const;
-    std::variant<LigneNiveau, LineCheck> parseGrille(const QString &line) const;
+    static LignePoints parsePoints(const QString &line);
+    // Throws Error for a value its column cannot hold (categories longer
+    // than the field, a threshold past 32 bits): the whole import fails.
+    static std::variant<LigneNiveau, LineCheck> parseGrille(const QString &line);
 
 private:
-    Database *m_db = nullptr;
     QSet<QString> m_cles;
     std::unique_ptr<Statement> m_grille;
     std::unique_ptr<Statement> m_points;

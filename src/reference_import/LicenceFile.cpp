@@ -13,8 +13,12 @@
 #include "reference_import/FieldRules.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
 
 namespace qp::reference_import
 {
@@ -37,13 +41,6 @@ QStringList champs()
 }
 const QStringList kCles = {QStringLiteral("nomrecherche"), QStringLiteral("prenomrecherche")};
 
-// The columns that name or reach the licensee (names, official, coach,
-// address, town): cut to fit rather than refused.
-bool colonneLicenceSeCoupe(int colonne)
-{
-    return colonne == 1 || colonne == 2 || (colonne >= 17 && colonne <= 22 && colonne != 21);
-}
-
 // The line cut at each TAB into the table's fields (a TAB at the very end
 // opens no further field); answers how many it gives.
 int champsDeLaLigne(QStringView line, std::array<QStringView, kChampsLicencie> &champs)
@@ -63,33 +60,19 @@ int champsDeLaLigne(QStringView line, std::array<QStringView, kChampsLicencie> &
     return n;
 }
 
-// The columns of a licensee up to its club number: a file none of whose
-// lines gives them is not a licensee file (a short line alone is accepted,
-// as an update may give only a few fields).
-constexpr int kColonnesIdentite = 7;
-
-// Whether some line of the file, read as the import reads it, gives the
-// licensee's identity; a file without lines passes (the import says it is
-// empty). A real file answers at its first line.
-bool donneDesLicencies(const QString &path)
-{
-    LineReader reader(path);
-    QString line;
-    bool lignes = false;
-    while (reader.readLine(line)) {
-        lignes = true;
-        if (splitFields(referenceLine(line)).size() >= kColonnesIdentite)
-            return true;
-    }
-    return !lignes;
-}
-
+// A code of one character "0" to "5", as the file writes it.
 std::optional<qint32> codeDeZeroACinq(QStringView v)
 {
-    const QStringView t = v.trimmed();
-    if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'5')
-        return t[0].unicode() - u'0';
+    if (v.size() == 1 && v[0] >= u'0' && v[0] <= u'5')
+        return v[0].unicode() - u'0';
     return std::nullopt;
+}
+
+// What the log says of a value or a row the database refused: the field, its
+// message, and the line on the next line.
+QString echecEcriture(const QString &champ, const QString &message, const QString &ligne)
+{
+    return champ + QStringLiteral(" : ") + message + QStringLiteral("\r\n") + ligne + QStringLiteral("\r\n");
 }
 
 } // namespace
@@ -97,17 +80,17 @@ std::optional<qint32> codeDeZeroACinq(QStringView v)
 LicencieFormat::LicencieFormat(bool miseAJour) : m_miseAJour(miseAJour)
 {
     const schema::TableDef &t = schema::table(QString::fromLatin1(kTable));
-    for (int i = 0; i < kChampsLicencie; ++i)
+    for (int i = 0; i < kChampsLicencie; ++i) {
         m_tailles[i] = t.fields[i].maxLength();
+        m_sansChaineVide.set(i, t.fields[i].isText() && !t.fields[i].allowZeroLength);
+    }
 }
 
 LicencieFormat::~LicencieFormat() = default;
 
 void LicencieFormat::beginPass(Database &db)
 {
-    m_cles.clear();
     m_ecriture.reset();
-    m_lecture.reset();
     const QStringList noms = champs() + kCles;
     QString sql = insertSql(QString::fromLatin1(kTable), noms);
     if (m_miseAJour) {
@@ -121,8 +104,6 @@ void LicencieFormat::beginPass(Database &db)
     } else {
         // A licence given twice is kept once: the table's key tells.
         sql += QStringLiteral(" ON CONFLICT(%1) DO NOTHING").arg(noms[0]);
-        m_lecture = std::make_unique<Statement>(
-            db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(kTable), noms[0]));
         db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTable)));
         m_index.clear();
         QSqlQuery index = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
@@ -147,7 +128,6 @@ void LicencieFormat::beginPass(Database &db)
 void LicencieFormat::endPass(Database &db)
 {
     m_ecriture.reset();
-    m_lecture.reset();
     for (const QString &creation : std::as_const(m_index))
         db.exec(creation);
     m_index.clear();
@@ -168,25 +148,32 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         ligne.valeurs[pos] = valeur;
         ligne.donnes.set(pos);
     };
-    // A value longer than its field: cut when it may be, else the refusal.
-    auto tropLong = [&](int colonne, QString &valeur) -> std::optional<LineCheck> {
+    // A text the database refuses for its field is not given: the line is
+    // invalid, its row is written without it.
+    auto donnerTexte = [&](int colonne, const QString &texte) {
         const int pos = kPosition[colonne];
-        if (fits(valeur, m_tailles[pos]))
-            return std::nullopt;
-        if (!colonneLicenceSeCoupe(colonne))
-            return LineCheck::reject(tooLongReason(champs()[pos], m_tailles[pos]));
-        Coupe coupe = cutToFit(champs()[pos], valeur, m_tailles[pos]);
-        valeur = std::move(coupe.valeur);
-        ligne.notes << coupe.note;
-        return std::nullopt;
+        if (!fits(texte, m_tailles[pos]) || (texte.isEmpty() && m_sansChaineVide.test(pos))) {
+            ligne.refus.append({champs()[pos], valeurRefusee(QString::fromLatin1(kTable), champs()[pos], texte)
+                                                   .value_or(Error(0, QString()))
+                                                   .description()});
+            return;
+        }
+        donner(colonne, texte);
     };
 
+    // A rejected line is not written; the values refused before it are told.
+    auto rejet = [&](LineCheck check) {
+        for (const auto &[champ, message] : std::as_const(ligne.refus))
+            check.failures += echecEcriture(champ, message, line);
+        return check;
+    };
+
+    // Any number of at most 10 characters without quote passes, an empty
+    // one too.
     const QStringView licence = colonnes[0];
-    if (isBlank(licence))
-        return refus(QStringLiteral("No de licence absent!"));
     if (licence.size() > kLongueurLicence || licence.contains(u'\'') || licence.contains(u'"'))
         return LineCheck::reject(kIndent + GetLibErreur(customError(626)));
-    donner(0, tel(licence));
+    donnerTexte(0, tel(licence));
 
     bool dateMutation = false;
     bool etranger = false;
@@ -197,11 +184,8 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         case 1:
         case 2: {
             if (vide)
-                return refus(c == 1 ? QStringLiteral("Nom absent!") : QStringLiteral("Prénom absent!"));
-            QString texte = c == 1 ? tel(v.trimmed()) : names::cased(v.trimmed().toString());
-            if (auto r = tropLong(c, texte))
-                return *r;
-            donner(c, texte);
+                return rejet(refus(c == 1 ? QStringLiteral("Nom absent!") : QStringLiteral("Prénom absent!")));
+            donnerTexte(c, c == 1 ? tel(v.trimmed()) : names::cased(v.trimmed().toString()));
             break;
         }
         case 3:
@@ -215,15 +199,15 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
             if (!d) {
                 switch (c) {
                 case 3:
-                    return refus(QStringLiteral("La date de naissance est incorrecte!"));
+                    return rejet(refus(QStringLiteral("La date de naissance est incorrecte!")));
                 case 8:
-                    return refus(QStringLiteral("La date dépôt licence est incorrecte!"));
+                    return rejet(refus(QStringLiteral("La date dépôt licence est incorrecte!")));
                 case 9:
-                    return refus(QStringLiteral("La date de mutation est incorrecte!"));
+                    return rejet(refus(QStringLiteral("La date de mutation est incorrecte!")));
                 case 15:
-                    return refus(QStringLiteral("La date de première licence est incorrecte!"));
+                    return rejet(refus(QStringLiteral("La date de première licence est incorrecte!")));
                 default:
-                    return refus(QStringLiteral("La date de mise à jour est incorrecte!"));
+                    return rejet(refus(QStringLiteral("La date de mise à jour est incorrecte!")));
                 }
             }
             if (c == 9)
@@ -233,134 +217,113 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         }
         case 4:
             if (vide)
-                return refus(QStringLiteral("Catégorie absente!"));
+                return rejet(refus(QStringLiteral("Catégorie absente!")));
             if (v.size() != 2)
-                return refus(QStringLiteral("La catégorie du Licencie doit être sur 2 caractères!"));
-            donner(c, tel(v));
+                return rejet(refus(QStringLiteral("La catégorie du Licencie doit être sur 2 caractères!")));
+            donnerTexte(c, tel(v));
             break;
-        case 5: {
+        case 5:
             if (vide)
-                return refus(QStringLiteral("Code sexe absent!"));
-            const QStringView sexe = v.trimmed();
-            if (sexe.compare(u"M", Qt::CaseInsensitive) == 0)
+                return rejet(refus(QStringLiteral("Code sexe absent!")));
+            if (v.compare(u"M", Qt::CaseInsensitive) == 0)
                 donner(c, QStringLiteral("M"));
-            else if (sexe.compare(u"F", Qt::CaseInsensitive) == 0)
+            else if (v.compare(u"F", Qt::CaseInsensitive) == 0)
                 donner(c, QStringLiteral("F"));
             else
-                return refus(QStringLiteral("Le sexe du licencié doit être M ou F!"));
+                return rejet(refus(QStringLiteral("Le sexe du licencié doit être M ou F!")));
             break;
-        }
         case 6:
             if (vide)
-                return refus(QStringLiteral("Code club absent!"));
+                return rejet(refus(QStringLiteral("Code club absent!")));
             if (!isDigits(v, 6))
-                return refus(QStringLiteral("Le numéro de club du licencié doit être numérique sur 6 chiffres!"));
-            donner(c, tel(v));
+                return rejet(
+                    refus(QStringLiteral("Le numéro de club du licencié doit être numérique sur 6 chiffres!")));
+            donnerTexte(c, tel(v));
             break;
         case 7:
             if (vide)
                 break;
             if (!isDigits(v, 4))
-                return refus(QStringLiteral("L'année de 1ère licence est incorrecte!"));
-            donner(c, tel(v));
+                return rejet(refus(QStringLiteral("L'année de 1ère licence est incorrecte!")));
+            donnerTexte(c, tel(v));
             break;
-        case 10: {
+        case 10:
             if (vide) {
                 if (dateMutation)
-                    return refus(QStringLiteral("Code muté absent avec la date muté renseignée!"));
+                    return rejet(refus(QStringLiteral("Code muté absent avec la date muté renseignée!")));
                 donner(c, 0);
                 break;
             }
-            const QStringView code = v.trimmed();
-            if (code.compare(u"O", Qt::CaseInsensitive) == 0 || code == u"1")
+            if (v == u"O" || v == u"1")
                 donner(c, 1);
-            else if (code.compare(u"N", Qt::CaseInsensitive) == 0 || code == u"0")
+            else if (v == u"N" || v == u"0")
                 donner(c, 0);
             else if (const auto n = codeDeZeroACinq(v))
                 donner(c, *n);
             else if (dateMutation)
-                return refus(QStringLiteral("Le code muté est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!"));
+                return rejet(
+                    refus(QStringLiteral("Le code muté est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!")));
             break;
-        }
-        case 12: {
+        case 12:
             if (vide)
-                return refus(QStringLiteral("Nationalité absente!"));
+                return rejet(refus(QStringLiteral("Nationalité absente!")));
             etranger = v != u"FRA";
-            QString texte = tel(v);
-            if (auto r = tropLong(c, texte))
-                return *r;
-            donner(c, texte);
+            donnerTexte(c, tel(v));
             break;
-        }
         case 13:
             if (vide) {
                 if (etranger)
-                    return refus(QStringLiteral("Code étranger absent!"));
+                    return rejet(refus(QStringLiteral("Code étranger absent!")));
                 break;
             }
             if (const auto n = codeDeZeroACinq(v))
                 donner(c, *n);
             else if (etranger)
-                return refus(QStringLiteral("Le code étranger est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!"));
+                return rejet(
+                    refus(QStringLiteral("Le code étranger est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!")));
             break;
         case 14: {
             if (!etranger || vide)
                 break;
             const std::optional<QDate> d = readDate(v);
             if (!d)
-                return refus(QStringLiteral("La date de carte de séjour est incorrecte!"));
+                return rejet(refus(QStringLiteral("La date de carte de séjour est incorrecte!")));
             donner(c, storedDate(*d));
             break;
         }
         case 23:
             if (vide)
                 break;
-            donner(c, Database::toStored(v.trimmed().compare(u"O", Qt::CaseInsensitive) == 0));
+            donner(c, Database::toStored(v.compare(u"O", Qt::CaseInsensitive) == 0));
             break;
-        default: {
+        default:
             // Stored as read: level, official, coach, address, town, type.
             if (vide)
                 break;
-            QString texte = tel(v);
-            if (auto r = tropLong(c, texte))
-                return *r;
-            donner(c, texte);
+            donnerTexte(c, tel(v));
             break;
-        }
         }
     }
     return ligne;
 }
 
-LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
+LineCheck LicencieFormat::importLine(qint64, const QString &line)
 {
     return accept(parse(line), [&](LigneLicencie &ligne) {
-        if (!m_miseAJour) {
-            // A licence the file already gave: while the rows are stored the
-            // table's key finds it; once storing stopped, the rows stored
-            // before and the licences read since.
-            if (store) {
-                if (!ecrire(ligne))
-                    return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
-                return LineCheck::noted(ligne.notes);
-            }
-            const QString cle = keyFold(ligne.valeurs[0].toString());
-            if (m_cles.contains(cle) || licenceEcrite(ligne.valeurs[0].toString()))
-                return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
-            m_cles.insert(cle);
-        } else if (store) {
-            ecrire(ligne);
+        LineCheck check;
+        for (const auto &[champ, message] : std::as_const(ligne.refus))
+            check.failures += echecEcriture(champ, message, line);
+        // Without its number the row cannot be written.
+        if (!ligne.donnes.test(0)) {
+            check.failures += echecEcriture(
+                champs()[0], QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null."), line);
+            return check;
         }
-        return LineCheck::noted(ligne.notes);
+        // A licence the replacement already holds: the table's key tells.
+        if (!ecrire(ligne) && !m_miseAJour)
+            return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
+        return check;
     });
-}
-
-bool LicencieFormat::licenceEcrite(const QString &licence)
-{
-    m_lecture->select({licence});
-    const bool trouvee = m_lecture->next();
-    m_lecture->select({});
-    return trouvee;
 }
 
 bool LicencieFormat::ecrire(const LigneLicencie &ligne)
@@ -396,6 +359,33 @@ bool LicencieFormat::ecrire(const LigneLicencie &ligne)
     return s.execBound() > 0;
 }
 
+QString texteExtraction(int tick)
+{
+    return QStringLiteral("Extraction du zip en cours ") + QString((tick - 1) % 10 + 1, QLatin1Char('.'));
+}
+
+namespace
+{
+
+// The extraction runs beside the window, whose status bar shows one more
+// dot each second until it ends.
+ExtractionLicences extraireEnComptant(Interaction &ui, const QString &zipPath, const QString &folder)
+{
+    auto extraction =
+        std::async(std::launch::async, [zipPath, folder] { return ExtraireFichierLicencies(zipPath, folder); });
+    QElapsedTimer horloge;
+    horloge.start();
+    int tick = 0;
+    while (extraction.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        ui.processEvents();
+        while (tick < horloge.elapsed() / 1000)
+            AfficheMessageStatut(ui, texteExtraction(++tick), false);
+    }
+    return extraction.get();
+}
+
+} // namespace
+
 ExtractionLicences ExtraireFichierLicencies(const QString &zipPath, const QString &folder, qint64 tailleMax)
 {
     const QString membre = QStringLiteral("LICENCE.txt");
@@ -422,11 +412,10 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
     QString fichier = path;
     std::unique_ptr<QTemporaryDir> copie;
     if (path.toLower().endsWith(QLatin1String(".zip"))) {
-        AfficheMessageStatut(ui, QStringLiteral("Extraction du zip en cours ."), false);
         copie = std::make_unique<QTemporaryDir>();
         const ExtractionLicences extraction =
             copie->isValid()
-                ? ExtraireFichierLicencies(path, copie->path())
+                ? extraireEnComptant(ui, path, copie->path())
                 : ExtractionLicences{{}, QStringLiteral("Le dossier temporaire d'extraction ne peut pas être créé.")};
         AfficheMessageStatut(ui, QString(), false);
         // An archive that holds the member but cannot give it: the zip
@@ -441,20 +430,6 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
     const QString titre = QStringLiteral("Importation des Licenciés");
     LicencieImport resultat;
     resultat.dateDonnees = QFileInfo(fichier).lastModified();
-    // Checked before the table is touched: a replacement from another kind
-    // of file would leave only its junk rows.
-    if (!donneDesLicencies(fichier)) {
-        // The import is over: the status bar must not say it runs while the box waits.
-        AfficheMessageStatut(ui, QString(), false);
-        ui.beep();
-        ui.message(QStringLiteral("Le fichier %1 n'est pas un fichier de licenciés : aucune de ses lignes ne donne les "
-                                  "colonnes attendues (numéro de licence, nom, prénom, date de naissance, catégorie, "
-                                  "sexe et numéro de club, séparés par des tabulations).\r\nAucun licencié n'a été "
-                                  "modifié.")
-                       .arg(QDir::toNativeSeparators(path)),
-                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, titre);
-        return resultat;
-    }
     // A whole file of licensees is larger than the engine's page cache:
     // this import works with a larger one, the connection's own afterwards.
     struct Cache {
@@ -473,7 +448,8 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
         }
     } cache(db);
     LicencieFormat format(miseAJour);
-    const ImportOptions options{.title = titre, .emptyTitle = {}, .partialText = partialText, .logPath = logPath};
+    const ImportOptions options{
+        .title = titre, .partialText = partialText, .logPath = logPath, .noneValidEndsImport = true};
     resultat.outcome = runImport(db, ui, format, fichier, options);
     return resultat;
 }

@@ -31,7 +31,10 @@ inline constexpr int kChampsLicencie = 25;
 struct LigneLicencie {
     std::array<QVariant, kChampsLicencie> valeurs;
     std::bitset<kChampsLicencie> donnes;
-    QStringList notes; // the values cut to fit their field
+    // The values the database refuses, by field and message ("nom", "La
+    // valeur saisie est trop longue"): the line is invalid, its row is
+    // written without them.
+    QList<std::pair<QString, QString>> refus;
 };
 
 class LicencieFormat : public ReferenceFormat
@@ -42,7 +45,7 @@ public:
 
     bool hexadecimalLines() const override { return true; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
     void endPass(Database &db) override;
 
     // The checks of one line, column by column up to the first refused one;
@@ -53,15 +56,11 @@ private:
     // Writes an accepted line's row, with the search keys of its names;
     // false when a replacement already holds its licence.
     bool ecrire(const LigneLicencie &ligne);
-    // Whether a row of this replacement holds the licence.
-    bool licenceEcrite(const QString &licence);
 
     bool m_miseAJour;
     std::array<int, kChampsLicencie> m_tailles{};
-    // The licences read once the rows are no longer stored.
-    QSet<QString> m_cles;
+    std::bitset<kChampsLicencie> m_sansChaineVide; // fields that take no empty text
     std::unique_ptr<Statement> m_ecriture;
-    std::unique_ptr<Statement> m_lecture;
     std::array<std::string, 2> m_clesNom; // the names' keys of the row written
     // A replacement fills the emptied table first and builds its secondary
     // indexes afterwards, in one sort each, rather than row by row.
@@ -77,11 +76,16 @@ struct LicencieImport {
 
 // Imports a licensee file; a path ending in ".zip" (any case) is an archive
 // whose member "LICENCE.txt" (no password) is extracted into a private
-// temporary folder, removed afterwards. Throws Error when the archive holds
-// no such member or the file cannot be read; the database keeps its
-// connection (a busy database is waited for, then refused).
+// temporary folder, removed afterwards, while the status bar counts the
+// seconds in dots. Throws Error when the archive holds no such member or the
+// file cannot be read; the database keeps its connection (a busy database is
+// waited for, then refused).
 LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &path, bool miseAJour,
                                  const QString &partialText, const QString &logPath);
+
+// The status text of the extraction after `tick` seconds: one to ten dots,
+// one more each second, back to one after ten.
+QString texteExtraction(int tick);
 
 // Size of the largest licensee member taken out of a zip.
 inline constexpr qint64 kTailleMaxLicences = qint64(1) << 30;

@@ -11,6 +11,8 @@ namespace
 {
 
 constexpr int kTailleType = 10;
+// The engine's number for a row whose related row is missing.
+constexpr qint32 kErrIntegrityAutorisation = 3201;
 constexpr int kTailleLibelleType = 100;
 const QString kTitre = QStringLiteral("Importation des types de licence");
 
@@ -47,7 +49,9 @@ std::optional<int> lireCleOctet(QStringView field)
     if (!isNumber(field))
         return std::nullopt;
     const double n = roundHalfEven(val(field.toString()));
-    if (n < 0 || n > 255)
+    if (n < 0)
+        throw rt::error(rt::kOverflow, QStringLiteral("ImporterTypesLicence"));
+    if (n > 255)
         return std::nullopt;
     return static_cast<int>(n);
 }
@@ -104,15 +108,19 @@ std::variant<LigneTypeLicence, LineCheck> TypeLicenceFormat::parse(const QString
     return ligne;
 }
 
-LineCheck TypeLicenceFormat::importLine(qint64, const QString &line, bool store)
+LineCheck TypeLicenceFormat::importLine(qint64, const QString &line)
 {
-    // A line names its type's number even when it is rejected: that row stays.
+    // A line names its type's number even when it is rejected: that row
+    // stays, with the authorisations that depend on it.
+    // (A number that fails the import does so when its column is read.)
     const QList<QStringView> c = colonnes(line, 5);
-    if (const std::optional<int> valeur = lireCleOctet(c[2]))
-        m_mentionnes.insert(*valeur);
+    try {
+        if (const std::optional<int> valeur = lireCleOctet(c[2]))
+            m_mentionnes.insert(*valeur);
+    } catch (const Error &) {
+    }
     return accept(parse(line), [&](const LigneTypeLicence &l) {
-        if (store)
-            m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
+        m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
         return LineCheck::ok();
     });
 }
@@ -169,18 +177,22 @@ std::variant<LigneAutorisation, LineCheck> AutorisationFormat::parse(const QStri
     return ligne;
 }
 
-LineCheck AutorisationFormat::importLine(qint64, const QString &line, bool store)
+LineCheck AutorisationFormat::importLine(qint64, const QString &line)
 {
     return accept(parse(line), [&](const LigneAutorisation &l) {
-        if (!m_types.contains(l.valeur))
-            return refus(QStringLiteral("Type de licence %1 absent du référentiel Type licence!").arg(l.valeur));
         const qint64 cle = qint64(l.valeur) * 256 + l.typeCompetition;
         if (m_cles.contains(cle))
             return LineCheck::duplicate(QStringLiteral("valtypelicence + typecompetition"));
+        // An authorisation needs its licence type: the relation refuses the
+        // row and the whole import fails.
+        if (!m_types.contains(l.valeur))
+            throw Error(kErrIntegrityAutorisation,
+                        QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car un enregistrement "
+                                       "connexe est requis dans la table 'tTypeLicence'."),
+                        QStringLiteral("ImporterAutorisationsTypeLicence"));
         m_cles.insert(cle);
-        if (store)
-            m_ecriture->exec(
-                {l.valeur, l.typeCompetition, Database::toStored(l.autoriser), Database::toStored(l.bloquant)});
+        m_ecriture->exec(
+            {l.valeur, l.typeCompetition, Database::toStored(l.autoriser), Database::toStored(l.bloquant)});
         return LineCheck::ok();
     });
 }

@@ -32,7 +32,7 @@ public:
 
     int headerLines() const override { return 1; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
     // The types whose number no line of the file gives go, with their
     // authorisations; a rejected line keeps the row of its number.
     void endPass(Database &db) override;
@@ -61,7 +61,7 @@ public:
 
     int headerLines() const override { return 1; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
 
     std::variant<LigneAutorisation, LineCheck> parse(const QString &line) const;
 
@@ -72,7 +72,8 @@ private:
 };
 
 // A key of these files: a number from 0 to 255 (the number the text begins
-// with, once the text reads as a number).
+// with, once the text reads as a number). A number below 0 cannot be stored
+// as a byte: it throws the overflow that fails the whole import.
 std::optional<int> lireCleOctet(QStringView field);
 
 // The two imports. Throws Error as runImport.

@@ -184,29 +184,26 @@ upgrade::ResultatImportReferentiel OfficialPackage::ImporterFichierReferentiel(u
 
 MiseAJourReferentiels UpdateReferentielsOfficiels(OfficialPackage &package, const QList<int> &kinds)
 {
-    // Every member is there, opens with the password and fits its bound
-    // before anything is imported.
-    QMap<int, QString> copies;
-    for (int kind : kinds) {
-        const QString chemin = package.ExtraireReferentielOfficiel(kind);
-        if (chemin.isEmpty()) {
-            for (const QString &c : std::as_const(copies))
-                supprimerCopie(c);
-            throw messageError(10723, QStringLiteral("UpdateReferentielsOfficiels"));
-        }
-        copies.insert(kind, chemin);
-    }
     MiseAJourReferentiels resultat;
     for (int kind : kinds) {
-        const QString chemin = copies.take(kind);
+        // A missing member ends the update; the references before it stay imported.
+        const QString chemin = package.ExtraireReferentielOfficiel(kind);
+        if (chemin.isEmpty())
+            throw messageError(10723, QStringLiteral("UpdateReferentielsOfficiels"));
+        // The leagues and departments give no log text, nor does an import
+        // that failed: their block holds its title only.
+        QString texte;
+        ImportResult fin = ImportResult::NothingImported;
         try {
             const ImportOutcome outcome = package.importer(kind, chemin, QString());
-            if (outcome.result != ImportResult::AllImported)
-                resultat.summary += bloc(kind, outcome.logText);
-        } catch (const Error &e) {
-            TraiteErreur(package.ui(), e);
-            resultat.summary += bloc(kind, e.description());
+            fin = outcome.result;
+            if (kind != static_cast<int>(TypeReferentiel::Ligues) &&
+                kind != static_cast<int>(TypeReferentiel::Departements))
+                texte = outcome.logText;
+        } catch (const Error &) {
         }
+        if (fin != ImportResult::AllImported)
+            resultat.summary += bloc(kind, texte);
     }
     if (!resultat.summary.isEmpty())
         resultat.result = ImportResult::PartlyImported;

@@ -88,12 +88,11 @@ private:
     int m_copies = 0;
 };
 
-// The whole package update: every member of the list is extracted and
-// checked before the first import (a missing one throws the "référentiel
-// officiel introuvable" error, 10723, and nothing is imported), then each
-// is imported in turn; a reference that does not end with AllImported adds
-// its block (asterisks, title, the import's log, or the failure's text) to
-// the summary, and the others still follow.
+// The whole package update: each member of the list is extracted and
+// imported in turn (a missing one throws the "référentiel officiel
+// introuvable" error, 10723, the references before it staying imported); a
+// reference that does not end with AllImported adds its block (asterisks,
+// title, the import's log) to the summary, and the others still follow.
 struct MiseAJourReferentiels {
     ImportResult result = ImportResult::AllImported; // PartlyImported when the summary is not empty
     QString summary;

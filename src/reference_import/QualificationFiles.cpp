@@ -13,6 +13,8 @@ namespace
 constexpr int kTailleLibelle = 100;
 constexpr int kTailleLibelleReduit = 4;
 constexpr int kTailleCodeNationalite = 3;
+// The engine's number for a key taken twice.
+constexpr qint32 kDoublon = 3022;
 } // namespace
 
 void DeoFormat::beginPass(Database &db)
@@ -29,8 +31,6 @@ std::variant<LigneDeo, LineCheck> DeoFormat::parse(const QString &line) const
     const QList<QStringView> champs = splitFields(line);
     LigneDeo ligne;
     ligne.noLicence = champs[0].trimmed().toString();
-    if (ligne.noLicence.isEmpty())
-        return refus(QStringLiteral("No de licence absent!"));
     if (ligne.noLicence.size() > kLongueurLicence || ligne.noLicence.contains(u'\'') || ligne.noLicence.contains(u'"'))
         return refus(QStringLiteral("Le No de licence est sur %1 caractères maximum!").arg(kLongueurLicence));
     if (champs.size() > 9) {
@@ -45,11 +45,11 @@ std::variant<LigneDeo, LineCheck> DeoFormat::parse(const QString &line) const
     return ligne;
 }
 
-LineCheck DeoFormat::importLine(qint64, const QString &line, bool store)
+LineCheck DeoFormat::importLine(qint64, const QString &line)
 {
     return accept(parse(line), [&](const LigneDeo &l) {
-        if (store)
-            m_ecriture->exec({l.noLicence, l.libQualifReduit, l.libQualif, Database::toStored(false)});
+        exigerValeur(QStringLiteral("tDEO"), QStringLiteral("nolicence"), l.noLicence);
+        m_ecriture->exec({l.noLicence, l.libQualifReduit, l.libQualif, Database::toStored(false)});
         return LineCheck::ok();
     });
 }
@@ -68,8 +68,6 @@ std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const QString
     const QList<QStringView> champs = splitFields(line);
     LigneNationalite ligne;
     ligne.code = properCase(champs[0].trimmed().toString());
-    if (ligne.code.isEmpty())
-        return refus(QStringLiteral("Code Nationalite absent!"));
     if (ligne.code.size() > kTailleCodeNationalite)
         return refus(QStringLiteral("Le code Nationalite est sur %1 caractères!").arg(kTailleCodeNationalite));
     if (champs.size() > 1)
@@ -77,15 +75,19 @@ std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const QString
     return ligne;
 }
 
-LineCheck NationaliteFormat::importLine(qint64, const QString &line, bool store)
+LineCheck NationaliteFormat::importLine(qint64, const QString &line)
 {
     return accept(parse(line), [&](const LigneNationalite &l) {
+        exigerValeur(QStringLiteral("tNationalite"), QStringLiteral("nationalite"), l.code);
         const QString cle = keyFold(l.code);
         if (m_codes.contains(cle))
-            return LineCheck::duplicate(QStringLiteral("(nationalite)"));
+            throw Error(kDoublon,
+                        QStringLiteral("Le code nationalité %1 figure deux fois dans le fichier : rien n'a été "
+                                       "importé.")
+                            .arg(l.code),
+                        QStringLiteral("ImporterNationalites"));
         m_codes.insert(cle);
-        if (store)
-            m_ecriture->exec({l.code, l.libelle});
+        m_ecriture->exec({l.code, l.libelle});
         return LineCheck::ok();
     });
 }

@@ -21,14 +21,12 @@ struct LigneDeo {
     QVariant libQualif;
 };
 
-// A blank line is passed over; a line with a blank licence number is refused
-// (the column takes no empty text), logged rather than failing the import.
+// A value its column refuses (an empty licence number) fails the import.
 class DeoFormat : public ReferenceFormat
 {
 public:
-    bool skipsBlankLines() const override { return true; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
     std::variant<LigneDeo, LineCheck> parse(const QString &line) const;
 
 private:
@@ -41,14 +39,13 @@ struct LigneNationalite {
     QVariant libelle;
 };
 
-// A blank line is passed over; a line with a blank code is refused (the
-// code is the table's key and takes no empty text).
+// A code given twice, or a value its column refuses (an empty code), fails
+// the import.
 class NationaliteFormat : public ReferenceFormat
 {
 public:
-    bool skipsBlankLines() const override { return true; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
     std::variant<LigneNationalite, LineCheck> parse(const QString &line) const;
 
 private:

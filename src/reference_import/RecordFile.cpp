@@ -48,12 +48,8 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
     QString chrono;
     for (int i = 0; i < kChampsRecord; ++i) {
         const int numero = i + 1;
-        if (i >= champs.size()) {
-            // The attachment must hold a value, an empty text at least.
-            if (numero <= 5)
-                return refus(QStringLiteral("Rattachement absent!"));
+        if (i >= champs.size())
             break;
-        }
         const QStringView v = champs[i];
         const bool vide = isBlank(v);
         QVariant valeur;
@@ -89,7 +85,7 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
         }
         case 6:
             if (vide) {
-                valeur = QStringLiteral("");
+                valeur = v.toString();
                 break;
             }
             if (v.toString().toUpper() != u"E" && v.toString().toUpper() != u"M")
@@ -101,24 +97,26 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
             if (vide)
                 break;
             const std::optional<double> n = toNumber(v.toString());
-            const std::optional<qint32> perf = n ? toLong(*n) : std::nullopt;
-            if (!perf)
+            if (!n)
                 return refus(QStringLiteral("performance numérique incorrecte"));
+            const double arrondi = roundHalfEven(*n);
             QString masque = masques.value(keyFold(ligne.valeurs[0].toString()));
             // A manual record has one digit fewer than an electronic one.
             if (!masque.isEmpty() && chrono == u"M" && masque.endsWith(u'x'))
                 masque.chop(1);
             QString texte;
             try {
-                texte = FormaterPerformance(masque, QString::number(std::llabs(static_cast<qint64>(*perf)))).texte;
+                texte = FormaterPerformance(masque, QString::number(std::abs(arrondi), 'f', 0)).texte;
             } catch (const Error &) {
                 // Refused below like an empty performance.
             }
             if (texte.isEmpty())
                 return refus(QStringLiteral("performance numérique incorrecte"));
-            const int taille = schema::fieldSize(QStringLiteral("tRecord"), QStringLiteral("performance"));
-            if (!fits(texte, taille))
-                return LineCheck::reject(tooLongReason(QStringLiteral("performance"), taille));
+            // The signed number must fit its 32-bit column.
+            const std::optional<qint32> perf = toLong(arrondi);
+            if (!perf)
+                throw rt::error(rt::kOverflow, QStringLiteral("ImporterRecords"));
+            exigerValeur(QStringLiteral("tRecord"), QStringLiteral("performance"), texte);
             ligne.valeurs[6] = texte;
             ligne.valeurs[7] = *perf;
             continue;
@@ -140,28 +138,19 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
             break;
         }
         const int colonne = kColonne[i];
-        if (valeur.typeId() == QMetaType::QString) {
-            const int taille = schema::fieldSize(QStringLiteral("tRecord"), kColonnes[colonne]);
-            if (!fits(valeur.toString(), taille)) {
-                // The holder's names and club are cut to fit; a code is refused.
-                if (numero < 8 || numero > 10)
-                    return LineCheck::reject(tooLongReason(kColonnes[colonne], taille));
-                const Coupe coupe = cutToFit(kColonnes[colonne], valeur.toString(), taille);
-                valeur = coupe.valeur;
-                ligne.notes << coupe.note;
-            }
-        }
+        exigerValeur(QStringLiteral("tRecord"), kColonnes[colonne], valeur);
         ligne.valeurs[colonne] = valeur;
     }
     return ligne;
 }
 
-LineCheck RecordFormat::importLine(qint64, const QString &line, bool store)
+LineCheck RecordFormat::importLine(qint64, const QString &line)
 {
     return accept(parse(line, m_masques), [&](const LigneRecord &l) {
-        if (store)
-            m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));
-        return LineCheck::noted(l.notes);
+        // A line ending before its attachment leaves that required column
+        // empty: the engine refuses the row and the import fails.
+        m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));
+        return LineCheck::ok();
     });
 }
 

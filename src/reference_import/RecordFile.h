@@ -21,7 +21,6 @@ inline constexpr int kChampsRecord = 11;
 // daterecord (Null where the line gives nothing).
 struct LigneRecord {
     std::array<QVariant, kChampsRecord + 1> valeurs;
-    QStringList notes; // the values cut to fit their field
 };
 
 class RecordFormat : public ReferenceFormat
@@ -31,10 +30,13 @@ public:
     ~RecordFormat() override;
 
     int headerLines() const override { return 1; }
+    bool missingHeaderFails() const override { return true; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line) override;
 
-    // `masques`: the performance mask of each event, by call code.
+    // `masques`: the performance mask of each event, by call code. Throws
+    // Error for a value its column cannot hold (a text longer than its
+    // field, a performance past 32 bits): the whole import fails.
     std::variant<LigneRecord, LineCheck> parse(const QString &line, const QHash<QString, QString> &masques) const;
 
 private:

@@ -48,27 +48,13 @@ QString ligneDate(const QString &dateStockee, const QString &debut)
     return debut + dateStockee;
 }
 
-// The end of an import; the lines kept with a value cut to fit are told,
-// with the log that names them.
-void annoncer(Interaction &ui, ImportResult result, const QString &texteSucces, qint64 lignesCoupees = 0,
-              const QString &journal = {})
+// The end of an import.
+void annoncer(Interaction &ui, ImportResult result, const QString &texteSucces)
 {
-    const QString coupees =
-        lignesCoupees == 0
-            ? QString()
-            : QStringLiteral("\r\n\r\nDes valeurs trop longues pour leur champ ont été tronquées sur %1 ligne(s) : "
-                             "voir le fichier %2")
-                  .arg(lignesCoupees)
-                  .arg(QDir::toNativeSeparators(journal));
     if (result == ImportResult::AllImported)
-        ui.message(kTermine + QStringLiteral("\r\n") + texteSucces + coupees, Buttons::Ok, Icon::Information);
+        ui.message(kTermine + QStringLiteral("\r\n") + texteSucces, Buttons::Ok, Icon::Information);
     else if (result == ImportResult::PartlyImported)
-        ui.message(kTermine + coupees, Buttons::Ok, Icon::Information);
-}
-
-void annoncer(Interaction &ui, const ImportOutcome &outcome, const QString &texteSucces, const QString &journal)
-{
-    annoncer(ui, outcome.result, texteSucces, outcome.cutLines, journal);
+        ui.message(kTermine, Buttons::Ok, Icon::Information);
 }
 
 void pret(Interaction &ui)
@@ -107,8 +93,13 @@ void importerAvecMembre(ReferenceContext ctx, TypeReferentiel kind, const QStrin
         const auto package = paquetOfficiel(ctx.session, ctx.settings, ctx.ui);
         const QString membre = extraireOuEchouer(*package, kind, procedure);
         const ImportResult r = importerFichier();
-        if (r != ImportResult::NothingImported)
-            package->importer(static_cast<int>(kind), membre, QString());
+        if (r != ImportResult::NothingImported) {
+            // The package's own file follows; how it ends is not looked at.
+            try {
+                package->importer(static_cast<int>(kind), membre, QString());
+            } catch (const Error &) {
+            }
+        }
         annoncer(ui, r, succes);
     } catch (const Error &e) {
         signaler(ui, e, procedure);
@@ -221,7 +212,7 @@ void DemandeImportLicencies(ReferenceContext ctx, const QString &path, bool mise
         return;
     }
     pret(ui);
-    annoncer(ui, import.outcome, QStringLiteral("Tous les licenciés ont été importés avec succès."), journal(ctx));
+    annoncer(ui, import.outcome.result, QStringLiteral("Tous les licenciés ont été importés avec succès."));
     if (import.outcome.result != ImportResult::NothingImported)
         ctx.settings.SetMajLicence(ctx.ui, formatDate(import.dateDonnees.date()));
 }
@@ -246,7 +237,7 @@ void DemandeImportClubs(ReferenceContext ctx, const QString &path)
         return;
     }
     pret(ui);
-    annoncer(ui, outcome, QStringLiteral("Tous les clubs ont été importés avec succès."), journal(ctx));
+    annoncer(ui, outcome.result, QStringLiteral("Tous les clubs ont été importés avec succès."));
     if (outcome.result != ImportResult::NothingImported)
         ctx.settings.SetMajClub(ctx.ui, formatDate(date.date()));
 }
@@ -287,7 +278,7 @@ void DemandeImportRecords(ReferenceContext ctx, const QString &path, bool ajout)
         return;
     }
     pret(ui);
-    annoncer(ui, outcome, QStringLiteral("Tous les records ont été importés avec succès."), journal(ctx));
+    annoncer(ui, outcome.result, QStringLiteral("Tous les records ont été importés avec succès."));
 }
 
 namespace
@@ -360,29 +351,27 @@ ImportResult ImporterParamApp(ReferenceContext ctx, OfficialPackage &package)
 
     LineReader lecteur(chemin);
     QString ligne;
-    std::optional<QString> modeTempsReel;
     bool vide = true;
+    // Each line takes effect as it is read: a line that cannot be read
+    // leaves what the lines before it wrote.
     while (lecteur.readLine(ligne)) {
         vide = false;
-        const QList<QStringView> champs = splitFields(ligne);
-        const std::optional<double> numero = toNumber(champs[0].toString());
-        if (!numero || (*numero == 1 && champs.size() < 3))
-            throw Error(rt::kTypeMismatch,
-                        QStringLiteral("Le fichier de paramètrage %1 est incorrect à la ligne %2.")
-                            .arg(kFichierParamApp)
-                            .arg(lecteur.lineNumber()),
-                        QStringLiteral("ImporterParamApp"));
-        if (*numero == 1)
-            modeTempsReel = champs[2].toString();
+        // Cut at every TAB: a last empty field is a field.
+        const QStringList champs = ligne.split(QLatin1Char('\t'));
+        const std::optional<double> numero = toNumber(champs[0]);
+        if (!numero)
+            throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterParamApp"));
+        if (*numero == 1 && champs.size() < 3)
+            throw rt::error(rt::kSubscript, QStringLiteral("ImporterParamApp"));
+        if (*numero == 1) {
+            ctx.settings.SetModeTempsReel(ctx.ui, champs[2]);
+            ctx.settings.startup.modeTempsReel = ctx.settings.IsModeTempsReel();
+        }
     }
     if (vide) {
         ctx.ui.message(QStringLiteral("Fichier de paramètrage vide !"), Buttons::Ok, Icon::Exclamation,
                        DefaultButton::First, QStringLiteral("Importation du fichier de paramètrage"));
         return ImportResult::NothingImported;
-    }
-    if (modeTempsReel) {
-        ctx.settings.SetModeTempsReel(ctx.ui, *modeTempsReel);
-        ctx.settings.startup.modeTempsReel = ctx.settings.IsModeTempsReel();
     }
     return ImportResult::AllImported;
 }
@@ -405,19 +394,17 @@ FinMajReferentiels DemandeMajReferentielsOfficiels(ReferenceContext ctx)
             log.close();
         }
     } catch (const Error &e) {
+        // The update stops there; the parameter file is still read.
         TraiteErreur(ui, e);
-        pret(ui);
-        return {ImportResult::NothingImported, e.number()};
+        fin = {ImportResult::NothingImported, e.number()};
     }
 
     FinMajReferentiels parametres{ImportResult::AllImported, std::nullopt};
-    QString echec;
     try {
         parametres.resultat = ImporterParamApp(ctx, *package);
     } catch (const Error &e) {
         TraiteErreur(ui, e);
         parametres = {ImportResult::NothingImported, e.number()};
-        echec = e.description();
     }
     if (parametres.resultat != ImportResult::AllImported) {
         try {
@@ -425,18 +412,17 @@ FinMajReferentiels DemandeMajReferentielsOfficiels(ReferenceContext ctx)
             ImportLog log(journal(ctx), ImportLog::Mode::Append);
             log.writeLine(QString(43, QLatin1Char('*')));
             log.writeLine(QStringLiteral("Import paramètrage quorel"));
-            if (!echec.isEmpty())
-                log.writeLine(echec);
             log.close();
         } catch (const Error &e) {
             TraiteErreur(ui, e);
         }
     }
-    // Rejected lines of a reference are told even when the parameter file failed.
-    if (fin.resultat == ImportResult::AllImported)
+    if (fin.resultat == ImportResult::AllImported && !fin.erreur)
         fin = parametres;
 
-    if (fin.resultat == ImportResult::PartlyImported)
+    if (fin.erreur) {
+        // A failure was told: no closing box.
+    } else if (fin.resultat == ImportResult::PartlyImported)
         ui.message(QStringLiteral("Mise à jour des référentiels officiels terminée.\r\nDes erreurs se sont produites. "
                                   "Veuillez consulter le fichier ") +
                        QDir::toNativeSeparators(journal(ctx)),

@@ -254,14 +254,16 @@ void Application::wireCommands()
         dialogue.InitForm();
     });
     w.setCommand(menu::base(2), [this] { maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui()); });
-    w.setCommand(menu::majPrenomsF(0), [this] {
-        if (m_base->isOpen())
-            upgrade::ImporterPrenomF(m_base->db(), m_ctx.ui(), false);
-    });
-    w.setCommand(menu::majPrenomsF(1), [this] {
-        if (m_base->isOpen())
-            upgrade::ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
-    });
+    for (const bool ajout : {false, true})
+        w.setCommand(menu::majPrenomsF(ajout ? 1 : 0), [this, ajout] {
+            if (!m_base->isOpen())
+                return;
+            try {
+                upgrade::ImporterPrenomF(m_base->db(), m_ctx.ui(), ajout);
+            } catch (const Error &e) {
+                TraiteErreur(m_ctx.ui(), e);
+            }
+        });
     using reference_import::TypeImportation;
     const auto reference = [this](TypeImportation kind, bool option) {
         if (m_base->isOpen())

@@ -303,7 +303,10 @@ void TestPerfExport::golden_data()
     QTest::newRow("competition") << 7 << 0 << 0 << false << "cross.xml" << sousCourse;
     QTest::newRow("competition, real time") << 7 << 0 << 0 << true << "cross-tempsreel.xml" << sousCourse;
     QTest::newRow("race") << 7 << 11 << 0 << false << "cross-course.xml" << QStringList();
-    QTest::newRow("result") << 7 << 11 << 43 << false << "cross-resultat.xml" << QStringList();
+    // One result: its race's team results all have their members linked,
+    // though the file holds only the result's own team result.
+    QTest::newRow("result") << 7 << 11 << 43 << false << "cross-resultat.xml"
+                            << QStringList{"RST_EEG.RSTREF=41", "RST_EEG.EEGREF=72"};
     QTest::newRow("ekiden") << 8 << 0 << 0 << true << "ekiden.xml" << ekiden;
     QTest::newRow("ekiden event") << 8 << 91 << 0 << false << "ekiden-epreuve.xml" << ekiden;
     QTest::newRow("ekiden leg result") << 8 << 91 << 152 << false << "ekiden-resultat.xml" << QStringList();
@@ -772,11 +775,20 @@ void TestPerfExport::run()
     QCOMPARE(ui.messages.at(0).text,
              QString("Ce traitement opère l'exportation des performances.\r\nVoulez-vous continuer ?"));
     QCOMPARE(ui.messages.at(0).title, QString("Exportation des performances"));
-    QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.zip") + "' terminée.\r\n" + fin +
+    // The closing text names the XML document.
+    QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.xml") + "' terminée.\r\n" + fin +
                                          (cas == "echec" ? log : QString()));
-    // One step as each section begins, the bar gone before the closing box.
+    // The bar at each section's base, and within its step of 5 after each
+    // element (base + position x 5 / rows, halves to even); each podium kind
+    // runs through its step again. The bar is gone before the closing box.
     QCOMPARE(ui.progressMaximum, 100);
-    QCOMPARE(ui.progressValues, (QList<int>{0, 5, 11, 17, 23, 29, 35, 41, 47, 52, 58, 64, 70, 76, 82, 88, 94}));
+    const QList<int> bases{0, 5, 11, 17, 23, 29, 35, 41, 47, 52, 58, 64, 70, 76, 82, 88, 94};
+    for (int base : bases)
+        QVERIFY2(ui.progressValues.contains(base), qPrintable(QString::number(base)));
+    if (cas.isEmpty())
+        QCOMPARE(ui.progressValues,
+                 (QList<int>{0,  5,  11, 13, 17, 19, 23, 25, 29, 31, 35, 37, 41, 43, 47, 48, 49, 50, 51, 52, 54, 58,
+                             59, 60, 61, 62, 64, 70, 72, 73, 70, 76, 77, 78, 79, 80, 82, 84, 85, 88, 90, 94, 96, 97}));
     QCOMPARE(ui.barres, (QList<bool>{false, false}));
     QCOMPARE(ui.statuts.size(), 2);
     QCOMPARE(ui.statuts.at(1), pret());

@@ -62,6 +62,10 @@ private Q_SLOTS:
     void replaceKeepsOnlyTheFileAndLogsRejectedLines();
     void rejectedLinesAndNoLeaveTheTableAsItWas();
     void allLinesRejectedEndsWithOk();
+    void licenceAndSurnameLinesAreImported();
+    void valueTheDatabaseRefusesLeavesTheLineInvalid();
+    void extractionCountsItsSeconds_data();
+    void extractionCountsItsSeconds();
     void licenceGivenTwiceIsKeptOnce_data();
     void licenceGivenTwiceIsKeptOnce();
     void cancelledImportLeavesTheTableAsItWas_data();
@@ -105,18 +109,18 @@ void TestLicenceFile::columnRules_data()
     QTest::newRow("licence with quote") << licencie({{0, "12'4"}})
                                         << raison("Format de licence non valide (10 car., ' et \" interdit)")
                                         << QVariantMap();
-    QTest::newRow("licence blank") << licencie({{0, "  "}}) << raison("No de licence absent!") << QVariantMap();
+    // Any number of at most ten characters passes, blanks or none too.
+    QTest::newRow("licence blank") << licencie({{0, "  "}}) << QString() << QVariantMap{{"nolicence", "  "}};
     QTest::newRow("surname blank") << licencie({{1, "  "}}) << raison("Nom absent!") << QVariantMap();
     QTest::newRow("first name blank") << licencie({{2, ""}}) << raison("Prénom absent!") << QVariantMap();
-    // A name or an address too long for its field is cut (and noted); a
-    // code is refused, since cut it would name something else.
-    QTest::newRow("surname too long, cut")
-        << licencie({{1, QString(51, 'A')}}) << QString() << QVariantMap{{"nom", QString(50, 'A')}};
-    QTest::newRow("town too long, cut") << licencie({{22, "Saint-" + QString(50, 'x')}}) << QString()
-                                        << QVariantMap{{"ville", ("Saint-" + QString(50, 'x')).left(50)}};
-    QTest::newRow("nationality of four") << licencie({{12, "FRAN"}})
-                                         << raison("Le champ nationalite ne doit pas dépasser 3 caractères!")
-                                         << QVariantMap();
+    // A value too long for its field is not given (the line is invalid,
+    // its row written without it).
+    QTest::newRow("surname too long") << licencie({{1, QString(51, 'A')}}) << QString()
+                                      << QVariantMap{{"nom", QVariant()}, {"prenom", "Jean-Pierre"}};
+    QTest::newRow("town too long") << licencie({{22, "Saint-" + QString(50, 'x')}}) << QString()
+                                   << QVariantMap{{"ville", QVariant()}, {"pratiquant", -1}};
+    QTest::newRow("nationality of four") << licencie({{12, "FRAN"}, {13, "1"}}) << QString()
+                                         << QVariantMap{{"nationalite", QVariant()}, {"codeetranger", 1}};
     QTest::newRow("birth 31 February") << licencie({{3, "31/02/1990"}})
                                        << raison("La date de naissance est incorrecte!") << QVariantMap();
     QTest::newRow("birth year first") << licencie({{3, "19900315"}}) << QString()
@@ -149,6 +153,12 @@ void TestLicenceFile::columnRules_data()
     QTest::newRow("code O") << licencie({{9, "01/07/2023"}, {10, "O"}}) << QString()
                             << QVariantMap{{"codemute", 1}, {"datemutation", "2023-07-01"}};
     QTest::newRow("code N") << licencie({{10, "N"}}) << QString() << QVariantMap{{"codemute", 0}};
+    // The transfer code is "O" or "N" in capitals, as the file writes them.
+    QTest::newRow("code o") << licencie({{9, "01/07/2023"}, {10, "o"}})
+                            << raison("Le code muté est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!")
+                            << QVariantMap();
+    QTest::newRow("code n without transfer")
+        << licencie({{10, "n"}}) << QString() << QVariantMap{{"codemute", QVariant()}};
     QTest::newRow("code 3") << licencie({{10, "3"}}) << QString() << QVariantMap{{"codemute", 3}};
     QTest::newRow("nationality blank") << licencie({{12, ""}}) << raison("Nationalité absente!") << QVariantMap();
     QTest::newRow("fra is a foreigner") << licencie({{12, "fra"}}) << raison("Code étranger absent!") << QVariantMap();
@@ -281,6 +291,65 @@ void TestLicenceFile::allLinesRejectedEndsWithOk()
 // A licence the file gives again (letters in either case) is a duplicate
 // line, whether the rows are still stored (the table's key tells) or no
 // longer (after a rejected line); kept, the first line's row stays alone.
+// A file whose lines give a licence and a surname only is a licensee file:
+// its lines pass the checks and only those two fields are given to a row.
+void TestLicenceFile::licenceAndSurnameLinesAreImported()
+{
+    Fixture f;
+    const QString chemin = f.fichier("licences.txt", {"L1\tDUPONT", "L2\tMARTIN"});
+    const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, false, {}, f.errImport());
+    QCOMPARE(r.outcome.result, ImportResult::AllImported);
+    QCOMPARE(f.ui.messages.size(), 0);
+    QCOMPARE(f.db().rows("SELECT nolicence, nom, COALESCE(prenom, 'Null') AS prenom FROM tLicencie ORDER BY nolicence"),
+             (QList<QVariantMap>{{{"nolicence", "L1"}, {"nom", "DUPONT"}, {"prenom", "Null"}},
+                                 {{"nolicence", "L2"}, {"nom", "MARTIN"}, {"prenom", "Null"}}}));
+}
+
+// A value the database refuses (too long, an empty number) makes the line
+// invalid: the log names the field and the database's message, then the
+// line; the row is written without that value, and not at all without its
+// number.
+void TestLicenceFile::valueTheDatabaseRefusesLeavesTheLineInvalid()
+{
+    Fixture f;
+    const QString longue = licencie({{0, "2"}, {1, QString(51, 'A')}});
+    const QString sansNumero = licencie({{0, ""}});
+    const QString chemin = f.fichier("licences.txt", {licencie(), longue, sansNumero});
+    f.ui.answer(Answer::Yes);
+    const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, false, {}, f.errImport());
+    QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
+    QCOMPARE(f.db().rows("SELECT nolicence, COALESCE(nom, 'Null') AS nom, prenom FROM tLicencie ORDER BY nolicence"),
+             (QList<QVariantMap>{{{"nolicence", "1234567"}, {"nom", "DUPONT"}, {"prenom", "Jean-Pierre"}},
+                                 {{"nolicence", "2"}, {"nom", "Null"}, {"prenom", "Jean-Pierre"}}}));
+    QCOMPARE(Fixture::lire(f.errImport()),
+             "nom : La valeur saisie est trop longue\r\n" + longue +
+                 "\r\nnolicence : Le champ 'tLicencie.nolicence' ne peut pas être une chaîne de longueur nulle.\r\n" +
+                 sansNumero + "\r\nnolicence : L'index ou la clé primaire ne peut pas contenir une valeur Null.\r\n" +
+                 sansNumero + "\r\n" + QString(70, '-') +
+                 "\r\nNombre d'enreg. lus         : 3\r\nNombre d'enreg. valides     : 1\r\n"
+                 "Nombre d'enreg. invalides   : 2\r\n");
+}
+
+// While a zip is extracted the status bar shows one more dot each second,
+// from one to ten, then one again.
+void TestLicenceFile::extractionCountsItsSeconds_data()
+{
+    QTest::addColumn<int>("tick");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first second") << 1 << "Extraction du zip en cours .";
+    QTest::newRow("second") << 2 << "Extraction du zip en cours ..";
+    QTest::newRow("tenth") << 10 << "Extraction du zip en cours ..........";
+    QTest::newRow("eleventh") << 11 << "Extraction du zip en cours .";
+    QTest::newRow("twenty-third") << 23 << "Extraction du zip en cours ...";
+}
+
+void TestLicenceFile::extractionCountsItsSeconds()
+{
+    QFETCH(int, tick);
+    QFETCH(QString, text);
+    QCOMPARE(texteExtraction(tick), text);
+}
+
 void TestLicenceFile::licenceGivenTwiceIsKeptOnce_data()
 {
     QTest::addColumn<QStringList>("licences");

@@ -10,6 +10,8 @@
 #include "reference_import/LicenceTypeUpkeep.h"
 #include "upgrade/UpgradeFixture.h"
 
+#include "core/Runtime.h"
+
 #include <QTest>
 
 using namespace qp;
@@ -49,11 +51,14 @@ private Q_SLOTS:
     void authorisations();
     void leaguesNotNewerChangeNothing();
     void leaguesAskBeforeLosingCompetitions();
-    void leaguesWithoutVersionAreRefused();
+    void leaguesWithoutVersionAsk_data();
+    void leaguesWithoutVersionAsk();
+    void leaguesLogEveryError();
     void departmentsOfAnEmptyTable();
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
-    void packageWithAMissingMemberImportsNothing();
+    void packageWithAMissingMemberStopsThere();
+    void packageLeagueBlockHoldsItsTitleOnly();
     void hiddenFrontEnds();
     void busyDatabaseIsExplained();
     void parameterFile_data();
@@ -69,13 +74,13 @@ private Q_SLOTS:
 void TestOfficialPackage::keyOfLicenceFiles_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("key"); // -1: refused
+    QTest::addColumn<int>("key"); // -1: refused; -2: the import fails (no byte holds it)
     QTest::newRow("12") << "12" << 12;
     QTest::newRow("255") << "255" << 255;
     QTest::newRow("256") << "256" << -1;
     QTest::newRow("1e3") << "1e3" << -1;
     QTest::newRow("12a") << "12a" << -1;
-    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("negative") << "-1" << -2;
     QTest::newRow("spaces") << " 7 " << 7;
 }
 
@@ -83,8 +88,13 @@ void TestOfficialPackage::keyOfLicenceFiles()
 {
     QFETCH(QString, text);
     QFETCH(int, key);
-    const std::optional<int> r = lireCleOctet(text);
-    QCOMPARE(r.value_or(-1), key);
+    int lue = -2;
+    try {
+        lue = lireCleOctet(text).value_or(-1);
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), rt::kOverflow);
+    }
+    QCOMPARE(lue, key);
 }
 
 void TestOfficialPackage::licenceTypeRules_data()
@@ -171,8 +181,7 @@ void TestOfficialPackage::licenceTypesNoKeepsBothTables()
 void TestOfficialPackage::authorisations()
 {
     Fixture f;
-    const QString chemin =
-        f.fichier("autorisations.txt", {"entête", "0\t1\to\tN", "0\t1\tN\tN", "9\t1\tO\tN", "1\t2\tX", "2\t300"});
+    const QString chemin = f.fichier("autorisations.txt", {"entête", "0\t1\to\tN", "0\t1\tN\tN", "1\t2\tX", "2\t300"});
     f.ui.answer(Answer::Yes);
     QCOMPARE(ImporterAutorisationsTypeLicence(f.db(), f.ui, chemin, QString(), f.errImportRefOff()).result,
              ImportResult::PartlyImported);
@@ -181,9 +190,8 @@ void TestOfficialPackage::authorisations()
     const QString log = Fixture::lire(f.errImportRefOff());
     QVERIFY(
         log.contains("ligne 3\r\n     Doublon dans la clé valtypelicence + typecompetition !\r\n0\t1\tN\tN\r\n\r\n"));
-    QVERIFY(log.contains("ligne 4\r\n     Type de licence 9 absent du référentiel Type licence!"));
-    QVERIFY(log.contains("ligne 5\r\n     Type de licence autorisé - O, N ou rien attendu!"));
-    QVERIFY(log.contains("ligne 6\r\n     La clé  typecompetition doit être numérique est <= 255!"));
+    QVERIFY(log.contains("ligne 4\r\n     Type de licence autorisé - O, N ou rien attendu!"));
+    QVERIFY(log.contains("ligne 5\r\n     La clé  typecompetition doit être numérique est <= 255!"));
 }
 
 void TestOfficialPackage::leaguesNotNewerChangeNothing()
@@ -205,7 +213,8 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
     peuDeLigues(f);
     competition(f, 1, "976");
     competition(f, 2, "001");
-    f.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('976001', 'Club', 'MAY')");
+    f.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('976001', 'Club', 'MAY'), "
+                "('976002', 'Autre', 'ARA'), ('97 01A', 'Local', 'MAY')");
     const QString chemin = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t7", "ARA\tAURA\t", "P-F\tPolynésie\tO-M",
                                                    "W-F\tWalis et Futuna\tO-M", "IDF\tIle-de-France\t"});
     f.ui.answer(Answer::No);
@@ -213,10 +222,11 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
     QCOMPARE(f.ui.messages.size(), 1);
     const MessageBox &q = f.ui.messages.first();
     QCOMPARE(q.title, QString("Mise à jour des ligues"));
-    QCOMPARE(q.defaultButton, DefaultButton::Second);
+    QCOMPARE(q.defaultButton, DefaultButton::First);
     QCOMPARE(q.icon, Icon::Critical);
-    QVERIFY(q.text.startsWith("ATTENTION ! La mise à jour va supprimer 1 ligue(s) absent(e)s du fichier (MAY) et, "
-                              "avec elles, 1 compétition(s) !\r\nVous devez archiver votre base"));
+    QCOMPARE(q.text, QString("ATTENTION ! La suppression des ligues va entrainer la suppression des compétitions !\r\n"
+                             "Vous devez archiver votre base avant de continuer.\r\nVoulez-vous continuer le "
+                             "traitement ? (les compétitions seront définitivement supprimées)"));
     QCOMPARE(r.outcome.result, ImportResult::AllImported);
     QVERIFY(!r.departementsAImporter);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'MAY'"), 1);
@@ -229,34 +239,81 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
     QCOMPARE(f.ligne("SELECT nomligue FROM tLigue WHERE noligue = 'ARA'").value("nomligue"), QVariant("AURA"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tCompetition"), 1);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept WHERE nodept = '976'"), 0);
-    // The clubs stay; the version is kept.
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 1);
+    // The official clubs of the deleted league go, with the notice; the
+    // others and the clubs made in the program stay; the version is kept.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub = '976001'"), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub IN ('976002', '97 01A')"), 2);
+    QCOMPARE(f.ui.lastMessage(), QString("L’import de la table des ligues a généré la suppression des Clubs.\r\n"
+                                         "Vous devez mettre à jour votre fichier des clubs dès que possible"));
+    QCOMPARE(f.ui.messages.last().icon, Icon::Information);
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), 7);
 }
 
-void TestOfficialPackage::leaguesWithoutVersionAreRefused()
+// A first line without version, or whose version is no number, is an
+// error: nothing is deleted or added, and the user is asked whether to go
+// on; Yes keeps the result (-2) and writes the file's version, -1 when it
+// had none.
+void TestOfficialPackage::leaguesWithoutVersionAsk_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<int>("stored"); // tVersion after Yes
+    QTest::newRow("three fields") << "ARA\tAURA\t"
+                                  << "-2 Le format du fichier des ligues est incorrect. Manque t'il le N° de version ? "
+                                     "(les ligues n'ont pas été importées)"
+                                  << -1;
+    QTest::newRow("version not a number") << "ARA\tAURA\t\tdix"
+                                          << "13 Incompatibilité de type" << 4;
+}
+
+void TestOfficialPackage::leaguesWithoutVersionAsk()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, logged);
+    QFETCH(int, stored);
+    Fixture f;
+    peuDeLigues(f);
+    f.db().exec("UPDATE tVersion SET valeur = 4 WHERE idversion = 1");
+    const QString chemin = f.fichier("ligue.txt", {first, "IDF\tIle-de-France\t"});
+    f.ui.answer(Answer::No);
+    ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
+    QCOMPARE(r.outcome.result, ImportResult::AllImported);
+    QVERIFY(r.departementsAImporter);
+    QCOMPARE(Fixture::lire(f.errImportRefOff()),
+             QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n" + logged + "\r\n");
+    QCOMPARE(f.ui.messages.size(), 1);
+    const MessageBox &q = f.ui.messages.first();
+    QCOMPARE(q.title, QString("Importation des ligues"));
+    QCOMPARE(q.text, QString("Erreur lors de l'importation du référentiel ligue\r\nVeuillez consulter les logs pour "
+                             "plus de détails\r\n\r\nVoulez-vous continuer ?"));
+    QCOMPARE(q.defaultButton, DefaultButton::Second);
+    QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), 4);
+
+    f.ui.answer(Answer::Yes);
+    r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
+    QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 0);
+    QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), stored);
+}
+
+// Every error of a newer file is logged, the number, a space and the
+// description; a line of two fields is written with its third column empty.
+void TestOfficialPackage::leaguesLogEveryError()
 {
     Fixture f;
     peuDeLigues(f);
-    const QString chemin = f.fichier("ligue.txt", {"ARA\tAURA\t", "IDF\tIle-de-France\t"});
-    const ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
-    QCOMPARE(r.outcome.result, ImportResult::NothingImported);
-    QCOMPARE(r.outcome.logText,
-             QString(51, '-') +
-                 "\r\nErreur lors de la mise à jour de la table Ligue\r\nLe format du fichier des ligues "
-                 "est incorrect. Manque t'il le N° de version ? (les ligues n'ont pas été importées)\r\n");
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 0);
-
-    // Faulty lines are all logged, and the user decides.
-    const QString fautes = f.fichier("ligue2.txt", {"_HF\tHors France\t_HF\t8", "ARA\tAURA", "ARA\tBis\t",
-                                                    "MAY\tMayotte\tO-M", "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
+    const QString fautes = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t8", "ARA\tAURA", "ARA\tBis\t",
+                                                   "MAY\tMayotte\tO-M", "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
     f.ui.answer(Answer::Yes);
-    const ReferentielLigneResult r2 = ImporterLigues(f.db(), f.ui, fautes, f.errImportRefOff());
-    QCOMPARE(r2.outcome.result, ImportResult::PartlyImported);
-    QVERIFY(r2.outcome.logText.contains("Ligne 2 : 3 champs attendus, 2 lu(s)."));
-    QCOMPARE(f.ui.messages.last().title, QString("Importation des ligues"));
-    // The league of the faulty line is named in the file: it stays.
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'ARA'"), 1);
+    const ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, fautes, f.errImportRefOff());
+    QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
+    const QString entete = QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n";
+    QCOMPARE(Fixture::lire(f.errImportRefOff()),
+             entete + "9 L'indice n'appartient pas à la sélection\r\n" + entete +
+                 "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
+                 "doublons dans l'index ou la clé primaire.\r\n");
+    QCOMPARE(f.ligne("SELECT nomligue, COALESCE(nointerregion, 'Null') AS inter FROM tLigue WHERE noligue = 'ARA'"),
+             (QVariantMap{{"nomligue", "AURA"}, {"inter", "Null"}}));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 1);
 }
 
@@ -271,7 +328,10 @@ void TestOfficialPackage::departmentsOfAnEmptyTable()
     f.ui.answer(Answer::Yes);
     const ImportOutcome r = ImporterDepartements(f.db(), f.ui, chemin, f.errImportRefOff());
     QCOMPARE(r.result, ImportResult::PartlyImported);
-    QVERIFY(r.logText.contains("Ligne 2 : la ligue XXX n'existe pas."));
+    QVERIFY(Fixture::lire(f.errImportRefOff())
+                .endsWith("\r\n3201 Impossible d'ajouter ou de modifier un "
+                          "enregistrement car un enregistrement connexe est requis "
+                          "dans la table 'tLigue'.\r\n"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept"), 1);
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 2"), 3);
 }
@@ -319,8 +379,7 @@ void TestOfficialPackage::packageUpdateSummarisesTheFailures()
     QVERIFY(log.startsWith(QString(43, '*') + "\r\nRéférentiel Type licence\r\n\r\nErreur d'importation, ligne 6\r\n"
                                               "     La clé  valtypelicence doit être numérique est <= 255!"));
     // The parameter file's block follows the summary.
-    QVERIFY(log.endsWith(QString(43, '*') + "\r\nImport paramètrage quorel\r\nLe fichier de paramètrage "
-                                            "ParamAppQuorel.txt est incorrect à la ligne 1.\r\n"));
+    QVERIFY(log.endsWith(QString(43, '*') + "\r\nImport paramètrage quorel\r\n"));
     QVERIFY(f.ui.lastMessage().startsWith("Mise à jour des référentiels officiels terminée.\r\nDes erreurs se sont "
                                           "produites. Veuillez consulter le fichier "));
     // The other references were imported all the same.
@@ -328,23 +387,48 @@ void TestOfficialPackage::packageUpdateSummarisesTheFailures()
     QVERIFY(!f.settings.IsModeTempsReel());
 }
 
-void TestOfficialPackage::packageWithAMissingMemberImportsNothing()
+// A member missing from the package ends the update there: the references
+// before it are imported, the later ones are not, no summary is written;
+// the parameter file is still read, and no closing box follows the warning.
+void TestOfficialPackage::packageWithAMissingMemberStopsThere()
 {
     Fixture f;
     Membres m = paquetPropre();
     m.remove("Ref_Niveau_2010.txt");
     f.paquet(m);
+    const qint64 versionLigues = f.compter("SELECT valeur FROM tVersion WHERE idversion = 1");
     QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).erreur, std::optional<qint32>(customError(10723)));
     QCOMPARE(f.ui.lastMessage(),
              QString("Le référentiel officiel est introuvable. La mise à jour est impossible.\r\n"));
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve"), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 1);
+    QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), versionLigues);
+    QVERIFY(!QFileInfo::exists(f.errImport()));
+    QVERIFY(f.settings.IsModeTempsReel());
 
     // A wrong password reads as a missing package.
     Fixture g;
     g.paquet(paquetPropre(), "autre!mp");
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).erreur, std::optional<qint32>(customError(10723)));
+    QCOMPARE(g.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
     g.settings.SetValeurRegistre(g.ui, "autre!mp", "MotDePasseReferentiel");
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).resultat, ImportResult::AllImported);
+}
+
+// The leagues give no log text: their block in the summary is the asterisks
+// and the title, whatever their own log holds.
+void TestOfficialPackage::packageLeagueBlockHoldsItsTitleOnly()
+{
+    Fixture f;
+    peuDeLigues(f);
+    Membres m = paquetPropre();
+    m["ligue.txt"] << "XX\tSans inter-région";
+    f.paquet(m);
+    f.ui.answer(Answer::Yes); // the update
+    f.ui.answer(Answer::Yes); // keep the leagues in spite of the error
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
+    QCOMPARE(Fixture::lire(f.errImport()), QString(43, '*') + "\r\nRéférentiel Table Ligue\r\n\r\n");
+    QVERIFY(Fixture::lire(f.errImportRefOff()).contains("9 L'indice n'appartient pas à la sélection"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'XX'"), 1);
 }
 
 void TestOfficialPackage::hiddenFrontEnds()
@@ -397,7 +481,10 @@ void TestOfficialPackage::parameterFile_data()
     QTest::newRow("other numbers only") << QStringList{"2\tx\tO"} << int(ImportResult::AllImported) << " ";
     QTest::newRow("empty") << QStringList{} << int(ImportResult::NothingImported) << " ";
     QTest::newRow("number 1 short") << QStringList{"1\tx"} << -1 << " ";
-    QTest::newRow("empty line") << QStringList{"1\tx\tO", ""} << -1 << " ";
+    // Each line takes effect as it is read: the line that fails leaves the
+    // setting the earlier ones wrote.
+    QTest::newRow("empty line") << QStringList{"1\tx\tO", ""} << -1 << "O";
+    QTest::newRow("line not numbered") << QStringList{"1\tx\tN", "un\tx\tO"} << -1 << "N";
 }
 
 void TestOfficialPackage::parameterFile()

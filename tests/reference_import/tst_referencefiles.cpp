@@ -1,9 +1,12 @@
 #include "reference_import/ImportFixture.h"
 
 #include "core/Performance.h"
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
 #include "reference_import/ClubFile.h"
 #include "reference_import/EventFile.h"
 #include "reference_import/LevelFile.h"
+#include "reference_import/LicenceTypeFiles.h"
 #include "reference_import/QualificationFiles.h"
 #include "reference_import/RecordFile.h"
 
@@ -96,27 +99,31 @@ private Q_SLOTS:
     void clubRules_data();
     void clubRules();
     void clubsKeepLocalOnesAndLabelTheOthers();
-    void clubsWithLongContactsAreImportedAndNoted();
+    void clubsTooLongValueLeavesItsColumnEmpty();
     void clubsNoBringsTheOfficialClubsBack();
     void deoRules_data();
     void deoRules();
     void deoKeepsTheQualificationsMadeInTheProgram();
     void nationalities();
-    void blankLinesPassedOver_data();
-    void blankLinesPassedOver();
+    void emptyValueFailsTheWholeImport_data();
+    void emptyValueFailsTheWholeImport();
     void levelRules_data();
     void levelRules();
     void levelImport();
-    void levelsNeedAGridLine_data();
-    void levelsNeedAGridLine();
-    void levelsRejectedPointsKeepTheOldPoints();
+    void levelsWithoutGridLine_data();
+    void levelsWithoutGridLine();
+    void levelsRejectedPointsKeepThoseBefore();
     void recordRules_data();
     void recordRules();
     void recordsAddAndReplace();
     void eventRules_data();
     void eventRules();
     void eventsKeepTheProgramsOwn();
-    void eventsHeaderOnlyIsEmpty();
+    void eventsHeaderOnlyEmptiesTheOfficialEvents();
+    void valueTheColumnCannotHoldFailsTheImport_data();
+    void valueTheColumnCannotHoldFailsTheImport();
+    void noValidLineAsksAsUsual_data();
+    void noValidLineAsksAsUsual();
 };
 
 void TestReferenceFiles::clubRules_data()
@@ -155,20 +162,14 @@ void TestReferenceFiles::clubRules_data()
     QTest::newRow("postal code with a letter")
         << club({{14, "75O12"}}) << raison("Le code postal doit être numérique!") << Valeurs();
     QTest::newRow("two fields") << "075012\tAs" << QString() << Valeurs{{1, "As"}, {2, QVariant()}, {4, QVariant()}};
-    // Phones as people write them: the separators go, the digits stay.
-    QTest::newRow("phone with spaces") << club({{16, "05 54 16 95 96"}, {17, "05.54.16.95.97"}}) << QString()
-                                       << Valeurs{{15, "0554169596"}, {16, "0554169597"}};
-    QTest::newRow("phone with hyphens") << club({{16, "05-54-16-95-96"}}) << QString() << Valeurs{{15, "0554169596"}};
-    QTest::newRow("phone of separators only") << club({{16, " - . "}}) << QString() << Valeurs{{15, QVariant()}};
-    // What names or reaches the club is cut to its field, never refused.
-    QTest::newRow("phone still too long")
-        << club({{16, "+33 5 54 16 95 96"}}) << QString() << Valeurs{{15, "+335541695"}};
-    QTest::newRow("acronym too long") << club({{2, "ASSOCIATION"}}) << QString() << Valeurs{{1, "Associatio"}};
-    QTest::newRow("e-mail too long") << club({{18, QString(35, 'x') + "@club.fr"}}) << QString()
-                                     << Valeurs{{17, QString(35, 'x') + "@club"}};
-    // A code is refused: cut, it would name another league.
-    QTest::newRow("league too long") << club({{5, "IDFX"}})
-                                     << raison("Le champ noligue ne doit pas dépasser 3 caractères!") << Valeurs();
+    // Phones and faxes are kept as written.
+    QTest::newRow("phone and fax as written") << club({{16, "05.54.1695"}, {17, "05 54 1697"}}) << QString()
+                                              << Valeurs{{15, "05.54.1695"}, {16, "05 54 1697"}};
+    // A value too long for its column leaves the column empty (the line is
+    // then invalid, its rows written).
+    QTest::newRow("acronym too long") << club({{2, "ASSOCIATION"}}) << QString()
+                                      << Valeurs{{1, QVariant()}, {2, "Athletic Sport"}};
+    QTest::newRow("league too long") << club({{5, "IDFX"}}) << QString() << Valeurs{{4, QVariant()}, {5, "c"}};
 }
 
 void TestReferenceFiles::clubRules()
@@ -192,10 +193,11 @@ void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 3);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClubInfo WHERE noclub IN ('75 01A', '075012', '075013')"), 3);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub = '075099'"), 0);
-    // The third line repeats the first number: logged once, with the key.
+    // The third line repeats the first number: logged for each table, counted once.
+    const QString doublon =
+        "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoClub) !\r\n" + club({{2, "x"}}) + "\r\n\r\n";
     QCOMPARE(Fixture::lire(f.errImport()),
-             "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoClub) !\r\n" + club({{2, "x"}}) +
-                 "\r\n\r\n" + QString(70, '-') +
+             doublon + doublon + QString(70, '-') +
                  "\r\nNombre d'enreg. lus         : 3\r\nNombre d'enreg. valides     : 2\r\n"
                  "Nombre d'enreg. invalides   : 1\r\n");
     // The print labels follow the master clubs.
@@ -205,29 +207,23 @@ void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
              QString("Athletic Sport"));
 }
 
-void TestReferenceFiles::clubsWithLongContactsAreImportedAndNoted()
+void TestReferenceFiles::clubsTooLongValueLeavesItsColumnEmpty()
 {
-    // Two clubs whose phones are written with spaces, one whose fax keeps
-    // too many characters: every line goes in, the cut one noted in the log
-    // and told at the end, no question asked.
+    // A fax too long for its column: the line is invalid, its column empty,
+    // and its rows are written when the user keeps the valid lines.
     Fixture f;
     const QString trop = club({{1, "075014"}, {17, "+33 (0)5 54 16 95 96"}});
-    const QString chemin = f.fichier("clubs.txt", {club({{16, "05 54 16 95 96"}}), trop});
-    f.ui.answer(Answer::Yes); // the confirmation
-    DemandeImportClubs(f.context(), chemin);
+    const QString chemin = f.fichier("clubs.txt", {club(), trop});
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(ImporterClubs(f.db(), f.ui, chemin, QString(), f.errImport()).result, ImportResult::PartlyImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 2);
-    QCOMPARE(f.ligne("SELECT tel FROM tClubInfo WHERE noclub = '075012'").value("tel").toString(),
-             QString("0554169596"));
-    QCOMPARE(f.ligne("SELECT fax FROM tClubInfo WHERE noclub = '075014'").value("fax").toString(),
-             QString("+33(0)5541"));
+    QCOMPARE(f.ligne("SELECT COALESCE(fax, 'Null') AS fax, tel FROM tClubInfo WHERE noclub = '075014'"),
+             (QVariantMap{{"fax", "Null"}, {"tel", "0102030405"}}));
     QCOMPARE(Fixture::lire(f.errImport()),
-             "\r\nAvertissement, ligne 2\r\n     Le champ fax dépasse 10 caractères : seuls les 10 premiers ont "
-             "été importés.\r\n\r\n" +
-                 trop + "\r\n\r\n");
-    QVERIFY(f.ui.lastMessage().startsWith("Importation du fichier terminée.\r\nTous les clubs ont été importés "
-                                          "avec succès.\r\n\r\nDes valeurs trop longues pour leur champ ont été "
-                                          "tronquées sur 1 ligne(s)"));
-    QVERIFY(f.ui.lastMessage().contains("ErrImport.log"));
+             "\r\nErreur d'importation, ligne 2\r\nLa valeur saisie est trop longue\r\n" + trop + "\r\n\r\n" +
+                 QString(70, '-') +
+                 "\r\nNombre d'enreg. lus         : 2\r\nNombre d'enreg. valides     : 1\r\n"
+                 "Nombre d'enreg. invalides   : 1\r\n");
 }
 
 void TestReferenceFiles::clubsNoBringsTheOfficialClubsBack()
@@ -310,68 +306,55 @@ void TestReferenceFiles::nationalities()
     QCOMPARE(code("FRA\tFRANCE"), QString("Fra"));
     QCOMPARE(code(" esp "), QString("Esp"));
     QCOMPARE(code("FRAN\tFrance"), raison("Le code Nationalite est sur 3 caractères!"));
-    QCOMPARE(code(""), raison("Code Nationalite absent!"));
+    QCOMPARE(code(""), QString(""));
 
     Fixture f;
     f.db().exec("DELETE FROM tNationalite"); // one row before the import, not a new base's
     f.db().exec("INSERT INTO tNationalite VALUES ('Ita', 'Italie')");
-    const QString chemin = f.fichier("nat.txt", {"FRA\tFRANCE", "ESP\tespagne", "fra\tFrance bis"});
+    const QString chemin = f.fichier("nat.txt", {"FRA\tFRANCE", "ESP\tespagne", "FRAN\tX"});
     f.ui.answer(Answer::Yes);
     QCOMPARE(ImporterNationalites(f.db(), f.ui, chemin, f.errImport()).result, ImportResult::PartlyImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNationalite"), 2);
     QCOMPARE(f.ligne("SELECT libnationalite FROM tNationalite WHERE nationalite = 'Esp'").value("libnationalite"),
              QVariant("Espagne"));
-    QVERIFY(Fixture::lire(f.errImport()).contains("     Doublon dans la clé (nationalite) !\r\nfra\tFrance bis"));
     QCOMPARE(f.ui.messages.first().title, QString("Importation Nationalité"));
 }
 
-// A blank line of a qualification or nationality file is passed over: a
-// file ending with one imports without the partial-import question; a file
-// of blank lines only is empty and changes nothing. A line with data but a
-// blank key is still refused (its column takes no empty text).
-void TestReferenceFiles::blankLinesPassedOver_data()
+// In a qualification or nationality file, a value its column refuses (an
+// empty key, a blank line) or a nationality code given twice fails the whole
+// import: nothing changes.
+void TestReferenceFiles::emptyValueFailsTheWholeImport_data()
 {
     QTest::addColumn<bool>("deo");
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<ImportResult>("result");
-    QTest::addColumn<int>("rows"); // official rows after the import
-    QTest::addColumn<QString>("message");
-    const QString vide = "Fichier d'importation vide !";
-    QTest::newRow("deo blank last line") << true << QStringList{"123", ""} << ImportResult::AllImported << 1 << "";
-    QTest::newRow("deo blanks and tabs between")
-        << true << QStringList{"123", " \t \t", "124"} << ImportResult::AllImported << 2 << "";
-    QTest::newRow("deo blank lines only")
-        << true << QStringList{"", "  "} << ImportResult::NothingImported << 1 << vide;
-    QTest::newRow("deo label without licence")
-        << true << QStringList{"123", "\t\t\t\t\t\t\t\t\tJA\tJuge"} << ImportResult::PartlyImported << 1 << QString();
-    QTest::newRow("nationalities two blank last lines")
-        << false << QStringList{"FRA\tFrance", "", ""} << ImportResult::AllImported << 1 << "";
-    QTest::newRow("nationalities blank lines only")
-        << false << QStringList{"\t"} << ImportResult::NothingImported << 1 << vide;
+    QTest::newRow("deo blank last line") << true << QStringList{"123", ""};
+    QTest::newRow("deo label without licence") << true << QStringList{"123", "\t\t\t\t\t\t\t\t\tJA\tJuge"};
+    QTest::newRow("nationalities blank line") << false << QStringList{"FRA\tFrance", ""};
+    QTest::newRow("nationality code twice") << false << QStringList{"FRA\tFrance", "fra\tFrance bis"};
 }
 
-void TestReferenceFiles::blankLinesPassedOver()
+void TestReferenceFiles::emptyValueFailsTheWholeImport()
 {
     QFETCH(bool, deo);
     QFETCH(QStringList, lines);
-    QFETCH(ImportResult, result);
-    QFETCH(int, rows);
-    QFETCH(QString, message);
     Fixture f;
     f.db().exec("INSERT INTO tDEO (nolicence, libqualif, modifiable) VALUES ('2', 'Ancienne', 0)");
     f.db().exec("DELETE FROM tNationalite"); // one row before the import, not a new base's
     f.db().exec("INSERT INTO tNationalite VALUES ('Ita', 'Italie')");
-    f.ui.answer(Answer::Yes); // keep the valid lines, when asked
     const QString chemin = f.fichier("ref.txt", lines);
-    const ImportOutcome o = deo ? ImporterDEO(f.db(), f.ui, chemin, f.errImport())
-                                : ImporterNationalites(f.db(), f.ui, chemin, f.errImport());
-    QCOMPARE(o.result, result);
-    QCOMPARE(f.compter(deo ? "SELECT COUNT(*) FROM tDEO WHERE modifiable = 0" : "SELECT COUNT(*) FROM tNationalite"),
-             rows);
-    if (message.isNull())
-        QVERIFY(f.ui.lastMessage().contains("Nombre d'enreg. invalides   : 1"));
-    else
-        QCOMPARE(f.ui.lastMessage(), message);
+    bool echec = false;
+    try {
+        deo ? ImporterDEO(f.db(), f.ui, chemin, f.errImport())
+            : ImporterNationalites(f.db(), f.ui, chemin, f.errImport());
+    } catch (const Error &) {
+        echec = true;
+    }
+    QVERIFY(echec);
+    QCOMPARE(f.ui.messages.size(), 0);
+    QCOMPARE(f.db().transactionDepth(), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDEO WHERE nolicence = '2'"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDEO"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNationalite"), 1);
 }
 
 void TestReferenceFiles::levelRules_data()
@@ -391,10 +374,9 @@ void TestReferenceFiles::levelRules_data()
     QTest::newRow("timing X") << niveau({{4, "X"}}) << raison("Le type de chrono. est invalide!") << Valeurs();
     QTest::newRow("threshold IR1 not a number")
         << niveau({{11, "abc"}}) << raison("Le niveau IR1 doit être numérique!") << Valeurs();
-    QTest::newRow("threshold beyond 32 bits")
-        << niveau({{5, "3000000000"}}) << raison("Le niveau IA est hors limites!") << Valeurs();
     QTest::newRow("decimal threshold rounded") << niveau({{5, "10.5"}}) << QString() << Valeurs{{4, 10}};
-    QTest::newRow("code alone") << "296" << raison("code sexe absent!") << Valeurs();
+    // The fields a line lacks are not checked (the key's then fail the import).
+    QTest::newRow("code alone") << "296" << QString() << Valeurs{{0, "296"}, {1, QVariant()}, {2, QVariant()}};
     QTest::newRow("key only") << "296\tM\tSE" << QString() << Valeurs{{3, QVariant()}, {4, QVariant()}};
 }
 
@@ -430,27 +412,45 @@ void TestReferenceFiles::levelImport()
     QCOMPARE(f.ui.messages.first().title, QString("Importation des niveaux"));
 }
 
-void TestReferenceFiles::levelsNeedAGridLine_data()
+// A file without any line fails reading past its end; a header alone is an
+// empty file; a header and a points line replace the points and empty the
+// official grid.
+void TestReferenceFiles::levelsWithoutGridLine_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("nothing") << QStringList{};
-    QTest::newRow("header") << QStringList{"entête"};
-    QTest::newRow("header and points") << QStringList{"entête", points()};
+    QTest::addColumn<int>("outcome"); // -1 done, 0 empty, else the error number
+    QTest::addColumn<int>("grid");    // official grid rows left
+    QTest::newRow("nothing") << QStringList{} << 62 << 1;
+    QTest::newRow("header") << QStringList{"entête"} << 0 << 1;
+    QTest::newRow("header and points") << QStringList{"entête", points()} << -1 << 0;
 }
 
-void TestReferenceFiles::levelsNeedAGridLine()
+void TestReferenceFiles::levelsWithoutGridLine()
 {
     QFETCH(QStringList, lines);
+    QFETCH(int, outcome);
+    QFETCH(int, grid);
     Fixture f;
-    f.db().exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut) VALUES ('100', 'M', 'SE')");
+    f.db().exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut) VALUES ('100', 'M', 'SE'), ('12M', 'M', 'SE')");
     const QString chemin = f.fichier("niveaux.txt", lines);
-    QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result, ImportResult::NothingImported);
-    QCOMPARE(f.ui.lastMessage(), QString("Fichier d'importation vide !"));
+    int fin = 0;
+    try {
+        const ImportResult r = ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result;
+        fin = r == ImportResult::AllImported ? -1 : 0;
+    } catch (const Error &e) {
+        fin = e.number();
+    }
+    QCOMPARE(fin, outcome);
+    QCOMPARE(f.ui.messageTexts(), outcome == 0 ? QStringList{"Fichier d'importation vide !"} : QStringList());
     QCOMPARE(f.ui.beeps, 0);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '100'"), grid);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '12M'"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), outcome == -1 ? 24 : 0);
 }
 
-void TestReferenceFiles::levelsRejectedPointsKeepTheOldPoints()
+// The points are stored as they are read: those before a field that is no
+// number stay when the user keeps the valid lines; the old points are gone.
+void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
 {
     Fixture f;
     f.db().exec("INSERT INTO tNiveauPoint (niveau, point) VALUES ('IA', 1200)");
@@ -458,7 +458,8 @@ void TestReferenceFiles::levelsRejectedPointsKeepTheOldPoints()
     f.ui.answer(Answer::Yes);
     QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result, ImportResult::PartlyImported);
     QVERIFY(Fixture::lire(f.errImport()).contains("ligne 2\r\n     Le niveau N1 doit être numérique!"));
-    QCOMPARE(f.compter("SELECT point FROM tNiveauPoint WHERE niveau = 'IA'"), 1200);
+    QCOMPARE(f.db().rows("SELECT niveau, point FROM tNiveauPoint ORDER BY niveau"),
+             (QList<QVariantMap>{{{"niveau", "IA"}, {"point", 100}}, {{"niveau", "IB"}, {"point", 99}}}));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);
 }
 
@@ -482,11 +483,9 @@ void TestReferenceFiles::recordRules_data()
     QTest::newRow("performance 0") << record({{7, "0"}}) << raison("performance numérique incorrecte") << Valeurs();
     QTest::newRow("performance abc") << record({{7, "abc"}}) << raison("performance numérique incorrecte") << Valeurs();
     QTest::newRow("performance blank") << record({{7, ""}}) << QString() << Valeurs{{6, QVariant()}, {7, QVariant()}};
-    QTest::newRow("four fields") << "296\tSE\tM\tN" << raison("Rattachement absent!") << Valeurs();
-    // The holder's name is cut to its field; a code too long is refused.
-    QTest::newRow("name of 21, cut") << record({{8, QString(21, 'N')}}) << QString() << Valeurs{{8, QString(20, 'N')}};
-    QTest::newRow("attachment of 6") << record({{5, "ABCDEF"}})
-                                     << raison("Le champ rattachement ne doit pas dépasser 5 caractères!") << Valeurs();
+    // The fields a line lacks are not checked (an empty attachment then
+    // fails the import).
+    QTest::newRow("four fields") << "296\tSE\tM\tN" << QString() << Valeurs{{3, "N"}, {4, QVariant()}};
     QTest::newRow("date") << record({{11, "2019"}}) << raison("Date incorrecte!") << Valeurs();
     QTest::newRow("event not in the table") << record({{1, "999"}}) << QString() << Valeurs{{6, "754"}};
 }
@@ -541,10 +540,6 @@ void TestReferenceFiles::eventRules_data()
                                       {5, "C"},         {6, "xxhxx'xx''"},  {8, 0},        {9, 0},
                                       {11, QVariant()}, {12, 10},           {16, "R"}};
     QTest::newRow("code 12M") << epreuve({{1, "12M"}}) << QString() << Valeurs{{0, "12M"}};
-    QTest::newRow("name of 101, cut") << epreuve({{2, QString(101, 'n')}}) << QString()
-                                      << Valeurs{{1, "N" + QString(99, 'n')}};
-    QTest::newRow("code 145M too long") << epreuve({{1, "145M"}})
-                                        << raison("Le champ codeappel ne doit pas dépasser 3 caractères!") << Valeurs();
     for (const char *c : {"M", "12", "0123", "12m"})
         QTest::newRow(qPrintable(QString("code %1").arg(c))) << epreuve({{1, c}}) << code << Valeurs();
     QTest::newRow("family FO") << epreuve({{4, "FO"}}) << raison("La discipline est incorrecte!") << Valeurs();
@@ -568,8 +563,6 @@ void TestReferenceFiles::eventRules_data()
     QTest::newRow("record type blank") << epreuve({{17, " "}}) << raison("type de record absent!") << Valeurs();
     // A TAB at the very end opens no field: the missing one is not checked.
     QTest::newRow("record type missing") << epreuve({{17, ""}}) << QString() << Valeurs{{16, QVariant()}};
-    QTest::newRow("adjustment text") << epreuve({{12, "un peu"}}) << raison("L'ajustement doit être numérique!")
-                                     << Valeurs();
 }
 
 void TestReferenceFiles::eventRules()
@@ -615,15 +608,175 @@ void TestReferenceFiles::eventsKeepTheProgramsOwn()
     QCOMPARE(f.compter("SELECT codecategorie FROM tEpreuve WHERE codeappel = '296'"), 49152);
 }
 
-void TestReferenceFiles::eventsHeaderOnlyIsEmpty()
+// A file of its header alone deletes every official event, keeps the
+// program's own, asks nothing and is done.
+void TestReferenceFiles::eventsHeaderOnlyEmptiesTheOfficialEvents()
 {
     Fixture f;
-    f.db().exec("INSERT INTO tEpreuve (codeappel) VALUES ('100')");
+    f.db().exec("INSERT INTO tEpreuve (codeappel) VALUES ('100'), ('12M')");
     const QString chemin = f.fichier("epreuves.txt", {"entête"});
-    QCOMPARE(ImporterEpreuves(f.db(), f.ui, chemin, f.errImport()).result, ImportResult::NothingImported);
+    QCOMPARE(ImporterEpreuves(f.db(), f.ui, chemin, f.errImport()).result, ImportResult::AllImported);
+    QCOMPARE(f.ui.messages.size(), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '100'"), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '12M'"), 1);
+
+    const QString rien = f.fichier("rien.txt", {});
+    QCOMPARE(ImporterEpreuves(f.db(), f.ui, rien, f.errImport()).result, ImportResult::NothingImported);
     QCOMPARE(f.ui.lastMessage(), QString("Fichier d'importation vide !"));
     QCOMPARE(f.ui.messages.first().title, QString("Importation des épreuves"));
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve"), 1);
+}
+
+namespace
+{
+
+// The reference rows a test looks for after an import, one of each table.
+void poserTemoins(Fixture &f)
+{
+    f.db().exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut) VALUES ('100', 'M', 'SE')");
+    f.db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement) "
+                "VALUES ('100', 'SE', 'M', 'N', '')");
+    f.db().exec("INSERT INTO tEpreuve (codeappel) VALUES ('100')");
+    f.db().exec("DELETE FROM tTypeLicence");
+    f.db().exec("INSERT INTO tTypeLicence (typelicence, valtypelicence, typelicenceobsolete) VALUES "
+                "('COMP', 0, 0), ('ANC', 5, 0)");
+    f.db().exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser, bloquant) "
+                "VALUES (0, 1, -1, 0)");
+    f.db().exec("INSERT INTO tDEO (nolicence, libqualif, modifiable) VALUES ('2', 'Ancienne', 0)");
+    f.db().exec("DELETE FROM tNationalite");
+    f.db().exec("INSERT INTO tNationalite VALUES ('Ita', 'Italie')");
+    f.db().exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075099', 'Ancien')");
+}
+
+// The count of a kind's witness row: 1 while the import left it alone.
+qint64 temoin(Fixture &f, const QString &kind)
+{
+    const QMap<QString, QString> sql = {
+        {"levels", "SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '100'"},
+        {"records", "SELECT COUNT(*) FROM tRecord"},
+        {"events", "SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '100'"},
+        {"types", "SELECT COUNT(*) FROM tTypeLicence WHERE typelicence = 'ANC'"},
+        {"authorisations", "SELECT COUNT(*) FROM tAutorisationLicence"},
+        {"deo", "SELECT COUNT(*) FROM tDEO"},
+        {"nationalities", "SELECT COUNT(*) FROM tNationalite"},
+        {"clubs", "SELECT COUNT(*) FROM tClub"},
+    };
+    return f.compter(sql.value(kind));
+}
+
+ImportOutcome importerFichier(Fixture &f, const QString &kind, const QString &chemin)
+{
+    if (kind == "levels")
+        return ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport());
+    if (kind == "records")
+        return ImporterRecords(f.db(), f.ui, chemin, QString(), f.errImport(), false);
+    if (kind == "events")
+        return ImporterEpreuves(f.db(), f.ui, chemin, f.errImport());
+    if (kind == "types")
+        return ImporterTypesLicence(f.db(), f.ui, chemin, QString(), f.errImport());
+    if (kind == "authorisations")
+        return ImporterAutorisationsTypeLicence(f.db(), f.ui, chemin, QString(), f.errImport());
+    if (kind == "deo")
+        return ImporterDEO(f.db(), f.ui, chemin, f.errImport());
+    if (kind == "nationalities")
+        return ImporterNationalites(f.db(), f.ui, chemin, f.errImport());
+    return ImporterClubs(f.db(), f.ui, chemin, QString(), f.errImport());
+}
+
+} // namespace
+
+// A value that its column cannot hold fails the whole import: nothing of it
+// stays, no question is asked, and the error goes to the caller.
+void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<qint32>("error");
+    const qint32 tropLongue = customError(schema::kMessageValueTooLong);
+    const qint32 moteur = kDatabaseErrorNumber;
+    QTest::newRow("levels, categories of 256")
+        << "levels" << QStringList{"entête", points(), niveau({{3, QString(256, 'S')}})} << tropLongue;
+    QTest::newRow("levels, threshold past 32 bits")
+        << "levels" << QStringList{"entête", points(), niveau({{5, "3000000000"}})} << rt::kOverflow;
+    QTest::newRow("levels, line without its sex") << "levels" << QStringList{"entête", points(), "296"} << moteur;
+    QTest::newRow("records, line of four fields") << "records" << QStringList{"entête", "296\tSE\tM\tN"} << moteur;
+    QTest::newRow("records, holder's name of 21")
+        << "records" << QStringList{"entête", record({{8, QString(21, 'N')}})} << tropLongue;
+    QTest::newRow("records, attachment of 6")
+        << "records" << QStringList{"entête", record({{5, "ABCDEF"}})} << tropLongue;
+    QTest::newRow("events, adjustment not a number")
+        << "events" << QStringList{"entête", epreuve({{12, "un peu"}})} << rt::kTypeMismatch;
+    QTest::newRow("events, distance not a number")
+        << "events" << QStringList{"entête", epreuve({{16, "loin"}})} << rt::kTypeMismatch;
+    QTest::newRow("events, name of 101") << "events" << QStringList{"entête", epreuve({{2, QString(101, 'n')}})}
+                                         << tropLongue;
+    QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve({{1, "145M"}})} << tropLongue;
+    QTest::newRow("licence types, negative number")
+        << "types" << QStringList{"entête", "COMP\tCompétition\t-1\tN\t"} << rt::kOverflow;
+    QTest::newRow("authorisation of an unknown licence type")
+        << "authorisations" << QStringList{"entête", "0\t2\tO\tN", "9\t1\tO\tN"} << 3201;
+}
+
+void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, lines);
+    QFETCH(qint32, error);
+    Fixture f;
+    poserTemoins(f);
+    const QString chemin = f.fichier("ref.txt", lines);
+    std::optional<qint32> numero;
+    try {
+        importerFichier(f, kind, chemin);
+    } catch (const Error &e) {
+        numero = e.number();
+    }
+    QCOMPARE(numero, std::optional<qint32>(error));
+    QCOMPARE(f.ui.messages.size(), 0);
+    QCOMPARE(f.db().transactionDepth(), 0);
+    QCOMPARE(temoin(f, kind), 1);
+}
+
+// When no line at all is valid, the importers other than those of the
+// licensees and clubs ask their question as usual; Yes keeps what the
+// import did (the table emptied of what the file replaces).
+void TestReferenceFiles::noValidLineAsksAsUsual_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("levels") << "levels" << QStringList{"entête", points(28, {{5, "x"}})};
+    QTest::newRow("records") << "records" << QStringList{"entête", record({{4, "X"}})};
+    QTest::newRow("events") << "events" << QStringList{"entête", epreuve({{4, "FO"}})};
+    QTest::newRow("licence types") << "types" << QStringList{"entête", "\tLibellé\t1\tN\t"};
+    QTest::newRow("authorisations") << "authorisations" << QStringList{"entête", "\t1\tO\tN"};
+    QTest::newRow("deo") << "deo" << QStringList{"12345678901"};
+    QTest::newRow("nationalities") << "nationalities" << QStringList{"FRAN\tX"};
+    QTest::newRow("clubs") << "clubs" << QStringList{club({{1, "12"}})};
+}
+
+void TestReferenceFiles::noValidLineAsksAsUsual()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, lines);
+    Fixture f;
+    poserTemoins(f);
+    const QString chemin = f.fichier("ref.txt", lines);
+    f.ui.answer(Answer::Yes);
+    const ImportOutcome r = importerFichier(f, kind, chemin);
+    QCOMPARE(f.ui.messages.size(), 1);
+    const MessageBox &m = f.ui.messages.first();
+    QVERIFY(m.text.contains("Nombre d'enreg. valides      : 0\r\n"));
+    if (kind == "clubs") {
+        QCOMPARE(m.buttons, Buttons::Ok);
+        QVERIFY(m.text.endsWith("L'importation n'a pas été effectuée !"));
+        QCOMPARE(r.result, ImportResult::NothingImported);
+        QCOMPARE(temoin(f, kind), 1);
+        return;
+    }
+    QCOMPARE(m.buttons, Buttons::YesNo);
+    QCOMPARE(m.defaultButton, DefaultButton::Second);
+    QVERIFY(m.text.endsWith("Voulez-vous continuer ?"));
+    QCOMPARE(r.result, ImportResult::PartlyImported);
+    QCOMPARE(temoin(f, kind), 0);
 }
 
 QTEST_GUILESS_MAIN(TestReferenceFiles)

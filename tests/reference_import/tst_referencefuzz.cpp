@@ -1,6 +1,8 @@
 // Random files for every reference import: random bytes, truncated lines,
-// wrong column counts, huge fields, mixed with valid lines. No import may
-// fail; after No the tables are as before; every rejected line is logged.
+// wrong column counts, huge fields, mixed with valid lines. An import fails
+// as a whole only where its format says a value its column cannot hold does
+// so, and then leaves the tables as they were; after No the tables are as
+// before; every rejected line is logged.
 
 #include "reference_import/ImportFixture.h"
 
@@ -17,6 +19,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace qp;
@@ -36,7 +39,8 @@ struct Genre {
     bool zip = false;    // the file comes zipped as LICENCE.txt
     bool lignes = false; // leagues and departments: their own log
     std::function<ImportOutcome(Fixture &, const QString &)> importer;
-    bool blanches = false; // blank lines are passed over, not counted
+    // A value its column cannot hold fails the whole import.
+    bool echecPossible = false;
 };
 
 QString licencie(const QString &numero)
@@ -84,8 +88,8 @@ QMap<QString, Genre> genres()
         false,
         false,
         [](Fixture &f, const QString &p) { return ImporterNationalites(f.db(), f.ui, p, f.errImport()); }};
-    g["deo"].blanches = true;
-    g["nationalities"].blanches = true;
+    for (const char *echoue : {"deo", "nationalities"})
+        g[echoue].echecPossible = true;
     QStringList grille = {"296", "M", "SE", "E"};
     QStringList points = {"", "", "", ""};
     for (int i = 0; i < 24; ++i) {
@@ -145,6 +149,8 @@ QMap<QString, Genre> genres()
         false,
         true,
         [](Fixture &f, const QString &p) { return ImporterLigues(f.db(), f.ui, p, f.errImportRefOff()).outcome; }};
+    for (const char *echoue : {"levels", "records", "events", "licence types", "authorisations"})
+        g[echoue].echecPossible = true;
     g["departments"] = {
         {"tDept", "tCompetition", "tVersion"},
         {"000\tHF\t_HF", "001\tAin\tARA", "976\tMayotte\tMAY", "987\tP\tP-F"},
@@ -208,18 +214,6 @@ QString instantane(Database &db, const QStringList &tables)
     return out;
 }
 
-// The lines past the header holding nothing but blanks and TABs.
-qint64 lignesBlanches(const QString &chemin, int entete)
-{
-    LineReader lecteur(chemin);
-    QString l;
-    qint64 n = 0;
-    while (lecteur.readLine(l))
-        if (lecteur.lineNumber() > entete && l.trimmed().isEmpty())
-            ++n;
-    return n;
-}
-
 qint64 compte(const QString &log, const QString &libelle)
 {
     const QRegularExpression re(QRegularExpression::escape(libelle) + R"(\s*: (\d+))");
@@ -278,7 +272,11 @@ void TestReferenceFuzz::randomFiles()
         try {
             outcome = g.importer(f, chemin);
         } catch (const Error &e) {
-            QFAIL(qPrintable(e.description()));
+            if (!g.echecPossible)
+                QFAIL(qPrintable(e.description()));
+            QCOMPARE(f.db().transactionDepth(), 0);
+            QCOMPARE(instantane(f.db(), g.tables), avant);
+            continue;
         }
         QCOMPARE(f.db().transactionDepth(), 0);
         if (reponse == Answer::No) {
@@ -287,13 +285,21 @@ void TestReferenceFuzz::randomFiles()
         }
         if (g.lignes)
             continue;
-        // Every rejected line has its record in the log, and the counts add up.
+        // Every rejected line has its record in the log (a line of the
+        // licensees whose values only the database refused has the field's
+        // line instead), and the counts add up.
         const QString log = outcome.logText;
         QVERIFY(!log.isEmpty());
         const qint64 invalides = compte(log, "Nombre d'enreg. invalides");
-        QCOMPARE(log.count("Erreur d'importation, ligne "), invalides);
+        QSet<QString> numeros;
+        for (const auto &m : QRegularExpression(R"(Erreur d'importation, ligne (\d+))").globalMatch(log))
+            numeros.insert(m.captured(1));
+        if (genre.startsWith("licensees"))
+            QVERIFY(numeros.size() <= invalides);
+        else
+            QCOMPARE(numeros.size(), invalides);
         // The header is not counted; the points line of the levels is.
-        const qint64 sautees = (genre == "levels" ? 1 : g.entete) + (g.blanches ? lignesBlanches(chemin, g.entete) : 0);
+        const qint64 sautees = genre == "levels" ? 1 : g.entete;
         QCOMPARE(compte(log, "Nombre d'enreg. lus"), total - sautees);
     }
 }

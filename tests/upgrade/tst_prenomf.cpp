@@ -48,8 +48,9 @@ private Q_SLOTS:
     void replacesWithFemaleNamesInProperCase();
     void updateKeepsExistingRows();
     void noAnswerChangesNothing();
-    void replacedByNothingWhenNoLicenseeIsAWoman();
-    void failureRollsBackSilently();
+    void nothingToImportEmptiesTheTable();
+    void nameTheFieldRefusesFailsTheFill_data();
+    void nameTheFieldRefusesFailsTheFill();
     void nestsInCallersTransaction();
     void overwriteConfirmation_data();
     void overwriteConfirmation();
@@ -69,7 +70,6 @@ void TestPrenomF::init()
     licencie(*m_db, "2", "marie", "F");       // same name, other case: one row
     licencie(*m_db, "3", "ANNE SOPHIE", "f"); // sex in lower case still counts
     licencie(*m_db, "4", "PIERRE", "M");
-    licencie(*m_db, "5", QVariant(), "F"); // no first name: skipped
     licencie(*m_db, "6", "jeanne-marie", "F");
 }
 
@@ -121,34 +121,52 @@ void TestPrenomF::noAnswerChangesNothing()
     QVERIFY(ui.statusTexts.isEmpty());
 }
 
-void TestPrenomF::replacedByNothingWhenNoLicenseeIsAWoman()
+// Without any female first name, a replacement empties the table and says
+// it is done.
+void TestPrenomF::nothingToImportEmptiesTheTable()
 {
     m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
     m_db->exec("DELETE FROM tLicencie WHERE sexe = 'F'");
     ScriptedInteraction ui;
     ui.answer(Answer::Yes);
     QVERIFY(ImporterPrenomF(*m_db, ui, false));
-    // Replaced by the licensees' female first names: there are none.
-    QCOMPARE(prenoms(*m_db), QStringList{});
-    QCOMPARE(ui.messages.size(), 2);
-    QCOMPARE(ui.messages[1].text, QString("Importation des données de la table des licenciés terminée.\r\n"
-                                          "La table des prénoms féminins a été importée avec succès."));
-    QCOMPARE(ui.messages[1].icon, Icon::Information);
+    QCOMPARE(prenoms(*m_db), QStringList());
+    QCOMPARE(ui.messageTexts(), (QStringList{kQuestion, kFin}));
     QCOMPARE(ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(ui.pointer, Pointer::Default);
 }
 
-void TestPrenomF::failureRollsBackSilently()
+// A name the field cannot hold (longer than 15 characters, or none) fails
+// the fill: rolled back, and thrown for the caller to show with its number.
+void TestPrenomF::nameTheFieldRefusesFailsTheFill_data()
 {
+    QTest::addColumn<QVariant>("prenom");
+    QTest::addColumn<qint32>("error");
+    QTest::newRow("16 characters") << QVariant("Marie-Christiane") << customError(714);
+    QTest::newRow("no first name") << QVariant() << 3315;
+    // Refused by the table itself.
+    QTest::newRow("refused by the table") << QVariant("Refusee") << kDatabaseErrorNumber;
+}
+
+void TestPrenomF::nameTheFieldRefusesFailsTheFill()
+{
+    QFETCH(QVariant, prenom);
+    QFETCH(qint32, error);
     m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
-    // A check that refuses one name makes the fill fail half-way.
-    m_db->exec("CREATE TRIGGER refus BEFORE INSERT ON tPrenomF WHEN NEW.prenom = 'Marie' "
+    m_db->exec("CREATE TRIGGER refus BEFORE INSERT ON tPrenomF WHEN NEW.prenom = 'Refusee' "
                "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    licencie(*m_db, "7", prenom, "F");
     ScriptedInteraction ui;
     ui.answer(Answer::Yes);
-    QVERIFY(!ImporterPrenomF(*m_db, ui, false));
+    std::optional<qint32> numero;
+    try {
+        ImporterPrenomF(*m_db, ui, false);
+    } catch (const Error &e) {
+        numero = e.number();
+    }
+    QCOMPARE(numero, std::optional<qint32>(error));
     QCOMPARE(prenoms(*m_db), QStringList{"Ancienne"});
-    QCOMPARE(ui.messages.size(), 1); // the question only: no error shown
+    QCOMPARE(ui.messages.size(), 1); // the question: the caller shows the failure
     QCOMPARE(ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(ui.pointer, Pointer::Default);
     QVERIFY(!ui.progressVisible);

@@ -1810,11 +1810,14 @@ void TestEntryPages::licenseeUpdateWindow()
     list->clearSelection();
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
     QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    // The list is not read again after the update: a row left unticked stays
+    // even when its athlete no longer differs meanwhile.
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '2012' WHERE nolicence = '654321'");
     r.ui.answer(Answer::Yes);
     d.mettreAJour();
     QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE nolicence = '123456'").toString(), QString("Claire"));
-    QCOMPARE(r.scalar("SELECT anneenaissance FROM tAthlete WHERE nolicence = '654321'").toString(), QString("2011"));
     QCOMPARE(d.count()->text(), QString("1"));
+    QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
 }
 

@@ -10,6 +10,12 @@
 namespace qp::upgrade
 {
 
+namespace
+{
+// The engine's number for an empty text in a field that takes none.
+constexpr qint32 kChaineVideRefusee = 3315;
+} // namespace
+
 MessageBox questionPrenomF()
 {
     return {.text = QStringLiteral("Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
@@ -27,42 +33,42 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
     ui.setPointer(Pointer::Busy);
     try {
         Transaction t(working);
-        const QList<QVariantMap> licencies =
-            working.rows(QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE "
-                                        "AND TRIM(COALESCE(Prenom, '')) <> '' ORDER BY Prenom"));
         if (!blnMaj)
             working.exec(QStringLiteral("DELETE FROM tPrenomF"));
+        const QList<QVariantMap> licencies = working.rows(
+            QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
         ui.showProgress(static_cast<int>(licencies.size()));
         // Names already added in this run, compared as the table compares them
-        // (without regard to case): two spellings of one name are one row.
+        // (without regard to case, accented letters included): two spellings
+        // of one name are one row.
         QSet<QString> vus;
-        const int longueurPrenom = schema::fieldSize(QStringLiteral("tPrenomF"), QStringLiteral("prenom"));
         int position = 0;
         for (const QVariantMap &row : licencies) {
             ui.setProgress(++position);
             ui.processEvents();
-            const QVariant prenom = row.value(QStringLiteral("prenom"));
-            if (prenom.isNull())
-                continue;
-            const QString nom = names::cased(prenom.toString().trimmed());
-            // A blank name cannot be a key, a longer one does not fit the
-            // field, a name met twice is one row: any of them would make the
-            // whole fill fail, silently, and the table would never be filled.
-            if (nom.isEmpty() || nom.size() > longueurPrenom || vus.contains(nom.toLower()))
+            // An empty name gives an empty text, which the field refuses as it
+            // refuses a name longer than itself: the fill fails.
+            const QString nom = names::cased(row.value(QStringLiteral("prenom")).toString());
+            if (nom.isEmpty())
+                throw Error(kChaineVideRefusee,
+                            QStringLiteral("Le champ 'tPrenomF.prenom' ne peut pas être une chaîne de longueur nulle."),
+                            QStringLiteral("ImporterPrenomF"));
+            schema::checkedValue(QStringLiteral("tPrenomF"), QStringLiteral("prenom"), nom);
+            if (vus.contains(nom.toLower()))
                 continue;
             vus.insert(nom.toLower());
-            if (working.scalar(QStringLiteral("SELECT count(*) FROM tPrenomF WHERE prenom = ? COLLATE NOCASE"), {nom})
-                    .toInt() > 0)
+            if (blnMaj &&
+                working.scalar(QStringLiteral("SELECT count(*) FROM tPrenomF WHERE prenom = ? COLLATE NOCASE"), {nom})
+                        .toInt() > 0)
                 continue;
             working.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {nom});
         }
         t.commit();
     } catch (const Error &) {
-        // The caller never sees the failure: the fill is simply not done.
         ui.hideProgress();
-        ui.setPointer(Pointer::Default);
         AfficheMessageStatut(ui, pret(), false);
-        return false;
+        ui.setPointer(Pointer::Default);
+        throw;
     }
     ui.hideProgress();
     AfficheMessageStatut(ui, pret(), false);

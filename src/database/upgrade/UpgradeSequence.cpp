@@ -116,8 +116,13 @@ void etape_3_7(UpgradeContext &c)
     // The fill asks first; whatever it does, the upgrade goes on.
     if (c.services.importerPrenomF)
         c.services.importerPrenomF(c.working, false);
-    else
-        ImporterPrenomF(c.working, c.ui, false);
+    else {
+        // A failed fill leaves the table as it was; the upgrade is not told.
+        try {
+            ImporterPrenomF(c.working, c.ui, false);
+        } catch (const Error &) {
+        }
+    }
     if (c.interactif)
         AfficheMessageStatut(c.ui, kMessageMiseAJour, true);
 }

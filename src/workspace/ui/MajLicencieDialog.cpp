@@ -270,16 +270,20 @@ void MajLicencieDialog::mettreAJour()
     }
     progression(0);
     for (qsizetype i = 0; i < checked.size(); ++i) {
-        // An athlete whose update failed stays listed, its failure shown.
+        // A row leaves the list once its athlete was handed to the update,
+        // a failure of that athlete's update being shown.
         try {
             athletes::MettreAJourAthlete(m_context, athleteDe(checked[i]));
         } catch (const Error &e) {
             TraiteErreur(m_context.ui, e);
         }
-        progression(static_cast<int>((i + 1) * 100 / checked.size()));
+        if (checked[i] == m_detailRow)
+            masquerDetail();
+        delete checked[i];
+        progression(qRound(double(i + 1) * 100.0 / double(checked.size())));
     }
+    m_count->setText(QString::number(m_athletes->topLevelItemCount()));
     finProgression();
-    charger();
 }
 
 } // namespace qp::workspace
