@@ -172,7 +172,8 @@ void TestQualifiables::levelMinimum()
 
 // Rows of one athlete, event and race with the same code: the best
 // performance keeps the code, the others get "D"; with equal performances
-// the row stored first keeps it, whatever the sort of the window.
+// each row keeps the code against those before it, so the row processed
+// last (in the window's sort) keeps it.
 void TestQualifiables::duplicates_data()
 {
     QTest::addColumn<QVariantMap>("premiere");
@@ -185,8 +186,8 @@ void TestQualifiables::duplicates_data()
                                      << QStringList{"D", "Q"};
     QTest::newRow("2900 beats 3000, other order")
         << qualiftest::croisL1(2900) << q3000 << "performancen" << true << QStringList{"Q", "D"};
-    QTest::newRow("equal: first stored") << q3000 << q3000 << "noqualifiable" << false << QStringList{"Q", "D"};
-    QTest::newRow("equal: first stored, reversed")
+    QTest::newRow("equal: processed last") << q3000 << q3000 << "noqualifiable" << false << QStringList{"D", "Q"};
+    QTest::newRow("equal: processed last, reversed")
         << q3000 << q3000 << "noqualifiable" << true << QStringList{"Q", "D"};
     QTest::newRow("other code is no duplicate")
         << q3000 << qualiftest::croisL1(3600) << "criterevalid" << false << QStringList{"Q", "_"};
