@@ -253,10 +253,19 @@ void TestFenetreQualifiable::gridEntry()
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE performancen = 3412 AND criterevalid = 'Q'"), 1);
     QCOMPARE(cellule(QualifCol::criterevalid).toString(), QStringLiteral("Q"));
 
-    // O in "Ep. durée": a distance; N: a time again.
+    // O in "Ep. durée": a distance, written at once; the row keeps its code
+    // until it is next saved from the grid (3412 m is short of 3500). N: a
+    // time again.
     vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
     QTest::keyClick(vue(), Qt::Key_O);
-    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND performance = '3km412m'"), 1);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND performance = '3km412m' "
+                    "AND criterevalid = 'Q'"),
+             1);
+    QVERIFY(!modele().hasPending());
+    taper(QualifCol::place, "4");
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND criterevalid = '_'"), 1);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
     QTest::keyClick(vue(), Qt::Key_N);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = 0 AND performance = '34''12'''''"), 1);
     // Only O and N set it: Delete leaves it as it is.
