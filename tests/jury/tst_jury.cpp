@@ -158,6 +158,9 @@ private slots:
     void listeImprimee();
     void fenetre();
     void rechercheParLicenceCommeLeFichier();
+    void listePrenoms_data();
+    void listePrenoms();
+    void regleQualiteApresChaqueTouche();
     void fermetureAvecSaisie_data();
     void fermetureAvecSaisie();
 };
@@ -748,7 +751,9 @@ void TestJury::fenetre()
     w.actionMenu(2)->trigger();
     QCOMPARE(liste->currentItem()->text(7), QStringLiteral("12/12/2026"));
 
-    // "Date" sorts by year, month and day; a second click reverses.
+    // "Date" sorts by year, month and day. The save left the list sorted
+    // (up, on the name): a click reverses the order, whichever column, and
+    // a second click reverses it again.
     liste->header()->sectionClicked(7);
     const auto dates = [liste] {
         QStringList out;
@@ -756,9 +761,9 @@ void TestJury::fenetre()
             out << liste->topLevelItem(i)->text(7);
         return out;
     };
-    QCOMPARE(dates(), (QStringList{"12/12/2026", "13/12/2026", "14/12/2026"}));
-    liste->header()->sectionClicked(7);
     QCOMPARE(dates(), (QStringList{"14/12/2026", "13/12/2026", "12/12/2026"}));
+    liste->header()->sectionClicked(7);
+    QCOMPARE(dates(), (QStringList{"12/12/2026", "13/12/2026", "14/12/2026"}));
 
     // The quality format message: nothing written, the button stays.
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
@@ -832,8 +837,8 @@ void TestJury::fenetre()
 
 // The licence look-up of the window gives the league the jury file gives
 // the same licence (the master club's where the competition uses them, one
-// the league table lacks included), and a first name written as names are,
-// whole in its box.
+// the league table lacks included), and the first name as its list gives it,
+// in capitals, whole in its box.
 void TestJury::rechercheParLicenceCommeLeFichier()
 {
     m_db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('099001', 'Club Lointain', 'ZZZ')");
@@ -861,11 +866,11 @@ void TestJury::rechercheParLicenceCommeLeFichier()
     };
     chercher("321");
     QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
-    QCOMPARE(prenom->currentText(), QStringLiteral("Gwenaëlle"));
+    QCOMPARE(prenom->currentText(), QStringLiteral("GWENAËLLE"));
     QCOMPARE(ligue->currentText(), QStringLiteral("MAY")); // 075002's master club
     QVERIFY(prenom->lineEdit()->width() >= prenom->fontMetrics().horizontalAdvance(QStringLiteral("Gwenaëlle-Anne")));
     chercher("654");
-    QCOMPARE(prenom->currentText(), QStringLiteral("Marie-Thérèse"));
+    QCOMPARE(prenom->currentText(), QStringLiteral("MARIE-THÉRÈSE"));
     QCOMPARE(ligue->currentText(), QStringLiteral("ZZZ"));
 
     // The jury file of the same officials gives the same leagues.
@@ -878,6 +883,70 @@ void TestJury::rechercheParLicenceCommeLeFichier()
     QCOMPARE(
         firstColumn(m_db, "SELECT nolicence || ':' || noligue FROM tJury WHERE nocompetition = 2 ORDER BY nolicence"),
         (QStringList{"321:MAY", "654:ZZZ"}));
+}
+
+// The first names of a name's licensees, every licensee's without a name,
+// each in capitals.
+void TestJury::listePrenoms_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QStringList>("prenoms");
+    QTest::newRow("d'un nom") << "DUPONT" << QStringList{"JEAN", "LÉA"};
+    QTest::newRow("sans nom") << "" << QStringList{"ANNE", "JEAN", "LÉA", "PAUL"};
+    QTest::newRow("nom inconnu") << "PERSONNE" << QStringList{};
+}
+
+void TestJury::listePrenoms()
+{
+    QFETCH(QString, nom);
+    QFETCH(QStringList, prenoms);
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('124', 'DUPONT', 'Léa')");
+    QCOMPARE(ListePrenoms(m_db, nom), prenoms);
+}
+
+// The quality rule (quality offered only to a licence holding one) runs
+// after every key pressed in the name or the first name, not after a click.
+void TestJury::regleQualiteApresChaqueTouche()
+{
+    SaisieJury s = saisie("Starter", "STA - Starter");
+    s.licence = QStringLiteral("456");
+    s.nom = QStringLiteral("MARTIN");
+    EnregistrerJury(m_db, 1, std::nullopt, s);
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    auto *nom = w.findChild<QComboBox *>("cboNom");
+    auto *prenom = w.findChild<QComboBox *>("cboPrenom");
+    auto *qualite = w.findChild<QComboBox *>("cboQualite");
+    auto *toutes = w.findChild<QToolButton *>("cmdAction0");
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    QCOMPARE(licence->text(), QStringLiteral("456"));
+    QVERIFY(qualite->isEnabled());
+
+    // Another name typed, looked up with the search button: DURAND's
+    // licence (no qualification) comes, the quality stays as it was.
+    nom->lineEdit()->selectAll();
+    QTest::keyClicks(nom->lineEdit(), "DURAND");
+    QVERIFY(qualite->isEnabled());
+    auto *recherche = w.findChild<QToolButton *>("cmdRecherche");
+    QVERIFY(recherche->isVisible());
+    QTest::mouseClick(recherche, Qt::LeftButton);
+    QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
+    QCOMPARE(licence->text(), QStringLiteral("789"));
+    QCOMPARE(prenom->currentText(), QStringLiteral("PAUL"));
+    QVERIFY(qualite->isEnabled());
+    // A key in the first name: the rule clears and disables the quality.
+    qualite->setEditText(QStringLiteral("STA - Starter"));
+    QTest::keyClick(prenom->lineEdit(), Qt::Key_End);
+    QVERIFY(!qualite->isEnabled());
+    QVERIFY(!toutes->isEnabled());
+    QCOMPARE(qualite->currentText(), QString());
 }
 
 void TestJury::fermetureAvecSaisie_data()
