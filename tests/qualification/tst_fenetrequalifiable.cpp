@@ -64,6 +64,7 @@ private Q_SLOTS:
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
+    void addShowsTheNewRowLast();
     void performanceTakenIntoEditing_data();
     void performanceTakenIntoEditing();
     void popupDeletesSelection();
@@ -330,6 +331,36 @@ void TestFenetreQualifiable::gridEntry()
 
 // A performance is edited as its digits; an empty one shows 99999999 until
 // it is typed over, and left without typing it stays empty.
+// "Ajouter" with a filter in force: the new row, holding only the level, is
+// shown last (whatever the filter and the sort), the cursor in "Licence";
+// it has no code until it is saved from the grid.
+void TestFenetreQualifiable::addShowsTheNewRowLast()
+{
+    ajouter("A", 3000, "Lille");
+    ajouter("B", 3100, "Arras");
+    ajouter("C", 3200, "Lille");
+    ouvrir();
+    f->niveau()->setCurrentIndex(3);
+    emit f->niveau()->activated(3);
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 2);
+    QTest::mouseClick(f->action(1), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 3);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("3 qualifiables"));
+    QCOMPARE(vue()->currentRow(), 2);
+    QCOMPARE(vue()->currentColumn(), static_cast<int>(QualifCol::nolicence));
+    const QVariant cle = modele().key(2);
+    QVERIFY(!cle.isNull());
+    QCOMPARE(compte(QString("SELECT COUNT(*) FROM tQualifiable WHERE noqualifiable = %1 AND niveaucompet = '3' AND "
+                            "COALESCE(nom, '') = '' AND COALESCE(criterevalid, '') = ''")
+                        .arg(cle.toLongLong())),
+             1);
+    taper(QualifCol::nom, "DUPONT");
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {cle}).toString(), "_");
+}
+
 void TestFenetreQualifiable::performanceTakenIntoEditing_data()
 {
     QTest::addColumn<QString>("performance");

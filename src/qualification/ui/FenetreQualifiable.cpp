@@ -462,16 +462,28 @@ void FenetreQualifiable::ajouter()
 {
     if (!demarrer())
         return;
+    // A row holding only the level, at the end of the list whatever its
+    // filter and sort, written at once without the check of a row saved from
+    // the grid: it gets its code when it is next saved there.
     try {
-        const qint64 no = m_ctx.session.database.insert(
-            QStringLiteral("INSERT INTO tQualifiable (niveaucompet) VALUES (?)"), {QString::number(m_etat.niveau)});
-        afficherQualifiables(no);
-        const int ligne = m_modele->rowOfKey(no);
-        if (ligne >= 0)
-            m_vue->setCurrentCell(ligne, m_modele->column(QualifCol::nolicence));
+        const std::optional<int> ligne =
+            m_modele->appendRow({{QStringLiteral("niveaucompet"), QString::number(m_etat.niveau)}});
+        if (ligne) {
+            m_ecritureDirecte = true;
+            const grid::RowCommit c = m_modele->commitRow();
+            m_ecritureDirecte = false;
+            if (c.error) {
+                m_modele->revertRow();
+                m_vue->report(*c.error);
+            } else {
+                m_vue->setCurrentCell(*ligne, m_modele->column(QualifCol::nolicence));
+            }
+        }
     } catch (const Error &e) {
+        m_ecritureDirecte = false;
         TraiteErreur(m_ctx.ui(), e);
     }
+    afficherCompte();
     m_vue->setFocus();
 }
 

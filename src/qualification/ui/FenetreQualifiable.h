@@ -78,7 +78,8 @@ namespace qp::qualification
       .format = grid::Format::ShortDate)                                                                               \
     X(tQualifiable, nomcompetition, .caption = "Nom compétition", .width = 140, .writable = true)                      \
     X(tQualifiable, noqualifiable, .visible = false, .locked = true)                                                   \
-    X(tQualifiable, performancen, .visible = false, .writable = true)
+    X(tQualifiable, performancen, .visible = false, .writable = true)                                                  \
+    X(tQualifiable, niveaucompet, .visible = false, .writable = true)
 QP_GRID_COLUMNS(QualifCol, QP_QUALIFIABLE_COLUMNS)
 
 class FenetreQualifiable : public QWidget
