@@ -61,6 +61,8 @@ private Q_SLOTS:
 
     void emptyTableOpens();
     void deletesFilterInForce();
+    void filterValues_data();
+    void filterValues();
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
@@ -180,6 +182,55 @@ void TestFenetreQualifiable::deletesFilterInForce()
     ui->answer(Answer::Yes);
     QTest::mouseClick(f->action(3), Qt::LeftButton);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 0);
+}
+
+// What "Filtrer" takes of each combo: the club's first six characters, the
+// code's letter, the other texts whole; a date that reads as no date makes
+// the list unreadable (an error each time it is read) until it is changed.
+void TestFenetreQualifiable::filterValues_data()
+{
+    QTest::addColumn<int>("combo");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("lignes"); // -1: the error, the list as it was
+    QTest::newRow("club item") << 2 << "07501A - Club Alpha" << 1;
+    QTest::newRow("club blanks") << 2 << "   " << 0;
+    QTest::newRow("code item") << 9 << "Q qualifié valide" << 2;
+    QTest::newRow("date") << 8 << "01/03/2026" << 1;
+    QTest::newRow("no date") << 8 << "demain" << -1;
+}
+
+void TestFenetreQualifiable::filterValues()
+{
+    QFETCH(int, combo);
+    QFETCH(QString, texte);
+    QFETCH(int, lignes);
+    db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('07501A', 'Club Alpha', 'IDF')");
+    const qint64 a = ajouter("DUPONT", 3000);
+    ajouter("DUPONT", 3100);
+    ajouter("B", 4000);
+    db().exec("UPDATE tQualifiable SET noclub = '07501A', debutcompetition = '2026-03-01' WHERE noqualifiable = ?",
+              {a});
+    ouvrir();
+    QTest::mouseClick(f->action(5), Qt::LeftButton); // the codes: Q, Q, _
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid = 'Q'"), 2);
+    const int messages = ui->messages.size();
+    f->filtre(combo)->setCurrentText(texte);
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    if (lignes >= 0) {
+        QCOMPARE(ui->messages.size(), messages);
+        QCOMPARE(modele().rowCount(), lignes);
+        return;
+    }
+    QCOMPARE(ui->messages.size(), messages + 1);
+    QVERIFY2(ui->lastMessage().contains(QStringLiteral("Incompatibilité de type")), qPrintable(ui->lastMessage()));
+    // Deleting the filtered rows fails the same way: nothing is deleted.
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(f->action(2), Qt::LeftButton);
+    QVERIFY(ui->lastMessage().contains(QStringLiteral("Incompatibilité de type")));
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 3);
+    f->filtre(combo)->setCurrentText(QString());
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 3);
 }
 
 // A click on "Performance" sorts by the number; with Shift, descending; the

@@ -357,8 +357,9 @@ void FenetreQualifiable::InitForm()
         m_etat.tri = {};
         m_etat.filtre = {};
         // A stored level that is no level (empty) opens on "Départemental".
-        const int niveau =
-            db.scalar(QStringLiteral("SELECT niveaucompet FROM tQualifiable GROUP BY niveaucompet LIMIT 1")).toInt();
+        const int niveau = db.scalar(QStringLiteral("SELECT niveaucompet FROM tQualifiable GROUP BY niveaucompet "
+                                                    "ORDER BY niveaucompet LIMIT 1"))
+                               .toInt();
         m_etat.niveau = niveau >= 0 && niveau < nomsNiveaux().size() ? niveau : 0;
         m_cboNiveau->clear();
         m_cboNiveau->addItems(nomsNiveaux());
@@ -442,13 +443,14 @@ void FenetreQualifiable::filtrer()
     FiltreQualifiables f;
     f.course = texte(FCourse);
     f.lieu = texte(FLieu);
-    f.club = texte(FClub).left(6).trimmed();
+    f.club = texte(FClub).left(6);
     f.nom = texte(FNom);
     f.ligue = texte(FLigue);
     f.dept = texte(FDept);
     f.categorie = texte(FCategorie);
     f.sexe = texte(FSexe);
     f.date = parseDate(texte(FDate), m_ctx.clock.today());
+    f.dateIllisible = !texte(FDate).isEmpty() && !f.date.isValid();
     f.critere = texte(FCritere).left(1);
     m_etat.filtre = f;
     try {
