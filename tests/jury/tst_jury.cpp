@@ -161,6 +161,7 @@ private slots:
     void listePrenoms_data();
     void listePrenoms();
     void regleQualiteApresChaqueTouche();
+    void enregistrementEchoue();
     void fermetureAvecSaisie_data();
     void fermetureAvecSaisie();
 };
@@ -951,6 +952,45 @@ void TestJury::regleQualiteApresChaqueTouche()
     QVERIFY(!qualite->isEnabled());
     QVERIFY(!toutes->isEnabled());
     QCOMPARE(qualite->currentText(), QString());
+}
+
+// A save that fails shows the failure's own description (warning icon, the
+// program's title): the frame keeps what was typed, the button stays.
+void TestJury::enregistrementEchoue()
+{
+    const Enregistrement a = EnregistrerJury(m_db, 1, std::nullopt, saisie("Starter"));
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    auto *fonction = w.findChild<QComboBox *>("cboFonction");
+    auto *enregistrer = w.findChild<QPushButton *>("cmdEnregistrer");
+    // Another workstation deletes the official shown.
+    SupprimerJury(m_db, {a.noJury});
+    fonction->setFocus();
+    QTest::keyClicks(fonction, " adjoint");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("L'enregistrement a été supprimé."));
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_ui.messages.last().title, QString());
+    QVERIFY(enregistrer->isVisible());
+    QCOMPARE(fonction->currentText(), QStringLiteral("Starter adjoint"));
+    QCOMPARE(compter("SELECT count(*) FROM tJury"), 0);
+    // A database refusal: its description, not the central handler's form.
+    m_db.exec("CREATE TRIGGER refus BEFORE INSERT ON tJury BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    w.actionMenu(0)->trigger();
+    fonction->setFocus();
+    QTest::keyClicks(fonction, "Juge");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!m_ui.lastMessage().startsWith(QStringLiteral("L'erreur suivante")), qPrintable(m_ui.lastMessage()));
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QVERIFY(m_ui.errorDialogs.isEmpty());
+    QVERIFY(enregistrer->isVisible());
 }
 
 void TestJury::fermetureAvecSaisie_data()

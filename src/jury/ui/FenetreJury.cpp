@@ -1,6 +1,7 @@
 #include "jury/ui/FenetreJury.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "core/Runtime.h"
 #include "jury/Jury.h"
@@ -735,20 +736,24 @@ bool FenetreJury::enregistrer()
     if (!m_ajout && m_courant && !estAjout(m_courant))
         noJury = numeroLigne(m_courant);
 
-    Enregistrement e;
-    if (!garde([&] { e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s); }))
+    // A failed save shows its own description; the frame keeps what was
+    // typed and the button stays.
+    const auto echec = [this](const QString &description) {
+        m_services.ui->message(description, Buttons::Ok, Icon::Exclamation);
         return false;
+    };
+    Enregistrement e;
+    try {
+        e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s);
+    } catch (const Error &err) {
+        return echec(err.number() == kDatabaseBusyNumber ? kMessageBaseOccupee : err.description());
+    }
     switch (e.issue) {
     case Enregistrement::Issue::FormatQualite:
-        m_services.ui->message(messageFormatQualite(), Buttons::Ok, Icon::Exclamation);
-        return false;
+        return echec(messageFormatQualite());
     case Enregistrement::Issue::OfficielDisparu:
-        m_services.ui->message(QStringLiteral("Ce membre du jury n'existe plus : il a été supprimé depuis un autre "
-                                              "poste. La liste du jury est relue."),
-                               Buttons::Ok, Icon::Exclamation);
-        m_ajout = false;
-        rafraichir();
-        return false;
+        // Another workstation deleted the official shown.
+        return echec(QStringLiteral("L'enregistrement a été supprimé."));
     case Enregistrement::Issue::Enregistre:
         break;
     }
