@@ -185,6 +185,9 @@ private:
 
     QString GetNomEpreuve(const QVariant &noEpreuve);
     QString GetLibelleCourse(const QVariant &noCourse);
+    // How the duplicates text names a finisher: "Le dossard " and his bib,
+    // or, without bib, his athlete.
+    QString nommerArrivant(const QVariant &dossard, const QVariant &noAthlete);
 
     Database &m_db;
     Interaction &m_ui;
@@ -911,6 +914,24 @@ void Importeur::etapeEquipes()
     }
 }
 
+QString Importeur::nommerArrivant(const QVariant &dossard, const QVariant &noAthlete)
+{
+    if (!dossard.isNull())
+        return QStringLiteral("Le dossard ") + texte(dossard);
+    // Without bib the line would read "Le dossard  est présent...": the
+    // athlete names the finisher instead.
+    const QList<QVariantMap> a =
+        noAthlete.isNull()
+            ? QList<QVariantMap>{}
+            : m_db.rows(QStringLiteral("SELECT nom, prenom FROM tAthlete WHERE noathlete = ?"), {noAthlete});
+    if (a.isEmpty())
+        return QStringLiteral("Un arrivant sans dossard");
+    const QString nom =
+        (texte(a.first().value(QStringLiteral("nom"))) + u' ' + texte(a.first().value(QStringLiteral("prenom"))))
+            .trimmed();
+    return QStringLiteral("L'athlète ") + nom + QStringLiteral(" (sans dossard)");
+}
+
 QString Importeur::GetNomEpreuve(const QVariant &noEpreuve)
 {
     return texte(m_db.scalar(
@@ -1166,7 +1187,7 @@ void Importeur::etapeResultats()
                     m_issue.doublons += kCrLf + QStringLiteral("Doublons d'arrivant") + kCrLf;
                     m_enteteArrivant = true;
                 }
-                m_issue.doublons += QStringLiteral("Le dossard ") + texte(dossard) +
+                m_issue.doublons += nommerArrivant(dossard, nAth) +
                                     QStringLiteral(" est présent plusieurs fois dans la course : ") +
                                     GetLibelleCourse(nCourse) + kCrLf;
                 continue;

@@ -152,8 +152,11 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         std::optional<ImportLog> log;
         log.emplace(options.fichierLog, ImportLog::Mode::Replace);
         contexte.NbLignes = countLines(contexte.Fichier) - 1;
-        if (contexte.NbLignes < 0)
-            raiseMessage(863, QStringLiteral("OuvrirFichierImport"));
+        if (contexte.NbLignes < 0) {
+            if (!options.fichierVideAdmis)
+                raiseMessage(863, QStringLiteral("OuvrirFichierImport"));
+            contexte.NbLignes = 0;
+        }
         const QString fin = reference_import::partialImportText(contexte.Fichier, options.fichierLog);
         if (!importer.preparer(db, ui))
             return {FinImport::Annule, 0};
@@ -170,7 +173,8 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
             log->close();
             importer.signaler(ui);
             if (!contexte.MsgFin.isEmpty())
-                ui.message(contexte.MsgFin, Buttons::Ok, Icon::Information, DefaultButton::First, options.titre);
+                ui.message(contexte.MsgFin, Buttons::Ok, Icon::Information, DefaultButton::First,
+                           options.titreFin.value_or(options.titre));
             return {FinImport::Termine, 0};
         }
         log->writeCounts(comptes.valides, comptes.invalides);
@@ -184,7 +188,8 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
             importer.signaler(ui);
             ui.message(options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.")
                                                       : options.finPartielle,
-                       Buttons::Ok, Icon::Information, DefaultButton::First, options.titre);
+                       Buttons::Ok, Icon::Information, DefaultButton::First,
+                       options.titreFinPartielle.value_or(options.titre));
             return {FinImport::Termine, 0};
         }
         if (options.sansValideRien && comptes.valides == 0) {
@@ -208,9 +213,9 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         if (again.second != comptes)
             throw reference_import::changeDuringImport(QStringLiteral("ImporterFichierTexte"));
         importer.signaler(ui);
-        ui.message(options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.")
-                                                  : options.finPartielle,
-                   Buttons::Ok, Icon::Information, DefaultButton::First, options.titre);
+        ui.message(
+            options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.") : options.finPartielle,
+            Buttons::Ok, Icon::Information, DefaultButton::First, options.titreFinPartielle.value_or(options.titre));
         return {FinImport::Termine, 0};
     } catch (const Error &e) {
         const Error shown = reference_import::withBusyText(e);

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qp::exchange
 {
 
@@ -134,8 +136,15 @@ struct OptionsImport {
     QString titre{};    // the title of the driver's boxes (empty: the program's name)
     // Told once a partial import is kept (empty: "Importation du fichier terminée.").
     QString finPartielle{};
+    // The titles of the closing boxes when they differ from `titre`: the end
+    // of a whole import (the context's MsgFin) and of a kept partial import.
+    std::optional<QString> titreFin{};
+    std::optional<QString> titreFinPartielle{};
     // No valid line: the count box only tells that nothing was imported.
     bool sansValideRien = false;
+    // An empty file imports nothing and ends as a whole import does (else it
+    // is refused as an empty import file).
+    bool fichierVideAdmis = false;
     // A partial import is kept as it is: its count box has an OK button only
     // (the imports of entries, results and qualifiable athletes, which the
     // user does not undo from there).

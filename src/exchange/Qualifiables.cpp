@@ -52,7 +52,9 @@ ResultatImporteur ImportQualifiables::importer(ImportRun &run)
     if (run.log && !texteErreurs.isEmpty())
         run.log->write(texteErreurs);
     run.contexte.NbLignes = run.contexte.NbValides + run.contexte.NbInvalides;
-    return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+    // A failed column leaves its line valid, but the import is not whole.
+    return run.contexte.NbInvalides > 0 || !texteErreurs.isEmpty() ? ResultatImporteur::RejetsConsignes
+                                                                   : ResultatImporteur::ToutImporte;
 }
 
 IssueExportQualifiables ExporterQualifiables(Interaction &ui, const QString &fichier,

@@ -81,20 +81,11 @@ QMap<qsizetype, QString> colonnesLiees(const QString &ligneNoms)
     const QList<QStringView> champs = splitFields(ligneNoms);
     QMap<qsizetype, QString> liees;
     for (qsizetype i = 0; i < champs.size() && i < nbColonnes; ++i) {
-        const QString nom = champs.at(i).toString().trimmed().toLower();
+        const QString nom = champs.at(i).toString().toLower();
         if (colonnes.contains(nom))
             liees.insert(i, nom);
     }
     return liees;
-}
-
-// Whether the file's second line names a column of the jury file: without
-// one, every line would store an empty official.
-bool nommeDesColonnesJury(const QString &chemin)
-{
-    LineReader fichier(chemin);
-    QString ligne;
-    return fichier.readLine(ligne) && fichier.readLine(ligne) && !colonnesLiees(ligne).isEmpty();
 }
 
 } // namespace
@@ -102,17 +93,6 @@ bool nommeDesColonnesJury(const QString &chemin)
 bool LecteurJury::preparer(Database &db, Interaction &ui)
 {
     m_supprimer = false;
-    // Checked before the question that deletes the officials.
-    if (!nommeDesColonnesJury(m_chemin)) {
-        ui.beep();
-        ui.message(QStringLiteral("Le fichier %1 n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune des "
-                                  "colonnes attendues (nolicence, noclub, noligue, nom, prenom, fonction, sousdomaine, "
-                                  "qualite, ordreeditfonction, ordreeditsousdomaine, datejury, séparées par des "
-                                  "tabulations).\r\nAucun membre du jury n'a été modifié.")
-                       .arg(QDir::toNativeSeparators(m_chemin)),
-                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, QStringLiteral("Importation du jury"));
-        return false;
-    }
     if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {m_noCompetition}).toInt() == 0)
         return true;
     switch (ui.message(QStringLiteral("La liste de jury n'est pas vide. Voulez-vous supprimer le jury existant avant "
@@ -195,9 +175,14 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
         const QList<QStringView> champs = splitFields(ligne);
 
         bool ligneInvalide = false;
+        // Each failing statement: its line's number and the error, the
+        // line's text, an empty line.
         const auto consigner = [&](const QString &description) {
-            if (run.log)
+            if (run.log) {
                 run.log->writeLine(QStringLiteral("Ligne n° %1\t").arg(numero) + description);
+                run.log->writeLine(ligne);
+                run.log->writeLine();
+            }
             ligneInvalide = true;
         };
         QVariantMap valeurs;
@@ -221,7 +206,7 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             try {
                 valeurs.insert(it.value(), schema::checkedValue(QStringLiteral("tJury"), it.value(), texte));
             } catch (const Error &e) {
-                consigner(e.description() + QStringLiteral(" (") + it.value() + QStringLiteral(")"));
+                consigner(e.description());
             }
         }
         completerParLicencie(db, valeurs, m_clubMaitre);
@@ -244,12 +229,6 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             consigner(e.databaseText().isEmpty() ? e.description() : e.databaseText());
         }
         if (ligneInvalide) {
-            // The line's text once after its faults, cut short: written after
-            // each fault, a line of huge fields filled the log many times over.
-            if (run.log) {
-                run.log->writeLine(texteLigneLog(ligne));
-                run.log->writeLine();
-            }
             ++run.contexte.NbInvalides;
             invalide = true;
         } else {
@@ -261,17 +240,6 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
 
 bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const DossiersJury &dossiers)
 {
-    // Nothing to write: said before a file is asked for.
-    try {
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {noCompetition}).toInt() ==
-            0) {
-            ui.message(QStringLiteral("Aucun membre du jury à exporter."), Buttons::Ok, Icon::Information);
-            return false;
-        }
-    } catch (const Error &e) {
-        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("ExporterJury")});
-        return false;
-    }
     // The exchange folder is made on first use, as every export's.
     QDir().mkpath(dossiers.dossier);
     const QString chemin = ui.chooseSaveFile(
@@ -283,7 +251,10 @@ bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const Dos
         EcrireFichierJury(db, noCompetition, chemin);
         return true;
     } catch (const Error &e) {
-        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("ExporterJury")});
+        TraiteErreur(ui, e,
+                     {.affichage = Affichage::Dialogue,
+                      .procedure = QStringLiteral("ExporterJury"),
+                      .commentaire = e.description()});
         return false;
     }
 }
@@ -310,7 +281,10 @@ bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool club
         {.fichierLog = dossiers.fichierLog,
          .titre = QStringLiteral("Importation du jury"),
          .finPartielle = reference_import::partialImportText(chemin, dossiers.fichierLog),
-         .sansValideRien = true});
+         .titreFin = QStringLiteral("Importation du jury."),
+         .titreFinPartielle = QString(),
+         .sansValideRien = true,
+         .fichierVideAdmis = true});
     return issue.fin == exchange::FinImport::Termine;
 }
 

@@ -34,7 +34,8 @@ void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin
 // tDEO lacks is left out, an official whose licence is in the licensee table
 // (under the same name, or none) takes the licensee's names, club and the
 // league of the club (of its master club when master clubs are in use). A
-// line with a failing value is logged and stored without it.
+// line with a failing value is logged (once per failing value) and stored
+// without it; a line that cannot be stored is logged and left out.
 class LecteurJury : public exchange::TextImporter
 {
 public:
@@ -43,9 +44,7 @@ public:
     {
     }
 
-    // A file whose second line names no column of the jury file is refused
-    // first, said to the user (no line of it can give an official). Then,
-    // whether the officials the competition has are deleted first, asked
+    // Whether the officials the competition has are deleted first, asked
     // when it has some; Cancel stops the import.
     bool preparer(Database &db, Interaction &ui) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
@@ -62,9 +61,9 @@ struct DossiersJury {
     QString fichierLog; // ErrImport.log
 };
 
-// "Exporter...": the save dialog, then the file; a competition without
-// officials is told so first, a failure is shown in the error dialog. True
-// when the file was written.
+// "Exporter...": the save dialog, then the file; a failure (a competition
+// without officials among them) is shown in the error dialog. True when the
+// file was written.
 bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const DossiersJury &dossiers);
 // "Importer...": the open dialog, the confirmation, the import. True when
 // something was imported.

@@ -137,14 +137,14 @@ QStringList ListeNoms(Database &db)
 QStringList ListePrenoms(Database &db, const QString &nom)
 {
     QStringList out;
-    // Without a name, every licensee's first name would be listed: none.
-    if (nom.isEmpty())
-        return out;
-    const QList<QVariantMap> lignes = db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
-                                                             "WHERE Nom = ? ORDER BY Prenom COLLATE FRANCAIS"),
-                                              {nom});
+    const QList<QVariantMap> lignes = nom.isEmpty()
+                                          ? db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
+                                                                   "ORDER BY Prenom COLLATE FRANCAIS"))
+                                          : db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
+                                                                   "WHERE Nom = ? ORDER BY Prenom COLLATE FRANCAIS"),
+                                                    {nom});
     for (const QVariantMap &l : lignes)
-        out << names::cased(l.value(QStringLiteral("prenom")).toString());
+        out << l.value(QStringLiteral("prenom")).toString().toUpper();
     return out;
 }
 

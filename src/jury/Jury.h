@@ -68,8 +68,8 @@ QStringList ListeQualites(Database &db, const QString &licence);
 bool ExisteDEO(Database &db, const QString &licence);
 // Names (capitals) of the licensees who hold a qualification.
 QStringList ListeNoms(Database &db);
-// First names of the licensees of a name, written as names are; none
-// without a name.
+// First names of the licensees of a name, every licensee's without a name,
+// in capitals.
 QStringList ListePrenoms(Database &db, const QString &nom);
 // The first licence of a name (and first name when given); empty when none.
 QString GetLicenceParNom(Database &db, const QString &nom, const QString &prenom);

@@ -253,7 +253,8 @@ public:
             return code;
 
         // The candidate: the current row, replaced by a strictly better
-        // performance; of equal ones, the row stored first.
+        // performance only; of equal ones the candidate stays, so that the
+        // row processed last keeps the code.
         qint64 candidat = l.noQualifiable;
         QVariant perfCandidat = l.performanceN;
         for (const Doublon &d : doublons) {
@@ -261,7 +262,7 @@ public:
                 continue;
             const qint64 p = d.perf.toLongLong();
             const qint64 c = perfOuPire(perfCandidat, d.duree);
-            if ((d.duree ? p > c : p < c) || (p == c && d.no < candidat)) {
+            if (d.duree ? p > c : p < c) {
                 candidat = d.no;
                 perfCandidat = d.perf;
             }

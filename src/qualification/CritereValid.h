@@ -81,8 +81,7 @@ struct OptionsCalculCritere {
 // Gives every row its code and the level, in one transaction: on a failure
 // nothing is kept and the failure is thrown. Rows are read in event,
 // category, sex, sort and row-number order, so that reruns agree. Of two
-// duplicates with equal performances the row stored first (the smaller
-// NoQualifiable) keeps its code, whatever the order of processing.
+// duplicates with equal performances the row processed last keeps its code.
 void CalculCritereValid(Database &db, const OptionsCalculCritere &options);
 
 // A typed performance of a grid row: its digits formatted with the time mask

@@ -1,6 +1,7 @@
 #include "qualification/EchangeQualifiables.h"
 
 #include "core/Performance.h"
+#include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/ImportTable.h"
@@ -9,6 +10,7 @@
 #include "reference/Clubs.h"
 #include "rules/RecherchesSaisie.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -63,11 +65,9 @@ std::optional<Correspondance> chercherCorrespondance(Database &db, const QString
                           Database::fromStored(m.value(QStringLiteral("epreuveduree")))};
 }
 
-// Whether an imported row replaces its match: a strictly better
-// performance; a row with a performance beats one without; two rows
-// without one, the newer replaces the older.
-// Both performances known: the new one is strictly better (a smaller time,
-// a longer distance in a duration race).
+// Whether an imported row replaces its match, both performances known: the
+// new one is strictly better (a smaller time, a longer distance in a
+// duration race).
 bool remplace(const Correspondance &c, const QVariant &perfSource)
 {
     const qint64 signe = c.epreuveDuree ? -1 : 1;
@@ -138,12 +138,26 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
         if (champsImport.contains(c.toLower()) && !colonnes.contains(c.toLower()))
             colonnes << c.toLower();
 
+    // The source's own spelling of each column, for the log.
+    QHash<QString, QString> orthographe;
+    for (const QString &c : table.columns())
+        if (!orthographe.contains(c.toLower()))
+            orthographe.insert(c.toLower(), c);
+
     qint64 lus = 0;
     const qint64 total = table.rows().size();
     for (const exchange::ImportRow &row : table.rows()) {
         ++lus;
         run.progression(lus, total);
         const auto val = [&row](const char *c) { return row.text(QLatin1String(c)).trimmed(); };
+        // A column a rule reads: missing from the source, the rule fails.
+        const auto lue = [&](const char *c) {
+            if (!table.hasColumn(QLatin1String(c)))
+                throw Error(exchange::kColonneAbsente,
+                            QStringLiteral("La colonne %1 est absente du fichier d'importation.").arg(QLatin1String(c)),
+                            QStringLiteral("ImportDonnee"));
+            return val(c);
+        };
 
         // The event: an official code gives its name; without code the
         // race name as the file holds it.
@@ -158,26 +172,21 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
             nomCourse = val("nomcourse");
         }
 
-        QStringList fautes;
-        const auto faute = [&](const QString &colonne, const QString &raison) {
-            fautes << QStringLiteral("Ligne: %1 -> %2 : %3\r\n").arg(lus).arg(colonne, raison);
-        };
-        const auto champ = [&](const QString &colonne, const QString &nomChamp, const QVariant &v) -> QVariant {
-            if (v.isNull())
-                return v;
-            try {
-                return schema::checkedValue(kTableQualif, nomChamp, v);
-            } catch (const Error &e) {
-                faute(colonne, e.description());
-                return {};
-            }
+        // A value its field cannot take throws: the failure of its column.
+        const auto verifiee = [](const QString &nomChamp, const QVariant &v) {
+            return v.isNull() ? v : schema::checkedValue(kTableQualif, nomChamp, v);
         };
 
-        // The performance read first: the match compares it.
+        // The performance read first: the match compares it. Unreadable, it
+        // compares as a missing one.
         const QString perfTexte = val("performancen");
-        const QVariant perfSource =
-            perfTexte.isEmpty() ? QVariant()
-                                : champ(QStringLiteral("performancen"), QStringLiteral("performancen"), perfTexte);
+        std::optional<QVariant> perfSource;
+        QString perfErreur;
+        try {
+            perfSource = verifiee(QStringLiteral("performancen"), nulSiVide(perfTexte));
+        } catch (const Error &e) {
+            perfErreur = e.description();
+        }
 
         const QString licence = val("nolicence");
         std::optional<Correspondance> trouve;
@@ -186,9 +195,9 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
         // Without a performance on either side nothing can be compared: the
         // row is written, as a row of its own (a match is never replaced by
         // it, nor is a stored performance lost).
-        if (trouve && (perfSource.isNull() || trouve->performanceN.isNull()))
+        if (trouve && (!perfSource || perfSource->isNull() || trouve->performanceN.isNull()))
             trouve.reset();
-        if (trouve && fautes.isEmpty() && !remplace(*trouve, perfSource)) {
+        if (trouve && !remplace(*trouve, *perfSource)) {
             ++run.contexte.NbValides; // an equal or worse performance: kept as stored
             continue;
         }
@@ -200,77 +209,84 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
                            .premiere();
         const bool licencieTrouve = !licencie.isEmpty();
 
+        // Each column written in turn: a failure is logged and the copy goes
+        // on with the next column, the row written without what failed.
         QVariantMap valeurs;
         for (const QString &colonne : colonnes) {
             const QString v = row.text(colonne).trimmed();
-            if (colonne == u"nodept" || colonne == u"noligue") {
-                continue; // written with the club
-            } else if (colonne == u"performancen") {
-                valeurs.insert(QStringLiteral("performancen"), perfSource);
-                try {
+            try {
+                if (colonne == u"nodept" || colonne == u"noligue") {
+                    continue; // written with the club
+                } else if (colonne == u"performancen") {
+                    if (!perfSource)
+                        throw Error(rt::kTypeMismatch, perfErreur, QStringLiteral("ImportDonnee"));
+                    valeurs.insert(QStringLiteral("performancen"), *perfSource);
                     const QString masque =
-                        dureeLue(val("duree")) ? QStringLiteral("xxxkmxxxm") : QStringLiteral("xxhxx'xx''");
+                        dureeLue(lue("duree")) ? QStringLiteral("xxxkmxxxm") : QStringLiteral("xxhxx'xx''");
                     const QString texte = FormaterPerformance(masque, perfTexte).texte;
                     valeurs.insert(QStringLiteral("performance"),
-                                   champ(colonne, QStringLiteral("performance"), nulSiVide(texte)));
-                } catch (const Error &e) {
-                    faute(colonne, e.description());
-                }
-            } else if (colonne == u"nationalite") {
-                valeurs.insert(colonne, champ(colonne, colonne, v.isEmpty() ? QVariant() : QVariant(properCase(v))));
-            } else if (colonne == u"noclub") {
-                if (licencieTrouve) {
-                    const std::optional<ClubQualifiable> club =
-                        clubQualifiable(m_db, licencie.value(QStringLiteral("noclub")), options.clubMaitre);
-                    valeurs.insert(QStringLiteral("noclub"), club ? club->noClub : QVariant());
-                    valeurs.insert(QStringLiteral("nodept"), club ? club->noDept : QVariant());
-                    valeurs.insert(QStringLiteral("noligue"), club ? club->noLigue : QVariant());
-                } else {
-                    valeurs.insert(QStringLiteral("noclub"), champ(colonne, colonne, nulSiVide(v)));
-                    const QString dept = val("nodept");
-                    valeurs.insert(QStringLiteral("nodept"),
-                                   !dept.isEmpty() && reference::GetLigueDepartement(m_db, dept) ? QVariant(dept)
-                                                                                                 : QVariant());
-                    valeurs.insert(
-                        QStringLiteral("noligue"),
-                        champ(QStringLiteral("noligue"), QStringLiteral("noligue"), nulSiVide(val("noligue"))));
-                }
-            } else if (colonne == u"categorie") {
-                if (licencieTrouve) {
-                    valeurs.insert(colonne, licencie.value(QStringLiteral("categorie")));
-                } else if (!val("anneenaissance").isEmpty() && !val("sexe").isEmpty() &&
-                           !val("debutcompetition").isEmpty()) {
-                    const QDate date = lireDate(val("debutcompetition"), options.categories.aujourdhui);
-                    if (!date.isValid()) {
-                        faute(colonne, QStringLiteral("date de compétition illisible"));
+                                   verifiee(QStringLiteral("performance"), nulSiVide(texte)));
+                } else if (colonne == u"nationalite") {
+                    valeurs.insert(colonne, verifiee(colonne, v.isEmpty() ? QVariant() : QVariant(properCase(v))));
+                } else if (colonne == u"noclub") {
+                    if (licencieTrouve) {
+                        const std::optional<ClubQualifiable> club =
+                            clubQualifiable(m_db, licencie.value(QStringLiteral("noclub")), options.clubMaitre);
+                        valeurs.insert(QStringLiteral("noclub"), club ? club->noClub : QVariant());
+                        valeurs.insert(QStringLiteral("nodept"), club ? club->noDept : QVariant());
+                        valeurs.insert(QStringLiteral("noligue"), club ? club->noLigue : QVariant());
+                    } else {
+                        valeurs.insert(QStringLiteral("noclub"), verifiee(colonne, nulSiVide(v)));
+                        const QString dept = lue("nodept");
+                        valeurs.insert(QStringLiteral("nodept"),
+                                       !dept.isEmpty() && reference::GetLigueDepartement(m_db, dept) ? QVariant(dept)
+                                                                                                     : QVariant());
+                        valeurs.insert(QStringLiteral("noligue"),
+                                       verifiee(QStringLiteral("noligue"), nulSiVide(lue("noligue"))));
+                    }
+                } else if (colonne == u"categorie") {
+                    if (licencieTrouve) {
+                        valeurs.insert(colonne, licencie.value(QStringLiteral("categorie")));
                         continue;
                     }
-                    try {
-                        reference::OptionsCategorieCalcul o = options.categories;
-                        o.reference = date;
-                        const std::optional<QString> c =
-                            reference::CategorieCalcul(m_db, val("anneenaissance"), val("sexe"), o);
-                        valeurs.insert(colonne, c ? QVariant(*c) : QVariant());
-                    } catch (const Error &e) {
-                        faute(colonne, e.description());
+                    const QString naissance = lue("anneenaissance");
+                    const QString sexe = lue("sexe");
+                    const QString debut = lue("debutcompetition");
+                    if (naissance.isEmpty() || sexe.isEmpty()) {
+                        valeurs.insert(colonne, verifiee(colonne, nulSiVide(v)));
+                        continue;
                     }
+                    // The date cell is read as it stands: empty, it does not
+                    // convert and the row gets no category.
+                    const QDate date = lireDate(debut, options.categories.aujourdhui);
+                    if (!date.isValid())
+                        throw rt::error(rt::kTypeMismatch, QStringLiteral("ImportDonnee"));
+                    reference::OptionsCategorieCalcul o = options.categories;
+                    o.reference = date;
+                    try {
+                        const std::optional<QString> c = reference::CategorieCalcul(m_db, naissance, sexe, o);
+                        valeurs.insert(colonne, c ? QVariant(*c) : QVariant());
+                    } catch (const Error &) {
+                        // An unreadable birth text gives no category.
+                        valeurs.insert(colonne, QVariant());
+                        throw;
+                    }
+                } else if (colonne == u"nomcourse") {
+                    valeurs.insert(colonne, verifiee(colonne, nomCourse));
+                } else if (colonne == u"codeappel") {
+                    valeurs.insert(colonne, codeAppel);
+                } else if (colonne == u"duree") {
+                    valeurs.insert(QStringLiteral("epreuveduree"), Database::toStored(dureeLue(v)));
                 } else {
-                    valeurs.insert(colonne, champ(colonne, colonne, nulSiVide(v)));
+                    valeurs.insert(colonne, verifiee(colonne, nulSiVide(v)));
                 }
-            } else if (colonne == u"nomcourse") {
-                valeurs.insert(colonne, champ(colonne, colonne, nomCourse));
-            } else if (colonne == u"codeappel") {
-                valeurs.insert(colonne, codeAppel);
-            } else if (colonne == u"duree") {
-                valeurs.insert(QStringLiteral("epreuveduree"), Database::toStored(dureeLue(v)));
-            } else {
-                valeurs.insert(colonne, champ(colonne, colonne, nulSiVide(v)));
+            } catch (const Error &e) {
+                if (e.number() == kDatabaseBusyNumber)
+                    throw;
+                texteErreurs += QStringLiteral("Ligne: %1 -> %2 : %3\r\n")
+                                    .arg(lus)
+                                    .arg(orthographe.value(colonne, colonne), e.description());
             }
-        }
-        if (!fautes.isEmpty()) {
-            texteErreurs += fautes.join(QString());
-            ++run.contexte.NbInvalides;
-            continue;
         }
         valeurs.insert(QStringLiteral("niveaucompet"), QString::number(etat.niveau));
 
@@ -298,11 +314,15 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
                                  params);
             }
         } catch (const Error &e) {
+            if (e.number() == kDatabaseBusyNumber)
+                throw;
+            // A row that cannot be stored is said and counted, not passed
+            // over: the import would end as a success without it.
             texteErreurs += QStringLiteral("Ligne: %1 -> enregistrement : %2\r\n").arg(lus).arg(e.description());
             ++run.contexte.NbInvalides;
             continue;
         }
-        const QString cle = QStringLiteral("C") + QString::number(no);
+        const QString cle = QString::number(no) + u'C';
         if (!enregistrements.contains(cle))
             enregistrements << cle;
         ++run.contexte.NbValides;

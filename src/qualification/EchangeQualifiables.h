@@ -30,10 +30,12 @@ public:
 
     // Each row of the table matched with a stored row of the same athlete,
     // event and race (replaced only by a strictly better performance),
-    // completed and stored with the window's level. A field that cannot be
-    // stored rejects its row: one "Ligne: n -> column : reason" line each,
-    // nothing of the row written. A source lacking a column it needs is
-    // refused as a whole (Error naming it). Database failures are thrown.
+    // completed and stored with the window's level. A column that cannot be
+    // written gives one "Ligne: n -> column : reason" line and the row is
+    // written without it, counted valid; a row that cannot be stored is
+    // logged and counted invalid. Each stored row's key ("125C") is handed
+    // back once. A source lacking a column the match needs is refused as a
+    // whole (Error naming it). Database failures are thrown.
     void ImportDonnee(exchange::ImportRun &run, exchange::ImportTable &table, QString &texteErreurs,
                       QStringList &enregistrements) override;
     // The rows shown, in their order; `duree` "1" for a fixed-duration race.

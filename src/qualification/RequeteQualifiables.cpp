@@ -1,6 +1,7 @@
 #include "qualification/RequeteQualifiables.h"
 
 #include "core/Names.h"
+#include "core/Runtime.h"
 #include "database/Catalogue.h"
 
 #include <QStringList>
@@ -21,6 +22,8 @@ SqlStatement selectQualifiables(const FiltreQualifiables *filtre)
                    {}};
     if (!filtre)
         return s;
+    if (filtre->dateIllisible)
+        throw rt::error(rt::kTypeMismatch, QStringLiteral("GetReqQualifiable"));
     const auto condition = [&s](const QString &valeur, const char *terme) {
         if (valeur.isEmpty())
             return;

@@ -14,7 +14,8 @@ namespace qp::qualification
 {
 
 // The filter in force: what "Filtrer" copied from the combos. An empty value
-// (an invalid date) filters nothing.
+// filters nothing; a date text that reads as no date leaves the filter
+// unusable (`dateIllisible`): the list cannot be read until it is changed.
 struct FiltreQualifiables {
     QString course;    // NomCourse
     QString lieu;      // LieuCompetition
@@ -26,6 +27,7 @@ struct FiltreQualifiables {
     QString sexe;      // Sexe
     QDate date;        // DebutCompetition
     QString critere;   // CritereValid (the code letter)
+    bool dateIllisible = false;
 
     bool operator==(const FiltreQualifiables &) const = default;
 };
@@ -56,6 +58,7 @@ bool estChampTri(const QString &champ);
 
 // The list's rows without order: every field of tQualifiable and the club's
 // NomClub (empty when the club is unknown), filtered when a filter is given.
+// A filter whose date is unreadable throws Error 13 (type mismatch).
 SqlStatement selectQualifiables(const FiltreQualifiables *filtre);
 
 // The list query in its order: the prior sort, the window's sort, then the

@@ -633,6 +633,25 @@ private slots:
         QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
     }
 
+    // A finisher the merge finds already in the race is named by his bib,
+    // or by his athlete when he has none.
+    void mergeNamesAFinisherWithoutBib()
+    {
+        Database db;
+        db.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(db, "Cross", 1);
+        db.exec("UPDATE tEngagement_Individuel SET dossard = NULL WHERE dossard = 301");
+        test::ScriptedInteraction ui;
+        const exchange::IssueImportCompetition issue = exchange::ImporterFichierCompetition(
+            db, ui, exporter(db, no), options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.doublons.section("Doublons d'arrivant\r\n", 1),
+                 QString("Le dossard 12 est présent plusieurs fois dans la course : Seniors - Course H\r\n"
+                         "Le dossard 7 est présent plusieurs fois dans la course : Seniors - Course H\r\n"
+                         "L'athlète Petit Zoé (sans dossard) est présent plusieurs fois dans la course : "
+                         "Jeunes - Poussins\r\n"));
+    }
+
     // Two workstations of one cross. The second received the first's
     // competition as a new competition, and typed two late finishers: one
     // entered on the first, one entered late on the second. The first's own

@@ -150,14 +150,18 @@ private slots:
     void juryExistant_data();
     void juryExistant();
     void aucuneLigneValide();
-    void ligneEnormeUneFoisDansLeLog();
-    void fichierEtranger_data();
-    void fichierEtranger();
+    void journalParInstructionEchouee();
+    void fichierSansColonneDuJury_data();
+    void fichierSansColonneDuJury();
     void exportSansJury();
     void dialoguesDansImportExport();
     void listeImprimee();
     void fenetre();
     void rechercheParLicenceCommeLeFichier();
+    void listePrenoms_data();
+    void listePrenoms();
+    void regleQualiteApresChaqueTouche();
+    void enregistrementEchoue();
     void fermetureAvecSaisie_data();
     void fermetureAvecSaisie();
 };
@@ -359,17 +363,20 @@ void TestJury::lignesFichier_data()
                                       << QStringList{};
     QTest::newRow("date fausse") << noms + "\tPETIT\tLéa\tStarter\t\t12\tdemain\r\n"
                                  << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", ""}
-                                 << QStringList{"Ligne n° 3\tIncompatibilité de type (datejury)"};
-    QTest::newRow("deux valeurs fausses") << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n"
-                                          << champs << QStringList{"PETIT", "Léa", "Starter", "", "", ""}
-                                          << QStringList{"Ligne n° 3\tIncompatibilité de type (ordreeditfonction)",
-                                                         "Ligne n° 3\tIncompatibilité de type (datejury)"};
+                                 << QStringList{"Ligne n° 3\tIncompatibilité de type"};
+    QTest::newRow("deux valeurs fausses")
+        << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n"
+        << champs << QStringList{"PETIT", "Léa", "Starter", "", "", ""}
+        << QStringList{"Ligne n° 3\tIncompatibilité de type", "Ligne n° 3\tIncompatibilité de type"};
     QTest::newRow("licence trop longue") << noms + "12345678901\tPETIT\t\t\t\t\t\r\n"
                                          << QStringList{"nolicence", "nom"} << QStringList{"", "PETIT"}
-                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue (nolicence)"};
+                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue"};
     QTest::newRow("noms en capitales, autre ordre")
         << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
         << QStringList{"nom", "fonction", "datejury"} << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{};
+    QTest::newRow("nom précédé d'un blanc, non lié")
+        << " nom\tfonction\r\nGRAND\tJuge\r\n"
+        << QStringList{"nom", "fonction"} << QStringList{"", "Juge"} << QStringList{};
     QTest::newRow("colonnes hors du dictionnaire")
         << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
         << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{};
@@ -411,9 +418,14 @@ void TestJury::lignesFichier()
                                             "\r\n'") +
                              dossiers().fichierLog + QStringLiteral("'.\r\n\r\n");
         QVERIFY2(m_ui.messages.at(1).text.startsWith(tete), qPrintable(m_ui.messages.at(1).text));
+        QCOMPARE(m_ui.messages.at(1).title, QStringLiteral("Importation du jury"));
+        // Kept: the same head ends the import, under the program's title.
+        QVERIFY(tete.startsWith(m_ui.lastMessage()));
+        QCOMPARE(m_ui.messages.last().title, QString());
     } else {
         QCOMPARE(m_ui.lastMessage(), QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
                                          QStringLiteral("' terminée.\r\nLe jury a été importé avec succès."));
+        QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury."));
     }
 }
 
@@ -531,63 +543,55 @@ void TestJury::aucuneLigneValide()
     QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
 }
 
-// A refused line holding huge fields goes into the log once, cut short,
-// whatever the number of its faults; each fault has its line.
-void TestJury::ligneEnormeUneFoisDansLeLog()
+// Each failing statement has its entry in the log: "Ligne n° ", the line's
+// number in the file, a TAB and the error, then the line as read and an
+// empty line; the counts close the log.
+void TestJury::journalParInstructionEchouee()
 {
-    const QString enorme(1'000'000, QLatin1Char('A'));
     m_ui.answer(Answer::Yes); // the valid line kept
-    importer(QStringLiteral("t\r\nnom\tprenom\tfonction\tordreeditfonction\tdatejury\r\n") + enorme +
-             QLatin1Char('\t') + enorme + QLatin1Char('\t') + enorme + QStringLiteral("\tdouze\tdemain\r\n") +
-             QStringLiteral("PETIT\tLéa\r\n"));
+    const QString fausse = QStringLiteral("GRAND\tdouze\tdemain");
+    importer(QStringLiteral("t\r\nnom\tordreeditfonction\tdatejury\r\n") + fausse + QStringLiteral("\r\nPETIT\r\n"));
     QFile f(dossiers().fichierLog);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString log = fromWindows1252(f.readAll());
-    QVERIFY2(log.size() < 10'000, qPrintable(QString::number(log.size())));
-    QCOMPARE(log.count(QStringLiteral("Ligne n° 3\t")), 5);
-    qsizetype copies = 0;
-    for (const QString &ligne : log.split(QStringLiteral("\r\n")))
-        copies += ligne.startsWith(QStringLiteral("AAAA")) ? 1 : 0;
-    QCOMPARE(copies, 1);
-    QVERIFY(log.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
-    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2 AND nom = 'PETIT'"), 1);
+    const QString entree =
+        QStringLiteral("Ligne n° 3\tIncompatibilité de type\r\n") + fausse + QStringLiteral("\r\n\r\n");
+    QCOMPARE(fromWindows1252(f.readAll()), entree + entree + QString(70, QLatin1Char('-')) +
+                                               QStringLiteral("\r\nNombre d'enreg. lus         : 2\r\n"
+                                                              "Nombre d'enreg. valides     : 1\r\n"
+                                                              "Nombre d'enreg. invalides   : 1\r\n"));
+    QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury"),
+             (QStringList{"GRAND", "PETIT"}));
 }
 
-void TestJury::fichierEtranger_data()
+void TestJury::fichierSansColonneDuJury_data()
 {
     QTest::addColumn<QString>("texte");
-    QTest::newRow("liste des comptes du système")
-        << "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
-           "bin:x:2:2:bin:/bin:/usr/sbin/nologin\n";
+    QTest::addColumn<int>("officiels"); // added, each with its competition alone
+    QTest::newRow("ligne des noms sans colonne du jury") << "t\r\nnojury\tcouleur\r\n12\tbleu\r\n\r\n" << 2;
     QTest::newRow("fichier de jury sans la ligne des noms")
-        << "Licence\tN° club\tN° ligue\tNom\tPrenom\tFonction\r\n456\t075001\tMAY\tMARTIN\tAnne\tStarter\r\n"
-           "\t\t\tPETIT\tLéa\tJuge\r\n";
-    QTest::newRow("ligne des titres seule") << "Licence\tN° club\tNom\r\n";
+        << "Licence\tN° club\tNom\r\n456\t075001\tMARTIN\r\n\t\tPETIT\r\n"
+        << 1;
+    QTest::newRow("ligne des titres seule") << "Licence\tN° club\tNom\r\n" << 0;
+    QTest::newRow("fichier vide") << "" << 0;
 }
 
-// A file of another kind gives no official: refused before the question
-// that deletes the officials, which stay as they were.
-void TestJury::fichierEtranger()
+// A file whose names line binds no jury column gives, for each of its data
+// lines, an official holding only the competition; with its title line
+// alone, or empty, it imports nothing; either way the import ends as a
+// whole one does.
+void TestJury::fichierSansColonneDuJury()
 {
     QFETCH(QString, texte);
-    for (const char *nom : {"ancien", "autre"}) {
-        SaisieJury s = saisie();
-        s.nom = QLatin1String(nom);
-        EnregistrerJury(m_db, 2, std::nullopt, s);
-    }
-    m_ui = qp::test::ScriptedInteraction();
-    QVERIFY(!importer(texte));
-    QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury"),
-             (QStringList{"ANCIEN", "AUTRE"}));
+    QFETCH(int, officiels);
+    QVERIFY(importer(texte));
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), officiels);
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2 AND COALESCE(nolicence, nom, prenom, "
+                     "noclub, fonction, qualite, datejury) IS NULL"),
+             officiels);
     QCOMPARE(m_ui.messages.size(), 2);
-    QCOMPARE(m_ui.lastMessage(),
-             QStringLiteral("Le fichier ") + chemin("jury.txt") +
-                 QStringLiteral(" n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune des colonnes "
-                                "attendues (nolicence, noclub, noligue, nom, prenom, fonction, sousdomaine, qualite, "
-                                "ordreeditfonction, ordreeditsousdomaine, datejury, séparées par des tabulations)."
-                                "\r\nAucun membre du jury n'a été modifié."));
-    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
-    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
+                                     QStringLiteral("' terminée.\r\nLe jury a été importé avec succès."));
+    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury."));
 }
 
 // A new installation has no exchange folder yet: the jury's dialogs make it
@@ -609,21 +613,25 @@ void TestJury::dialoguesDansImportExport()
     QVERIFY(m_ui.messages.isEmpty());
 }
 
+// A competition without officials: the file is asked for, then the writer
+// fails with 10812, which the message table lacks, shown in the error
+// dialog; the file the user had stays as it was.
 void TestJury::exportSansJury()
 {
-    // Told before any file is asked for.
-    QVERIFY(!ExporterJury(m_db, m_ui, 1, dossiers()));
-    QCOMPARE(m_ui.messageTexts(), QStringList{"Aucun membre du jury à exporter."});
-    QVERIFY(m_ui.fileRequests.isEmpty());
-    // The writer alone refuses, and the file the user had stays as it was.
     const QString f = chemin(QStringLiteral("vide.txt"));
     ecrire(f, QStringLiteral("ancien"));
-    try {
-        EcrireFichierJury(m_db, 1, f);
-        QFAIL("written");
-    } catch (const Error &e) {
-        QCOMPARE(e.number(), kAucunJuryAExporter);
-    }
+    m_ui.answerFile(f);
+    QVERIFY(!ExporterJury(m_db, m_ui, 1, dossiers()));
+    QCOMPARE(m_ui.fileRequests.size(), 1);
+    QVERIFY(m_ui.messages.isEmpty());
+    QCOMPARE(m_ui.errorDialogs.size(), 1);
+    const auto &d = m_ui.errorDialogs.first();
+    QCOMPARE(d.procedure, QStringLiteral("ExporterJury"));
+    QCOMPARE(d.number, 10812);
+    QVERIFY2(d.message.startsWith(QStringLiteral("L'erreur suivante s'est déclenchée:")), qPrintable(d.message));
+    QVERIFY2(d.message.contains(QStringLiteral(" No : 10812")), qPrintable(d.message));
+    QVERIFY(!d.comment.isEmpty());
+    QVERIFY(d.message.contains(d.comment));
     QFile fichier(f);
     QVERIFY(fichier.open(QIODevice::ReadOnly));
     QCOMPARE(fichier.readAll(), QByteArray("ancien"));
@@ -748,7 +756,9 @@ void TestJury::fenetre()
     w.actionMenu(2)->trigger();
     QCOMPARE(liste->currentItem()->text(7), QStringLiteral("12/12/2026"));
 
-    // "Date" sorts by year, month and day; a second click reverses.
+    // "Date" sorts by year, month and day. The save left the list sorted
+    // (up, on the name): a click reverses the order, whichever column, and
+    // a second click reverses it again.
     liste->header()->sectionClicked(7);
     const auto dates = [liste] {
         QStringList out;
@@ -756,9 +766,9 @@ void TestJury::fenetre()
             out << liste->topLevelItem(i)->text(7);
         return out;
     };
-    QCOMPARE(dates(), (QStringList{"12/12/2026", "13/12/2026", "14/12/2026"}));
-    liste->header()->sectionClicked(7);
     QCOMPARE(dates(), (QStringList{"14/12/2026", "13/12/2026", "12/12/2026"}));
+    liste->header()->sectionClicked(7);
+    QCOMPARE(dates(), (QStringList{"12/12/2026", "13/12/2026", "14/12/2026"}));
 
     // The quality format message: nothing written, the button stays.
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
@@ -832,8 +842,8 @@ void TestJury::fenetre()
 
 // The licence look-up of the window gives the league the jury file gives
 // the same licence (the master club's where the competition uses them, one
-// the league table lacks included), and a first name written as names are,
-// whole in its box.
+// the league table lacks included), and the first name as its list gives it,
+// in capitals, whole in its box.
 void TestJury::rechercheParLicenceCommeLeFichier()
 {
     m_db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('099001', 'Club Lointain', 'ZZZ')");
@@ -861,11 +871,11 @@ void TestJury::rechercheParLicenceCommeLeFichier()
     };
     chercher("321");
     QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
-    QCOMPARE(prenom->currentText(), QStringLiteral("Gwenaëlle"));
+    QCOMPARE(prenom->currentText(), QStringLiteral("GWENAËLLE"));
     QCOMPARE(ligue->currentText(), QStringLiteral("MAY")); // 075002's master club
     QVERIFY(prenom->lineEdit()->width() >= prenom->fontMetrics().horizontalAdvance(QStringLiteral("Gwenaëlle-Anne")));
     chercher("654");
-    QCOMPARE(prenom->currentText(), QStringLiteral("Marie-Thérèse"));
+    QCOMPARE(prenom->currentText(), QStringLiteral("MARIE-THÉRÈSE"));
     QCOMPARE(ligue->currentText(), QStringLiteral("ZZZ"));
 
     // The jury file of the same officials gives the same leagues.
@@ -878,6 +888,109 @@ void TestJury::rechercheParLicenceCommeLeFichier()
     QCOMPARE(
         firstColumn(m_db, "SELECT nolicence || ':' || noligue FROM tJury WHERE nocompetition = 2 ORDER BY nolicence"),
         (QStringList{"321:MAY", "654:ZZZ"}));
+}
+
+// The first names of a name's licensees, every licensee's without a name,
+// each in capitals.
+void TestJury::listePrenoms_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QStringList>("prenoms");
+    QTest::newRow("d'un nom") << "DUPONT" << QStringList{"JEAN", "LÉA"};
+    QTest::newRow("sans nom") << "" << QStringList{"ANNE", "JEAN", "LÉA", "PAUL"};
+    QTest::newRow("nom inconnu") << "PERSONNE" << QStringList{};
+}
+
+void TestJury::listePrenoms()
+{
+    QFETCH(QString, nom);
+    QFETCH(QStringList, prenoms);
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('124', 'DUPONT', 'Léa')");
+    QCOMPARE(ListePrenoms(m_db, nom), prenoms);
+}
+
+// The quality rule (quality offered only to a licence holding one) runs
+// after every key pressed in the name or the first name, not after a click.
+void TestJury::regleQualiteApresChaqueTouche()
+{
+    SaisieJury s = saisie("Starter", "STA - Starter");
+    s.licence = QStringLiteral("456");
+    s.nom = QStringLiteral("MARTIN");
+    EnregistrerJury(m_db, 1, std::nullopt, s);
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    auto *nom = w.findChild<QComboBox *>("cboNom");
+    auto *prenom = w.findChild<QComboBox *>("cboPrenom");
+    auto *qualite = w.findChild<QComboBox *>("cboQualite");
+    auto *toutes = w.findChild<QToolButton *>("cmdAction0");
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    QCOMPARE(licence->text(), QStringLiteral("456"));
+    QVERIFY(qualite->isEnabled());
+
+    // Another name typed, looked up with the search button: DURAND's
+    // licence (no qualification) comes, the quality stays as it was.
+    nom->lineEdit()->selectAll();
+    QTest::keyClicks(nom->lineEdit(), "DURAND");
+    QVERIFY(qualite->isEnabled());
+    auto *recherche = w.findChild<QToolButton *>("cmdRecherche");
+    QVERIFY(recherche->isVisible());
+    QTest::mouseClick(recherche, Qt::LeftButton);
+    QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
+    QCOMPARE(licence->text(), QStringLiteral("789"));
+    QCOMPARE(prenom->currentText(), QStringLiteral("PAUL"));
+    QVERIFY(qualite->isEnabled());
+    // A key in the first name: the rule clears and disables the quality.
+    qualite->setEditText(QStringLiteral("STA - Starter"));
+    QTest::keyClick(prenom->lineEdit(), Qt::Key_End);
+    QVERIFY(!qualite->isEnabled());
+    QVERIFY(!toutes->isEnabled());
+    QCOMPARE(qualite->currentText(), QString());
+}
+
+// A save that fails shows the failure's own description (warning icon, the
+// program's title): the frame keeps what was typed, the button stays.
+void TestJury::enregistrementEchoue()
+{
+    const Enregistrement a = EnregistrerJury(m_db, 1, std::nullopt, saisie("Starter"));
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    auto *fonction = w.findChild<QComboBox *>("cboFonction");
+    auto *enregistrer = w.findChild<QPushButton *>("cmdEnregistrer");
+    // Another workstation deletes the official shown.
+    SupprimerJury(m_db, {a.noJury});
+    fonction->setFocus();
+    QTest::keyClicks(fonction, " adjoint");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("L'enregistrement a été supprimé."));
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_ui.messages.last().title, QString());
+    QVERIFY(enregistrer->isVisible());
+    QCOMPARE(fonction->currentText(), QStringLiteral("Starter adjoint"));
+    QCOMPARE(compter("SELECT count(*) FROM tJury"), 0);
+    // A database refusal: its description, not the central handler's form.
+    m_db.exec("CREATE TRIGGER refus BEFORE INSERT ON tJury BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    w.actionMenu(0)->trigger();
+    fonction->setFocus();
+    QTest::keyClicks(fonction, "Juge");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!m_ui.lastMessage().startsWith(QStringLiteral("L'erreur suivante")), qPrintable(m_ui.lastMessage()));
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QVERIFY(m_ui.errorDialogs.isEmpty());
+    QVERIFY(enregistrer->isVisible());
 }
 
 void TestJury::fermetureAvecSaisie_data()

@@ -61,9 +61,12 @@ private Q_SLOTS:
 
     void emptyTableOpens();
     void deletesFilterInForce();
+    void filterValues_data();
+    void filterValues();
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
+    void addShowsTheNewRowLast();
     void performanceTakenIntoEditing_data();
     void performanceTakenIntoEditing();
     void popupDeletesSelection();
@@ -181,6 +184,55 @@ void TestFenetreQualifiable::deletesFilterInForce()
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 0);
 }
 
+// What "Filtrer" takes of each combo: the club's first six characters, the
+// code's letter, the other texts whole; a date that reads as no date makes
+// the list unreadable (an error each time it is read) until it is changed.
+void TestFenetreQualifiable::filterValues_data()
+{
+    QTest::addColumn<int>("combo");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("lignes"); // -1: the error, the list as it was
+    QTest::newRow("club item") << 2 << "07501A - Club Alpha" << 1;
+    QTest::newRow("club blanks") << 2 << "   " << 0;
+    QTest::newRow("code item") << 9 << "Q qualifié valide" << 2;
+    QTest::newRow("date") << 8 << "01/03/2026" << 1;
+    QTest::newRow("no date") << 8 << "demain" << -1;
+}
+
+void TestFenetreQualifiable::filterValues()
+{
+    QFETCH(int, combo);
+    QFETCH(QString, texte);
+    QFETCH(int, lignes);
+    db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('07501A', 'Club Alpha', 'IDF')");
+    const qint64 a = ajouter("DUPONT", 3000);
+    ajouter("DUPONT", 3100);
+    ajouter("B", 4000);
+    db().exec("UPDATE tQualifiable SET noclub = '07501A', debutcompetition = '2026-03-01' WHERE noqualifiable = ?",
+              {a});
+    ouvrir();
+    QTest::mouseClick(f->action(5), Qt::LeftButton); // the codes: Q, Q, _
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid = 'Q'"), 2);
+    const int messages = ui->messages.size();
+    f->filtre(combo)->setCurrentText(texte);
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    if (lignes >= 0) {
+        QCOMPARE(ui->messages.size(), messages);
+        QCOMPARE(modele().rowCount(), lignes);
+        return;
+    }
+    QCOMPARE(ui->messages.size(), messages + 1);
+    QVERIFY2(ui->lastMessage().contains(QStringLiteral("Incompatibilité de type")), qPrintable(ui->lastMessage()));
+    // Deleting the filtered rows fails the same way: nothing is deleted.
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(f->action(2), Qt::LeftButton);
+    QVERIFY(ui->lastMessage().contains(QStringLiteral("Incompatibilité de type")));
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 3);
+    f->filtre(combo)->setCurrentText(QString());
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 3);
+}
+
 // A click on "Performance" sorts by the number; with Shift, descending; the
 // current row stays current.
 void TestFenetreQualifiable::shiftClickSortsDescending()
@@ -253,10 +305,19 @@ void TestFenetreQualifiable::gridEntry()
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE performancen = 3412 AND criterevalid = 'Q'"), 1);
     QCOMPARE(cellule(QualifCol::criterevalid).toString(), QStringLiteral("Q"));
 
-    // O in "Ep. durée": a distance; N: a time again.
+    // O in "Ep. durée": a distance, written at once; the row keeps its code
+    // until it is next saved from the grid (3412 m is short of 3500). N: a
+    // time again.
     vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
     QTest::keyClick(vue(), Qt::Key_O);
-    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND performance = '3km412m'"), 1);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND performance = '3km412m' "
+                    "AND criterevalid = 'Q'"),
+             1);
+    QVERIFY(!modele().hasPending());
+    taper(QualifCol::place, "4");
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND criterevalid = '_'"), 1);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
     QTest::keyClick(vue(), Qt::Key_N);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = 0 AND performance = '34''12'''''"), 1);
     // Only O and N set it: Delete leaves it as it is.
@@ -321,6 +382,36 @@ void TestFenetreQualifiable::gridEntry()
 
 // A performance is edited as its digits; an empty one shows 99999999 until
 // it is typed over, and left without typing it stays empty.
+// "Ajouter" with a filter in force: the new row, holding only the level, is
+// shown last (whatever the filter and the sort), the cursor in "Licence";
+// it has no code until it is saved from the grid.
+void TestFenetreQualifiable::addShowsTheNewRowLast()
+{
+    ajouter("A", 3000, "Lille");
+    ajouter("B", 3100, "Arras");
+    ajouter("C", 3200, "Lille");
+    ouvrir();
+    f->niveau()->setCurrentIndex(3);
+    emit f->niveau()->activated(3);
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 2);
+    QTest::mouseClick(f->action(1), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 3);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("3 qualifiables"));
+    QCOMPARE(vue()->currentRow(), 2);
+    QCOMPARE(vue()->currentColumn(), static_cast<int>(QualifCol::nolicence));
+    const QVariant cle = modele().key(2);
+    QVERIFY(!cle.isNull());
+    QCOMPARE(compte(QString("SELECT COUNT(*) FROM tQualifiable WHERE noqualifiable = %1 AND niveaucompet = '3' AND "
+                            "COALESCE(nom, '') = '' AND COALESCE(criterevalid, '') = ''")
+                        .arg(cle.toLongLong())),
+             1);
+    taper(QualifCol::nom, "DUPONT");
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {cle}).toString(), "_");
+}
+
 void TestFenetreQualifiable::performanceTakenIntoEditing_data()
 {
     QTest::addColumn<QString>("performance");

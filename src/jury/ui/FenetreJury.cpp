@@ -1,6 +1,7 @@
 #include "jury/ui/FenetreJury.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "core/Runtime.h"
 #include "jury/Jury.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -67,6 +69,25 @@ int indexTexte(const QComboBox *c, const QString &valeur)
     return c->findText(valeur, Qt::MatchFixedString);
 }
 
+// The line of an editable combo that runs `apres` after each key pressed in
+// it, once the key has done its work (the search that Enter starts included).
+class LigneApresTouche : public QLineEdit
+{
+public:
+    explicit LigneApresTouche(std::function<void()> apres) : m_apres(std::move(apres)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (m_apres)
+            m_apres();
+    }
+
+private:
+    std::function<void()> m_apres;
+};
+
 } // namespace
 
 FenetreJury::FenetreJury(ServicesJury services, qint32 noCompetition, const QString &nomCompetition, QWidget *parent)
@@ -113,10 +134,13 @@ void FenetreJury::construire()
     m_licence->setMaxLength(10);
     m_licence->setToolTip(QStringLiteral("Appuyer sur la touche Entrée pour lancer la recherche"));
     m_nom = comboSaisie(QStringLiteral("cboNom"));
+    // The quality rule runs after every key pressed in the name or the first name.
+    m_nom->setLineEdit(new LigneApresTouche([this] { regleQualite(); }));
     // The names complete only from the fourth character (below).
     m_nom->setCompleter(nullptr);
     m_nom->setToolTip(m_licence->toolTip());
     m_prenom = comboSaisie(QStringLiteral("cboPrenom"));
+    m_prenom->setLineEdit(new LigneApresTouche([this] { regleQualite(); }));
     // Room for a first name of the field's 15 characters ("Gwenaëlle" was cut).
     m_prenom->setMinimumContentsLength(15);
     m_prenom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -236,14 +260,8 @@ void FenetreJury::relier()
                 return;
             }
     });
-    connect(m_nom->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        rechercherParNom();
-        regleQualite();
-    });
-    connect(m_prenom->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        rechercherParNom();
-        regleQualite();
-    });
+    connect(m_nom->lineEdit(), &QLineEdit::returnPressed, this, &FenetreJury::rechercherParNom);
+    connect(m_prenom->lineEdit(), &QLineEdit::returnPressed, this, &FenetreJury::rechercherParNom);
     connect(m_nom, &QComboBox::editTextChanged, this, [this] {
         if (!m_saisieActive)
             return;
@@ -718,20 +736,24 @@ bool FenetreJury::enregistrer()
     if (!m_ajout && m_courant && !estAjout(m_courant))
         noJury = numeroLigne(m_courant);
 
-    Enregistrement e;
-    if (!garde([&] { e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s); }))
+    // A failed save shows its own description; the frame keeps what was
+    // typed and the button stays.
+    const auto echec = [this](const QString &description) {
+        m_services.ui->message(description, Buttons::Ok, Icon::Exclamation);
         return false;
+    };
+    Enregistrement e;
+    try {
+        e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s);
+    } catch (const Error &err) {
+        return echec(err.number() == kDatabaseBusyNumber ? kMessageBaseOccupee : err.description());
+    }
     switch (e.issue) {
     case Enregistrement::Issue::FormatQualite:
-        m_services.ui->message(messageFormatQualite(), Buttons::Ok, Icon::Exclamation);
-        return false;
+        return echec(messageFormatQualite());
     case Enregistrement::Issue::OfficielDisparu:
-        m_services.ui->message(QStringLiteral("Ce membre du jury n'existe plus : il a été supprimé depuis un autre "
-                                              "poste. La liste du jury est relue."),
-                               Buttons::Ok, Icon::Exclamation);
-        m_ajout = false;
-        rafraichir();
-        return false;
+        // Another workstation deleted the official shown.
+        return echec(QStringLiteral("L'enregistrement a été supprimé."));
     case Enregistrement::Issue::Enregistre:
         break;
     }
@@ -755,10 +777,10 @@ bool FenetreJury::enregistrer()
 
 void FenetreJury::trier(int colonne)
 {
-    // The date sorts by year, month and day. A second click on the column
-    // the list is sorted on reverses the order; another column sorts up.
+    // The date sorts by year, month and day. An unsorted list sorts up; a
+    // sorted one reverses its order, whichever column is clicked.
     const int tri = colonne == col(ColonneJury::Date) ? col(ColonneJury::Daten) : colonne;
-    m_descendant = m_trie && tri == m_colonneTri ? !m_descendant : false;
+    m_descendant = m_trie ? !m_descendant : false;
     m_trie = true;
     m_colonneTri = tri;
     appliquerTri();

@@ -300,8 +300,16 @@ void FenetreQualifiable::construire()
         return false;
     });
     // "Ep. durée" is set with O and N only: Delete leaves it.
-    m_vue->setKeyHandler([](grid::ui::GridView &vue, const QKeyEvent &touche) {
-        return touche.key() == Qt::Key_Delete && vue.currentField() == u"epreuveduree";
+    m_vue->setKeyHandler([this](grid::ui::GridView &vue, const QKeyEvent &touche) {
+        if (vue.currentField() != u"epreuveduree")
+            return false;
+        if (touche.key() == Qt::Key_Delete)
+            return true;
+        if ((touche.key() != Qt::Key_O && touche.key() != Qt::Key_N) ||
+            (touche.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || vue.isEditing())
+            return false;
+        ecrireDuree(touche.key() == Qt::Key_O);
+        return true;
     });
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("mnuSaisieQualif"));
@@ -313,17 +321,6 @@ void FenetreQualifiable::construire()
     connect(m_modele.get(), &grid::GridModel::rowWritten, this, &FenetreQualifiable::apresEnregistrement);
     connect(m_vue, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         m_etat.tri = {tri.field, tri.descending};
-    });
-    connect(m_vue, &grid::ui::GridView::yesNoWritten, this, [this](int ligne, int) {
-        // The performance follows the new duration flag.
-        const bool duree = Database::fromStored(m_modele->value(ligne, QualifCol::epreuveduree));
-        const PerfGrille p = AffecterPerformance(m_modele->value(ligne, QualifCol::performance).toString(), duree);
-        m_modele->setValue(ligne, m_modele->column(QualifCol::performance),
-                           p.texte.isEmpty() ? QVariant() : QVariant(p.texte));
-        m_modele->setValue(ligne, m_modele->column(QualifCol::performancen), p.numerique);
-        const grid::RowCommit c = m_modele->commitRow();
-        if (c.error)
-            m_vue->report(*c.error);
     });
     principal->addWidget(m_vue, 1);
 
@@ -360,8 +357,9 @@ void FenetreQualifiable::InitForm()
         m_etat.tri = {};
         m_etat.filtre = {};
         // A stored level that is no level (empty) opens on "Départemental".
-        const int niveau =
-            db.scalar(QStringLiteral("SELECT niveaucompet FROM tQualifiable GROUP BY niveaucompet LIMIT 1")).toInt();
+        const int niveau = db.scalar(QStringLiteral("SELECT niveaucompet FROM tQualifiable GROUP BY niveaucompet "
+                                                    "ORDER BY niveaucompet LIMIT 1"))
+                               .toInt();
         m_etat.niveau = niveau >= 0 && niveau < nomsNiveaux().size() ? niveau : 0;
         m_cboNiveau->clear();
         m_cboNiveau->addItems(nomsNiveaux());
@@ -445,13 +443,14 @@ void FenetreQualifiable::filtrer()
     FiltreQualifiables f;
     f.course = texte(FCourse);
     f.lieu = texte(FLieu);
-    f.club = texte(FClub).left(6).trimmed();
+    f.club = texte(FClub).left(6);
     f.nom = texte(FNom);
     f.ligue = texte(FLigue);
     f.dept = texte(FDept);
     f.categorie = texte(FCategorie);
     f.sexe = texte(FSexe);
     f.date = parseDate(texte(FDate), m_ctx.clock.today());
+    f.dateIllisible = !texte(FDate).isEmpty() && !f.date.isValid();
     f.critere = texte(FCritere).left(1);
     m_etat.filtre = f;
     try {
@@ -465,16 +464,28 @@ void FenetreQualifiable::ajouter()
 {
     if (!demarrer())
         return;
+    // A row holding only the level, at the end of the list whatever its
+    // filter and sort, written at once without the check of a row saved from
+    // the grid: it gets its code when it is next saved there.
     try {
-        const qint64 no = m_ctx.session.database.insert(
-            QStringLiteral("INSERT INTO tQualifiable (niveaucompet) VALUES (?)"), {QString::number(m_etat.niveau)});
-        afficherQualifiables(no);
-        const int ligne = m_modele->rowOfKey(no);
-        if (ligne >= 0)
-            m_vue->setCurrentCell(ligne, m_modele->column(QualifCol::nolicence));
+        const std::optional<int> ligne =
+            m_modele->appendRow({{QStringLiteral("niveaucompet"), QString::number(m_etat.niveau)}});
+        if (ligne) {
+            m_ecritureDirecte = true;
+            const grid::RowCommit c = m_modele->commitRow();
+            m_ecritureDirecte = false;
+            if (c.error) {
+                m_modele->revertRow();
+                m_vue->report(*c.error);
+            } else {
+                m_vue->setCurrentCell(*ligne, m_modele->column(QualifCol::nolicence));
+            }
+        }
     } catch (const Error &e) {
+        m_ecritureDirecte = false;
         TraiteErreur(m_ctx.ui(), e);
     }
+    afficherCompte();
     m_vue->setFocus();
 }
 
@@ -727,9 +738,31 @@ bool FenetreQualifiable::choixLicencie(const QString &noLicence)
     return true;
 }
 
+void FenetreQualifiable::ecrireDuree(bool duree)
+{
+    const int ligne = m_vue->currentRow();
+    const int colonne = m_vue->currentColumn();
+    if (m_occupe || m_vue->isLocked() || ligne < 0)
+        return;
+    // The flag and the performance it reformats are written to the row at
+    // once, without the check of a row saved from the grid: the row gets its
+    // code when it is next saved there, or from the window's actions.
+    m_modele->setValue(ligne, m_modele->column(QualifCol::epreuveduree), Database::toStored(duree));
+    const PerfGrille p = AffecterPerformance(m_modele->value(ligne, QualifCol::performance).toString(), duree);
+    m_modele->setValue(ligne, m_modele->column(QualifCol::performance),
+                       p.texte.isEmpty() ? QVariant() : QVariant(p.texte));
+    m_modele->setValue(ligne, m_modele->column(QualifCol::performancen), p.numerique);
+    m_ecritureDirecte = true;
+    const grid::RowCommit c = m_modele->commitRow();
+    m_ecritureDirecte = false;
+    if (c.error)
+        m_vue->report(*c.error);
+    m_vue->setCurrentCell(m_modele->hasPending() ? m_modele->pendingRow() : ligne, colonne);
+}
+
 void FenetreQualifiable::apresEnregistrement(int ligne)
 {
-    if (m_occupe || ligne < 0 || ligne >= m_modele->rowCount())
+    if (m_occupe || m_ecritureDirecte || ligne < 0 || ligne >= m_modele->rowCount())
         return;
     const QVariant cle = m_modele->key(ligne);
     if (cle.isNull())

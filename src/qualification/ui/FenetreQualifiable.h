@@ -78,7 +78,8 @@ namespace qp::qualification
       .format = grid::Format::ShortDate)                                                                               \
     X(tQualifiable, nomcompetition, .caption = "Nom compétition", .width = 140, .writable = true)                      \
     X(tQualifiable, noqualifiable, .visible = false, .locked = true)                                                   \
-    X(tQualifiable, performancen, .visible = false, .writable = true)
+    X(tQualifiable, performancen, .visible = false, .writable = true)                                                  \
+    X(tQualifiable, niveaucompet, .visible = false, .writable = true)
 QP_GRID_COLUMNS(QualifCol, QP_QUALIFIABLE_COLUMNS)
 
 class FenetreQualifiable : public QWidget
@@ -141,6 +142,8 @@ private:
     void majClubs(const QSet<qint64> *lignes);
     void apresValeur(int ligne, int colonne);
     void apresEnregistrement(int ligne);
+    // O or N in "Ep. durée": the row written with the flag, unchecked.
+    void ecrireDuree(bool duree);
     bool choixLicencie(const QString &noLicence);
     void affecterLicencie(int ligne);
     void affecterEpreuve(int ligne);
@@ -155,6 +158,7 @@ private:
     EtatQualifiables m_etat;
     bool m_chargement = false;
     bool m_occupe = false;
+    bool m_ecritureDirecte = false;    // a row written without the check of a grid save
     bool m_impressionDemandee = false; // the print options dialog was opened for this window
     std::unique_ptr<EchangeQualifiables> m_echange;
     std::unique_ptr<ImpressionQualifiables> m_impression;
