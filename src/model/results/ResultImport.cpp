@@ -1,6 +1,7 @@
 #include "model/results/ResultImport.h"
 
 #include "core/Performance.h"
+#include "database/Catalogue.h"
 #include "exchange/Gmcap.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/events/EntryImport.h"
@@ -8,6 +9,8 @@
 #include "rules/ContexteCourse.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
+
+#include <cmath>
 
 namespace qp::results
 {
@@ -61,11 +64,26 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     return c;
 }
 
-QVariant nombreSaisi(const QString &text)
+// A number of the file for a number field; a text that is none stops the
+// import, as the field would refuse it.
+QVariant nombreSaisi(const ImportRow &row, const QString &colonne)
 {
+    const QString text = row.text(colonne);
     if (text.isEmpty())
         return {};
-    return text.toLongLong();
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok)
+        throw Error(3421,
+                    QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne %2 "
+                                   "(ligne %3) n'est pas un nombre.")
+                        .arg(text.left(50), colonne)
+                        .arg(row.ligne),
+                    QStringLiteral("ImporterResultatsInd"));
+    return static_cast<qlonglong>(std::rint(d));
 }
 
 // The text of a performance: a status place gives its status back (the file
@@ -95,7 +113,7 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
             } catch (const Error &e) {
                 if (e.number() != customError(628))
                     throw;
-                m_naissancesIllisibles << Finding{
+                m_constatsLecture << Finding{
                     .message = 628, .field = QStringLiteral("anneenaissance"), .context = annee};
                 return std::nullopt;
             }
@@ -104,7 +122,14 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
                                        QStringLiteral("dossard"), QStringLiteral("indiceequipe"),
                                        QStringLiteral("noclub"), QStringLiteral("nodept"), QStringLiteral("noligue"),
                                        QStringLiteral("duree")},
-                                      {.epreuveDuree = course.duree, .categorie = categorie});
+                                      {.epreuveDuree = course.duree,
+                                       .categorie = categorie,
+                                       .performanceNonValide = [this](qint64 ligne, const QString &valeur) {
+                                           m_constatsLecture << Finding{.message = 1013,
+                                                                        .field = QStringLiteral("performancen"),
+                                                                        .row = static_cast<int>(ligne),
+                                                                        .context = valeur};
+                                       }});
     }
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
@@ -158,7 +183,7 @@ bool ImportResultatsInd::preparer(Database &db, Interaction &ui)
 exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
-    m_naissancesIllisibles.clear();
+    m_constatsLecture.clear();
     const CourseImportee course = lireCourse(db, m_options.noCourse);
     if (nombreResultats(db, m_options.noCourse) > 0) {
         // Results typed on another workstation after the question was
@@ -203,15 +228,18 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QVariant texteOuNull = texte.isEmpty() ? QVariant() : QVariant(texte);
         const QString texteReel =
             reel.isEmpty() ? QString() : texteperformance(reel, QString(), distance, course.masque);
+        // A qualification longer than its field stops the import.
         const QString qualif = row.text(QStringLiteral("qualif"));
+        schema::checkValueLength(QStringLiteral("tResultat"), QStringLiteral("qualif"), qualif);
+        const QVariant perfLue = nombreSaisi(row, QStringLiteral("performancen"));
         // In an event adapted for young athletes every finisher is first,
         // whatever place the file gives (a status place stays).
-        QVariant placeLue = nombreSaisi(place);
+        QVariant placeLue = nombreSaisi(row, QStringLiteral("place"));
         if (course.adapteJeunes && !placeLue.isNull() && placeLue.toLongLong() <= kPlaceMaxi)
             placeLue = 1;
         insert.exec({engagement.toLongLong(), m_options.noCourse, placeLue,
-                     qualif.isEmpty() ? QVariant() : QVariant(qualif.left(5)), nombreSaisi(perf), texteOuNull,
-                     nombreSaisi(perf), texteOuNull, nombreSaisi(reel),
+                     qualif.isEmpty() ? QVariant() : QVariant(qualif), perfLue, texteOuNull, perfLue, texteOuNull,
+                     nombreSaisi(row, QStringLiteral("tpsreel")),
                      texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
     }
     if (m_options.recalcul)
@@ -222,7 +250,7 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
 
 void ImportResultatsInd::signaler(Interaction &ui)
 {
-    athletes::AfficherConstatsAthlete(ui, m_naissancesIllisibles);
+    athletes::AfficherConstatsAthlete(ui, m_constatsLecture);
 }
 
 } // namespace qp::results
