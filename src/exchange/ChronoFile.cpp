@@ -1,5 +1,7 @@
 #include "exchange/ChronoFile.h"
 
+#include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "database/upgrade/ConfirmerEcrasement.h"
@@ -10,11 +12,16 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace qp::exchange
 {
 
 namespace
 {
+
+// The engine's number for a value its field cannot take.
+constexpr qint32 kConversionImpossible = 3421;
 
 // The number a cell starts with, or nothing for a blank cell.
 QVariant nombreCellule(const QString &text)
@@ -24,14 +31,21 @@ QVariant nombreCellule(const QString &text)
     return val(text);
 }
 
+// The file's lines read raw, at most as many fields as tChrono has.
 ImportTableOptions optionsChrono()
 {
     ImportTableOptions options;
     options.reglesChargement = false;
-    for (const schema::FieldDef &f : schema::table(QStringLiteral("tChrono")).fields)
-        if (!f.autoIncrement)
-            options.allowedColumns << f.name;
+    options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
     return options;
+}
+
+// A whole number of at least 0: what the time mask takes.
+bool entierPositif(const QString &texte)
+{
+    bool ok = false;
+    const double v = texte.trimmed().toDouble(&ok);
+    return ok && v >= 0 && v == std::floor(v);
 }
 
 } // namespace
@@ -67,17 +81,25 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
 
 ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
 {
+    m_constats.clear();
     const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(), &run.ui);
     if (m_viderAvant)
         run.db.exec(QStringLiteral("DELETE FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '')"), {m_poste});
     run.consignerRejets(*table);
+    const schema::TableDef &def = schema::table(QStringLiteral("tChrono"));
+    // A value the table cannot take stops the import, which the driver
+    // undoes: the field named by no column, a text where a number goes, a
+    // comment longer than its field.
+    const auto refus = [](qint32 numero, const QString &texte, qint64 ligne) {
+        return Error(numero, texte + QStringLiteral(" (ligne %1).").arg(ligne),
+                     QStringLiteral("ImporterFichierChrono"));
+    };
     qint64 fait = 0;
     for (const ImportRow &row : table->rows()) {
         run.progression(++fait, table->rows().size());
         QStringList noms{QStringLiteral("poste")};
         QStringList marques{QStringLiteral("?")};
         QVariantList valeurs{m_poste.isEmpty() ? QVariant() : QVariant(m_poste)};
-        QString raison;
         qsizetype indexPerformance = -1;
         bool distance = false;
         for (const auto &[column, valeur] : row.valeurs) {
@@ -87,35 +109,49 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
             const QString texte = valeur.toString();
             if (texte.trimmed().isEmpty())
                 continue;
-            if (column != u"commentaire" && !estNombre(texte)) {
-                raison = QStringLiteral("     ") + column + QStringLiteral(" valeur incorrecte!");
-                break;
+            const schema::FieldDef *champ = def.field(column);
+            if (!champ)
+                throw refus(kColonneAbsente,
+                            QStringLiteral("La colonne « %1 » n'est pas un champ de la table tChrono").arg(column),
+                            row.ligne);
+            if (champ->isText()) {
+                if (champ->size > 0 && texte.size() > champ->size)
+                    throw refus(kChampTropPetit,
+                                QStringLiteral("La valeur de la colonne « %1 » dépasse %2 caractères")
+                                    .arg(column)
+                                    .arg(champ->size),
+                                row.ligne);
+            } else if (!estNombre(texte)) {
+                throw refus(kConversionImpossible,
+                            QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la "
+                                           "colonne « %2 » n'est pas un nombre")
+                                .arg(texte.left(50), column),
+                            row.ligne);
             }
-            const schema::TableDef &def = schema::table(QStringLiteral("tChrono"));
             if (column == u"performancen") {
-                try {
-                    const QString masque = FormaterPerformance(kMasqueTemps, texte.trimmed()).texte;
-                    noms << schema::nomSql(def, QStringLiteral("performance"));
-                    marques << QStringLiteral("?");
-                    indexPerformance = valeurs.size();
-                    valeurs << masque;
-                } catch (const Error &) {
-                    raison = QStringLiteral("     ") + column + QStringLiteral(" valeur incorrecte!");
-                    break;
-                }
+                // A value the mask cannot take is told once the import is
+                // over; the row keeps it without its text.
+                QString masque = QStringLiteral("");
+                if (entierPositif(texte))
+                    masque = FormaterPerformance(kMasqueTemps, texte.trimmed()).texte;
+                else
+                    m_constats << Finding{.message = 1013,
+                                          .field = QStringLiteral("performancen"),
+                                          .row = static_cast<int>(row.ligne),
+                                          .context = texte};
+                noms << schema::nomSql(def, QStringLiteral("performance"));
+                marques << QStringLiteral("?");
+                indexPerformance = valeurs.size();
+                valeurs << masque;
             }
             noms << schema::nomSql(def, column);
             marques << QStringLiteral("?");
-            valeurs << (column == u"commentaire" ? QVariant(texte.left(255)) : QVariant(texte.trimmed().toDouble()));
+            valeurs << (champ->isText() ? QVariant(texte) : QVariant(std::rint(texte.trimmed().toDouble())));
             if (column == u"typetour" && texte.trimmed().toDouble() == 2)
                 distance = true;
         }
-        if (!raison.isEmpty()) {
-            run.rejeter(row.ligne, {raison}, row.texte);
-            continue;
-        }
         // The final partial lap's value is the distance run in it, in metres.
-        if (distance && indexPerformance >= 0)
+        if (distance && indexPerformance >= 0 && !valeurs[indexPerformance].toString().isEmpty())
             valeurs[indexPerformance] =
                 FormaterPerformance(kMasqueDistance, valeurs[indexPerformance + 1].toString()).texte;
         run.db.exec(QStringLiteral("INSERT INTO tChrono (%1) VALUES (%2)")
@@ -124,6 +160,12 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
         ++run.contexte.NbValides;
     }
     return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+void ImportFichierChrono::signaler(Interaction &ui)
+{
+    for (const Finding &f : std::as_const(m_constats))
+        TraiteErreur(ui, messageError(f.message));
 }
 
 ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)

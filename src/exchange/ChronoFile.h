@@ -4,6 +4,7 @@
 // correction, and the same layout read as a list of bibs or of times for a
 // race, which the race's results then apply.
 
+#include "core/Finding.h"
 #include "exchange/ImportDriver.h"
 
 #include <QList>
@@ -31,10 +32,14 @@ public:
     {
     }
     ResultatImporteur importer(ImportRun &run) override;
+    // The times the time mask could not take (message 1013), once the
+    // import is over.
+    void signaler(Interaction &ui) override;
 
 private:
     bool m_viderAvant;
     QString m_poste;
+    QList<Finding> m_constats; // of the last run
 };
 
 // One line of a bib or time list: bib, time (hhmmss digits), comment, lap

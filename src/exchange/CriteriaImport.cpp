@@ -14,6 +14,8 @@ namespace
 const QString kDoublon = QStringLiteral("     Doublon dans la clé (Categ+Sx+TypeCompet+NiveauCompet) !");
 // The engine's number for a value its field cannot take.
 constexpr qint32 kConversionImpossible = 3421;
+// The engine's number for a key field without value.
+constexpr qint32 kCleNulle = 3058;
 
 } // namespace
 
@@ -22,12 +24,11 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
     const bool equipe = m_table == TableCriteres::ClassementEquipe;
     const schema::TableDef &def =
         schema::table(equipe ? QStringLiteral("tClassementEquipe") : QStringLiteral("tClassementQualif"));
+    // A line is read for at most as many columns as the table has fields;
+    // the requirements apply to the columns line 2 names.
     ImportTableOptions options;
     options.reglesChargement = false;
-    for (const schema::FieldDef &f : def.fields)
-        options.allowedColumns << f.name;
-    options.requiredColumns = {QStringLiteral("categorie"), QStringLiteral("notypecompet"),
-                               QStringLiteral("niveaucompet")};
+    options.maxChamps = static_cast<int>(def.fields.size());
     const auto table = ImportTable::load(run.contexte.Fichier, options, &run.ui);
     run.consignerRejets(*table);
 
@@ -53,6 +54,14 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
                     champs.insert(column, QString(QLatin1String("")));
             } else if (ignores.contains(column)) {
                 continue;
+            } else if (!def.field(column)) {
+                // A value in a column that names no field stops the import,
+                // which the driver undoes.
+                throw Error(kColonneAbsente,
+                            QStringLiteral("La colonne « %1 » n'est pas un champ de la table %2 (ligne %3).")
+                                .arg(column, def.name)
+                                .arg(row.ligne),
+                            QStringLiteral("ImporterCriteres"));
             } else if (column == u"uniteconditionq") {
                 champs.insert(column, val(texte) == 1 ? QStringLiteral("%") : QStringLiteral("Premier(s)"));
             } else if (column == u"typecross") {
@@ -88,16 +97,23 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
             champs.insert(QStringLiteral("perfminn"),
                           perfmin.toString().isEmpty() ? kPerformanceVide : ExtraireNombre(perfmin.toString()));
         } else {
-            // The cross type is part of the key: a file without it stores
-            // the empty text, as for an empty value.
-            if (!champs.contains(QStringLiteral("typecross")))
-                champs.insert(QStringLiteral("typecross"), QString(QLatin1String("")));
-            // The first of two lines with one key stays.
+            // A key field the line leaves without value (its column not
+            // named, or beyond the line's end) has none: the table refuses
+            // the record and the import stops.
             QVariantList cle;
             for (const QString &k :
                  {QStringLiteral("categorie"), QStringLiteral("sexe"), QStringLiteral("notypecompet"),
-                  QStringLiteral("niveaucompet"), QStringLiteral("typecross")})
+                  QStringLiteral("niveaucompet"), QStringLiteral("typecross")}) {
+                if (champs.value(k).isNull())
+                    throw Error(kCleNulle,
+                                QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null : "
+                                               "le champ %1 de la table tClassementEquipe n'a pas de valeur "
+                                               "(ligne %2).")
+                                    .arg(k)
+                                    .arg(row.ligne),
+                                QStringLiteral("ImporterCriteres"));
                 cle << champs.value(k);
+            }
             if (run.db
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM tClassementEquipe WHERE categorie IS ? AND "
                                            "sexe IS ? AND notypecompet IS ? AND niveaucompet IS ? AND "

@@ -142,6 +142,8 @@ void ExporterFichierCompetition(Database &db, Interaction &ui, const QString &fi
             sortie.query(QStringLiteral("ATTACH DATABASE ? AS travail"), {db.path()});
             Transaction t(sortie);
             const QStringList &tables = tablesFichierCompetition();
+            // The copies take the bar to 88, by steps of 80/22 rounded.
+            double avance = 0;
             for (int i = 0; i < tables.size(); ++i) {
                 const schema::TableDef &def = schema::table(tables[i]);
                 const QString colonnes = schema::sql::quoteIds(def.fieldNames());
@@ -151,14 +153,15 @@ void ExporterFichierCompetition(Database &db, Interaction &ui, const QString &fi
                 if (!condition.isEmpty())
                     sql += QStringLiteral(" WHERE ") + condition;
                 sortie.exec(sql, QVariantList(sql.count(QLatin1Char('?')), noCompetition));
-                ui.setProgress(qRound((i + 1) * 90.0 / tables.size()));
+                avance = qRound(avance + 80.0 / 22);
+                ui.setProgress(int(avance));
             }
             schema::setStructureVersion(sortie, QString::fromLatin1(schema::kStructureVersion));
             t.commit();
             sortie.query(QStringLiteral("DETACH DATABASE travail"));
             sortie.close();
         }
-        ui.setProgress(95);
+        ui.setProgress(90);
         remplacerParCopie(temporaire, fichier);
         ui.setProgress(100);
     } catch (const Error &e) {

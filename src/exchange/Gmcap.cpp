@@ -5,6 +5,8 @@
 #include "core/Runtime.h"
 #include "platform/Error.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace qp::exchange
@@ -29,44 +31,25 @@ QStringList colonnesGmcap()
 namespace
 {
 
-QString raison(const QString &colonne, const QString &texte)
-{
-    return QStringLiteral("     ") + colonne + QLatin1Char(' ') + texte;
-}
+const QString kSourceGmcap = QStringLiteral("ChargerFichierImport");
 
-bool chiffres(const QString &texte)
+// The digits of a time from whole seconds (3725 -> 10205, 725 -> 1205,
+// 59 -> 0059), or the metres as they stand.
+QString brutPerformance(qint64 valeur, bool epreuveDuree)
 {
-    return !texte.isEmpty() && std::all_of(texte.begin(), texte.end(), [](QChar c) { return c.isDigit(); });
-}
-
-// Whole seconds as the digits of a time (3725 -> 10205, 59 -> 59), or
-// metres as they stand; nothing when the value is not a whole number or the
-// time cannot be written.
-std::optional<qint32> performance(const QString &texte, bool epreuveDuree)
-{
-    if (!chiffres(texte) || texte.size() > 9)
-        return std::nullopt;
-    QString brut = texte;
-    if (!epreuveDuree) {
-        const qint64 s = texte.toLongLong();
-        const qint64 h = s / 3600;
-        const qint64 r = s - 3600 * h;
-        const qint64 m = r / 60;
-        const qint64 c = r - 60 * m;
-        brut = (h > 0 ? QString::number(h) : QString()) +
-               QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(c, 2, 10, QLatin1Char('0'));
-    }
-    try {
-        const QString formatee = FormaterPerformance(epreuveDuree ? kMasqueDistance : kMasqueTemps, brut).texte;
-        return ExtraireNombre(formatee);
-    } catch (const Error &) {
-        return std::nullopt;
-    }
+    if (epreuveDuree)
+        return QString::number(valeur);
+    const qint64 h = valeur / 3600;
+    const qint64 r = valeur - 3600 * h;
+    const qint64 m = r / 60;
+    const qint64 c = r - 60 * m;
+    return (h > 0 ? QString::number(h) : QString()) +
+           QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(c, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-std::optional<QString> LecteurGmcap::operator()(ImportRow &row)
+std::optional<QString> LecteurGmcap::operator()(ImportRow &row, bool &garder)
 {
     row.valeurs.insert(QStringLiteral("duree"), QString());
     row.valeurs.insert(QStringLiteral("prenom"), names::cased(row.text(QStringLiteral("prenom"))));
@@ -82,21 +65,39 @@ std::optional<QString> LecteurGmcap::operator()(ImportRow &row)
 
     const QString place = row.text(QStringLiteral("place"));
     if (val(place) > 0) {
-        const std::optional<qint32> perf = performance(row.text(QStringLiteral("performancen")), m_regles.epreuveDuree);
-        if (!perf)
-            return raison(QStringLiteral("performancen"), QStringLiteral("valeur incorrecte!"));
-        row.valeurs.insert(QStringLiteral("performancen"), QString::number(*perf));
+        const QString secondes = row.text(QStringLiteral("performancen"));
+        bool nombre = false;
+        const double valeur = QString(secondes).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&nombre);
+        if (!nombre)
+            throw Error(rt::kTypeMismatch,
+                        QStringLiteral("Incompatibilité de type : la valeur « %1 » de la colonne performancen "
+                                       "(ligne %2) n'est pas un nombre.")
+                            .arg(secondes.left(50))
+                            .arg(row.ligne),
+                        kSourceGmcap);
+        if (std::abs(valeur) > std::numeric_limits<qint32>::max())
+            rt::raise(rt::kOverflow);
+        qint32 performance = kPerformanceVide;
+        if (valeur < 0 || valeur != std::floor(valeur)) {
+            if (m_regles.performanceNonValide)
+                m_regles.performanceNonValide(row.ligne, secondes);
+        } else {
+            performance =
+                ExtraireNombre(FormaterPerformance(m_regles.epreuveDuree ? kMasqueDistance : kMasqueTemps,
+                                                   brutPerformance(static_cast<qint64>(valeur), m_regles.epreuveDuree))
+                                   .texte);
+        }
+        row.valeurs.insert(QStringLiteral("performancen"), QString::number(performance));
     }
-    // A licence counts as met even on a line dropped for its place.
+    // A licence counts as met even on a line then dropped for its place.
+    bool repetee = false;
     if (!licence.isEmpty()) {
-        if (m_licences.contains(licence))
-            return raison(QStringLiteral("nolicence"), QStringLiteral("déjà lue sur une ligne précédente!"));
+        repetee = m_licences.contains(licence);
         m_licences.insert(licence);
     }
-    if (place.isEmpty())
-        return raison(QStringLiteral("place"), QStringLiteral("absent!"));
-    if (!chiffres(place) || place.startsWith(QLatin1Char('0')))
-        return raison(QStringLiteral("place"), QStringLiteral("valeur incorrecte!"));
+    // Kept from place "1" on, in text order: no place ("0" reads empty) and
+    // "01" are dropped, "1", "2" and "10" kept.
+    garder = !repetee && !place.isEmpty() && QString::compare(place, QStringLiteral("1")) >= 0;
     return std::nullopt;
 }
 
@@ -106,7 +107,7 @@ ImportTableOptions optionsGmcap(const QStringList &keyColumns, ReglesGmcap regle
     options.keyColumns = keyColumns;
     options.colonnesFixes = colonnesGmcap();
     auto lecteur = std::make_shared<LecteurGmcap>(std::move(regles));
-    options.apresLecture = [lecteur](ImportRow &row) { return (*lecteur)(row); };
+    options.apresLecture = [lecteur](ImportRow &row, bool &garder) { return (*lecteur)(row, garder); };
     return options;
 }
 

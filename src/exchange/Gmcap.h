@@ -26,19 +26,23 @@ struct ReglesGmcap {
     // The category of a birth year and a sex (nothing when it cannot be
     // computed); the file's own category is never kept.
     std::function<std::optional<QString>(const QString &annee, const QString &sexe)> categorie{};
+    // The seconds of a placed line that the mask cannot take (negative, or
+    // not a whole number): told with message 1013 once the import is over;
+    // the line is kept with the empty performance (99999999).
+    std::function<void(qint64 ligne, const QString &valeur)> performanceNonValide{};
 };
 
 // The rules of one file's rows, in file order: names in proper case, the
 // licence cut to 10 characters, the category computed ("SE" without birth
-// year or sex), the seconds of a placed row turned into a time, and a row
-// refused when its place is not a number from 1 written without a leading
-// zero, when its time is not a whole number, or when its licence was met on
-// an earlier line.
+// year or sex), the seconds of a placed row turned into a time. A row whose
+// place, in text order, is below "1" (none, "0", "01") or whose licence was
+// met on an earlier line is dropped unsaved. Seconds of a placed row that are
+// not a number (an empty value included) stop the load (type mismatch).
 class LecteurGmcap
 {
 public:
     explicit LecteurGmcap(ReglesGmcap regles) : m_regles(std::move(regles)) {}
-    std::optional<QString> operator()(ImportRow &row);
+    std::optional<QString> operator()(ImportRow &row, bool &garder);
 
 private:
     ReglesGmcap m_regles;

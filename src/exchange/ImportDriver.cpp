@@ -149,9 +149,11 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
 
     try {
         EnCours enCours(ui, contexte.MsgEnCours);
+        // A file that cannot be read leaves the log as it was; an empty one
+        // empties it.
+        contexte.NbLignes = countLines(contexte.Fichier) - 1;
         std::optional<ImportLog> log;
         log.emplace(options.fichierLog, ImportLog::Mode::Replace);
-        contexte.NbLignes = countLines(contexte.Fichier) - 1;
         if (contexte.NbLignes < 0) {
             if (!options.fichierVideAdmis)
                 raiseMessage(863, QStringLiteral("OuvrirFichierImport"));
@@ -165,16 +167,22 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         // logged and rolled back before the user is asked.
         // The answers given on the first run hold for the second.
         QuestionReplay questions;
-        const auto [resultat, comptes] = passe(db, ui, contexte, importer, questions, &options.fichierLog, log,
-                                               [&options](ResultatImporteur r, const Comptes &) {
-                                                   return options.partielGarde || r == ResultatImporteur::ToutImporte;
-                                               });
+        const auto [resultat, comptes] =
+            passe(db, ui, contexte, importer, questions, &options.fichierLog, log,
+                  [&options](ResultatImporteur r, const Comptes &) {
+                      return options.partielGarde || options.rejetsNormaux || r == ResultatImporteur::ToutImporte;
+                  });
         if (resultat == ResultatImporteur::ToutImporte) {
             log->close();
             importer.signaler(ui);
             if (!contexte.MsgFin.isEmpty())
                 ui.message(contexte.MsgFin, Buttons::Ok, Icon::Information, DefaultButton::First,
                            options.titreFin.value_or(options.titre));
+            return {FinImport::Termine, 0};
+        }
+        if (options.rejetsNormaux) {
+            log->close();
+            importer.signaler(ui);
             return {FinImport::Termine, 0};
         }
         log->writeCounts(comptes.valides, comptes.invalides);

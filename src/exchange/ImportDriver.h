@@ -149,6 +149,10 @@ struct OptionsImport {
     // (the imports of entries, results and qualifiable athletes, which the
     // user does not undo from there).
     bool partielGarde = false;
+    // Rejected lines are an ordinary end (the bib and time lists): the lines
+    // taken are kept, the rejected ones are in the log, and no count box is
+    // shown.
+    bool rejetsNormaux = false;
 };
 
 // Runs one text import of the context's file through `importer`. An import

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QSet>
 
+#include <algorithm>
+
 namespace qp::exchange
 {
 
@@ -48,21 +50,11 @@ QList<QString> lireEntete(const QString &line, const ImportTableOptions &options
                                     QStringLiteral("Le fichier est refusé : la colonne %1 est nommée deux fois "
                                                    "à la ligne 2.")
                                         .arg(guillemets(name)));
-            if (!options.allowedColumns.isEmpty() && !options.allowedColumns.contains(name, Qt::CaseInsensitive))
-                throw enteteRefusee(kColonneInconnue,
-                                    QStringLiteral("Le fichier est refusé : la colonne %1 de la ligne 2 "
-                                                   "n'est pas un champ connu.")
-                                        .arg(guillemets(name)));
             vus.insert(name);
             columns << name;
         }
         parPosition << name;
     }
-    for (const QString &required : options.requiredColumns)
-        if (!vus.contains(required.toLower()))
-            throw enteteRefusee(kColonneAbsente,
-                                QStringLiteral("Le fichier est refusé : la colonne %1 est absente de la ligne 2.")
-                                    .arg(guillemets(required.toLower())));
     return parPosition;
 }
 
@@ -189,27 +181,28 @@ bool LecteurImport::lire(const QString &line, qint64 numero, ImportRow &row, Rej
     row.texte = line;
     QStringList raisons;
     const QList<QStringView> fields = LireChampsImport(line);
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QStringView field = fields.at(i);
-        if (i >= m_parPosition.size()) {
-            // Beyond the named columns of line 2 a value is a fault; the
-            // fixed layouts ignore the positions they do not read.
-            if (options.colonnesFixes.isEmpty() && !field.trimmed().isEmpty()) {
-                raisons << QStringLiteral("     champ %1 au-delà des colonnes nommées !").arg(i + 1);
-                break;
-            }
-            continue;
-        }
+    qsizetype lus = std::min(fields.size(), m_parPosition.size());
+    if (options.maxChamps > 0)
+        lus = std::min(lus, qsizetype(options.maxChamps));
+    // A field at a position line 2 names nothing for is not read.
+    for (qsizetype i = 0; i < lus; ++i) {
         const QString &column = m_parPosition.at(i);
         if (column.isEmpty())
             continue;
+        const QStringView field = fields.at(i);
         QString value = options.reglesChargement ? valeurImport(field) : field.toString();
         if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty())
-            value = NettoyerTexteImport(value);
-        if (value.size() > kTailleChampImport) {
-            raisons << QStringLiteral("     ") + column + QStringLiteral(" valeur trop longue!");
-            continue;
-        }
+            value = NettoyerTexteImport(value).left(kTailleChampImport);
+        // The table's texts hold 255 characters: a longer value stops the
+        // load, as its field would refuse it.
+        if (options.reglesChargement && value.size() > kTailleChampImport)
+            throw Error(kChampTropPetit,
+                        QStringLiteral("La valeur de la colonne %1 de la ligne %2 dépasse %3 caractères : le fichier "
+                                       "ne peut pas être importé.")
+                            .arg(guillemets(column))
+                            .arg(numero)
+                            .arg(kTailleChampImport),
+                        QStringLiteral("ChargerFichierImport"));
         if (options.checkValue) {
             if (const auto raison = options.checkValue(column, value)) {
                 raisons << QStringLiteral("     ") + column + QLatin1Char(' ') + *raison;
@@ -218,11 +211,12 @@ bool LecteurImport::lire(const QString &line, qint64 numero, ImportRow &row, Rej
         }
         row.valeurs.insert(column, value);
     }
+    bool garder = true;
     if (raisons.isEmpty() && options.apresLecture) {
-        if (const auto raison = options.apresLecture(row))
+        if (const auto raison = options.apresLecture(row, garder))
             raisons << *raison;
     }
-    if (raisons.isEmpty())
+    if (raisons.isEmpty() && garder)
         return true;
     rejet = RejectedLine{numero, raisons, line};
     return false;
@@ -255,7 +249,9 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
         ImportRow row;
         RejectedLine rejet;
         if (!lecteur.lire(line, lecteur.lineNumber(), row, rejet)) {
-            table->m_rejected.append(std::move(rejet));
+            // A row dropped without a reason is neither kept nor counted.
+            if (!rejet.raisons.isEmpty())
+                table->m_rejected.append(std::move(rejet));
             continue;
         }
         table->store(row);

@@ -32,7 +32,7 @@ namespace qp::exchange
 // numbered the faults of a table definition.
 inline constexpr qint32 kColonneEnDouble = 3191; // a field defined twice
 inline constexpr qint32 kColonneAbsente = 3265;  // a field not found
-inline constexpr qint32 kColonneInconnue = 3125; // not a valid field name
+inline constexpr qint32 kChampTropPetit = 3163;  // a value longer than its field
 
 // The size of a text of the import table.
 inline constexpr int kTailleChampImport = 255;
@@ -69,11 +69,6 @@ struct RejectedLine {
 struct ImportTableOptions {
     // Empty columns that the importer fills with the keys it finds.
     QStringList keyColumns{};
-    // Columns a file must name (else it is refused, naming the column).
-    QStringList requiredColumns{};
-    // Where the columns become fields of a table: the names allowed (else
-    // the file is refused, naming the column). Empty: any name.
-    QStringList allowedColumns{};
     // A value a column cannot take: the reason, or nothing.
     std::function<std::optional<QString>(const QString &column, const QString &value)> checkValue{};
     // Whether name columns are cleaned and values trimmed and "0" read empty
@@ -84,8 +79,11 @@ struct ImportTableOptions {
     // column `colonnesFixes[i]` (an empty name is not read).
     QStringList colonnesFixes{};
     // Each row as read, before it is kept: may change its values, or refuse
-    // it with its reason (indented for the log).
-    std::function<std::optional<QString>(ImportRow &row)> apresLecture{};
+    // it with its reason (indented for the log), or drop it unsaved
+    // (`garder` false: neither kept nor counted).
+    std::function<std::optional<QString>(ImportRow &row, bool &garder)> apresLecture{};
+    // The fields read on each line, from the first (0: every field).
+    int maxChamps = 0;
 };
 
 // The data lines of an exchange text file read one at a time, with the
@@ -110,7 +108,7 @@ public:
     qint64 lineNumber() const;
     int percentRead() const;
     // A line of the file as a row: true with `row` filled, false with the
-    // reasons it is refused in `rejet`.
+    // reasons it is refused in `rejet` (none: the row is dropped unsaved).
     bool lire(const QString &line, qint64 numero, ImportRow &row, RejectedLine &rejet) const;
 
 private:

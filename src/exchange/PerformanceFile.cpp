@@ -1,5 +1,6 @@
 #include "exchange/PerformanceFile.h"
 
+#include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "exchange/ExportSections.h"
 #include "platform/DetailedError.h"
@@ -196,7 +197,6 @@ std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
 
     const QStringList colonnes = GetChampsQualifiable();
     QList<ImportRow> rows;
-    QList<RejectedLine> rejected;
     qint64 numero = 0;
     const struct {
         const char *colonne;
@@ -224,14 +224,20 @@ std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
                 if (colonnes.contains(colonne))
                     row.valeurs.insert(colonne, valeur);
             };
-            QStringList raisons;
             poser(QStringLiteral("performance"), attribut(r, kRST, QStringLiteral("performance")));
             poser(QStringLiteral("qualif"), attribut(r, kRST, QStringLiteral("qualif")));
             const QString perf = attribut(r, kRST, QStringLiteral("performancen")).trimmed();
             bool ok = perf.isEmpty();
             const double n = ok ? 0.0 : perf.toDouble(&ok);
+            // A performance that is no number stops the load. An empty one
+            // (a placed result without performance, as the export writes
+            // it) stays empty: refusing it would refuse the export's own files.
             if (!ok || !std::isfinite(n) || std::abs(n) >= 1e15) {
-                raisons << QStringLiteral("     performancen valeur incorrecte!");
+                throw Error(rt::kTypeMismatch,
+                            QStringLiteral("Incompatibilité de type : la performance « %1 » d'un résultat n'est pas "
+                                           "un nombre.")
+                                .arg(perf.left(50)),
+                            kSource);
             } else if (!perf.isEmpty()) {
                 poser(QStringLiteral("performancen"), QString::number(std::abs(n), 'f', 0));
                 poser(QStringLiteral("duree"), n < 0 ? QStringLiteral("1") : QString());
@@ -252,21 +258,26 @@ std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
             poser(QStringLiteral("lieucompetition"), lieuCompetition);
             poser(QStringLiteral("debutcompetition"), debutCompetition);
 
+            // The table's texts hold 255 characters: a longer value stops
+            // the load, as its field would refuse it.
             QStringList texte;
             for (const QString &colonne : colonnes) {
                 const QString v = row.text(colonne);
-                texte << v.left(kTailleChampImport);
-                if (v.size() > kTailleChampImport && raisons.isEmpty())
-                    raisons << QStringLiteral("     ") + colonne + QStringLiteral(" valeur trop longue!");
+                if (v.size() > kTailleChampImport)
+                    throw Error(
+                        kChampTropPetit,
+                        QStringLiteral("La valeur de la colonne « %1 » d'un résultat dépasse %2 caractères : le "
+                                       "fichier ne peut pas être importé.")
+                            .arg(colonne)
+                            .arg(kTailleChampImport),
+                        kSource);
+                texte << v;
             }
             row.texte = texte.join(QLatin1Char('\t'));
-            if (raisons.isEmpty())
-                rows.append(std::move(row));
-            else
-                rejected.append({row.ligne, raisons, row.texte});
+            rows.append(std::move(row));
         }
     }
-    return ImportTable::fromRows(colonnes, std::move(rows), std::move(rejected));
+    return ImportTable::fromRows(colonnes, std::move(rows), {});
 }
 
 } // namespace qp::exchange

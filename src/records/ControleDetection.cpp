@@ -6,8 +6,6 @@
 #include "platform/Interaction.h"
 #include "records/ControlePodium.h"
 
-#include <algorithm>
-
 namespace qp::records
 {
 
@@ -50,15 +48,7 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
         const qint64 total = epreuves->size();
 
         QString texte;
-        // A detection walks races that carry no official event too (a cross's)
-        // and marks them, though it can find nothing there: said as it is,
-        // not as a detection done on every race.
-        const bool aucuneOfficielle =
-            total > 0 && std::ranges::none_of(*epreuves, [](const EpreuveDetection &e) { return e.officielle; });
-        if (aucuneOfficielle) {
-            texte = QStringLiteral("Aucune des épreuves à exporter n'a d'épreuve officielle : aucun record n'a pu être "
-                                   "détecté.");
-        } else if (detectees == total) {
+        if (detectees == total) {
             texte = QStringLiteral("La détection des records a été effectuée sur toutes les épreuves à exporter");
         } else {
             texte = QStringLiteral("La détection des records a été effectuée sur ") + QString::number(detectees) +

@@ -25,7 +25,6 @@ struct EpreuveDetection {
     QVariant noCourse;
     QVariant nomCourse;
     QVariant detectionRecord; // non-zero once a detection visited it
-    bool officielle = true;   // it carries an official event (records exist only there)
 };
 
 // Where the check reads: the races of the object (nothing when the object

@@ -223,7 +223,7 @@ void Application::wireCommands()
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
     w.setCommand(menu::competition(4), [this, fenetre = std::make_shared<QPointer<FenetreRecord>>()] {
         if (!*fenetre)
-            *fenetre = new FenetreRecord(m_base->db(), m_ctx.ui(), m_window.get());
+            *fenetre = new FenetreRecord(m_base->db(), m_ctx.ui(), m_ctx.clock, m_window.get());
         (*fenetre)->DemarreRecord();
     });
     w.setCommand(menu::competition(6), [this] { ouvrirQualifiables(); });

@@ -1,5 +1,6 @@
 #include "shell/FenetreRecord.h"
 
+#include "core/Clock.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -62,8 +63,8 @@ QString numeroTri(const QVariant &performanceN)
 
 } // namespace
 
-FenetreRecord::FenetreRecord(Database &db, Interaction &ui, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_db(db), m_ui(ui)
+FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_db(db), m_ui(ui), m_clock(clock)
 {
     setObjectName(QStringLiteral("fRecord"));
     setWindowTitle(QStringLiteral("Saisie des records"));
@@ -639,7 +640,7 @@ bool FenetreRecord::eventFilter(QObject *objet, QEvent *event)
         else if (combo->currentIndex() != n)
             combo->setCurrentIndex(n);
     } else if (objet == m_date && event->type() == QEvent::FocusOut &&
-               !QDate::fromString(m_date->text(), QStringLiteral("dd/MM/yyyy")).isValid())
+               !parseDate(m_date->text(), m_clock.today()).isValid())
         m_date->clear();
     return QDialog::eventFilter(objet, event);
 }
@@ -702,7 +703,7 @@ void FenetreRecord::Enregistrer()
     r.nom = m_nom->text();
     r.prenom = m_prenom->text();
     r.nomClub = m_club->currentText();
-    r.dateRecord = QDate::fromString(m_date->text(), QStringLiteral("dd/MM/yyyy"));
+    r.dateRecord = parseDate(m_date->text(), m_clock.today());
     // What the table would refuse is said before anything is written.
     if (const std::optional<records::RefusRecord> refus = records::ControleRecord(r)) {
         m_ui.message(refus->message, Buttons::Ok, Icon::Exclamation, DefaultButton::First,

@@ -17,6 +17,7 @@ class QTreeWidgetItem;
 
 namespace qp
 {
+class Clock;
 class Database;
 class Interaction;
 } // namespace qp
@@ -34,7 +35,8 @@ class FenetreRecord : public QDialog
 {
     Q_OBJECT
 public:
-    FenetreRecord(Database &db, Interaction &ui, QWidget *parent = nullptr);
+    // `clock` gives the year of a date typed without one.
+    FenetreRecord(Database &db, Interaction &ui, const Clock &clock, QWidget *parent = nullptr);
 
     // Opening (again): the combos filled, the window shown and in front.
     void DemarreRecord();
@@ -116,6 +118,7 @@ private:
 
     Database &m_db;
     Interaction &m_ui;
+    const Clock &m_clock;
     QComboBox *m_famille[2]{};
     QComboBox *m_categ[2]{};
     QComboBox *m_sexe[2]{};

@@ -80,6 +80,8 @@ struct TextesImport {
     // The entries, results and qualifiables imports keep a partial import
     // (their count box has an OK button only).
     bool partielGarde = false;
+    // The bib and time lists end normally with rejected lines (no count box).
+    bool rejetsNormaux = false;
 };
 
 // Runs one import of a chosen file through the driver.
@@ -90,8 +92,9 @@ exchange::IssueImport lancerImport(Database &db, Interaction &ui, const Dossiers
     c.MsgConfirmation = textes.confirmation + kContinuerEchange;
     c.MsgFin = textes.fin;
     c.MsgEnCours = textes.enCours;
-    return exchange::ImporterFichierTexte(db, ui, c, importeur,
-                                          {.fichierLog = d.fichierLog, .partielGarde = textes.partielGarde});
+    return exchange::ImporterFichierTexte(
+        db, ui, c, importeur,
+        {.fichierLog = d.fichierLog, .partielGarde = textes.partielGarde, .rejetsNormaux = textes.rejetsNormaux});
 }
 
 // Runs one import and tells about unknown licence types; the open
@@ -222,9 +225,8 @@ std::optional<qint32> importerCompetition(Database &db, Interaction &ui, const D
                                           exchange::ModeImportCompetition mode, qint32 cible)
 {
     const bool fusion = mode == exchange::ModeImportCompetition::Fusion;
-    // The exchange folder, as every import: the database's own folder, once
-    // chosen, became the folder of every later import and export.
-    const QString fichier = choisirFichier(ui, d, true, kFiltreCompetition);
+    // Competition files are kept in "base" until a file has been chosen.
+    const QString fichier = choisirFichier(ui, d, true, kFiltreCompetition, d.dossierBase);
     if (fichier.isEmpty())
         return std::nullopt;
     if (ui.message((fusion ? QStringLiteral("Ce traitement opère la fusion de 2 compétitions.")
@@ -298,9 +300,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!c)
             return;
         const DossiersEchange dossiers = d();
-        // The exchange folder, not the database's (which a first export then
-        // made the folder of every later export).
-        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition);
+        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition, dossiers.dossierBase);
         if (fichier.isEmpty())
             return;
         // A name typed without its extension: the import's chooser shows
@@ -388,7 +388,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                                                 "une course."),
                       dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
                                : QStringLiteral("Importation des temps terminée avec succès."),
-                      QStringLiteral("Importation des données du chronomètre en cours.")},
+                      QStringLiteral("Importation des données du chronomètre en cours."), false, true},
                      false);
         };
         // The lists of an Ekiden leg go to its leg results by bib.
@@ -639,10 +639,10 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
         }
         // The member and password the performance export writes with.
         const QString membre = exchange::NomMembreExportPerf(c.Fichier);
-        // A failed extraction is reported, and ends the import there.
-        if (!DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), motDePasseExportPerf(d),
-                                 d.tailleMaxDecompression, d.fichierLog))
-            return std::nullopt;
+        // A failed extraction is reported; the import then goes on and
+        // reports the missing file.
+        DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), motDePasseExportPerf(d),
+                            d.tailleMaxDecompression, d.fichierLog);
         c.Fichier = dossierExtrait.filePath(membre);
     }
     exchange::ImportQualifiables importeur(fenetre, format);

@@ -146,12 +146,14 @@ struct Fixture {
 
     // Runs one import with the user's answer at the count box.
     qp::exchange::IssueImport run(qp::exchange::TextImporter &importer, const QString &path,
-                                  qp::exchange::ContexteFichier *out = nullptr)
+                                  qp::exchange::ContexteFichier *out = nullptr,
+                                  qp::exchange::OptionsImport options = {})
     {
         qp::exchange::ContexteFichier c;
         c.Fichier = path;
         c.MsgFin = QStringLiteral("Importation terminée.");
-        const auto issue = qp::exchange::ImporterFichierTexte(db, ui, c, importer, {.fichierLog = logPath()});
+        options.fichierLog = logPath();
+        const auto issue = qp::exchange::ImporterFichierTexte(db, ui, c, importer, options);
         if (out)
             *out = c;
         return issue;

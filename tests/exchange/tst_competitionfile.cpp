@@ -170,8 +170,8 @@ private slots:
         QTest::newRow("not killed") << -1;
         QTest::newRow("killed at the first table") << 4;
         QTest::newRow("killed half way") << 45;
-        QTest::newRow("killed after the last table") << 90;
-        QTest::newRow("killed before it is put in place") << 95;
+        QTest::newRow("killed after the last table") << 88;
+        QTest::newRow("killed before it is put in place") << 90;
     }
     void exportReplacesTheFileWhole()
     {
@@ -726,6 +726,23 @@ private slots:
                  (QStringList{"12:1", "7:2", "14:3", "15:4"}));
         QVERIFY(!issue.doublons.contains("dossard 14 est présent") && !issue.doublons.contains("dossard 15"));
         QVERIFY(firstColumnEmpty(poste1, "PRAGMA foreign_key_check"));
+    }
+
+    // The export's bar: 4, 8 ... 88 over the 22 tables copied, 90 once the
+    // file is complete, 100 once it is in its place.
+    void exportMovesTheBarTableByTable()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Source");
+        test::ScriptedInteraction ui;
+        exchange::ExporterFichierCompetition(source, ui, fichier(), static_cast<qint32>(no));
+        QList<int> attendu{0};
+        for (int pas = 4; pas <= 88; pas += 4)
+            attendu << pas;
+        attendu << 90 << 100;
+        QCOMPARE(ui.progressValues, attendu);
+        QVERIFY(!ui.progressVisible);
     }
 
     // The bar follows each table: back to 0 as the table starts, then each

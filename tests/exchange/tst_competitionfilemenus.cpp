@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStringDecoder>
 #include <QTest>
@@ -127,9 +128,9 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
     QCOMPARE(p.ui.fileRequests.size(), 1);
     QCOMPARE(p.ui.fileRequests.first().title, QString("Exportation"));
     QVERIFY(p.ui.fileRequests.first().filter.contains("*.kzbt"));
-    // A new installation offers its exchange folder, made for it, not the
-    // database's folder.
-    QCOMPARE(QDir(p.ui.fileRequests.first().folder).absolutePath(), p.install.path("ImportExport"));
+    // A new installation keeps competition files in "base" (the exchange
+    // folder is made all the same, as for every export).
+    QCOMPARE(QDir(p.ui.fileRequests.first().folder).absolutePath(), p.install.path("base"));
     QVERIFY(QDir(p.install.path("ImportExport")).exists());
     QCOMPARE(p.ui.lastMessage(), QString("Exportation de la compétition terminée avec succès."));
     QVERIFY(QFile::exists(fichier));
@@ -163,7 +164,8 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
                                "Importation de la compétition terminée avec succès.\r\nVoulez-vous ouvrir la "
                                "compétition ?"}));
     QCOMPARE(p.ui.fileRequests.last().title, QString("Importation"));
-    QCOMPARE(QDir(p.ui.fileRequests.last().folder).absolutePath(), p.install.path("ImportExport"));
+    // No import yet: "base" too (the export's folder is the exports' own).
+    QCOMPARE(QDir(p.ui.fileRequests.last().folder).absolutePath(), p.install.path("base"));
     QCOMPARE(p.count("SELECT count(*) FROM tCompetition WHERE nomcompetition = 'Course de la ville'"), 2);
     const qint64 nouvelle = p.db().scalar("SELECT max(nocompetition) FROM tCompetition").toLongLong();
     QVERIFY(nouvelle != p.course);
@@ -186,6 +188,11 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
     QVERIFY(base.exists("Vindar.db"));
     QCOMPARE(base.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter("CompetTemp"),
              QStringList());
+    // The next import opens in the folder of the file chosen last.
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::No); // the confirmation
+    p.menu(menu::competition(5));
+    QCOMPARE(QDir(p.ui.fileRequests.last().folder).absolutePath(), QFileInfo(fichier).absolutePath());
 }
 
 // The exported competition merged back into itself through the popup of a
@@ -215,6 +222,9 @@ void TestCompetitionFileMenus::mergedIntoTheOpenCompetitionWithItsLog()
     p.ui.answer(Answer::Yes); // the confirmation
     p.popup(p.course, QStringLiteral("mnuTvwCompetition_sm1(11)"));
     const QStringList vus = p.ui.messageTexts().mid(messages);
+    // No import yet: the merge's dialog opens in "base".
+    QCOMPARE(p.ui.fileRequests.last().title, QString("Importation"));
+    QCOMPARE(QDir(p.ui.fileRequests.last().folder).absolutePath(), p.install.path("base"));
     QCOMPARE(vus.value(0), QString("Ce traitement opère la fusion de 2 compétitions.\r\nVoulez-vous continuer ?"));
     const QString journal = p.app->context().session.fichierErrImport();
     QCOMPARE(vus.value(1), QString("Certains engagements n'ont pas été importés car déjà présents dans la compétition "

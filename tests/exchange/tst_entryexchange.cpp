@@ -827,7 +827,9 @@ void TestEntryExchange::teamPlacesAfterImport()
 }
 
 // The outside timing program's file: rows matched to entries by licence,
-// seconds turned into times, the lines without place logged.
+// seconds turned into times; a line without place (a non-finisher) is
+// dropped unsaved, so the import ends as a whole one; seconds the mask
+// cannot take give the empty performance, told once the import is over.
 void TestEntryExchange::timingProgramFile()
 {
     const auto line = [](const QMap<int, QByteArray> &values) {
@@ -847,18 +849,23 @@ void TestEntryExchange::timingProgramFile()
                                        {15, "CLUB SUD"},
                                        {26, "1900"},
                                        {28, "2"}}) +
-                                 line({{0, "ABANDON"}, {1, "Paul"}, {9, "L78"}, {26, "2000"}}));
+                                 line({{0, "ABANDON"}, {1, "Paul"}, {9, "L78"}, {26, "2000"}}) +
+                                 line({{0, "LENT"}, {1, "Marc"}, {7, "M"}, {9, "L79"}, {26, "2100.5"}, {28, "3"}}));
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition),
                                          {.noCourse = source.noCourse, .format = results::FormatResultats::Gmcap});
     f.ui.answer(Answer::Yes); // delete the race's results
-    f.ui.answer(Answer::Yes); // keep without the line of no place
     ContexteFichier c;
     QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
-    QCOMPARE(c.NbValides, 2);
-    QCOMPARE(c.NbInvalides, 1);
-    QVERIFY(f.log().contains("Erreur d'importation, ligne 4\r\n     place absent!\r\n"));
+    QCOMPARE(c.NbValides, 3);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(f.log(), QByteArray());
+    const QStringList vus = f.ui.messageTexts();
+    QCOMPARE(vus.mid(vus.size() - 2), (QStringList{"Format de performance non valide\r\n", "Importation terminée."}));
     const QList<QVariantMap> rows = f.db.rows(kResults, {source.noCourse});
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[2]["nom"].toString(), QStringLiteral("LENT"));
+    QCOMPARE(rows[2]["performancen"].toInt(), 99999999);
+    QVERIFY(rows[2]["performance"].toString().isEmpty());
     QCOMPARE(rows[0]["dossard"].toInt(), 12); // found by licence
     QCOMPARE(rows[0]["performancen"].toInt(), 3005);
     QCOMPARE(rows[0]["performance"].toString(), QStringLiteral("30'05''"));
@@ -2236,8 +2243,11 @@ void TestEntryExchange::fuzz()
         while (reader.readLine(line))
             if (reader.lineNumber() > (gmcap ? 1 : 2) && !line.isEmpty())
                 ++lines;
-        // An event stopped by an error leaves its next lines uncounted.
-        if (fromWindows1252(f.log()).contains("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées."))
+        // Every line counts, but for the timing program's lines dropped
+        // unsaved (no place from "1" on, a licence met before) and an event
+        // stopped by an error, whose next lines are left uncounted.
+        if (gmcap ||
+            fromWindows1252(f.log()).contains("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées."))
             QVERIFY(c.NbValides + c.NbInvalides <= lines);
         else
             QCOMPARE(c.NbValides + c.NbInvalides, lines);

@@ -578,15 +578,16 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
     const QStringList once{"supprimer",     "course Leg1 1", "course Leg2 2", "course Leg1 1",
                            "course Leg2 2", "engager",       "resultats",     "places"};
     QCOMPARE(epreuve.appels, once);
-    QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "9:102"}));
-    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 2"));
+    // Line 8's field beyond the named columns is not read: the line is kept.
+    QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "8:102", "9:102"}));
+    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 1"));
     QCOMPARE(m_base.ui.messages.at(2).buttons, Buttons::Ok);
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation du fichier terminée."));
     QFile log(m_install->path("prog/ErrImport.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     QVERIFY(text.contains("ligne 5\r\n     dossard absent!"));
-    QVERIFY(text.contains("ligne 8\r\n"));
+    QVERIFY(!text.contains("ligne 8\r\n"));
 
     // No at the question, or a file that cannot be read: nothing asked of the event.
     EpreuveEk refus;
@@ -893,24 +894,25 @@ void TestExchangeCommands::refusedPerformanceArchive_data()
     QTest::addColumn<QByteArray>("zip");      // the archive's bytes, or none: a member of these bytes
     QTest::addColumn<QByteArray>("document"); // the member
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("asked"); // the import's confirmation was asked
+    QTest::addColumn<bool>("extraction"); // the member could not be taken out
     QTest::newRow("not an archive") << QByteArray("PK\x03\x04 and then nothing") << QByteArray()
-                                    << "Archive illisible : " << false;
+                                    << "Archive illisible : " << true;
     QTest::newRow("truncated document")
         << QByteArray() << QByteArray("<EXPORT_QUOREL><SECTION_CC><CC CCTITRE=\"C\" CCVILLE")
         << "Le fichier de performances ne peut pas être lu : il s'arrête avant la fin de son document XML (fichier "
            "tronqué) (ligne 1)."
-        << true;
+        << false;
 }
 
 // A refused archive is told in French, the library's own text written to
-// the import log; an archive that cannot be taken out stops the import there.
+// the import log; after an archive that cannot be taken out the import goes
+// on, asks its question and reports the missing member.
 void TestExchangeCommands::refusedPerformanceArchive()
 {
     QFETCH(QByteArray, zip);
     QFETCH(QByteArray, document);
     QFETCH(QString, reason);
-    QFETCH(bool, asked);
+    QFETCH(bool, extraction);
     QDir().mkpath(m_install->path("zip"));
     const QString archive = m_install->path("zip/Qualif.zip");
     if (document.isEmpty()) {
@@ -923,8 +925,12 @@ void TestExchangeCommands::refusedPerformanceArchive()
     m_base.ui.answer(Answer::Yes);
     QVERIFY(!ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
                                   exchange::FormatQualifiables::FichierExportPerf));
-    QCOMPARE(m_base.ui.messages.size(), asked ? 2 : 1);
-    const QString shown = m_base.ui.lastMessage();
+    const QStringList textes = m_base.ui.messageTexts();
+    QCOMPARE(textes.size(), extraction ? 3 : 2);
+    QVERIFY(textes.at(extraction ? 1 : 0).startsWith("Ce traitement opère l'importation d'athlètes qualifiables."));
+    if (extraction)
+        QVERIFY2(textes.last().contains("Qualif.xml"), qPrintable(textes.last()));
+    const QString shown = textes.at(extraction ? 0 : 1);
     QVERIFY2(shown.contains("\r\n\r\n" + reason), qPrintable(shown));
     QVERIFY2(shown.contains("Le détail de l'erreur est noté dans le fichier " + dossiers().fichierLog),
              qPrintable(shown));

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void writerReplacesInOneStepAndTouchesNothingElse();
     void gmcapRows_data();
     void gmcapRows();
+    void gmcapSecondsThatAreNoNumber_data();
+    void gmcapSecondsThatAreNoNumber();
     void gmcapRepeatedLicences();
 };
 
@@ -48,7 +50,8 @@ QByteArray gmcapLine(const QMap<int, QString> &values)
     return fields.join('\t').toLatin1();
 }
 
-std::unique_ptr<ImportTable> loadGmcap(const QTemporaryDir &dir, const QList<QByteArray> &lines, bool duree)
+std::unique_ptr<ImportTable> loadGmcap(const QTemporaryDir &dir, const QList<QByteArray> &lines, bool duree,
+                                       QList<qint64> *nonValides = nullptr)
 {
     QFile f(dir.filePath("gmcap.txt"));
     f.open(QIODevice::WriteOnly);
@@ -56,11 +59,17 @@ std::unique_ptr<ImportTable> loadGmcap(const QTemporaryDir &dir, const QList<QBy
     for (const QByteArray &l : lines)
         f.write(l + "\r\n");
     f.close();
-    return ImportTable::load(
-        f.fileName(), optionsGmcap({"noengagement", "duree"},
-                                   {.epreuveDuree = duree, .categorie = [](const QString &annee, const QString &sexe) {
-                                        return std::optional<QString>(annee.right(2) + sexe);
-                                    }}));
+    return ImportTable::load(f.fileName(), optionsGmcap({"noengagement", "duree"},
+                                                        {.epreuveDuree = duree,
+                                                         .categorie =
+                                                             [](const QString &annee, const QString &sexe) {
+                                                                 return std::optional<QString>(annee.right(2) + sexe);
+                                                             },
+                                                         .performanceNonValide =
+                                                             [nonValides](qint64 ligne, const QString &) {
+                                                                 if (nonValides)
+                                                                     *nonValides << ligne;
+                                                             }}));
 }
 
 } // namespace
@@ -288,79 +297,90 @@ void TestExchangeText::gmcapRows_data()
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("annee");
     QTest::addColumn<QString>("sexe");
-    QTest::addColumn<QString>("perfn");     // the value kept
+    QTest::addColumn<QString>("perfn");     // the value kept; empty: the row is dropped unsaved
     QTest::addColumn<QString>("categorie"); // the value kept
-    QTest::addColumn<QString>("reason");    // empty when the row is kept
+    QTest::addColumn<bool>("nonValide");    // the seconds were told not valid (1013)
     QTest::newRow("3725 s") << false << "3725"
                             << "1"
                             << "1990"
                             << "M"
                             << "10205"
-                            << "90M"
-                            << "";
+                            << "90M" << false;
     QTest::newRow("725 s") << false << "725"
                            << "2"
                            << ""
                            << "M"
                            << "1205"
-                           << "SE"
-                           << "";
+                           << "SE" << false;
     QTest::newRow("59 s") << false << "59"
                           << "10"
                           << "1990"
                           << ""
                           << "59"
-                          << "SE"
-                          << "";
+                          << "SE" << false;
     QTest::newRow("metres") << true << "12345"
                             << "1"
                             << "1990"
                             << "F"
                             << "12345"
-                            << "90F"
-                            << "";
+                            << "90F" << false;
+    // Below "1" in text order: dropped, neither kept nor rejected.
     QTest::newRow("place 01") << false << "100"
                               << "01"
                               << ""
                               << ""
                               << ""
-                              << ""
-                              << "     place valeur incorrecte!";
+                              << "" << false;
     QTest::newRow("place empty") << false << "100"
                                  << ""
                                  << ""
                                  << ""
                                  << ""
-                                 << ""
-                                 << "     place absent!";
+                                 << "" << false;
     QTest::newRow("place 0") << false << "100"
                              << "0"
                              << ""
                              << ""
                              << ""
-                             << ""
-                             << "     place absent!";
+                             << "" << false;
+    QTest::newRow("place -1") << false << "100"
+                              << "-1"
+                              << ""
+                              << ""
+                              << ""
+                              << "" << false;
+    // From "1" on in text order: kept as the file writes it.
     QTest::newRow("place text") << false << "100"
                                 << "2e"
                                 << ""
                                 << ""
-                                << ""
-                                << ""
-                                << "     place valeur incorrecte!";
+                                << "140"
+                                << "SE" << false;
+    QTest::newRow("place A, not converted") << false << "100"
+                                            << "A"
+                                            << ""
+                                            << ""
+                                            << "100"
+                                            << "SE" << false;
+    // Seconds the mask cannot take: kept, as the empty performance.
     QTest::newRow("tenths") << false << "12.5"
                             << "3"
                             << ""
                             << ""
-                            << ""
-                            << ""
-                            << "     performancen valeur incorrecte!";
-    QTest::newRow("no time") << false << ""
-                             << "3"
-                             << ""
-                             << ""
-                             << ""
-                             << ""
-                             << "     performancen valeur incorrecte!";
+                            << "99999999"
+                            << "SE" << true;
+    QTest::newRow("negative") << false << "-5"
+                              << "3"
+                              << ""
+                              << ""
+                              << "99999999"
+                              << "SE" << true;
+    QTest::newRow("negative metres") << true << "-5"
+                                     << "3"
+                                     << ""
+                                     << ""
+                                     << "99999999"
+                                     << "SE" << true;
 }
 
 void TestExchangeText::gmcapRows()
@@ -372,8 +392,9 @@ void TestExchangeText::gmcapRows()
     QFETCH(QString, sexe);
     QFETCH(QString, perfn);
     QFETCH(QString, categorie);
-    QFETCH(QString, reason);
+    QFETCH(bool, nonValide);
     QTemporaryDir dir;
+    QList<qint64> nonValides;
     const auto table = loadGmcap(dir,
                                  {gmcapLine({{0, "Müller, Jr"},
                                              {1, "JEAN-PIERRE"},
@@ -385,12 +406,11 @@ void TestExchangeText::gmcapRows()
                                              {26, perf},
                                              {28, place},
                                              {29, "ignored"}})},
-                                 duree);
-    if (!reason.isEmpty()) {
+                                 duree, &nonValides);
+    QCOMPARE(table->rejected().size(), 0);
+    QCOMPARE(nonValides, nonValide ? QList<qint64>{2} : QList<qint64>{});
+    if (perfn.isEmpty()) {
         QCOMPARE(table->rows().size(), 0);
-        QCOMPARE(table->rejected().size(), 1);
-        QCOMPARE(table->rejected().first().ligne, 2);
-        QCOMPARE(table->rejected().first().raisons, QStringList{reason});
         return;
     }
     QCOMPARE(table->rows().size(), 1);
@@ -398,6 +418,7 @@ void TestExchangeText::gmcapRows()
     QCOMPARE(row.ligne, 2);
     QCOMPARE(row.text("performancen"), perfn);
     QCOMPARE(row.text("categorie"), categorie);
+    QCOMPARE(row.text("place"), place);
     QCOMPARE(row.text("nom"), QStringLiteral("Muller Jr"));
     QCOMPARE(row.text("prenom"), QStringLiteral("Jean-Pierre"));
     QCOMPARE(row.text("nomequipe"), QStringLiteral("Ac Nord"));
@@ -407,8 +428,35 @@ void TestExchangeText::gmcapRows()
     QCOMPARE(table->columns().last(), QStringLiteral("duree"));
 }
 
-// A licence met once is never read again, even when its first line had no
-// place; an empty licence is never a repeat.
+void TestExchangeText::gmcapSecondsThatAreNoNumber_data()
+{
+    QTest::addColumn<QString>("perf");
+    QTest::newRow("empty") << "";
+    QTest::newRow("0, read empty") << "0";
+    QTest::newRow("text") << "30:25";
+}
+
+// A placed line whose seconds are no number stops the load (type
+// mismatch), whatever its place: nothing of the file is taken.
+void TestExchangeText::gmcapSecondsThatAreNoNumber()
+{
+    QFETCH(QString, perf);
+    QTemporaryDir dir;
+    try {
+        loadGmcap(dir,
+                  {gmcapLine({{26, "100"}, {28, "1"}}), gmcapLine({{26, perf}, {28, "01"}}),
+                   gmcapLine({{26, "120"}, {28, "3"}})},
+                  false);
+        QFAIL("the load went through");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), 13);
+        QVERIFY2(e.description().contains("ligne 3"), qPrintable(e.description()));
+    }
+}
+
+// A licence met once drops every later line of it, even when its first line
+// had no place; an empty licence is never a repeat. Dropped lines are
+// neither kept nor rejected.
 void TestExchangeText::gmcapRepeatedLicences()
 {
     QTemporaryDir dir;
@@ -422,12 +470,7 @@ void TestExchangeText::gmcapRepeatedLicences()
     for (const ImportRow &r : table->rows())
         kept << r.ligne;
     QCOMPARE(kept, (QList<qint64>{2, 6, 7}));
-    QList<qint64> refused;
-    for (const RejectedLine &r : table->rejected())
-        refused << r.ligne;
-    QCOMPARE(refused, (QList<qint64>{3, 4, 5}));
-    QCOMPARE(table->rejected().at(0).raisons.first(),
-             QStringLiteral("     nolicence déjà lue sur une ligne précédente!"));
+    QCOMPARE(table->rejected().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeText)

@@ -11,6 +11,7 @@
 #include "exchange/ImportTable.h"
 #include "exchange/PerformanceFile.h"
 #include "exchange/Qualifiables.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -30,6 +31,8 @@ private Q_SLOTS:
 
     void headerRefused_data();
     void headerRefused();
+    void criteriaColumnsOfLine2_data();
+    void criteriaColumnsOfLine2();
     void emptyFiles_data();
     void emptyFiles();
     void criteriaRulesAndLog();
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void fileChangedBeforeKeep();
     void malformedLines_data();
     void malformedLines();
+    void chronoTimeTheMaskCannotTake();
     void lineEnds_data();
     void lineEnds();
     void chronoRoundTrip_data();
@@ -75,10 +79,7 @@ void TestTextImport::headerRefused_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("column");
     QTest::newRow("twice") << 0 << QByteArray("categorie\tsexe\tCATEGORIE") << 3191 << "« categorie »";
-    QTest::newRow("not a field") << 0 << QByteArray("categorie\tcouleur") << 3125 << "« couleur »";
-    QTest::newRow("missing required") << 0 << QByteArray("sexe\tnotypecompet") << 3265 << "« categorie »";
-    QTest::newRow("chrono not a field") << 1 << QByteArray("dossard\ttemps") << 3125 << "« temps »";
-    QTest::newRow("chrono key") << 1 << QByteArray("dossard\tnochrono") << 3125 << "« nochrono »";
+    QTest::newRow("chrono twice") << 1 << QByteArray("dossard\tDOSSARD") << 3191 << "« dossard »";
 }
 
 void TestTextImport::headerRefused()
@@ -99,6 +100,65 @@ void TestTextImport::headerRefused()
     QCOMPARE(issue.erreur, number);
     QVERIFY2(f.ui.lastMessage().contains(column), qPrintable(f.ui.lastMessage()));
     QCOMPARE(f.snapshot({"tClassementEquipe", "tChrono"}), before);
+}
+
+void TestTextImport::criteriaColumnsOfLine2_data()
+{
+    QTest::addColumn<bool>("qualif");
+    QTest::addColumn<QByteArray>("lines"); // line 2 and on
+    QTest::addColumn<int>("erreur");       // the error that stops the import, 0 for none
+    QTest::addColumn<int>("rows");         // the table's rows once imported
+    // Nothing refuses the file up front: a key field the file leaves without
+    // value is refused by the team table alone.
+    QTest::newRow("team criteria without categorie")
+        << false << QByteArray("sexe\tnotypecompet\tniveaucompet\ttypecross\r\nM\t1\tDep\tCC\r\n") << 3058 << 0;
+    QTest::newRow("team criteria without typecross")
+        << false << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\r\nSE\tM\t1\tDep\r\n") << 3058 << 0;
+    QTest::newRow("qualification criteria without the three")
+        << true << QByteArray("codeappel\tperfmin\r\n242\t30'00''\r\n") << 0 << 1;
+    QTest::newRow("a column of no field, never valued")
+        << false
+        << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tcouleur\r\n"
+                      "SE\tM\t1\tDep\tCC\t\r\nCA\tM\t1\tDep\tCC\r\n")
+        << 0 << 2;
+    QTest::newRow("a column of no field, valued")
+        << false
+        << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tcouleur\r\n"
+                      "SE\tM\t1\tDep\tCC\t\r\nCA\tM\t1\tDep\tCC\tbleu\r\n")
+        << 3265 << 0;
+    // A line is read for as many columns as the table has fields (16): the
+    // seventeenth column is never read, whatever it names.
+    QTest::newRow("a column beyond the table's fields")
+        << false
+        << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tcodeappel\tclassementpt\t"
+                      "nbathleteind\tnbhind\tnbfind\tnbathleteeq\tnbetrangeraut\tnbmuteaut\tcodeetranger\t"
+                      "codemute\tcategorieaut\tcouleur\r\n"
+                      "SE\tM\t1\tDep\tCC\t\t\t\t\t\t\t\t\t\t\t\tbleu\r\n")
+        << 0 << 1;
+}
+
+// The requirements of a criteria file apply to the columns its line 2
+// names; the table refuses what it cannot hold.
+void TestTextImport::criteriaColumnsOfLine2()
+{
+    QFETCH(bool, qualif);
+    QFETCH(QByteArray, lines);
+    QFETCH(int, erreur);
+    QFETCH(int, rows);
+    addCriteria("OLD");
+    const QString table = qualif ? "tClassementQualif" : "tClassementEquipe";
+    const QByteArray before = f.snapshot({table});
+    ImportCriteres importer(qualif ? TableCriteres::ClassementQualif : TableCriteres::ClassementEquipe);
+    const IssueImport issue = f.run(importer, f.write("crit.txt", "l\r\n" + lines));
+    if (erreur != 0) {
+        QCOMPARE(issue.fin, FinImport::Echec);
+        QCOMPARE(issue.erreur, erreur);
+        QCOMPARE(f.snapshot({table}), before);
+        return;
+    }
+    QVERIFY2(issue.fin == FinImport::Termine, qPrintable(f.ui.messageTexts().join('|')));
+    QCOMPARE(f.ui.lastMessage(), QString("Importation terminée."));
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + table).toInt(), rows);
 }
 
 void TestTextImport::emptyFiles_data()
@@ -184,9 +244,9 @@ void TestTextImport::criteriaUndoRestoresTable()
 {
     addCriteria("OLD");
     const QByteArray before = f.snapshot({"tClassementEquipe"});
-    const QString path = f.write("crit.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n"
-                                             "SE\tM\t1\tDep\r\n"
-                                             "\tM\t1\tDep\r\n");
+    const QString path = f.write("crit.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
+                                             "SE\tM\t1\tDep\tCC\r\n"
+                                             "\tM\t1\tDep\tCC\r\n");
     f.ui.answer(Answer::No);
     ImportCriteres importer(TableCriteres::ClassementEquipe);
     const auto issue = f.run(importer, path);
@@ -203,12 +263,12 @@ void TestTextImport::criteriaValueTheBaseCannotTakeStopsTheImport_data()
     QTest::addColumn<bool>("qualif");
     QTest::addColumn<QByteArray>("lines");
     QTest::newRow("team criteria, a letter") << false
-                                             << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\t"
-                                                           "nbathleteind\r\nSE\tM\t1\tDep\tx\r\n");
+                                             << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\t"
+                                                           "nbathleteind\r\nSE\tM\t1\tDep\tCC\tx\r\n");
     QTest::newRow("team criteria, after a good line")
         << false
-        << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\tnbathleteind\r\nSE\tM\t1\tDep\t4\r\n"
-                      "CA\tM\t1\tDep\t4 coureurs\r\n");
+        << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tnbathleteind\r\n"
+                      "SE\tM\t1\tDep\tCC\t4\r\nCA\tM\t1\tDep\tCC\t4 coureurs\r\n");
     QTest::newRow("qualification criteria")
         << true << QByteArray("categorie\tnotypecompet\tniveaucompet\tnbathleteqind\r\nSE\t1\tDep\tdix\r\n");
 }
@@ -244,9 +304,9 @@ void TestTextImport::stoppedImportRestoresTable()
     QFETCH(int, apres);
     addCriteria("OLD");
     const QByteArray before = f.snapshot({"tClassementEquipe"});
-    QByteArray texte = "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n";
+    QByteArray texte = "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n";
     for (int i = 0; i < 600; ++i)
-        texte += "C" + QByteArray::number(i) + "\tM\t1\tDep\r\n";
+        texte += "C" + QByteArray::number(i) + "\tM\t1\tDep\tCC\r\n";
     const QString path = f.write("crit.txt", texte);
     f.ui.pressEscapeAfter(apres);
     ImportCriteres importer(TableCriteres::ClassementEquipe);
@@ -265,10 +325,9 @@ void TestTextImport::countBoxLeavesDatabaseFree_data()
 {
     QTest::addColumn<bool>("chrono");
     QTest::addColumn<bool>("keep");
+    // (The chronometer file rejects no line: it never shows this box.)
     QTest::newRow("criteria kept") << false << true;
     QTest::newRow("criteria undone") << false << false;
-    QTest::newRow("chronometer kept") << true << true;
-    QTest::newRow("chronometer undone") << true << false;
 }
 
 // While the user reads the count box, another workstation can write: the
@@ -286,8 +345,8 @@ void TestTextImport::countBoxLeavesDatabaseFree()
     const QStringList tables{"tClassementEquipe", "tChrono"};
     const QByteArray before = f.snapshot(tables);
     const QString path = chrono ? f.write("c.txt", "l\r\ndossard\tperformancen\r\n1\t1000\r\nx\t2000\r\n3\t3000\r\n")
-                                : f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n"
-                                                   "SE\tM\t1\tDep\r\n\tM\t1\tDep\r\nCA\tF\t1\tDep\r\n");
+                                : f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
+                                                   "SE\tM\t1\tDep\tCC\r\n\tM\t1\tDep\tCC\r\nCA\tF\t1\tDep\tCC\r\n");
     std::unique_ptr<TextImporter> importer;
     if (chrono)
         importer = std::make_unique<ImportFichierChrono>();
@@ -318,12 +377,12 @@ void TestTextImport::fileChangedBeforeKeep()
 {
     addCriteria("OLD");
     const QByteArray before = f.snapshot({"tClassementEquipe"});
-    const QString path = f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n"
-                                          "SE\tM\t1\tDep\r\n\tM\t1\tDep\r\n");
+    const QString path = f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
+                                          "SE\tM\t1\tDep\tCC\r\n\tM\t1\tDep\tCC\r\n");
     f.ui.pendantMessage = [&](const MessageBox &box) {
         if (box.text.endsWith(QStringLiteral("Voulez-vous continuer ?")))
-            f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n"
-                             "SE\tM\t1\tDep\r\nCA\tM\t1\tDep\r\n");
+            f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
+                             "SE\tM\t1\tDep\tCC\r\nCA\tM\t1\tDep\tCC\r\n");
     };
     f.ui.answer(Answer::Yes);
     ImportCriteres importer(TableCriteres::ClassementEquipe);
@@ -336,30 +395,64 @@ void TestTextImport::fileChangedBeforeKeep()
 
 void TestTextImport::malformedLines_data()
 {
+    QTest::addColumn<QByteArray>("header"); // line 2
     QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("erreur"); // the error that stops the import, 0 for none
     QTest::addColumn<QString>("reason");
-    QTest::newRow("field beyond the columns") << QByteArray("5\t3000\tx\tmore") << "champ 4 au-delà";
-    QTest::newRow("value too long") << "5\t3000\t" + QByteArray(256, 'a') << "commentaire valeur trop longue!";
-    QTest::newRow("bib not a number") << QByteArray("5b\t3000\t") << "dossard valeur incorrecte!";
-    QTest::newRow("time not a number") << QByteArray("5\t3'00\t") << "performancen valeur incorrecte!";
+    const QByteArray noms("dossard\tperformancen\tcommentaire");
+    // A line rejects nothing: the fields past the named columns are not
+    // read, and a value the table cannot take stops the import.
+    QTest::newRow("field beyond the columns") << noms << QByteArray("5\t3000\tx\tmore") << 0 << QString();
+    QTest::newRow("value too long") << noms << "5\t3000\t" + QByteArray(256, 'a') << 3163 << "« commentaire »";
+    QTest::newRow("bib not a number") << noms << QByteArray("5b\t3000\t") << 3421 << "« dossard »";
+    QTest::newRow("time not a number") << noms << QByteArray("5\t3'00\t") << 3421 << "« performancen »";
+    QTest::newRow("a column of no field, valued")
+        << QByteArray("dossard\tperformancen\ttemps") << QByteArray("5\t3000\t12") << 3265 << "« temps »";
+    QTest::newRow("a column of no field, blank")
+        << QByteArray("dossard\tperformancen\ttemps") << QByteArray("5\t3000\t") << 0 << QString();
 }
 
+// The import for correction: every line goes in, or a value the table
+// cannot take stops it and the table stays as it was.
 void TestTextImport::malformedLines()
 {
+    QFETCH(QByteArray, header);
     QFETCH(QByteArray, line);
+    QFETCH(int, erreur);
     QFETCH(QString, reason);
-    const QString path =
-        f.write("c.txt", "l\r\ndossard\tperformancen\tcommentaire\r\n1\t1000\tok\r\n" + line + "\r\n2\t2000\t\t\r\n");
-    f.ui.answer(Answer::Yes);
+    f.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (9, 900)");
+    const QByteArray before = f.snapshot({"tChrono"});
+    const QString path = f.write("c.txt", "l\r\n" + header + "\r\n1\t1000\t\r\n" + line + "\r\n2\t2000\t\t\r\n");
     ContexteFichier c;
     ImportFichierChrono importer;
-    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
-    QCOMPARE(c.NbValides, 2);
-    QCOMPARE(c.NbInvalides, 1);
-    const QString log = QString::fromLatin1(f.log());
-    QVERIFY2(log.startsWith("\r\nErreur d'importation, ligne 4\r\n     "), qPrintable(log));
-    QVERIFY2(log.contains(reason), qPrintable(log));
-    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tChrono").toInt(), 2);
+    const IssueImport issue = f.run(importer, path, &c);
+    if (erreur != 0) {
+        QCOMPARE(issue.fin, FinImport::Echec);
+        QCOMPARE(issue.erreur, erreur);
+        QVERIFY2(f.ui.lastMessage().contains(reason), qPrintable(f.ui.lastMessage()));
+        QVERIFY2(f.ui.lastMessage().contains("ligne 4"), qPrintable(f.ui.lastMessage()));
+        QCOMPARE(f.snapshot({"tChrono"}), before);
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 3);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(f.log(), QByteArray());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tChrono").toInt(), 4);
+}
+
+// A time the time mask cannot take goes in without its text, and is told
+// once the import is over.
+void TestTextImport::chronoTimeTheMaskCannotTake()
+{
+    const QString path = f.write("c.txt", "l\r\ndossard\tperformancen\r\n1\t-1000\r\n2\t2000\r\n3\t12.5\r\n");
+    ImportFichierChrono importer;
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    QCOMPARE(f.ui.messageTexts(), (QStringList{"Format de performance non valide\r\n",
+                                               "Format de performance non valide\r\n", "Importation terminée."}));
+    QCOMPARE(test::firstColumn(f.db, "SELECT dossard || ':' || COALESCE(performance, '-') FROM tChrono ORDER BY "
+                                     "nochrono"),
+             (QStringList{"1:", "2:20'00''", "3:"}));
 }
 
 void TestTextImport::lineEnds_data()
@@ -427,18 +520,21 @@ void TestTextImport::bibAndTimeLists()
                                           "\t1300\r\n"
                                           "6\r\n"
                                           "7\t\t\r\n");
+    // Rejected lines are an ordinary end of a list: no count box, the log
+    // holds their blocks alone.
+    const OptionsImport liste{.rejetsNormaux = true};
     ImportDossardsTemps bibs(true);
     ContexteFichier c;
-    f.ui.answer(Answer::Yes);
-    QCOMPARE(f.run(bibs, path, &c).fin, FinImport::Termine);
+    QCOMPARE(f.run(bibs, path, &c, liste).fin, FinImport::Termine);
+    QCOMPARE(f.ui.messages.size(), 0);
     QCOMPARE(c.NbInvalides, 1);
     QCOMPARE(bibs.lignes().size(), 3);
-    QVERIFY(f.log().contains("ligne 4\r\n     dossard absent!\r\n"));
+    QCOMPARE(f.log(), QByteArray("\r\nErreur d'importation, ligne 4\r\n     dossard absent!\r\n\r\n\t1300\r\n\r\n"));
     QVERIFY(bibs.lignes().at(2).performancen.isNull());
 
     ImportDossardsTemps times(false);
-    f.ui.answer(Answer::Yes);
-    QCOMPARE(f.run(times, path, &c).fin, FinImport::Termine);
+    QCOMPARE(f.run(times, path, &c, liste).fin, FinImport::Termine);
+    QCOMPARE(f.ui.messages.size(), 0);
     // "6" has no time column reached: accepted; "7" has a blank time: rejected.
     QCOMPARE(times.lignes().size(), 3);
     QVERIFY(times.lignes().at(1).dossard.isNull());
@@ -522,31 +618,30 @@ void TestTextImport::performanceFileRows()
     QCOMPARE(table->rows().at(2).text("noclub"), QStringLiteral("062002"));
     QCOMPARE(table->rows().at(2).text("nodept"), QStringLiteral("062"));
 
-    // Through the import: a performance that is no number is refused by the
-    // reader, a row without name by the owner; both logged, the rest stored.
-    const QString path = f.write(
-        "perf2.xml",
-        performanceFile({}, "<RST STREF=\"5\" PAREF=\"1\" RSTPERF=\"abc\" RSTPERFC=\"\" RSTQUALIF=\"\" RSTPLACE=\"1\"/>"
-                            "<RST STREF=\"5\" PAREF=\"3\" RSTPERF=\"3100\" RSTPERFC=\"\" RSTQUALIF=\"\" "
-                            "RSTPLACE=\"2\"/>")
-            .replace("PANOM=\"MARTIN\"", "PANOM=\"\"")
-            .replace("CCDATE=\"20250315\"", "CCDATE=\"20251399\""));
+    // Through the import: a row without name is refused by the owner and
+    // logged, the rest stored.
+    const QString path =
+        f.write("perf2.xml",
+                performanceFile(
+                    {}, "<RST STREF=\"5\" PAREF=\"1\" RSTPERF=\"3000\" RSTPERFC=\"\" RSTQUALIF=\"\" RSTPLACE=\"1\"/>"
+                        "<RST STREF=\"5\" PAREF=\"3\" RSTPERF=\"3100\" RSTPERFC=\"\" RSTQUALIF=\"\" "
+                        "RSTPLACE=\"2\"/>")
+                    .replace("PANOM=\"MARTIN\"", "PANOM=\"\"")
+                    .replace("CCDATE=\"20250315\"", "CCDATE=\"20251399\""));
     QualifiablesTable owner(f.db);
     ImportQualifiables importer(owner, FormatQualifiables::FichierExportPerf);
     ContexteFichier c;
     f.ui.answer(Answer::Yes);
     QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
-    QCOMPARE(c.NbValides, 0);
-    QCOMPARE(c.NbInvalides, 2);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 1);
     const QString log = QString::fromUtf8(f.log());
-    QVERIFY2(log.contains("Erreur d'importation, ligne 1\r\n     performancen valeur incorrecte!\r\n"),
-             qPrintable(log));
     QVERIFY2(log.contains("Ligne: 2 -> nom : Valeur absente\r\n"), qPrintable(log));
-    QVERIFY(log.contains("Nombre d'enreg. invalides   : 2"));
+    QVERIFY(log.contains("Nombre d'enreg. invalides   : 1"));
 
     // A date that is no date gives an empty start date.
     const auto second = ChargerFichierExportPerf(path);
-    QCOMPARE(second->rows().size(), 1);
+    QCOMPARE(second->rows().size(), 2);
     QCOMPARE(second->rows().first().text("debutcompetition"), QString());
 }
 
@@ -564,6 +659,9 @@ void TestTextImport::performanceFileRefused_data()
     QTest::newRow("attribute missing") << QByteArray(good).replace("PANOM=\"MARTIN\"", "") << "PANOM";
     QTest::newRow("race unknown") << QByteArray(good).replace("STREF=\"6\" PAREF=\"3\"", "STREF=\"9\" PAREF=\"3\"")
                                   << "la course 9";
+    // A performance that is no number stops the load (type mismatch).
+    QTest::newRow("performance no number")
+        << QByteArray(good).replace("RSTPERF=\"3025\"", "RSTPERF=\"abc\"") << "« abc »";
     QTest::newRow("truncated") << good.left(good.size() / 2) << "ne peut pas être lu";
 }
 

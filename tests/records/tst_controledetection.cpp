@@ -18,12 +18,12 @@ namespace
 {
 const QString kLog = "<log>";
 
-QList<EpreuveDetection> courses(const QList<QVariant> &detections, bool officielles = true)
+QList<EpreuveDetection> courses(const QList<QVariant> &detections)
 {
     QList<EpreuveDetection> list;
     int no = 1;
     for (const QVariant &d : detections) {
-        list.append({no, QString("Course %1").arg(no), d, officielles});
+        list.append({no, QString("Course %1").arg(no), d});
         ++no;
     }
     return list;
@@ -47,45 +47,42 @@ void TestControleDetection::summary_data()
     QTest::addColumn<QList<QVariant>>("candidats");
     QTest::addColumn<int>("objet");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("officielles"); // the races carry an official event
     QTest::newRow("every race, one candidate")
         << QList<QVariant>{-1, 1} << QList<QVariant>{0} << 4
         << "La détection des records a été effectuée sur toutes les épreuves à exporter\r\n"
-           "(1 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?"
-        << true;
+           "(1 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?";
     QTest::newRow("one race of three, competition")
         << QList<QVariant>{-1, 0, QVariant()} << QList<QVariant>{-1, 0, QVariant()} << 0
         << "La détection des records a été effectuée sur 1 épreuve / 3 épreuves à exporter.\r\n"
            "La liste des épreuves pour lesquelles Les records n'ont pas été détectés se trouve dans le fichier : "
-           "<log>\r\n(3 records identifiés dont 1 en instance d'homologation)\r\nVoulez-vous continuer ?"
-        << true;
+           "<log>\r\n(3 records identifiés dont 1 en instance d'homologation)\r\nVoulez-vous continuer ?";
     QTest::newRow("race export: no file named")
         << QList<QVariant>{0} << QList<QVariant>{-1, -1} << 7
         << "La détection des records a été effectuée sur 0 épreuve / 1 épreuve à exporter.\r\n"
-           "(2 records identifiés dont 2 en instance d'homologation)\r\nVoulez-vous continuer ?"
-        << true;
+           "(2 records identifiés dont 2 en instance d'homologation)\r\nVoulez-vous continuer ?";
     QTest::newRow("two of three, no candidate")
         << QList<QVariant>{-1, -1, 0} << QList<QVariant>{} << 5
         << "La détection des records a été effectuée sur 2 épreuves / 3 épreuves à exporter.\r\n"
-           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?"
-        << true;
+           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?";
     QTest::newRow("no race at all: every race done")
         << QList<QVariant>{} << QList<QVariant>{} << 0
         << "La détection des records a été effectuée sur toutes les épreuves à exporter\r\n"
-           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?"
-        << true;
-    // A cross's races carry no official event: a detection walked them and
-    // could find nothing, which is said rather than "done on every race".
-    QTest::newRow("cross: no official event, competition")
+           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?";
+    // A cross's races carry no official event: what a detection did is
+    // said as for any race, and the races it never visited are listed.
+    QTest::newRow("cross: no official event, every race visited")
         << QList<QVariant>{-1, -1} << QList<QVariant>{} << 0
-        << "Aucune des épreuves à exporter n'a d'épreuve officielle : aucun record n'a pu être détecté.\r\n"
-           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?"
-        << false;
+        << "La détection des records a été effectuée sur toutes les épreuves à exporter\r\n"
+           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?";
+    QTest::newRow("cross: no official event, one race left, competition")
+        << QList<QVariant>{-1, 0} << QList<QVariant>{} << 0
+        << "La détection des records a été effectuée sur 1 épreuve / 2 épreuves à exporter.\r\n"
+           "La liste des épreuves pour lesquelles Les records n'ont pas été détectés se trouve dans le fichier : "
+           "<log>\r\n(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?";
     QTest::newRow("no official event, never detected, race")
         << QList<QVariant>{0} << QList<QVariant>{} << 3
-        << "Aucune des épreuves à exporter n'a d'épreuve officielle : aucun record n'a pu être détecté.\r\n"
-           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?"
-        << false;
+        << "La détection des records a été effectuée sur 0 épreuve / 1 épreuve à exporter.\r\n"
+           "(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?";
 }
 
 void TestControleDetection::summary()
@@ -93,10 +90,9 @@ void TestControleDetection::summary()
     QFETCH(QList<QVariant>, detections);
     QFETCH(QList<QVariant>, candidats);
     QFETCH(int, objet);
-    QFETCH(bool, officielles);
     QTemporaryDir dir;
     records::SourceDetection source;
-    source.epreuves = [&](qint32, qint32) { return std::optional(courses(detections, officielles)); };
+    source.epreuves = [&](qint32, qint32) { return std::optional(courses(detections)); };
     source.statutsCandidats = [&](qint32, qint32) { return candidats; };
     test::ScriptedInteraction ui;
     const QString log = dir.filePath("ErrImport.log");

@@ -534,6 +534,26 @@ private slots:
         }
     }
 
+    // A status row's place is its code: the window shows no place there, and
+    // its performance says the status, as the results grid shows it.
+    void statusRowsShowNoCode()
+    {
+        podiumtest::Competition c = nouvelle("0");
+        const qint32 r1 = c.race("Seniors");
+        const QList<qint32> resultats = c.results(r1, "1 2 9999991 9999992");
+        m_db.exec("UPDATE tResultat SET performance = 'DNF' WHERE noresultat = ?", {resultats[2]});
+        m_db.exec("UPDATE tResultat SET performance = 'DQ' WHERE noresultat = ?", {resultats[3]});
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Cross test", TypePodium::Individuel, c.compet, 0});
+        const grid::GridModel &g = f.modele().grille();
+        QStringList vus;
+        for (int row = 0; row < g.rowCount(); ++row)
+            vus << g.data(g.index(row, static_cast<int>(PodiumCol::place))).toString() + ":" +
+                       g.data(g.index(row, static_cast<int>(PodiumCol::performance))).toString();
+        QCOMPARE(vus, (QStringList{"1:100", "2:200", ":DNF", ":DQ"}));
+    }
+
     void podiumWindow()
     {
         podiumtest::Competition c = nouvelle("0");

@@ -37,6 +37,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -203,12 +204,16 @@ private Q_SLOTS:
     void deleteKeyClearsNoCandidateCell();
     void addARecordFromTheResultsGrid();
     void performanceExportFromThePopups();
+    void exportCheckOfRacesWithoutOfficialEvent_data();
+    void exportCheckOfRacesWithoutOfficialEvent();
     void aChangedPerformanceDropsItsCandidates_data();
     void aChangedPerformanceDropsItsCandidates();
     void recordsReport();
     void ekidenTeamsClaimRecords();
     void referenceRecordsListedAndSorted();
     void referenceRecordAddedAndDeleted();
+    void referenceRecordDate_data();
+    void referenceRecordDate();
 };
 
 void TestRecords::counterTexts_data()
@@ -584,6 +589,32 @@ void TestRecords::performanceExportFromThePopups()
     QCOMPARE(contenu.count("<RST "), 1);
 }
 
+void TestRecords::exportCheckOfRacesWithoutOfficialEvent_data()
+{
+    QTest::addColumn<bool>("detected"); // a detection visited the race
+    QTest::addColumn<QString>("first"); // the question's first sentence
+    QTest::newRow("visited") << true << "La détection des records a été effectuée sur toutes les épreuves à exporter";
+    QTest::newRow("never visited") << false
+                                   << "La détection des records a été effectuée sur 0 épreuve / 1 épreuve à exporter.";
+}
+
+// A race without official event (a cross's) is checked before its
+// performance export as any race is: whether a detection visited it.
+void TestRecords::exportCheckOfRacesWithoutOfficialEvent()
+{
+    QFETCH(bool, detected);
+    QFETCH(QString, first);
+    Run r;
+    r.db().exec("UPDATE tCourse SET codeappel = NULL, detectionrecord = ?", {detected ? -1 : 0});
+    r.click(r.cleCourse);
+    r.ui.answer(Answer::No); // the record question
+    r.choose("mnuTvwCourse_sm12(2)");
+    QCOMPARE(
+        r.ui.messageTexts(),
+        QStringList{first + "\r\n(0 record identifié dont 0 en instance d'homologation)\r\nVoulez-vous continuer ?"});
+    QVERIFY(r.ui.fileRequests.isEmpty());
+}
+
 void TestRecords::aChangedPerformanceDropsItsCandidates_data()
 {
     QTest::addColumn<bool>("failing"); // the candidates cannot be deleted
@@ -855,6 +886,49 @@ void TestRecords::referenceRecordsListedAndSorted()
     QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"2800", "2950", "3000"}));
     clicEnTete(*f, shell::FenetreRecord::Performance);
     QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"3000", "2950", "2800"}));
+}
+
+void TestRecords::referenceRecordDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the box once left; empty: erased
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("dd/MM/yyyy") << "01/02/2020"
+                                << "01/02/2020" << QDate(2020, 2, 1);
+    QTest::newRow("d/M/yyyy") << "1/2/2020"
+                              << "1/2/2020" << QDate(2020, 2, 1);
+    QTest::newRow("dots, two-digit year") << "1.2.20"
+                                          << "1.2.20" << QDate(2020, 2, 1);
+    QTest::newRow("no year: this year's") << "12/3"
+                                          << "12/3" << QDate(2025, 3, 12);
+    QTest::newRow("no such day") << "31/02/2020"
+                                 << "" << QDate();
+    QTest::newRow("letters") << "abc"
+                             << "" << QDate();
+}
+
+// The date box takes a date written as the regional settings read it, day
+// first; a text that is no date is erased when the box is left.
+void TestRecords::referenceRecordDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QDate, stored);
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2);
+    f->nom()->setText("DATE");
+    f->performance()->setText("1h02'03''");
+    f->date()->setText(typed);
+    QFocusEvent sortie(QEvent::FocusOut);
+    QCoreApplication::sendEvent(f->date(), &sortie);
+    QCOMPARE(f->date()->text(), shown);
+    f->Enregistrer();
+    const QVariant date = r.db().scalar("SELECT daterecord FROM tRecord WHERE nom = 'DATE'");
+    QCOMPARE(date.isNull() ? QDate() : QDate::fromString(date.toString().left(10), Qt::ISODate), stored);
 }
 
 void TestRecords::referenceRecordAddedAndDeleted()

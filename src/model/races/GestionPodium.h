@@ -26,7 +26,8 @@ namespace qp::races
 
 // clang-format off
 #define QP_PODIUM_COLUMNS(X)                                                                                           \
-    X(tResultat, place, .caption = "Place", .width = 67, .locked = true, .sortField = "placen")                        \
+    X(tResultat, place, .caption = "Place", .width = 67, .locked = true, .format = grid::Format::Place,                 \
+      .sortField = "placen")                                                                                           \
     X(tResultat, performance, .caption = "Perf.", .width = 111, .locked = true, .sortField = "performancen")           \
     X(tAthlete, nom, .caption = "Nom", .width = 146, .locked = true, .name = true)                                      \
     X(tAthlete, prenom, .caption = "Prénom", .width = 120, .locked = true, .name = true)                                \

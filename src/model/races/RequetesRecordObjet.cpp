@@ -58,8 +58,7 @@ records::SourceDetection sourceDetection(const cCompetitions &competitions, Data
         QList<records::EpreuveDetection> out;
         for (const QVariantMap &r : db.rows(s->sql, s->params))
             out.append({r.value(QStringLiteral("nocourse")), r.value(QStringLiteral("nomcourse")),
-                        r.value(QStringLiteral("detectionrecord")),
-                        r.value(QStringLiteral("officielle")).toInt() != 0});
+                        r.value(QStringLiteral("detectionrecord"))});
         return out;
     };
     source.statutsCandidats = [&competitions, &db](qint32 noCompetition, qint32 noObjet) {

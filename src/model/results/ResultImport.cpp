@@ -11,6 +11,8 @@
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 
+#include <cmath>
+
 namespace qp::results
 {
 
@@ -63,11 +65,26 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     return c;
 }
 
-QVariant nombreSaisi(const QString &text)
+// A number of the file for a number field; a text that is none stops the
+// import, as the field would refuse it.
+QVariant nombreSaisi(const ImportRow &row, const QString &colonne)
 {
+    const QString text = row.text(colonne);
     if (text.isEmpty())
         return {};
-    return text.toLongLong();
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok)
+        throw Error(3421,
+                    QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne %2 "
+                                   "(ligne %3) n'est pas un nombre.")
+                        .arg(text.left(50), colonne)
+                        .arg(row.ligne),
+                    QStringLiteral("ImporterResultatsInd"));
+    return static_cast<qlonglong>(std::rint(d));
 }
 
 // The text of a performance: a status place gives its status back (the file
@@ -97,7 +114,7 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
             } catch (const Error &e) {
                 if (e.number() != customError(628))
                     throw;
-                m_naissancesIllisibles << Finding{
+                m_constatsLecture << Finding{
                     .message = 628, .field = QStringLiteral("anneenaissance"), .context = annee};
                 return std::nullopt;
             }
@@ -106,7 +123,14 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
                                        QStringLiteral("dossard"), QStringLiteral("indiceequipe"),
                                        QStringLiteral("noclub"), QStringLiteral("nodept"), QStringLiteral("noligue"),
                                        QStringLiteral("duree")},
-                                      {.epreuveDuree = course.duree, .categorie = categorie});
+                                      {.epreuveDuree = course.duree,
+                                       .categorie = categorie,
+                                       .performanceNonValide = [this](qint64 ligne, const QString &valeur) {
+                                           m_constatsLecture << Finding{.message = 1013,
+                                                                        .field = QStringLiteral("performancen"),
+                                                                        .row = static_cast<int>(ligne),
+                                                                        .context = valeur};
+                                       }});
     }
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
@@ -160,7 +184,7 @@ bool ImportResultatsInd::preparer(Database &db, Interaction &ui)
 exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
-    m_naissancesIllisibles.clear();
+    m_constatsLecture.clear();
     m_arret.reset();
     const CourseImportee course = lireCourse(db, m_options.noCourse);
     if (nombreResultats(db, m_options.noCourse) > 0) {
@@ -206,18 +230,18 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QVariant texteOuNull = texte.isEmpty() ? QVariant() : QVariant(texte);
         const QString texteReel =
             reel.isEmpty() ? QString() : texteperformance(reel, QString(), distance, course.masque);
-        // A qualification longer than its field stops the import, as any
-        // value the result cannot take.
+        // A qualification longer than its field stops the import.
         const QString qualif = row.text(QStringLiteral("qualif"));
         schema::checkValueLength(QStringLiteral("tResultat"), QStringLiteral("qualif"), qualif);
+        const QVariant perfLue = nombreSaisi(row, QStringLiteral("performancen"));
         // In an event adapted for young athletes every finisher is first,
         // whatever place the file gives (a status place stays).
-        QVariant placeLue = nombreSaisi(place);
+        QVariant placeLue = nombreSaisi(row, QStringLiteral("place"));
         if (course.adapteJeunes && !placeLue.isNull() && placeLue.toLongLong() <= kPlaceMaxi)
             placeLue = 1;
         insert.exec({engagement.toLongLong(), m_options.noCourse, placeLue,
-                     qualif.isEmpty() ? QVariant() : QVariant(qualif), nombreSaisi(perf), texteOuNull,
-                     nombreSaisi(perf), texteOuNull, nombreSaisi(reel),
+                     qualif.isEmpty() ? QVariant() : QVariant(qualif), perfLue, texteOuNull, perfLue, texteOuNull,
+                     nombreSaisi(row, QStringLiteral("tpsreel")),
                      texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
     }
     if (m_options.recalcul)
@@ -231,7 +255,7 @@ void ImportResultatsInd::signaler(Interaction &ui)
 {
     if (m_arret)
         TraiteErreur(ui, *m_arret);
-    athletes::AfficherConstatsAthlete(ui, m_naissancesIllisibles);
+    athletes::AfficherConstatsAthlete(ui, m_constatsLecture);
 }
 
 } // namespace qp::results

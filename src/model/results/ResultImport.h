@@ -68,7 +68,8 @@ public:
     }
     bool preparer(Database &db, Interaction &ui) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
-    // The birth years of the file no category could be computed from.
+    // What the reading of the file found, in file order: the birth years no
+    // category could be computed from, the seconds the mask cannot take.
     void signaler(Interaction &ui) override;
 
 private:
@@ -76,8 +77,8 @@ private:
     athletes::AthleteContext m_context;
     OptionsImportResultats m_options;
     bool m_suppressionAcceptee = false;
-    QList<Finding> m_naissancesIllisibles; // of the last run
-    std::optional<Error> m_arret;          // what stopped the entries of the last run
+    QList<Finding> m_constatsLecture; // of the last run
+    std::optional<Error> m_arret;     // what stopped the entries of the last run
 };
 
 } // namespace qp::results
