@@ -168,8 +168,10 @@ qint64 StatistiquesEngagement::compter(QString sql, QVariantList params) const
 
 QList<QVariantMap> StatistiquesEngagement::GetReqEnteteCategorieSexe() const
 {
+    // A category's order is read from its rows whatever their sex: an athlete
+    // put in a category of the other sex still finds its place.
     return m_db.rows(QStringLiteral("SELECT a.categorie, a.sexe") + kEngages +
-                         QStringLiteral("LEFT JOIN tCategorie t ON t.categorie = a.categorie AND t.sexe = a.sexe "
+                         QStringLiteral("LEFT JOIN tCategorie t ON t.categorie = a.categorie "
                                         "WHERE a.categorie IS NOT NULL AND a.sexe IS NOT NULL AND ep.nocompetition = ? "
                                         "GROUP BY a.categorie, a.sexe ORDER BY a.sexe, MIN(t.ordre), a.categorie"),
                      {m_noCompetition});

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void defaultTeamIsNotDoubled();
     void newEntryBib_data();
     void newEntryBib();
+    void athleteRacesOfAnEvent();
     void openingList();
 
 private:
@@ -803,6 +804,37 @@ void TestCompetitionModel::newEntryBib()
     QVERIFY(no > 0);
     const QVariant bib = m_base.db.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {no});
     QCOMPARE(bib.isNull() ? QVariant() : QVariant(bib.toInt()), expected);
+}
+
+// What an athlete runs in an event: one line per race of the event and
+// result of the athlete's entry; an event without race has none, even with
+// the athlete entered.
+void TestCompetitionModel::athleteRacesOfAnEvent()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &sansCourse = c.epreuves().Item(c.epreuves().AddNew("Sans course").key);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("Cross").key);
+    OrderedDict f(KeyMode::LowerCase);
+    f.insert("nomcourse", "Court");
+    races::cCourse &court = e.courses().Item(e.courses().AddNew(f));
+    f.insert("nomcourse", "Long");
+    races::cCourse &long_ = e.courses().Item(e.courses().AddNew(f));
+    const qint64 a =
+        m_base.insert("INSERT INTO tAthlete (nocompetition, nom) VALUES (?, 'MARTIN')", {c.NoCompetition()});
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 5)",
+                  {sansCourse.NoEpreuveCompetition(), a});
+    const qint64 eng =
+        m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 6)",
+                      {e.NoEpreuveCompetition(), a});
+    m_base.insert("INSERT INTO tResultat (noengagement, nocourse, place, performance) VALUES (?, ?, 3, '1000')",
+                  {eng, long_.NoCourse()});
+    QVERIFY(sansCourse.GetReqResFromAthlete(static_cast<qint32>(a)).isEmpty());
+    QStringList lignes;
+    for (const events::LigneResultatAthlete &l : e.GetReqResFromAthlete(static_cast<qint32>(a)))
+        lignes << l.nomCourse + ' ' + QString::number(l.noCourseC == court.NoCourse()) + ' ' + l.place.toString();
+    lignes.sort();
+    QCOMPARE(lignes, (QStringList{"Court 1 3", "Long 0 3"}));
 }
 
 void TestCompetitionModel::openingList()

@@ -88,7 +88,9 @@ private Q_SLOTS:
 
     void pageShowsTheRace_data();
     void pageShowsTheRace();
+    void pageOfADeletedRaceStaysCleared();
     void pageFollowsItsControls();
+    void pageEmptiesWhatItHides();
     void pageSave_data();
     void pageSave();
 
@@ -1267,6 +1269,35 @@ void TestRaces::pageShowsTheRace()
     QVERIFY(m_base.ui.messages.isEmpty());
 }
 
+// Another workstation deleted the race: shown again, the page keeps none of
+// the values it showed before, only its caption and its defaults.
+void TestRaces::pageOfADeletedRaceStaysCleared()
+{
+    cCompetition &c = cross();
+    c.param().noTypeCompetition = 3;
+    cCourse &r = course(c);
+    m_base.db.exec("UPDATE tCourse SET commentaire = 'Départ place', heurecourse = '2025-03-02T10:30:00', "
+                   "nbathleteind = 6, nbqeq = 2, modifiable = 0, ordreedit = 4 WHERE nocourse = ?",
+                   {r.NoCourse()});
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    const competition::FormState &f = page.form();
+    QCOMPARE(f.text("commentaire"), QString("Départ place"));
+    QVERIFY(f.checked("modifiable"));
+    m_base.db.exec("DELETE FROM tCourse WHERE nocourse = ?", {r.NoCourse()});
+    page.AfficheParam();
+    QCOMPARE(f.text("lblTitrePropriete(7)"), QString("Paramètres de la course : Course SE"));
+    for (const char *tag : {"nomcourse", "distancecourse", "commentaire", "heurecourse", "categorie", "sexe",
+                            "ordreedit", "nbathleteind", "nbqeq"})
+        QVERIFY2(f.text(tag).isEmpty(), tag);
+    QVERIFY(!f.checked("modifiable") && !f.checked("epreuveduree") && !f.checked("controlecateg"));
+    QCOMPARE(f.text("jourcourse"), QString("1"));
+    // The team ranking on places, as a new race's.
+    QVERIFY(f.checked("classementpt"));
+    QVERIFY(page.erreurs().isEmpty());
+    QVERIFY(m_base.ui.messages.isEmpty());
+}
+
 void TestRaces::pageFollowsItsControls()
 {
     cCompetition &c = cross();
@@ -1309,6 +1340,44 @@ void TestRaces::pageFollowsItsControls()
     QVERIFY(!f.enabled("cmdActionQualifCourse(0)") && !f.enabled("dbgDonnee(18)"));
     QVERIFY(page.erreurs().isEmpty());
     QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+// Unticking "épreuve en durée" empties the duration, which the race is then
+// saved without; unticking "épreuve codifiée" lets go of the official event,
+// which ticking the box again does not bring back.
+void TestRaces::pageEmptiesWhatItHides()
+{
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri, distance, modifiable)"
+                   " VALUES ('902', '10 km', 'Mo', 'C', NULL, -1)");
+    cCompetition &c = cross();
+    c.param().noTypeCompetition = 3;
+    cCourse &r = course(c);
+    m_base.db.exec("UPDATE tCourse SET epreuveduree = -1, duree = 10000, distancedepart = 400, distancetour = 1000, "
+                   "modifiable = 0, codeappel = '902' WHERE nocourse = ?",
+                   {r.NoCourse()});
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    competition::FormState &f = page.form();
+    QVERIFY(!f.text("duree").isEmpty());
+    QCOMPARE(f.text("codeappel"), QString("10 km"));
+    f.setChecked("epreuveduree", false);
+    page.modifie("epreuveduree");
+    QCOMPARE(f.text("duree"), QString());
+    f.setChecked("modifiable", false);
+    page.modifie("modifiable");
+    f.setChecked("modifiable", true);
+    page.modifie("modifiable");
+    QCOMPARE(f.selected("codeappel"), qsizetype(-1));
+    f.setText("distancecourse", "10000");
+    // Codified without an official event: refused.
+    QCOMPARE(page.enregistrer().etat, EnregistrementPage::Etat::Refuse);
+    f.setChecked("modifiable", false);
+    page.modifie("modifiable");
+    QCOMPARE(page.enregistrer().etat, EnregistrementPage::Etat::Enregistre);
+    const QVariantMap row = m_base.db.rows("SELECT * FROM tCourse WHERE NoCourse = ?", {r.NoCourse()}).first();
+    QCOMPARE(row["duree"].toInt(), kPerformanceVide);
+    QCOMPARE(row["ordretri"].toString(), QString("C"));
+    QVERIFY(row["codeappel"].isNull());
 }
 
 void TestRaces::pageSave_data()

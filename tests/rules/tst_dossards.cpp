@@ -614,6 +614,12 @@ void TestDossards::statisticsLines()
     QCOMPARE(colonne(stat.GetReqEnteteNiveau({}), {"niveaures", "sexe"}), (QStringList{"N2 F", "R1 F", "R1 M"}));
     QCOMPARE(colonne(stat.GetReqEnteteNiveau({QStringLiteral("CL")}), {"niveaures", "sexe"}),
              (QStringList{"R1 F", "R1 M"}));
+    // A category in the order of its rows, even for an athlete of the other
+    // sex: a woman put in M35 comes after F35.
+    engager(m_ep1, "Z", "F", QVariant(), "", "M35");
+    engager(m_ep1, "W", "F", QVariant(), "", "F35");
+    QCOMPARE(colonne(stat.GetReqEnteteCategorieSexe(), {"categorie", "sexe"}),
+             (QStringList{"CA F", "SE F", "F35 F", "M35 F", "CA M", "SE M"}));
     // A competition without entries: no header, so nothing to print.
     QVERIFY(rules::StatistiquesEngagement(m_base.db, static_cast<qint32>(m_compet) + 100)
                 .GetReqEnteteCategorieSexe()

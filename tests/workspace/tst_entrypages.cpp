@@ -341,6 +341,7 @@ private Q_SLOTS:
     void entryPerformanceTyped();
     void entryPerformanceSortsOnItsNumber();
     void commentTypedBeforeTheTeamIsWritten();
+    void insertSortsByBibKeepingTheDirection();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -3217,3 +3218,42 @@ void TestEntryPages::commentTypedBeforeTheTeamIsWritten()
 
 QTEST_MAIN(TestEntryPages)
 #include "tst_entrypages.moc"
+
+// "Insérer un engagement" on a list sorted on another column puts it in bib
+// order first, in the direction the list had: sorted by name downwards, the
+// bibs come downwards too.
+void TestEntryPages::insertSortsByBibKeepingTheDirection()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET affectdossardauto = -1");
+    r.ws().competition()->param().affectDossardAuto = true;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint32 epreuve = r.ws().epreuve()->NoEpreuveCompetition();
+    int dossard = 0;
+    for (const char *nom : {"CARON", "ABEL", "BLANC"}) {
+        const qint64 a = r.db().insert(
+            "INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) VALUES (?, ?, 'Lou', 'M', 'SE')",
+            {compet, QString::fromLatin1(nom)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
+                    {epreuve, a, ++dossard});
+    }
+    QTest::mouseClick(r.page->button(4), Qt::LeftButton);
+    QHeaderView *entete = r.grid()->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(entete->sectionViewportPosition(r.model()->column("nom")) + 5, entete->height() / 2));
+    const auto lignes = [&r] {
+        QStringList n;
+        for (int row = 0; row < r.model()->rowCount(); ++row)
+            n << r.model()->value(row, "dossard").toString() + ' ' + r.model()->value(row, "nom").toString();
+        return n.join(',');
+    };
+    QCOMPARE(lignes(), QString("1 CARON,3 BLANC,2 ABEL"));
+    const QVariant abel = r.scalar("SELECT e.noengagement FROM tEngagement_Individuel e JOIN tAthlete a "
+                                   "ON a.noathlete = e.noathlete WHERE a.nom = 'ABEL'");
+    r.grid()->setCurrentCell(r.model()->rowOfKey(abel), r.model()->column("nom"));
+    QAction *inserer = r.app->popups().action("mnuSaisieEngage_sm1(0)");
+    QVERIFY(inserer && inserer->isEnabled());
+    inserer->trigger();
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(lignes(), QString("4 BLANC,3 ABEL,2 ,1 CARON"));
+}

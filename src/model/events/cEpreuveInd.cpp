@@ -255,9 +255,8 @@ void cEpreuveInd::InsereEngagement()
             int row = s.donnees().model(grille) == m ? s.donnees().currentRow(grille) : -1;
             if (row >= 0) {
                 if (m_triEngagements.field != QLatin1String("dossard")) {
-                    // The grid is put in bib order first.
+                    // The grid is put in bib order first, in the direction it had.
                     m_triEngagements.field = QStringLiteral("dossard");
-                    m_triEngagements.descending = false;
                     RefreshEngagement(m->key(row).toInt(), reseau);
                     row = s.donnees().currentRow(grille);
                 }
@@ -478,7 +477,7 @@ QList<LigneResultatAthlete> cEpreuveInd::GetReqResFromAthlete(qint32 noAthlete) 
             "R.nocourse AS nocourser, Q.nomequipe, Q.indiceequipe, C.ordreedit "
             "FROM tEpreuveCompetitionInd P INNER JOIN tEngagement_Individuel E "
             "ON P.noepreuvecompetition = E.noepreuvecompetition "
-            "LEFT JOIN tCourse C ON P.noepreuvecompetition = C.noepreuvecompetitionind "
+            "INNER JOIN tCourse C ON P.noepreuvecompetition = C.noepreuvecompetitionind "
             "LEFT JOIN tResultat R ON E.noengagement = R.noengagement LEFT JOIN tEquipe Q ON Q.noequipe = E.noequipe "
             "WHERE P.noepreuvecompetition = ? AND E.noathlete = ? ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
         {NoEpreuveCompetition(), noAthlete});

@@ -150,9 +150,13 @@ void PageCourse::AfficheParam()
         Database &db = m_state.db();
         // The row as stored now: another workstation may have changed it
         // since the race was read, and a save writes back what is shown.
-        if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
-            c->param() = *row;
-        const rules::CourseRow &p = c->param();
+        // When it deleted the race the page stays cleared.
+        const std::optional<rules::CourseRow> lu = rules::GetParamCourse(db, c->NoCourse());
+        if (lu)
+            c->param() = *lu;
+        rules::CourseRow vide;
+        vide.noCourse = c->NoCourse();
+        const rules::CourseRow &p = lu ? c->param() : vide;
         const competition::cCompetition &compet = c->competition();
         const quint8 type = compet.NoTypeCompetition();
         f.setText(kTitre, QStringLiteral("Paramètres de la course : ") + c->NomCourse());
@@ -167,7 +171,7 @@ void PageCourse::AfficheParam()
         f.select(QStringLiteral("codeappel"), code);
         // Only road races are codified.
         f.setVisible(QStringLiteral("modifiable"), type == 3);
-        f.setChecked(QStringLiteral("modifiable"), type == 3 && !p.modifiable);
+        f.setChecked(QStringLiteral("modifiable"), type == 3 && lu && !p.modifiable);
         f.setText(QStringLiteral("nomcourse"), p.nomCourse);
         f.setText(QStringLiteral("distancecourse"), nombreOuVide(p.distance, p.distance == 0));
         f.setChecked(QStringLiteral("epreuveduree"), p.epreuveDuree);
@@ -193,7 +197,7 @@ void PageCourse::AfficheParam()
                  std::max<qsizetype>(jours.texts().indexOf(QString::number(p.jourCourse)), 0));
         f.setText(QStringLiteral("heurecourse"), texteHeure(p.heure));
         f.setText(QStringLiteral("commentaire"), p.commentaire);
-        f.setText(QStringLiteral("ordreedit"), QString::number(p.ordreEdit));
+        f.setText(QStringLiteral("ordreedit"), lu ? QString::number(p.ordreEdit) : QString());
         f.setChecked(QStringLiteral("controlecateg"), p.controleCategorie);
         f.setEnabled(QStringLiteral("controlecateg"), !compet.CpteInChallengeNat());
         f.setChecked(QStringLiteral("epadaptejeune"), p.epAdapteJeune);
@@ -240,6 +244,9 @@ void PageCourse::modifie(const QString &tag)
         criteresEquipeParDefaut();
         epreuveOfficielleChoisie();
     } else if (est("modifiable")) {
+        // Unticked, the race names no official event any more.
+        if (!m_form->checked(tag))
+            m_form->select(QStringLiteral("codeappel"), -1);
         majAffichageCodification();
         // Ticked without a code: the first official event of the list, as
         // if chosen in it; unticked: no code.
@@ -289,6 +296,9 @@ void PageCourse::majAffichage()
     f.setVisible(kCadreDuree, !relais);
     for (const char *t : {"duree", "distancedepart", "distancetour"})
         f.setVisible(QLatin1String(t), duree);
+    // A hidden duration is none: the race is saved without one.
+    if (!duree)
+        f.setText(QStringLiteral("duree"), QString());
     f.setVisible(QStringLiteral("distancecourse"), !duree);
     f.setText(kLibelleDistance, duree ? kDuree : kDistance);
     f.setVisible(QStringLiteral("controlecateg"), !relais);
