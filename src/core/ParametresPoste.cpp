@@ -42,32 +42,42 @@ ParametresPoste ChargerParametres(const ProgramSettings &settings)
     return p;
 }
 
-std::optional<Finding> ControleParametres(const ParametresPoste &p, const QDate &today)
+std::optional<Finding> EnregistrerParametres(ProgramSettings &settings, Interaction &ui, const ParametresPoste &p,
+                                             const QDate &today)
 {
+    // Each value is written as its step passes: a refused step keeps what
+    // the steps before it wrote, and the start-up copies follow each write.
+    StartupSettings &copies = settings.startup;
+    const auto stocke = [](const QString &path) { return path.isEmpty() ? ValeurRegistreAbsente() : path; };
+    settings.SetImgEtatG(ui, stocke(p.images[0]));
+    settings.SetImgEtatD(ui, stocke(p.images[1]));
+    copies.imgEtatG = settings.GetImgEtatG();
+    copies.imgEtatD = settings.GetImgEtatD();
+    settings.SetImgEtatP(ui, stocke(p.images[2]));
+    copies.imgEtatP = settings.GetImgEtatP();
+
     if (!jourMoisValides(p.saisonJour, p.saisonMois, today.year()))
         return Finding{.message = kMessageSaison, .field = QStringLiteral("saison")};
+    settings.SetDebutSaisonJour(ui, static_cast<qint16>(p.saisonJour.toInt()));
+    settings.SetDebutSaisonMois(ui, static_cast<qint16>(p.saisonMois.trimmed().toInt()));
+    copies.debutSaisonJour = settings.GetDebutSaisonJour();
+    copies.debutSaisonMois = settings.GetDebutSaisonMois();
+
     if (!jourMoisValides(p.chgtCategJour, p.chgtCategMois, today.year()))
         return Finding{.message = kMessageChgtCateg, .field = QStringLiteral("chgtcateg")};
+    settings.SetChgtCategJour(ui, static_cast<qint16>(p.chgtCategJour.toInt()));
+    settings.SetChgtCategMois(ui, static_cast<qint16>(p.chgtCategMois.trimmed().toInt()));
+    copies.chgtCategJour = settings.GetChgtCategJour();
+    copies.chgtCategMois = settings.GetChgtCategMois();
+
+    // A leg name holding "_" is refused rather than stored: the value's "_"
+    // parts the name from the distance, so it would come back cut at the
+    // "_" with a distance of 0 (a corrupted leg), and every Ekiden event
+    // made afterwards would take that leg.
     for (qsizetype i = 0; i < p.courses.size(); ++i)
         if (p.courses[i].nom.contains(QLatin1Char('_')))
             return Finding{
                 .field = QStringLiteral("ekiden"), .row = static_cast<int>(i), .context = kNomEkidenSouligne};
-    return std::nullopt;
-}
-
-std::optional<Finding> EnregistrerParametres(ProgramSettings &settings, Interaction &ui, const ParametresPoste &p,
-                                             const QDate &today)
-{
-    if (std::optional<Finding> refus = ControleParametres(p, today))
-        return refus;
-    const auto stocke = [](const QString &path) { return path.isEmpty() ? ValeurRegistreAbsente() : path; };
-    settings.SetImgEtatG(ui, stocke(p.images[0]));
-    settings.SetImgEtatD(ui, stocke(p.images[1]));
-    settings.SetImgEtatP(ui, stocke(p.images[2]));
-    settings.SetDebutSaisonJour(ui, static_cast<qint16>(p.saisonJour.toInt()));
-    settings.SetDebutSaisonMois(ui, static_cast<qint16>(p.saisonMois.trimmed().toInt()));
-    settings.SetChgtCategJour(ui, static_cast<qint16>(p.chgtCategJour.toInt()));
-    settings.SetChgtCategMois(ui, static_cast<qint16>(p.chgtCategMois.trimmed().toInt()));
     // Legs numbered by their position in the list.
     OrderedMap<QString> noms;
     OrderedMap<QString> distances;
@@ -77,15 +87,6 @@ std::optional<Finding> EnregistrerParametres(ProgramSettings &settings, Interact
         distances.add(cle, p.courses[i].distance);
     }
     settings.SetListeParcoursEkiden(ui, noms, distances);
-
-    StartupSettings &copies = settings.startup;
-    copies.imgEtatG = settings.GetImgEtatG();
-    copies.imgEtatD = settings.GetImgEtatD();
-    copies.imgEtatP = settings.GetImgEtatP();
-    copies.debutSaisonJour = settings.GetDebutSaisonJour();
-    copies.debutSaisonMois = settings.GetDebutSaisonMois();
-    copies.chgtCategJour = settings.GetChgtCategJour();
-    copies.chgtCategMois = settings.GetChgtCategMois();
     copies.libelleEkiden = settings.GetListeParcoursEkiden();
     copies.distanceEkiden = settings.GetListeDistanceEkiden();
     return std::nullopt;

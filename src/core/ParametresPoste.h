@@ -44,15 +44,13 @@ inline const QString kNomEkidenSouligne =
 
 ParametresPoste ChargerParametres(const ProgramSettings &settings);
 
-// The checks: the season start and the category change must be a day and
-// month of `today`'s year, the day written without a leading zero; no leg
-// name holds "_". The first refusal (message 0 with its text in the context
-// for a leg name).
-std::optional<Finding> ControleParametres(const ParametresPoste &p, const QDate &today);
-
-// Writes every value (after the checks passed: a refusal writes nothing) and
-// loads the start-up copies again, so that the new values apply at once.
-// The first refusal, or nothing when saved.
+// Writes the values in their order (the pictures, the season start, the
+// category change, the legs), each once its check passes, and loads the
+// start-up copies again, so that the new values apply at once. The season
+// start and the category change must be a day and month of `today`'s year,
+// the day written without a leading zero; no leg name holds "_". The first
+// refusal (message 0 with its text in the context for a leg name), the
+// values of the steps before it written; nothing when all is saved.
 std::optional<Finding> EnregistrerParametres(ProgramSettings &settings, Interaction &ui, const ParametresPoste &p,
                                              const QDate &today);
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace qp::shell
@@ -62,6 +63,13 @@ public:
         setDropIndicatorShown(false);
     }
 
+    // Seven legs in view: the dialog, of a fixed size, fits an 800x600 screen.
+    QSize sizeHint() const override
+    {
+        const int lignes = 7 * std::max(sizeHintForRow(0), fontMetrics().height() + 4);
+        return {QTreeWidget::sizeHint().width(), header()->sizeHint().height() + lignes + 2 * frameWidth()};
+    }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -101,7 +109,11 @@ ParamDialog::ParamDialog(ProgramSettings &settings, Interaction &ui, QDate today
 {
     setWindowTitle(QStringLiteral("Paramètres"));
     setObjectName(QStringLiteral("fParam"));
+    // A fixed border, without minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     auto *page = new QVBoxLayout(this);
+    page->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *entete = new QGroupBox(QStringLiteral("Entête des états"));
     entete->setObjectName(QStringLiteral("fraParam(0)"));
@@ -235,7 +247,7 @@ void ParamDialog::choisirImage(int index)
 {
     const QString fichier = m_ui.chooseOpenFile({.title = QStringLiteral("Entete des états"),
                                                  .folder = QCoreApplication::applicationDirPath(),
-                                                 .filter = QStringLiteral("Images (*.bmp *.gif *.jpg *.png)")});
+                                                 .filter = QStringLiteral("Images (*.bmp *.gif *.jpg)")});
     if (!fichier.isEmpty())
         afficherImage(index, fichier);
 }
@@ -282,8 +294,13 @@ void ParamDialog::deplacerCourse(QTreeWidgetItem *source, QTreeWidgetItem *cible
 
 void ParamDialog::supprimerCourse()
 {
-    delete m_liste->currentItem();
-    cliquerLigne(m_liste->topLevelItem(0));
+    QTreeWidgetItem *choisie = m_liste->currentItem();
+    if (!choisie)
+        return;
+    delete choisie;
+    // The first leg left is clicked; with none left the boxes keep their text.
+    if (m_liste->topLevelItemCount() > 0)
+        cliquerLigne(m_liste->topLevelItem(0));
 }
 
 ParametresPoste ParamDialog::parametres() const

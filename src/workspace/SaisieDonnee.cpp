@@ -100,13 +100,24 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
     const auto ligneAthlete = [this](grid::Grille grille) {
         if (grille != Grille::Athletes)
             return;
-        // The athlete list showed a row: the entry form is filled again when
-        // it shows next, even on the entry it showed before.
-        m_ficheAffichee = QVariant();
-        if (m_ws.state().notAffichDonne)
+        // Coming from the entry form, the athlete panel is filled again
+        // whatever row it showed; so is the entry form when it shows next.
+        if (m_ligneAffichee.grille != Grille::Athletes)
+            m_ligneAffichee = {.grille = Grille::Athletes};
+        competition::cCompetition *c = m_ws.competition();
+        if (m_ws.state().notAffichDonne || !c)
             return;
-        if (competition::cCompetition *c = m_ws.competition())
-            c->infoAthlete().AfficheParam();
+        const competition::DataControls &d = m_ws.state().donnees();
+        const grid::GridModel *m = d.model(Grille::Athletes);
+        const int row = d.currentRow(Grille::Athletes);
+        const bool ligne = m && row >= 0 && row < m->rowCount();
+        const LigneAffichee courante{.grille = Grille::Athletes,
+                                     .position = ligne ? row : -1,
+                                     .cle = ligne ? m->value(row, QStringLiteral("noathlete")) : QVariant()};
+        if (courante == m_ligneAffichee)
+            return;
+        c->infoAthlete().AfficheParam();
+        m_ligneAffichee = courante;
     };
     competition::DataControls &donnees = m_ws.state().donnees();
     QObject::connect(&donnees, &competition::DataControls::currentRowChanged, &m_context,
@@ -115,7 +126,9 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
                      [ligneAthlete](grid::Grille grille, int, int) { ligneAthlete(grille); });
     // The entry form's panel lives as long as the loaded competitions.
     QObject::connect(&m_ws, &Workspace::competitionsChargees, &m_context, [this] {
-        m_ficheAffichee = QVariant();
+        m_ligneAffichee = {};
+        m_epreuveFiche = -1;
+        m_ficheRemplie = false;
         m_engagementNouveau = 0;
         m_infoAthEng = std::make_unique<athletes::cInfoAthEng>(
             m_ws.state(),
@@ -535,11 +548,22 @@ void SaisieDonnee::ligneFiche(bool force)
         info->fiche().pratiquant = pratiquant.isNull() || Database::fromStored(pratiquant);
         info->fiche().typeLicence = nzText(m->value(row, QStringLiteral("typelicence")));
     }
+    // Coming from the athlete list, or to another event's entries, the
+    // form is filled again whatever row it showed.
+    const events::cEpreuve *e = m_ws.epreuve();
+    const qint32 epreuve = e ? e->NoEpreuveCompetition() : -1;
+    if (m_ligneAffichee.grille != Grille::EngagementFiche || epreuve != m_epreuveFiche) {
+        m_ligneAffichee = {.grille = Grille::EngagementFiche};
+        m_epreuveFiche = epreuve;
+    }
     if (m_ws.state().notAffichDonne)
         return;
-    if (!force && m_ficheAffichee.isValid() && nzText(m_ficheAffichee) == nzText(info->fiche().noEngagement))
+    const LigneAffichee courante{
+        .grille = Grille::EngagementFiche, .position = ligne ? row : -1, .cle = info->fiche().noEngagement};
+    if (!force && m_ficheRemplie && courante == m_ligneAffichee)
         return;
-    m_ficheAffichee = info->fiche().noEngagement.isNull() ? QVariant(QString()) : info->fiche().noEngagement;
+    m_ligneAffichee = courante;
+    m_ficheRemplie = true;
     info->AfficheParam(info->fiche().noEngagement.isNull());
 }
 
@@ -572,7 +596,9 @@ bool SaisieDonnee::EnregistrerEngagementFiche()
         const grid::GridModel *m = donnees.model(Grille::EngagementFiche);
         const int row = donnees.currentRow(Grille::EngagementFiche);
         // The row now current is the one the form is taken for, once left.
-        m_ficheAffichee = m && row >= 0 ? m->key(row) : QVariant(QString());
+        const bool ligne = m && row >= 0 && row < m->rowCount();
+        m_ligneAffichee = {
+            .grille = Grille::EngagementFiche, .position = ligne ? row : -1, .cle = ligne ? m->key(row) : QVariant()};
         info->fiche().noEngagement = QVariant();
         return false;
     }

@@ -159,7 +159,21 @@ private:
 
     Workspace &m_ws;
     std::unique_ptr<athletes::cInfoAthEng> m_infoAthEng;
-    QVariant m_ficheAffichee;       // the entry the form shows
+    // The row a detail panel showed last, the entry form's or the athlete
+    // list's (-1: none): a reposition on that row leaves the panel as the
+    // user typed it. The row is told by its position and by its key alike:
+    // another entry or athlete come to that position (a row deleted, a list
+    // read again) is shown, or the panel would show one record and save
+    // into another.
+    struct LigneAffichee {
+        grid::Grille grille = grid::Grille::EngagementFiche;
+        int position = -1;
+        QVariant cle;
+        bool operator==(const LigneAffichee &) const = default;
+    };
+    LigneAffichee m_ligneAffichee;
+    qint32 m_epreuveFiche = -1;     // the event whose entries the form showed
+    bool m_ficheRemplie = false;    // the form was filled once (its lists with it)
     qint32 m_engagementNouveau = 0; // the entry the last "Nouvel engagement" (or read) made
     QObject m_context;              // the connections end with this object
 };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void datesChecked();
     void defaultLegsAndTheirSave();
     void legNameWithUnderscoreRefused();
+    void stepsBeforeARefusalAreSaved();
+    void pictureChosenAmongImages();
+    void lastLegRemoved();
     void legDroppedOntoAnother_data();
     void legDroppedOntoAnother();
     void usableOnAnSvgaScreen();
@@ -77,6 +81,12 @@ void TestParamDialog::usableOnAnSvgaScreen()
 {
     const QStringList defauts = unusableOnScreen(*m_dialog, QSize(800, 600));
     QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    // A fixed border, without minimise and maximise buttons.
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
+    QVERIFY(!m_dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!m_dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 void TestParamDialog::datesChecked_data()
@@ -164,7 +174,73 @@ void TestParamDialog::legNameWithUnderscoreRefused()
     QCOMPARE(m_ui.messageTexts().last(), kNomEkidenSouligne);
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(m_settings->GetListeParcoursEkiden().value("1_Ekiden"), QString("5km"));
-    QCOMPARE(m_settings->GetDebutSaisonJour(), 1); // nothing written
+    QCOMPARE(m_settings->GetListeDistanceEkiden().value("1_Ekiden"), QString("5000"));
+    // The season start, checked before the legs, is saved.
+    QCOMPARE(m_settings->GetDebutSaisonJour(), 2);
+}
+
+// Each value is written as its step passes: a refused category change keeps
+// the pictures and the season start just written, and the focus goes to
+// the category change day.
+void TestParamDialog::stepsBeforeARefusalAreSaved()
+{
+    const QString image = m_install->path("gauche.png");
+    QImage carre(8, 8, QImage::Format_RGB32);
+    carre.fill(Qt::red);
+    QVERIFY(carre.save(image));
+    m_settings->SetImgEtatG(m_ui, image);
+    m_dialog->charger();
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    clic(4); // "Aucune" for the left picture
+    taper("txtSaison(0)", "2");
+    taper("txtChgtCateg(0)", "12");
+    taper("txtChgtCateg(1)", "13");
+    clic(2);
+    QVERIFY(m_ui.messageTexts().last().startsWith("Format de Changement de catégorie incorrect."));
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(m_settings->GetImgEtatG(), QString(" "));
+    QCOMPARE(m_settings->startup.imgEtatG, QString(" "));
+    QCOMPARE(m_settings->GetDebutSaisonJour(), 2);
+    QCOMPARE(m_settings->startup.debutSaisonJour, 2);
+    QCOMPARE(m_settings->GetChgtCategJour(), 1);
+    QCOMPARE(m_settings->GetChgtCategMois(), 1);
+    QVERIFY(boite("txtChgtCateg(0)")->hasFocus());
+}
+
+// "..." offers the report pictures the reports take, from the program's folder.
+void TestParamDialog::pictureChosenAmongImages()
+{
+    m_ui.answerFile(QString());
+    clic(0);
+    QCOMPARE(m_ui.fileRequests.size(), 1);
+    QCOMPARE(m_ui.fileRequests.last().title, QString("Entete des états"));
+    QCOMPARE(m_ui.fileRequests.last().filter, QString("Images (*.bmp *.gif *.jpg)"));
+}
+
+// The last leg removed leaves the boxes as they were; "Ajouter" then makes
+// leg 01, its distance box empty while the row shows 0.
+void TestParamDialog::lastLegRemoved()
+{
+    QTreeWidget *l = m_dialog->listeEkiden();
+    while (l->topLevelItemCount() > 1)
+        clic(7);
+    QCOMPARE(l->topLevelItem(0)->text(0), QString("7km"));
+    QCOMPARE(boite("txtEkiden(0)")->text(), QString("7km"));
+    clic(7);
+    QCOMPARE(l->topLevelItemCount(), 0);
+    QCOMPARE(boite("txtEkiden(0)")->text(), QString("7km"));
+    QCOMPARE(boite("txtEkiden(1)")->text(), QString("7195"));
+    // No row chosen: typing changes nothing.
+    taper("txtEkiden(0)", "Seul");
+    QCOMPARE(l->topLevelItemCount(), 0);
+    clic(6);
+    QCOMPARE(l->topLevelItemCount(), 1);
+    QCOMPARE(l->topLevelItem(0)->text(0), QString("nom course"));
+    QCOMPARE(l->topLevelItem(0)->text(1), QString("0"));
+    QCOMPARE(l->topLevelItem(0)->text(2), QString("01"));
+    QCOMPARE(boite("txtEkiden(0)")->text(), QString("nom course"));
+    QVERIFY(boite("txtEkiden(1)")->text().isEmpty());
 }
 
 void TestParamDialog::legDroppedOntoAnother_data()

@@ -5,6 +5,7 @@
 #include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthEng.h"
 #include "model/athletes/cInfoAthlete.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -281,6 +282,8 @@ private Q_SLOTS:
     void nationalityTypedInAPanel_data();
     void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
+    void leagueTypedOutsideItsListEmptied_data();
+    void leagueTypedOutsideItsListEmptied();
     void formPanelFollowsItsState();
     void entryFormSavesAndClearsItsEntry();
     void entryPagesCaptions();
@@ -305,8 +308,12 @@ private Q_SLOTS:
     void teamFoundAccentsAndCaseAside();
     void insertedEntryTakesTheRowsValues();
     void eachWorkstationTypesInItsOwnRange();
+    void inputLockShowsTheFirstEntry_data();
+    void inputLockShowsTheFirstEntry();
     void formFollowsItsGridAfterTheSearch();
     void formRefilledAfterTheAthleteList();
+    void panelsFollowTheirRowByPositionAndKey();
+    void formOpenedOnAnEmptyListIsCleared();
     void licenceThenTabOnTheFirstRows();
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
@@ -1320,6 +1327,47 @@ void TestEntryPages::athletePanelBoxesLeftAndChosen()
     QCOMPARE(club->currentText(), QString());
 }
 
+// Every league box (the athlete panel's, the athlete list filter's, the
+// entry form's) left with a text that is none of its items is emptied.
+void TestEntryPages::leagueTypedOutsideItsListEmptied_data()
+{
+    QTest::addColumn<QString>("boite");
+    QTest::newRow("athlete panel") << "panel";
+    QTest::newRow("athlete list filter") << "filter";
+    QTest::newRow("entry form") << "form";
+}
+
+void TestEntryPages::leagueTypedOutsideItsListEmptied()
+{
+    QFETCH(QString, boite);
+    Run r;
+    r.entered(7, "ANCIEN", "123456");
+    workspace::FormPanel *panel = nullptr;
+    workspace::FormPanel *autre = nullptr; // holds the box the focus goes to
+    if (boite == "form") {
+        auto *form = r.toForm();
+        QVERIFY(form);
+        panel = autre = form->panel();
+    } else {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        autre = page->panel();
+        panel = boite == "panel" ? page->panel() : page->filters();
+    }
+    panel->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+    auto *ligue = qobject_cast<QComboBox *>(panel->control("noligue"));
+    auto *nom = autre->control("nom");
+    QVERIFY(ligue && ligue->lineEdit() && nom);
+    ligue->setFocus();
+    ligue->lineEdit()->selectAll();
+    QTest::keyClicks(ligue->lineEdit(), "zzz");
+    QCOMPARE(ligue->currentText(), QString("zzz"));
+    nom->setFocus();
+    QCOMPARE(ligue->currentText(), QString());
+}
+
 void TestEntryPages::formPanelFollowsItsState()
 {
     competition::FormState state;
@@ -2179,6 +2227,48 @@ void TestEntryPages::eachWorkstationTypesInItsOwnRange()
     QVERIFY(!form->button("cmdActionRechercheAthlete(0)")->isEnabled());
 }
 
+// The input lock of either entry page, switched off or on, shows the
+// event's entries again from the first one, whichever was current.
+void TestEntryPages::inputLockShowsTheFirstEntry_data()
+{
+    QTest::addColumn<bool>("fiche");
+    QTest::newRow("entry list") << false;
+    QTest::newRow("entry form") << true;
+}
+
+void TestEntryPages::inputLockShowsTheFirstEntry()
+{
+    QFETCH(bool, fiche);
+    Run r;
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                "VALUES (?, 'POSTE-A', 11, 50)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+    for (int bib : {11, 12, 13})
+        r.entered(bib, QString("COUREUR %1").arg(bib));
+    r.ws().epreuve()->RefreshParamReseau();
+    r.showEntries();
+    QTest::mouseClick(&r.page->plageSaisie().bouton(), Qt::LeftButton);
+    QVERIFY(r.page->plageSaisie().bouton().isChecked());
+    workspace::EntryFormPage *form = fiche ? r.toForm() : nullptr;
+    QVERIFY(!fiche || form);
+    workspace::InterrupteurPlage &plage = fiche ? form->plageSaisie() : r.page->plageSaisie();
+    const grid::Grille grille = fiche ? grid::Grille::EngagementFiche : grid::Grille::EngagementListe;
+    competition::DataControls &donnees = r.ws().state().donnees();
+    for (const bool allume : {false, true}) {
+        donnees.moveTo(grille, 2);
+        QCOMPARE(donnees.model(grille)->value(2, "dossard").toInt(), 13);
+        QTest::mouseClick(&plage.bouton(), Qt::LeftButton);
+        QCOMPARE(plage.bouton().isChecked(), allume);
+        QCOMPARE(donnees.currentRow(grille), 0);
+        QCOMPARE(donnees.model(grille)->value(0, "dossard").toInt(), 11);
+        if (fiche)
+            QCOMPARE(r.shown(form, "dossard"), QString("11"));
+    }
+}
+
 // "Recherche..." of the entry form: athletes found by name, two ticked and
 // entered at once; a search that finds nobody says so.
 void TestEntryPages::searchEntersTickedAthletes()
@@ -2281,6 +2371,95 @@ void TestEntryPages::formRefilledAfterTheAthleteList()
     QCOMPARE(form->grid()->currentRow(), 0);
     QCOMPARE(r.shown(form, "nom"), QString("DURANDAL"));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+// The entry form and the athlete panel are filled again when their list's
+// current row changes place or record; a reposition on the row they show
+// (the same record at the same place) leaves them as typed.
+void TestEntryPages::panelsFollowTheirRowByPositionAndKey()
+{
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint32 epreuve = r.ws().epreuve()->NoEpreuveCompetition();
+    int dossard = 0;
+    for (const auto &[nom, sexe] : {std::pair{"CARON", "M"}, std::pair{"ABEL", "F"}, std::pair{"BLANC", "M"}}) {
+        ++dossard;
+        const qint64 a =
+            r.db().insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie) "
+                          "VALUES (?, ?, ?, 'Lou', ?, 'SE')",
+                          {compet, QString::number(dossard), QString::fromLatin1(nom), QString::fromLatin1(sexe)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc) "
+                    "VALUES (?, ?, ?, 0)",
+                    {epreuve, a, dossard});
+    }
+    QTest::mouseClick(r.page->button(4), Qt::LeftButton);
+    workspace::EntryFormPage *form = r.toForm();
+    QVERIFY(form);
+    competition::DataControls &donnees = r.ws().state().donnees();
+    QCOMPARE(r.shown(form, "nom"), QString("CARON"));
+    QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+    Run::typeIn(form, "commentaire", "note");
+    QVERIFY(enregistrer->isVisible());
+    // The same entry made current again where it is: the form as typed.
+    donnees.moveTo(grid::Grille::EngagementFiche, 0);
+    QCOMPARE(r.shown(form, "commentaire"), QString("note"));
+    QVERIFY(enregistrer->isVisible());
+    // Sorted by name, the entry moves to the third row: the form is filled
+    // again from it, the typing dropped.
+    grid::ui::GridView *g = form->grid();
+    QHeaderView *entete = g->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(g->gridModel()->column("nom")) + 5, entete->height() / 2));
+    QCOMPARE(donnees.currentRow(grid::Grille::EngagementFiche), 2);
+    QCOMPARE(r.shown(form, "nom"), QString("CARON"));
+    QCOMPARE(r.shown(form, "commentaire"), QString());
+    QVERIFY(!enregistrer->isVisible());
+
+    // The athlete panel, on the first athlete of the list (by licence).
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *athletes = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(athletes);
+    auto *nom = qobject_cast<QLineEdit *>(athletes->panel()->control("nom"));
+    auto *prenom = qobject_cast<QLineEdit *>(athletes->panel()->control("prenom"));
+    QVERIFY(nom && prenom);
+    QCOMPARE(nom->text(), QString("CARON"));
+    prenom->setFocus();
+    prenom->selectAll();
+    QTest::keyClicks(prenom, "Zoe");
+    QPushButton *filtrer = athletes->findChild<QPushButton *>("cmdActionFiltreListeAthlete(0)");
+    QVERIFY(filtrer);
+    // Filtered on nothing, the list shows the same athlete first: the panel
+    // keeps what was typed.
+    QTest::mouseClick(filtrer, Qt::LeftButton);
+    QCOMPARE(nom->text(), QString("CARON"));
+    QCOMPARE(prenom->text(), QString("Zoe"));
+    QVERIFY(athletes->button("cmdActionInfoAthlete(1)")->isVisible());
+    // Filtered on women, another athlete comes first: the panel shows her.
+    auto *sexe = qobject_cast<QComboBox *>(athletes->filters()->control("sexe"));
+    QVERIFY(sexe);
+    sexe->setCurrentText("F");
+    QTest::mouseClick(filtrer, Qt::LeftButton);
+    QCOMPARE(athletes->grid()->gridModel()->rowCount(), 1);
+    QCOMPARE(nom->text(), QString("ABEL"));
+    QCOMPARE(prenom->text(), QString("Lou"));
+    QVERIFY(!athletes->button("cmdActionInfoAthlete(1)")->isVisible());
+}
+
+// "Mode engagement par fiche" on an empty entry list opens an empty form,
+// whatever was typed in it before.
+void TestEntryPages::formOpenedOnAnEmptyListIsCleared()
+{
+    Run r;
+    workspace::EntryFormPage *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, "nom", "Durand");
+    QTest::mouseClick(form->button("cmdActionEgagementFiche(1)"), Qt::LeftButton);
+    QCOMPARE(r.compet()->currentPage(), r.page);
+    QCOMPARE(r.model()->rowCount(), 0);
+    QCOMPARE(r.toForm(), form);
+    QCOMPARE(r.shown(form, "nom"), QString());
+    QVERIFY(!form->button("cmdActionInfoAthleteEngagement(1)")->isVisible());
+    QCOMPARE(r.entryCount(), 0);
 }
 
 // "Nouvel engagement" on an event without entries, Tab, a licence, Tab: the

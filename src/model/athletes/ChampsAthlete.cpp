@@ -70,4 +70,10 @@ void quitterNationalite(FormState &p)
         p.setText(tag, texte);
 }
 
+void quitterListe(FormState &p, const QString &tag)
+{
+    if (p.selected(tag) < 0 && !p.text(tag).isEmpty())
+        p.setText(tag, QString());
+}
+
 } // namespace qp::athletes

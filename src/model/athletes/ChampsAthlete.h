@@ -33,5 +33,8 @@ void entrerNationalite(competition::FormState &panneau);
 // The nationality was left: its three-letter code, or nothing when no item
 // of the list begins with what is typed.
 void quitterNationalite(competition::FormState &panneau);
+// A list box (the league, the club) was left: a text that is none of its
+// items is emptied.
+void quitterListe(competition::FormState &panneau, const QString &tag);
 
 } // namespace qp::athletes

@@ -267,6 +267,11 @@ void cInfoAthEng::nationaliteQuittee()
     quitterNationalite(*m_panneau);
 }
 
+void cInfoAthEng::ligueQuittee()
+{
+    quitterListe(*m_panneau, QStringLiteral("noligue"));
+}
+
 cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licence)
 {
     const auto [c, e] = m_selection();

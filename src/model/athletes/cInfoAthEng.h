@@ -87,6 +87,8 @@ public:
     // The nationality was left: its three-letter code, or nothing when no
     // item of the list is chosen.
     void nationaliteQuittee();
+    // The league was left: emptied unless an item of its list is chosen.
+    void ligueQuittee();
 
     // What the licence fill-in ended with.
     enum class Remplissage {

@@ -169,9 +169,12 @@ void cInfoAthlete::ligueChoisie()
 
 void cInfoAthlete::listeQuittee(const QString &tag)
 {
-    FormState &p = *m_panneau;
-    if (p.selected(tag) < 0 && !p.text(tag).isEmpty())
-        p.setText(tag, QString());
+    quitterListe(*m_panneau, tag);
+}
+
+void cInfoAthlete::filtreLigueQuitte()
+{
+    quitterListe(*m_filtres, QStringLiteral("noligue"));
 }
 
 competition::WorkspaceState &cInfoAthlete::counterState() const

@@ -79,6 +79,9 @@ public:
     void clubChoisi();
     void ligueChoisie();
     void listeQuittee(const QString &tag);
+    // The league of the list's filters was left: emptied unless an item of
+    // its list is chosen.
+    void filtreLigueQuitte();
 
     grid::GridModel &liste();
     competition::FormState &panneau() { return *m_panneau; }

@@ -74,10 +74,10 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
 
     auto *filtres = new QHBoxLayout;
     m_filters = new FormPanel(kLabelsAthlete, 7, this);
-    m_filters->setObjectName(QStringLiteral("fraFiltreAthlete"));
+    m_filters->setObjectName(QStringLiteral("fraSousPropriete(15)"));
     filtres->addWidget(m_filters, 1);
     auto *filtrer = new QPushButton(QStringLiteral("Filtrer"), this);
-    filtrer->setObjectName(QStringLiteral("cmdFiltreAthlete"));
+    filtrer->setObjectName(QStringLiteral("cmdActionFiltreListeAthlete(0)"));
     connect(filtrer, &QPushButton::clicked, this, [this] {
         if (competition::cCompetition *c = m_ws.competition())
             c->infoAthlete().Filtrer();
@@ -146,10 +146,12 @@ void AthletesPage::shown()
     m_filters->setState(&c->infoAthlete().filtres());
     if (!autre)
         return;
-    // The boxes whose leaving the panel handles.
+    // The boxes whose leaving the panel and the filters handle.
     for (const char *tag : {"anneenaissance", "nationalite", "noclub", "noligue"})
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
+    if (QWidget *w = m_filters->control(QStringLiteral("noligue")))
+        w->installEventFilter(this);
     // Categories and participant types of five characters at most, in the
     // panel and in the filter.
     for (FormPanel *panneau : {m_panel, m_filters})
@@ -237,6 +239,8 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
             info.naissanceQuittee();
         } else if (!entree && (est("noclub") || est("noligue"))) {
             info.listeQuittee(est("noclub") ? QStringLiteral("noclub") : QStringLiteral("noligue"));
+        } else if (!entree && watched == m_filters->control(QStringLiteral("noligue"))) {
+            info.filtreLigueQuitte();
         }
     } catch (const Error &e) {
         TraiteErreur(m_ws.ui(), e);

@@ -154,7 +154,7 @@ void EntryFormPage::shown()
     m_panel->setState(&info->panneau());
     // The boxes whose leaving the form checks, and the licence box's Enter.
     for (const char *tag : {"perfengagement", "typeengagement", "nomequipe", "indiceequipe", "anneenaissance",
-                            "nationalite", "nolicence"}) {
+                            "nationalite", "nolicence", "noligue"}) {
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
     }
@@ -190,8 +190,8 @@ void EntryFormPage::plageDemandee(bool active)
         return;
     }
     e->UsePlageSaisie(active);
-    // The entries again, within the range now in force.
-    e->AfficheEngagement(entreeCourante());
+    // The entries again, within the range now in force, from the first one.
+    e->AfficheEngagement(0);
 }
 
 qint32 EntryFormPage::entreeCourante() const
@@ -251,6 +251,10 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
                 info->panneau().focus(QStringLiteral("typeengagement"));
         } else if (watched == m_panel->control(QStringLiteral("indiceequipe"))) {
             info->equipeQuittee();
+        } else if (watched == m_panel->control(QStringLiteral("noligue")) &&
+                   static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            // Not while its own list is open.
+            info->ligueQuittee();
         } else if (watched == m_panel->control(QStringLiteral("nomequipe")) &&
                    static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             // Not while its own list is open: a team picked there is left later.

@@ -5,6 +5,7 @@
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
+#include "model/athletes/cInfoAthEng.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "reference/ui/FlowLayout.h"
@@ -156,8 +157,8 @@ void EntryListPage::plageDemandee(bool active)
         return;
     }
     e->UsePlageSaisie(active);
-    // The entries again, within the range now in force.
-    e->AfficheEngagement(currentEntry());
+    // The entries again, within the range now in force, from the first one.
+    e->AfficheEngagement(0);
 }
 
 QPushButton *EntryListPage::button(int index) const
@@ -282,6 +283,10 @@ void EntryListPage::action(int index)
     case 1: {
         const qint32 n = currentEntry();
         m_ws.raise(Evenement::ModeSaisieChanged, {.pageEngagement = competition::Page::EntryForm, .noEngagement = n});
+        // No entry to show: the form opens cleared.
+        if (n == 0)
+            if (athletes::cInfoAthEng *info = m_ws.saisieDonnee().infoAthEng())
+                info->AfficheParam(true);
         break;
     }
     case 2:
