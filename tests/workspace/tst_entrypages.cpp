@@ -3395,9 +3395,6 @@ void TestEntryPages::commentTypedBeforeTheTeamIsWritten()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
-QTEST_MAIN(TestEntryPages)
-#include "tst_entrypages.moc"
-
 // "Insérer un engagement" on a list sorted on another column puts it in bib
 // order first, in the direction the list had: sorted by name downwards, the
 // bibs come downwards too.
@@ -3436,3 +3433,6 @@ void TestEntryPages::insertSortsByBibKeepingTheDirection()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(lignes(), QString("4 BLANC,3 ABEL,2 ,1 CARON"));
 }
+
+QTEST_MAIN(TestEntryPages)
+#include "tst_entrypages.moc"
