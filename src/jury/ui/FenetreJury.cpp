@@ -746,7 +746,7 @@ bool FenetreJury::enregistrer()
     try {
         e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s);
     } catch (const Error &err) {
-        return echec(err.number() == kDatabaseBusyNumber ? kMessageBaseOccupee : err.description());
+        return echec(err.description());
     }
     switch (e.issue) {
     case Enregistrement::Issue::FormatQualite:
