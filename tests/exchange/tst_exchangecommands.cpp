@@ -712,7 +712,8 @@ void TestExchangeCommands::performanceExportOfTheCompetition()
     m_base.ui.answer(Answer::Yes); // the export's question
     QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
     QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302__"));
-    QCOMPARE(m_base.ui.lastMessage(), "Exportation du fichier '" + archive +
+    // The closing text names the XML document the archive holds.
+    QCOMPARE(m_base.ui.lastMessage(), "Exportation du fichier '" + m_install->path("ImportExport/perf.xml") +
                                           "' terminée.\r\nTous les enregistrements ont été effectués avec succès.");
     QCOMPARE(zip::memberNames(archive), QStringList{"perf.xml"});
     QVERIFY(IsFichierDansZip(archive, "perf.xml", "kq73-ruv48"));

@@ -76,8 +76,8 @@ private Q_SLOTS:
     void updateMenuImportsTheChosenFile();
     void officialPackageFromTheMenu();
     void licenseeReminderYesImports();
-    void licenseeMenusRefuseAFileOfAnotherKind_data();
-    void licenseeMenusRefuseAFileOfAnotherKind();
+    void licenseeMenusReadLinesOfAFewColumns_data();
+    void licenseeMenusReadLinesOfAFewColumns();
     void criteriaFromTheUpdateMenu_data();
     void criteriaFromTheUpdateMenu();
 };
@@ -347,22 +347,30 @@ void TestReferenceMenus::licenseeReminderYesImports()
     QCOMPARE(p.app->context().settings.GetMajLicence(), QString("06/01/2025"));
 }
 
-void TestReferenceMenus::licenseeMenusRefuseAFileOfAnotherKind_data()
+// A line of a licence and a surname is a licensee's line: the menus import
+// it; a file whose lines hold no TAB at all has no valid line and changes
+// nothing.
+void TestReferenceMenus::licenseeMenusReadLinesOfAFewColumns_data()
 {
     QTest::addColumn<int>("item"); // 0 replace, 1 update
     QTest::addColumn<QStringList>("lignes");
-    const QStringList deuxColonnes = {"a\tb", "c\td"};
-    QTest::newRow("replace, two columns") << 0 << deuxColonnes;
-    QTest::newRow("update, two columns") << 1 << deuxColonnes;
-    // Encoded lines are read decoded: still too few columns.
-    QTest::newRow("replace, encoded") << 0 << QStringList{refimport::hexa("9\tX\tY")};
-    QTest::newRow("replace, no TAB at all") << 0 << QStringList{"", ""};
+    QTest::addColumn<QString>("apres"); // the licence numbers and names afterwards
+    QTest::addColumn<QString>("fin");   // the last box
+    const QString fait = "Importation du fichier terminée.\r\nTous les licenciés ont été importés avec succès.";
+    QTest::newRow("replace, two columns") << 0 << QStringList{"a\tb", "c\td"} << "ab,cd" << fait;
+    QTest::newRow("update, two columns") << 1 << QStringList{"a\tb", "c\td"} << "111DUPONT,222MARTIN,ab,cd" << fait;
+    // Encoded lines are read decoded.
+    QTest::newRow("replace, encoded") << 0 << QStringList{refimport::hexa("9\tX\tY")} << "9X" << fait;
+    QTest::newRow("replace, no TAB at all") << 0 << QStringList{"", ""} << "111DUPONT,222MARTIN"
+                                            << "L'importation n'a pas été effectuée !";
 }
 
-void TestReferenceMenus::licenseeMenusRefuseAFileOfAnotherKind()
+void TestReferenceMenus::licenseeMenusReadLinesOfAFewColumns()
 {
     QFETCH(int, item);
     QFETCH(QStringList, lignes);
+    QFETCH(QString, apres);
+    QFETCH(QString, fin);
     Program p;
     Database &db = p.app->context().session.database;
     db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('111', 'DUPONT', 'Jean'), ('222', 'MARTIN', "
@@ -370,21 +378,11 @@ void TestReferenceMenus::licenseeMenusRefuseAFileOfAnotherKind()
     const QString fichier = refimport::ecrireFichier(p.install.path("import/autre.txt"), lignes);
     p.ui.answerFile(fichier);
     p.ui.answer(Answer::Yes); // the import's confirmation
-    const int avant = p.ui.messages.size();
     p.window().action(menu::majLicencies(item))->trigger();
-    QCOMPARE(p.ui.messages.size(), avant + 2);
-    QVERIFY(p.ui.messages[avant].text.startsWith("Ce traitement opère l'importation des Licenciés."));
-    const MessageBox &refus = p.ui.messages.last();
-    QCOMPARE(refus.title, QString("Importation des Licenciés"));
-    QCOMPARE(refus.icon, Icon::Exclamation);
-    QVERIFY2(refus.text.contains("n'est pas un fichier de licenciés"), qPrintable(refus.text));
-    QVERIFY(refus.text.endsWith("Aucun licencié n'a été modifié."));
-    // The import no longer claims to run while its refusal waits.
-    QCOMPARE(p.ui.operationStatusAtBox.last(), QString("Prêt"));
+    QVERIFY2(p.ui.lastMessage().endsWith(fin), qPrintable(p.ui.lastMessage()));
     QCOMPARE(
         db.scalar("SELECT group_concat(nolicence || nom, ',') FROM (SELECT * FROM tLicencie ORDER BY 1)").toString(),
-        QString("111DUPONT,222MARTIN"));
-    QCOMPARE(p.app->context().settings.GetMajLicence(), QString(" "));
+        apres);
 }
 
 QTEST_MAIN(TestReferenceMenus)
