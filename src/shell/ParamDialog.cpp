@@ -110,8 +110,8 @@ ParamDialog::ParamDialog(ProgramSettings &settings, Interaction &ui, QDate today
     setWindowTitle(QStringLiteral("Paramètres"));
     setObjectName(QStringLiteral("fParam"));
     // A fixed border, without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     auto *page = new QVBoxLayout(this);
     page->setSizeConstraint(QLayout::SetFixedSize);
 

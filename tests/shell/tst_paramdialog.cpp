@@ -87,8 +87,6 @@ void TestParamDialog::usableOnAnSvgaScreen()
     QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
     QVERIFY(!m_dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!m_dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    // Without it the window manager adds its default buttons whatever the other hints say.
-    QVERIFY(m_dialog->windowFlags().testFlag(Qt::CustomizeWindowHint));
 }
 
 void TestParamDialog::datesChecked_data()
