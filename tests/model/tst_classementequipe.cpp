@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void teamResultsPageLists();
     void teamResultsPageKeepsItsCriteria();
     void raceQualificationOnThePlainRanking();
+    void teamResultsCommentTypedInTheFilter_data();
+    void teamResultsCommentTypedInTheFilter();
     void teamResultsPageQualifiesTheAthletes_data();
     void teamResultsPageQualifiesTheAthletes();
 
@@ -1249,6 +1252,57 @@ void TestClassementEquipe::raceQualificationOnThePlainRanking()
     QVERIFY(!resultats->vue.noFiltre.has_value());
     QCOMPARE(firstColumn(base.db, "SELECT nomequipe FROM tResultatEquipe WHERE NoFiltre IS NULL AND Qualif = 'q'"),
              QStringList{"A"});
+
+// The free comment of the filter: typed letters choose the first comment
+// they begin; left with a text that is none of the list's, it is emptied.
+void TestClassementEquipe::teamResultsCommentTypedInTheFilter_data()
+{
+    QTest::addColumn<QString>("frappe");
+    QTest::addColumn<QString>("affiche");
+    QTest::addColumn<QString>("laisse");
+    QTest::newRow("beginning of a comment") << "lic"
+                                            << "Licence club"
+                                            << "Licence club";
+    QTest::newRow("second comment") << "S"
+                                    << "Scolaire"
+                                    << "Scolaire";
+    QTest::newRow("no comment begins so") << "Lx"
+                                          << "Lx"
+                                          << "";
+    QTest::newRow("nothing typed") << ""
+                                   << ""
+                                   << "";
+}
+
+void TestClassementEquipe::teamResultsCommentTypedInTheFilter()
+{
+    QFETCH(QString, frappe);
+    QFETCH(QString, affiche);
+    QFETCH(QString, laisse);
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4");
+    base.db.exec("UPDATE tEngagement_Individuel SET Commentaire = CASE WHEN Dossard % 2 = 0 THEN 'Scolaire' "
+                 "ELSE 'Licence club' END");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    ws.NodeClick(cleResultatsEquipe(r));
+    page.show();
+    // Hidden before it goes: the focus leaves its boxes while it is whole.
+    const auto cacher = qScopeGuard([&page] { page.hide(); });
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto *commentaire = page.findChild<QComboBox *>("cboCommentaire");
+    auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
+    QVERIFY(commentaire && sexe);
+    QCOMPARE(commentaire->findText("Licence club"), commentaire->findText("Scolaire") - 1);
+    commentaire->setFocus();
+    QVERIFY(commentaire->hasFocus());
+    QTest::keyClicks(commentaire, frappe);
+    QCOMPARE(commentaire->currentText(), affiche);
+    sexe->setFocus();
+    QCOMPARE(commentaire->currentText(), laisse);
 }
 
 // "Calcul qualif." on the page qualifies the teams of the ranking shown, then

@@ -314,6 +314,8 @@ private Q_SLOTS:
     void formRefilledAfterTheAthleteList();
     void panelsFollowTheirRowByPositionAndKey();
     void formOpenedOnAnEmptyListIsCleared();
+    void athleteListFilterBar_data();
+    void athleteListFilterBar();
     void licenceThenTabOnTheFirstRows();
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
@@ -2443,6 +2445,105 @@ void TestEntryPages::panelsFollowTheirRowByPositionAndKey()
     QCOMPARE(nom->text(), QString("ABEL"));
     QCOMPARE(prenom->text(), QString("Lou"));
     QVERIFY(!athletes->button("cmdActionInfoAthlete(1)")->isVisible());
+}
+
+// The athlete list's filter bar: each combo as chosen, "Filtrer" lists the
+// athletes that match them all; a team is the one chosen, not its namesake
+// of another index; no event chosen filters on no event.
+void TestEntryPages::athleteListFilterBar_data()
+{
+    QTest::addColumn<QString>("equipe");
+    QTest::addColumn<QString>("challenge");
+    QTest::addColumn<QString>("ligue");
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<QStringList>("noms");
+    struct Cas {
+        const char *nom;
+        QString equipe, challenge, ligue, sexe, categorie;
+        QStringList noms;
+    };
+    // EMERY has no entry: only the filters on the athlete's own fields
+    // leave him out.
+    const QList<Cas> cas{
+        {"nothing chosen", {}, {}, {}, {}, {}, {"ABEL", "BLANC", "CARON", "DUPIN", "EMERY"}},
+        {"team index 1", "AC Ville 1", {}, {}, {}, {}, {"ABEL", "BLANC"}},
+        {"team index 2", "AC Ville 2", {}, {}, {}, {}, {"CARON"}},
+        {"challenge", {}, "Club", {}, {}, {}, {"CARON"}},
+        {"league", {}, {}, "BFC", {}, {}, {"BLANC", "DUPIN"}},
+        {"sex", {}, {}, {}, "F", {}, {"ABEL", "DUPIN"}},
+        {"league and sex, athlete without entry", {}, {}, "ARA", "M", {}, {"CARON", "EMERY"}},
+        {"category", {}, {}, {}, {}, "VE", {"DUPIN"}},
+        {"team and league", "AC Ville 1", {}, "BFC", {}, {}, {"BLANC"}},
+    };
+    for (const Cas &c : cas)
+        QTest::newRow(c.nom) << c.equipe << c.challenge << c.ligue << c.sexe << c.categorie << c.noms;
+}
+
+void TestEntryPages::athleteListFilterBar()
+{
+    QFETCH(QString, equipe);
+    QFETCH(QString, challenge);
+    QFETCH(QString, ligue);
+    QFETCH(QString, sexe);
+    QFETCH(QString, categorie);
+    QFETCH(QStringList, noms);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint32 epreuve = r.ws().epreuve()->NoEpreuveCompetition();
+    const qint64 ville1 = r.db().insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'AC Ville', '1')", {compet});
+    const qint64 ville2 = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe, typeparticipant) "
+                                        "VALUES (?, 'AC Ville', '2', 'Club')",
+                                        {compet});
+    struct Athlete {
+        const char *nom;
+        const char *sexe;
+        const char *categorie;
+        const char *ligue;
+        qint64 equipe;
+    };
+    int dossard = 0;
+    for (const Athlete &a : {Athlete{"ABEL", "F", "SE", "ARA", ville1}, Athlete{"BLANC", "M", "SE", "BFC", ville1},
+                             Athlete{"CARON", "M", "SE", "ARA", ville2}, Athlete{"DUPIN", "F", "VE", "BFC", 0}}) {
+        ++dossard;
+        const qint64 no =
+            r.db().insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie, noligue) "
+                          "VALUES (?, ?, ?, 'Lou', ?, ?, ?)",
+                          {compet, QString::number(dossard), QString::fromLatin1(a.nom), QString::fromLatin1(a.sexe),
+                           QString::fromLatin1(a.categorie), QString::fromLatin1(a.ligue)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, noequipe) "
+                    "VALUES (?, ?, ?, 0, ?)",
+                    {epreuve, no, dossard, a.equipe ? QVariant(a.equipe) : QVariant()});
+    }
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie, noligue) "
+                "VALUES (?, '9', 'EMERY', 'Lou', 'M', 'SE', 'ARA')",
+                {compet});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *athletes = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(athletes);
+    const auto choisir = [athletes](const char *tag, const QString &texte) {
+        auto *combo = qobject_cast<QComboBox *>(athletes->filters()->control(QLatin1String(tag)));
+        QVERIFY2(combo, tag);
+        if (texte.isEmpty())
+            return;
+        const int i = combo->findText(texte);
+        QVERIFY2(i >= 0, qPrintable(texte));
+        combo->setCurrentIndex(i);
+    };
+    choisir("nomequipe", equipe);
+    choisir("typeparticipant", challenge);
+    choisir("noligue", ligue);
+    choisir("sexe", sexe);
+    choisir("categorie", categorie);
+    QTest::mouseClick(athletes->findChild<QPushButton *>("cmdActionFiltreListeAthlete(0)"), Qt::LeftButton);
+    grid::GridModel *m = athletes->grid()->gridModel();
+    QStringList listes;
+    for (int row = 0; row < m->rowCount(); ++row)
+        listes << m->value(row, m->column("nom")).toString();
+    listes.sort();
+    QCOMPARE(listes, noms);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 // "Mode engagement par fiche" on an empty entry list opens an empty form,

@@ -312,6 +312,8 @@ void cInfoAthlete::Filtrer()
     m_filtresChoisis.ligue = f.text(QStringLiteral("noligue"));
     m_filtresChoisis.sexe = f.text(QStringLiteral("sexe"));
     m_filtresChoisis.typeParticipant = f.text(QStringLiteral("typeparticipant"));
+    // The team by its number: the item reads the name, a blank and the
+    // index, a text no team name equals, so filtering on it would list none.
     const std::optional<int> equipe = f.selectedData(QStringLiteral("nomequipe"));
     m_filtresChoisis.equipe = equipe && *equipe > 0 ? QVariant(*equipe) : QVariant();
     m_filtresChoisis.noEpreuve = f.selectedData(QStringLiteral("epreuve")).value_or(0);

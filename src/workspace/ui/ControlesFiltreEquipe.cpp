@@ -11,7 +11,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -38,6 +41,43 @@ void regleToutesCategories(QTreeWidget &liste, QTreeWidgetItem *item)
     }
 }
 
+// The free comment is one of the entries' comments: the letters typed
+// choose the first comment they begin, and a text left that is none of
+// them is emptied.
+class ListeCommentaire : public QObject
+{
+public:
+    explicit ListeCommentaire(QComboBox &combo) : QObject(&combo), m_combo(combo)
+    {
+        combo.setCompleter(nullptr); // the type-ahead replaces the toolkit's own
+        combo.setInsertPolicy(QComboBox::NoInsert);
+        // The box hands its keys and focus on to its text: both are watched.
+        combo.installEventFilter(this);
+        combo.lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+                reference::autoCompleterCombo(&m_combo, k->key(), k->text());
+        } else if (event->type() == QEvent::FocusOut) {
+            // Not when the box's own list or a message takes the focus.
+            const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+            const int i = m_combo.currentIndex();
+            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason &&
+                !m_combo.currentText().isEmpty() && (i < 0 || m_combo.itemText(i) != m_combo.currentText()))
+                m_combo.setEditText(QString());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox &m_combo;
+};
+
 } // namespace
 
 ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &criteres, Interaction &ui)
@@ -54,6 +94,7 @@ ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &cr
     c.commentaire = new QComboBox;
     c.commentaire->setObjectName(QStringLiteral("cboCommentaire"));
     c.commentaire->setEditable(true);
+    new ListeCommentaire(*c.commentaire);
     c.toutesEquipes = new QCheckBox(QStringLiteral("classer toutes les équipes"));
     c.toutesEquipes->setObjectName(QStringLiteral("chkFiltreEqClassement"));
     c.categories = new QTreeWidget;
