@@ -672,8 +672,8 @@ void TestEntryExchange::resultsFileValues()
     QFETCH(QString, qualif);
     QFETCH(bool, importe);
     const QByteArray before = f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete"});
-    const QString path = f.write("r.txt", ("l\r\ndossard\tnom\tprenom\tplace\tperformancen\tqualif\r\n"
-                                           "12\tNUNEZ\tJose\t1\t3100\t" +
+    const QString path = f.write("r.txt", ("l\r\ndossard\tnolicence\tnom\tprenom\tplace\tperformancen\tqualif\r\n"
+                                           "12\t\tNUNEZ\tJose\t1\t3100\t" +
                                            qualif + "\r\n")
                                               .toUtf8());
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});

@@ -1365,9 +1365,12 @@ void TestRaces::pageEmptiesWhatItHides()
     QCOMPARE(f.text("duree"), QString());
     f.setChecked("modifiable", false);
     page.modifie("modifiable");
+    QCOMPARE(f.selected("codeappel"), qsizetype(-1));
+    // Ticked again with no code chosen: the list's first code is taken.
     f.setChecked("modifiable", true);
     page.modifie("modifiable");
-    QCOMPARE(f.selected("codeappel"), qsizetype(-1));
+    QCOMPARE(f.selected("codeappel"), qsizetype(0));
+    f.select("codeappel", -1);
     f.setText("distancecourse", "10000");
     // Codified without an official event: refused.
     QCOMPARE(page.enregistrer().etat, EnregistrementPage::Etat::Refuse);
