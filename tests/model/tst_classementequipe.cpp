@@ -1252,6 +1252,7 @@ void TestClassementEquipe::raceQualificationOnThePlainRanking()
     QVERIFY(!resultats->vue.noFiltre.has_value());
     QCOMPARE(firstColumn(base.db, "SELECT nomequipe FROM tResultatEquipe WHERE NoFiltre IS NULL AND Qualif = 'q'"),
              QStringList{"A"});
+}
 
 // The free comment of the filter: typed letters choose the first comment
 // they begin; left with a text that is none of the list's, it is emptied.
