@@ -736,7 +736,8 @@ void TestQualifiables::importFuzz()
                                  "SE",
                                  "1990",
                                  "12345678901234567890",
-                                 QString(300, u'x')};
+                                 // The longest text the import table holds.
+                                 QString(255, u'x')};
     for (quint32 graine : {1u, 7u, 42u, 2026u}) {
         QRandomGenerator gen(graine);
         SupprimerQualifiables(b.db, nullptr);
@@ -764,10 +765,22 @@ void TestQualifiables::importFuzz()
         const auto table = exchange::ImportTable::load(dossier.filePath("import.txt"), {});
         QCOMPARE(c.NbValides + c.NbInvalides, table->rows().size() + table->rejected().size());
         QVERIFY(table->rows().size() + table->rejected().size() > lignes / 2);
-        QVERIFY(c.NbInvalides > 0 && c.NbValides > 0);
+        // A value that cannot be written is logged and its row kept: a
+        // file may well have no invalid row at all.
+        QVERIFY(c.NbValides > 0);
         QVERIFY(b.compte() <= c.NbValides);
         QCOMPARE(b.db.transactionDepth(), 0);
     }
+    // One value longer than the import table's texts fails the whole file.
+    SupprimerQualifiables(b.db, nullptr);
+    QStringList ligne(kColonnes.size(), QStringLiteral("1"));
+    ligne[4] = QString(256, u'1'); // anneenaissance
+    exchange::ContexteFichier c = importer(kColonnes.join('\t').toLatin1() + "\r\n" +
+                                           kColonnes.join('\t').toLatin1() + "\r\n" + ligne.join('\t').toLatin1() +
+                                           "\r\n");
+    QCOMPARE(b.compte(), 0);
+    QCOMPARE(c.NbValides, 0);
+    QCOMPARE(b.db.transactionDepth(), 0);
 }
 
 // The print's rows: ordered by race then code descending, the code followed
