@@ -569,7 +569,9 @@ void Importeur::etapeClubs()
     for (const Ligne &l : clubs.lignes)
         fichier.insert(texte(l[noClub]).toUpper());
     const auto renumeroter = [this](const QString &ancien, const QString &nouveau) {
-        // The club's rows of the file, its athletes, teams and officials follow it.
+        // The club's rows of the file, its athletes, teams and officials follow
+        // it: an official left with the old number would belong to the other
+        // club that has it here.
         for (const char *table : {"tClub", "tClubInfo", "tAthlete", "tEquipe", "tJury"}) {
             TableLue &tl = t(QLatin1String(table));
             const int col = tl.col("noclub");
@@ -744,6 +746,9 @@ void Importeur::etapeCourses()
         }
         if (!cle) {
             QVariant ordreEdit = l[ordre];
+            // Only races of an individual event are numbered on: a relay race
+            // has no such event to number within (looking one up would fail
+            // the whole import), and its order is kept.
             if (cross && !nInd.isNull())
                 ordreEdit = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(ordreedit), 0) + 1 FROM tCourse WHERE "
                                                        "noepreuvecompetitionind = ?"),
@@ -793,7 +798,9 @@ void Importeur::etapeCriteres()
         if (nCourse.isNull() && nEk.isNull())
             continue;
         // A race (or Ekiden list) that had criteria keeps its own; one without
-        // takes the file's whole set.
+        // takes the file's whole set: its first row alone would drop the
+        // criteria of the other categories and sexes, and the race would then
+        // qualify them by no rule.
         if (fusion() &&
             (!nCourse.isNull() ? coursesAvec.contains(nCourse.toLongLong()) : ekidenAvec.contains(nEk.toLongLong())))
             continue;

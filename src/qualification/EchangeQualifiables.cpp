@@ -337,8 +337,9 @@ qint64 EchangeQualifiables::ExporterDonnee(exchange::ExchangeWriter &writer, con
     qint64 n = 0;
     while (q.next()) {
         QSqlRecord r = q.record();
-        // The duration flag travels in `duree`, so that a distance comes
-        // back as a distance.
+        // The duration flag travels in `duree`: left empty, a distance read
+        // back would be taken for a time, and the better of two performances
+        // would be the worse.
         r.setValue(QStringLiteral("duree"),
                    Database::fromStored(r.value(QStringLiteral("epreuveduree"))) ? QVariant(1) : QVariant());
         writer.writeRecord(exchange::valeursQualifiable(r, colonnes));

@@ -239,6 +239,57 @@ private slots:
                  (QStringList{"Course H:1", "Course H - 2:2", "Poussins:1"}));
     }
 
+    // A club renumbered because its number is another club's here takes its
+    // officials with it, as its athletes and teams.
+    void renumberedClubKeepsItsOfficials()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Source"));
+        Database cible;
+        cible.open(m_copies.copy());
+        cible.exec("INSERT INTO tClub (noclub, sigleclub, nomclub, noligue) VALUES ('07501A', 'AU', 'Autre Club', "
+                   "'ZZ9')");
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QVERIFY(issue.importe);
+        QCOMPARE(test::firstColumn(cible,
+                                   "SELECT nom || ':' || COALESCE(noclub, '-') FROM tJury WHERE nocompetition = ? "
+                                   "ORDER BY nom",
+                                   {issue.noCompetition}),
+                 (QStringList{"JUGE:07502A", "STARTER:-"}));
+        QCOMPARE(test::firstColumn(cible,
+                                   "SELECT DISTINCT noclub FROM tAthlete WHERE nocompetition = ? AND nom = 'Martin'",
+                                   {issue.noCompetition}),
+                 QStringList{"07502A"});
+        QCOMPARE(cible.scalar("SELECT nomclub FROM tClub WHERE noclub = '07502A'").toString(), QString("Club Alpha"));
+    }
+
+    // In a merge, a matched race without criteria takes every criteria row
+    // the file gives it, one per category and sex; the other races' criteria
+    // stay as they are.
+    void mergeGivesARaceWithoutCriteriaEveryRow()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Source"));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(cible, "Cible");
+        cible.exec("DELETE FROM tQualifCourse");
+        cible.exec("INSERT INTO tQualifCourse (nocourse, categorie, sexe, nbathleteqind) SELECT nocourse, 'CA', 'F', 2 "
+                   "FROM tCourse WHERE nomcourse = 'Poussins'");
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(
+            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(test::firstColumn(cible,
+                                   "SELECT c.nomcourse || ':' || q.categorie || q.sexe || ':' || q.nbathleteqind FROM "
+                                   "tQualifCourse q JOIN tCourse c ON c.nocourse = q.nocourse ORDER BY c.nomcourse, "
+                                   "q.categorie"),
+                 (QStringList{"Course H:SEM:10", "Course H:VEM:5", "Poussins:CAF:2"}));
+    }
+
     // Rows written many at a time: more athletes, entries and results than
     // fill a whole number of batches keep their links, and the keys freed by
     // rows deleted before are not given again.

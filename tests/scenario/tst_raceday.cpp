@@ -474,10 +474,12 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     {
         QFile f(fichierQualif);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray t = "l\r\nnolicence\tnom\tprenom\tsexe\tcodeappel\tnomcourse\tperformancen\tplace\r\n";
+        // The duration column is there, empty, as in the program's export:
+        // the performance's mask is read from it.
+        QByteArray t = "l\r\nnolicence\tnom\tprenom\tsexe\tcodeappel\tnomcourse\tperformancen\tplace\tduree\r\n";
         for (const QVariantMap &p : places)
             for (int fois = 0; fois < (p.value("place").toInt() == 1 ? 2 : 1); ++fois)
-                t += QStringLiteral("%1\t%2\t%3\t%4\t\tSeniors hommes\t%5\t%6\r\n")
+                t += QStringLiteral("%1\t%2\t%3\t%4\t\tSeniors hommes\t%5\t%6\t\r\n")
                          .arg(p.value("nolicence").toString(), p.value("nom").toString(), p.value("prenom").toString(),
                               p.value("sexe").toString())
                          .arg(p.value("performancen").toLongLong() + fois)

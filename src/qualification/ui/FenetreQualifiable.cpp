@@ -693,6 +693,8 @@ void FenetreQualifiable::apresValeur(int ligne, int colonne)
         else if (champ == u"codeappel")
             affecterEpreuve(ligne);
     } catch (const Error &e) {
+        // Said, not passed over: a completion or save that failed in silence
+        // would leave the row looking filled and stored.
         TraiteErreur(m_ctx.ui(), e);
     }
 }
