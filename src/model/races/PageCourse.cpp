@@ -185,13 +185,13 @@ void PageCourse::AfficheParam()
         f.setItems(QStringLiteral("categorie"), categories);
         f.setText(QStringLiteral("categorie"), p.categorie);
         f.setText(QStringLiteral("sexe"), p.sexe);
-        // The days of the competition; a race without its day is on the first.
+        // The days of the competition: a cleared page is on the first; a
+        // race whose day is none of them shows none.
         reference::PickList jours;
         for (qint32 j = 1; j <= std::max(compet.param().nbJour, 1); ++j)
             jours.addText(QString::number(j));
         f.setItems(QStringLiteral("jourcourse"), jours);
-        f.select(QStringLiteral("jourcourse"),
-                 std::max<qsizetype>(jours.texts().indexOf(QString::number(p.jourCourse)), 0));
+        f.select(QStringLiteral("jourcourse"), lu ? jours.texts().indexOf(QString::number(p.jourCourse)) : 0);
         f.setText(QStringLiteral("heurecourse"), texteHeure(p.heure));
         f.setText(QStringLiteral("commentaire"), p.commentaire);
         f.setText(QStringLiteral("ordreedit"), lu ? QString::number(p.ordreEdit) : QString());
