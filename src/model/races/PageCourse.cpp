@@ -183,6 +183,8 @@ void PageCourse::AfficheParam()
         for (const QString &categorie : ChargerCategoriesCourse(db))
             categories.addText(categorie);
         f.setItems(QStringLiteral("categorie"), categories);
+        // A stored category the list lacks (a veteran one while those are
+        // left out) stays in the box: left unselected, a save would lose it.
         f.setText(QStringLiteral("categorie"), p.categorie);
         f.setText(QStringLiteral("sexe"), p.sexe);
         // The days of the competition: a cleared page is on the first; a
