@@ -89,6 +89,7 @@ private Q_SLOTS:
     void pageShowsTheRace_data();
     void pageShowsTheRace();
     void pageOfADeletedRaceStaysCleared();
+    void pageShowsTheNameAfterALockedOne();
     void pageShowsTheDay_data();
     void pageShowsTheDay();
     void pageFollowsItsControls();
@@ -1291,6 +1292,29 @@ void TestRaces::pageOfADeletedRaceStaysCleared()
     QVERIFY(f.checked("classementpt"));
     QVERIFY(page.erreurs().isEmpty());
     QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+// A race named by a locked official event hides its name box; the next race
+// shown on the page brings the box back with that race's own name.
+void TestRaces::pageShowsTheNameAfterALockedOne()
+{
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri, distance, modifiable)"
+                   " VALUES ('903', 'Marathon', 'Mo', 'C', 42195, 0)");
+    cCompetition &c = cross();
+    c.param().noTypeCompetition = 3;
+    cCourse &officielle = course(c, "SE", "M");
+    cCourse &libre = course(c, "CA", "F");
+    m_base.db.exec("UPDATE tCourse SET modifiable = 0, codeappel = '903' WHERE nocourse = ?", {officielle.NoCourse()});
+    cCourse *montree = &officielle;
+    PageCourse page(*m_state, [&montree] { return montree; });
+    page.AfficheParam();
+    const competition::FormState &f = page.form();
+    QVERIFY(!f.visible("nomcourse"));
+    montree = &libre;
+    page.AfficheParam();
+    QVERIFY(f.visible("nomcourse"));
+    QCOMPARE(f.text("nomcourse"), QString("Course CA"));
+    QVERIFY(page.erreurs().isEmpty());
 }
 
 void TestRaces::pageShowsTheDay_data()

@@ -362,6 +362,8 @@ void PageCourse::majAffichageCodification()
     essayer([&] { v = IsEpreuveOfficielleNonModifiable(m_state.db(), codifiee, codeAppel()); });
     // A locked official event names the race itself.
     const bool nomVisible = !v.nonModifiable;
+    // Emptied when it comes back, but not while a race is shown: that would
+    // empty the race's own name, which a save would then lose.
     if (nomVisible && !f.visible(QStringLiteral("nomcourse")) && !m_state.lectureProp)
         f.setText(QStringLiteral("nomcourse"), QString());
     f.setVisible(QStringLiteral("nomcourse"), nomVisible);
