@@ -183,9 +183,9 @@ void PageCourse::AfficheParam()
         for (const QString &categorie : ChargerCategoriesCourse(db))
             categories.addText(categorie);
         f.setItems(QStringLiteral("categorie"), categories);
-        // A stored category the list lacks (a veteran one while those are
-        // left out) stays in the box: left unselected, a save would lose it.
         f.setText(QStringLiteral("categorie"), p.categorie);
+        // The stored category stays in the box also when the list lacks it
+        // (a veteran one while those are left out): a save would lose it.
         f.setText(QStringLiteral("sexe"), p.sexe);
         // The days of the competition: a cleared page is on the first; a
         // race whose day is none of them shows none.
