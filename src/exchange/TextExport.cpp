@@ -244,6 +244,10 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
                 values << typeEngagementQualifie(query.value(QStringLiteral("qualif")));
             else if (field == u"debutcompetition")
                 values << dateExport(value);
+            else if (field == u"commentaire" && !value.isNull())
+                // A comment typed on several lines goes on one: its line
+                // feeds are dropped, its carriage returns become blanks.
+                values << texteExport(value.toString().remove(u'\n'));
             else
                 values << valeurExport(value, kColonnesOuiNon.contains(field));
         }

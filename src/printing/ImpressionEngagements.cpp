@@ -96,15 +96,13 @@ constexpr ColonneTriEngagement kColonnesTriEngagement[] = {
 };
 
 // The order of the entries grid, by its column's field: the club column
-// as the grid shows it (the print label of the real club, or the name of the
-// athlete's club); the bib for a field the grid does not have.
-QString colonneTriEngagements(const QString &champ, bool libellesClub)
+// by the name of the athlete's real club, the club the print reads; the bib
+// for a field the grid does not have.
+QString colonneTriEngagements(const QString &champ)
 {
     const QString c = champ.toLower();
     if (c == QLatin1String("nomclub"))
-        return (libellesClub ? QStringLiteral("tClub.libimpclubmsl")
-                             : QStringLiteral("(SELECT c.nomclub FROM tClub c WHERE c.noclub = tAthlete.noclub)")) +
-               names::kCollate;
+        return QStringLiteral("tClub.nomclub") + names::kCollate;
     for (const ColonneTriEngagement &t : kColonnesTriEngagement)
         if (c == t.champ)
             return QString(t.colonne) + (t.nom ? QString(names::kCollate) : QString());
@@ -205,7 +203,7 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintReques
         ordre << QStringLiteral("tEpreuveCompetitionInd.nomepreuve, tEpreuveCompetitionInd.noepreuvecompetition");
     // Then the entries grid's order (ChampTri, TriDecroissant), the entry as
     // the grid's tie-break; the dialog's sort plays no part.
-    ordre << colonneTriEngagements(demande.triGrille.champ, libellesClub(demande)) +
+    ordre << colonneTriEngagements(demande.triGrille.champ) +
                  (demande.triGrille.decroissant ? QStringLiteral(" DESC") : QString())
           << QStringLiteral("tEngagement_Individuel.noengagement");
     s.sql += QStringLiteral(" ORDER BY ") + ordre.join(QStringLiteral(", "));

@@ -38,7 +38,8 @@ const QString kResultats = QStringLiteral(" FROM tResultat r "
 // The races of the competition's events.
 const QString kCourses = QStringLiteral(" FROM tEpreuveCompetitionInd ep "
                                         "JOIN tCourse c ON c.noepreuvecompetitionind = ep.noepreuvecompetition "
-                                        "WHERE ep.nocompetition = ? ORDER BY ep.nomepreuve, c.ordreedit");
+                                        "WHERE ep.nocompetition = ? ORDER BY ep.nomepreuve") +
+                         names::kCollate + QStringLiteral(", c.ordreedit");
 
 // A query grown condition by condition, each value bound: a statement with
 // the helpers that add the optional conditions.
@@ -207,7 +208,8 @@ QList<QVariantMap> StatistiquesEngagement::GetReqEnteteCourse() const
 QList<QVariantMap> StatistiquesEngagement::GetReqStatEngageEpreuve() const
 {
     return m_db.rows(QStringLiteral("SELECT nomepreuve, noepreuvecompetition FROM tEpreuveCompetitionInd "
-                                    "WHERE nocompetition = ? ORDER BY nomepreuve"),
+                                    "WHERE nocompetition = ? ORDER BY nomepreuve") +
+                         names::kCollate,
                      {m_noCompetition});
 }
 

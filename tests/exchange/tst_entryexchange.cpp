@@ -123,6 +123,8 @@ private Q_SLOTS:
     void individualHeaderInItsOrder();
     void entryAndQualifiedColumns_data();
     void entryAndQualifiedColumns();
+    void commentOnOneLine_data();
+    void commentOnOneLine();
     void competitionExportEventByEventInFrenchOrder_data();
     void competitionExportEventByEventInFrenchOrder();
     void progressMovesWithinEachEventsSpan_data();
@@ -496,6 +498,44 @@ void TestEntryExchange::entryAndQualifiedColumns()
         got << picked.join('|');
     }
     QCOMPARE(got, QStringList{expected});
+}
+
+void TestEntryExchange::commentOnOneLine_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("carriage return and line feed") << "départ\r\nà 10 h"
+                                                   << "départ à 10 h";
+    QTest::newRow("line feed alone") << "dé\npart"
+                                     << "départ";
+    QTest::newRow("carriage return alone") << "départ\rà 10 h"
+                                           << "départ à 10 h";
+    QTest::newRow("two lines and a blank") << "a\r\n\r\nb"
+                                           << "a  b";
+}
+
+// The entry's comment is written on its line: each carriage return becomes a
+// blank, each line feed is dropped.
+void TestEntryExchange::commentOnOneLine()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    f.db.exec("UPDATE tEngagement_Individuel SET commentaire = ? WHERE dossard = 12", {stored});
+    const QString path = exportTo("commentaire.txt", TypeExportation::Engages,
+                                  {.noCompetition = source.noCompetition, .noEpreuve = source.noEpreuve});
+    QVERIFY(!path.isEmpty());
+    LineReader reader(path);
+    QString labels, names, line;
+    QVERIFY(reader.readLine(labels) && reader.readLine(names));
+    const QStringList n = names.split('\t');
+    QStringList got;
+    while (reader.readLine(line)) {
+        const QStringList v = line.split('\t');
+        QCOMPARE(v.size(), n.size());
+        if (v.at(n.indexOf("nom")) == QStringLiteral("NÚÑEZ"))
+            got << v.at(n.indexOf("commentaire"));
+    }
+    QCOMPARE(got, QStringList{written});
 }
 
 void TestEntryExchange::competitionExportEventByEventInFrenchOrder_data()

@@ -89,6 +89,9 @@ private Q_SLOTS:
     void pageShowsTheRace_data();
     void pageShowsTheRace();
     void pageOfADeletedRaceStaysCleared();
+    void pageShowsTheNameAfterALockedOne();
+    void pageShowsTheDay_data();
+    void pageShowsTheDay();
     void pageFollowsItsControls();
     void pageEmptiesWhatItHides();
     void pageSave_data();
@@ -1296,6 +1299,62 @@ void TestRaces::pageOfADeletedRaceStaysCleared()
     QVERIFY(f.checked("classementpt"));
     QVERIFY(page.erreurs().isEmpty());
     QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+// A race named by a locked official event hides its name box; the next race
+// shown on the page brings the box back with that race's own name.
+void TestRaces::pageShowsTheNameAfterALockedOne()
+{
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri, distance, modifiable)"
+                   " VALUES ('903', 'Marathon', 'Mo', 'C', 42195, 0)");
+    cCompetition &c = cross();
+    c.param().noTypeCompetition = 3;
+    cCourse &officielle = course(c, "SE", "M");
+    cCourse &libre = course(c, "CA", "F");
+    m_base.db.exec("UPDATE tCourse SET modifiable = 0, codeappel = '903' WHERE nocourse = ?", {officielle.NoCourse()});
+    cCourse *montree = &officielle;
+    PageCourse page(*m_state, [&montree] { return montree; });
+    page.AfficheParam();
+    const competition::FormState &f = page.form();
+    QVERIFY(!f.visible("nomcourse"));
+    montree = &libre;
+    page.AfficheParam();
+    QVERIFY(f.visible("nomcourse"));
+    QCOMPARE(f.text("nomcourse"), QString("Course CA"));
+    QVERIFY(page.erreurs().isEmpty());
+}
+
+void TestRaces::pageShowsTheDay_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVariant>("saved");
+    QTest::newRow("second day") << QVariant(2) << "2" << QVariant(2);
+    QTest::newRow("none") << QVariant() << "" << QVariant();
+    QTest::newRow("past the last day") << QVariant(3) << "" << QVariant();
+}
+
+// The day combo of a two-day competition shows the race's day when it is one
+// of the list, else no day, which the race is then saved with.
+void TestRaces::pageShowsTheDay()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, saved);
+    cCompetition &c = cross();
+    c.param().nbJour = 2;
+    cCourse &r = course(c);
+    m_base.db.exec("UPDATE tCourse SET jourcourse = ? WHERE nocourse = ?", {stored, r.NoCourse()});
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    competition::FormState &f = page.form();
+    QCOMPARE(f.items("jourcourse").texts(), (QStringList{"1", "2"}));
+    QCOMPARE(f.text("jourcourse"), shown);
+    f.setText("commentaire", "x");
+    page.modifie("commentaire");
+    QCOMPARE(page.enregistrer().etat, EnregistrementPage::Etat::Enregistre);
+    const QVariant jour = m_base.db.scalar("SELECT jourcourse FROM tCourse WHERE nocourse = ?", {r.NoCourse()});
+    QCOMPARE(jour.isNull() ? QVariant() : QVariant(jour.toInt()), saved);
 }
 
 void TestRaces::pageFollowsItsControls()

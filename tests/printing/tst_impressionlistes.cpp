@@ -178,6 +178,8 @@ private slots:
     void litigesEtNonPresents();
     void engagementsDansLOrdreDeLaGrille_data();
     void engagementsDansLOrdreDeLaGrille();
+    void engagementsParClubReel_data();
+    void engagementsParClubReel();
     void engagementsClubReel_data();
     void engagementsClubReel();
     void totalSuitSonLibelleDUneImpressionALAutre();
@@ -999,6 +1001,40 @@ void TestImpressionListes::engagementsDansLOrdreDeLaGrille()
     QVERIFY(ep.Imprime(*m_moteur, d));
     QStringList noms;
     for (const QString &n : colonne("NomPrenom").mid(0, 5))
+        noms << n.section(u' ', 0, 0);
+    QCOMPARE(noms, premiers);
+}
+
+// Sorted on the grid's club column, the entries print by the name of the
+// athlete's real club, whatever the club column shows.
+void TestImpressionListes::engagementsParClubReel_data()
+{
+    QTest::addColumn<bool>("libelles");
+    QTest::addColumn<bool>("decroissant");
+    QTest::addColumn<QStringList>("premiers");
+    QTest::newRow("club labels") << true << false << QStringList{"ALPHA", "CHARLIE", "ECHO"};
+    QTest::newRow("club names") << false << false << QStringList{"ALPHA", "CHARLIE", "ECHO"};
+    QTest::newRow("club labels, descending") << true << true << QStringList{"BRAVO", "DELTA", "FOXTROT"};
+}
+
+void TestImpressionListes::engagementsParClubReel()
+{
+    QFETCH(bool, libelles);
+    QFETCH(bool, decroissant);
+    QFETCH(QStringList, premiers);
+    // The labels in the other order than the names; each athlete's club the
+    // other of his real club.
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Athletic Club Paris', 'ZZ'), "
+              "('094001', 'Union Sportive Ivry', 'AA')");
+    m_db.exec("UPDATE tAthlete SET noclubreel = CASE WHEN noathlete % 2 = 1 THEN '075001' ELSE '094001' END, "
+              "noclub = CASE WHEN noathlete % 2 = 1 THEN '094001' ELSE '075001' END");
+    m_db.exec("UPDATE tCompetition SET implibclubmsl = ?", {libelles ? -1 : 0});
+    ImpressionEngagements ep(m_db, m_ui);
+    PrintRequest d = demandeEngagements(TypeImpression::EngagementEpreuve);
+    d.triGrille = {QStringLiteral("nomclub"), decroissant};
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    QStringList noms;
+    for (const QString &n : colonne("NomPrenom").mid(0, 3))
         noms << n.section(u' ', 0, 0);
     QCOMPARE(noms, premiers);
 }

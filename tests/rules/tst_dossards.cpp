@@ -624,6 +624,14 @@ void TestDossards::statisticsLines()
     QVERIFY(rules::StatistiquesEngagement(m_base.db, static_cast<qint32>(m_compet) + 100)
                 .GetReqEnteteCategorieSexe()
                 .isEmpty());
+    // Events, and the races by their event, in French order: an accented or
+    // lower-case initial among the others.
+    m_base.db.exec("UPDATE tEpreuveCompetitionInd SET NomEpreuve = 'élites' WHERE NoEpreuveCompetition = ?", {m_ep1});
+    m_base.db.exec("UPDATE tEpreuveCompetitionInd SET NomEpreuve = 'Masters' WHERE NoEpreuveCompetition = ?", {m_ep2});
+    QCOMPARE(colonne(stat.GetReqStatEngageEpreuve(), {"nomepreuve"}), (QStringList{"élites", "Masters"}));
+    QCOMPARE(colonne(stat.GetReqStatArrivantCourse(), {"nomcourse"}), (QStringList{"Course A", "Course B"}));
+    QCOMPARE(colonne(stat.GetReqEnteteCourse(), {"nocourse"}),
+             (QStringList{QString::number(s.c1), QString::number(s.c2)}));
 }
 
 QTEST_GUILESS_MAIN(TestDossards)

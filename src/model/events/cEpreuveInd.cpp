@@ -147,6 +147,10 @@ void cEpreuveInd::ActiverSaisieEngagement(bool enabled)
 // ---------------------------------------------------------------------------
 // Bibs
 
+// Every new entry draws its automatic bib the same way, over the scope in
+// which bibs are unique and inside this workstation's range: the event's
+// highest bib + 1 alone would give again a bib worn in another event of a
+// competition with unique bibs, or one of another workstation's range.
 QVariant cEpreuveInd::bibOrAutomatic(const QVariant &dossard) const
 {
     if (!dossard.isNull())

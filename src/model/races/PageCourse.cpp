@@ -187,14 +187,16 @@ void PageCourse::AfficheParam()
         f.setItems(QStringLiteral("categorie"),
                    reference::RemplirListeCategorie(db, reference::PickListKind::Combo, {.choixVide = true}));
         f.setText(QStringLiteral("categorie"), p.categorie);
+        // The stored category stays in the box also when the list lacks it
+        // (a veteran one while those are left out): a save would lose it.
         f.setText(QStringLiteral("sexe"), p.sexe);
-        // The days of the competition; a race without its day is on the first.
+        // The days of the competition: a cleared page is on the first; a
+        // race whose day is none of them shows none.
         reference::PickList jours;
         for (qint32 j = 1; j <= std::max(compet.param().nbJour, 1); ++j)
             jours.addText(QString::number(j));
         f.setItems(QStringLiteral("jourcourse"), jours);
-        f.select(QStringLiteral("jourcourse"),
-                 std::max<qsizetype>(jours.texts().indexOf(QString::number(p.jourCourse)), 0));
+        f.select(QStringLiteral("jourcourse"), lu ? jours.texts().indexOf(QString::number(p.jourCourse)) : 0);
         f.setText(QStringLiteral("heurecourse"), texteHeure(p.heure));
         f.setText(QStringLiteral("commentaire"), p.commentaire);
         f.setText(QStringLiteral("ordreedit"), lu ? QString::number(p.ordreEdit) : QString());
@@ -376,6 +378,8 @@ void PageCourse::majAffichageCodification()
     essayer([&] { v = IsEpreuveOfficielleNonModifiable(m_state.db(), codifiee, codeAppel()); });
     // A locked official event names the race itself.
     const bool nomVisible = !v.nonModifiable;
+    // Emptied when it comes back, but not while a race is shown: that would
+    // empty the race's own name, which a save would then lose.
     if (nomVisible && !f.visible(QStringLiteral("nomcourse")) && !m_state.lectureProp)
         f.setText(QStringLiteral("nomcourse"), QString());
     f.setVisible(QStringLiteral("nomcourse"), nomVisible);
