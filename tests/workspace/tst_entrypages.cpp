@@ -1022,7 +1022,7 @@ void TestEntryPages::athleteListKeepsItsSort()
     auto *sexe = qobject_cast<QComboBox *>(page->filters()->control("sexe"));
     QVERIFY(sexe);
     sexe->setCurrentIndex(sexe->findText("M"));
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdFiltreAthlete"), Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionFiltreListeAthlete(0)"), Qt::LeftButton);
     const QStringList hommes{"ALPHA", "BRAVO", "CHARLIE"};
     QCOMPARE(noms(), hommes);
     // The page left and shown again: filter and sort as they were.
