@@ -169,9 +169,16 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
         (void)label;
         positions << record.indexOf(field);
     }
+    // The rows are read first: their count sets the bar's step, which each
+    // row moves from 0 by its position.
+    QList<QSqlRecord> lignes;
+    while (query.next())
+        lignes << query.record();
+    const double pas = lignes.isEmpty() ? 0.0 : 100.0 / double(lignes.size());
     qint64 rows = 0;
     const QStringList fields = colonnes.keys();
-    while (query.next()) {
+    for (const QSqlRecord &ligne : std::as_const(lignes)) {
+        ui.setProgress(qRound(double(rows) * pas));
         QStringList values;
         values.reserve(fields.size());
         for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -182,9 +189,9 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
                 values << QString();
                 continue;
             }
-            const QVariant value = query.value(at);
+            const QVariant value = ligne.value(at);
             if (typeSelonQualif && options.qualifiesSeuls && field == u"typeengagement")
-                values << typeEngagementQualifie(query.value(QStringLiteral("qualif")));
+                values << typeEngagementQualifie(ligne.value(QStringLiteral("qualif")));
             else if (field == u"debutcompetition")
                 values << dateExport(value);
             else
