@@ -695,6 +695,7 @@ void TestQualifiables::importFuzz()
                                  "1990",
                                  "12345678901234567890",
                                  QString(300, u'x')};
+    const QStringList nomsCoupes = {"nolicence", "nom", "prenom"};
     for (quint32 graine : {1u, 7u, 42u, 2026u}) {
         QRandomGenerator gen(graine);
         SupprimerQualifiables(b.db, nullptr);
@@ -707,8 +708,15 @@ void TestQualifiables::importFuzz()
         while (texte.size() < 1024 * 1024) {
             QStringList l;
             const int n = static_cast<int>(gen.bounded(colonnes.size() + 2));
-            for (int i = 0; i < n; ++i)
-                l << valeurs.at(static_cast<int>(gen.bounded(valeurs.size())));
+            for (int i = 0; i < n; ++i) {
+                QString v = valeurs.at(static_cast<int>(gen.bounded(valeurs.size())));
+                // Over 255 characters only where the loader cuts it (a name)
+                // or drops it (no column): elsewhere the whole file is refused,
+                // checked below.
+                if (v.size() > 255 && i < colonnes.size() && !nomsCoupes.contains(colonnes.at(i)))
+                    v = QStringLiteral("x");
+                l << v;
+            }
             texte += l.join('\t').toLatin1() + "\r\n";
             ++lignes;
         }
@@ -726,6 +734,17 @@ void TestQualifiables::importFuzz()
         QVERIFY(b.compte() <= c.NbValides);
         QCOMPARE(b.db.transactionDepth(), 0);
     }
+    // A value over 255 characters in a column that is no name refuses the
+    // whole file: nothing stored, the error told.
+    SupprimerQualifiables(b.db, nullptr);
+    const QByteArray entete = kColonnes.join('\t').toLatin1() + "\r\n";
+    QStringList ligne(kColonnes.size(), QStringLiteral("1"));
+    ligne[kColonnes.indexOf("anneenaissance")] = QString(300, u'9');
+    b.ui.messages.clear();
+    importer(entete + entete + ligne.join('\t').toLatin1() + "\r\n");
+    QCOMPARE(b.compte(), 0);
+    QCOMPARE(b.db.transactionDepth(), 0);
+    QVERIFY2(b.ui.lastMessage().contains("anneenaissance"), qPrintable(b.ui.lastMessage()));
 }
 
 // The print's rows: ordered by race then code descending, the code followed
