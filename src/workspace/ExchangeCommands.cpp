@@ -201,6 +201,8 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
     if (fichier.isEmpty())
         return;
     exchange::DemandeExport demande{.fichier = fichier, .type = type};
+    // The columns are chosen before an existing file is replaced: a cancelled
+    // choice leaves that file as it was.
     if (type == exchange::TypeExportation::Personnalise) {
         demande.personnalise = choisir(exchange::GetLibelleChampExport(), ws.state().isIndividuel());
         if (!demande.personnalise)

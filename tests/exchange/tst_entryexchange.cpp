@@ -184,6 +184,8 @@ private Q_SLOTS:
     void fuzz();
     void endTextOfEachKind_data();
     void endTextOfEachKind();
+    void exportMovesTheBarRowByRow_data();
+    void exportMovesTheBarRowByRow();
 
 private:
     void fill();
@@ -2297,6 +2299,30 @@ void TestEntryExchange::fuzz()
 // The end text of each export kind: the competition and chronometer files
 // end with a full stop, the text exports without; the performance export
 // has none (it reports its own outcome).
+void TestEntryExchange::exportMovesTheBarRowByRow_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("bar"); // the bar as each row is written
+    // Three results in the race: a step of 100 / 3 from 0. One qualified.
+    QTest::newRow("results of the race") << int(TypeExportation::Resultats) << QList<int>{0, 33, 67};
+    QTest::newRow("qualified of the event") << int(TypeExportation::Qualifies) << QList<int>{0};
+}
+
+// The bar moves with the rows written, not left at 0 while the end box shows.
+void TestEntryExchange::exportMovesTheBarRowByRow()
+{
+    QFETCH(int, type);
+    QFETCH(QList<int>, bar);
+    f.ui.progressValues.clear();
+    PorteeExport portee{.noCompetition = source.noCompetition, .noEpreuve = source.noEpreuve};
+    if (TypeExportation(type) == TypeExportation::Resultats)
+        portee.noCourse = source.noCourse;
+    const QString path = exportTo("bar.txt", TypeExportation(type), portee, Answer::Yes);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(f.ui.progressValues, bar);
+    QVERIFY(!f.ui.progressVisible);
+}
+
 void TestEntryExchange::endTextOfEachKind_data()
 {
     QTest::addColumn<int>("kind");

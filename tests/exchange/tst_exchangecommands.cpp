@@ -949,7 +949,7 @@ void TestExchangeCommands::refusedPerformanceArchive()
 namespace
 {
 
-enum class Export { Engages, Chrono, Qualifiables, Jury, Competition, Performance };
+enum class Export { Engages, Chrono, Qualifiables, Jury, Competition, Performance, Resultats };
 
 } // namespace
 
@@ -984,6 +984,16 @@ void TestExchangeCommands::lancerExport(int kind, const QString &path)
         m_base.ui.answer(Answer::Yes);
         m_ws->commandes().run("ExporterCompetition");
         break;
+    case Export::Resultats: {
+        // From the race's results node (no question on bibs).
+        const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
+        const QString raceKey = QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet);
+        m_ws->NodeClick(m_ws->state().tree().children(raceKey).first());
+        m_base.ui.answerFile(path);
+        m_base.ui.answer(Answer::Yes); // overwrite
+        m_ws->commandes().run("ExporterResultatInd");
+        break;
+    }
     case Export::Performance:
         m_base.ui.answer(Answer::Yes); // the checks before the export
         m_base.ui.answer(Answer::Yes);
@@ -1089,7 +1099,8 @@ void TestExchangeCommands::exportsSayTheyAreWriting_data()
     } exports[] = {{Export::Engages, "entries"},
                    {Export::Chrono, "time file"},
                    {Export::Qualifiables, "qualifiables"},
-                   {Export::Competition, "competition file"}};
+                   {Export::Competition, "competition file"},
+                   {Export::Resultats, "results"}};
     for (const auto &e : exports) {
         QTest::addRow("%s", e.label) << int(e.kind) << false;
         QTest::addRow("%s, failing", e.label) << int(e.kind) << true;

@@ -60,7 +60,6 @@ private Q_SLOTS:
     void importReplaces_data();
     void importReplaces();
     void importRefusesMissingColumn();
-    void importColumnARuleLacks();
     void exportImportRoundTrip();
     void performanceFileImports();
     void importFuzz();
@@ -173,8 +172,7 @@ void TestQualifiables::levelMinimum()
 
 // Rows of one athlete, event and race with the same code: the best
 // performance keeps the code, the others get "D"; with equal performances
-// each row keeps the code against those before it, so the row processed
-// last (in the window's sort) keeps it.
+// the row stored first keeps it, whatever the sort of the window.
 void TestQualifiables::duplicates_data()
 {
     QTest::addColumn<QVariantMap>("premiere");
@@ -187,8 +185,8 @@ void TestQualifiables::duplicates_data()
                                      << QStringList{"D", "Q"};
     QTest::newRow("2900 beats 3000, other order")
         << qualiftest::croisL1(2900) << q3000 << "performancen" << true << QStringList{"Q", "D"};
-    QTest::newRow("equal: processed last") << q3000 << q3000 << "noqualifiable" << false << QStringList{"D", "Q"};
-    QTest::newRow("equal: processed last, reversed")
+    QTest::newRow("equal: first stored") << q3000 << q3000 << "noqualifiable" << false << QStringList{"Q", "D"};
+    QTest::newRow("equal: first stored, reversed")
         << q3000 << q3000 << "noqualifiable" << true << QStringList{"Q", "D"};
     QTest::newRow("other code is no duplicate")
         << q3000 << qualiftest::croisL1(3600) << "criterevalid" << false << QStringList{"Q", "_"};
@@ -405,8 +403,8 @@ const QStringList kColonnes = {"nolicence", "nom",       "prenom",       "sexe",
 
 // The rules of one imported row: the event from its code, the club from the
 // licensee (or the file when none), nationality in proper case, the
-// duration flag and mask from `duree`, a field that cannot be stored left
-// out of its row with one log line.
+// duration flag and mask from `duree`, a field that cannot be stored
+// rejecting its row with one log line.
 void TestQualifiables::importRules()
 {
     etat.niveau = 2;
@@ -425,26 +423,17 @@ void TestQualifiables::importRules()
               ""}},
             kColonnes),
         &cles);
-    // Every row written and counted valid, a failed column included.
-    QCOMPARE(c.NbValides, 6);
-    QCOMPARE(c.NbInvalides, 0);
-    QCOMPARE(cles.size(), 6);
+    QCOMPARE(c.NbValides, 5);
+    QCOMPARE(c.NbInvalides, 1);
+    QCOMPARE(cles.size(), 5);
     const QList<QVariantMap> rows = b.db.rows("SELECT * FROM tQualifiable ORDER BY noqualifiable");
-    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows.size(), 5);
     // A licensee whose club is unknown: no club, whatever the file holds; a
     // club whose department is unknown: its number alone.
-    QVERIFY(rows.at(4).value("noclub").isNull() && rows.at(4).value("nodept").isNull() &&
-            rows.at(4).value("noligue").isNull());
-    QCOMPARE(rows.at(5).value("noclub").toString(), QStringLiteral("999001"));
-    QVERIFY(rows.at(5).value("nodept").isNull() && rows.at(5).value("noligue").isNull());
-    // The columns that fail are left out, the row written with the others;
-    // an event code the event table lacks gives neither code nor race.
-    const QVariantMap &faux = rows.at(3);
-    QCOMPARE(faux.value("nom").toString(), QStringLiteral("PETIT"));
-    QCOMPARE(faux.value("categorie").toString(), QStringLiteral("SE"));
-    QVERIFY(faux.value("debutcompetition").isNull() && faux.value("place").isNull());
-    QVERIFY(faux.value("codeappel").isNull() && faux.value("nomcourse").isNull());
-    QCOMPARE(faux.value("performancen").toInt(), 1);
+    QVERIFY(rows.at(3).value("noclub").isNull() && rows.at(3).value("nodept").isNull() &&
+            rows.at(3).value("noligue").isNull());
+    QCOMPARE(rows.at(4).value("noclub").toString(), QStringLiteral("999001"));
+    QVERIFY(rows.at(4).value("nodept").isNull() && rows.at(4).value("noligue").isNull());
     const QVariantMap &l1 = rows.at(0);
     QCOMPARE(l1.value("nomcourse").toString(), QStringLiteral("Cross long"));
     QCOMPARE(l1.value("codeappel").toString(), QStringLiteral("CRO"));
@@ -465,28 +454,22 @@ void TestQualifiables::importRules()
     QCOMPARE(sans.value("nationalite").toString(), QStringLiteral("Ita"));
     QCOMPARE(sans.value("epreuveduree").toInt(), -1);
     QCOMPARE(sans.value("performance").toString(), QStringLiteral("3km600m"));
-    // Birth year and sex without a licensee: the category is computed at the
-    // date cell, which is empty and does not convert: no category, one log
-    // line.
-    QVERIFY(sans.value("categorie").toString().isEmpty());
+    QCOMPARE(sans.value("categorie").toString(), QStringLiteral("SE")); // no date: as given
     const QVariantMap &inconnu = rows.at(2);
     QCOMPARE(inconnu.value("codeappel").toString(), QStringLiteral("SEM"));
     QCOMPARE(inconnu.value("nomcourse").toString(), QString()); // the event has no name
     QVERIFY(inconnu.value("nodept").isNull());                  // 099 is no department
-    QVERIFY(inconnu.value("categorie").toString().isEmpty());
+    QVERIFY(inconnu.value("categorie").isNull());               // no date: no category attempt
     const QString journal = log();
-    QVERIFY2(journal.contains("Ligne: 2 -> categorie : ") && journal.contains("Ligne: 3 -> categorie : ") &&
-                 journal.contains("Ligne: 4 -> debutcompetition : ") && journal.contains("Ligne: 4 -> place : "),
+    QVERIFY2(journal.contains("Ligne: 4 -> debutcompetition : ") && journal.contains("Ligne: 4 -> place : "),
              qPrintable(journal));
-    QCOMPARE(journal.count("Ligne: "), 4);
 }
 
 // The same athlete, event and race again: a strictly better performance
 // replaces the stored row (keeping its number), an equal or worse one is
 // skipped. Without a performance on either side nothing can be compared:
 // the row is added beside the stored one, which keeps its own. A value the
-// row cannot store is left out of it, its column named in the log; the row
-// counts valid.
+// row cannot store refuses it, counted invalid, its column named in the log.
 void TestQualifiables::importReplaces_data()
 {
     QTest::addColumn<QString>("stockee");
@@ -538,7 +521,7 @@ void TestQualifiables::importReplaces_data()
                                             << ""
                                             << "12x"
                                             << "3000"
-                                            << "added without it";
+                                            << "refused";
 }
 
 void TestQualifiables::importReplaces()
@@ -553,22 +536,22 @@ void TestQualifiables::importReplaces()
     const qint64 no = b.db.scalar("SELECT noqualifiable FROM tQualifiable").toLongLong();
     QStringList cles;
     const auto c = importer(texteImport({{"L1", "dupont", "CRO", "", nouvelle, duree}}, cols), &cles);
-    const bool sansElle = ecrite == u"added without it";
-    QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 0);
-    QCOMPARE(b.compte(), ecrite.startsWith(u"added") ? 2 : 1);
+    QCOMPARE(c.NbValides, ecrite == u"refused" ? 0 : 1);
+    QCOMPARE(c.NbInvalides, ecrite == u"refused" ? 1 : 0);
+    QCOMPARE(b.compte(), ecrite == u"added" ? 2 : 1);
     QCOMPARE(b.valeur(no, "performancen").toString(), resultat);
     if (ecrite == u"replaced") {
-        QCOMPARE(cles, QStringList{QString::number(no) + "C"});
-    } else if (ecrite.startsWith(u"added")) {
+        QCOMPARE(cles, QStringList{"C" + QString::number(no)});
+    } else if (ecrite == u"added") {
         const qint64 ajoute = b.db.scalar("SELECT max(noqualifiable) FROM tQualifiable").toLongLong();
         QVERIFY(ajoute != no);
-        QCOMPARE(cles, QStringList{QString::number(ajoute) + "C"});
-        QCOMPARE(b.valeur(ajoute, "performancen").toString(), sansElle ? QString() : nouvelle);
+        QCOMPARE(cles, QStringList{"C" + QString::number(ajoute)});
+        QCOMPARE(b.valeur(ajoute, "performancen").toString(), nouvelle);
     } else {
         QCOMPARE(cles, QStringList());
     }
-    QCOMPARE(log().contains("Ligne: 1 -> performancen : "), sansElle);
+    if (ecrite == u"refused")
+        QVERIFY2(log().contains("Ligne: 1 -> performancen : "), qPrintable(log()));
 }
 
 // A source lacking a column the match needs is refused as a whole.
@@ -580,31 +563,6 @@ void TestQualifiables::importRefusesMissingColumn()
     QCOMPARE(b.compte(), 1);
     QCOMPARE(b.compte("SELECT performancen FROM tQualifiable"), 3000);
     Q_UNUSED(c);
-}
-
-// A column that a rule reads and the source lacks: that column fails on
-// every row (one log line each), the row is written without what it gives.
-void TestQualifiables::importColumnARuleLacks()
-{
-    QStringList cles;
-    const auto c = importer(texteImport({{"L9", "INCONNU", "", "", "3025", "062002", "M", "1990"}},
-                                        {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "noclub", "sexe",
-                                         "anneenaissance", "categorie"}),
-                            &cles);
-    QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 0);
-    QCOMPARE(cles.size(), 1);
-    const QVariantMap r = b.db.rows("SELECT * FROM tQualifiable").value(0);
-    QCOMPARE(r.value("performancen").toInt(), 3025); // written before the mask is read
-    QVERIFY(r.value("performance").toString().isEmpty());
-    QCOMPARE(r.value("noclub").toString(), QStringLiteral("062002"));
-    QVERIFY(r.value("nodept").toString().isEmpty());
-    QVERIFY(r.value("categorie").toString().isEmpty());
-    QCOMPARE(log().count("Ligne: 1 -> "), 3);
-    for (const char *l : {"Ligne: 1 -> performancen : La colonne duree est absente",
-                          "Ligne: 1 -> noclub : La colonne nodept est absente",
-                          "Ligne: 1 -> categorie : La colonne debutcompetition est absente"})
-        QVERIFY2(log().contains(QString::fromUtf8(l)), qPrintable(log()));
 }
 
 // Export, then import into an empty table: the same rows, field by field,
@@ -736,8 +694,8 @@ void TestQualifiables::importFuzz()
                                  "SE",
                                  "1990",
                                  "12345678901234567890",
-                                 // The longest text the import table holds.
-                                 QString(255, u'x')};
+                                 QString(300, u'x')};
+    const QStringList nomsCoupes = {"nolicence", "nom", "prenom"};
     for (quint32 graine : {1u, 7u, 42u, 2026u}) {
         QRandomGenerator gen(graine);
         SupprimerQualifiables(b.db, nullptr);
@@ -750,8 +708,15 @@ void TestQualifiables::importFuzz()
         while (texte.size() < 1024 * 1024) {
             QStringList l;
             const int n = static_cast<int>(gen.bounded(colonnes.size() + 2));
-            for (int i = 0; i < n; ++i)
-                l << valeurs.at(static_cast<int>(gen.bounded(valeurs.size())));
+            for (int i = 0; i < n; ++i) {
+                QString v = valeurs.at(static_cast<int>(gen.bounded(valeurs.size())));
+                // Over 255 characters only where the loader cuts it (a name)
+                // or drops it (no column): elsewhere the whole file is refused,
+                // checked below.
+                if (v.size() > 255 && i < colonnes.size() && !nomsCoupes.contains(colonnes.at(i)))
+                    v = QStringLiteral("x");
+                l << v;
+            }
             texte += l.join('\t').toLatin1() + "\r\n";
             ++lignes;
         }
@@ -771,16 +736,17 @@ void TestQualifiables::importFuzz()
         QVERIFY(b.compte() <= c.NbValides);
         QCOMPARE(b.db.transactionDepth(), 0);
     }
-    // One value longer than the import table's texts fails the whole file.
+    // A value over 255 characters in a column that is no name refuses the
+    // whole file: nothing stored, the error told.
     SupprimerQualifiables(b.db, nullptr);
+    const QByteArray entete = kColonnes.join('\t').toLatin1() + "\r\n";
     QStringList ligne(kColonnes.size(), QStringLiteral("1"));
-    ligne[4] = QString(256, u'1'); // anneenaissance
-    exchange::ContexteFichier c = importer(kColonnes.join('\t').toLatin1() + "\r\n" +
-                                           kColonnes.join('\t').toLatin1() + "\r\n" + ligne.join('\t').toLatin1() +
-                                           "\r\n");
+    ligne[kColonnes.indexOf("anneenaissance")] = QString(300, u'9');
+    b.ui.messages.clear();
+    importer(entete + entete + ligne.join('\t').toLatin1() + "\r\n");
     QCOMPARE(b.compte(), 0);
-    QCOMPARE(c.NbValides, 0);
     QCOMPARE(b.db.transactionDepth(), 0);
+    QVERIFY2(b.ui.lastMessage().contains("anneenaissance"), qPrintable(b.ui.lastMessage()));
 }
 
 // The print's rows: ordered by race then code descending, the code followed

@@ -303,9 +303,10 @@ void TestReferenceMenus::criteriaFromTheUpdateMenu()
     QFETCH(QString, quoi);
     Program p;
     QVERIFY(p.window().action(menu::maj(item))->isEnabled());
-    const QString fichier = refimport::ecrireFichier(
-        p.install.path("import/crit.txt"),
-        {"Cat\tSx\tType\tNiv", "categorie\tsexe\tnotypecompet\tniveaucompet", "SE\tM\t1\tDep", "CA\tF\t1\tDep"});
+    const QString fichier =
+        refimport::ecrireFichier(p.install.path("import/crit.txt"),
+                                 {"Cat\tSx\tType\tNiv\tCross", "categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross",
+                                  "SE\tM\t1\tDep\tCC", "CA\tF\t1\tDep\tCL"});
     p.ui.answerFile(fichier);
     p.ui.answer(Answer::Yes);
     const int avant = p.ui.messages.size();

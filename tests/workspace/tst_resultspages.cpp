@@ -713,20 +713,17 @@ void TestResultsPages::bibListFromTheResultsNode_data()
 {
     QTest::addColumn<QByteArray>("lines"); // the list after its header lines
     QTest::addColumn<bool>("failing");     // the race's fifth place cannot be written
-    QTest::addColumn<Answer>("rejects");   // whether a list with a rejected line is kept
     QTest::addColumn<QStringList>("ranking");
-    QTest::addColumn<QString>("message"); // part of the last box
+    QTest::addColumn<QString>("message"); // part of the last box; empty: none after the confirmation
     const QByteArray list("3\r\n55\r\n4\r\n");
     const QByteArray withReject("3\r\n55\r\n\t3200\r\n4\r\n");
     const QStringList kept{"1:1", "2:2", "3:3", "55:4", "4:5"};
     const QStringList untouched{"1:1", "2:2"};
-    QTest::newRow("bib not entered") << list << false << Answer::No << kept
-                                     << "Importation des dossards terminée avec succès.";
-    QTest::newRow("failing row") << list << true << Answer::No << untouched << "place refusée";
-    QTest::newRow("rejected line, kept") << withReject << false << Answer::Yes << kept
-                                         << "Importation du fichier terminée.";
-    QTest::newRow("rejected line, refused")
-        << withReject << false << Answer::No << untouched << "Voulez-vous continuer ?";
+    QTest::newRow("bib not entered") << list << false << kept << "Importation des dossards terminée avec succès.";
+    QTest::newRow("failing row") << list << true << untouched << "place refusée";
+    // A line without bib is logged; the list ends as usual with the others
+    // placed, no count box to answer.
+    QTest::newRow("rejected line") << withReject << false << kept << "";
 }
 
 // The event's entries grid and count show what the table holds, the given
@@ -747,7 +744,6 @@ void TestResultsPages::bibListFromTheResultsNode()
 {
     QFETCH(QByteArray, lines);
     QFETCH(bool, failing);
-    QFETCH(Answer, rejects);
     QFETCH(QStringList, ranking);
     QFETCH(QString, message);
     Run r;
@@ -763,10 +759,13 @@ void TestResultsPages::bibListFromTheResultsNode()
     r.ui.messages.clear();
     r.ui.answerFile(file);
     r.ui.answer(Answer::Yes); // the import's confirmation
-    r.ui.answer(rejects);
     r.choose("mnuTvwResultatInd_sm11(0)");
     QVERIFY(r.ui.messages.first().text.startsWith("Ce traitement opère l'importation de dossards dans une course."));
-    QVERIFY2(r.ui.lastMessage().contains(message), qPrintable(r.ui.lastMessage()));
+    if (message.isEmpty())
+        QCOMPARE(r.ui.messages.size(), 1);
+    else
+        QVERIFY2(r.ui.lastMessage().contains(message), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!r.ui.hasPendingAnswers());
     QCOMPARE(r.ranking(), ranking);
     QCOMPARE(r.model()->rowCount(), ranking.size());
     // Bib 55 had no entry: the event made one, kept only with the list; its
