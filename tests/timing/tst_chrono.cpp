@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -917,6 +918,13 @@ void TestChrono::windowFromTheMenu()
     ChronoWindow *f = app->chronoWindow();
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QString("Chronomètre"));
+    // Opened centred in the main window's area.
+    auto *sub = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+    QVERIFY(sub);
+    const QRect zone = sub->parentWidget()->rect();
+    QVERIFY(zone.width() > sub->width() && zone.height() > sub->height());
+    QVERIFY(qAbs(sub->geometry().center().x() - zone.center().x()) <= 1);
+    QVERIFY(qAbs(sub->geometry().center().y() - zone.center().y()) <= 1);
     auto *bib = f->findChild<QLineEdit *>("txtDossard");
     auto *clock = f->findChild<QLabel *>("lblTemps");
     QTest::keyClicks(f->findChild<QLineEdit *>("txtDistanceDepart"), "2000");
