@@ -466,9 +466,13 @@ void Application::ouvrirChrono(quint8 mode)
     } else {
         sub = qobject_cast<QMdiSubWindow *>(m_chrono->parentWidget());
     }
+    const bool premier = sub && !sub->isVisible();
     m_chrono->InitForm(mode == 1 ? timing::ModeChrono::Duree : timing::ModeChrono::Course);
     if (sub) {
         sub->show();
+        // Opened the first time, it is centred; then it stays where it was put.
+        if (premier)
+            centrerForm(m_chrono);
         m_window->mdiArea()->setActiveSubWindow(sub);
     }
 }

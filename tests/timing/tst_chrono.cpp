@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -306,6 +307,8 @@ private Q_SLOTS:
     void perfTakenIntoEditing();
     void deleteKeyInACell_data();
     void deleteKeyInACell();
+    void ctrlKeysTakenByTheWindow_data();
+    void ctrlKeysTakenByTheWindow();
     void bibBoxEmptiedAfterARefusal_data();
     void bibBoxEmptiedAfterARefusal();
     void cellCorrectedInPlace_data();
@@ -915,6 +918,13 @@ void TestChrono::windowFromTheMenu()
     ChronoWindow *f = app->chronoWindow();
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QString("Chronomètre"));
+    // Opened centred in the main window's area.
+    auto *sub = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+    QVERIFY(sub);
+    const QRect zone = sub->parentWidget()->rect();
+    QVERIFY(zone.width() > sub->width() && zone.height() > sub->height());
+    QVERIFY(qAbs(sub->geometry().center().x() - zone.center().x()) <= 1);
+    QVERIFY(qAbs(sub->geometry().center().y() - zone.center().y()) <= 1);
     auto *bib = f->findChild<QLineEdit *>("txtDossard");
     auto *clock = f->findChild<QLabel *>("lblTemps");
     QTest::keyClicks(f->findChild<QLineEdit *>("txtDistanceDepart"), "2000");
@@ -1323,6 +1333,64 @@ void TestChrono::deleteKeyInACell()
     QCOMPARE(ligne(m_base.db, no), expected);
     QCOMPARE(w.ui.lastMessage().trimmed(), message);
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), kind == 2 ? 2 : 1);
+}
+
+// Ctrl alone with any key of code 65 or more is the window's, in the bib box
+// as in a cell being corrected: the keypad's digits and signs never reach the
+// control. Ctrl with Shift, and the keys below 65, do.
+void TestChrono::ctrlKeysTakenByTheWindow_data()
+{
+    QTest::addColumn<bool>("inCell");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursor");
+    const int ctrl = Qt::ControlModifier;
+    const int pave = Qt::KeypadModifier;
+    for (const bool cell : {false, true}) {
+        const char *ou = cell ? "cell: " : "bib box: ";
+        QTest::addRow("%sCtrl+keypad 5, taken", ou) << cell << int(Qt::Key_5) << (ctrl | pave) << "5"
+                                                    << "12" << 2;
+        QTest::addRow("%sCtrl+keypad +, taken", ou) << cell << int(Qt::Key_Plus) << (ctrl | pave) << "+"
+                                                    << "12" << 2;
+        QTest::addRow("%skeypad 5 alone", ou) << cell << int(Qt::Key_5) << pave << "5"
+                                              << "125" << 3;
+        QTest::addRow("%sCtrl+Shift+keypad 5, no shortcut", ou)
+            << cell << int(Qt::Key_5) << (ctrl | pave | int(Qt::ShiftModifier)) << "5"
+            << "125" << 3;
+        QTest::addRow("%sCtrl+Left, below 65", ou) << cell << int(Qt::Key_Left) << ctrl << ""
+                                                   << "12" << 0;
+    }
+}
+
+void TestChrono::ctrlKeysTakenByTheWindow()
+{
+    QFETCH(bool, inCell);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(int, cursor);
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    QLineEdit *boite = w.dossard();
+    if (inCell) {
+        ChronoStore store(m_base.db, "A");
+        const qint64 no = store.EnregistrerTemps(ModeChrono::Course, {.dossard = "7", .temps = 1234}).noChrono;
+        w.f->recharger();
+        const QModelIndex cell = w.cellule(no, ColonneChrono::Commentaire);
+        w.grille()->setFocus();
+        w.grille()->setCurrentIndex(cell);
+        w.grille()->edit(cell);
+        boite = qobject_cast<QLineEdit *>(w.grille()->indexWidget(cell));
+        QVERIFY(boite);
+    }
+    boite->setText("12");
+    boite->setCursorPosition(2);
+    QKeyEvent e(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(boite, &e);
+    QCOMPARE(boite->text(), expected);
+    QCOMPARE(boite->cursorPosition(), cursor);
 }
 
 // A refused bib leaves the bib box empty: the next one typed is not glued to it.

@@ -242,6 +242,8 @@ private Q_SLOTS:
     void categoryListsSelectAll();
     void competitionPageDatePicker();
     void competitionPageCaptions();
+    void competitionPageListsTakeNoTyping_data();
+    void competitionPageListsTakeNoTyping();
     void competitionFurtherParametersTabs_data();
     void competitionFurtherParametersTabs();
     void deleteAllEntriesOfTheEvent();
@@ -2078,6 +2080,32 @@ void TestWorkspaceWindow::categoryListsSelectAll()
 
 // Each control of the competition page, its further parameters shown, with
 // the caption a user reads beside it (misspellings of the original mended).
+// The competition's lists are chosen from: a text typed into one is no value
+// of it (the department alone is typed, and completes).
+void TestWorkspaceWindow::competitionPageListsTakeNoTyping_data()
+{
+    QTest::addColumn<QString>("tag");
+    for (const char *tag :
+         {"niveaucompet", "uniteallure", "formatperf", "multiposte", "codefederation", "methodecompositionequipe"})
+        QTest::newRow(tag) << QString::fromLatin1(tag);
+}
+
+void TestWorkspaceWindow::competitionPageListsTakeNoTyping()
+{
+    QFETCH(QString, tag);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    page->findChild<QPushButton *>("cmdActionCompet(1)")->click();
+    auto *liste = page->findChild<QComboBox *>("cbo_" + tag);
+    QVERIFY(liste);
+    const QString avant = liste->currentText();
+    liste->setFocus();
+    QTest::keyClicks(liste, "#1");
+    QCOMPARE(liste->currentText(), avant);
+}
+
 void TestWorkspaceWindow::competitionPageCaptions()
 {
     Run r;

@@ -3,6 +3,7 @@
 #include "timing/ui/ChronoModel.h"
 
 #include "core/StatusMessage.h"
+#include "workspace/CodeTouche.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -449,7 +450,9 @@ bool ChronoWindow::touchePrise(const QKeyEvent *e) const
         return true;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F16)
         return true;
-    return e->modifiers() == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z;
+    // Ctrl alone with any key of code 65 or more, not only a letter: the
+    // numeric keypad and the character keys too.
+    return workspace::ctrlSeulTenu(*e) && workspace::codeTouche(*e) >= 65;
 }
 
 bool ChronoWindow::eventFilter(QObject *watched, QEvent *event)

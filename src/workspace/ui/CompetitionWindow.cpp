@@ -8,6 +8,7 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
+#include "workspace/CodeTouche.h"
 #include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
@@ -402,60 +403,13 @@ void CompetitionWindow::popupArbre(const QPoint &at)
     m_popups.popup(popup->menu, at);
 }
 
-namespace
-{
-// The original key code of a Qt key, for the keys the preview tells apart:
-// the reader's "*", letters, the numeric keypad, function keys and the other
-// character keys (codes of 65 and more); 0 for the keys below 65 (the main
-// row's digits, space, editing and moving keys).
-int codeTouche(const QKeyEvent *key)
-{
-    const int k = key->key();
-    if (k == Qt::Key_Asterisk)
-        return kToucheEtoileLecteur;
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F16)
-        return kToucheF1 + (k - Qt::Key_F1);
-    if (key->modifiers().testFlag(Qt::KeypadModifier)) {
-        if (k >= Qt::Key_0 && k <= Qt::Key_9)
-            return 96 + (k - Qt::Key_0);
-        switch (k) {
-        case Qt::Key_Plus:
-            return 107;
-        case Qt::Key_Minus:
-            return 109;
-        case Qt::Key_Period:
-        case Qt::Key_Comma:
-            return 110;
-        case Qt::Key_Slash:
-            return 111;
-        default:
-            return 0;
-        }
-    }
-    // The main row: its digits, and the characters it gives unshifted on a
-    // French keyboard.
-    static const QList<int> rangee{Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
-                                   Qt::Key_ParenLeft, Qt::Key_Minus,  Qt::Key_Egrave,   Qt::Key_Underscore,
-                                   Qt::Key_Ccedilla,  Qt::Key_Agrave};
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || rangee.contains(k) || k == Qt::Key_Space)
-        return 0;
-    // Any other character key: punctuation and accented letters.
-    if (k > Qt::Key_Space && k <= 0xff)
-        return kToucheCaractere;
-    return 0;
-}
-} // namespace
-
 bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         (watched == this || isAncestorOf(static_cast<QWidget *>(watched)))) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const int code = codeTouche(key);
-        // The numeric keypad's own flag is no modifier the user holds.
-        const bool ctrlSeul = (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        const int code = codeTouche(*key);
+        const bool ctrlSeul = ctrlSeulTenu(*key);
         const int lecteur = m_ws.state().lecteurCbActivate;
         const std::optional<grid::Grille> grilleLecteur = Workspace::grilleLecteur(lecteur);
         const grid::GridModel *modeleLecteur = grilleLecteur ? m_ws.state().donnees().model(*grilleLecteur) : nullptr;

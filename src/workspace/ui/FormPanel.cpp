@@ -87,8 +87,10 @@ void FormPanel::rebuild()
         case FieldKind::Combo: {
             auto *c = new QComboBox(this);
             c->setObjectName(QStringLiteral("cbo_") + tag);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
+            if (!m_dropDownLists.contains(tag)) {
+                c->setEditable(true);
+                c->setInsertPolicy(QComboBox::NoInsert);
+            }
             w = c;
             break;
         }

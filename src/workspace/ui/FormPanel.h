@@ -38,6 +38,9 @@ public:
     // one state may be drawn over several panels (the tabs of a frame). Set
     // before the state.
     void showOnly(QStringList tags) { m_only = std::move(tags); }
+    // These combos are drop-down lists, where nothing can be typed (the
+    // others are editable). Set before the state.
+    void setDropDownLists(QStringList tags) { m_dropDownLists = std::move(tags); }
     void setState(competition::FormState *state);
     competition::FormState *state() const { return m_binding.state(); }
     // The control of a field, null when the panel has none.
@@ -69,6 +72,7 @@ private:
 
     QHash<QString, QString> m_labels;
     QStringList m_only;
+    QStringList m_dropDownLists;
     int m_columns;
     int m_placed = 0;                               // columns in use
     QList<std::pair<QWidget *, QWidget *>> m_pairs; // label (or null), control

@@ -145,10 +145,22 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     layout->addWidget(m_cadre);
     layout->addStretch(1);
 
+    // Every list of the page is chosen from, nothing typed, but the
+    // department's, which completes as it is typed.
+    const QStringList listes = {QStringLiteral("notypecompet"),
+                                QStringLiteral("niveaucompet"),
+                                QStringLiteral("uniteallure"),
+                                QStringLiteral("formatperf"),
+                                QStringLiteral("multiposte"),
+                                QStringLiteral("codefederation"),
+                                QStringLiteral("methodecompositionequipe")};
+    m_principal->setDropDownLists(listes);
     m_principal->setState(&m_page.principal());
     ajouterCalendrier();
-    for (FormPanel *panneau : m_complements)
+    for (FormPanel *panneau : m_complements) {
+        panneau->setDropDownLists(listes);
         panneau->setState(&m_page.complements());
+    }
     // The department completes as it is typed, and is one of its list.
     for (FormPanel *panneau : m_complements + QList<FormPanel *>{m_principal})
         if (auto *dept = qobject_cast<QComboBox *>(panneau->control(QStringLiteral("nodept")))) {
