@@ -479,7 +479,10 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     // The licensee row, read once: what the row leaves unsaid, then the
     // update that brings the athlete in line with it.
     const Licencie *l = licence.isEmpty() ? nullptr : licencie(licence);
-    const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
+    const auto manque = [&champs](const QString &champ) {
+        const QVariant *v = champs.find(champ);
+        return !v || nzText(*v).isEmpty();
+    };
     // The licensee is the row's person unless the row names someone else by
     // the surname.
     const QString nomLigne = row.text(QStringLiteral("nom"));
@@ -493,14 +496,14 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
         // with it), its licence type and nationality.
         if (personneDuLicencie) {
             const QDate naissance = athletes::dateStockee(l->value(QLatin1StringView("datenaissance")));
-            const std::pair<const char *, QString> personne[] = {
-                {"nom", nzText(l->value(QLatin1StringView("nom"))).left(tailleNom())},
-                {"prenom", nzText(l->value(QLatin1StringView("prenom"))).left(taillePrenom())},
-                {"sexe", nzText(l->value(QLatin1StringView("sexe")))},
-                {"anneenaissance", naissance.isValid() ? formatDate(naissance) : QString()}};
+            const std::pair<QString, QString> personne[] = {
+                {QStringLiteral("nom"), nzText(l->value(QLatin1StringView("nom"))).left(tailleNom())},
+                {QStringLiteral("prenom"), nzText(l->value(QLatin1StringView("prenom"))).left(taillePrenom())},
+                {QStringLiteral("sexe"), nzText(l->value(QLatin1StringView("sexe")))},
+                {QStringLiteral("anneenaissance"), naissance.isValid() ? formatDate(naissance) : QString()}};
             for (const auto &[champ, valeur] : personne)
                 if (manque(champ) && !valeur.isEmpty())
-                    champs.insert(QLatin1String(champ), valeur);
+                    champs.insert(champ, valeur);
         }
         if (personneDuLicencie) {
             if (row.text(QStringLiteral("noclub")).isEmpty()) {
@@ -513,9 +516,11 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
                     }
                 }
             }
-            for (const char *champ : {"typelicence", "nationalite"})
-                if (manque(champ) && !nzText(l->value(QLatin1StringView(champ))).isEmpty())
-                    champs.insert(QLatin1String(champ), l->value(QLatin1StringView(champ)));
+            for (const char *champ : {"typelicence", "nationalite"}) {
+                const QString nom = QLatin1StringView(champ);
+                if (manque(nom) && !nzText(l->value(QLatin1StringView(champ))).isEmpty())
+                    champs.insert(nom, l->value(QLatin1StringView(champ)));
+            }
         }
     }
 
