@@ -24,7 +24,9 @@
 // the SQLite C API in one transaction, the connection set as the program
 // sets its own. The program's statements go to the same engine the same way
 // (prepared once, values bound straight), so the ratio is what the import's
-// rules, checks and log cost over the rows' own writing.
+// rules, checks and log cost over the rows' own writing. BM_ImportSurPlancher
+// runs both one after the other in each iteration (the same load on a shared
+// machine for both sides) and gives their ratios.
 
 #include "CopieTravail.h"
 #include "DonneesLicencies.h"
@@ -44,9 +46,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -414,6 +418,84 @@ void BM_PlancherC(benchmark::State &state)
     }
 }
 
+// The wall and CPU seconds of one call.
+struct Durees {
+    double mur = 0;
+    double cpu = 0;
+};
+
+template <typename F> Durees chronometrer(F &&f)
+{
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double c0 = cpu();
+    const auto m0 = std::chrono::steady_clock::now();
+    f();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - m0).count(), cpu() - c0};
+}
+
+// The two sides of the ratio one after the other in each iteration, so that
+// both meet the same load on a shared machine: the C floor, then the import
+// as the user runs it, on the file of `n` lines of one event. The counters
+// give the best of each side's times, in wall and in CPU time, and their
+// ratios; the iteration's time is the import's.
+void BM_ImportSurPlancher(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const QString &fichier = licencies().uneEpreuve.at(n);
+    const QByteArray nomFichier = QFile::encodeName(fichier);
+    Durees import{1e9, 1e9};
+    Durees plancher{1e9, 1e9};
+    for (auto _ : state) {
+        {
+            const QString chemin = copie();
+            sqlite3_int64 competition = 0;
+            {
+                qp::Database db;
+                db.open(chemin);
+                competition = newCompetition(db);
+            }
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_busy_timeout(db, 10000);
+            qp::collation::install(db);
+            sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE",
+                         nullptr, nullptr, nullptr);
+            int engages = 0;
+            const Durees d = chronometrer([&] { engages = engagerEnC(db, nomFichier.constData(), competition); });
+            sqlite3_close(db);
+            if (engages != n)
+                state.SkipWithError("entries missing");
+            plancher = {std::min(plancher.mur, d.mur), std::min(plancher.cpu, d.cpu)};
+        }
+        qp::Database db;
+        db.open(copie());
+        qp::bench::NullInteraction ui;
+        qp::athletes::CompetitionRules rules;
+        rules.noCompetition = newCompetition(db);
+        rules.debutCompetition = QDate(2025, 3, 15);
+        rules.categories.aujourdhui = QDate(2025, 3, 15);
+        qp::exchange::ContexteFichier c;
+        const Durees d = chronometrer([&] {
+            qp::events::ImportEngagements importer({db, ui, rules}, std::nullopt);
+            c.Fichier = fichier;
+            qp::exchange::ImporterFichierTexte(db, ui, c, importer,
+                                               {.fichierLog = licencies().dir.filePath("ErrImport.log")});
+        });
+        if (c.NbValides != n)
+            state.SkipWithError("entries missing");
+        import = {std::min(import.mur, d.mur), std::min(import.cpu, d.cpu)};
+        state.SetIterationTime(d.mur);
+    }
+    state.counters["import_ms"] = import.mur * 1e3;
+    state.counters["plancher_ms"] = plancher.mur * 1e3;
+    state.counters["rapport_mur"] = import.mur / plancher.mur;
+    state.counters["rapport_cpu"] = import.cpu / plancher.cpu;
+}
+
 void BM_PlainSql(benchmark::State &state)
 {
     plainSql(state, true);
@@ -434,6 +516,12 @@ BENCHMARK(BM_EntryImport)
     ->Iterations(3);
 BENCHMARK(BM_ImportUneEpreuve)->Arg(kUneEpreuve[0])->Arg(kUneEpreuve[1])->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlancherC)->Arg(kUneEpreuve[0])->Arg(kUneEpreuve[1])->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportSurPlancher)
+    ->Arg(kUneEpreuve[0])
+    ->Arg(kUneEpreuve[1])
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK(BM_PlainSql)->Arg(kTailles[1])->Arg(kTailles[2])->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainSqlWithoutLicensee)->Arg(kTailles[1])->Arg(kTailles[2])->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
