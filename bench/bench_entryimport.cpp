@@ -11,6 +11,22 @@
 // counters give the process's peak memory while it ran (pic_Mo) and what the
 // import added to the memory in use when it began (hausse_Mo); the process
 // then holds no generated data, only the files on disk.
+//
+// Race day as the user runs it: a file of one event (20,000 lines, and
+// 50,000 for the peak) read from disk through the import's driver, with its
+// log, the competition's rules as the workspace gives them
+// (BM_ImportUneEpreuve), beside a plain C program on the same file and base
+// (BM_PlancherC): the file read line by line, Windows-1252 to UTF-8, cut at
+// TAB, then per line one licensee row read by its licence (each column read),
+// one athlete inserted as the import leaves it (the file's licence, names and
+// sex, the licensee's other fields, the names' search keys), one team
+// inserted when its name is new, one entry inserted; prepared statements of
+// the SQLite C API in one transaction, the connection set as the program
+// sets its own. The program's statements go to the same engine the same way
+// (prepared once, values bound straight), so the ratio is what the import's
+// rules, checks and log cost over the rows' own writing. BM_ImportSurPlancher
+// runs both one after the other in each iteration (the same load on a shared
+// machine for both sides) and gives their ratios.
 
 #include "CopieTravail.h"
 #include "DonneesLicencies.h"
@@ -21,6 +37,7 @@
 #include "database/NewDatabase.h"
 #include "model/events/EntryImport.h"
 #include "platform/Database.h"
+#include "platform/NameCollation.h"
 #include "platform/TextFile.h"
 #include "reference_import/LicenceFile.h"
 
@@ -29,18 +46,30 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
 
 constexpr int kLicencies = 300'000;
 constexpr int kTailles[] = {2'000, 20'000, 50'000};
+// The files of one event: race day's, and the one of the peak.
+constexpr int kUneEpreuve[] = {20'000, 50'000};
 
-// The entry file of `n` entrants drawn from the licensees, written to `file`.
-void ecrireEngages(const std::vector<qp::bench::Licencie> &personnes, int n, const QString &file)
+// The entry file of `n` entrants drawn from the licensees, in `epreuves`
+// events of as many lines each, written to `file`.
+void ecrireEngages(const std::vector<qp::bench::Licencie> &personnes, int n, int epreuves, const QString &file)
 {
     std::mt19937 rng(2207);
     auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
@@ -48,7 +77,7 @@ void ecrireEngages(const std::vector<qp::bench::Licencie> &personnes, int n, con
                        "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tindiceequipe\r\n";
     for (int i = 0; i < n; ++i) {
         const qp::bench::Licencie &l = personnes[static_cast<std::size_t>(i) * 13 % personnes.size()];
-        const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / n + 1),
+        const QStringList r = {QStringLiteral("Course %1").arg(i * epreuves / n + 1),
                                QString::number(i + 1),
                                l.licence,
                                l.nom,
@@ -71,6 +100,7 @@ struct Licencies {
     QTemporaryDir dir;
     QString model;
     std::map<int, QString> engages;
+    std::map<int, QString> uneEpreuve;
 
     Licencies()
     {
@@ -80,7 +110,11 @@ struct Licencies {
         const std::vector<qp::bench::Licencie> personnes = qp::bench::ecrireFichierLicencies(licences, kLicencies);
         for (const int n : kTailles) {
             engages[n] = dir.filePath(QStringLiteral("engages%1.txt").arg(n));
-            ecrireEngages(personnes, n, engages[n]);
+            ecrireEngages(personnes, n, 4, engages[n]);
+        }
+        for (const int n : kUneEpreuve) {
+            uneEpreuve[n] = dir.filePath(QStringLiteral("uneepreuve%1.txt").arg(n));
+            ecrireEngages(personnes, n, 1, uneEpreuve[n]);
         }
         // Through the program's own import, so that each row is stored as on
         // race day: the import brings each new athlete in line with it.
@@ -124,10 +158,11 @@ qint32 newCompetition(qp::Database &db)
         .toInt();
 }
 
-void BM_EntryImport(benchmark::State &state)
+// The import of the file of `n` lines through the program's driver, with
+// its log, timed from the driver's call to its end; `aujourdhui` the date
+// the workspace gives the rules (none in the first cases).
+void importer(benchmark::State &state, const QString &fichier, int n, QDate aujourdhui)
 {
-    const int n = static_cast<int>(state.range(0));
-    const QString &fichier = licencies().engages.at(n);
     double pic = 0;
     double hausse = 0;
     for (auto _ : state) {
@@ -139,6 +174,7 @@ void BM_EntryImport(benchmark::State &state)
         qp::athletes::CompetitionRules rules;
         rules.noCompetition = competition;
         rules.debutCompetition = QDate(2025, 3, 15);
+        rules.categories.aujourdhui = aujourdhui;
         qp::bench::repartirPic();
         const double debut = qp::bench::memoireMo("VmRSS:");
         state.ResumeTiming();
@@ -156,6 +192,18 @@ void BM_EntryImport(benchmark::State &state)
     }
     state.counters["pic_Mo"] = pic;
     state.counters["hausse_Mo"] = hausse;
+}
+
+void BM_EntryImport(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    importer(state, licencies().engages.at(n), n, QDate());
+}
+
+void BM_ImportUneEpreuve(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    importer(state, licencies().uneEpreuve.at(n), n, QDate(2025, 3, 15));
 }
 
 // The floor: `lireLicencie` false leaves out the licensee's read (the floor as
@@ -208,6 +256,246 @@ void plainSql(benchmark::State &state, bool lireLicencie)
     }
 }
 
+// A statement of the C floor, prepared once for the run.
+class Requete
+{
+public:
+    Requete(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr); }
+    ~Requete() { sqlite3_finalize(m_st); }
+    Requete(const Requete &) = delete;
+    Requete &operator=(const Requete &) = delete;
+    operator sqlite3_stmt *() const { return m_st; }
+
+private:
+    sqlite3_stmt *m_st = nullptr;
+};
+
+void lierTexte(sqlite3_stmt *st, int i, std::string_view v)
+{
+    if (v.empty())
+        sqlite3_bind_null(st, i);
+    else
+        sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+}
+
+// Runs an insert and answers its row's key.
+sqlite3_int64 inserer(sqlite3 *db, sqlite3_stmt *st)
+{
+    sqlite3_step(st);
+    sqlite3_reset(st);
+    return sqlite3_last_insert_rowid(db);
+}
+
+// The plain C program on an open connection: the entries of the file into
+// the competition, in one transaction. Answers the entries made.
+int engagerEnC(sqlite3 *db, const char *fichier, sqlite3_int64 competition)
+{
+    using qp::bench::detail::versUtf8;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const Requete licencie(db, "SELECT nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, "
+                               "anpremlicence, datevalidlicence, datemutation, codemute, niveauclassean_1, "
+                               "nationalite, codeetranger, datecartesejour, datepremlicenceclub, datemaj, officiel, "
+                               "entraineur, adresse1, adresse2, codepostal, ville, pratiquant, typelicence FROM "
+                               "tLicencie WHERE nolicence = ?");
+    // The athlete as the import leaves it: the file's licence, names and
+    // sex, the licensee's other fields the athlete has (its club as the real
+    // club, its birth date, category, licence dates and codes, address,
+    // type), the names' search keys.
+    const Requete athlete(db, "INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, noclubreel, "
+                              "anneenaissance, categorie, anpremlicence, datevalidlicence, datemutation, codemute, "
+                              "niveauclassean_1, nationalite, codeetranger, datecartesejour, datepremlicenceclub, "
+                              "datemaj, officiel, entraineur, adresse1, adresse2, codepostal, ville, pratiquant, "
+                              "typelicence, nomrecherche, prenomrecherche) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const Requete engagement(db, "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, "
+                                 "dossard, typeengagement, cotisationpaye, certifmedicalfourni, invite, hc) VALUES "
+                                 "(?, ?, ?, ?, 'E', 0, 0, 0, 0)");
+    const Requete epreuve(db, "INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)");
+    const Requete equipe(db, "INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)");
+    std::unordered_map<std::string, sqlite3_int64> epreuves;
+    std::unordered_map<std::string, sqlite3_int64> equipes;
+    FILE *f = std::fopen(fichier, "rb");
+    static char ligne[1 << 16];
+    static char utf8[3 << 16];
+    std::string cles[2];
+    size_t lu = 0;
+    int lignes = 0;
+    int engages = 0;
+    while (std::fgets(ligne, sizeof ligne, f)) {
+        if (++lignes <= 2)
+            continue; // the labels and the columns' names
+        size_t n = std::strlen(ligne);
+        while (n > 0 && (ligne[n - 1] == '\n' || ligne[n - 1] == '\r'))
+            --n;
+        const size_t m = versUtf8(reinterpret_cast<const unsigned char *>(ligne), n, utf8);
+        std::string_view c[9];
+        size_t colonne = 0;
+        size_t debut = 0;
+        for (size_t i = 0; i <= m && colonne < std::size(c); ++i) {
+            if (i < m && utf8[i] != '\t')
+                continue;
+            c[colonne++] = std::string_view(utf8 + debut, i - debut);
+            debut = i + 1;
+        }
+        // nomepreuve, dossard, nolicence, nom, prenom, sexe, anneenaissance, nomequipe, indiceequipe
+        auto ep = epreuves.find(std::string(c[0]));
+        if (ep == epreuves.end()) {
+            sqlite3_bind_int64(epreuve, 1, competition);
+            lierTexte(epreuve, 2, c[0]);
+            ep = epreuves.emplace(std::string(c[0]), inserer(db, epreuve)).first;
+        }
+        auto eq = equipes.find(std::string(c[7]));
+        if (eq == equipes.end()) {
+            sqlite3_bind_int64(equipe, 1, competition);
+            lierTexte(equipe, 2, c[7]);
+            eq = equipes.emplace(std::string(c[7]), inserer(db, equipe)).first;
+        }
+        for (int k = 0; k < 2; ++k) {
+            cles[k].clear();
+            qp::collation::fold(c[3 + k], cles[k]);
+        }
+        sqlite3_bind_int64(athlete, 1, competition);
+        for (int k = 0; k < 4; ++k)
+            lierTexte(athlete, 2 + k, c[2 + k]);
+        lierTexte(athlete, 27, cles[0]);
+        lierTexte(athlete, 28, cles[1]);
+        // The licensee's row, each of its values read, those the athlete
+        // takes bound as the engine holds them (the row stays current until
+        // the athlete is written).
+        lierTexte(licencie, 1, c[2]);
+        if (sqlite3_step(licencie) == SQLITE_ROW) {
+            for (int k = 0; k < sqlite3_column_count(licencie); ++k) {
+                sqlite3_column_text(licencie, k);
+                lu += static_cast<size_t>(sqlite3_column_bytes(licencie, k));
+                if (k >= 3 && k != 6)
+                    sqlite3_bind_value(athlete, k < 6 ? k + 3 : k + 2, sqlite3_column_value(licencie, k));
+            }
+        }
+        const sqlite3_int64 noAthlete = inserer(db, athlete);
+        sqlite3_clear_bindings(athlete);
+        sqlite3_reset(licencie);
+        sqlite3_bind_int64(engagement, 1, ep->second);
+        sqlite3_bind_int64(engagement, 2, noAthlete);
+        sqlite3_bind_int64(engagement, 3, eq->second);
+        sqlite3_bind_int(engagement, 4, std::atoi(std::string(c[1]).c_str()));
+        sqlite3_step(engagement);
+        sqlite3_reset(engagement);
+        ++engages;
+    }
+    std::fclose(f);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    benchmark::DoNotOptimize(lu);
+    return engages;
+}
+
+void BM_PlancherC(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const QByteArray fichier = QFile::encodeName(licencies().uneEpreuve.at(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString chemin = copie();
+        sqlite3_int64 competition = 0;
+        {
+            qp::Database db;
+            db.open(chemin);
+            competition = newCompetition(db);
+        }
+        const QByteArray base = QFile::encodeName(chemin);
+        // The connection as the program sets its own.
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(base.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 10000);
+        qp::collation::install(db);
+        sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE", nullptr,
+                     nullptr, nullptr);
+        state.ResumeTiming();
+        if (engagerEnC(db, fichier.constData(), competition) != n)
+            state.SkipWithError("entries missing");
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+
+// The wall and CPU seconds of one call.
+struct Durees {
+    double mur = 0;
+    double cpu = 0;
+};
+
+template <typename F> Durees chronometrer(F &&f)
+{
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double c0 = cpu();
+    const auto m0 = std::chrono::steady_clock::now();
+    f();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - m0).count(), cpu() - c0};
+}
+
+// The two sides of the ratio one after the other in each iteration, so that
+// both meet the same load on a shared machine: the C floor, then the import
+// as the user runs it, on the file of `n` lines of one event. The counters
+// give the best of each side's times, in wall and in CPU time, and their
+// ratios; the iteration's time is the import's.
+void BM_ImportSurPlancher(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const QString &fichier = licencies().uneEpreuve.at(n);
+    const QByteArray nomFichier = QFile::encodeName(fichier);
+    Durees import{1e9, 1e9};
+    Durees plancher{1e9, 1e9};
+    for (auto _ : state) {
+        {
+            const QString chemin = copie();
+            sqlite3_int64 competition = 0;
+            {
+                qp::Database db;
+                db.open(chemin);
+                competition = newCompetition(db);
+            }
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_busy_timeout(db, 10000);
+            qp::collation::install(db);
+            sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE",
+                         nullptr, nullptr, nullptr);
+            int engages = 0;
+            const Durees d = chronometrer([&] { engages = engagerEnC(db, nomFichier.constData(), competition); });
+            sqlite3_close(db);
+            if (engages != n)
+                state.SkipWithError("entries missing");
+            plancher = {std::min(plancher.mur, d.mur), std::min(plancher.cpu, d.cpu)};
+        }
+        qp::Database db;
+        db.open(copie());
+        qp::bench::NullInteraction ui;
+        qp::athletes::CompetitionRules rules;
+        rules.noCompetition = newCompetition(db);
+        rules.debutCompetition = QDate(2025, 3, 15);
+        rules.categories.aujourdhui = QDate(2025, 3, 15);
+        qp::exchange::ContexteFichier c;
+        const Durees d = chronometrer([&] {
+            qp::events::ImportEngagements importer({db, ui, rules}, std::nullopt);
+            c.Fichier = fichier;
+            qp::exchange::ImporterFichierTexte(db, ui, c, importer,
+                                               {.fichierLog = licencies().dir.filePath("ErrImport.log")});
+        });
+        if (c.NbValides != n)
+            state.SkipWithError("entries missing");
+        import = {std::min(import.mur, d.mur), std::min(import.cpu, d.cpu)};
+        state.SetIterationTime(d.mur);
+    }
+    state.counters["import_ms"] = import.mur * 1e3;
+    state.counters["plancher_ms"] = plancher.mur * 1e3;
+    state.counters["rapport_mur"] = import.mur / plancher.mur;
+    state.counters["rapport_cpu"] = import.cpu / plancher.cpu;
+}
+
 void BM_PlainSql(benchmark::State &state)
 {
     plainSql(state, true);
@@ -225,6 +513,14 @@ BENCHMARK(BM_EntryImport)
     ->Arg(kTailles[1])
     ->Arg(kTailles[2])
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ImportUneEpreuve)->Arg(kUneEpreuve[0])->Arg(kUneEpreuve[1])->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlancherC)->Arg(kUneEpreuve[0])->Arg(kUneEpreuve[1])->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportSurPlancher)
+    ->Arg(kUneEpreuve[0])
+    ->Arg(kUneEpreuve[1])
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(3);
 BENCHMARK(BM_PlainSql)->Arg(kTailles[1])->Arg(kTailles[2])->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainSqlWithoutLicensee)->Arg(kTailles[1])->Arg(kTailles[2])->Unit(benchmark::kMillisecond)->Iterations(3);

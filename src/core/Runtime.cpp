@@ -65,6 +65,35 @@ bool isBlank(QChar c)
 
 double val(const QString &text)
 {
+    // A whole number (bibs, licences): read here, exact below 2^53; a
+    // decimal part, an exponent or more digits take the general reading.
+    {
+        qsizetype i = 0;
+        const qsizetype n = text.size();
+        const QChar *c = text.constData();
+        const auto sauterBlancs = [&] {
+            while (i < n && isBlank(c[i]))
+                ++i;
+        };
+        sauterBlancs();
+        bool negatif = false;
+        if (i < n && (c[i] == u'+' || c[i] == u'-'))
+            negatif = c[i++] == u'-';
+        quint64 entier = 0;
+        int chiffres = 0;
+        for (sauterBlancs(); i < n && c[i] >= u'0' && c[i] <= u'9' && chiffres < 15; sauterBlancs()) {
+            entier = entier * 10 + (c[i++].unicode() - u'0');
+            ++chiffres;
+        }
+        const bool suite = i < n && ((c[i] >= u'0' && c[i] <= u'9') || c[i] == u'.' || c[i] == u'e' || c[i] == u'E' ||
+                                     c[i] == u'd' || c[i] == u'D');
+        if (!suite) {
+            if (chiffres == 0)
+                return 0.0;
+            const double v = static_cast<double>(entier);
+            return negatif ? -v : v;
+        }
+    }
     QString s;
     s.reserve(text.size());
     for (QChar c : text)

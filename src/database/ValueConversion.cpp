@@ -89,6 +89,9 @@ std::optional<QVariant> convertValue(const QVariant &value, FieldType target)
     if (!value.isValid() || value.isNull())
         return QVariant();
     const int id = value.typeId();
+    // A text into a text field, the most common case: as it is.
+    if (id == QMetaType::QString && isTextType(target))
+        return value;
     if (id == QMetaType::QByteArray) {
         if (!isTextType(target))
             return std::nullopt;

@@ -154,6 +154,11 @@ void TestRuntime::val_data()
     QTest::newRow("ekiden distance") << "5000_x" << 5000.0;
     QTest::newRow("name of a leg") << "10_Ekiden" << 10.0;
     QTest::newRow("zeros") << "007" << 7.0;
+    QTest::newRow("blanks after the sign") << "- 4 2x" << -42.0;
+    QTest::newRow("decimal after blanks") << "1 2 .5" << 12.5;
+    QTest::newRow("exponent after blanks") << "2 e2" << 200.0;
+    QTest::newRow("sixteen digits") << "1234567890123456" << 1234567890123456.0;
+    QTest::newRow("sign alone") << "-x" << 0.0;
 }
 
 void TestRuntime::val()

@@ -65,10 +65,15 @@ std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &
 {
     rules::ValidationDict dict(KeyMode::LowerCase);
     dict.reserve(5);
-    for (const QString &f : {QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("sexe")}) {
-        if (fields.contains(f))
-            dict.insert(f, rules::ValidationItem{fields.value(f), {}});
-    }
+    // The names only say whose number it is: without a holder to look up
+    // (`libre`) they take no part in the check.
+    static const QString kNoms[] = {QStringLiteral("nom"), QStringLiteral("prenom")};
+    if (!libre)
+        for (const QString &f : kNoms)
+            if (fields.contains(f))
+                dict.insert(f, rules::ValidationItem{fields.value(f), {}});
+    if (const QString sexe = QStringLiteral("sexe"); fields.contains(sexe))
+        dict.insert(sexe, rules::ValidationItem{fields.value(sexe), {}});
     if (own)
         dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{*own, {}});
     dict.insert(QStringLiteral("nolicence"), rules::ValidationItem{fields.value(QStringLiteral("nolicence")), {}});
@@ -162,13 +167,13 @@ AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &field
     }
     // Defaults complete a new athlete; an existing one keeps what it has.
     if (!existant) {
-        const std::pair<const char *, QVariant> defaults[] = {{"codemute", 0},
-                                                              {"pratiquant", true},
-                                                              {"nationalite", QStringLiteral("?")},
-                                                              {"categorie", QStringLiteral("?")}};
+        static const std::pair<QString, QVariant> defaults[] = {{QStringLiteral("codemute"), 0},
+                                                                {QStringLiteral("pratiquant"), true},
+                                                                {QStringLiteral("nationalite"), QStringLiteral("?")},
+                                                                {QStringLiteral("categorie"), QStringLiteral("?")}};
         for (const auto &[name, value] : defaults) {
-            if (!fields.contains(QLatin1String(name)))
-                values.append({QLatin1String(name), value});
+            if (!fields.contains(name))
+                values.append({name, value});
         }
     }
     values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});

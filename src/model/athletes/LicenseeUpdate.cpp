@@ -135,7 +135,7 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
                     update.append({QStringLiteral("nodept"), noClub.left(3)});
                     update.append({QStringLiteral("noligue"), *ligue});
                 }
-                if (athlete &&
+                if (athlete && !differs &&
                     (!sameText((*athlete)(name), noClub) || !sameText((*athlete)(QStringLiteral("noclubreel")), value)))
                     differs = true;
             }
@@ -148,7 +148,7 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
             const QVariant categorie = computed ? QVariant(*computed) : value;
             update.append({name, categorie});
             nouvelle(name, categorie);
-            if (athlete && !sameText((*athlete)(name), categorie))
+            if (athlete && !differs && !sameText((*athlete)(name), categorie))
                 differs = true;
             compareOld(name);
         } else if (name == QLatin1String("datenaissance")) {
@@ -157,7 +157,7 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
             const QString key = QStringLiteral("anneenaissance");
             update.append({key, birth.isValid() ? QVariant(birthText) : QVariant()});
             nouvelle(key, birthText);
-            if (athlete) {
+            if (athlete && !differs) {
                 const QString held = nzText((*athlete)(key));
                 const std::optional<double> year = toNumber(held);
                 if (year ? (!birth.isValid() || static_cast<int>(*year) != birth.year())
@@ -177,6 +177,12 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
             }
             if (name == QLatin1String("datemaj") || !athlete)
                 continue;
+            // Once a field differs, the others are read for the values shown
+            // only.
+            if (differs) {
+                compareOld(name);
+                continue;
+            }
             const QVariant held = (*athlete)(name);
             if (def.isText())
                 differs = differs || !sameText(held, value);
@@ -195,9 +201,14 @@ schema::FieldValues valeursDonnees(const schema::FieldValues &update)
 {
     schema::FieldValues given;
     given.reserve(update.size());
-    for (const auto &[name, value] : update)
-        if (!nzText(value).isEmpty())
+    for (const auto &[name, value] : update) {
+        // A text is looked at in place; another value read as text.
+        const bool vide = value.isNull() || (value.typeId() == QMetaType::QString
+                                                 ? static_cast<const QString *>(value.constData())->isEmpty()
+                                                 : value.toString().isEmpty());
+        if (!vide)
             given.append({name, value});
+    }
     return given;
 }
 

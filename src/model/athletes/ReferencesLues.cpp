@@ -63,9 +63,14 @@ std::optional<QString> ReferencesLues::categorie(const QString &naissance, const
 {
     // The rules' dates and calendar are the competition's for the references'
     // life; the flags are in the key.
-    const QString cle =
-        naissance + QChar(0x1f) + sexe + QChar(0x1f) +
-        QChar(u'0' + (regles.nonOfficielPrioritaire ? 1 : 0) + (regles.vx ? 2 : 0) + (regles.mx ? 4 : 0));
+    // Written in one allocation: each new athlete asks for it several times.
+    QString cle;
+    cle.reserve(naissance.size() + sexe.size() + 3);
+    cle += naissance;
+    cle += QChar(0x1f);
+    cle += sexe;
+    cle += QChar(0x1f);
+    cle += QChar(u'0' + (regles.nonOfficielPrioritaire ? 1 : 0) + (regles.vx ? 2 : 0) + (regles.mx ? 4 : 0));
     auto it = m_parNaissance.constFind(cle);
     if (it == m_parNaissance.cend()) {
         Categorie c;

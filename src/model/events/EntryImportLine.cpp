@@ -11,6 +11,7 @@
 #include "rules/EquipesSaisie.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -28,26 +29,36 @@ QVariant texteOuNull(const ImportRow &row, const QString &column)
 namespace
 {
 
-QString coupe(const ImportRow &row, const char *colonne, const char *table, const char *champ)
+// The sizes of the fields the names are cut to (the catalogue's, fixed for
+// the program's life: looked up once, not per row).
+int tailleNom()
 {
-    return row.text(QLatin1String(colonne)).left(schema::fieldSize(QLatin1String(table), QLatin1String(champ)));
+    static const int taille = schema::fieldSize(QStringLiteral("tAthlete"), QStringLiteral("nom"));
+    return taille;
+}
+
+int taillePrenom()
+{
+    static const int taille = schema::fieldSize(QStringLiteral("tAthlete"), QStringLiteral("prenom"));
+    return taille;
 }
 
 } // namespace
 
 QString nomImporte(const ImportRow &row)
 {
-    return coupe(row, "nom", "tAthlete", "nom");
+    return row.text(QStringLiteral("nom")).left(tailleNom());
 }
 
 QString prenomImporte(const ImportRow &row)
 {
-    return coupe(row, "prenom", "tAthlete", "prenom");
+    return row.text(QStringLiteral("prenom")).left(taillePrenom());
 }
 
 QString nomEquipeImporte(const ImportRow &row)
 {
-    return coupe(row, "nomequipe", "tEquipe", "nomequipe");
+    static const int taille = schema::fieldSize(QStringLiteral("tEquipe"), QStringLiteral("nomequipe"));
+    return row.text(QStringLiteral("nomequipe")).left(taille);
 }
 
 namespace
@@ -139,6 +150,27 @@ public:
             if (const auto it = champs.places.constFind(name); it != champs.places.cend())
                 m_valeurs[*it] = value;
     }
+    // Sets the values when the row's fields take them all; else changes
+    // nothing and answers the first value refused, as the athlete's writer
+    // would refuse it. Each name looked up once.
+    std::optional<Error> poserSiPris(const schema::FieldValues &values)
+    {
+        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
+        QVarLengthArray<qsizetype, 48> places(values.size());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const auto it = champs.places.constFind(values[i].first);
+            places[i] = it == champs.places.cend() ? -1 : *it;
+            if (places[i] >= 0) {
+                const schema::FieldDef *def = champs.defs[places[i]];
+                if (!schema::convertValue(values[i].second, def->type))
+                    return messageError(schema::kMessageValeurIncorrecte, def->name);
+            }
+        }
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (places[i] >= 0)
+                m_valeurs[places[i]] = values[i].second;
+        return std::nullopt;
+    }
     QVariant valeur(const QString &name) const
     {
         const athletes::ChampsAthlete &champs = athletes::champsAthlete();
@@ -170,20 +202,6 @@ public:
 private:
     QList<QVariant> m_valeurs;
 };
-
-// The first value the athlete row cannot take, as its writer would refuse
-// it; nothing when it takes them all.
-std::optional<Error> valeurRefusee(const schema::FieldValues &values)
-{
-    const athletes::ChampsAthlete &champs = athletes::champsAthlete();
-    for (const auto &[name, value] : values)
-        if (const auto it = champs.places.constFind(name); it != champs.places.cend()) {
-            const schema::FieldDef *def = champs.defs[*it];
-            if (!schema::convertValue(value, def->type))
-                return messageError(schema::kMessageValeurIncorrecte, def->name);
-        }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -461,7 +479,10 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     // The licensee row, read once: what the row leaves unsaid, then the
     // update that brings the athlete in line with it.
     const Licencie *l = licence.isEmpty() ? nullptr : licencie(licence);
-    const auto manque = [&champs](const char *champ) { return nzText(champs.value(QLatin1String(champ))).isEmpty(); };
+    const auto manque = [&champs](const QString &champ) {
+        const QVariant *v = champs.find(champ);
+        return !v || nzText(*v).isEmpty();
+    };
     // The licensee is the row's person unless the row names someone else by
     // the surname.
     const QString nomLigne = row.text(QStringLiteral("nom"));
@@ -475,16 +496,14 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
         // with it), its licence type and nationality.
         if (personneDuLicencie) {
             const QDate naissance = athletes::dateStockee(l->value(QLatin1StringView("datenaissance")));
-            const std::pair<const char *, QString> personne[] = {
-                {"nom",
-                 nzText(l->value(QLatin1StringView("nom"))).left(schema::fieldSize(kAthletes, QStringLiteral("nom")))},
-                {"prenom", nzText(l->value(QLatin1StringView("prenom")))
-                               .left(schema::fieldSize(kAthletes, QStringLiteral("prenom")))},
-                {"sexe", nzText(l->value(QLatin1StringView("sexe")))},
-                {"anneenaissance", naissance.isValid() ? formatDate(naissance) : QString()}};
+            const std::pair<QString, QString> personne[] = {
+                {QStringLiteral("nom"), nzText(l->value(QLatin1StringView("nom"))).left(tailleNom())},
+                {QStringLiteral("prenom"), nzText(l->value(QLatin1StringView("prenom"))).left(taillePrenom())},
+                {QStringLiteral("sexe"), nzText(l->value(QLatin1StringView("sexe")))},
+                {QStringLiteral("anneenaissance"), naissance.isValid() ? formatDate(naissance) : QString()}};
             for (const auto &[champ, valeur] : personne)
                 if (manque(champ) && !valeur.isEmpty())
-                    champs.insert(QLatin1String(champ), valeur);
+                    champs.insert(champ, valeur);
         }
         if (personneDuLicencie) {
             if (row.text(QStringLiteral("noclub")).isEmpty()) {
@@ -497,9 +516,11 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
                     }
                 }
             }
-            for (const char *champ : {"typelicence", "nationalite"})
-                if (manque(champ) && !nzText(l->value(QLatin1StringView(champ))).isEmpty())
-                    champs.insert(QLatin1String(champ), l->value(QLatin1StringView(champ)));
+            for (const char *champ : {"typelicence", "nationalite"}) {
+                const QString nom = QLatin1StringView(champ);
+                if (manque(nom) && !nzText(l->value(QLatin1StringView(champ))).isEmpty())
+                    champs.insert(nom, l->value(QLatin1StringView(champ)));
+            }
         }
     }
 
@@ -527,13 +548,11 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
             QList<Finding> ignorees;
             const schema::FieldValues alignees =
                 athletes::preparerDepuisValeurs(m_context, athletes::valeursDonnees(maj.update), ignorees, false);
-            if (const std::optional<Error> refus = valeurRefusee(alignees))
+            if (const std::optional<Error> refus = rangee.poserSiPris(alignees))
                 remarqueLicencie =
                     QStringLiteral("     Licence %1 non mise à jour d'après le référentiel licence : ").arg(licence) +
                     (refus->source().isEmpty() ? QString() : refus->source() + QStringLiteral(" : ")) +
                     refus->description();
-            else
-                rangee.poser(alignees);
         }
     }
 
