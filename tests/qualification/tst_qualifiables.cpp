@@ -60,6 +60,7 @@ private Q_SLOTS:
     void importReplaces_data();
     void importReplaces();
     void importRefusesMissingColumn();
+    void importColumnARuleLacks();
     void exportImportRoundTrip();
     void performanceFileImports();
     void importFuzz();
@@ -172,7 +173,8 @@ void TestQualifiables::levelMinimum()
 
 // Rows of one athlete, event and race with the same code: the best
 // performance keeps the code, the others get "D"; with equal performances
-// the row stored first keeps it, whatever the sort of the window.
+// each row keeps the code against those before it, so the row processed
+// last (in the window's sort) keeps it.
 void TestQualifiables::duplicates_data()
 {
     QTest::addColumn<QVariantMap>("premiere");
@@ -185,8 +187,8 @@ void TestQualifiables::duplicates_data()
                                      << QStringList{"D", "Q"};
     QTest::newRow("2900 beats 3000, other order")
         << qualiftest::croisL1(2900) << q3000 << "performancen" << true << QStringList{"Q", "D"};
-    QTest::newRow("equal: first stored") << q3000 << q3000 << "noqualifiable" << false << QStringList{"Q", "D"};
-    QTest::newRow("equal: first stored, reversed")
+    QTest::newRow("equal: processed last") << q3000 << q3000 << "noqualifiable" << false << QStringList{"D", "Q"};
+    QTest::newRow("equal: processed last, reversed")
         << q3000 << q3000 << "noqualifiable" << true << QStringList{"Q", "D"};
     QTest::newRow("other code is no duplicate")
         << q3000 << qualiftest::croisL1(3600) << "criterevalid" << false << QStringList{"Q", "_"};
@@ -403,8 +405,8 @@ const QStringList kColonnes = {"nolicence", "nom",       "prenom",       "sexe",
 
 // The rules of one imported row: the event from its code, the club from the
 // licensee (or the file when none), nationality in proper case, the
-// duration flag and mask from `duree`, a field that cannot be stored
-// rejecting its row with one log line.
+// duration flag and mask from `duree`, a field that cannot be stored left
+// out of its row with one log line.
 void TestQualifiables::importRules()
 {
     etat.niveau = 2;
@@ -423,17 +425,26 @@ void TestQualifiables::importRules()
               ""}},
             kColonnes),
         &cles);
-    QCOMPARE(c.NbValides, 5);
-    QCOMPARE(c.NbInvalides, 1);
-    QCOMPARE(cles.size(), 5);
+    // Every row written and counted valid, a failed column included.
+    QCOMPARE(c.NbValides, 6);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(cles.size(), 6);
     const QList<QVariantMap> rows = b.db.rows("SELECT * FROM tQualifiable ORDER BY noqualifiable");
-    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows.size(), 6);
     // A licensee whose club is unknown: no club, whatever the file holds; a
     // club whose department is unknown: its number alone.
-    QVERIFY(rows.at(3).value("noclub").isNull() && rows.at(3).value("nodept").isNull() &&
-            rows.at(3).value("noligue").isNull());
-    QCOMPARE(rows.at(4).value("noclub").toString(), QStringLiteral("999001"));
-    QVERIFY(rows.at(4).value("nodept").isNull() && rows.at(4).value("noligue").isNull());
+    QVERIFY(rows.at(4).value("noclub").isNull() && rows.at(4).value("nodept").isNull() &&
+            rows.at(4).value("noligue").isNull());
+    QCOMPARE(rows.at(5).value("noclub").toString(), QStringLiteral("999001"));
+    QVERIFY(rows.at(5).value("nodept").isNull() && rows.at(5).value("noligue").isNull());
+    // The columns that fail are left out, the row written with the others;
+    // an event code the event table lacks gives neither code nor race.
+    const QVariantMap &faux = rows.at(3);
+    QCOMPARE(faux.value("nom").toString(), QStringLiteral("PETIT"));
+    QCOMPARE(faux.value("categorie").toString(), QStringLiteral("SE"));
+    QVERIFY(faux.value("debutcompetition").isNull() && faux.value("place").isNull());
+    QVERIFY(faux.value("codeappel").isNull() && faux.value("nomcourse").isNull());
+    QCOMPARE(faux.value("performancen").toInt(), 1);
     const QVariantMap &l1 = rows.at(0);
     QCOMPARE(l1.value("nomcourse").toString(), QStringLiteral("Cross long"));
     QCOMPARE(l1.value("codeappel").toString(), QStringLiteral("CRO"));
@@ -454,22 +465,28 @@ void TestQualifiables::importRules()
     QCOMPARE(sans.value("nationalite").toString(), QStringLiteral("Ita"));
     QCOMPARE(sans.value("epreuveduree").toInt(), -1);
     QCOMPARE(sans.value("performance").toString(), QStringLiteral("3km600m"));
-    QCOMPARE(sans.value("categorie").toString(), QStringLiteral("SE")); // no date: as given
+    // Birth year and sex without a licensee: the category is computed at the
+    // date cell, which is empty and does not convert: no category, one log
+    // line.
+    QVERIFY(sans.value("categorie").toString().isEmpty());
     const QVariantMap &inconnu = rows.at(2);
     QCOMPARE(inconnu.value("codeappel").toString(), QStringLiteral("SEM"));
     QCOMPARE(inconnu.value("nomcourse").toString(), QString()); // the event has no name
     QVERIFY(inconnu.value("nodept").isNull());                  // 099 is no department
-    QVERIFY(inconnu.value("categorie").isNull());               // no date: no category attempt
+    QVERIFY(inconnu.value("categorie").toString().isEmpty());
     const QString journal = log();
-    QVERIFY2(journal.contains("Ligne: 4 -> debutcompetition : ") && journal.contains("Ligne: 4 -> place : "),
+    QVERIFY2(journal.contains("Ligne: 2 -> categorie : ") && journal.contains("Ligne: 3 -> categorie : ") &&
+                 journal.contains("Ligne: 4 -> debutcompetition : ") && journal.contains("Ligne: 4 -> place : "),
              qPrintable(journal));
+    QCOMPARE(journal.count("Ligne: "), 4);
 }
 
 // The same athlete, event and race again: a strictly better performance
 // replaces the stored row (keeping its number), an equal or worse one is
 // skipped. Without a performance on either side nothing can be compared:
 // the row is added beside the stored one, which keeps its own. A value the
-// row cannot store refuses it, counted invalid, its column named in the log.
+// row cannot store is left out of it, its column named in the log; the row
+// counts valid.
 void TestQualifiables::importReplaces_data()
 {
     QTest::addColumn<QString>("stockee");
@@ -521,7 +538,7 @@ void TestQualifiables::importReplaces_data()
                                             << ""
                                             << "12x"
                                             << "3000"
-                                            << "refused";
+                                            << "added without it";
 }
 
 void TestQualifiables::importReplaces()
@@ -536,22 +553,22 @@ void TestQualifiables::importReplaces()
     const qint64 no = b.db.scalar("SELECT noqualifiable FROM tQualifiable").toLongLong();
     QStringList cles;
     const auto c = importer(texteImport({{"L1", "dupont", "CRO", "", nouvelle, duree}}, cols), &cles);
-    QCOMPARE(c.NbValides, ecrite == u"refused" ? 0 : 1);
-    QCOMPARE(c.NbInvalides, ecrite == u"refused" ? 1 : 0);
-    QCOMPARE(b.compte(), ecrite == u"added" ? 2 : 1);
+    const bool sansElle = ecrite == u"added without it";
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(b.compte(), ecrite.startsWith(u"added") ? 2 : 1);
     QCOMPARE(b.valeur(no, "performancen").toString(), resultat);
     if (ecrite == u"replaced") {
-        QCOMPARE(cles, QStringList{"C" + QString::number(no)});
-    } else if (ecrite == u"added") {
+        QCOMPARE(cles, QStringList{QString::number(no) + "C"});
+    } else if (ecrite.startsWith(u"added")) {
         const qint64 ajoute = b.db.scalar("SELECT max(noqualifiable) FROM tQualifiable").toLongLong();
         QVERIFY(ajoute != no);
-        QCOMPARE(cles, QStringList{"C" + QString::number(ajoute)});
-        QCOMPARE(b.valeur(ajoute, "performancen").toString(), nouvelle);
+        QCOMPARE(cles, QStringList{QString::number(ajoute) + "C"});
+        QCOMPARE(b.valeur(ajoute, "performancen").toString(), sansElle ? QString() : nouvelle);
     } else {
         QCOMPARE(cles, QStringList());
     }
-    if (ecrite == u"refused")
-        QVERIFY2(log().contains("Ligne: 1 -> performancen : "), qPrintable(log()));
+    QCOMPARE(log().contains("Ligne: 1 -> performancen : "), sansElle);
 }
 
 // A source lacking a column the match needs is refused as a whole.
@@ -563,6 +580,31 @@ void TestQualifiables::importRefusesMissingColumn()
     QCOMPARE(b.compte(), 1);
     QCOMPARE(b.compte("SELECT performancen FROM tQualifiable"), 3000);
     Q_UNUSED(c);
+}
+
+// A column that a rule reads and the source lacks: that column fails on
+// every row (one log line each), the row is written without what it gives.
+void TestQualifiables::importColumnARuleLacks()
+{
+    QStringList cles;
+    const auto c = importer(texteImport({{"L9", "INCONNU", "", "", "3025", "062002", "M", "1990"}},
+                                        {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "noclub", "sexe",
+                                         "anneenaissance", "categorie"}),
+                            &cles);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(cles.size(), 1);
+    const QVariantMap r = b.db.rows("SELECT * FROM tQualifiable").value(0);
+    QCOMPARE(r.value("performancen").toInt(), 3025); // written before the mask is read
+    QVERIFY(r.value("performance").toString().isEmpty());
+    QCOMPARE(r.value("noclub").toString(), QStringLiteral("062002"));
+    QVERIFY(r.value("nodept").toString().isEmpty());
+    QVERIFY(r.value("categorie").toString().isEmpty());
+    QCOMPARE(log().count("Ligne: 1 -> "), 3);
+    for (const char *l : {"Ligne: 1 -> performancen : La colonne duree est absente",
+                          "Ligne: 1 -> noclub : La colonne nodept est absente",
+                          "Ligne: 1 -> categorie : La colonne debutcompetition est absente"})
+        QVERIFY2(log().contains(QString::fromUtf8(l)), qPrintable(log()));
 }
 
 // Export, then import into an empty table: the same rows, field by field,

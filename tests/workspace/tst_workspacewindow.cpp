@@ -61,6 +61,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -1285,13 +1286,21 @@ void TestWorkspaceWindow::competitionPageShowsItsValuesWhole()
     QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));
     int listes = 0;
     for (QComboBox *c : page->findChildren<QComboBox *>()) {
-        if (!c->isVisibleTo(page) || !c->lineEdit())
+        if (!c->isVisibleTo(page))
             continue;
         ++listes;
-        // The editor's text area: its width less its two margins of 2 pixels.
-        const int place = c->lineEdit()->width() - 4;
+        // The text area: the editor's, or the drop-down list's field, less
+        // its two margins of 2 pixels.
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        const int place =
+            (c->lineEdit()
+                 ? c->lineEdit()->width()
+                 : c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c).width()) -
+            4;
         for (int i = 0; i < c->count(); ++i) {
-            const int texte = c->lineEdit()->fontMetrics().horizontalAdvance(c->itemText(i));
+            const int texte = c->fontMetrics().horizontalAdvance(c->itemText(i));
             QVERIFY2(
                 texte <= place,
                 qPrintable(QString("%1 \"%2\": %3 > %4").arg(c->objectName(), c->itemText(i)).arg(texte).arg(place)));
