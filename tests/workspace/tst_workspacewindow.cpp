@@ -1289,16 +1289,15 @@ void TestWorkspaceWindow::competitionPageShowsItsValuesWhole()
         if (!c->isVisibleTo(page))
             continue;
         ++listes;
-        // The text area: the editor's, or the drop-down list's field, less
-        // its two margins of 2 pixels.
+        // The text area: the editor's, less its two margins of 2 pixels, or
+        // the drop-down list's field, less the label's margins of 1 pixel.
         QStyleOptionComboBox option;
         option.initFrom(c);
         option.editable = c->isEditable();
         const int place =
-            (c->lineEdit()
-                 ? c->lineEdit()->width()
-                 : c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c).width()) -
-            4;
+            c->lineEdit()
+                ? c->lineEdit()->width() - 4
+                : c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c).width() - 2;
         for (int i = 0; i < c->count(); ++i) {
             const int texte = c->fontMetrics().horizontalAdvance(c->itemText(i));
             QVERIFY2(
