@@ -147,7 +147,7 @@ BilanClassementEquipe CalculerPlace(Database &db, const ReglesEquipe &regles, co
     // Scoring: team 1 of a name takes its members before team 2.
     const QList<ResultatEquipeRow> aCalculer =
         LireResultatsEquipe(db, regles, couche, criteres, {.ordre = OrdreResEq::Scoring});
-    CandidatsCourse candidats(db, regles, criteres);
+    CandidatsCourse candidats(db, regles, criteres, LectureCandidats::Classement);
     const std::optional<QHash<qint32, qint32>> placesFiltre = GetPlaceFiltre(db, regles, criteres);
     QSet<qint32> pris;
     {

@@ -80,14 +80,39 @@ QString FormaterPerformanceEquipe(const QString &masque, const QVariant &valeur,
     }
 }
 
-CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres)
-    : m_regles(regles)
+CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres,
+                                 LectureCandidats lecture)
+    : m_regles(regles), m_detail(lecture == LectureCandidats::Detail)
 {
-    QString sql =
-        QStringLiteral("SELECT r.NoResultat, r.NoEngagement, a.NoAthlete, r.TpsOfficiel, r.PerformanceN, r.Place, "
-                       "e.Dossard, a.Nom, a.Prenom, a.Nationalite, a.Categorie, a.Sexe, a.AnneeNaissance, "
-                       "a.CodeEtranger, e.TypeEngagement, e.NoEquipe, eq.NomEquipe, l.NomLigue, d.NomDept") +
-        kJointuresScore + QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0");
+    // The columns the scoring reads, then the team's name under the method,
+    // then, for the detailed print, who the athlete is. The team, its
+    // department and its league are each joined on their key, so that a join
+    // left out changes no row: only those the columns or the criteria use
+    // are made.
+    const bool detail = m_detail;
+    const bool parNomEquipe = regles.methode == MethodeComposition::Club && regles.compositionAuto;
+    const bool ligue = regles.methode == MethodeComposition::Ligue;
+    const bool dept = regles.methode == MethodeComposition::Dept;
+    QString sql = QStringLiteral("SELECT r.NoResultat, r.NoEngagement, a.NoAthlete, r.TpsOfficiel, r.PerformanceN, "
+                                 "r.Place, e.Dossard, a.Sexe, a.CodeEtranger, e.TypeEngagement, e.NoEquipe");
+    if (parNomEquipe)
+        sql += QStringLiteral(", eq.NomEquipe");
+    else if (ligue)
+        sql += QStringLiteral(", l.NomLigue");
+    else if (dept)
+        sql += QStringLiteral(", d.NomDept");
+    const int colonneDetail = parNomEquipe || ligue || dept ? 12 : 11;
+    if (detail)
+        sql += QStringLiteral(", a.Nom, a.Prenom, a.Nationalite, a.Categorie, a.AnneeNaissance");
+    sql += QStringLiteral(" FROM tResultat r INNER JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement"
+                          " INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete");
+    if (parNomEquipe || ligue || dept || !criteres.typeParticipant.isEmpty())
+        sql += QStringLiteral(" LEFT JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe");
+    if (ligue || dept)
+        sql += QStringLiteral(" LEFT JOIN tDept d ON d.NoDept = eq.NoDept");
+    if (ligue)
+        sql += QStringLiteral(" LEFT JOIN tLigue l ON l.NoLigue = d.NoLigue");
+    sql += QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0");
     QVariantList params{regles.noCourse};
     if (regles.classementPlace)
         sql += QStringLiteral(" AND r.Place < %1 AND r.Place IS NOT NULL").arg(kPlaceMaxi);
@@ -120,18 +145,23 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
         c.performanceN = valeur(4);
         c.place = valeur(5);
         c.dossard = valeur(6);
-        c.nom = q.text(7);
-        c.prenom = q.text(8);
-        c.nationalite = valeur(9);
-        c.categorie = valeur(10);
-        c.sexe = q.text(11);
-        c.anneeNaissance = valeur(12);
-        c.codeEtranger = q.isNull(13) ? 0 : valeur(13).toInt();
-        c.typeEngagement = valeur(14);
-        c.noEquipe = valeur(15);
-        c.nomEquipe = valeur(16);
-        c.nomLigue = valeur(17);
-        c.nomDept = valeur(18);
+        c.sexe = q.text(7);
+        c.codeEtranger = q.isNull(8) ? 0 : valeur(8).toInt();
+        c.typeEngagement = valeur(9);
+        c.noEquipe = valeur(10);
+        if (parNomEquipe)
+            c.nomEquipe = valeur(11);
+        else if (ligue)
+            c.nomLigue = valeur(11);
+        else if (dept)
+            c.nomDept = valeur(11);
+        if (detail) {
+            c.nom = q.text(colonneDetail);
+            c.prenom = q.text(colonneDetail + 1);
+            c.nationalite = valeur(colonneDetail + 2);
+            c.categorie = valeur(colonneDetail + 3);
+            c.anneeNaissance = valeur(colonneDetail + 4);
+        }
         const qsizetype i = m_candidats.size();
         m_candidats.append(std::move(c));
         const Candidat &lu = m_candidats.last();
@@ -241,7 +271,8 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
         m.place = place;
         m.performanceN = perf;
         m.dossard = c.dossard;
-        m.nomPrenom = nomPrenom(c);
+        if (candidats.detail())
+            m.nomPrenom = nomPrenom(c);
         m.categorie = c.categorie;
         m.sexe = c.sexe;
         m.anneeNaissance = c.anneeNaissance;
