@@ -605,23 +605,6 @@ QVariant Statement::value(int column) const
     }
 }
 
-QVariant Statement::stored(int column) const
-{
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_INTEGER:
-        return integer(column);
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                          sqlite3_column_bytes(m_statement, column));
-    default:
-        return text(column);
-    }
-}
-
 void Statement::bindAll(const QVariantList &values)
 {
     if (m_utf8.size() < static_cast<std::size_t>(values.size()))

@@ -175,8 +175,6 @@ public:
     qint64 integer(int column) const;
     QString text(int column) const; // "" for Null
     QVariant value(int column) const;
-    // The column as rows() reads it: Null as a Null text, a blob as bytes.
-    QVariant stored(int column) const;
 
 private:
     [[noreturn]] void fail(int code);

@@ -48,6 +48,34 @@ QString ordreClassement(const ReglesEquipe &r)
            kDepartage;
 }
 
+ResultatEquipeRow depuisLigne(const QVariantMap &row)
+{
+    using namespace stored;
+    const auto v = [&row](const char *name) { return row.value(QLatin1String(name)); };
+    ResultatEquipeRow r;
+    r.noResultatEquipe = whole(v("noresultatequipe"));
+    r.noCourse = whole(v("nocourse"));
+    r.noEquipe = v("noequipe");
+    r.noFiltre = v("nofiltre");
+    r.nomEquipe = text(v("nomequipe"));
+    r.indiceEquipe = v("indiceequipe");
+    r.ligueDept = v("liguedept");
+    r.place = v("place");
+    r.detailC = v("detailc");
+    r.detailNc = v("detailnc");
+    r.performanceCumul = v("performancecumul");
+    r.performanceCumulN = v("performancecumuln");
+    r.placeCumul = v("placecumul");
+    r.placeCumulN = v("placecumuln");
+    r.lastPlace = v("lastplace");
+    r.lastPerfN = v("lastperfn");
+    r.qualif = v("qualif");
+    r.noClub = v("noclub");
+    r.typeParticipant = v("typeparticipant");
+    r.classementEq = flag(v("classementeq"));
+    return r;
+}
+
 } // namespace
 
 SqlStatement GetReqResEq(const ReglesEquipe &regles, const CoucheEquipe &couche, const CriteresFiltreEquipe &criteres,
@@ -148,7 +176,23 @@ QList<ResultatEquipeRow> LireResultatsEquipe(Database &db, const ReglesEquipe &r
     const int noClub = colonne("noclub");
     const int typeParticipant = colonne("typeparticipant");
     const int classementEq = colonne("classementeq");
-    const auto v = [&q](int i) { return i < 0 ? QVariant() : q.stored(i); };
+    // A Null column reads as a Null text, as rows() reads it; a blob (never
+    // written by the program) sends the whole reading back to rows().
+    bool octets = false;
+    const QVariant nul(QMetaType::fromType<QString>());
+    const auto v = [&q, &nul, &octets](int i) {
+        if (i < 0)
+            return QVariant();
+        switch (q.kind(i)) {
+        case Statement::Kind::Null:
+            return nul;
+        case Statement::Kind::Blob:
+            octets = true;
+            return QVariant();
+        default:
+            return q.value(i);
+        }
+    };
 
     using namespace stored;
     QList<ResultatEquipeRow> out;
@@ -174,7 +218,14 @@ QList<ResultatEquipeRow> LireResultatsEquipe(Database &db, const ReglesEquipe &r
         r.noClub = v(noClub);
         r.typeParticipant = v(typeParticipant);
         r.classementEq = flag(v(classementEq));
+        if (octets)
+            break;
         out << std::move(r);
+    }
+    if (octets) {
+        out.clear();
+        for (const QVariantMap &row : db.rows(s.sql, s.params))
+            out << depuisLigne(row);
     }
     return out;
 }

@@ -8,6 +8,8 @@
 #include "reference/CategoryList.h"
 #include "rules/StoredValues.h"
 
+#include <algorithm>
+
 namespace qp::rules
 {
 
@@ -123,47 +125,116 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     sql += filtre.sql;
     params += filtre.params;
     // Equal places or times: by place, then in the order the results were typed.
+    QString ordre;
     if (regles.classementPlace)
-        sql += QStringLiteral(" ORDER BY r.Place, r.NoResultat");
+        ordre = QStringLiteral(" ORDER BY r.Place, r.NoResultat");
     else
-        sql += QStringLiteral(" ORDER BY ") +
-               (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +
-               (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", r.Place, r.NoResultat");
+        ordre = QStringLiteral(" ORDER BY ") +
+                (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +
+                (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", r.Place, r.NoResultat");
 
     // Read straight from the engine (a race of thousands of results); a Null
-    // column reads as a Null text, as the program's queries read it.
-    Statement q(db, sql);
-    q.select(params);
-    const QVariant nul(QMetaType::fromType<QString>());
-    const auto valeur = [&q, &nul](int i) { return q.isNull(i) ? nul : q.value(i); };
-    while (q.next()) {
-        Candidat c;
-        c.noResultat = static_cast<qint32>(q.integer(0));
-        c.noEngagement = static_cast<qint32>(q.integer(1));
-        c.noAthlete = static_cast<qint32>(q.integer(2));
-        c.tpsOfficiel = valeur(3);
-        c.performanceN = valeur(4);
-        c.place = valeur(5);
-        c.dossard = valeur(6);
-        c.sexe = q.text(7);
-        c.codeEtranger = q.isNull(8) ? 0 : valeur(8).toInt();
-        c.typeEngagement = valeur(9);
-        c.noEquipe = valeur(10);
-        if (parNomEquipe)
-            c.nomEquipe = valeur(11);
-        else if (ligue)
-            c.nomLigue = valeur(11);
-        else if (dept)
-            c.nomDept = valeur(11);
-        if (detail) {
-            c.nom = q.text(colonneDetail);
-            c.prenom = q.text(colonneDetail + 1);
-            c.nationalite = valeur(colonneDetail + 2);
-            c.categorie = valeur(colonneDetail + 3);
-            c.anneeNaissance = valeur(colonneDetail + 4);
+    // column reads as a Null text, as the program's queries read it. The rows
+    // come unsorted and are put in that order here, the engine's sort of
+    // whole rows costing more than the rest of the reading: whole numbers
+    // and Nulls compare as the engine compares them (Null first), and the
+    // result number settles every tie. A key of another kind (a decimal or a
+    // text typed into the column) leaves the sort to the engine.
+    const int colonnePerf = regles.modeTempsReel ? 3 : 4;
+    const bool perfDecroissante = !regles.classementPlace && regles.epreuveDuree;
+    struct Cle {
+        qint64 perf = 0;
+        qint64 place = 0;
+        qint64 noResultat = 0;
+        bool perfNulle = false;
+        bool placeNulle = false;
+    };
+    QList<Candidat> lus;
+    QList<Cle> cles;
+    const auto lire = [&](const QString &texte, bool trier) {
+        Statement q(db, texte);
+        q.select(params);
+        const QVariant nul(QMetaType::fromType<QString>());
+        const auto valeur = [&q, &nul](int i) { return q.isNull(i) ? nul : q.value(i); };
+        const auto entier = [&q](int i) {
+            const Statement::Kind k = q.kind(i);
+            return k == Statement::Kind::Null || k == Statement::Kind::Integer;
+        };
+        while (q.next()) {
+            if (trier) {
+                if (!entier(5) || (!regles.classementPlace && !entier(colonnePerf)))
+                    return false;
+                cles.append({.perf = regles.classementPlace ? 0 : q.integer(colonnePerf),
+                             .place = q.integer(5),
+                             .noResultat = q.integer(0),
+                             .perfNulle = !regles.classementPlace && q.isNull(colonnePerf),
+                             .placeNulle = q.isNull(5)});
+            }
+            Candidat c;
+            c.noResultat = static_cast<qint32>(q.integer(0));
+            c.noEngagement = static_cast<qint32>(q.integer(1));
+            c.noAthlete = static_cast<qint32>(q.integer(2));
+            c.tpsOfficiel = valeur(3);
+            c.performanceN = valeur(4);
+            c.place = valeur(5);
+            c.dossard = valeur(6);
+            c.sexe = q.text(7);
+            c.codeEtranger = q.isNull(8) ? 0 : valeur(8).toInt();
+            c.typeEngagement = valeur(9);
+            c.noEquipe = valeur(10);
+            if (parNomEquipe)
+                c.nomEquipe = valeur(11);
+            else if (ligue)
+                c.nomLigue = valeur(11);
+            else if (dept)
+                c.nomDept = valeur(11);
+            if (detail) {
+                c.nom = q.text(colonneDetail);
+                c.prenom = q.text(colonneDetail + 1);
+                c.nationalite = valeur(colonneDetail + 2);
+                c.categorie = valeur(colonneDetail + 3);
+                c.anneeNaissance = valeur(colonneDetail + 4);
+            }
+            lus.append(std::move(c));
         }
+        return true;
+    };
+    QList<qsizetype> rangs;
+    if (lire(sql, true)) {
+        // -1, 0 or 1 as the engine orders two values of a key, Null first.
+        const auto comparer = [](bool nulA, qint64 a, bool nulB, qint64 b) {
+            if (nulA || nulB)
+                return int(nulB) - int(nulA);
+            return a < b ? -1 : (a > b ? 1 : 0);
+        };
+        rangs.resize(lus.size());
+        for (qsizetype i = 0; i < rangs.size(); ++i)
+            rangs[i] = i;
+        std::sort(rangs.begin(), rangs.end(), [&](qsizetype i, qsizetype j) {
+            const Cle &a = cles.at(i);
+            const Cle &b = cles.at(j);
+            if (!regles.classementPlace) {
+                const int perf = comparer(a.perfNulle, a.perf, b.perfNulle, b.perf);
+                if (perf != 0)
+                    return perfDecroissante ? perf > 0 : perf < 0;
+            }
+            if (const int place = comparer(a.placeNulle, a.place, b.placeNulle, b.place); place != 0)
+                return place < 0;
+            return a.noResultat < b.noResultat;
+        });
+    } else {
+        lus.clear();
+        cles.clear();
+        lire(sql + ordre, false);
+        rangs.resize(lus.size());
+        for (qsizetype i = 0; i < rangs.size(); ++i)
+            rangs[i] = i;
+    }
+
+    m_candidats.reserve(lus.size());
+    for (const qsizetype rang : std::as_const(rangs)) {
         const qsizetype i = m_candidats.size();
-        m_candidats.append(std::move(c));
+        m_candidats.append(std::move(lus[rang]));
         const Candidat &lu = m_candidats.last();
         switch (regles.methode) {
         case MethodeComposition::Club:
