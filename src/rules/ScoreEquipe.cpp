@@ -231,11 +231,11 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
             rangs[i] = i;
     }
 
-    m_candidats.reserve(lus.size());
-    for (const qsizetype rang : std::as_const(rangs)) {
-        const qsizetype i = m_candidats.size();
-        m_candidats.append(std::move(lus[rang]));
-        const Candidat &lu = m_candidats.last();
+    // The candidates stay where they were read; the lists by team follow
+    // the scoring order.
+    m_candidats = std::move(lus);
+    for (const qsizetype i : std::as_const(rangs)) {
+        const Candidat &lu = m_candidats.at(i);
         switch (regles.methode) {
         case MethodeComposition::Club:
             if (regles.compositionAuto) {
@@ -257,6 +257,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
             break;
         }
     }
+    m_ordre = std::move(rangs);
 }
 
 QList<qsizetype> CandidatsCourse::pour(const ResultatEquipeRow &row) const
@@ -272,10 +273,7 @@ QList<qsizetype> CandidatsCourse::pour(const ResultatEquipeRow &row) const
     case MethodeComposition::Autre:
         break;
     }
-    QList<qsizetype> tous(m_candidats.size());
-    for (qsizetype i = 0; i < tous.size(); ++i)
-        tous[i] = i;
-    return tous;
+    return m_ordre;
 }
 
 std::optional<QHash<qint32, qint32>> GetPlaceFiltre(Database &db, const ReglesEquipe &regles,

@@ -71,7 +71,8 @@ public:
 private:
     const ReglesEquipe &m_regles;
     bool m_detail = true;
-    QList<Candidat> m_candidats;
+    QList<Candidat> m_candidats;                 // in the order read
+    QList<qsizetype> m_ordre;                    // every candidate, in scoring order
     QHash<qint32, QList<qsizetype>> m_parEquipe; // by entry team number
     QHash<QString, QList<qsizetype>> m_parNom;   // by folded name (team, league or department)
 };
