@@ -151,6 +151,9 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     };
     QList<Candidat> lus;
     QList<Cle> cles;
+    // Each candidate's team as the method finds it: the entry's team
+    // number, or the name of its team, league or department.
+    QList<QVariant> equipes;
     const auto lire = [&](const QString &texte, bool trier) {
         Statement q(db, texte);
         q.select(params);
@@ -174,20 +177,14 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
             c.noResultat = static_cast<qint32>(q.integer(0));
             c.noEngagement = static_cast<qint32>(q.integer(1));
             c.noAthlete = static_cast<qint32>(q.integer(2));
-            c.tpsOfficiel = valeur(3);
-            c.performanceN = valeur(4);
-            c.place = valeur(5);
+            c.tpsOfficiel = entierOuZero(valeur(3));
+            c.performanceN = entierOuZero(valeur(4));
+            c.place = entierOuZero(valeur(5));
             c.dossard = valeur(6);
             c.sexe = q.text(7);
             c.codeEtranger = q.isNull(8) ? 0 : valeur(8).toInt();
             c.typeEngagement = valeur(9);
-            c.noEquipe = valeur(10);
-            if (parNomEquipe)
-                c.nomEquipe = valeur(11);
-            else if (ligue)
-                c.nomLigue = valeur(11);
-            else if (dept)
-                c.nomDept = valeur(11);
+            equipes.append(parNomEquipe || ligue || dept ? valeur(11) : valeur(10));
             if (detail) {
                 c.nom = q.text(colonneDetail);
                 c.prenom = q.text(colonneDetail + 1);
@@ -225,6 +222,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     } else {
         lus.clear();
         cles.clear();
+        equipes.clear();
         lire(sql + ordre, false);
         rangs.resize(lus.size());
         for (qsizetype i = 0; i < rangs.size(); ++i)
@@ -235,27 +233,13 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     // the scoring order.
     m_candidats = std::move(lus);
     for (const qsizetype i : std::as_const(rangs)) {
-        const Candidat &lu = m_candidats.at(i);
-        switch (regles.methode) {
-        case MethodeComposition::Club:
-            if (regles.compositionAuto) {
-                if (!lu.nomEquipe.isNull())
-                    m_parNom[names::fold(lu.nomEquipe.toString())] << i;
-            } else if (!lu.noEquipe.isNull()) {
-                m_parEquipe[lu.noEquipe.toInt()] << i;
-            }
-            break;
-        case MethodeComposition::Ligue:
-            if (!lu.nomLigue.isNull())
-                m_parNom[names::fold(lu.nomLigue.toString())] << i;
-            break;
-        case MethodeComposition::Dept:
-            if (!lu.nomDept.isNull())
-                m_parNom[names::fold(lu.nomDept.toString())] << i;
-            break;
-        case MethodeComposition::Autre:
-            break;
-        }
+        const QVariant &equipe = equipes.at(i);
+        if (regles.methode == MethodeComposition::Autre || equipe.isNull())
+            continue;
+        if (regles.methode == MethodeComposition::Club && !regles.compositionAuto)
+            m_parEquipe[equipe.toInt()] << i;
+        else
+            m_parNom[names::fold(equipe.toString())] << i;
     }
     m_ordre = std::move(rangs);
 }
@@ -329,11 +313,10 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
             continue;
         }
         pris.insert(c.noAthlete);
-        const QVariant perfBrute = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
-        qint32 perf = entierOuZero(perfBrute);
+        qint32 perf = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
         if (perf == kPerformanceVide)
             perf = 0;
-        const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : entierOuZero(c.place);
+        const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : c.place;
 
         MembreEquipe m;
         m.noResultat = c.noResultat;

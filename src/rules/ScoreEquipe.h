@@ -28,9 +28,9 @@ struct Candidat {
     qint32 noResultat = 0;
     qint32 noEngagement = 0;
     qint32 noAthlete = 0;
-    QVariant tpsOfficiel;
-    QVariant performanceN;
-    QVariant place;
+    qint32 tpsOfficiel = 0; // as whole numbers, 0 for Null
+    qint32 performanceN = 0;
+    qint32 place = 0;
     QVariant dossard;
     QString nom;
     QString prenom;
@@ -40,10 +40,6 @@ struct Candidat {
     QVariant anneeNaissance;
     qint32 codeEtranger = 0;
     QVariant typeEngagement; // as it stands now: Null, "E", "I" or "-"
-    QVariant noEquipe;       // the team of the entry
-    QVariant nomEquipe;      // that team's name (automatic club teams only)
-    QVariant nomLigue;       // the league of that team's department (league teams only)
-    QVariant nomDept;        // that team's department (department teams only)
 };
 
 // What is read of each candidate: what the ranking needs, or that and who
