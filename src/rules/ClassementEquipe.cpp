@@ -46,13 +46,15 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles)
         return equipes;
 
     if (club && !regles.compositionAuto) {
-        QSqlQuery q = db.query(
-            QStringLiteral("SELECT DISTINCT eq.NoEquipe, eq.NomEquipe, eq.IndiceEquipe, eq.NoLigue, eq.NoDept, "
-                           "eq.ClassementEq, eq.TypeParticipant") +
-                kJointuresResultats +
-                QStringLiteral(" INNER JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe WHERE r.NoCourse = ? "
-                               "ORDER BY eq.NoEquipe"),
-            params);
+        // Each team of the race once, by its key: the team numbers gathered
+        // first, then each team read once (no rows of the teams' columns
+        // sorted to drop the repeats).
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT eq.NoEquipe, eq.NomEquipe, eq.IndiceEquipe, eq.NoLigue, eq.NoDept, "
+                                    "eq.ClassementEq, eq.TypeParticipant FROM tEquipe eq WHERE eq.NoEquipe IN "
+                                    "(SELECT e.NoEquipe") +
+                         kJointuresResultats + QStringLiteral(" WHERE r.NoCourse = ?) ORDER BY eq.NoEquipe"),
+                     params);
         while (q.next())
             equipes << EquipeTrouvee{text(q.value(1)),
                                      q.value(2),
@@ -147,7 +149,7 @@ BilanClassementEquipe CalculerPlace(Database &db, const ReglesEquipe &regles, co
     // Scoring: team 1 of a name takes its members before team 2.
     const QList<ResultatEquipeRow> aCalculer =
         LireResultatsEquipe(db, regles, couche, criteres, {.ordre = OrdreResEq::Scoring});
-    CandidatsCourse candidats(db, regles, criteres);
+    CandidatsCourse candidats(db, regles, criteres, LectureCandidats::Classement);
     const std::optional<QHash<qint32, qint32>> placesFiltre = GetPlaceFiltre(db, regles, criteres);
     QSet<qint32> pris;
     {

@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 #include "rules/StoredValues.h"
 
+#include <QHash>
+
 namespace qp::rules
 {
 
@@ -46,9 +48,7 @@ QString ordreClassement(const ReglesEquipe &r)
            kDepartage;
 }
 
-} // namespace
-
-ResultatEquipeRow ResultatEquipeRow::fromRow(const QVariantMap &row)
+ResultatEquipeRow depuisLigne(const QVariantMap &row)
 {
     using namespace stored;
     const auto v = [&row](const char *name) { return row.value(QLatin1String(name)); };
@@ -75,6 +75,8 @@ ResultatEquipeRow ResultatEquipeRow::fromRow(const QVariantMap &row)
     r.classementEq = flag(v("classementeq"));
     return r;
 }
+
+} // namespace
 
 SqlStatement GetReqResEq(const ReglesEquipe &regles, const CoucheEquipe &couche, const CriteresFiltreEquipe &criteres,
                          const OptionsReqResEq &options)
@@ -143,9 +145,88 @@ QList<ResultatEquipeRow> LireResultatsEquipe(Database &db, const ReglesEquipe &r
                                              const CriteresFiltreEquipe &criteres, const OptionsReqResEq &options)
 {
     const SqlStatement s = GetReqResEq(regles, couche, criteres, options);
+    Statement q(db, s.sql);
+    q.select(s.params);
+    // Each field found once by its name, as rows() names the columns (the
+    // last of one name wins); then every row read by position, each value
+    // as rows() reads it. The fields of the table may come in any order.
+    QHash<QString, int> colonnes;
+    for (int i = 0; i < q.columnCount(); ++i) {
+        const QString nom = q.columnName(i);
+        colonnes.insert(nom.mid(nom.lastIndexOf(QLatin1Char('.')) + 1).toLower(), i);
+    }
+    const auto colonne = [&colonnes](const char *nom) { return colonnes.value(QLatin1String(nom), -1); };
+    const int noResultatEquipe = colonne("noresultatequipe");
+    const int noCourse = colonne("nocourse");
+    const int noEquipe = colonne("noequipe");
+    const int noFiltre = colonne("nofiltre");
+    const int nomEquipe = colonne("nomequipe");
+    const int indiceEquipe = colonne("indiceequipe");
+    const int ligueDept = colonne("liguedept");
+    const int place = colonne("place");
+    const int detailC = colonne("detailc");
+    const int detailNc = colonne("detailnc");
+    const int performanceCumul = colonne("performancecumul");
+    const int performanceCumulN = colonne("performancecumuln");
+    const int placeCumul = colonne("placecumul");
+    const int placeCumulN = colonne("placecumuln");
+    const int lastPlace = colonne("lastplace");
+    const int lastPerfN = colonne("lastperfn");
+    const int qualif = colonne("qualif");
+    const int noClub = colonne("noclub");
+    const int typeParticipant = colonne("typeparticipant");
+    const int classementEq = colonne("classementeq");
+    // A Null column reads as a Null text, as rows() reads it; a blob (never
+    // written by the program) sends the whole reading back to rows().
+    bool octets = false;
+    const QVariant nul(QMetaType::fromType<QString>());
+    const auto v = [&q, &nul, &octets](int i) {
+        if (i < 0)
+            return QVariant();
+        switch (q.kind(i)) {
+        case Statement::Kind::Null:
+            return nul;
+        case Statement::Kind::Blob:
+            octets = true;
+            return QVariant();
+        default:
+            return q.value(i);
+        }
+    };
+
+    using namespace stored;
     QList<ResultatEquipeRow> out;
-    for (const QVariantMap &row : db.rows(s.sql, s.params))
-        out << ResultatEquipeRow::fromRow(row);
+    while (q.next()) {
+        ResultatEquipeRow r;
+        r.noResultatEquipe = whole(v(noResultatEquipe));
+        r.noCourse = whole(v(noCourse));
+        r.noEquipe = v(noEquipe);
+        r.noFiltre = v(noFiltre);
+        r.nomEquipe = text(v(nomEquipe));
+        r.indiceEquipe = v(indiceEquipe);
+        r.ligueDept = v(ligueDept);
+        r.place = v(place);
+        r.detailC = v(detailC);
+        r.detailNc = v(detailNc);
+        r.performanceCumul = v(performanceCumul);
+        r.performanceCumulN = v(performanceCumulN);
+        r.placeCumul = v(placeCumul);
+        r.placeCumulN = v(placeCumulN);
+        r.lastPlace = v(lastPlace);
+        r.lastPerfN = v(lastPerfN);
+        r.qualif = v(qualif);
+        r.noClub = v(noClub);
+        r.typeParticipant = v(typeParticipant);
+        r.classementEq = flag(v(classementEq));
+        if (octets)
+            break;
+        out << std::move(r);
+    }
+    if (octets) {
+        out.clear();
+        for (const QVariantMap &row : db.rows(s.sql, s.params))
+            out << depuisLigne(row);
+    }
     return out;
 }
 

@@ -42,8 +42,6 @@ struct ResultatEquipeRow {
     QVariant noClub;
     QVariant typeParticipant;
     bool classementEq = false; // the team is excluded from the ranking
-
-    static ResultatEquipeRow fromRow(const QVariantMap &row);
 };
 
 // One ranking of a race: the plain ranking, or a stored filter's rows.

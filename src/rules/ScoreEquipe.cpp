@@ -8,6 +8,8 @@
 #include "reference/CategoryList.h"
 #include "rules/StoredValues.h"
 
+#include <algorithm>
+
 namespace qp::rules
 {
 
@@ -80,14 +82,39 @@ QString FormaterPerformanceEquipe(const QString &masque, const QVariant &valeur,
     }
 }
 
-CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres)
-    : m_regles(regles)
+CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres,
+                                 LectureCandidats lecture)
+    : m_regles(regles), m_detail(lecture == LectureCandidats::Detail)
 {
-    QString sql =
-        QStringLiteral("SELECT r.NoResultat, r.NoEngagement, a.NoAthlete, r.TpsOfficiel, r.PerformanceN, r.Place, "
-                       "e.Dossard, a.Nom, a.Prenom, a.Nationalite, a.Categorie, a.Sexe, a.AnneeNaissance, "
-                       "a.CodeEtranger, e.TypeEngagement, e.NoEquipe, eq.NomEquipe, l.NomLigue, d.NomDept") +
-        kJointuresScore + QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0");
+    // The columns the scoring reads, then the team's name under the method,
+    // then, for the detailed print, who the athlete is. The team, its
+    // department and its league are each joined on their key, so that a join
+    // left out changes no row: only those the columns or the criteria use
+    // are made.
+    const bool detail = m_detail;
+    const bool parNomEquipe = regles.methode == MethodeComposition::Club && regles.compositionAuto;
+    const bool ligue = regles.methode == MethodeComposition::Ligue;
+    const bool dept = regles.methode == MethodeComposition::Dept;
+    QString sql = QStringLiteral("SELECT r.NoResultat, r.NoEngagement, a.NoAthlete, r.TpsOfficiel, r.PerformanceN, "
+                                 "r.Place, e.Dossard, a.Sexe, a.CodeEtranger, e.TypeEngagement, e.NoEquipe");
+    if (parNomEquipe)
+        sql += QStringLiteral(", eq.NomEquipe");
+    else if (ligue)
+        sql += QStringLiteral(", l.NomLigue");
+    else if (dept)
+        sql += QStringLiteral(", d.NomDept");
+    const int colonneDetail = parNomEquipe || ligue || dept ? 12 : 11;
+    if (detail)
+        sql += QStringLiteral(", a.Nom, a.Prenom, a.Nationalite, a.Categorie, a.AnneeNaissance");
+    sql += QStringLiteral(" FROM tResultat r INNER JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement"
+                          " INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete");
+    if (parNomEquipe || ligue || dept || !criteres.typeParticipant.isEmpty())
+        sql += QStringLiteral(" LEFT JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe");
+    if (ligue || dept)
+        sql += QStringLiteral(" LEFT JOIN tDept d ON d.NoDept = eq.NoDept");
+    if (ligue)
+        sql += QStringLiteral(" LEFT JOIN tLigue l ON l.NoLigue = d.NoLigue");
+    sql += QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0");
     QVariantList params{regles.noCourse};
     if (regles.classementPlace)
         sql += QStringLiteral(" AND r.Place < %1 AND r.Place IS NOT NULL").arg(kPlaceMaxi);
@@ -98,64 +125,123 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     sql += filtre.sql;
     params += filtre.params;
     // Equal places or times: by place, then in the order the results were typed.
+    QString ordre;
     if (regles.classementPlace)
-        sql += QStringLiteral(" ORDER BY r.Place, r.NoResultat");
+        ordre = QStringLiteral(" ORDER BY r.Place, r.NoResultat");
     else
-        sql += QStringLiteral(" ORDER BY ") +
-               (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +
-               (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", r.Place, r.NoResultat");
+        ordre = QStringLiteral(" ORDER BY ") +
+                (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +
+                (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", r.Place, r.NoResultat");
 
     // Read straight from the engine (a race of thousands of results); a Null
-    // column reads as a Null text, as the program's queries read it.
-    Statement q(db, sql);
-    q.select(params);
-    const QVariant nul(QMetaType::fromType<QString>());
-    const auto valeur = [&q, &nul](int i) { return q.isNull(i) ? nul : q.value(i); };
-    while (q.next()) {
-        Candidat c;
-        c.noResultat = static_cast<qint32>(q.integer(0));
-        c.noEngagement = static_cast<qint32>(q.integer(1));
-        c.noAthlete = static_cast<qint32>(q.integer(2));
-        c.tpsOfficiel = valeur(3);
-        c.performanceN = valeur(4);
-        c.place = valeur(5);
-        c.dossard = valeur(6);
-        c.nom = q.text(7);
-        c.prenom = q.text(8);
-        c.nationalite = valeur(9);
-        c.categorie = valeur(10);
-        c.sexe = q.text(11);
-        c.anneeNaissance = valeur(12);
-        c.codeEtranger = q.isNull(13) ? 0 : valeur(13).toInt();
-        c.typeEngagement = valeur(14);
-        c.noEquipe = valeur(15);
-        c.nomEquipe = valeur(16);
-        c.nomLigue = valeur(17);
-        c.nomDept = valeur(18);
-        const qsizetype i = m_candidats.size();
-        m_candidats.append(std::move(c));
-        const Candidat &lu = m_candidats.last();
-        switch (regles.methode) {
-        case MethodeComposition::Club:
-            if (regles.compositionAuto) {
-                if (!lu.nomEquipe.isNull())
-                    m_parNom[names::fold(lu.nomEquipe.toString())] << i;
-            } else if (!lu.noEquipe.isNull()) {
-                m_parEquipe[lu.noEquipe.toInt()] << i;
+    // column reads as a Null text, as the program's queries read it. The rows
+    // come unsorted and are put in that order here, the engine's sort of
+    // whole rows costing more than the rest of the reading: whole numbers
+    // and Nulls compare as the engine compares them (Null first), and the
+    // result number settles every tie. A key of another kind (a decimal or a
+    // text typed into the column) leaves the sort to the engine.
+    const int colonnePerf = regles.modeTempsReel ? 3 : 4;
+    const bool perfDecroissante = !regles.classementPlace && regles.epreuveDuree;
+    struct Cle {
+        qint64 perf = 0;
+        qint64 place = 0;
+        qint64 noResultat = 0;
+        bool perfNulle = false;
+        bool placeNulle = false;
+    };
+    QList<Candidat> lus;
+    QList<Cle> cles;
+    // Each candidate's team as the method finds it: the entry's team
+    // number, or the name of its team, league or department.
+    QList<QVariant> equipes;
+    const auto lire = [&](const QString &texte, bool trier) {
+        Statement q(db, texte);
+        q.select(params);
+        const QVariant nul(QMetaType::fromType<QString>());
+        const auto valeur = [&q, &nul](int i) { return q.isNull(i) ? nul : q.value(i); };
+        const auto entier = [&q](int i) {
+            const Statement::Kind k = q.kind(i);
+            return k == Statement::Kind::Null || k == Statement::Kind::Integer;
+        };
+        while (q.next()) {
+            if (trier) {
+                if (!entier(5) || (!regles.classementPlace && !entier(colonnePerf)))
+                    return false;
+                cles.append({.perf = regles.classementPlace ? 0 : q.integer(colonnePerf),
+                             .place = q.integer(5),
+                             .noResultat = q.integer(0),
+                             .perfNulle = !regles.classementPlace && q.isNull(colonnePerf),
+                             .placeNulle = q.isNull(5)});
             }
-            break;
-        case MethodeComposition::Ligue:
-            if (!lu.nomLigue.isNull())
-                m_parNom[names::fold(lu.nomLigue.toString())] << i;
-            break;
-        case MethodeComposition::Dept:
-            if (!lu.nomDept.isNull())
-                m_parNom[names::fold(lu.nomDept.toString())] << i;
-            break;
-        case MethodeComposition::Autre:
-            break;
+            Candidat c;
+            c.noResultat = static_cast<qint32>(q.integer(0));
+            c.noEngagement = static_cast<qint32>(q.integer(1));
+            c.noAthlete = static_cast<qint32>(q.integer(2));
+            c.tpsOfficiel = entierOuZero(valeur(3));
+            c.performanceN = entierOuZero(valeur(4));
+            c.place = entierOuZero(valeur(5));
+            c.dossard = valeur(6);
+            c.sexe = q.text(7);
+            c.codeEtranger = q.isNull(8) ? 0 : valeur(8).toInt();
+            c.typeEngagement = valeur(9);
+            equipes.append(parNomEquipe || ligue || dept ? valeur(11) : valeur(10));
+            if (detail) {
+                c.nom = q.text(colonneDetail);
+                c.prenom = q.text(colonneDetail + 1);
+                c.nationalite = valeur(colonneDetail + 2);
+                c.categorie = valeur(colonneDetail + 3);
+                c.anneeNaissance = valeur(colonneDetail + 4);
+            }
+            lus.append(std::move(c));
         }
+        return true;
+    };
+    QList<qsizetype> rangs;
+    if (lire(sql, true)) {
+        // -1, 0 or 1 as the engine orders two values of a key, Null first.
+        const auto comparer = [](bool nulA, qint64 a, bool nulB, qint64 b) {
+            if (nulA || nulB)
+                return int(nulB) - int(nulA);
+            return a < b ? -1 : (a > b ? 1 : 0);
+        };
+        rangs.resize(lus.size());
+        for (qsizetype i = 0; i < rangs.size(); ++i)
+            rangs[i] = i;
+        std::sort(rangs.begin(), rangs.end(), [&](qsizetype i, qsizetype j) {
+            const Cle &a = cles.at(i);
+            const Cle &b = cles.at(j);
+            if (!regles.classementPlace) {
+                const int perf = comparer(a.perfNulle, a.perf, b.perfNulle, b.perf);
+                if (perf != 0)
+                    return perfDecroissante ? perf > 0 : perf < 0;
+            }
+            if (const int place = comparer(a.placeNulle, a.place, b.placeNulle, b.place); place != 0)
+                return place < 0;
+            return a.noResultat < b.noResultat;
+        });
+    } else {
+        lus.clear();
+        cles.clear();
+        equipes.clear();
+        lire(sql + ordre, false);
+        rangs.resize(lus.size());
+        for (qsizetype i = 0; i < rangs.size(); ++i)
+            rangs[i] = i;
     }
+
+    // The candidates stay where they were read; the lists by team follow
+    // the scoring order.
+    m_candidats = std::move(lus);
+    for (const qsizetype i : std::as_const(rangs)) {
+        const QVariant &equipe = equipes.at(i);
+        if (regles.methode == MethodeComposition::Autre || equipe.isNull())
+            continue;
+        if (regles.methode == MethodeComposition::Club && !regles.compositionAuto)
+            m_parEquipe[equipe.toInt()] << i;
+        else
+            m_parNom[names::fold(equipe.toString())] << i;
+    }
+    m_ordre = std::move(rangs);
 }
 
 QList<qsizetype> CandidatsCourse::pour(const ResultatEquipeRow &row) const
@@ -171,10 +257,7 @@ QList<qsizetype> CandidatsCourse::pour(const ResultatEquipeRow &row) const
     case MethodeComposition::Autre:
         break;
     }
-    QList<qsizetype> tous(m_candidats.size());
-    for (qsizetype i = 0; i < tous.size(); ++i)
-        tous[i] = i;
-    return tous;
+    return m_ordre;
 }
 
 std::optional<QHash<qint32, qint32>> GetPlaceFiltre(Database &db, const ReglesEquipe &regles,
@@ -230,18 +313,18 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
             continue;
         }
         pris.insert(c.noAthlete);
-        const QVariant perfBrute = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
-        qint32 perf = entierOuZero(perfBrute);
+        qint32 perf = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
         if (perf == kPerformanceVide)
             perf = 0;
-        const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : entierOuZero(c.place);
+        const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : c.place;
 
         MembreEquipe m;
         m.noResultat = c.noResultat;
         m.place = place;
         m.performanceN = perf;
         m.dossard = c.dossard;
-        m.nomPrenom = nomPrenom(c);
+        if (candidats.detail())
+            m.nomPrenom = nomPrenom(c);
         m.categorie = c.categorie;
         m.sexe = c.sexe;
         m.anneeNaissance = c.anneeNaissance;

@@ -28,9 +28,9 @@ struct Candidat {
     qint32 noResultat = 0;
     qint32 noEngagement = 0;
     qint32 noAthlete = 0;
-    QVariant tpsOfficiel;
-    QVariant performanceN;
-    QVariant place;
+    qint32 tpsOfficiel = 0; // as whole numbers, 0 for Null
+    qint32 performanceN = 0;
+    qint32 place = 0;
     QVariant dossard;
     QString nom;
     QString prenom;
@@ -40,29 +40,35 @@ struct Candidat {
     QVariant anneeNaissance;
     qint32 codeEtranger = 0;
     QVariant typeEngagement; // as it stands now: Null, "E", "I" or "-"
-    QVariant noEquipe;       // the team of the entry
-    QVariant nomEquipe;      // that team's name
-    QVariant nomLigue;       // the league of that team's department
-    QVariant nomDept;        // that team's department
 };
+
+// What is read of each candidate: what the ranking needs, or that and who
+// the athlete is (name, first name, nationality, category, year of birth),
+// for the members of the detailed print.
+enum class LectureCandidats { Classement, Detail };
 
 // The race's candidates in scoring order, found by team. Loaded once for
 // every team row of a ranking; the entry types it holds follow the marks the
-// scoring gives.
+// scoring gives. Read for the ranking, a candidate's and his member's names,
+// category and year stay empty.
 class CandidatsCourse
 {
 public:
-    CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres);
+    CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres,
+                    LectureCandidats lecture = LectureCandidats::Detail);
 
     // The candidates the row's team condition selects, in scoring order.
     QList<qsizetype> pour(const ResultatEquipeRow &row) const;
     Candidat &at(qsizetype i) { return m_candidats[i]; }
     const Candidat &at(qsizetype i) const { return m_candidats[i]; }
     qsizetype size() const { return m_candidats.size(); }
+    bool detail() const { return m_detail; }
 
 private:
     const ReglesEquipe &m_regles;
-    QList<Candidat> m_candidats;
+    bool m_detail = true;
+    QList<Candidat> m_candidats;                 // in the order read
+    QList<qsizetype> m_ordre;                    // every candidate, in scoring order
     QHash<qint32, QList<qsizetype>> m_parEquipe; // by entry team number
     QHash<QString, QList<qsizetype>> m_parNom;   // by folded name (team, league or department)
 };

@@ -73,6 +73,9 @@ private Q_SLOTS:
     void automaticBlocks();
     void rebuildKeepsRowsAndNames();
     void oneTeamPerAthleteAndEntryMarks();
+    void membersInFinishOrder_data();
+    void membersInFinishOrder();
+    void teamRowsReadAsStored();
     void leagueAndDepartmentTeams_data();
     void leagueAndDepartmentTeams();
     void awkwardTeamNames_data();
@@ -396,6 +399,79 @@ void TestClassementEquipe::oneTeamPerAthleteAndEntryMarks()
     rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(base.count("SELECT count(*) FROM tEngagement_Individuel WHERE TypeEngagement = '-'"), 0);
     QVERIFY(base.db.scalar("SELECT TypeEngagement FROM tEngagement_Individuel WHERE Dossard = 102").isNull());
+}
+
+void TestClassementEquipe::membersInFinishOrder_data()
+{
+    QTest::addColumn<QVariantMap>("race");
+    QTest::addColumn<QString>("finishers");
+    QTest::addColumn<QString>("change"); // run after the finishers are added
+    QTest::addColumn<bool>("realTime");
+    QTest::addColumn<QString>("detail"); // DetailC | DetailNc
+
+    const QVariantMap places;
+    const QVariantMap times{{"classementpt", "T"}};
+    const QVariantMap duration{{"classementpt", "T"}, {"epreuveduree", -1}};
+    QTest::newRow("places typed out of order") << places << "A:M:5;A:M:1;A:M:4;A:M:2;A:M:3"
+                                               << "" << false << "1 (102), 2 (104), 3 (105)|4 (103)";
+    QTest::newRow("equal places: the first typed first") << places << "A:M:3;A:M:2;A:M:3;A:M:1;A:M:3"
+                                                         << "" << false << "1 (104), 2 (102), 3 (101)|3 (103)";
+    QTest::newRow("times typed out of order")
+        << times << "A:M:4:1530;A:M:3:1510;A:M:1:1520;A:M:2:1500"
+        << "" << false << "15'00'' (104), 15'10'' (102), 15'20'' (103)|15'30'' (101)";
+    QTest::newRow("equal times: by place")
+        << times << "A:M:3:1500;A:M:1:1500;A:M:2:1500;A:M:4:1600"
+        << "" << false << "15'00'' (102), 15'00'' (103), 15'00'' (101)|16'00'' (104)";
+    QTest::newRow("fixed duration: longest first, equal by place")
+        << duration << "A:M:2:12000;A:M:1:11000;A:M:3:12000;A:M:4:13000"
+        << "" << false << "13km000m (104), 12km000m (101), 12km000m (103)|11km000m (102)";
+    QTest::newRow("fixed duration in real time: a missing official time last")
+        << QVariantMap{{"classementpt", "T"}, {"epreuveduree", -1}, {"nbathleteind", 3}}
+        << "A:M:1:0:T12000;A:M:2;A:M:3:0:T13000;A:M:4:0:T11000"
+        << "" << true << "13km000m (103), 12km000m (101), 11km000m (104)|";
+    QTest::newRow("a decimal place between two whole ones")
+        << times << "A:M:2:1500;A:M:1:1500;A:M:3:1500;A:M:4:1600"
+        << "UPDATE tResultat SET Place = 1.5 WHERE NoResultat = (SELECT min(NoResultat) FROM tResultat)" << false
+        << "15'00'' (102), 15'00'' (101), 15'00'' (103)|16'00'' (104)";
+}
+
+void TestClassementEquipe::membersInFinishOrder()
+{
+    QFETCH(QVariantMap, race);
+    QFETCH(QString, finishers);
+    QFETCH(QString, change);
+    QFETCH(bool, realTime);
+    QFETCH(QString, detail);
+
+    teamtest::Race r(base);
+    r.create(race);
+    r.addAll(finishers);
+    if (!change.isEmpty())
+        base.db.exec(change);
+    rules::ClasserEquipes(base.db, r.course, {.modeTempsReel = realTime});
+    const QVariantMap got = base.db.rows("SELECT DetailC, DetailNc FROM tResultatEquipe").value(0);
+    QCOMPARE(got.value("detailc").toString() + '|' + got.value("detailnc").toString(), detail);
+}
+
+void TestClassementEquipe::teamRowsReadAsStored()
+{
+    teamtest::Race r(base);
+    r.create();
+    r.addAll("A:M:1;A:M:2;A:M:3;B:M:4");
+    rules::ClasserEquipes(base.db, r.course);
+    // Bytes written by another tool into a team row, and a Null text.
+    base.db.exec("UPDATE tResultatEquipe SET DetailNc = X'4142', LigueDept = NULL WHERE NomEquipe = 'B'");
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    const QList<rules::ResultatEquipeRow> rows = rules::LireResultatsEquipe(base.db, regles, {r.course, std::nullopt},
+                                                                            {}, {.ordre = rules::OrdreResEq::Scoring});
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).nomEquipe, QString("A"));
+    QCOMPARE(rows.at(0).place, QVariant(qlonglong(1)));
+    QCOMPARE(rows.at(0).placeCumul, QVariant(QString("6")));
+    QCOMPARE(rows.at(1).detailNc, QVariant(QByteArray("AB")));
+    QCOMPARE(rows.at(1).ligueDept.typeId(), int(QMetaType::QString));
+    QVERIFY(rows.at(1).ligueDept.isNull());
+    QCOMPARE(rows.at(1).placeCumul, QVariant(QString("Nc")));
 }
 
 void TestClassementEquipe::leagueAndDepartmentTeams_data()
