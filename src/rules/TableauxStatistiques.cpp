@@ -32,8 +32,10 @@ QString texteNombreStat(double v)
 }
 
 // The columns of the (key, sex) pairs in their order: a total after the
-// last pair of each sex, the grand total last.
-QList<ColonneStat> colonnesParSexe(const QList<ColonneStat> &paires)
+// last pair of each sex, the grand total last. With a last column, no pair
+// is taken once the next free column is past it, and the grand total takes
+// the next free one.
+QList<ColonneStat> colonnesAvecTotaux(const QList<ColonneStat> &paires, std::optional<qsizetype> derniere)
 {
     QList<ColonneStat> colonnes;
     for (qsizetype i = 0; i < paires.size(); ++i) {
@@ -41,32 +43,28 @@ QList<ColonneStat> colonnesParSexe(const QList<ColonneStat> &paires)
         const QString &sexe = paires[i].sexe;
         if (i + 1 == paires.size() || paires[i + 1].sexe != sexe)
             colonnes << ColonneStat{QStringLiteral("Tot. ") + sexe, QString(), sexe};
+        if (derniere && colonnes.size() > *derniere)
+            break;
     }
+    if (derniere && colonnes.size() > *derniere + 1)
+        colonnes.resize(*derniere + 1);
     colonnes << ColonneStat{QStringLiteral("Tot."), QString(), QString()};
     return colonnes;
 }
 
+QList<ColonneStat> colonnesParSexe(const QList<ColonneStat> &paires)
+{
+    return colonnesAvecTotaux(paires, std::nullopt);
+}
+
 // The columns of the levels, which the print holds on 32 columns: as by
-// sex, but no level is taken once the next free column is past 30, and the
-// grand total takes the next free one. A level cut there leaves its sex
-// without a total; a sex whose last level falls on column 30 has no room
-// for its total either, the grand total taking column 31.
+// sex, but no level is taken once the next free column is past 30. A level
+// cut there leaves its sex without a total; a sex whose last level falls on
+// column 30 has no room for its total either, the grand total taking
+// column 31.
 QList<ColonneStat> colonnesNiveaux(const QList<ColonneStat> &paires)
 {
-    constexpr qsizetype kDerniereColonneNiveau = 30;
-    QList<ColonneStat> colonnes;
-    for (qsizetype i = 0; i < paires.size(); ++i) {
-        colonnes << paires[i];
-        const QString &sexe = paires[i].sexe;
-        if (i + 1 == paires.size() || paires[i + 1].sexe != sexe)
-            colonnes << ColonneStat{QStringLiteral("Tot. ") + sexe, QString(), sexe};
-        if (colonnes.size() > kDerniereColonneNiveau)
-            break;
-    }
-    if (colonnes.size() > kDerniereColonneNiveau + 1)
-        colonnes.resize(kDerniereColonneNiveau + 1);
-    colonnes << ColonneStat{QStringLiteral("Tot."), QString(), QString()};
-    return colonnes;
+    return colonnesAvecTotaux(paires, 30);
 }
 
 QStringList entetesDe(const QList<ColonneStat> &colonnes)
