@@ -225,6 +225,7 @@ private Q_SLOTS:
     void racePageAdaptedYouthEvent();
     void racePageCaptions();
     void racePageLabelsAtEightHundred();
+    void racePageStaysStillUnderTheMouse();
     void treeShowsItsCountsWhole_data();
     void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
@@ -1227,6 +1228,43 @@ void TestWorkspaceWindow::racePageLabelsAtEightHundred()
         const bool long_ = l->text().contains("(étrangers ou mutés)");
         QVERIFY2(l->height() < (long_ ? 3 : 2) * ligne, qPrintable(l->text() + " : " + QString::number(l->height())));
     }
+}
+
+// At 800x600 the race page does not move under the mouse: a race shown
+// again starts at the top of its fields, however far the last one was
+// scrolled, and the first change, which shows "Enregistrer", leaves the
+// fields where they were.
+void TestWorkspaceWindow::racePageStaysStillUnderTheMouse()
+{
+    Run r;
+    nouvelleCourseALaTaille(r, QSize(800, 600));
+    const QString race = r.ws().state().tree().selected();
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    QApplication::processEvents();
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    QVERIFY(nom);
+    QScrollArea *defilement = nullptr;
+    for (QWidget *w = nom->parentWidget(); w && !defilement; w = w->parentWidget())
+        defilement = qobject_cast<QScrollArea *>(w);
+    QVERIFY(defilement);
+    QScrollBar *barre = defilement->verticalScrollBar();
+    QVERIFY2(barre->maximum() > 0, "the race's fields fit at 800x600: nothing to scroll");
+    barre->setValue(barre->maximum());
+    r.click(r.ws().competition()->key());
+    r.click(race);
+    page = r.compet()->currentPage();
+    QApplication::processEvents();
+    QCOMPARE(barre->value(), 0);
+
+    const QPoint avant = nom->mapTo(page, QPoint(0, 0));
+    const int hauteur = defilement->height();
+    nom->setFocus();
+    QTest::keyClicks(nom, "Cross court");
+    QApplication::processEvents();
+    QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisible());
+    QCOMPARE(nom->mapTo(page, QPoint(0, 0)), avant);
+    QCOMPARE(defilement->height(), hauteur);
 }
 
 void TestWorkspaceWindow::treeShowsItsCountsWhole_data()

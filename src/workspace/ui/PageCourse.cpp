@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -86,7 +87,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     auto *champs = new QWidget;
     auto *haut = new QVBoxLayout(champs);
     haut->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(defilementVertical(champs));
+    QScrollArea *defilement = defilementVertical(champs);
+    page->addWidget(defilement);
     auto *general = formulaire();
     haut->addLayout(general);
     general->addRow(coche("modifiable", "épreuve codifiée", "chkModifiable"));
@@ -197,6 +199,11 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
 
     m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"));
     m_enregistrer->setObjectName(kEnregistrerCourse);
+    // Hidden, the button keeps its room: the fields above do not move under
+    // the mouse when the first change shows it.
+    QSizePolicy tenir = m_enregistrer->sizePolicy();
+    tenir.setRetainSizeWhenHidden(true);
+    m_enregistrer->setSizePolicy(tenir);
     m_enregistrer->setVisible(m_ws.state().pages().buttonVisible(kEnregistrerCourse));
     page->addWidget(m_enregistrer, 0, Qt::AlignRight);
 
@@ -234,9 +241,13 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
         if (name == kEnregistrerCourse)
             m_enregistrer->setVisible(m_ws.state().pages().buttonVisible(name));
     });
-    connect(&pages, &competition::Pages::visibleChanged, this, [this] {
-        if (m_ws.state().pages().visible() == competition::Page::Race)
-            lancer([&] { m_page.AfficheParam(); });
+    connect(&pages, &competition::Pages::visibleChanged, this, [this, defilement] {
+        if (m_ws.state().pages().visible() != competition::Page::Race)
+            return;
+        // A race shown starts at the top of its fields, whatever the last
+        // one was scrolled to.
+        defilement->verticalScrollBar()->setValue(0);
+        lancer([&] { m_page.AfficheParam(); });
     });
 }
 
