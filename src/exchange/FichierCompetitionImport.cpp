@@ -100,6 +100,14 @@ bool memeTexte(const QVariant &a, const QVariant &b)
     return texte(a).compare(texte(b), Qt::CaseInsensitive) == 0;
 }
 
+// An athlete's names as the merge compares them: accents and case aside, as
+// every import finds an athlete by name (one workstation may have typed the
+// accents the other left out).
+QString cleNom(const QVariant &nom, const QVariant &prenom)
+{
+    return names::fold(texte(nom)) + QLatin1Char('\t') + names::fold(texte(prenom));
+}
+
 class Importeur
 {
 public:
@@ -826,7 +834,7 @@ void Importeur::etapeAthletes()
         const QString l = texte(e.licence).toUpper();
         if (!l.isEmpty() && !parLicence.contains(l))
             parLicence.insert(l, existants.size() - 1);
-        parNom.insert(texte(e.nom).toUpper() + QLatin1Char('\t') + texte(e.prenom).toUpper(), existants.size() - 1);
+        parNom.insert(cleNom(e.nom, e.prenom), existants.size() - 1);
     };
     if (fusion()) {
         QSqlQuery q = m_db.query(
@@ -855,8 +863,7 @@ void Importeur::etapeAthletes()
                 cle = existants[parLicence.value(lic)].no;
             if (!cle) {
                 const bool avecAnnee = IsDateNaissanceValide(l[annee], m_o.aujourdhui).has_value();
-                QList<qsizetype> candidats =
-                    parNom.values(texte(l[nom]).toUpper() + QLatin1Char('\t') + texte(l[prenom]).toUpper());
+                QList<qsizetype> candidats = parNom.values(cleNom(l[nom], l[prenom]));
                 std::sort(candidats.begin(), candidats.end());
                 for (qsizetype i : candidats) {
                     const AthleteExistant &e = existants[i];
@@ -908,7 +915,11 @@ void Importeur::etapeEquipes()
         std::optional<qint64> cle;
         if (fusion() && !l[nom].isNull()) {
             for (const auto &[no, nomExistant, indiceExistant] : existantes)
-                if (memeTexte(nomExistant, l[nom]) && (l[indice].isNull() || indiceExistant == l[indice])) {
+                // Accents and case aside, as the imports and the grids find a
+                // team: "Athlétic Club" typed on one workstation and
+                // "Athletic Club" on the other are one team.
+                if (names::same(texte(nomExistant), texte(l[nom])) &&
+                    (l[indice].isNull() || indiceExistant == l[indice])) {
                     cle = no;
                     break;
                 }

@@ -621,6 +621,19 @@ private slots:
                "fois dans la course : Seniors - Course H\r\n" +
                    arrivant301
             << 2 << 3 << QList<int>{2, 1, 2};
+        // Typed with or without accents, in capitals or not, on either
+        // workstation: the same athlete (found by names, having no licence)
+        // and the same team.
+        QTest::newRow("accents et casse")
+            << "UPDATE tAthlete SET nom = 'DURAND', prenom = 'Leo' WHERE nom = 'Durand'; UPDATE tEquipe SET "
+               "nomequipe = 'CLUB ÀLPHA' WHERE nomequipe = 'Club Alpha'"
+            << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
+               "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
+               "présent dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est "
+               "présent plusieurs fois dans la course : Seniors - Course H\r\nLe dossard 7 est présent plusieurs "
+               "fois dans la course : Seniors - Course H\r\n" +
+                   arrivant301
+            << 2 << 3 << QList<int>{2, 1, 2};
         QTest::newRow("autre athlète")
             << "UPDATE tEngagement_Individuel SET dossard = 99 WHERE dossard = 7; UPDATE tEngagement_Individuel SET "
                "dossard = 7 WHERE dossard = 12"
@@ -668,8 +681,7 @@ private slots:
         QCOMPARE(compter("tCourse"), 3);
         QCOMPARE(compter("tAthlete"), 3);
         QCOMPARE(compter("tEquipe"), 2);
-        QCOMPARE(compter("tEngagement_Individuel"),
-                 engagements + (avant.isEmpty() || avant.startsWith("DELETE") ? 0 : 1));
+        QCOMPARE(compter("tEngagement_Individuel"), engagements + (avant.contains("SET dossard") ? 1 : 0));
         // Filters, ranges, officials and criteria of the open competition stay its own.
         QCOMPARE(compter("tFiltreEquipe"), 1);
         QCOMPARE(compter("tFiltreIndiv"), 1);
