@@ -7,7 +7,9 @@
 #include "rules/StoredValues.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace qp::rules
 {
@@ -130,6 +132,22 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles)
     return equipes;
 }
 
+// Writes `valeur` by `debut` ("UPDATE … SET champ = ? WHERE cle") into the
+// rows of the keys given, a few hundred keys per statement.
+void ecrireParLots(Database &db, const QString &debut, const QVariant &valeur, QList<qint32> cles)
+{
+    std::sort(cles.begin(), cles.end());
+    constexpr qsizetype kLot = 500;
+    for (qsizetype i = 0; i < cles.size(); i += kLot) {
+        const qsizetype n = std::min(kLot, cles.size() - i);
+        QVariantList parametres{valeur};
+        parametres.reserve(n + 1);
+        for (qsizetype j = 0; j < n; ++j)
+            parametres << cles.at(i + j);
+        db.exec(debut + QStringLiteral(" IN (") + QStringList(n, QStringLiteral("?")).join(u',') + u')', parametres);
+    }
+}
+
 // The identity of a team row within its ranking.
 QString identite(const ReglesEquipe &regles, const QVariant &noEquipe, const QString &nom, const QVariant &indice)
 {
@@ -153,24 +171,39 @@ BilanClassementEquipe CalculerPlace(Database &db, const ReglesEquipe &regles, co
     const std::optional<QHash<qint32, qint32>> placesFiltre = GetPlaceFiltre(db, regles, criteres);
     QSet<qint32> pris;
     {
-        Statement lienResultat(db, QStringLiteral("UPDATE tResultat SET NoResultatEquipe = ? WHERE NoResultat = ?"));
-        Statement typeEngagement(
-            db, QStringLiteral("UPDATE tEngagement_Individuel SET TypeEngagement = ? WHERE NoEngagement = ?"));
+        // The entries' marks and the results' teams are gathered, the last
+        // one given to each row holding, and written in a few statements:
+        // nothing reads them while the teams are scored.
+        QHash<qint32, bool> refuses;    // entry: "-" (true) or Null
+        QHash<qint32, qint32> equipeDe; // result: its team row
         Statement totaux(db, QStringLiteral("UPDATE tResultatEquipe SET PerformanceCumulN = ?, PerformanceCumul = ?, "
                                             "PlaceCumul = ?, PlaceCumulN = ?, LastPlace = ?, LastPerfN = ?, "
                                             "DetailC = ?, DetailNc = ? WHERE NoResultatEquipe = ?"));
         for (const ResultatEquipeRow &row : aCalculer) {
             const CumulEquipe cumul = CalculerCumulEquipe(regles, candidats, row, pris, placesFiltre, &bilan.findings);
             for (const qint32 no : cumul.engagementsRefuses)
-                typeEngagement.exec({QStringLiteral("-"), no});
+                refuses.insert(no, true);
             for (const qint32 no : cumul.engagementsRepris)
-                typeEngagement.exec({QVariant(), no});
+                refuses.insert(no, false);
             for (const MembreEquipe &m : cumul.membres)
-                lienResultat.exec({row.noResultatEquipe, m.noResultat});
+                equipeDe.insert(m.noResultat, row.noResultatEquipe);
             totaux.exec({cumul.performanceCumulN, cumul.performanceCumul, cumul.placeCumul, cumul.placeCumulN,
                          cumul.lastPlace, cumul.lastPerfN, cumul.detailC, cumul.detailNc, row.noResultatEquipe});
             ++bilan.equipesCalculees;
         }
+        QList<qint32> marques, repris;
+        for (auto it = refuses.cbegin(); it != refuses.cend(); ++it)
+            (it.value() ? marques : repris) << it.key();
+        const QString typeEngagement =
+            QStringLiteral("UPDATE tEngagement_Individuel SET TypeEngagement = ? WHERE NoEngagement");
+        ecrireParLots(db, typeEngagement, QStringLiteral("-"), std::move(marques));
+        ecrireParLots(db, typeEngagement, QVariant(), std::move(repris));
+        QMap<qint32, QList<qint32>> membresDe;
+        for (auto it = equipeDe.cbegin(); it != equipeDe.cend(); ++it)
+            membresDe[it.value()] << it.key();
+        for (auto it = membresDe.begin(); it != membresDe.end(); ++it)
+            ecrireParLots(db, QStringLiteral("UPDATE tResultat SET NoResultatEquipe = ? WHERE NoResultat"), it.key(),
+                          std::move(it.value()));
     }
 
     // Numbering, in the ranking order, of the teams the page lists.
