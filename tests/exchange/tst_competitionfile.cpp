@@ -612,28 +612,21 @@ private slots:
         // his own, the file's go with the result left out.
         QTest::addColumn<QList<int>>("dependants");
         const QString arrivant301 = "Le dossard 301 est présent plusieurs fois dans la course : Jeunes - Poussins\r\n";
-        QTest::newRow("même athlète")
-            << ""
-            << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
-               "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
-               "présent dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est "
-               "présent plusieurs fois dans la course : Seniors - Course H\r\nLe dossard 7 est présent plusieurs "
-               "fois dans la course : Seniors - Course H\r\n" +
-                   arrivant301
-            << 2 << 3 << QList<int>{2, 1, 2};
+        const QString memeAthlete =
+            "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
+            "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
+            "présent dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est "
+            "présent plusieurs fois dans la course : Seniors - Course H\r\nLe dossard 7 est présent plusieurs "
+            "fois dans la course : Seniors - Course H\r\n" +
+            arrivant301;
+        QTest::newRow("même athlète") << "" << memeAthlete << 2 << 3 << QList<int>{2, 1, 2};
         // Typed with or without accents, in capitals or not, on either
         // workstation: the same athlete (found by names, having no licence)
         // and the same team.
         QTest::newRow("accents et casse")
             << "UPDATE tAthlete SET nom = 'DURAND', prenom = 'Leo' WHERE nom = 'Durand'; UPDATE tEquipe SET "
                "nomequipe = 'CLUB ÀLPHA' WHERE nomequipe = 'Club Alpha'"
-            << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
-               "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
-               "présent dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est "
-               "présent plusieurs fois dans la course : Seniors - Course H\r\nLe dossard 7 est présent plusieurs "
-               "fois dans la course : Seniors - Course H\r\n" +
-                   arrivant301
-            << 2 << 3 << QList<int>{2, 1, 2};
+            << memeAthlete << 2 << 3 << QList<int>{2, 1, 2};
         QTest::newRow("autre athlète")
             << "UPDATE tEngagement_Individuel SET dossard = 99 WHERE dossard = 7; UPDATE tEngagement_Individuel SET "
                "dossard = 7 WHERE dossard = 12"

@@ -619,19 +619,16 @@ void TestEntryPages::keyTypedAfterTabReplacesTheCell()
 {
     Run r;
     const int row = r.newRow("nom");
-    const auto keys = [](const QString &text) {
-        for (const QChar c : text)
+    for (const QString &valeur : {QStringLiteral("DUPONT"), QStringLiteral("Jeanne"), QStringLiteral("1985")}) {
+        // Each key to the widget that has the focus then: the first one opens
+        // the cell's editor.
+        for (const QChar c : valeur)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
-    keys("DUPONT");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    keys("Jeanne");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    keys("1985");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
     QCOMPARE(r.model()->columnDef(r.grid()->currentIndex().column()).field, QString("sexe"));
     QVERIFY(!r.grid()->isEditing());
-    keys("F");
+    QTest::keyClick(QApplication::focusWidget(), 'F');
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.model()->value(row, "sexe").toString(), QString("F"));
