@@ -603,18 +603,18 @@ void TestEntryPages::escapeOnARowBeingTyped_data()
     QTest::addColumn<bool>("birthLeft"); // Tab after the birth date, else Escape in its editor
     QTest::addColumn<int>("escapes");    // Escape keys pressed then
     QTest::addColumn<bool>("kept");      // the first name stays pending
-    // The first Escape gives up the cell being typed, the next one the rest
-    // of the row; after Tab no cell is being typed (Tab leaves the edit), so
-    // the first one gives up the row.
+    // The first Escape gives up the cell being typed (after Tab, the next
+    // cell's editor), the next one the rest of the row.
     QTest::newRow("in the birth cell, once") << false << 1 << true;
     QTest::newRow("in the birth cell, twice") << false << 2 << false;
-    QTest::newRow("after the birth cell, once") << true << 1 << false;
+    QTest::newRow("after the birth cell, once") << true << 1 << true;
     QTest::newRow("after the birth cell, twice") << true << 2 << false;
 }
 
-// Tab moves to the next cell without editing it: a key typed there replaces
-// the cell's value (the sex given by default, the unknown nationality), as
-// the guide tells to type them, instead of being added after it.
+// Tab opens the next cell with its text selected: a key typed there
+// replaces the cell's value (the sex given by default, the unknown
+// nationality), as the guide tells to type them, instead of being added
+// after it.
 void TestEntryPages::keyTypedAfterTabReplacesTheCell()
 {
     Run r;
@@ -627,7 +627,8 @@ void TestEntryPages::keyTypedAfterTabReplacesTheCell()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(r.model()->columnDef(r.grid()->currentIndex().column()).field, QString("sexe"));
-    QVERIFY(!r.grid()->isEditing());
+    QVERIFY(r.grid()->isEditing());
+    QCOMPARE(r.grid()->cellEditor()->selectedText(), QString("M"));
     QTest::keyClick(QApplication::focusWidget(), 'F');
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));

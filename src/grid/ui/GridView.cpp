@@ -290,19 +290,14 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     }
     m_refusal.reset();
     const QModelIndex index = currentIndex();
+    QTableView::closeEditor(editor, hint);
     if (cellEditor &&
         (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
-        // Tab leaves the edit and moves to the next cell without editing it,
-        // so that a key typed there replaces its value ("M" becomes "F")
-        // instead of being added after it.
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        const QModelIndex suivante =
-            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
-        if (suivante.isValid())
-            setCurrentIndex(suivante);
-        setFocus();
-    } else {
-        QTableView::closeEditor(editor, hint);
+        // Tab opens the next cell with its text selected: a key typed there
+        // replaces the value ("M" becomes "F") instead of being added after
+        // it; Escape still only leaves that cell.
+        if (QLineEdit *suivant = this->cellEditor())
+            suivant->selectAll();
     }
     if (cellEditor) {
         if (m_help) {
