@@ -1233,7 +1233,7 @@ void TestWorkspaceWindow::racePageLabelsAtEightHundred()
 // At 800x600 the race page does not move under the mouse: a race shown
 // again starts at the top of its fields, however far the last one was
 // scrolled, and the first change, which shows "Enregistrer", leaves the
-// fields where they were.
+// fields where they were. The competition's page starts at its top too.
 void TestWorkspaceWindow::racePageStaysStillUnderTheMouse()
 {
     Run r;
@@ -1265,6 +1265,22 @@ void TestWorkspaceWindow::racePageStaysStillUnderTheMouse()
     QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisible());
     QCOMPARE(nom->mapTo(page, QPoint(0, 0)), avant);
     QCOMPARE(defilement->height(), hauteur);
+
+    // The competition's page too starts at its top when shown again.
+    r.ui.answer(Answer::No); // the race's change left unsaved
+    const QString competition = r.ws().competition()->key();
+    r.click(competition);
+    QWidget *pageCompetition = r.compet()->currentPage();
+    QVERIFY(pageCompetition);
+    QApplication::processEvents();
+    auto *barreCompetition =
+        pageCompetition->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly)->verticalScrollBar();
+    QVERIFY2(barreCompetition->maximum() > 0, "the competition's page fits at 800x600: nothing to scroll");
+    barreCompetition->setValue(barreCompetition->maximum());
+    r.click(race);
+    r.click(competition);
+    QApplication::processEvents();
+    QCOMPARE(barreCompetition->value(), 0);
 }
 
 void TestWorkspaceWindow::treeShowsItsCountsWhole_data()

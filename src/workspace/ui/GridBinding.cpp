@@ -40,6 +40,12 @@ QVBoxLayout *pageLayout(QWidget &page)
     return new QVBoxLayout(content);
 }
 
+void pageAuDebut(QWidget &page)
+{
+    if (auto *scroll = page.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly))
+        scroll->verticalScrollBar()->setValue(0);
+}
+
 namespace
 {
 

@@ -38,6 +38,9 @@ class Workspace;
 // The layout of a page's controls, inside a scrolled area: a page never
 // makes the window's page area larger than the window.
 QVBoxLayout *pageLayout(QWidget &page);
+// Brings a page laid out by pageLayout() back to its top: a page shown
+// again must not open where the last one was scrolled to.
+void pageAuDebut(QWidget &page);
 // The same, its controls in a frame with that caption.
 QVBoxLayout *pageFrame(QWidget &page, const QString &caption);
 // A part of a page that scrolls up and down only, above a grid: as wide as

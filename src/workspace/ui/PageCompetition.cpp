@@ -189,8 +189,10 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
             button(0)->setVisible(m_ws.state().pages().buttonVisible(name));
     });
     connect(&s.pages(), &competition::Pages::visibleChanged, this, [this] {
-        if (m_ws.state().pages().isVisible(competition::Page::Competition))
+        if (m_ws.state().pages().isVisible(competition::Page::Competition)) {
+            pageAuDebut(*this);
             afficher();
+        }
     });
 }
 
