@@ -12,13 +12,19 @@ QString sqlQuoted(const QString &value)
 
 SqlInList SqlInList::of(const QStringList &values)
 {
+    QVariantList variants;
+    variants.reserve(values.size());
+    for (const QString &v : values)
+        variants << v;
+    return ofValues(variants);
+}
+
+SqlInList SqlInList::ofValues(const QVariantList &values)
+{
     SqlInList list;
-    QStringList marks;
-    for (const QString &v : values) {
-        marks << QStringLiteral("?");
-        list.values << v;
-    }
-    list.placeholders = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    list.values = values;
+    list.placeholders =
+        QLatin1Char('(') + QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     return list;
 }
 

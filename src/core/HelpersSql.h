@@ -30,6 +30,7 @@ struct SqlInList {
     bool isEmpty() const { return placeholders.isEmpty(); }
 
     static SqlInList of(const QStringList &values);
+    static SqlInList ofValues(const QVariantList &values);
 };
 
 // A text between apostrophes with its apostrophes doubled, for the DEFAULT

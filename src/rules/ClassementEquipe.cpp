@@ -1,5 +1,6 @@
 #include "rules/ClassementEquipe.h"
 
+#include "core/HelpersSql.h"
 #include "core/Names.h"
 #include "platform/Database.h"
 #include "rules/FiltresEquipe.h"
@@ -139,12 +140,11 @@ void ecrireParLots(Database &db, const QString &debut, const QVariant &valeur, Q
     std::sort(cles.begin(), cles.end());
     constexpr qsizetype kLot = 500;
     for (qsizetype i = 0; i < cles.size(); i += kLot) {
-        const qsizetype n = std::min(kLot, cles.size() - i);
-        QVariantList parametres{valeur};
-        parametres.reserve(n + 1);
-        for (qsizetype j = 0; j < n; ++j)
-            parametres << cles.at(i + j);
-        db.exec(debut + QStringLiteral(" IN (") + QStringList(n, QStringLiteral("?")).join(u',') + u')', parametres);
+        QVariantList lot;
+        for (const qint32 cle : cles.mid(i, kLot))
+            lot << cle;
+        const SqlInList in = SqlInList::ofValues(lot);
+        db.exec(debut + QStringLiteral(" IN ") + in.placeholders, QVariantList{valeur} + in.values);
     }
 }
 
