@@ -597,8 +597,12 @@ void Importeur::etapeClubs()
         const auto existant = travail.constFind(numero.toUpper());
         if (existant != travail.constEnd()) {
             // A federation number names the same club; a number made by an
-            // installation is the same club only under the same name.
-            if (numero.back().isDigit() || existant->compare(texte(clubs.lignes[i][nomClub]), Qt::CaseInsensitive) == 0)
+            // installation is the same club only under the same name, its
+            // accents and case aside as every import compares names: one
+            // workstation's "SAINT-ETIENNE ATHLE" is the other's "Saint-Étienne
+            // Athlé", and renumbering it would make its athletes new ones
+            // whose finishes are then left out.
+            if (numero.back().isDigit() || names::same(*existant, texte(clubs.lignes[i][nomClub])))
                 continue;
             const auto pris = [&](const QString &n) {
                 return fichier.contains(n.toUpper()) || travail.contains(n.toUpper());
@@ -867,6 +871,13 @@ void Importeur::etapeAthletes()
                 std::sort(candidats.begin(), candidats.end());
                 for (qsizetype i : candidats) {
                     const AthleteExistant &e = existants[i];
+                    // A namesake who holds another licence is another person
+                    // (two Élodie Martin of one club and year): taken for the
+                    // file's athlete, it would drop that athlete's finish as a
+                    // duplicate.
+                    if (!lic.trimmed().isEmpty() && !texte(e.licence).trimmed().isEmpty() &&
+                        !memeTexte(e.licence, l[licence]))
+                        continue;
                     if (memeTexte(e.categorie, l[categorie]) && memeTexte(e.sexe, l[sexe]) &&
                         (l[club].isNull() || memeTexte(e.club, l[club])) &&
                         (!avecAnnee || texte(e.annee) == texte(l[annee]))) {

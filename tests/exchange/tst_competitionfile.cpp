@@ -71,6 +71,42 @@ QStringList entrees(const QString &dossier)
     return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+// A runner of one installation's women's race: no licence when empty, not
+// arrived yet when her place is 0.
+struct Coureuse {
+    QString nom;
+    QString prenom;
+    QString licence;
+    int dossard = 0;
+    int place = 0;
+};
+
+// One installation's cross: the club 04201A, which the installation
+// numbered, under the name it typed; the women's event and race; the
+// runners of that club, born in 1996. Returns the competition.
+qint64 crossDeLaLoire(Database &db, const QString &nomClub, const QList<Coureuse> &coureuses)
+{
+    db.exec("INSERT INTO tClub (noclub, sigleclub, nomclub, noligue) VALUES ('04201A', 'SEA', ?, 'ARA')", {nomClub});
+    const qint64 c = db.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, debutcompetition, nbjour, "
+                               "multiposte) VALUES (1, 'Cross de la Loire', '2026-01-11', 1, 'Multiposte')");
+    const qint64 e =
+        db.insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Femmes')", {c});
+    const qint64 r = db.insert("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, categorie, sexe, ordreedit) "
+                               "VALUES (?, 'Seniors F', 'SE', 'F', 1)",
+                               {e});
+    for (const Coureuse &x : coureuses) {
+        const qint64 a = db.insert("INSERT INTO tAthlete (nocompetition, nolicence, noclub, categorie, sexe, nom, "
+                                   "prenom, anneenaissance) VALUES (?, ?, '04201A', 'SE', 'F', ?, ?, '1996')",
+                                   {c, x.licence.isEmpty() ? QVariant() : QVariant(x.licence), x.nom, x.prenom});
+        const qint64 g =
+            db.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
+                      {e, a, x.dossard});
+        if (x.place > 0)
+            db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, ?, ?)", {g, r, x.place});
+    }
+    return c;
+}
+
 } // namespace
 
 class TestCompetitionFile : public QObject
@@ -782,6 +818,53 @@ private slots:
                  (QStringList{"12:1", "7:2", "14:3", "15:4"}));
         QVERIFY(!issue.doublons.contains("dossard 14 est présent") && !issue.doublons.contains("dossard 15"));
         QVERIFY(firstColumnEmpty(poste1, "PRAGMA foreign_key_check"));
+    }
+
+    // Two installations of one cross. The receiving one has Élodie Martin,
+    // licence 3000001, arrived first, and Chloé Bernard, without licence,
+    // not arrived yet; the other has another Élodie Martin of the same club
+    // and year, licence 3000002, and Chloé Bernard, arrived third. Each
+    // typed the club's name its own way. The merge keeps two Élodie Martin
+    // with their finishes, one club, one Chloé Bernard with her finish.
+    void mergeOfTwoInstallationsKeepsNamesakesAndOneClub_data()
+    {
+        QTest::addColumn<QString>("clubRecu");
+        QTest::newRow("le même nom de club") << "Saint-Étienne Athlé";
+        QTest::newRow("le club sans accents, en capitales") << "SAINT-ETIENNE ATHLE";
+    }
+    void mergeOfTwoInstallationsKeepsNamesakesAndOneClub()
+    {
+        QFETCH(QString, clubRecu);
+        Database autre;
+        autre.open(m_copies.copy());
+        const QString f = exporter(
+            autre, crossDeLaLoire(autre, clubRecu,
+                                  {{"MARTIN", "Elodie", "3000002", 102, 2}, {"BERNARD", "Chloé", "", 103, 3}}));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé",
+                                         {{"MARTIN", "Élodie", "3000001", 101, 1}, {"BERNARD", "Chloé", "", 103, 0}});
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(
+            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.doublons,
+                 QString("Doublons d'engagement\r\nLe dossard 103 est déjà présent dans la liste d'engagé(e)s : "
+                         "Femmes\r\n"));
+        QCOMPARE(test::firstColumn(cible, "SELECT noclub || ' ' || nomclub FROM tClub WHERE noclub LIKE '042%'"),
+                 QStringList{"04201A Saint-Étienne Athlé"});
+        QCOMPARE(
+            test::firstColumn(cible,
+                              "SELECT nom || ' ' || prenom || ' ' || COALESCE(nolicence, '-') || ' ' || noclub "
+                              "FROM tAthlete WHERE nocompetition = ? ORDER BY noathlete",
+                              {no}),
+            (QStringList{"MARTIN Élodie 3000001 04201A", "BERNARD Chloé - 04201A", "MARTIN Elodie 3000002 04201A"}));
+        QCOMPARE(test::firstColumn(cible,
+                                   "SELECT r.place || ' ' || e.dossard || ' ' || a.prenom FROM tResultat r JOIN "
+                                   "tEngagement_Individuel e ON e.noengagement = r.noengagement JOIN tAthlete a ON "
+                                   "a.noathlete = e.noathlete ORDER BY r.place"),
+                 (QStringList{"1 101 Élodie", "2 102 Elodie", "3 103 Chloé"}));
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
     }
 
     // The export's bar: 4, 8 ... 88 over the 22 tables copied, 90 once the
