@@ -58,6 +58,14 @@ void ImportLog::writeCounts(qint64 valid, qint64 invalid)
     writeLine(QStringLiteral("Nombre d'enreg. invalides   : %1").arg(invalid));
 }
 
+QString texteLigneLog(const QString &ligne)
+{
+    constexpr qsizetype kLongueurLigneLog = 1000;
+    if (ligne.size() <= kLongueurLigneLog)
+        return ligne;
+    return ligne.left(kLongueurLigneLog) + QStringLiteral(" [...] (ligne coupée : %1 caractères)").arg(ligne.size());
+}
+
 bool noterErreur(const Error &error, const QString &fichierLog, ImportLog::Mode mode)
 {
     if (fichierLog.isEmpty())

@@ -53,6 +53,10 @@ private:
     QString m_text;
 };
 
+// A line of an imported file as a log shows it: cut after its first
+// thousand characters, the cut said.
+QString texteLigneLog(const QString &ligne);
+
 // Writes an error's library text (DetailedError) in the import log, after
 // its description (at its end, or in its place for an import that had not
 // begun it). Returns the line that tells the user where to read it; nothing

@@ -88,11 +88,36 @@ QMap<qsizetype, QString> colonnesLiees(const QString &ligneNoms)
     return liees;
 }
 
+// Whether the file has a second line that names no column of the jury file
+// (a jury file that lost it, a file of another kind or encoding). Read as
+// they come, its lines would each store an empty official, the import saying
+// it succeeded, and the officials deleted before it would be lost: such a
+// file is refused before anything is asked or changed. A file of one line
+// or none names nothing and stores nothing: it goes on.
+bool sansColonneDuJury(const QString &chemin)
+{
+    LineReader fichier(chemin);
+    QString ligne;
+    return fichier.readLine(ligne) && fichier.readLine(ligne) && colonnesLiees(ligne).isEmpty();
+}
+
 } // namespace
 
 bool LecteurJury::preparer(Database &db, Interaction &ui)
 {
     m_supprimer = false;
+    if (sansColonneDuJury(m_chemin)) {
+        QStringList noms;
+        for (const auto &[champ, titre] : GetDicoColonnesJury())
+            noms << champ;
+        ui.beep();
+        ui.message(QStringLiteral("Le fichier %1 n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune des "
+                                  "colonnes attendues (%2, séparées par des tabulations).\r\nAucun membre du jury "
+                                  "n'a été modifié.")
+                       .arg(QDir::toNativeSeparators(m_chemin), noms.join(QStringLiteral(", "))),
+                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, QStringLiteral("Importation du jury"));
+        return false;
+    }
     if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {m_noCompetition}).toInt() == 0)
         return true;
     switch (ui.message(QStringLiteral("La liste de jury n'est pas vide. Voulez-vous supprimer le jury existant avant "
@@ -172,15 +197,22 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             liees = colonnesLiees(ligne);
             continue;
         }
+        // An empty line holds no official (the export writes its TABs even
+        // for an official without any value): stored, it would add a blank
+        // official to the competition's jury.
+        if (ligne.isEmpty())
+            continue;
         const QList<QStringView> champs = splitFields(ligne);
 
         bool ligneInvalide = false;
         // Each failing statement: its line's number and the error, the
-        // line's text, an empty line.
+        // line's text (cut short: a line of huge fields, written once for
+        // each of its faults, would fill the log many times over), an empty
+        // line.
         const auto consigner = [&](const QString &description) {
             if (run.log) {
                 run.log->writeLine(QStringLiteral("Ligne n° %1\t").arg(numero) + description);
-                run.log->writeLine(ligne);
+                run.log->writeLine(texteLigneLog(ligne));
                 run.log->writeLine();
             }
             ligneInvalide = true;

@@ -151,8 +151,11 @@ private slots:
     void juryExistant();
     void aucuneLigneValide();
     void journalParInstructionEchouee();
+    void ligneEnormeCoupeeDansLeLog();
     void fichierSansColonneDuJury_data();
     void fichierSansColonneDuJury();
+    void fichierSansOfficiel_data();
+    void fichierSansOfficiel();
     void exportSansJury();
     void dialoguesDansImportExport();
     void listeImprimee();
@@ -380,8 +383,9 @@ void TestJury::lignesFichier_data()
     QTest::newRow("colonnes hors du dictionnaire")
         << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
         << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{};
-    QTest::newRow("ligne vide") << noms + "\r\n"
-                                << QStringList{"nom", "fonction"} << QStringList{"", ""} << QStringList{};
+    QTest::newRow("ligne vide") << noms + "\r\n" << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("ligne de tabulations") << noms + "\t\t\t\t\t\t\r\n"
+                                          << QStringList{"nom", "fonction"} << QStringList{"", ""} << QStringList{};
 }
 
 void TestJury::lignesFichier()
@@ -392,10 +396,11 @@ void TestJury::lignesFichier()
     QFETCH(QStringList, log);
     if (!log.isEmpty())
         m_ui.answer(Answer::Yes); // keeps the line without its wrong values
-    // After the case, an empty line: an official of the competition alone.
-    importer(QStringLiteral("titres\r\n") + lignes + QStringLiteral("\r\n"));
+    // After the case, an empty line, which holds no official and adds none,
+    // and a line of one TAB: an official of the competition alone.
+    importer(QStringLiteral("titres\r\n") + lignes + QStringLiteral("\r\n\t\r\n"));
     const QList<QVariantMap> rows = m_db.rows("SELECT * FROM tJury WHERE nocompetition = 2 ORDER BY nojury");
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), champs.isEmpty() ? 1 : 2);
     QCOMPARE(rows.last().value("nom").toString(), QString());
     for (qsizetype i = 0; i < champs.size(); ++i)
         QCOMPARE(rows.first().value(champs.at(i)).toString(), valeurs.at(i));
@@ -563,31 +568,96 @@ void TestJury::journalParInstructionEchouee()
              (QStringList{"GRAND", "PETIT"}));
 }
 
-void TestJury::fichierSansColonneDuJury_data()
+// A refused line holding huge fields is written after each of its faults,
+// cut short: the log stays small whatever the line's size.
+void TestJury::ligneEnormeCoupeeDansLeLog()
 {
-    QTest::addColumn<QString>("texte");
-    QTest::addColumn<int>("officiels"); // added, each with its competition alone
-    QTest::newRow("ligne des noms sans colonne du jury") << "t\r\nnojury\tcouleur\r\n12\tbleu\r\n\r\n" << 2;
-    QTest::newRow("fichier de jury sans la ligne des noms")
-        << "Licence\tN° club\tNom\r\n456\t075001\tMARTIN\r\n\t\tPETIT\r\n"
-        << 1;
-    QTest::newRow("ligne des titres seule") << "Licence\tN° club\tNom\r\n" << 0;
-    QTest::newRow("fichier vide") << "" << 0;
+    const QString enorme(1'000'000, QLatin1Char('A'));
+    m_ui.answer(Answer::Yes); // the valid line kept
+    importer(QStringLiteral("t\r\nnom\tprenom\tfonction\tordreeditfonction\tdatejury\r\n") + enorme +
+             QLatin1Char('\t') + enorme + QLatin1Char('\t') + enorme + QStringLiteral("\tdouze\tdemain\r\n") +
+             QStringLiteral("PETIT\tLéa\r\n"));
+    QFile f(dossiers().fichierLog);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString log = fromWindows1252(f.readAll());
+    QVERIFY2(log.size() < 10'000, qPrintable(QString::number(log.size())));
+    const QStringList lignes = log.split(QStringLiteral("\r\n"));
+    qsizetype fautes = 0;
+    for (const QString &l : lignes)
+        fautes += l.startsWith(QStringLiteral("Ligne n° 3\t")) ? 1 : 0;
+    QCOMPARE(fautes, 5);
+    const qsizetype longueur = 3 * enorme.size() + QStringLiteral("\t\t\tdouze\tdemain").size();
+    const QString coupee =
+        QString(1000, QLatin1Char('A')) + QStringLiteral(" [...] (ligne coupée : %1 caractères)").arg(longueur);
+    QCOMPARE(lignes.count(coupee), 5);
+    QVERIFY(log.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2 AND nom = 'PETIT'"), 1);
 }
 
-// A file whose names line binds no jury column gives, for each of its data
-// lines, an official holding only the competition; with its title line
-// alone, or empty, it imports nothing; either way the import ends as a
-// whole one does.
+void TestJury::fichierSansColonneDuJury_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::newRow("ligne des noms sans colonne du jury") << QByteArray("t\r\nnojury\tcouleur\r\n12\tbleu\r\n\r\n");
+    QTest::newRow("fichier de jury sans la ligne des noms")
+        << toWindows1252(QStringLiteral("Licence\tN° club\tNom\r\n456\t075001\tMARTIN\r\n\t\tPETIT\r\n"));
+    QByteArray utf16("\xff\xfe");
+    const QString juryUtf16 = kEntete + QStringLiteral("456\t075001\tMAY\tMARTIN\tAnne\tStarter\t\t\t\t\t\r\n");
+    utf16.append(reinterpret_cast<const char *>(juryUtf16.utf16()), juryUtf16.size() * 2);
+    QTest::newRow("fichier de jury en UTF-16") << utf16;
+    QTest::newRow("autre fichier texte") << QByteArray(
+        "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/"
+        "sbin:/usr/sbin/nologin\nbin:x:2:2:bin:/bin:/usr/sbin/nologin\n");
+}
+
+// A file whose second line names no column of the jury file would give,
+// for each of its lines, an empty official, the import saying it succeeded
+// (after deleting the officials when asked to): it is refused before the
+// question that deletes them, which stay as they were.
 void TestJury::fichierSansColonneDuJury()
 {
+    QFETCH(QByteArray, octets);
+    for (const char *nom : {"ancien", "autre"}) {
+        SaisieJury s = saisie();
+        s.nom = QLatin1String(nom);
+        EnregistrerJury(m_db, 2, std::nullopt, s);
+    }
+    const QString f = chemin(QStringLiteral("jury.txt"));
+    QFile fichier(f);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(octets);
+    fichier.close();
+    m_ui.answerFile(f);
+    m_ui.answer(Answer::Yes); // "Ce traitement opère l'importation d'un jury."
+    m_ui.answer(Answer::Yes); // would delete the officials, were it asked
+    QVERIFY(!ImporterJury(m_db, m_ui, 2, false, dossiers()));
+    QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury"),
+             (QStringList{"ANCIEN", "AUTRE"}));
+    QCOMPARE(m_ui.messages.size(), 2);
+    QCOMPARE(m_ui.lastMessage(),
+             QStringLiteral("Le fichier ") + QDir::toNativeSeparators(f) +
+                 QStringLiteral(" n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune des colonnes "
+                                "attendues (nolicence, noclub, noligue, nom, prenom, fonction, sousdomaine, qualite, "
+                                "ordreeditfonction, ordreeditsousdomaine, datejury, séparées par des tabulations)."
+                                "\r\nAucun membre du jury n'a été modifié."));
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
+}
+
+void TestJury::fichierSansOfficiel_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("ligne des titres seule") << "Licence\tN° club\tNom\r\n";
+    QTest::newRow("fichier vide") << "";
+    QTest::newRow("lignes vides") << kEntete + "\r\n\r\n";
+}
+
+// A file that holds no official imports nothing and ends as a whole import
+// does.
+void TestJury::fichierSansOfficiel()
+{
     QFETCH(QString, texte);
-    QFETCH(int, officiels);
     QVERIFY(importer(texte));
-    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), officiels);
-    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2 AND COALESCE(nolicence, nom, prenom, "
-                     "noclub, fonction, qualite, datejury) IS NULL"),
-             officiels);
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), 0);
     QCOMPARE(m_ui.messages.size(), 2);
     QCOMPARE(m_ui.lastMessage(), QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
                                      QStringLiteral("' terminée.\r\nLe jury a été importé avec succès."));
