@@ -1,13 +1,14 @@
 #include "core/Settings.h"
 
 #include "platform/Error.h"
+#include "platform/ExclusiveFileLock.h"
 #include "platform/FileReplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
@@ -80,15 +81,34 @@ QString ecrireAcote(const QString &path, const Contenu &contenu)
     }
     // Read by everyone; written by whoever writes its folder, so that every
     // user of the installation keeps the same settings.
-    const QFileDevice::Permissions dossier = QFileInfo(QFileInfo(path).absolutePath()).permissions();
-    QFileDevice::Permissions droits =
-        QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    for (const QFileDevice::Permission ecriture :
-         {QFileDevice::WriteOwner, QFileDevice::WriteUser, QFileDevice::WriteGroup, QFileDevice::WriteOther})
-        if (dossier.testFlag(ecriture))
-            droits |= ecriture;
-    QFile::setPermissions(nouveau, droits | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    QFile::setPermissions(nouveau, droitsPartages(QFileInfo(path).absolutePath()));
     return nouveau;
+}
+
+// The lock of the writers of the settings file, every process and user of
+// the installation: a writer rewrites the whole file, and the files it makes
+// beside it meanwhile are its own.
+QString cheminVerrou(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+// Removes what writers killed on the way left beside the settings file: the
+// files they were making, with the toolkit's own lock files of them, and
+// the toolkit's removal lock of the lock an earlier version took. Only under
+// the writers' lock, when no writer is at work.
+void effacerRestes(const QString &path)
+{
+    const QFileInfo fichier(path);
+    const QString nom = QRegularExpression::escape(fichier.fileName());
+    const QRegularExpression restes(
+        QStringLiteral("^%1(?:\\.\\d+\\.\\d+\\.(?:essai|verif|tmp)(?:\\.lock(?:\\.rmlock)?)?|\\.lock\\.rmlock)$")
+            .arg(nom));
+    QDir dossier = fichier.absoluteDir();
+    const QStringList noms = dossier.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : noms)
+        if (restes.match(n).hasMatch())
+            dossier.remove(n);
 }
 
 } // namespace
@@ -106,6 +126,12 @@ void Settings::mettreDeCoteSiIllisible()
     const QString path = m_store->fileName();
     if (!QFileInfo(path).isFile())
         return;
+    // Under the writers' lock, the leftovers of killed writers go first; without
+    // it (the folder is not ours to write, or a writer is slow), the check
+    // still runs on its own copy.
+    ExclusiveFileLock verrou(cheminVerrou(path));
+    if (verrou.tryLock(5000))
+        effacerRestes(path);
     // The toolkit says a line is unreadable only when it writes: the check is
     // a write into a copy.
     const QString essai = nomUnique(path, "essai");
@@ -235,8 +261,8 @@ bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, 
         return false;
     const QString path = m_store->fileName();
     // One writer at a time across processes: each rewrites the whole file.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000))
+    ExclusiveFileLock verrou(cheminVerrou(path));
+    if (!verrou.tryLock(5000))
         return false;
     m_store->sync(); // another process may have written meanwhile
     QStringList removed;

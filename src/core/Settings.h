@@ -28,6 +28,11 @@ namespace qp
 // (its readable values stay in use); the next write leaves them out. The
 // file is as writable as its folder: a folder every user of the installation
 // writes gives a file each of them writes.
+//
+// One writer at a time, of any process or user: the writers' lock is the
+// system's lock on "<file>.lock", which a writer killed while holding it
+// does not keep. The files a killed writer left beside the settings file
+// are cleared when the store is opened.
 class Settings
 {
 public:

@@ -2,12 +2,14 @@
 #include "core/ProgramSettings.h"
 #include "core/RegistryStore.h"
 #include "testsupport/FileSizeLimit.h"
+#include "testsupport/OtherUser.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace qp;
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void fileAsWritableAsItsFolder_data();
     void fileAsWritableAsItsFolder();
     void malformedFileIsSetAsideAndWritesWork();
+    void killedWritersLeftoversStopNobody();
     void decompressionLimit_data();
     void decompressionLimit();
 };
@@ -509,6 +512,48 @@ void TestSettings::fileAsWritableAsItsFolder()
         QCOMPARE(lus.testFlag(QFileDevice::WriteGroup), group);
         QCOMPARE(lus.testFlag(QFileDevice::WriteOther), others);
     }
+}
+
+// Writers killed on the way left, beside the shared settings file, the lock
+// they held (an earlier version's, which only its maker could remove) and
+// the files they were making. The next user of the installation writes all
+// the same, and they are cleared; the copy of an unreadable file stays.
+void TestSettings::killedWritersLeftoversStopNobody()
+{
+    qp::test::TempInstall install;
+    const QString dossier = install.path("partage");
+    QVERIFY(QDir().mkpath(dossier));
+    QVERIFY(qp::test::partagerDossier(install.root()));
+    QVERIFY(qp::test::partagerDossier(dossier));
+    const QString fichier = Settings::installationFile(dossier);
+    QVERIFY(Settings(fichier).writeRaw("NomPoste", "PC1"));
+    const QByteArray mort = QByteArray::number(qp::test::processusTermine());
+    const auto laisser = [&](const QString &nom, const QByteArray &contenu) {
+        QFile f(QDir(dossier).filePath(nom));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        f.close();
+        QVERIFY(qp::test::rendreEtranger(f.fileName()));
+    };
+    laisser("VindarVindor.ini.lock", mort + "\nquorel-pedral\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    laisser("VindarVindor.ini.lock.rmlock", mort + "\nquorel-pedral\n");
+    laisser("VindarVindor.ini." + mort + ".1.essai", "[General]\nNomPoste=PC1\n");
+    laisser("VindarVindor.ini." + mort + ".1.essai.lock", mort + "\n");
+    laisser("VindarVindor.ini." + mort + ".2.tmp", "[General]\nNomPoste=P");
+    laisser("VindarVindor.ini." + mort + ".3.verif", "[General]\n");
+    laisser("VindarVindor.ini.illisible", "[General]\n\"cassee\n");
+    QVERIFY(qp::test::commeAutreUtilisateur([&] {
+        ScriptedInteraction ui;
+        AppContext ctx;
+        ctx.settings.open(fichier);
+        ctx.interaction = &ui;
+        return ctx.settings.SetBase(ui, "/srv/Vindar.db") && ui.messages.isEmpty();
+    }));
+    QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"VindarVindor.ini", "VindarVindor.ini.illisible"}));
+    Settings lu(fichier);
+    QCOMPARE(lu.raw("NomPoste"), QString("PC1"));
+    QCOMPARE(lu.raw("base"), QString("/srv/Vindar.db"));
 }
 
 void TestSettings::malformedFileIsSetAsideAndWritesWork()

@@ -1,0 +1,132 @@
+#include "platform/ExclusiveFileLock.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qp
+{
+
+namespace
+{
+
+mode_t modeUnix(QFileDevice::Permissions droits)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH}};
+    for (const auto &[droit, bit] : bits)
+        if (droits.testFlag(droit))
+            mode |= bit;
+    return mode;
+}
+
+// Whether the descriptor still designates the file at the path: the holder
+// before us removes the file as it lets the lock go, and a lock taken on the
+// removed file would guard nothing.
+bool toujoursLie(int fd, const QByteArray &path)
+{
+    struct stat ouvert {
+    };
+    struct stat nomme {
+    };
+    return ::fstat(fd, &ouvert) == 0 && ::stat(path.constData(), &nomme) == 0 && ouvert.st_dev == nomme.st_dev &&
+           ouvert.st_ino == nomme.st_ino;
+}
+
+} // namespace
+
+QFileDevice::Permissions droitsPartages(const QString &folder)
+{
+    const QFileDevice::Permissions dossier = QFileInfo(folder).permissions();
+    QFileDevice::Permissions droits = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther | QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    for (const QFileDevice::Permission ecriture : {QFileDevice::WriteGroup, QFileDevice::WriteOther})
+        if (dossier.testFlag(ecriture))
+            droits |= ecriture;
+    return droits;
+}
+
+ExclusiveFileLock::ExclusiveFileLock(QString path) : m_path(std::move(path)) {}
+
+ExclusiveFileLock::~ExclusiveFileLock()
+{
+    unlock();
+}
+
+ExclusiveFileLock::Attempt ExclusiveFileLock::attempt()
+{
+    const QByteArray native = QFile::encodeName(m_path);
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::fchmod(fd, modeUnix(droitsPartages(QFileInfo(m_path).absolutePath())));
+    } else if (errno == EEXIST) {
+        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        // Another user's file: the lock needs no write.
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int erreur = errno;
+            // Not even readable: no lock file made here stays so past its
+            // first instant (its maker then gives it the folder's rights,
+            // and checks after locking that it is still there), so it is
+            // one that an earlier version left behind. Removed, it makes
+            // room for ours.
+            if (erreur == EACCES)
+                ::unlink(native.constData());
+            // Gone meanwhile: its holder let it go.
+            return erreur == EACCES || erreur == ENOENT ? Attempt::Busy : Attempt::Impossible;
+        }
+    } else {
+        return Attempt::Impossible;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !toujoursLie(fd, native)) {
+        ::close(fd);
+        return Attempt::Busy;
+    }
+    m_fd = fd;
+    return Attempt::Locked;
+}
+
+bool ExclusiveFileLock::tryLock(int timeoutMs)
+{
+    if (isLocked())
+        return true;
+    const QDeadlineTimer echeance(timeoutMs);
+    for (;;) {
+        switch (attempt()) {
+        case Attempt::Locked:
+            return true;
+        case Attempt::Impossible:
+            return false;
+        case Attempt::Busy:
+            break;
+        }
+        if (echeance.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+}
+
+void ExclusiveFileLock::unlock()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held: whoever opened it meanwhile sees it gone and
+    // opens the next one.
+    const QByteArray native = QFile::encodeName(m_path);
+    if (toujoursLie(m_fd, native))
+        ::unlink(native.constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace qp
