@@ -263,7 +263,11 @@ void TestParamCompetition::licenceTypesAreTheMaskBits()
     page.complements().setItemChecked("typelicenceaut", 0, false);
     page.complements().setItemChecked("typelicenceaut", 1, true);
     QVERIFY(Update(c, page));
-    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 4 | 32);
+    // The mask of the ticked types: the obsolete type, not in the list, goes.
+    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 4);
+    page.complements().setItemChecked("typelicenceaut", 1, false);
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 0);
 }
 
 void TestParamCompetition::checkBoxesAdjustEachOther_data()
