@@ -1,10 +1,8 @@
 #include "core/HelpersZip.h"
 
 #include "core/ErrorHandler.h"
-#include "core/ImportLog.h"
 #include "core/MessageTable.h"
 #include "core/Runtime.h"
-#include "platform/DetailedError.h"
 #include "platform/Zip.h"
 
 namespace qp
@@ -18,23 +16,18 @@ QString contexte(OperationZip operation)
                                                   : QStringLiteral("Le fichier n'a pas pu être décompressé");
 }
 
-bool report(Interaction &ui, const zip::Result &r, OperationZip operation, const QString &fichierLog = {})
+bool report(Interaction &ui, const zip::Result &r, OperationZip operation)
 {
     if (r.ok)
         return true;
-    SignalerEchecZip(ui, operation, r.error, r.detail, fichierLog);
+    SignalerEchecZip(ui, operation, r.error);
     return false;
 }
 } // namespace
 
-void SignalerEchecZip(Interaction &ui, OperationZip operation, const QString &raison, const QString &detail,
-                      const QString &fichierLog)
+void SignalerEchecZip(Interaction &ui, OperationZip operation, const QString &raison)
 {
-    const DetailedError e(Error(kErreurZip, raison, rt::kSource), detail);
-    QString texte = contexte(operation);
-    if (const QString note = noterDetailErreur(e, fichierLog); !note.isEmpty())
-        texte += kCrLf + note;
-    TraiteErreur(ui, e, {.contexte = texte});
+    TraiteErreur(ui, Error(kErreurZip, raison, rt::kSource), {.contexte = contexte(operation)});
 }
 
 bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &archive, const QString &motDePasse)
@@ -43,10 +36,9 @@ bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &a
 }
 
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
-                         const QString &motDePasse, qint64 tailleMax, const QString &fichierLog)
+                         const QString &motDePasse, qint64 tailleMax)
 {
-    return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse, tailleMax), OperationZip::Decompression,
-                  fichierLog);
+    return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse, tailleMax), OperationZip::Decompression);
 }
 
 bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse)

@@ -21,18 +21,15 @@ bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &a
 
 // Extracts the member into the folder under its own name; a member larger
 // than `tailleMax` bytes (the setting `TailleMaxDecompression`) is refused.
-// False after a reported failure (no file is then left in the folder); the
-// archive library's own text then goes to `fichierLog` when one is given.
+// False after a reported failure (no file is then left in the folder).
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
-                         const QString &motDePasse, qint64 tailleMax, const QString &fichierLog = {});
+                         const QString &motDePasse, qint64 tailleMax);
 
 // Reports a failed zip operation as CompresserFichier and DecompresserFichier
 // do, for the operations that work with an archive in their own way: error
-// 10722 with the reason (and, in the log when one is given, the archive
-// library's own text), then the operation's context text.
+// 10722 with the reason, a line break and the operation's context text.
 enum class OperationZip { Compression, Decompression };
-void SignalerEchecZip(Interaction &ui, OperationZip operation, const QString &raison, const QString &detail = {},
-                      const QString &fichierLog = {});
+void SignalerEchecZip(Interaction &ui, OperationZip operation, const QString &raison);
 
 // Whether the archive holds the member (and the password opens it); an
 // archive that cannot be read, or a wrong password, gives false silently.

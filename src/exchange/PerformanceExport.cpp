@@ -466,7 +466,7 @@ ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const Exec
     if (!ecrit) {
         ui.setPointer(Pointer::Default);
         AfficheMessageStatut(ui, pret(), false);
-        SignalerEchecZip(ui, OperationZip::Compression, ecrit.error, ecrit.detail);
+        SignalerEchecZip(ui, OperationZip::Compression, ecrit.error);
         return {.issue = IssueExportPerf::ArchiveNonEcrite, .erreur = Error(kErreurZip, ecrit.error)};
     }
     if (issue == IssueExportPerf::Exporte)

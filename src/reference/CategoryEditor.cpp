@@ -114,11 +114,8 @@ std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
     try {
         const auto attente =
             m_db.rows(kSelect + QStringLiteral(" WHERE Categorie = ? ORDER BY Sexe"), {kCodeEnAttente});
-        if (!attente.isEmpty()) {
-            Ajout a{CategorieLigne::depuisLigne(attente.first()), false};
-            TraiteErreur(m_ui, messageError(640));
-            return a;
-        }
+        if (!attente.isEmpty())
+            return Ajout{CategorieLigne::depuisLigne(attente.first()), false};
         m_db.exec(QStringLiteral("INSERT INTO tCategorie (Categorie, Sexe, CategOfficiel, Vx, Mx, Ordre) "
                                  "VALUES (?, 'T', 0, 0, 0, 99999)"),
                   {kCodeEnAttente});

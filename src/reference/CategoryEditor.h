@@ -66,7 +66,8 @@ public:
                                               const CategorieSaisie &saisie);
 
     // Adds the pending row ("XXXXX", "T", order 99999). When one already
-    // exists, reports 640 and gives that one with `nouvelle` false.
+    // exists, gives that one with `nouvelle` false: the window shows it, then
+    // reports 640.
     struct Ajout {
         CategorieLigne ligne;
         bool nouvelle = false;

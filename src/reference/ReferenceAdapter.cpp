@@ -47,7 +47,8 @@ SeasonCalendar calendrierSaison(const StartupSettings &copies)
 std::optional<QString> CategorieCalcul(Database &db, const QString &naissance, const QString &sexe,
                                        const OptionsCategorieCalcul &options)
 {
-    if (naissance.trimmed().isEmpty())
+    // Only an empty text means no birth date: blanks are an unreadable one.
+    if (naissance.isEmpty())
         return std::nullopt;
     const QDate date = dateNaissance(naissance, options.aujourdhui);
     if (!date.isValid())

@@ -3,6 +3,7 @@
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/DetailTours.h"
 
 namespace qp::rules
 {
@@ -19,8 +20,10 @@ struct PasseCascade {
 
 const QList<PasseCascade> &passes()
 {
-    // The joins reach the rows through the competition's individual events;
-    // duration races (EpreuveDuree <> 0) are skipped.
+    // The joins reach the rows through the competition's individual events.
+    // The results and team results of races run over a fixed duration are
+    // distances, and so is the final partial lap of their laps: those keep
+    // their distance texts. Their other laps are times.
     static const QList<PasseCascade> p = {
         {QStringLiteral("SELECT r.NoResultat, r.PerformanceN FROM tResultat r"
                         " JOIN tCourse c ON c.NoCourse = r.NoCourse"
@@ -48,9 +51,10 @@ const QList<PasseCascade> &passes()
                         " JOIN tResultat r ON r.NoResultat = d.NoResultat"
                         " JOIN tCourse c ON c.NoCourse = r.NoCourse"
                         " JOIN tEpreuveCompetitionInd e ON e.NoEpreuveCompetition = c.NoEpreuveCompetitionInd"
-                        " WHERE e.NoCompetition = ? AND COALESCE(c.EpreuveDuree, 0) = 0"
+                        " WHERE e.NoCompetition = ? AND COALESCE(d.TypeTour, 0) <> %1"
                         " AND d.PerformanceN IS NOT NULL AND d.PerformanceN NOT IN (0, 99999999)"
-                        " ORDER BY d.NoResultatDetail"),
+                        " ORDER BY d.NoResultatDetail")
+             .arg(static_cast<int>(TypeTour::Final)),
          QStringLiteral("UPDATE tResultatDetailIndCrDuree SET Performance = ? WHERE NoResultatDetail = ?"),
          QStringLiteral("performance")},
     };

@@ -707,13 +707,15 @@ void Application::start()
                            .arg(QDir::toNativeSeparators(settings.store().filePath()), QDir::toNativeSeparators(copie)),
                        Buttons::Ok, Icon::Exclamation);
         const QString absent = QStringLiteral(" ");
-        if (settings.GetBase() == absent)
+        const bool premierDemarrage = settings.GetBase() == absent;
+        if (premierDemarrage)
             settings.SetBase(ui, defaultDatabasePath());
         session.databasePath = settings.GetBase();
-        // The default working database is made on the first start; a file
-        // named elsewhere that has gone missing is reported, never replaced by
-        // an empty one.
-        if (memeFichier(session.databasePath, defaultDatabasePath()) && !QFileInfo::exists(session.databasePath)) {
+        // The working database is made on the very first start only. Later a
+        // file that has gone missing, the default one too, is reported and
+        // never replaced by an empty one, into which a race day would be typed.
+        if (premierDemarrage && memeFichier(session.databasePath, defaultDatabasePath()) &&
+            !QFileInfo::exists(session.databasePath)) {
             QDir().mkpath(QFileInfo(session.databasePath).absolutePath());
             m_structure->createDatabase(session.databasePath);
         }

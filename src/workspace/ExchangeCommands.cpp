@@ -644,7 +644,7 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
         // A failed extraction is reported; the import then goes on and
         // reports the missing file.
         DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), motDePasseExportPerf(d),
-                            d.tailleMaxDecompression, d.fichierLog);
+                            d.tailleMaxDecompression);
         c.Fichier = dossierExtrait.filePath(membre);
     }
     exchange::ImportQualifiables importeur(fenetre, format);

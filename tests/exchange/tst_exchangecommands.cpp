@@ -905,9 +905,10 @@ void TestExchangeCommands::refusedPerformanceArchive_data()
         << false;
 }
 
-// A refused archive is told in French, the library's own text written to
-// the import log; after an archive that cannot be taken out the import goes
-// on, asks its question and reports the missing member.
+// A refused archive is told in French; a document that cannot be read has
+// the library's own text written to the import log. After an archive that
+// cannot be taken out the import goes on, asks its question and reports the
+// missing member.
 void TestExchangeCommands::refusedPerformanceArchive()
 {
     QFETCH(QByteArray, zip);
@@ -928,11 +929,18 @@ void TestExchangeCommands::refusedPerformanceArchive()
                                   exchange::FormatQualifiables::FichierExportPerf));
     const QStringList textes = m_base.ui.messageTexts();
     QCOMPARE(textes.size(), extraction ? 3 : 2);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable"), 0);
     QVERIFY(textes.at(extraction ? 1 : 0).startsWith("Ce traitement opère l'importation d'athlètes qualifiables."));
     if (extraction)
         QVERIFY2(textes.last().contains("Qualif.xml"), qPrintable(textes.last()));
     const QString shown = textes.at(extraction ? 0 : 1);
     QVERIFY2(shown.contains("\r\n\r\n" + reason), qPrintable(shown));
+    if (extraction) {
+        // The zip's box: the error's message, a line break and what failed.
+        QVERIFY2(shown.endsWith(" Source : Quorel Pedral\r\nLe fichier n'a pas pu être décompressé"),
+                 qPrintable(shown));
+        return;
+    }
     QVERIFY2(shown.contains("Le détail de l'erreur est noté dans le fichier " + dossiers().fichierLog),
              qPrintable(shown));
     QFile log(dossiers().fichierLog);
@@ -943,7 +951,6 @@ void TestExchangeCommands::refusedPerformanceArchive()
     const QString detail = texte.mid(at + 9).section("\r\n", 0, 0);
     QVERIFY(!detail.isEmpty());
     QVERIFY2(!shown.contains(detail), qPrintable(shown));
-    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable"), 0);
 }
 
 namespace

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void recordOwnerInEkiden();
     void cleanAthlete_data();
     void cleanAthlete();
+    void cleanAthleteFailureIsReported();
     void deleteCompetitionLeavesNoRow();
     void failedDeleteKeepsTheCompetition();
     void deleteEventAndRace();
@@ -669,6 +670,28 @@ void TestCompetitionModel::cleanAthlete()
     QVERIFY(exists(second));
     QCOMPARE(exists(alone), !withEvent);
     QVERIFY(exists(elsewhere));
+}
+
+// A deletion the base refuses is told in a warning box; nothing is deleted
+// and the caller goes on.
+void TestCompetitionModel::cleanAthleteFailureIsReported()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.epreuves().AddNew("E");
+    m_base.insert("INSERT INTO tAthlete (nocompetition, nom) VALUES (?, 'SEUL')", {c.NoCompetition()});
+    m_base.db.exec("CREATE TRIGGER bloque BEFORE DELETE ON tAthlete BEGIN SELECT RAISE(ABORT, 'bloqué'); END");
+    int deleted = -1;
+    try {
+        deleted = m_competitions->CleanAthlete();
+    } catch (const Error &) {
+        QFAIL("the failure is reported, not thrown");
+    }
+    QCOMPARE(deleted, 0);
+    QCOMPARE(m_base.ui.messages.size(), 1);
+    QCOMPARE(m_base.ui.messages.first().icon, Icon::Exclamation);
+    QVERIFY(m_base.ui.messages.first().text.contains("bloqué"));
+    QCOMPARE(m_base.count("SELECT count(*) FROM tAthlete WHERE nom = 'SEUL'"), 1);
 }
 
 void TestCompetitionModel::deleteCompetitionLeavesNoRow()

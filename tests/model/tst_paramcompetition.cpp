@@ -40,6 +40,7 @@ private Q_SLOTS:
     void eachCascadeShowsTheBusyPointer_data();
     void eachCascadeShowsTheBusyPointer();
     void eachRefusedPerformanceToldAfterTheWrite();
+    void formatChangeRewritesTheLapTimesOfDurationRaces();
     void failedCascadeLeavesTheRowAsItWas();
     void competitionDeletedElsewhereIsNotWrittenAgain();
     void challengeRefusedForNonConformRaces();
@@ -263,7 +264,11 @@ void TestParamCompetition::licenceTypesAreTheMaskBits()
     page.complements().setItemChecked("typelicenceaut", 0, false);
     page.complements().setItemChecked("typelicenceaut", 1, true);
     QVERIFY(Update(c, page));
-    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 4 | 32);
+    // The mask of the ticked types: the obsolete type, not in the list, goes.
+    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 4);
+    page.complements().setItemChecked("typelicenceaut", 1, false);
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 0);
 }
 
 void TestParamCompetition::checkBoxesAdjustEachOther_data()
@@ -426,6 +431,43 @@ void TestParamCompetition::eachRefusedPerformanceToldAfterTheWrite()
     QCOMPARE(texte(e1).toString(), QString(""));
     QCOMPARE(texte(e2).toString(), FormaterPerformance("xx:xx:xx", "10203").texte);
     QCOMPARE(texte(e3).toString(), QString(""));
+}
+
+// The laps of a race run over a fixed duration are times, rewritten in the
+// new format; its final partial lap and its results are distances, which keep
+// their distance texts.
+void TestParamCompetition::formatChangeRewritesTheLapTimesOfDurationRaces()
+{
+    cCompetition &c = cross();
+    engagement(c, equipe(c, {}, "Libre"));
+    const qlonglong course = m_base.insert("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse, EpreuveDuree, "
+                                           "Duree) VALUES (?, 'Une heure', -1, 10000)",
+                                           {m_epreuve});
+    const qlonglong resultat = m_base.insert("INSERT INTO tResultat (NoCourse, PerformanceN, Performance) "
+                                             "VALUES (?, 12350, '12km350m')",
+                                             {course});
+    const QList<std::tuple<int, int, QString>> tours{{0, 0, "4'12''"}, {1, 1, "15'30''"}, {2, 2, "0km350m"}};
+    const QList<int> valeurs{412, 1530, 350};
+    QList<qlonglong> lignes;
+    for (qsizetype i = 0; i < tours.size(); ++i) {
+        const auto &[noTour, typeTour, texte] = tours[i];
+        lignes << m_base.insert("INSERT INTO tResultatDetailIndCrDuree (NoResultat, NoTour, TypeTour, PerformanceN, "
+                                "Performance) VALUES (?, ?, ?, ?, ?)",
+                                {resultat, noTour, typeTour, valeurs[i], texte});
+    }
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setText("formatperf", "xx:xx:xx");
+    QVERIFY(Update(c, page));
+    QCOMPARE(c.param().formatPerf, QString("xx:xx:xx"));
+    const auto texte = [this](const char *table, const char *cle, qlonglong no) {
+        return m_base.db.scalar(QString("SELECT Performance FROM %1 WHERE %2 = ?").arg(table, cle), {no}).toString();
+    };
+    QCOMPARE(texte("tResultatDetailIndCrDuree", "NoResultatDetail", lignes[0]), QString("4:12"));
+    QCOMPARE(texte("tResultatDetailIndCrDuree", "NoResultatDetail", lignes[1]), QString("15:30"));
+    QCOMPARE(texte("tResultatDetailIndCrDuree", "NoResultatDetail", lignes[2]), QString("0km350m"));
+    QCOMPARE(texte("tResultat", "NoResultat", resultat), QString("12km350m"));
+    QVERIFY(m_base.ui.messageTexts().isEmpty());
 }
 
 // The row and its cascades are one write: a cascade that fails leaves the

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void pageShowsTheNameAfterALockedOne();
     void pageShowsTheDay_data();
     void pageShowsTheDay();
+    void dayListFollowsTheStoredNumberOfDays_data();
+    void dayListFollowsTheStoredNumberOfDays();
     void pageFollowsItsControls();
     void pageEmptiesWhatItHides();
     void pageSave_data();
@@ -1342,7 +1344,7 @@ void TestRaces::pageShowsTheDay()
     QFETCH(QString, shown);
     QFETCH(QVariant, saved);
     cCompetition &c = cross();
-    c.param().nbJour = 2;
+    m_base.db.exec("UPDATE tCompetition SET nbjour = 2 WHERE nocompetition = ?", {c.NoCompetition()});
     cCourse &r = course(c);
     m_base.db.exec("UPDATE tCourse SET jourcourse = ? WHERE nocourse = ?", {stored, r.NoCourse()});
     PageCourse page(*m_state, [&r] { return &r; });
@@ -1355,6 +1357,38 @@ void TestRaces::pageShowsTheDay()
     QCOMPARE(page.enregistrer().etat, EnregistrementPage::Etat::Enregistre);
     const QVariant jour = m_base.db.scalar("SELECT jourcourse FROM tCourse WHERE nocourse = ?", {r.NoCourse()});
     QCOMPARE(jour.isNull() ? QVariant() : QVariant(jour.toInt()), saved);
+}
+
+void TestRaces::dayListFollowsTheStoredNumberOfDays_data()
+{
+    QTest::addColumn<QVariant>("nbJour");
+    QTest::addColumn<QStringList>("days");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("three days") << QVariant(3) << QStringList{"1", "2", "3"} << "1";
+    QTest::newRow("one day") << QVariant(1) << QStringList{"1"} << "1";
+    QTest::newRow("no day") << QVariant(0) << QStringList{} << "";
+    QTest::newRow("unset") << QVariant() << QStringList{} << "";
+}
+
+// The day list of a cleared race page holds "1" up to the competition's number
+// of days as stored (another workstation may have changed it), the first one
+// chosen.
+void TestRaces::dayListFollowsTheStoredNumberOfDays()
+{
+    QFETCH(QVariant, nbJour);
+    QFETCH(QStringList, days);
+    QFETCH(QString, shown);
+    cCompetition &c = cross();
+    cCourse &r = course(c);
+    c.param().nbJour = 5;
+    m_base.db.exec("UPDATE tCompetition SET nbjour = ? WHERE nocompetition = ?", {nbJour, c.NoCompetition()});
+    m_base.db.exec("DELETE FROM tCourse WHERE nocourse = ?", {r.NoCourse()});
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    const competition::FormState &f = page.form();
+    QCOMPARE(f.items("jourcourse").texts(), days);
+    QCOMPARE(f.text("jourcourse"), shown);
+    QVERIFY(page.erreurs().isEmpty());
 }
 
 void TestRaces::pageFollowsItsControls()

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void adapterModesAndFallback_data();
     void adapterModesAndFallback();
     void adapterReadsTheSettingsCalendar();
+    void adapterRefusesUnreadableBirthText_data();
     void adapterRefusesUnreadableBirthText();
     void recomputesAthletesOfACompetition();
     void recomputesSelectedQualifiablesWithTheirOwnDates();
@@ -258,10 +259,20 @@ void TestCategoryCalculation::adapterReadsTheSettingsCalendar()
     QCOMPARE(categorieCalculee(f, "1984", d("10/12/2023"), false, false), QString("VE"));
 }
 
+void TestCategoryCalculation::adapterRefusesUnreadableBirthText_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::newRow("letters") << "abc";
+    // Blanks are a text, not an empty one.
+    QTest::newRow("one blank") << " ";
+    QTest::newRow("six blanks") << "      ";
+}
+
 void TestCategoryCalculation::adapterRefusesUnreadableBirthText()
 {
+    QFETCH(QString, birth);
     Fixture f;
-    QVERIFY(!categorieCalculee(f, "abc", d("15/03/2024"), false, false));
+    QVERIFY(!categorieCalculee(f, birth, d("15/03/2024"), false, false));
     QCOMPARE(f.ui.errorDialogs.size(), 1);
     const auto &dlg = f.ui.errorDialogs.first();
     QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));

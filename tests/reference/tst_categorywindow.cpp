@@ -323,8 +323,15 @@ void TestCategoryWindow::addingTwiceShowsThePendingCategory()
     t.open();
     t.trigger("mnuLvwSaisieCateg_sm1_0");
     t.click(t.item("SEM_C"));
+    // The pending category is shown first, then the box says why.
+    QString shownAtBox;
+    t.f.ui.onMessage = [&t, &shownAtBox](const MessageBox &) {
+        shownAtBox = t.list()->currentItem()->data(0, Qt::UserRole).toString() + " " + t.edit("txtOrdre")->text();
+    };
     t.trigger("mnuLvwSaisieCateg_sm1_0");
+    t.f.ui.onMessage = {};
     QCOMPARE(t.f.ui.lastMessage(), QString("Modifier la dernière catégorie créée avant d'en créer une nouvelle.\r\n"));
+    QCOMPARE(shownAtBox, QString("XXXXXT_C 99999"));
     QCOMPARE(t.list()->currentItem(), t.item("XXXXXT_C"));
     QCOMPARE(t.count(), QString("35 catégories"));
     QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'XXXXX'").toInt(), 1);

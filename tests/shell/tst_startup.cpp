@@ -217,20 +217,24 @@ void TestStartup::qtDialogsSpeakFrench()
 
 void TestStartup::missingDatabaseElsewhere_data()
 {
+    QTest::addColumn<QString>("file"); // in the installation
     QTest::addColumn<bool>("sizeRecorded");
     QTest::addColumn<bool>("namesTheFile");
     // Without a recorded size the first-run defaults stop first, on the
     // size of the missing file.
-    QTest::newRow("size recorded") << true << true;
-    QTest::newRow("first start with that setting") << false << false;
+    QTest::newRow("size recorded") << "serveur/ligue.db" << true << true;
+    QTest::newRow("first start with that setting") << "serveur/ligue.db" << false << false;
+    // Moved away after an earlier start: not replaced by an empty base.
+    QTest::newRow("default file gone") << "base/Vindar.db" << true << true;
 }
 
 void TestStartup::missingDatabaseElsewhere()
 {
+    QFETCH(QString, file);
     QFETCH(bool, sizeRecorded);
     QFETCH(bool, namesTheFile);
     Run r;
-    const QString elsewhere = r.install.path("serveur/ligue.db");
+    const QString elsewhere = r.install.path(file);
     r.set("base", elsewhere);
     r.set("IntervalMaj", "15");
     if (sizeRecorded)

@@ -78,6 +78,8 @@ Answer ScriptedInteraction::message(const MessageBox &box)
     checkNoWriteOpen(QStringLiteral("box \"%1\"").arg(box.text));
     messages << box;
     operationStatusAtBox << lastStatus(QStringLiteral("Operation"));
+    if (onMessage)
+        onMessage(box);
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     return defaultAnswer(box);

@@ -42,6 +42,8 @@ public:
     }
     // Called each time the operation lets window events through.
     std::function<void()> onProcessEvents;
+    // Called as each box opens, to see what the windows show behind it.
+    std::function<void(const MessageBox &)> onMessage;
 
     QList<MessageBox> messages;                 // every box shown, in order
     QStringList operationStatusAtBox;           // the operation pane as each box opened

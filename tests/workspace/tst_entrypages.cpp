@@ -3022,6 +3022,12 @@ void TestEntryPages::athleteSearchCriteria_data()
                                                               << ""
                                                               << "PETIT Zoé:Fichier Licencie"
                                                               << "SEF" << true;
+    // A double quote typed in a name is looked for as two apostrophes.
+    QTest::newRow("double quote of a name") << ""
+                                            << "d\"arc"
+                                            << ""
+                                            << "D''ARC Jeanne:Fichier Licencie"
+                                            << "SEF" << false;
 }
 
 void TestEntryPages::athleteSearchCriteria()
@@ -3039,7 +3045,8 @@ void TestEntryPages::athleteSearchCriteria()
                 "VALUES (?, 'LEROY', 'Anne', '555555', '1985', 'F', 'SE')",
                 {autre});
     r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie) "
-                "VALUES ('444444', 'PETIT', 'Zoé', '1990-02-02', 'F', 'CA')");
+                "VALUES ('444444', 'PETIT', 'Zoé', '1990-02-02', 'F', 'CA'), "
+                "('333333', 'D''''ARC', 'Jeanne', '1990-02-02', 'F', 'SE')");
     schema::refreshLicenseeSearchKeys(r.db());
     auto *form = r.toForm();
     QVERIFY(form);

@@ -248,7 +248,11 @@ ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, co
                                              const AjoutLignes &ajout)
 {
     WorkspaceState &state = competition.state();
-    Recherche r{competition, state.db(), state.ui(), criteres, ajout, reglesCompetition(competition), {}, {}, {}};
+    // A double quote typed in a name is looked for as two apostrophes.
+    CriteresRecherche lus = criteres;
+    for (QString *texte : {&lus.nom, &lus.prenom})
+        texte->replace(QLatin1Char('"'), QStringLiteral("''"));
+    Recherche r{competition, state.db(), state.ui(), lus, ajout, reglesCompetition(competition), {}, {}, {}};
     r.ui.resetEscape();
     r.ui.setPointer(Pointer::Busy);
     const qint32 no = competition.NoCompetition();

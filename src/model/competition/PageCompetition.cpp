@@ -246,16 +246,9 @@ rules::CompetitionRow PageCompetition::lire(const rules::CompetitionRow &base, c
     r.saisieTempsParcours = coche(c, "saisietempsparcours");
     r.memoriserInfoEngage = coche(c, "memoriserinfoengage");
     r.compositionAutoEquipe = coche(c, "compositionautoequipe");
-    // The ticked types of the list; the bits of the types it does not show
-    // (obsolete ones) stay as stored.
-    const reference::PickList &types = c.items(QStringLiteral("typelicenceaut"));
-    if (!types.isEmpty()) {
-        qint32 montres = 0;
-        for (const reference::PickItem &t : types.items())
-            if (const int bit = t.tag.toInt(); bit >= 0 && bit < 31)
-                montres |= 1 << bit;
-        r.typeLicenceAut = (base.typeLicenceAut & ~montres) | reference::GetMasqueTypeLicenceAut(types);
-    }
+    // The mask of the ticked types: the list shows no obsolete type, whose
+    // bits the save drops.
+    r.typeLicenceAut = reference::GetMasqueTypeLicenceAut(c.items(QStringLiteral("typelicenceaut")));
     return r;
 }
 

@@ -106,6 +106,7 @@ public:
 
     // Deletes, in one statement, the athletes of the open competitions that
     // no entry (individual) or relay leg (Ekiden) refers to; returns how many.
+    // A failure is shown in a warning box and nothing is deleted.
     // (events/Parents.cpp)
     int CleanAthlete();
 

@@ -1,3 +1,4 @@
+#include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/FormState.h"
@@ -83,10 +84,15 @@ int cCompetitions::CleanAthlete()
     }
     if (!kind || numbers.isEmpty())
         return 0;
-    return m_state.db().exec(
-        QStringLiteral("DELETE FROM tAthlete WHERE NoCompetition IN (%1) AND NoAthlete NOT IN (%2)")
-            .arg(marks.join(QLatin1Char(',')), athletesEngagesSql(*kind)),
-        numbers);
+    try {
+        return m_state.db().exec(
+            QStringLiteral("DELETE FROM tAthlete WHERE NoCompetition IN (%1) AND NoAthlete NOT IN (%2)")
+                .arg(marks.join(QLatin1Char(',')), athletesEngagesSql(*kind)),
+            numbers);
+    } catch (const Error &e) {
+        TraiteErreur(m_state.ui(), e);
+        return 0;
+    }
 }
 
 events::cEpreuve *cCompetitions::GetObjEpreuve(qint32 number) const

@@ -139,6 +139,20 @@ template <typename F> bool PageCourse::essayer(F &&operation)
     }
 }
 
+namespace
+{
+// "1" up to the competition's number of days as stored; none without days.
+reference::PickList ChargerJoursCourse(Database &db, qint32 noCompetition)
+{
+    reference::PickList jours;
+    const QVariant nbJour =
+        db.scalar(QStringLiteral("SELECT NbJour FROM tCompetition WHERE NoCompetition = ?"), {noCompetition});
+    for (qint64 j = 1; !nbJour.isNull() && j <= nbJour.toLongLong(); ++j)
+        jours.addText(QString::number(j));
+    return jours;
+}
+} // namespace
+
 void PageCourse::AfficheParam()
 {
     cCourse *c = course();
@@ -192,9 +206,7 @@ void PageCourse::AfficheParam()
         f.setText(QStringLiteral("sexe"), p.sexe);
         // The days of the competition: a cleared page is on the first; a
         // race whose day is none of them shows none.
-        reference::PickList jours;
-        for (qint32 j = 1; j <= std::max(compet.param().nbJour, 1); ++j)
-            jours.addText(QString::number(j));
+        const reference::PickList jours = ChargerJoursCourse(db, compet.NoCompetition());
         f.setItems(QStringLiteral("jourcourse"), jours);
         f.select(QStringLiteral("jourcourse"), lu ? jours.texts().indexOf(QString::number(p.jourCourse)) : 0);
         f.setText(QStringLiteral("heurecourse"), texteHeure(p.heure));

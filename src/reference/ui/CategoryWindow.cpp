@@ -1,5 +1,6 @@
 #include "reference/ui/CategoryWindow.h"
 
+#include "core/ErrorHandler.h"
 #include "core/ListColumns.h"
 #include "core/Runtime.h"
 #include "platform/Interaction.h"
@@ -347,8 +348,10 @@ void CategoryWindow::AjouterCategorie()
     if (!ajout)
         return;
     if (!ajout->nouvelle) {
+        // The pending category is shown, then the user is told to finish it.
         if (QTreeWidgetItem *item = itemDeCle(ajout->ligne.cle()))
             afficherItem(item);
+        TraiteErreur(m_ui, messageError(640));
         return;
     }
     auto *item = new QTreeWidgetItem(m_liste);
