@@ -211,13 +211,11 @@ void TestLisibilite::litigesSousLesQuatreLignesDeLaCompetition()
     QString faute;
     const std::optional<PageModel> pages = imprimer(QStringLiteral("crptEngagement_Ind_Litige"), faute);
     QVERIFY2(pages, qPrintable(faute));
-    const QStringList titres =
-        firstColumn(m_impressions->moteur().base().bdd(),
-                    "SELECT titre1 || '|' || titre2 || '|' || titre3 || '|' || titre4 || '|' || titre5 FROM tTitre")
-            .value(0)
-            .split(QLatin1Char('|'));
-    QCOMPARE(titres.size(), 5);
-    QVERIFY(titres.at(4).startsWith(QLatin1String("Litiges : ")));
+    // The competition's name, its date and place, its title, its organiser,
+    // then the print's own heading: the disputed entries of one event.
+    const QStringList titres = {nomslongs::kCompetition,
+                                QStringLiteral("dimanche 12 janvier 2025 - ") + nomslongs::kLieu, nomslongs::kTitre,
+                                nomslongs::kOrganisateur, QStringLiteral("Litiges : ") + nomslongs::kEpreuve};
     for (const QString &titre : titres)
         for (int page = 0; page < pages->pageCount(); ++page)
             QVERIFY2(pages->texts(page).contains(titre),
