@@ -464,14 +464,17 @@ void TestClassementEquipe::teamRowsReadAsStored()
     const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
     const QList<rules::ResultatEquipeRow> rows = rules::LireResultatsEquipe(base.db, regles, {r.course, std::nullopt},
                                                                             {}, {.ordre = rules::OrdreResEq::Scoring});
+    // Each row whole, in its own columns: the bytes read as their text, the
+    // Null as no value, the columns after them unshifted.
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).nomEquipe, QString("A"));
-    QCOMPARE(rows.at(0).place, QVariant(qlonglong(1)));
-    QCOMPARE(rows.at(0).placeCumul, QVariant(QString("6")));
-    QCOMPARE(rows.at(1).detailNc, QVariant(QByteArray("AB")));
-    QCOMPARE(rows.at(1).ligueDept.typeId(), int(QMetaType::QString));
+    QCOMPARE(rows.at(0).place.toInt(), 1);
+    QCOMPARE(rows.at(0).placeCumul.toString(), QString("6"));
+    QCOMPARE(rows.at(0).detailC.toString(), QString("1 (101), 2 (102), 3 (103)"));
+    QCOMPARE(rows.at(1).nomEquipe, QString("B"));
+    QCOMPARE(rows.at(1).detailNc.toString(), QString("AB"));
     QVERIFY(rows.at(1).ligueDept.isNull());
-    QCOMPARE(rows.at(1).placeCumul, QVariant(QString("Nc")));
+    QCOMPARE(rows.at(1).placeCumul.toString(), QString("Nc"));
 }
 
 void TestClassementEquipe::leagueAndDepartmentTeams_data()

@@ -1,7 +1,6 @@
 #include "ModelFixture.h"
 
 #include "core/ErrorHandler.h"
-#include "core/Performance.h"
 #include "model/competition/PageCompetition.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -331,7 +330,8 @@ void TestParamCompetition::saveWritesTheRowAndRunsOnlyTheChangedCascades()
     page.principal().select("formatperf", 1);
     QVERIFY(Update(c, page));
     QCOMPARE(c.param().formatPerf, QString("xx:xx:xx"));
-    QCOMPARE(perf(), FormaterPerformance("xx:xx:xx", "10203").texte);
+    // 1 h 02 min 03 s in the new format.
+    QCOMPARE(perf(), QString("1:02:03"));
     QVERIFY(m_base.ui.messageTexts().isEmpty());
 
     // A category option changed: the status tells it, its wait notice once.
@@ -429,7 +429,7 @@ void TestParamCompetition::eachRefusedPerformanceToldAfterTheWrite()
         return m_base.db.scalar("SELECT PerfEngagement FROM tEngagement_Individuel WHERE NoEngagement = ?", {no});
     };
     QCOMPARE(texte(e1).toString(), QString(""));
-    QCOMPARE(texte(e2).toString(), FormaterPerformance("xx:xx:xx", "10203").texte);
+    QCOMPARE(texte(e2).toString(), QString("1:02:03"));
     QCOMPARE(texte(e3).toString(), QString(""));
 }
 

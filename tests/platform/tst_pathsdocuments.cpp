@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include <unistd.h>
 
@@ -225,7 +226,7 @@ void TestPathsDocuments::unreadableLogIsSaid_data()
 {
     QTest::addColumn<QString>("cas");
     QTest::newRow("no read permission") << "droits";
-    // Present, yet its bytes cannot be read, whoever asks.
+    // Opened, yet its bytes cannot be read, whoever asks.
     QTest::newRow("read fails") << "lecture";
 }
 
@@ -241,6 +242,7 @@ void TestPathsDocuments::unreadableLogIsSaid()
                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
     QString path = dir.filePath("ErrImport.log");
+    QString raison; // why the read failed, when the file opens
     if (cas == "droits") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -248,15 +250,23 @@ void TestPathsDocuments::unreadableLogIsSaid()
         f.close();
         QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
     } else {
+        // The process's own memory: its owner, root or not, opens it, and
+        // its first page, never mapped, fails every read.
         path = QStringLiteral("/proc/self/mem");
         if (!QFileInfo(path).isFile())
             QSKIP("This system has no /proc/self/mem, a file no one can read from its start");
+        QFile memoire(path);
+        QVERIFY2(memoire.open(QIODevice::ReadOnly), qPrintable(memoire.errorString()));
+        char octet = 0;
+        QCOMPARE(memoire.read(&octet, 1), qint64(-1));
+        raison = memoire.errorString();
     }
     test::ScriptedInteraction ui;
     bool ouvert = true;
     {
-        const UtilisateurOrdinaire ordinaire;
-        if (ordinaire.echec())
+        // Permissions bind an ordinary user only.
+        std::optional<UtilisateurOrdinaire> ordinaire;
+        if (cas == "droits" && ordinaire.emplace().echec())
             QSKIP("Running as root, the test could not take an ordinary user's rights");
         ouvert = OuvrirDocument(ui, path, TypeDocument::FichierTexte);
     }
@@ -266,6 +276,9 @@ void TestPathsDocuments::unreadableLogIsSaid()
     QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
     QVERIFY2(ui.messages[0].text.startsWith("Le fichier " + QDir::toNativeSeparators(path) + " ne peut pas être lu :"),
              qPrintable(ui.messages[0].text));
+    // The read's own failure is told, not a refused opening.
+    if (!raison.isEmpty())
+        QVERIFY2(ui.messages[0].text.contains(raison), qPrintable(ui.messages[0].text));
 }
 
 // No text editor on the desktop: the import log is shown by the program

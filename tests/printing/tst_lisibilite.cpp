@@ -20,6 +20,9 @@
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,6 +66,8 @@ class TestLisibilite : public QObject
 
 private slots:
     void initTestCase();
+    void laLectureVoitDeuxMotsQuiSeCouvrent_data();
+    void laLectureVoitDeuxMotsQuiSeCouvrent();
     void chaqueImpressionSeLitEntiere_data();
     void chaqueImpressionSeLitEntiere();
     void lesToursSuiventLeurAthlete();
@@ -76,6 +81,47 @@ void TestLisibilite::initTestCase()
     const QString manque = outilsImpressionManquants();
     QVERIFY2(manque.isEmpty(), qPrintable(manque));
     m_impressions = std::make_unique<ImpressionsNomsLongs>();
+}
+
+void TestLisibilite::laLectureVoitDeuxMotsQuiSeCouvrent_data()
+{
+    // The second word, 8 pt high like the first, placed that far to the
+    // right of the first one's start and that far below its baseline.
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<bool>("chevauche");
+    QTest::newRow("sur la même ligne") << 20.0 << 0.0 << true;
+    QTest::newRow("3 pt plus bas") << 20.0 << 3.0 << true;
+    QTest::newRow("3 pt plus haut") << 20.0 << -3.0 << true;
+    QTest::newRow("6 pt plus bas") << 20.0 << 6.0 << true;
+    QTest::newRow("ligne suivante") << 0.0 << 10.0 << false;
+    QTest::newRow("lignes serrées qui se touchent") << 0.0 << 8.0 << false;
+    QTest::newRow("à côté") << 60.0 << 0.0 << false;
+}
+
+// The reading itself: two words over each other are seen, on one line or a
+// few points apart; words of consecutive lines, however close, are not.
+void TestLisibilite::laLectureVoitDeuxMotsQuiSeCouvrent()
+{
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    QFETCH(bool, chevauche);
+    const QString pdf = m_dir.filePath(QStringLiteral("deux-mots.pdf"));
+    {
+        QPdfWriter ecrivain(pdf);
+        ecrivain.setResolution(72); // one unit a point
+        QPainter p(&ecrivain);
+        QFont police(QStringLiteral("DejaVu Sans"));
+        police.setPointSizeF(8);
+        p.setFont(police);
+        p.drawText(QPointF(72, 200), QStringLiteral("Athlétisme"));
+        p.drawText(QPointF(72 + dx, 200 + dy), QStringLiteral("Boulogne"));
+    }
+    const QStringList lus = defautsPdf(pdf);
+    if (chevauche)
+        QCOMPARE(lus, QStringList{QStringLiteral("page 1: « Athlétisme » chevauche « Boulogne »")});
+    else
+        QCOMPARE(lus, QStringList());
 }
 
 void TestLisibilite::chaqueImpressionSeLitEntiere_data()
@@ -165,13 +211,11 @@ void TestLisibilite::litigesSousLesQuatreLignesDeLaCompetition()
     QString faute;
     const std::optional<PageModel> pages = imprimer(QStringLiteral("crptEngagement_Ind_Litige"), faute);
     QVERIFY2(pages, qPrintable(faute));
-    const QStringList titres =
-        firstColumn(m_impressions->moteur().base().bdd(),
-                    "SELECT titre1 || '|' || titre2 || '|' || titre3 || '|' || titre4 || '|' || titre5 FROM tTitre")
-            .value(0)
-            .split(QLatin1Char('|'));
-    QCOMPARE(titres.size(), 5);
-    QVERIFY(titres.at(4).startsWith(QLatin1String("Litiges : ")));
+    // The competition's name, its date and place, its title, its organiser,
+    // then the print's own heading: the disputed entries of one event.
+    const QStringList titres = {nomslongs::kCompetition,
+                                QStringLiteral("dimanche 12 janvier 2025 - ") + nomslongs::kLieu, nomslongs::kTitre,
+                                nomslongs::kOrganisateur, QStringLiteral("Litiges : ") + nomslongs::kEpreuve};
     for (const QString &titre : titres)
         for (int page = 0; page < pages->pageCount(); ++page)
             QVERIFY2(pages->texts(page).contains(titre),

@@ -30,6 +30,10 @@ std::optional<QString> categorieCalculee(Fixture &f, const QString &naissance, c
     options.mx = mx;
     return reference::GetCategorieCalcul(f.db, f.ui, naissance, "M", options);
 }
+// The message of an unreadable birth text, as its dialog shows it.
+const QString kNaissanceNonValide =
+    QStringLiteral("Date ou année de naissance non valide.\r\n"
+                   "Les formats acceptés sont : jj/mm/aaaa - jj/mm/aa - jjmmaaaa - jjmmaa - aa - aaaa\r\n");
 SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 {
     SeasonCalendar c;
@@ -277,7 +281,7 @@ void TestCategoryCalculation::adapterRefusesUnreadableBirthText()
     const auto &dlg = f.ui.errorDialogs.first();
     QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));
     QCOMPARE(dlg.number, customError(628));
-    QVERIFY(dlg.message.startsWith(GetLibErreur(customError(628))));
+    QCOMPARE(dlg.message, kNaissanceNonValide);
     QCOMPARE(dlg.comment, QString("Calcul de la catégorie par l'année de naissance incorrect"));
 }
 
@@ -309,7 +313,7 @@ void TestCategoryCalculation::recomputesAthletesOfACompetition()
     for (const auto &dlg : f.ui.errorDialogs) {
         QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));
         QCOMPARE(dlg.number, customError(628));
-        QCOMPARE(dlg.message, GetLibErreur(customError(628)) + "\r\n");
+        QCOMPARE(dlg.message, kNaissanceNonValide);
         QCOMPARE(dlg.comment, QString("Calcul de la catégorie par l'année de naissance incorrect"));
     }
     QCOMPARE(f.ui.statusTexts.first().second,

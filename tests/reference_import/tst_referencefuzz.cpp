@@ -2,7 +2,9 @@
 // wrong column counts, huge fields, mixed with valid lines. An import fails
 // as a whole only where its format says a value its column cannot hold does
 // so, and then leaves the tables as they were; after No the tables are as
-// before; every rejected line is logged.
+// before; every rejected line is logged. The kinds that may fail whole also
+// get files of lines that pass or are refused one by one: those never fail
+// whole, and their log counts exactly the lines written.
 
 #include "reference_import/ImportFixture.h"
 
@@ -41,6 +43,11 @@ struct Genre {
     std::function<ImportOutcome(Fixture &, const QString &)> importer;
     // A value its column cannot hold fails the whole import.
     bool echecPossible = false;
+    // For those kinds, files that never fail whole: the n-th line that
+    // passes (each its own key), and lines refused by their last field,
+    // which ends their reading whatever follows.
+    std::function<QString(int)> passe{};
+    QStringList refusees{};
 };
 
 QString licencie(const QString &numero)
@@ -90,6 +97,14 @@ QMap<QString, Genre> genres()
         [](Fixture &f, const QString &p) { return ImporterNationalites(f.db(), f.ui, p, f.errImport()); }};
     for (const char *echoue : {"deo", "nationalities"})
         g[echoue].echecPossible = true;
+    g["deo"].passe = [](int n) {
+        return QString::number(100000 + n) + (n % 2 ? QString() : QString("\t\t\t\t\t\t\t\t\tJA\tJuge"));
+    };
+    g["deo"].refusees = {"12345678901", "12'4", "123\t\t\t\t\t\t\t\t\tABCDE"};
+    g["nationalities"].passe = [](int n) {
+        return QString(QChar(u'A' + n / 26 % 26)) + QChar(u'A' + n % 26) + "X\tPays " + QString::number(n);
+    };
+    g["nationalities"].refusees = {"FRAN", " ABCD "};
     QStringList grille = {"296", "M", "SE", "E"};
     QStringList points = {"", "", "", ""};
     for (int i = 0; i < 24; ++i) {
@@ -105,6 +120,11 @@ QMap<QString, Genre> genres()
                    false,
                    [](Fixture &f, const QString &p) { return ImporterNiveaux(f.db(), f.ui, p, {}, f.errImport()); }};
     g["levels"].valides.prepend(points.join('\t')); // used for line 2 below
+    g["levels"].passe = [seuils = grille.mid(4).join('\t')](int n) {
+        return QString::number(100 + n) + "\tM\tSE\tE\t" + seuils;
+    };
+    g["levels"].refusees = {
+        "12M", "29", "296\tX", "296\tM\t  ", "296\tM\tSE\tZ", "296\tM\tSE\tE\tabc", "296\tM\tSE\tE\t1000\tx1"};
     g["records"] = {{"tRecord"},
                     {"296\tSE\tM\tN\t\tE\t754\tMartin\tPaul\tAC\t12/06/2019", "110\tJU\tF\tR\t13"},
                     "296\tSE\tM",
@@ -113,6 +133,18 @@ QMap<QString, Genre> genres()
                     false,
                     false,
                     [](Fixture &f, const QString &p) { return ImporterRecords(f.db(), f.ui, p, {}, f.errImport(), false); }};
+    g["records"].passe = [](int n) {
+        return "296\tSE\tM\tN\t\tE\t" + QString::number(700 + n) + "\tMartin\tPaul\tAC\t12/06/2019";
+    };
+    g["records"].refusees = {"12M",
+                             "2960",
+                             "296\tS",
+                             "296\tSE\tX",
+                             "296\tSE\tM\tn",
+                             "296\tSE\tM\tN\t\tZ",
+                             "296\tSE\tM\tN\t\tE\tabc",
+                             "296\tSE\tM\tN\t\tE\t0",
+                             "296\tSE\tM\tN\t\tE\t754\tMartin\tPaul\tAC\t31/13/2019"};
     g["events"] = {{"tEpreuve"},
                    {"296\tRoute\tRoute\tRe\tSMSF\tC\txx\tE\t0\tN\t1\t\t10\tN\t\t10000\tR", "12M\tX\tX\tFo\tSM\tD\txx"},
                    "M",
@@ -121,6 +153,20 @@ QMap<QString, Genre> genres()
                    false,
                    false,
                    [](Fixture &f, const QString &p) { return ImporterEpreuves(f.db(), f.ui, p, f.errImport()); }};
+    g["events"].passe = [](int n) {
+        return QString::number(100 + n) + "\tRoute\tRoute\tRe\tSMSF\tC\txx\tE\t0\tN\t1\t\t10\tN\t\t10000\tR";
+    };
+    const QString route = "296\tRoute\tRoute\t";
+    g["events"].refusees = {"M",
+                            "12",
+                            "0123",
+                            "12m",
+                            route + "FO",
+                            route + "Re\tSMS",
+                            route + "Re\tSMSF\tX",
+                            route + "Re\tSMSF\tC\txx\tZ",
+                            route + "Re\tSMSF\tC\txx\tE\t3",
+                            route + "Re\tSMSF\tC\txx\tE\t0\tX"};
     g["licence types"] = {
         {"tTypeLicence", "tAutorisationLicence"},
         {"COMP\tCompétition\t0\tN", "LOIS\tLoisirs\t1\tO\tCOMP", "TP\tTitre\t2", "ENCA\tEnc\t3"},
@@ -169,6 +215,25 @@ QString aleatoire(QRandomGenerator &r, int longueur)
     for (int i = 0; i < longueur; ++i)
         b.append(char(r.bounded(256)));
     return fromWindows1252(b);
+}
+
+// Random characters without a TAB or a line end: one field, whatever it holds.
+QString bruit(QRandomGenerator &r, int longueur)
+{
+    QByteArray b;
+    while (b.size() < longueur)
+        if (const char c = char(r.bounded(256)); c != '\t' && c != '\r' && c != '\n')
+            b.append(c);
+    return fromWindows1252(b);
+}
+
+// A line refused by its last field, sometimes followed by fields of noise.
+QString refusee(QRandomGenerator &r, const Genre &g)
+{
+    QString ligne = g.refusees[r.bounded(g.refusees.size())];
+    for (int champs = r.bounded(4); champs > 0; --champs)
+        ligne += '\t' + bruit(r, r.bounded(r.bounded(2) ? 12 : 400));
+    return ligne;
 }
 
 // One damaged or valid line.
@@ -235,15 +300,24 @@ void TestReferenceFuzz::randomFiles_data()
 {
     QTest::addColumn<QString>("genre");
     QTest::addColumn<quint32>("seed");
-    for (const QString &g : genres().keys())
-        for (quint32 seed : {11u, 2024u, 777u})
-            QTest::newRow(qPrintable(QString("%1 %2").arg(g).arg(seed))) << g << seed;
+    // Only lines that pass or are refused one by one: the import never
+    // fails whole, and its log is checked line by line.
+    QTest::addColumn<bool>("passables");
+    const QMap<QString, Genre> tous = genres();
+    for (auto it = tous.cbegin(); it != tous.cend(); ++it)
+        for (quint32 seed : {11u, 2024u, 777u}) {
+            QTest::newRow(qPrintable(QString("%1 %2").arg(it.key()).arg(seed))) << it.key() << seed << false;
+            if (it->passe)
+                QTest::newRow(qPrintable(QString("%1 lines that pass %2").arg(it.key()).arg(seed)))
+                    << it.key() << seed << true;
+        }
 }
 
 void TestReferenceFuzz::randomFiles()
 {
     QFETCH(QString, genre);
     QFETCH(quint32, seed);
+    QFETCH(bool, passables);
     const Genre g = genres().value(genre);
     QRandomGenerator r(seed);
     QStringList lignes;
@@ -251,9 +325,17 @@ void TestReferenceFuzz::randomFiles()
         lignes << (genre == "levels" && i == 1 ? g.valides.first() : QString("entête"));
     if (g.lignes)
         lignes << g.valides.first() + "\t9";
-    for (int i = 0; i < 80; ++i)
-        lignes << ligne(r, g);
-    lignes.insert(lignes.size() / 2, g.invalide);
+    // The lines that pass, the points line of the levels among them.
+    qint64 valides = genre == "levels" ? 1 : 0;
+    for (int i = 0; i < 80; ++i) {
+        if (!passables)
+            lignes << ligne(r, g);
+        else if (r.bounded(3) == 0)
+            lignes << refusee(r, g);
+        else
+            lignes << g.passe(int(valides++));
+    }
+    lignes.insert(lignes.size() / 2, passables ? refusee(r, g) : g.invalide);
 
     for (Answer reponse : {Answer::No, Answer::Yes}) {
         Fixture f;
@@ -272,7 +354,7 @@ void TestReferenceFuzz::randomFiles()
         try {
             outcome = g.importer(f, chemin);
         } catch (const Error &e) {
-            if (!g.echecPossible)
+            if (!g.echecPossible || passables)
                 QFAIL(qPrintable(e.description()));
             QCOMPARE(f.db().transactionDepth(), 0);
             QCOMPARE(instantane(f.db(), g.tables), avant);
@@ -301,6 +383,10 @@ void TestReferenceFuzz::randomFiles()
         // The header is not counted; the points line of the levels is.
         const qint64 sautees = genre == "levels" ? 1 : g.entete;
         QCOMPARE(compte(log, "Nombre d'enreg. lus"), total - sautees);
+        if (passables) {
+            QCOMPARE(compte(log, "Nombre d'enreg. valides"), valides);
+            QCOMPARE(invalides, total - sautees - valides);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace qp;
 using namespace qp::test;
@@ -81,12 +82,18 @@ void TestParamDialog::usableOnAnSvgaScreen()
 {
     const QStringList defauts = unusableOnScreen(*m_dialog, QSize(800, 600));
     QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
-    // A fixed border, without minimise and maximise buttons.
+    // A fixed border: the window system is told to keep the dialog's size
+    // (a window whose smallest and largest sizes are one offers neither
+    // resizing nor maximising), and no resizing changes it.
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
-    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
-    QVERIFY(!m_dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!m_dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    const QSize taille = m_dialog->size();
+    QCOMPARE(m_dialog->windowHandle()->minimumSize(), taille);
+    QCOMPARE(m_dialog->windowHandle()->maximumSize(), taille);
+    for (const QSize autre : {taille + QSize(100, 100), taille - QSize(100, 100)}) {
+        m_dialog->resize(autre);
+        QCOMPARE(m_dialog->size(), taille);
+    }
 }
 
 void TestParamDialog::datesChecked_data()

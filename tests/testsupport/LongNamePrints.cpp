@@ -162,12 +162,6 @@ QList<std::pair<Athlete, qint32>> vingtQuatreHeures()
 
 // --- the competitions -----------------------------------------------------
 
-const QString kCompetition =
-    QStringLiteral("Championnat départemental de cross-country et de courses hors stade des Hauts-de-Seine");
-const QString kLieu = QStringLiteral("Boulogne-Billancourt, parc départemental de l'Île Saint-Germain");
-const QString kTitre = QStringLiteral("Qualificatif pour les championnats régionaux d'Île-de-France");
-const QString kOrganisateur = QStringLiteral("Athlétic Club de Boulogne-Billancourt et comité départemental");
-const QString kEpreuve = QStringLiteral("Courses hors stade du dimanche matin");
 const QString kSemi = QStringLiteral("Semi-marathon des Hauts-de-Seine - hommes et femmes");
 const QString kCross = QStringLiteral("Cross court des masters et des espoirs de la ligue");
 const QString kCommentaire = QStringLiteral("Départ commun, arrivée sur la piste du stade");

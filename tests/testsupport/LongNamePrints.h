@@ -33,6 +33,13 @@ inline const QString kNationaliteLeveque = QStringLiteral("(Mar)");
 inline const QString kClubBoulogne = QStringLiteral("ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT");
 inline const QString kEquipeBoulogne1 = kClubBoulogne + QStringLiteral(" 1");
 inline const QString kEquipeRueil = QStringLiteral("UNION ATHLÉTIQUE DE RUEIL-MALMAISON 1");
+// The road race competition, on Sunday 12 January 2025, and its event.
+inline const QString kCompetition =
+    QStringLiteral("Championnat départemental de cross-country et de courses hors stade des Hauts-de-Seine");
+inline const QString kLieu = QStringLiteral("Boulogne-Billancourt, parc départemental de l'Île Saint-Germain");
+inline const QString kTitre = QStringLiteral("Qualificatif pour les championnats régionaux d'Île-de-France");
+inline const QString kOrganisateur = QStringLiteral("Athlétic Club de Boulogne-Billancourt et comité départemental");
+inline const QString kEpreuve = QStringLiteral("Courses hors stade du dimanche matin");
 } // namespace nomslongs
 
 // Every print of the program made with the names a real race brings: long

@@ -113,6 +113,29 @@ QStringList defautsPdf(const QString &pdf, const LecturePdf &lecture)
         paires.append({QRegularExpression(QRegularExpression::anchoredPattern(gauche)),
                        QRegularExpression(QRegularExpression::anchoredPattern(droite))});
 
+    // Every two words of a page whose boxes overlap, whatever their lines: a
+    // field moved over another a few points lower is on no line of the
+    // other. Boxes of consecutive lines reach into each other by the font's
+    // ascent and descent (by a seventh of their height when the lines are
+    // set one font size apart): they overlap only when they share more than
+    // a quarter of the smaller box's height, where letters meet.
+    QMap<int, QList<const Mot *>> motsParPage;
+    for (const Mot &m : mots)
+        motsParPage[m.page].append(&m);
+    for (auto it = motsParPage.begin(); it != motsParPage.end(); ++it) {
+        QList<const Mot *> &page = it.value();
+        std::sort(page.begin(), page.end(), [](const Mot *a, const Mot *b) { return a->x0 < b->x0; });
+        for (qsizetype i = 0; i < page.size(); ++i) {
+            const Mot &a = *page.at(i);
+            for (qsizetype j = i + 1; j < page.size() && page.at(j)->x0 < a.x1 - 0.5; ++j) {
+                const Mot &b = *page.at(j);
+                const double commun = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                if (commun > std::min(a.y1 - a.y0, b.y1 - b.y0) / 4)
+                    defauts << QStringLiteral("page %1: « %2 » chevauche « %3 »").arg(it.key()).arg(a.texte, b.texte);
+            }
+        }
+    }
+
     // The words of each line, left to right.
     QMap<std::pair<int, long>, QList<const Mot *>> lignes;
     for (const Mot &m : mots)
@@ -120,11 +143,6 @@ QStringList defautsPdf(const QString &pdf, const LecturePdf &lecture)
     for (auto it = lignes.begin(); it != lignes.end(); ++it) {
         QList<const Mot *> &ligne = it.value();
         std::sort(ligne.begin(), ligne.end(), [](const Mot *a, const Mot *b) { return a->x0 < b->x0; });
-        for (qsizetype i = 0; i + 1 < ligne.size(); ++i)
-            if (ligne.at(i + 1)->x0 < ligne.at(i)->x1 - 0.5)
-                defauts << QStringLiteral("page %1: « %2 » chevauche « %3 »")
-                               .arg(it.key().first)
-                               .arg(ligne.at(i)->texte, ligne.at(i + 1)->texte);
         for (const auto &[gauche, droite] : paires)
             for (const Mot *l : ligne) {
                 if (!gauche.match(l->texte).hasMatch())

@@ -24,8 +24,9 @@ struct LecturePdf {
 // A PDF read back as a reader sees it, with poppler's pdftotext (the words
 // and their boxes) and pdftoppm (the pages drawn): one line per fault, empty
 // when every word reads.
-//  - two words of one line whose boxes overlap ("page 1: « Pl. » chevauche
-//    « réelle »");
+//  - two words of a page whose boxes overlap, on one line or not ("page 1:
+//    « Pl. » chevauche « réelle »"); boxes of consecutive lines that only
+//    touch are not an overlap;
 //  - a word drawn only in part, its letters cut by the box of its field on
 //    the right or on the left ("page 2: « BILLANCOURT » tronqué");
 //  - the pairs and texts of `lecture`.

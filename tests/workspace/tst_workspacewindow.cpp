@@ -60,6 +60,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QSpontaneKeyEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -1715,9 +1716,9 @@ void TestWorkspaceWindow::shortcutsNeverReachTheControls()
 }
 
 // The wheel turned over a combo box of a page that does not have the focus
-// changes nothing and is left to what holds the box (the window system then
-// hands it to the page, which scrolls); the wheel never gives such a box the
-// focus. Once the box has the focus, the wheel changes its value.
+// changes nothing and goes on to what holds the box: the page scrolls; the
+// wheel never gives such a box the focus. Once the box has the focus, the
+// wheel changes its value.
 void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
 {
     Run r;
@@ -1726,20 +1727,34 @@ void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
     QVERIFY(page);
     auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
     QVERIFY(poste);
-    QVERIFY(!(poste->focusPolicy() & Qt::WheelFocus & ~Qt::StrongFocus));
+    // A turn of the mouse's wheel over the box, as the window system
+    // delivers it (the application gives the focus to a box that takes it
+    // from the wheel only on such an event).
     const auto tourner = [poste] {
         const QPoint centre = poste->rect().center();
         QWheelEvent roue(centre, poste->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(poste, &roue);
-        return roue.isAccepted();
+        QSpontaneKeyEvent::setSpontaneous(&roue);
+        qApp->notify(poste, &roue);
     };
+    // A window low enough for the page to scroll.
+    QScrollArea *zone = nullptr;
+    for (QWidget *w = poste->parentWidget(); w && !zone; w = w->parentWidget())
+        zone = qobject_cast<QScrollArea *>(w);
+    QVERIFY(zone);
+    r.window().resize(800, 400);
+    QTRY_VERIFY(zone->verticalScrollBar()->maximum() > 0);
+    const int haut = zone->verticalScrollBar()->value();
     r.tree()->setFocus();
+    QVERIFY(r.tree()->hasFocus());
     const QString avant = poste->currentText();
-    QVERIFY(!tourner());
+    tourner();
     QCOMPARE(poste->currentText(), avant);
+    QVERIFY(zone->verticalScrollBar()->value() > haut);
+    QVERIFY(!poste->hasFocus());
+    QVERIFY(r.tree()->hasFocus());
     poste->setFocus();
-    QVERIFY(tourner());
+    tourner();
     QVERIFY(poste->currentText() != avant);
 }
 
