@@ -67,6 +67,7 @@ private Q_SLOTS:
     void newEntryBib();
     void newEntryFailures_data();
     void newEntryFailures();
+    void newEntrySavedThoughNotShown();
     void athleteRacesOfAnEvent();
     void openingList();
 
@@ -846,6 +847,21 @@ void TestCompetitionModel::newEntryFailures()
     QCOMPARE(e.AddEngagement(QVariant(), false), 0);
     QCOMPARE(m_base.ui.messageTexts(), messages);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
+}
+
+// The entry is written, then the entries grid cannot be read again: the
+// new entry is still the answer, and nothing is told.
+void TestCompetitionModel::newEntrySavedThoughNotShown()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    m_base.db.exec("ALTER TABLE tClub RENAME TO tClubAilleurs");
+    const qint32 no = e.AddEngagement(QVariant(), false);
+    m_base.db.exec("ALTER TABLE tClubAilleurs RENAME TO tClub");
+    QVERIFY(no > 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noengagement = ?", {no}), 1);
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
 }
 
 // What an athlete runs in an event: one line per race of the event and

@@ -623,9 +623,15 @@ void TestRaces::challengeConformity()
     course(c, "", "F");
     course(c, "JU", "F");
     course(c, "SE", "F");
+    // Listed by race name in French order, accents aside.
+    for (const char *nom : {"Zoé", "Élan"})
+        m_base.db.exec("UPDATE tCourse SET NomCourse = ? WHERE NoCourse = ?",
+                       {QString(nom), course(c, "", "M").NoCourse()});
     const ConformiteChallenge conformite = IsCoursesConformesChallengeNat(m_base.db, c.NoCompetition());
-    QCOMPARE(conformite.lignes, QStringList({"\r\nCross->Course  - catégorie non définie",
-                                             "\r\nCross->Course JU - type de cross non défini"}));
+    QCOMPARE(
+        conformite.lignes,
+        QStringList({"\r\nCross->Course  - catégorie non définie", "\r\nCross->Course JU - type de cross non défini",
+                     "\r\nCross->Élan - catégorie non définie", "\r\nCross->Zoé - catégorie non définie"}));
     QVERIFY(!conformite.echec);
     QVERIFY(!conformite.conformes());
 }

@@ -1,6 +1,7 @@
 #include "model/races/ChallengeNat.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/StatusMessage.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -24,12 +25,14 @@ ConformiteChallenge IsCoursesConformesChallengeNat(Database &db, qint32 noCompet
     ConformiteChallenge out;
     try {
         const OrderedDict avecType = reference::GetListeCategClassementEquipe(db);
-        const QList<QVariantMap> rows =
-            db.rows(QStringLiteral("SELECT c.NomCourse, c.Categorie, c.TypeCross, e.NomEpreuve"
-                                   " FROM tEpreuveCompetitionInd e JOIN tCourse c"
-                                   " ON e.NoEpreuveCompetition = c.NoEpreuveCompetitionInd"
-                                   " WHERE e.NoCompetition = ? ORDER BY e.NomEpreuve, c.NomCourse, c.NoCourse"),
-                    {noCompetition});
+        // By event and race name, in French order.
+        const QList<QVariantMap> rows = db.rows(
+            QStringLiteral("SELECT c.NomCourse, c.Categorie, c.TypeCross, "
+                           "e.NomEpreuve FROM tEpreuveCompetitionInd e JOIN tCourse c"
+                           " ON e.NoEpreuveCompetition = c.NoEpreuveCompetitionInd"
+                           " WHERE e.NoCompetition = ? ORDER BY e.NomEpreuve") +
+                names::kCollate + QStringLiteral(", c.NomCourse") + names::kCollate + QStringLiteral(", c.NoCourse"),
+            {noCompetition});
         for (const QVariantMap &r : rows) {
             const QString categorie = nzText(r.value(QStringLiteral("categorie")));
             const QString debut = QStringLiteral("\r\n") + nzText(r.value(QStringLiteral("nomepreuve"))) +
