@@ -103,7 +103,7 @@ QMap<qint32, QString> ChargerTableErreurs()
         {1191, QStringLiteral("La plage est tenue par un autre poste :")},
         {1192, QStringLiteral("La plage est clôturée.")},
         {1193, QStringLiteral("La plage n'est pas tenue par ce poste.")},
-        {1194, QStringLiteral("Le n° de plage doit être un nombre entier de 1 à 32767.")},
+        {1194, QStringLiteral("Le n° de plage ne peut pas être 0.")},
         {1195, QStringLiteral("Le dossard dépasse le plus grand numéro possible (2147483647).")},
         {1196, QStringLiteral("Le nom du poste de travail est inconnu : les plages de saisie ne peuvent pas être "
                               "utilisées.")},

@@ -99,7 +99,7 @@ QSet<qint64> dossardsPris(Database &db, qint32 noCompetition)
 } // namespace
 
 ResultatAffectation AffecterDossards(Database &db, const DemandeAffectation &demande, const OptionsAffectation &options,
-                                     const std::function<bool(int, int)> &progression)
+                                     const std::function<void(int, int)> &progression)
 {
     ResultatAffectation resultat;
     Transaction transaction(db);
@@ -137,9 +137,8 @@ ResultatAffectation AffecterDossards(Database &db, const DemandeAffectation &dem
         ecrire.exec({dossard, engagements[i]});
         resultat.dernier = static_cast<qint32>(dossard);
         ++resultat.nbDossards;
-        // Stopped by the user: the transaction rolls back on the way out.
-        if (progression && !progression(i + 1, total))
-            return {.nbDossards = 0, .dernier = std::nullopt, .annulee = true};
+        if (progression)
+            progression(i + 1, total);
     }
     transaction.commit();
     return resultat;

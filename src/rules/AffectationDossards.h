@@ -56,7 +56,6 @@ struct DemandeAffectation {
 struct ResultatAffectation {
     int nbDossards = 0;            // entries numbered
     std::optional<qint32> dernier; // the last bib given
-    bool annulee = false;          // stopped by the user: nothing written
 };
 
 // One automatic bib assignment (AffectDossard without its dialog): in one
@@ -67,9 +66,8 @@ struct ResultatAffectation {
 // entered. Nothing is written unless the whole run succeeds: a database
 // failure, or a run that would go past the highest possible bib (1195),
 // throws qp::Error after the rollback. `progression` receives the entries
-// done and the total after each bib, and answers whether to go on: false
-// stops the run, rolled back (`annulee`).
+// done and the total after each bib.
 ResultatAffectation AffecterDossards(Database &db, const DemandeAffectation &demande, const OptionsAffectation &options,
-                                     const std::function<bool(int fait, int total)> &progression = {});
+                                     const std::function<void(int fait, int total)> &progression = {});
 
 } // namespace qp::rules

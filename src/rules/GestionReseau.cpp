@@ -1,5 +1,6 @@
 #include "rules/GestionReseau.h"
 
+#include "core/Runtime.h"
 #include "platform/Database.h"
 #include "rules/PlagesCourse.h"
 
@@ -152,17 +153,16 @@ std::optional<Finding> GestionReseau::AddPlageDossard(LienReseau lien, qint32 no
         if (refus != 0)
             return Finding{refus, {}, -1, plageTexte(pInf, pSup)};
     }
-    if (noModifier == 0) {
+    // A range to change that another workstation deleted meanwhile is made
+    // again, held here.
+    if (noModifier == 0 || m_db.exec(QStringLiteral("UPDATE tGestionReseau SET PlageInf = ?, PlageSup = ? "
+                                                    "WHERE NoGestionReseau = ? AND %1 = ? AND NoCourse IS NULL")
+                                         .arg(champ),
+                                     {inf, sup, noModifier, noEpreuve}) == 0)
         m_db.exec(QStringLiteral("INSERT INTO tGestionReseau (%1, NoCourse, Poste, PlageInf, PlageSup, "
                                  "PlageResultatCloture) VALUES (?, NULL, ?, ?, ?, 0)")
                       .arg(champ),
                   {noEpreuve, m_poste, inf, sup});
-    } else if (m_db.exec(QStringLiteral("UPDATE tGestionReseau SET PlageInf = ?, PlageSup = ? "
-                                        "WHERE NoGestionReseau = ? AND %1 = ? AND NoCourse IS NULL")
-                             .arg(champ),
-                         {inf, sup, noModifier, noEpreuve}) == 0) {
-        return Finding{message::kPlageIntrouvable};
-    }
     transaction.commit();
     return std::nullopt;
 }
@@ -189,7 +189,11 @@ bool GestionReseau::resultatsDansPlage(qint32 noCourse, qint16 numero) const
 
 std::optional<Finding> GestionReseau::AddPlageResultat(qint32 noCourse, qint32 noModifier, qint64 numero)
 {
-    if (numero < 1 || numero > 32767)
+    // The number is a short whole number; 0 would not be told from the "no
+    // closed range" of the closed ranges' list, and the places would count it.
+    if (numero < -32768 || numero > 32767)
+        rt::raise(rt::kOverflow);
+    if (numero == 0)
         return Finding{message::kNoPlageHorsLimites};
     if (noModifier == 0 && m_poste.isEmpty())
         return Finding{message::kPosteInconnu};

@@ -91,17 +91,18 @@ public:
 
     // AddPlageDossard: a new bib range of the event held by this workstation
     // (`noModifier` 0), or new bounds for range `noModifier` (its holder
-    // stays). Refused: 1185 bounds crossed, 1187 the tens rule, 1183 / 1184 /
-    // 1186 overlap with another range of the event (context "21 -> 50"), 1190
-    // the range to change is gone.
+    // stays; a range gone meanwhile is made again, held here). Refused: 1185
+    // bounds crossed, 1187 the tens rule, 1183 / 1184 / 1186 overlap with
+    // another range of the event (context "21 -> 50").
     std::optional<Finding> AddPlageDossard(LienReseau lien, qint32 noEpreuve, qint32 noModifier, qint32 inf, qint32 sup,
                                            bool regleDizaines);
 
     // AddPlageResultat: a new result range of the race numbered `numero`,
     // held at once by this workstation (its other open ranges of the race are
-    // freed), or a new number for range `noModifier`. Refused: 1194 a number
-    // outside 1 to 32767, 1188 the number is taken in the race, 1189 results
-    // use the range to renumber, 1190 it is gone, 1196 no workstation name.
+    // freed), or a new number for range `noModifier`. Refused: 1194 the
+    // number 0, 1188 the number is taken in the race, 1189 results use the
+    // range to renumber, 1190 it is gone, 1196 no workstation name. A number
+    // beyond a short whole number throws the runtime's overflow.
     std::optional<Finding> AddPlageResultat(qint32 noCourse, qint32 noModifier, qint64 numero);
     // UseReseauPlageResultat: claims a range held by nobody, and frees every
     // other range of its race, whichever workstation held it. Refused: 1190

@@ -1,5 +1,7 @@
 #include "workspace/CommandesReseau.h"
 
+#include "core/ErrorHandler.h"
+
 #include "model/competition/WorkspaceState.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Error.h"
@@ -50,10 +52,13 @@ std::optional<std::map<QString, EtatItem>> etatsPopupReseau(Workspace &ws)
         try {
             etat.resultatsDansPlage = e->gestionReseau().resultatsDansPlage(
                 ligne->keybdd.toInt(), static_cast<qint16>(ligne->noPlageResultat.toInt()));
-        } catch (const Error &) {
-            // Unread, the range is taken to hold results: deleting it stays
-            // offered only when it is known to be safe.
-            etat.resultatsDansPlage = true;
+        } catch (const Error &err) {
+            // Told in the error dialog; the deletion offered then checks the
+            // range's results again before it deletes anything.
+            TraiteErreur(
+                ws.ui(), err,
+                {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("IsCourseHaveResultatIndivForPlage")});
+            etat.resultatsDansPlage = false;
         }
     }
     return popupReseau(etat, ws.state().nomPoste());

@@ -66,6 +66,9 @@ private Q_SLOTS:
     void defaultTeamIsNotDoubled();
     void newEntryBib_data();
     void newEntryBib();
+    void newEntryFailures_data();
+    void newEntryFailures();
+    void newEntrySavedThoughNotShown();
     void athleteRacesOfAnEvent();
     void openingList();
 
@@ -827,6 +830,61 @@ void TestCompetitionModel::newEntryBib()
     QVERIFY(no > 0);
     const QVariant bib = m_base.db.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {no});
     QCOMPARE(bib.isNull() ? QVariant() : QVariant(bib.toInt()), expected);
+}
+
+void TestCompetitionModel::newEntryFailures_data()
+{
+    QTest::addColumn<bool>("horsPlage");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("bib outside the workstation's range")
+        << true << QStringList{"Le dossard est en dehors de la plage de saisie définie\r\n"};
+    QTest::newRow("the row cannot be written") << false << QStringList{};
+}
+
+// A new entry that cannot be made saves nothing and answers 0: a bib outside
+// this workstation's range is told, any other failure is not.
+void TestCompetitionModel::newEntryFailures()
+{
+    QFETCH(bool, horsPlage);
+    QFETCH(QStringList, messages);
+    competition::ModelServices services = m_base.services();
+    services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(services);
+    m_state->typeGestion = TypeGestion::Individuel;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = true;
+    c.param().utilisationReseau = true;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    m_base.db.exec(
+        "INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) VALUES (?, ?, 1, 2)",
+        {e.NoEpreuveCompetition(), "POSTE-A"});
+    e.RefreshParamReseau();
+    QVERIFY(e.PlageSaisieDefined());
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, ?)",
+                  {e.NoEpreuveCompetition(), horsPlage ? 2 : 1});
+    if (!horsPlage)
+        m_base.db.exec("CREATE TEMP TRIGGER refus BEFORE INSERT ON tEngagement_Individuel "
+                       "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
+    QCOMPARE(e.AddEngagement(QVariant(), false), 0);
+    QCOMPARE(m_base.ui.messageTexts(), messages);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
+}
+
+// The entry is written, then the entries grid cannot be read again: the
+// new entry is still the answer, and nothing is told.
+void TestCompetitionModel::newEntrySavedThoughNotShown()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    m_base.db.exec("ALTER TABLE tClub RENAME TO tClubAilleurs");
+    const qint32 no = e.AddEngagement(QVariant(), false);
+    m_base.db.exec("ALTER TABLE tClubAilleurs RENAME TO tClub");
+    QVERIFY(no > 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noengagement = ?", {no}), 1);
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
 }
 
 // What an athlete runs in an event: one line per race of the event and

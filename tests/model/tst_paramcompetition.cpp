@@ -43,6 +43,7 @@ private Q_SLOTS:
     void failedCascadeLeavesTheRowAsItWas();
     void competitionDeletedElsewhereIsNotWrittenAgain();
     void challengeRefusedForNonConformRaces();
+    void challengeCheckThatFailsIsShownThenRefused();
     void masterClubsMergeTeams_data();
     void masterClubsMergeTeams();
     void masterClubMergeFailureLeavesEveryTeam();
@@ -534,6 +535,31 @@ void TestParamCompetition::challengeRefusedForNonConformRaces()
         "\r\nCross->Course - catégorie non définie"));
     QVERIFY(!c.CpteInChallengeNat());
     QVERIFY(m_base.db.scalar("SELECT NomCompetition FROM tCompetition").toString() != "Nouveau");
+}
+
+// The check cannot read the federation's criteria: its failure is shown,
+// then the save refuses the challenge with the races found so far (none).
+void TestParamCompetition::challengeCheckThatFailsIsShownThenRefused()
+{
+    cCompetition &c = cross();
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("Cross").key);
+    OrderedDict f(KeyMode::LowerCase);
+    f.insert("nomcourse", "Course");
+    f.insert("categorie", "SE");
+    e.courses().AddNew(f);
+    m_base.db.exec("ALTER TABLE tClassementEquipe RENAME TO tClassementEquipeAilleurs");
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setChecked("cpteinchallengenat", true);
+    QVERIFY(!Update(c, page));
+    const QStringList textes = m_base.ui.messageTexts();
+    QCOMPARE(textes.size(), 2);
+    QVERIFY2(textes[0].contains("tClassementEquipe", Qt::CaseInsensitive), qPrintable(textes[0]));
+    QCOMPARE(textes[1],
+             QString("Les paramètres des courses suivantes ne sont pas conformes pour le Challenge National des cross"
+                     "\r\n"));
+    QVERIFY(!c.CpteInChallengeNat());
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse WHERE CourseScinder IS NOT NULL"), 0);
 }
 
 void TestParamCompetition::masterClubsMergeTeams_data()

@@ -67,8 +67,8 @@ private Q_SLOTS:
     void deletingASplitRaceDeletesItsSubRaces();
     void challengeConformity();
     void challengeOnAndOff();
-    void challengeCancelledHalfWay_data();
-    void challengeCancelledHalfWay();
+    void challengeWorkShowsTheBusyPointerAndItsProgress_data();
+    void challengeWorkShowsTheBusyPointerAndItsProgress();
 
     void formatCascadeSkipsDurationRaces();
 
@@ -625,9 +625,17 @@ void TestRaces::challengeConformity()
     course(c, "", "F");
     course(c, "JU", "F");
     course(c, "SE", "F");
-    const QStringList lignes = IsCoursesConformesChallengeNat(m_base.db, c.NoCompetition());
-    QCOMPARE(lignes, QStringList({"\r\nCross->Course  - catégorie non définie",
-                                  "\r\nCross->Course JU - type de cross non défini"}));
+    // Listed by race name in French order, accents aside.
+    for (const char *nom : {"Zoé", "Élan"})
+        m_base.db.exec("UPDATE tCourse SET NomCourse = ? WHERE NoCourse = ?",
+                       {QString(nom), course(c, "", "M").NoCourse()});
+    const ConformiteChallenge conformite = IsCoursesConformesChallengeNat(m_base.db, c.NoCompetition());
+    QCOMPARE(
+        conformite.lignes,
+        QStringList({"\r\nCross->Course  - catégorie non définie", "\r\nCross->Course JU - type de cross non défini",
+                     "\r\nCross->Élan - catégorie non définie", "\r\nCross->Zoé - catégorie non définie"}));
+    QVERIFY(!conformite.echec);
+    QVERIFY(!conformite.conformes());
 }
 
 void TestRaces::challengeOnAndOff()
@@ -664,56 +672,50 @@ void TestRaces::challengeOnAndOff()
     QCOMPARE(r.epreuve().courses().Count(), 2);
 }
 
-void TestRaces::challengeCancelledHalfWay_data()
+void TestRaces::challengeWorkShowsTheBusyPointerAndItsProgress_data()
 {
     QTest::addColumn<bool>("suppression");
-    QTest::addColumn<int>("polls");
-    // Split: the first race split, then Escape. Removal: the first race
-    // left, the mark of the second lifted, then Escape before the sub-race.
-    QTest::newRow("split") << false << 1;
-    QTest::newRow("removal") << true << 2;
+    QTest::newRow("split") << false;
+    QTest::newRow("removal") << true;
 }
 
-// Escape after the first races were done: every race is back as it was, in
-// the rows, and the tree is to be read again; the user is told after the
-// rollback.
-void TestRaces::challengeCancelledHalfWay()
+// Four races worked on: the bar goes 10, 32, 54, 76, 98 under the busy
+// pointer, and Escape pressed meanwhile stops nothing; the pointer and
+// "Prêt" come back at the end, with nothing else told.
+void TestRaces::challengeWorkShowsTheBusyPointerAndItsProgress()
 {
     QFETCH(bool, suppression);
-    QFETCH(int, polls);
     cCompetition &c = cross();
     reference("JU", "F", "JU" + kSep);
-    cCourse &r = course(c, "SE", "F");
-    resultat(r, athlete(c, "JU", "F"), 1);
-    const qint32 noConforme = course(c, "JU", "F").NoCourse();
-    if (suppression) {
-        m_base.ui.answer(Answer::Yes);
-        QVERIFY(ScinderCoursesChallengeNat(c, false, m_base.ui).fait);
+    for (const char *categorie : {"SE", "VE", "ES", "CA"}) {
+        cCourse &r = course(c, categorie, "F");
+        resultat(r, athlete(c, "JU", "F"), 1);
+        if (suppression) {
+            // Marked as the split marks a race it recognises.
+            m_base.db.exec("UPDATE tCourse SET CourseScinder = NoCourse WHERE NoCourse = ?", {r.NoCourse()});
+            r.param().courseScinder = r.NoCourse();
+        }
     }
-    const auto etat = [this] {
-        return m_base.db
-            .scalar("SELECT group_concat(NoCourse || ':' || COALESCE(CourseScinder, '-'), ' ') FROM "
-                    "(SELECT NoCourse, CourseScinder FROM tCourse ORDER BY NoCourse)")
-            .toString();
-    };
-    const QString avant = etat();
-    const int resultats = m_base.count("SELECT COUNT(*) FROM tResultat");
-    m_base.ui.messages.clear();
-
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse"), 4);
     m_base.ui.answer(Answer::Yes);
-    m_base.ui.pressEscapeAfter(polls);
+    m_base.ui.pressEscapeAfter(0);
     const IssueChallenge issue = ScinderCoursesChallengeNat(c, suppression, m_base.ui);
-    QVERIFY(!issue.fait);
-    QVERIFY(issue.refresh);
-    QCOMPARE(etat(), avant);
-    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tResultat"), resultats);
-    QCOMPARE(m_base.count("SELECT CourseScinder FROM tCourse WHERE NoCourse = ?", {noConforme}),
-             suppression ? noConforme : 0);
-    QCOMPARE(m_base.ui.messages.size(), 2);
-    QCOMPARE(m_base.ui.lastMessage(),
-             suppression ? QString("Suppression des courses scindées annulée : aucune course n'a été modifiée.")
-                         : QString("Découpage des courses annulé : aucune course n'a été modifiée."));
+    QVERIFY(issue.fait);
+    QCOMPARE(m_base.ui.progressValues, (QList<int>{10, 32, 54, 76, 98}));
     QVERIFY(!m_base.ui.progressVisible);
+    QCOMPARE(m_base.ui.messages.size(), 1);
+    const QString decoupage = "Découpage des courses pour le Challenge national des cross";
+    bool vu = false;
+    for (qsizetype i = 0; i < m_base.ui.statusTexts.size(); ++i)
+        if (m_base.ui.statusTexts[i].second.contains(decoupage)) {
+            QCOMPARE(m_base.ui.pointerAtStatus[i], Pointer::Busy);
+            vu = true;
+        }
+    QVERIFY(vu);
+    QCOMPARE(m_base.ui.pointer, Pointer::Default);
+    QCOMPARE(m_base.ui.statusTexts.last().second, QString("Prêt"));
+    // Each race worked on: split or recognised, or back to an ordinary race.
+    QCOMPARE(m_base.count("SELECT COUNT(DISTINCT CourseScinder) FROM tCourse"), suppression ? 0 : 4);
 }
 
 void TestRaces::formatCascadeSkipsDurationRaces()

@@ -31,7 +31,6 @@ private Q_SLOTS:
     void assignment();
     void failingRunChangesNothing_data();
     void failingRunChangesNothing();
-    void stoppedRunChangesNothing();
     void duplicateReport();
     void maxMinWithinRange();
     void deleteOverCompetition();
@@ -313,27 +312,6 @@ void TestDossards::failingRunChangesNothing()
     } catch (const Error &e) {
         QCOMPARE(e.number(), numero);
     }
-    QCOMPARE(dossards(m_ep1), (QList<QVariant>{10, 20, 30}));
-    QCOMPARE(m_base.db.transactionDepth(), 0);
-}
-
-// Stopped by the user part-way (Cancel or Escape): every bib as it was.
-void TestDossards::stoppedRunChangesNothing()
-{
-    engager(m_ep1, "A", "M", 10);
-    engager(m_ep1, "B", "M", 20);
-    engager(m_ep1, "C", "M", 30);
-    OptionsAffectation options;
-    options.affectation = true;
-    options.dossFirst = 1;
-    QList<int> vus;
-    const ResultatAffectation r = AffecterDossards(m_base.db, DemandeAffectation{static_cast<qint32>(m_ep1), 0, true},
-                                                   options, [&vus](int fait, int) {
-                                                       vus << fait;
-                                                       return fait < 2;
-                                                   });
-    QVERIFY(r.annulee);
-    QCOMPARE(vus, (QList<int>{1, 2}));
     QCOMPARE(dossards(m_ep1), (QList<QVariant>{10, 20, 30}));
     QCOMPARE(m_base.db.transactionDepth(), 0);
 }

@@ -1,6 +1,7 @@
 #include "RulesFixture.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Runtime.h"
 #include "reference/ReferenceAdapter.h"
 #include "rules/GestionReseau.h"
 #include "rules/PlagesCourse.h"
@@ -148,6 +149,9 @@ private Q_SLOTS:
 
     void bibRangeChecks_data();
     void bibRangeChecks();
+    void bibRangeChangedAfterItsDeletion();
+    void resultRangeNumbers_data();
+    void resultRangeNumbers();
     void resultRangeLifecycle();
     void claimRaceHasOneWinner();
     void claimOfARange_data();
@@ -215,6 +219,57 @@ void TestGestionReseau::bibRangeChecks()
     const qint32 premier = m_base.db.scalar("SELECT min(NoGestionReseau) FROM tGestionReseau").toInt();
     QCOMPARE(a.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, premier, 11, 50, false), std::nullopt);
     QCOMPARE(a.plageDossardsPoste(rules::LienReseau::Individuel, m_epreuve), (rules::PlageDossards{11, 50}));
+}
+
+// New bounds for a range another workstation deleted meanwhile: the range is
+// made again with them, held by this workstation.
+void TestGestionReseau::bibRangeChangedAfterItsDeletion()
+{
+    rules::GestionReseau a(m_base.db, "POSTE-A");
+    rules::GestionReseau b(m_base.db, "POSTE-B");
+    QCOMPARE(b.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, 0, 21, 50, false), std::nullopt);
+    const qint32 no = m_base.db.scalar("SELECT NoGestionReseau FROM tGestionReseau").toInt();
+    m_base.db.exec("DELETE FROM tGestionReseau");
+    QCOMPARE(a.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, no, 31, 60, false), std::nullopt);
+    QCOMPARE(m_base.db.scalar("SELECT Poste || ' ' || PlageInf || '->' || PlageSup FROM tGestionReseau").toString(),
+             QString("POSTE-A 31->60"));
+    QCOMPARE(a.plageDossardsPoste(rules::LienReseau::Individuel, m_epreuve), (rules::PlageDossards{31, 60}));
+}
+
+void TestGestionReseau::resultRangeNumbers_data()
+{
+    QTest::addColumn<qint64>("numero");
+    QTest::addColumn<int>("erreur"); // 0 accepted, -1 refused (0 is no range), else the runtime's error
+    QTest::newRow("1") << qint64(1) << 0;
+    QTest::newRow("negative") << qint64(-3) << 0;
+    QTest::newRow("largest") << qint64(32767) << 0;
+    QTest::newRow("smallest") << qint64(-32768) << 0;
+    QTest::newRow("zero") << qint64(0) << -1;
+    QTest::newRow("too large") << qint64(32768) << int(rt::kOverflow);
+    QTest::newRow("too small") << qint64(-32769) << int(rt::kOverflow);
+}
+
+// A range number is a short whole number, sign aside; 0 is refused.
+void TestGestionReseau::resultRangeNumbers()
+{
+    QFETCH(qint64, numero);
+    QFETCH(int, erreur);
+    rules::GestionReseau a(m_base.db, "POSTE-A");
+    const qint32 course = static_cast<qint32>(m_course);
+    if (erreur > 0) {
+        try {
+            a.AddPlageResultat(course, 0, numero);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), erreur);
+        }
+    } else {
+        const std::optional<Finding> refus = a.AddPlageResultat(course, 0, numero);
+        QCOMPARE(refus ? refus->message : 0, erreur < 0 ? rules::message::kNoPlageHorsLimites : 0);
+    }
+    QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau WHERE NoPlageResultat = ?", {numero}),
+             erreur == 0 ? 1 : 0);
+    QCOMPARE(m_base.db.transactionDepth(), 0);
 }
 
 void TestGestionReseau::resultRangeLifecycle()

@@ -2591,8 +2591,9 @@ void TestEntryPages::formOpenedOnAnEmptyListIsCleared()
 }
 
 // "Nouvel engagement" on an event without entries, Tab, a licence, Tab: the
-// row takes the licensee, on the first row as on the next; no entry is left
-// without the athlete whose licence was typed.
+// row takes the licensee. Without remembered values the next new row keeps
+// the column the last one was left on; from the licence there, the same.
+// No entry is left without the athlete whose licence was typed.
 void TestEntryPages::licenceThenTabOnTheFirstRows()
 {
     Run r;
@@ -2602,7 +2603,15 @@ void TestEntryPages::licenceThenTabOnTheFirstRows()
     for (int i = 0; i < licences.size(); ++i) {
         QTest::mouseClick(r.page->button(0), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), r.grid());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const int row = r.grid()->currentRow();
+        QVERIFY(r.model()->key(row).isValid());
+        QVERIFY(r.model()->value(row, "noathlete").isNull());
+        if (i == 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            QCOMPARE(r.grid()->currentField(), QString("nom"));
+            r.grid()->setCurrentCell(row, r.model()->column("nolicence"));
+        }
         QCOMPARE(r.grid()->currentField(), QString("nolicence"));
         for (const QChar c : licences[i])
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());

@@ -480,10 +480,22 @@ void TestWorkspace::bibCommands()
     QVERIFY(ws.commandes().run("AffectDossardCompetition"));
     QCOMPARE(dialogues, 0);
     QVERIFY(dossard().isNull());
+    // Yes: the run, under the busy pointer, goes to its end (Escape pressed
+    // meanwhile stops nothing) and says nothing more.
     m_base.ui.answer(Answer::Yes);
+    m_base.ui.pressEscapeAfter(0);
+    const qsizetype boites = m_base.ui.messages.size();
     QVERIFY(ws.commandes().run("AffectDossardCompetition"));
     QCOMPARE(dialogues, 1);
     QCOMPARE(dossard().toInt(), 7);
+    QCOMPARE(m_base.ui.messages.size(), boites + 1);
+    QCOMPARE(m_base.ui.pointerAtStatus.at(m_base.ui.statusTexts.indexOf(
+                 {QString("Operation"), QString("Affectation des dossards en cours.  Veuillez patienter ...")})),
+             Pointer::Busy);
+    QCOMPARE(m_base.ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(m_base.ui.pointer, Pointer::Default);
+    QVERIFY(!m_base.ui.progressVisible);
+    m_base.ui.pressEscapeAfter(-1);
     QVERIFY(ws.commandes().run("TestUniciteDossardCompet"));
     QCOMPARE(m_base.ui.lastMessage(), QString("Pas de doublon sur les dossards de la compétition."));
     m_base.ui.answer(Answer::Yes);

@@ -1049,6 +1049,24 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
     QCOMPARE(r.item(race)->text(0), QString("Cross court"));
     QVERIFY(!enregistrer->isVisibleTo(page));
 
+    // A new print order with a new name: the races are read again in their
+    // order, the race's node is selected and its page shows the saved name.
+    auto *ordre = page->findChild<QLineEdit *>("txtOrdreEdit");
+    QVERIFY(ordre);
+    ordre->clear();
+    QTest::keyClicks(ordre, "7");
+    QTest::keyClicks(nom, " 2");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT OrdreEdit FROM tCourse WHERE NoCourse = ?", {no}), 7);
+    QCOMPARE(r.ws().state().tree().selected(), race);
+    QVERIFY(r.ws().course());
+    QCOMPARE(r.ws().course()->NomCourse(), QString("Cross court 2"));
+    QCOMPARE(r.item(race)->text(0), QString("Cross court 2"));
+    QCOMPARE(r.compet()->currentPage(), page);
+    QCOMPARE(qp::test::caption(page->findChild<QWidget *>("lblTitrePropriete(7)")),
+             QString("Paramètres de la course : Cross court 2"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+
     // Saved after another workstation deleted the race: told, not re-created.
     QTest::keyClicks(nom, " bis");
     r.db().exec("DELETE FROM tCourse WHERE NoCourse = ?", {no});
@@ -3388,6 +3406,13 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
     QCOMPARE(champ("Poste", autre), QString("POSTE-B"));
     QCOMPARE(r.ui.messages.size(), 4);
     QVERIFY2(r.ui.lastMessage().contains("POSTE-B"), qPrintable(r.ui.lastMessage()));
+    // A closing that fails goes to the error dialog, which names it.
+    run(autre, "_CP", "CloturePlageResultatGestionReseau");
+    QCOMPARE(champ("PlageResultatCloture", autre), QString("0"));
+    QCOMPARE(r.ui.messages.size(), 4);
+    QCOMPARE(r.ui.errorDialogs.size(), 1);
+    QCOMPARE(r.ui.errorDialogs[0].procedure, QString("ClotureReseauPlageResultat"));
+    QVERIFY2(r.ui.errorDialogs[0].message.contains("POSTE-B"), qPrintable(r.ui.errorDialogs[0].message));
 
     // The bib range: changed from the answers, deleted, then a new one on
     // the event's line.
@@ -3460,6 +3485,16 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
     QVERIFY(popup);
     QCOMPARE(etats(), QString("---Xooooo"));
     popup->hide();
+    // The results of the range cannot be read: told in the error dialog, and
+    // the deletion is offered (it checks them again before deleting).
+    r.db().exec("ALTER TABLE tResultat RENAME TO tResultatAilleurs");
+    popup = rightClick(QString::number(autre) + "_CP");
+    r.db().exec("ALTER TABLE tResultatAilleurs RENAME TO tResultat");
+    QVERIFY(popup);
+    QCOMPARE(etats(), QString("---XooooX"));
+    popup->hide();
+    QCOMPARE(r.ui.errorDialogs.size(), 2);
+    QCOMPARE(r.ui.errorDialogs.last().procedure, QString("IsCourseHaveResultatIndivForPlage"));
     const qint32 nouvelle = r.db().scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE PlageInf = 201").toInt();
     popup = rightClick(QString::number(nouvelle) + "_EP");
     QVERIFY(popup);

@@ -9,6 +9,7 @@
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuves.h"
 #include "platform/Database.h"
+#include "rules/PlagesExclusion.h"
 
 #include <algorithm>
 
@@ -88,7 +89,12 @@ qint32 cEpreuve::AddEngagement(const QVariant &dossard, bool vide)
     try {
         return AjouterEngagement(dossard, vide);
     } catch (const Error &e) {
-        TraiteErreur(state().ui(), e);
+        // A bib refused (outside this workstation's range, or past the last
+        // possible one) is told; any other failure ends without a word, the
+        // new row not saved.
+        if (e.number() == customError(rules::kMessageHorsPlage) ||
+            e.number() == customError(rules::kMessageDossardTropGrand))
+            TraiteErreur(state().ui(), e);
         return 0;
     }
 }

@@ -289,10 +289,13 @@ private:
     friend class cEpreuves;
 
     // Reports a refusal of a range operation (the range or workstation at
-    // fault on its second line) or refreshes the list after a change.
-    bool conclure(const std::optional<Finding> &refus);
+    // fault on its second line) or refreshes the list after a change. With
+    // a procedure named, a failure goes to the error dialog naming it, not
+    // to a warning box.
+    bool conclure(const std::optional<Finding> &refus, const QString &procedure = {});
     bool operationPlageResultat(const LigneReseau &ligne,
-                                std::optional<Finding> (rules::GestionReseau::*operation)(qint32));
+                                std::optional<Finding> (rules::GestionReseau::*operation)(qint32),
+                                const QString &procedure = {});
     rules::PorteeDossards portee(qint32 noCompet) const;
     // The races' lines of the ranges list, and the races' range flags.
     void RefreshParamReseauCourses(const QList<rules::PlageReseau> &plages, QList<LigneReseau> &lignes);

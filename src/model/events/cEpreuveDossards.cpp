@@ -20,29 +20,25 @@ rules::PorteeDossards cEpreuve::portee(qint32 noCompet) const
 void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &options)
 {
     Interaction &ui = state().ui();
-    AfficheMessageStatut(ui, QStringLiteral("Affectation des dossards en cours."), true);
     ui.setPointer(Pointer::Busy);
-    bool annulee = false;
+    AfficheMessageStatut(ui, QStringLiteral("Affectation des dossards en cours."), true);
+    ui.showProgress(100);
+    ui.setProgress(0);
     if (options.affectation) {
-        ui.resetEscape();
-        ui.showProgress(100);
-        ui.setProgress(0);
         int pourcent = 0;
-        // Cancel or Escape stops the run.
         const auto progression = [&ui, &pourcent](int fait, int total) {
             const int p = total > 0 ? fait * 100 / total : 100;
             if (p == pourcent)
-                return true;
+                return;
             pourcent = p;
             ui.setProgress(p);
-            return !ui.escapePressed();
+            ui.processEvents();
         };
         try {
-            annulee = rules::AffecterDossards(state().db(),
-                                              rules::DemandeAffectation{NoEpreuveCompetition(), noCompet,
-                                                                        competition().param().dossardUnique},
-                                              options, progression)
-                          .annulee;
+            rules::AffecterDossards(
+                state().db(),
+                rules::DemandeAffectation{NoEpreuveCompetition(), noCompet, competition().param().dossardUnique},
+                options, progression);
         } catch (const Error &e) {
             // Rolled back: every entry keeps the bib it had.
             TraiteErreur(ui, e);
@@ -53,9 +49,6 @@ void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &o
     ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, QString(), false);
     ui.hideProgress();
-    if (annulee)
-        ui.message(QStringLiteral("Affectation des dossards annulée : aucun dossard n'a été modifié."), Buttons::Ok,
-                   Icon::Information);
 }
 
 void cEpreuve::DeleteDossard(qint32 noCompet)

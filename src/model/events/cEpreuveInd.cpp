@@ -199,15 +199,9 @@ void cEpreuveInd::afficheNouvelEngagement(qint32 noEngagement, bool memoriser)
     const rules::CompetitionRow &p = param(*this);
     grid::GridModel &m = engagementsPage(page);
     RefreshEngagement(noEngagement, true);
-    if (!memoriser) {
-        // The new row starts on its first column, as on an empty list: the
-        // cursor does not stay on the column the previous row was left in
-        // (a licence typed after Tab would land in the first name).
-        if (page == Page::EntryList)
-            if (const int at = m.rowOfKey(noEngagement); at >= 0)
-                s.donnees().moveTo(grille, at, QStringLiteral("dossard"));
+    // Without remembered values the grid keeps the column it was on.
+    if (!memoriser)
         return;
-    }
     const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
     if (page == Page::EntryList) {
         const int at = m.rowOfKey(noEngagement);
@@ -240,7 +234,11 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
         noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
         t.commit();
     }
-    afficheNouvelEngagement(noEngagement, memoriser);
+    // Saved, the entry is the answer even when showing it fails.
+    try {
+        afficheNouvelEngagement(noEngagement, memoriser);
+    } catch (const Error &) {
+    }
     return noEngagement;
 }
 

@@ -8,6 +8,7 @@
 #include "model/events/cEpreuve.h"
 #include "platform/Interaction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qp::events
@@ -42,6 +43,13 @@ std::optional<double> saisirNombre(Interaction &ui, const QString &invite, const
     if (!reponse || reponse->isEmpty())
         return std::nullopt;
     return std::trunc(val(*reponse));
+}
+
+// A failure is shown in the error dialog when the failing procedure is
+// named, else in a warning box.
+Affichage affichage(const QString &procedure)
+{
+    return procedure.isEmpty() ? Affichage::Boite : Affichage::Dialogue;
 }
 
 } // namespace
@@ -91,11 +99,12 @@ void cEpreuve::RefreshParamReseau()
     m_listeReseau.remplir(std::move(lignes));
 }
 
-bool cEpreuve::conclure(const std::optional<Finding> &refus)
+bool cEpreuve::conclure(const std::optional<Finding> &refus, const QString &procedure)
 {
     Interaction &ui = state().ui();
     if (refus) {
-        TraiteErreur(ui, messageError(refus->message), {.contexte = refus->context});
+        TraiteErreur(ui, messageError(refus->message),
+                     {.contexte = refus->context, .affichage = affichage(procedure), .procedure = procedure});
         return false;
     }
     try {
@@ -132,7 +141,8 @@ bool cEpreuve::AddReseauPlageSaisie(const LigneReseau &ligne, qint32 noModifier)
                 return false;
             const qint32 noCourse =
                 ligne.type() == TypeLigneReseau::PlageResultat ? ligne.keybdd.toInt() : ligne.numero();
-            const qint64 n = std::abs(*numero) < 1.0e9 ? static_cast<qint64>(*numero) : 0;
+            // Far beyond a range number: still too big for one.
+            const qint64 n = static_cast<qint64>(std::clamp(*numero, -1.0e9, 1.0e9));
             refus = gestionReseau().AddPlageResultat(noCourse, noModifier, n);
         } else {
             return false;
@@ -185,7 +195,8 @@ bool cEpreuve::DeleteReseauAllPlageSaisie()
 }
 
 bool cEpreuve::operationPlageResultat(const LigneReseau &ligne,
-                                      std::optional<Finding> (rules::GestionReseau::*operation)(qint32))
+                                      std::optional<Finding> (rules::GestionReseau::*operation)(qint32),
+                                      const QString &procedure)
 {
     if (ligne.type() != TypeLigneReseau::PlageResultat)
         return false;
@@ -194,10 +205,10 @@ bool cEpreuve::operationPlageResultat(const LigneReseau &ligne,
         rules::GestionReseau g = gestionReseau();
         refus = (g.*operation)(ligne.numero());
     } catch (const Error &e) {
-        TraiteErreur(state().ui(), e);
+        TraiteErreur(state().ui(), e, {.affichage = affichage(procedure), .procedure = procedure});
         return false;
     }
-    return conclure(refus);
+    return conclure(refus, procedure);
 }
 
 bool cEpreuve::UseReseauPlageResultat(const LigneReseau &ligne)
@@ -212,7 +223,8 @@ bool cEpreuve::FreeReseauPlageResultat(const LigneReseau &ligne)
 
 bool cEpreuve::ClotureReseauPlageResultat(const LigneReseau &ligne)
 {
-    return operationPlageResultat(ligne, &rules::GestionReseau::ClotureReseauPlageResultat);
+    return operationPlageResultat(ligne, &rules::GestionReseau::ClotureReseauPlageResultat,
+                                  QStringLiteral("ClotureReseauPlageResultat"));
 }
 
 bool cEpreuve::OpenReseauPlageResultat(const LigneReseau &ligne)

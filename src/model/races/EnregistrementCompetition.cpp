@@ -185,13 +185,17 @@ bool Update(cCompetition &c, PageCompetition &page)
         bool recharger = false;
         const bool nouveau = principal.checked(challenge);
         if (nouveau && !c.CpteInChallengeNat()) {
-            const QStringList lignes = IsCoursesConformesChallengeNat(db, c.NoCompetition());
-            if (!lignes.isEmpty()) {
-                TraiteErreur(ui, messageError(kMessageCoursesNonConformes), {.contexte = lignes.join(QString())});
+            const ConformiteChallenge conformite = IsCoursesConformesChallengeNat(db, c.NoCompetition());
+            if (!conformite.conformes()) {
+                // A check that failed is shown, then the races found so far.
+                if (conformite.echec)
+                    TraiteErreur(ui, *conformite.echec);
+                TraiteErreur(ui, messageError(kMessageCoursesNonConformes),
+                             {.contexte = conformite.lignes.join(QString())});
                 return false;
             }
-            // Stopped or failed half-way, the races are read again: the
-            // sub-races made before were rolled back.
+            // Failed half-way, the races are read again: the sub-races made
+            // before were rolled back.
             const IssueChallenge issue = ScinderCoursesChallengeNat(c, false, ui);
             recharger = issue.refresh;
             if (!issue.fait)

@@ -302,8 +302,13 @@ bool PageCourse::enregistrer()
     Interaction &ui = m_ws.ui();
     switch (bilan.etat) {
     case races::EnregistrementPage::Etat::Enregistre:
-        if (bilan.ordreChange)
+        if (bilan.ordreChange) {
+            // The races are read again in their new order; the race's node is
+            // selected again, which shows its page as saved.
+            const QString key = c->key;
             m_ws.RefreshNodeCourses(epreuve);
+            m_ws.NodeClick(key);
+        }
         return true;
     case races::EnregistrementPage::Etat::Incoherent:
         ui.message(kIncoherent, Buttons::Ok, Icon::Information);
