@@ -163,6 +163,18 @@ struct Run {
                            {noCourse});
     }
     QVariant hc(int bib) { return db().scalar("SELECT hc FROM tEngagement_Individuel WHERE dossard = ?", {bib}); }
+    // The race run over one hour (its "Calcul place" shows), the bibs' rows
+    // given 1000 m, 2000 m... in that order.
+    void distances(const QList<int> &bibs)
+    {
+        db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?", {noCourse});
+        ws().resultat()->Parent().param().epreuveDuree = true;
+        int distance = 0;
+        for (int bib : bibs)
+            db().exec("UPDATE tResultat SET performancen = ? WHERE noengagement = (SELECT noengagement FROM "
+                      "tEngagement_Individuel WHERE dossard = ?)",
+                      {distance += 1000, bib});
+    }
     // Bibs 1..n placed in that order through the page.
     void enter(int n)
     {
@@ -1686,14 +1698,7 @@ void TestResultsPages::placesAndPodiumsGoTogether()
     QFETCH(int, podiums);
     Run r;
     r.enter(3);
-    // A one-hour race (its button shows), the distances typed.
-    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?", {r.noCourse});
-    r.ws().resultat()->Parent().param().epreuveDuree = true;
-    int distance = 0;
-    for (int bib : {1, 3, 2})
-        r.db().exec("UPDATE tResultat SET performancen = ? WHERE noengagement = (SELECT noengagement FROM "
-                    "tEngagement_Individuel WHERE dossard = ?)",
-                    {distance += 1000, bib});
+    r.distances({1, 3, 2});
     r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, 0 FROM "
                 "tResultat WHERE nocourse = ?",
                 {r.noCourse});
@@ -2481,14 +2486,7 @@ void TestResultsPages::numberingKeepsTheGridsRow()
     QFETCH(bool, ctrlR);
     Run r;
     r.enter(4);
-    // A one-hour race (its button shows), the distances typed.
-    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?", {r.noCourse});
-    r.ws().resultat()->Parent().param().epreuveDuree = true;
-    int distance = 0;
-    for (int bib : {1, 3, 2, 4})
-        r.db().exec("UPDATE tResultat SET performancen = ? WHERE noengagement = (SELECT noengagement FROM "
-                    "tEngagement_Individuel WHERE dossard = ?)",
-                    {distance += 1000, bib});
+    r.distances({1, 3, 2, 4});
     r.ws().NodeClick(r.resultsKey);
     QTRY_COMPARE(r.model()->rowCount(), 4);
     r.grid().setFocus();
