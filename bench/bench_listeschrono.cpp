@@ -160,7 +160,7 @@ void BM_ListeTemps(benchmark::State &state)
     const rules::ContexteCourse contexte = rules::chargerContexte(c.db, c.noCourse);
     for (auto _ : state) {
         const results::BilanTemps b = results::ImportTemps(c.db, contexte, c.lignes, {});
-        if (b.ecrits != c.lignes.size() || !b.avertissements.isEmpty())
+        if (b.ecrits != c.lignes.size() || !b.avertissements().isEmpty())
             state.SkipWithError("times missing");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

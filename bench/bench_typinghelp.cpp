@@ -1,13 +1,14 @@
 // The typing-help list of an entry grid over 300,000 licensees (invented
-// names, seeded): one lookup as the user pauses on a typed name, the list's
-// first part read (what a keystroke costs: the list shows its first screen at
-// once and reads further lines as the user scrolls). Goal: under 10 ms a
-// keystroke, whatever the number of matches. Beside it, the same rows read
-// with QtSql alone into a list of texts, its floor. Then the athletes' list
-// (names beginning with three typed letters) over as many athletes of past
-// competitions, with its own floor beside it, and the whole lists read to
-// their ends.
+// names, seeded): the licensees of one typed name, as the user pauses on it,
+// read to the last row with the window's events let through after each line.
+// Beside it, the same rows read with QtSql alone into a list of texts, its
+// floor. Then the athletes' list (names beginning with three typed letters,
+// then a whole name) over as many athletes of past competitions, with its
+// own floor, and the athletes' list read through the program's own port
+// (the window's events really let through, Escape really looked at): three
+// letters typed, and nothing typed (every athlete, the list's memory told).
 
+#include "MemoireProcessus.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
@@ -15,6 +16,7 @@
 #include "grid/HelpKind.h"
 #include "model/athletes/TypingHelpLists.h"
 #include "platform/Database.h"
+#include "shell/QtInteraction.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -93,13 +95,6 @@ Shared &shared()
     return s;
 }
 
-// The first part of a list, as a keystroke reads it (arg 1), or the whole
-// list (arg 0).
-qp::athletes::TypingHelpScope partie(const benchmark::State &state)
-{
-    return {.lignes = state.range(0) ? qp::grid::kTypingHelpPage : 0};
-}
-
 // The licensees of the typed name, as the entry grid's list shows them.
 void BM_AideSaisieLicencies(benchmark::State &state)
 {
@@ -107,13 +102,13 @@ void BM_AideSaisieLicencies(benchmark::State &state)
     qsizetype lines = 0;
     for (auto _ : state) {
         const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Licensees, s.nom, partie(state));
+            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Licensees, s.nom, {});
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_AideSaisieLicencies)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AideSaisieLicencies)->Unit(benchmark::kMillisecond);
 
 // The floor: the same name looked up by its stored key and read into texts.
 void BM_PlainLicenseeLookup(benchmark::State &state)
@@ -147,13 +142,13 @@ void BM_AideSaisieAthletes3Lettres(benchmark::State &state)
     qsizetype lines = 0;
     for (auto _ : state) {
         const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, typed, partie(state));
+            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, typed, {});
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_AideSaisieAthletes3Lettres)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AideSaisieAthletes3Lettres)->Unit(benchmark::kMillisecond);
 
 // The floor: the same athletes looked up by their stored key and read into
 // texts, ordered by the plain column order.
@@ -188,13 +183,53 @@ void BM_AideSaisieAthletesNom(benchmark::State &state)
     qsizetype lines = 0;
     for (auto _ : state) {
         const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, s.nom, partie(state));
+            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, s.nom, {});
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_AideSaisieAthletesNom)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AideSaisieAthletesNom)->Unit(benchmark::kMillisecond);
+
+// The athletes of three letters through the program's port: what the
+// window's events and the look at Escape after each line cost.
+void BM_AideSaisieAthletes3LettresPort(benchmark::State &state)
+{
+    Shared &s = shared();
+    qp::shell::QtInteraction port;
+    const QString typed = s.nom.left(3);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        const qp::reference::PickList list =
+            qp::athletes::RemplirAideSaisie(s.db, port, qp::grid::HelpKind::Athletes, typed, {});
+        lines = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_AideSaisieAthletes3LettresPort)->Unit(benchmark::kMillisecond);
+
+// Nothing typed: every athlete of every competition, through the port; the
+// rise of the process's memory while the list is read and held.
+void BM_AideSaisieTousLesAthletesPort(benchmark::State &state)
+{
+    Shared &s = shared();
+    qp::shell::QtInteraction port;
+    qsizetype lines = 0;
+    double hausse = 0;
+    for (auto _ : state) {
+        qp::bench::repartirPic();
+        const double debut = qp::bench::memoireMo("VmRSS:");
+        const qp::reference::PickList list =
+            qp::athletes::RemplirAideSaisie(s.db, port, qp::grid::HelpKind::Athletes, QString(), {});
+        hausse = std::max(hausse, qp::bench::memoireMo("VmHWM:") - debut);
+        lines = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["hausse_Mo"] = hausse;
+}
+BENCHMARK(BM_AideSaisieTousLesAthletesPort)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -33,9 +33,4 @@ enum class HelpKind : int {
 // Whether the list of a kind is filtered by what the cell holds.
 bool usesTypedText(HelpKind kind);
 
-// Lines of a long typing-help list (athletes, licensees) read at a time: the
-// list shows its first screen at once, whatever the number of matches, and
-// reads the next lines as the user scrolls down to them.
-inline constexpr int kTypingHelpPage = 100;
-
 } // namespace qp::grid

@@ -267,24 +267,30 @@ SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qin
     return trier(requeteResultatsSansTri(m_db, noCompet, noEp, noCourse, condition, plage), tri);
 }
 
-qint32 ImpressionResultatsInd::GetBestPerfN(qint32 noCourse) const
+qint32 ImpressionResultatsInd::GetBestPerfN(qint32 noCourse, std::optional<PlageCourse> plage) const
 {
     const bool duree = CourseImpression::lire(m_db, noCourse).epreuveDuree;
-    return m_db
-        .scalar(QStringLiteral("SELECT %1(performancen) FROM tResultat WHERE nocourse = ? AND performancen IS NOT NULL")
-                    .arg(duree ? QStringLiteral("MAX") : QStringLiteral("MIN")),
-                {noCourse})
-        .toInt();
+    SqlStatement q{QStringLiteral("SELECT %1(tResultat.performancen) FROM tResultat WHERE tResultat.nocourse = ? AND "
+                                  "tResultat.performancen IS NOT NULL")
+                       .arg(duree ? QStringLiteral("MAX") : QStringLiteral("MIN")),
+                   {noCourse}};
+    // Only this workstation's range while it is in force, as every read of
+    // the results.
+    if (plage) {
+        q.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
+        q.params << plage->noCourse << plage->plage;
+    }
+    return m_db.scalar(q.sql, q.params).toInt();
 }
 
 SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const PrintRequest &demande, const QString &typeLimitation,
                                                              const QString &limitation) const
 {
-    return GetCodeFiltreLimitation(typeLimitation, limitation, demande.noCourse);
+    return GetCodeFiltreLimitation(typeLimitation, limitation, demande.noCourse, plageDe(demande));
 }
 
 SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const QString &typeLimitation, const QString &limitation,
-                                                             qint32 noCourse) const
+                                                             qint32 noCourse, std::optional<PlageCourse> plage) const
 {
     if (limitation.isEmpty())
         return {};
@@ -295,13 +301,14 @@ SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const QString &type
         n = ExtraireNombre(limitation);
     } else if (typeLimitation == kUnitePourcent) {
         const double p = val(limitation);
-        const qint32 best = GetBestPerfN(noCourse);
+        const qint32 best = GetBestPerfN(noCourse, plage);
         n = duree ? qint64(roundHalfEven(p / 100.0 * best)) : MultiplierTemps(QString::number(best), p / 100.0);
     }
     return {duree ? QStringLiteral("PerformanceN>=?") : QStringLiteral("PerformanceN<=?"), {n}};
 }
 
-SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, qint32 noCourse) const
+SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, qint32 noCourse,
+                                                     std::optional<PlageCourse> plage) const
 {
     SqlStatement s{QStringLiteral("TRUE"), {}};
     const SqlInList in = reference::GetSqlInCategorie(m_db, filtre.categories);
@@ -320,7 +327,7 @@ SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, 
     if (!filtre.performancen.isNull()) {
         // A limit without its text adds nothing: the condition stays whole.
         const SqlStatement limite =
-            GetCodeFiltreLimitation(filtre.unitelimitation.toString(), filtre.performance.toString(), noCourse);
+            GetCodeFiltreLimitation(filtre.unitelimitation.toString(), filtre.performance.toString(), noCourse, plage);
         if (!limite.sql.isEmpty()) {
             s.sql += QStringLiteral(" AND ") + limite.sql;
             s.params += limite.params;
@@ -495,7 +502,7 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
                 lot({}, QStringLiteral(" "));
             else
                 for (const FiltreIndiv &f : filtres)
-                    lot(conditionFiltre(f, r), f.nomfiltre.toString());
+                    lot(conditionFiltre(f, r, plage), f.nomfiltre.toString());
             attente.avancer(++fait, courses.size());
         }
         ecriture.commit();

@@ -60,13 +60,16 @@ public:
                            TriImpression tri, std::optional<PlageCourse> plage = std::nullopt) const;
     // The condition of a stored filter of race `noCourse`: "TRUE" and its
     // categories, sex, participant type and limit, every value bound.
-    SqlStatement conditionFiltre(const FiltreIndiv &filtre, qint32 noCourse) const;
+    SqlStatement conditionFiltre(const FiltreIndiv &filtre, qint32 noCourse,
+                                 std::optional<PlageCourse> plage = std::nullopt) const;
     // The condition of a limit ("temps maxi" or "%") against the best
     // performance of race `noCourse`, in the direction its kind gives.
-    SqlStatement GetCodeFiltreLimitation(const QString &typeLimitation, const QString &limitation,
-                                         qint32 noCourse) const;
-    // The best PerformanceN of the race (the largest for a fixed-duration race); 0 when none.
-    qint32 GetBestPerfN(qint32 noCourse) const;
+    SqlStatement GetCodeFiltreLimitation(const QString &typeLimitation, const QString &limitation, qint32 noCourse,
+                                         std::optional<PlageCourse> plage = std::nullopt) const;
+    // The best PerformanceN of the race (the largest for a fixed-duration
+    // race); 0 when none. The race of `plage` counts the rows of that range
+    // only.
+    qint32 GetBestPerfN(qint32 noCourse, std::optional<PlageCourse> plage = std::nullopt) const;
 
 private:
     void PrepareImpressionResultatInd(cImpression &moteur, const PrintRequest &demande, reports::ReportDesign &etat,

@@ -21,10 +21,14 @@ class Compteur
 public:
     explicit Compteur(qint32 depart, bool tousPremiers = false) : m_compteur(depart), m_tousPremiers(tousPremiers) {}
 
-    qint32 place(std::optional<qint32> statut, bool hc)
+    // `statut`: the code of the row's status text; `statutGarde`: the status
+    // place of a row whose performance was cleared.
+    qint32 place(std::optional<qint32> statut, bool hc, std::optional<qint32> statutGarde = std::nullopt)
     {
         if (statut)
             return *statut;
+        if (statutGarde)
+            return *statutGarde;
         if (m_tousPremiers)
             return 1;
         if (!m_hcAvant)
@@ -39,6 +43,19 @@ private:
     bool m_hcAvant = false;
 };
 
+// A status place that stays: the row's performance is cleared (the times
+// of the race erased) and its place is a status code. Numbered from its
+// empty performance, a runner who did not finish would take a rank.
+std::optional<qint32> statutGarde(bool sansPerformance, const QVariant &place)
+{
+    if (!sansPerformance || place.isNull())
+        return std::nullopt;
+    const qint64 p = place.toLongLong();
+    if (p < kCodeDNF || p > kCodeNM)
+        return std::nullopt;
+    return static_cast<qint32>(p);
+}
+
 } // namespace
 
 std::vector<qint32> placesNumerotees(std::span<const LigneResultat> rows, qint32 compteur)
@@ -46,18 +63,22 @@ std::vector<qint32> placesNumerotees(std::span<const LigneResultat> rows, qint32
     std::vector<qint32> places;
     places.reserve(rows.size());
     Compteur c(compteur);
-    for (const LigneResultat &r : rows)
-        places.push_back(c.place(GetCodeStatutPerf(r.performance), r.hc));
+    for (const LigneResultat &r : rows) {
+        const qint64 n = r.performancen.toLongLong();
+        const bool sansPerformance =
+            r.performance.isEmpty() && (r.performancen.isNull() || n == 0 || n == kPerformanceVide);
+        places.push_back(c.place(GetCodeStatutPerf(r.performance), r.hc, statutGarde(sansPerformance, r.place)));
+    }
     return places;
 }
 
 namespace
 {
 
-// Numbers the rows of `sql` (in order `noresultat`, the performance text or
-// Null when it cannot be a status text, `place`, `hc`) and answers their
-// count. A whole race goes through here: the rows are read once, straight
-// from the engine, and only the places that change are written, by one
+// Numbers the rows of `sql` (in order `noresultat`, the performance as
+// colonneStatutNumerotation() reads it, `place`, `hc`) and answers their
+// count. A whole race goes through here:
+// the rows are read once, straight from the engine, and only the places that change are written, by one
 // prepared statement. `tousPremiers`: every row not a status row at place 1.
 int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool depuisPremierePlace,
               bool tousPremiers = false)
@@ -79,7 +100,8 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool d
                 compteur.emplace(depuisPremierePlace ? static_cast<qint32>(q.integer(2)) - 1 : 0, tousPremiers);
             }
             const std::optional<qint32> statut = q.isNull(1) ? std::nullopt : GetCodeStatutPerf(q.text(1));
-            const qint32 place = compteur->place(statut, !q.isNull(3) && q.integer(3) != 0);
+            const qint32 place = compteur->place(statut, !q.isNull(3) && q.integer(3) != 0,
+                                                 statutGarde(!q.isNull(1) && q.text(1).isEmpty(), lue));
             ++lignes;
             if (lue.typeId() != QMetaType::LongLong || lue.toLongLong() != place)
                 ecritures.push_back({q.integer(0), place});
@@ -156,11 +178,11 @@ int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
     Transaction tr(db);
     const int lignes =
         numeroter(db, noCourse,
-                  {QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
-                                  "r.performance END, r.place, e.hc "
-                                  "FROM tEngagement_Individuel e JOIN tResultat r "
-                                  "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
-                                  "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
+                  {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
+                       QStringLiteral(", r.place, e.hc "
+                                      "FROM tEngagement_Individuel e JOIN tResultat r "
+                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                      "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
                    {noCourse}},
                   false,
                   Database::fromStored(

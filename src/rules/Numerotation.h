@@ -19,8 +19,9 @@ namespace qp::rules
 // "DNS", "NM", in any case) takes its fixed place and uses no number; any
 // other row takes the next number, except after a hors-concours row, whose
 // number it shares: a hors-concours athlete shows the place of the ranked
-// athlete after him without using a place up. `compteur` is the number
-// before the first row.
+// athlete after him without using a place up. A row without performance
+// whose place is a status code (its times cleared) keeps that place and uses
+// no number either. `compteur` is the number before the first row.
 std::vector<qint32> placesNumerotees(std::span<const LigneResultat> rows, qint32 compteur = 0);
 
 // How the race is ordered for its numbering.

@@ -150,12 +150,19 @@ SqlStatement sqlGrilleResultats(const ContexteCourse &c)
     return sqlSelection(kColonnesGrille, c, {}, false);
 }
 
-SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s)
+QString colonneStatutNumerotation()
 {
     // A status text has at most three letters and upper-casing never shortens
     // a text: the longer performances (every time of a race) are not read.
-    return sqlSelection(QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
-                                       "r.performance END, r.place, e.hc "),
+    return QStringLiteral("CASE WHEN COALESCE(r.performance, '') <> '' THEN CASE WHEN length(r.performance) <= 3 "
+                          "THEN r.performance END WHEN r.performancen IS NULL OR r.performancen IN (0, 99999999) "
+                          "THEN '' END");
+}
+
+SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s)
+{
+    return sqlSelection(QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
+                            QStringLiteral(", r.place, e.hc "),
                         c, s);
 }
 

@@ -92,9 +92,15 @@ struct RangListe {
 };
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
+// What a numbering reads of a row's performance (`r` the row of
+// tResultat): its text when it is short enough to be a status text, an
+// empty text when the row has no performance at all (no text, no number),
+// Null otherwise.
+QString colonneStatutNumerotation();
+
 // The results query with only what a numbering reads, in this order:
-// `noresultat`, `performance` (only a text short enough to be a status
-// text, Null otherwise), `place` and the entry's `hc`.
+// `noresultat`, the performance as colonneStatutNumerotation() reads it,
+// `place` and the entry's `hc`.
 SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s);
 
 // The ORDER BY clause of a selection (with its leading blank).

@@ -217,12 +217,19 @@ void QtInteraction::beep()
 
 void QtInteraction::processEvents()
 {
+    // A long fill calls this after each of its rows: the window's events go
+    // through at most every few milliseconds, often enough for the window to
+    // repaint and take its keys, seldom enough that a list of 300,000 rows
+    // does not spend more time on them than on its rows.
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventsEveryMs)
+        return;
     QCoreApplication::processEvents();
+    m_sinceEvents.start();
 }
 
 bool QtInteraction::escapePressed()
 {
-    QCoreApplication::processEvents();
+    processEvents();
     return m_escape;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "shell/ProgressPane.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
@@ -68,6 +69,9 @@ private:
     bool m_escape = false;
     bool m_stoppable = false; // the operation under way listens for Escape
     bool m_busy = false;
+    // Since the window's events last went through (processEvents).
+    QElapsedTimer m_sinceEvents;
+    static constexpr qint64 kEventsEveryMs = 10;
 };
 
 } // namespace qp::shell

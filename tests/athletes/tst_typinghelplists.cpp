@@ -21,8 +21,8 @@ private Q_SLOTS:
 
     void athletesBeginningWithTheTypedText();
     void escapeStopsALongFill();
-    void partsFollowTheWholeList_data();
-    void partsFollowTheWholeList();
+    void wholeListInNamesOrder_data();
+    void wholeListInNamesOrder();
     void licenseesOfThatName();
     void fixedLists_data();
     void fixedLists();
@@ -61,14 +61,20 @@ void TestTypingHelpLists::escapeStopsALongFill()
     for (int i = 0; i < 1000; ++i)
         m_f.addAthlete(QString::number(i), QStringLiteral("NOM%1").arg(i, 4, 10, QLatin1Char('0')), "A", "M");
     t.commit();
+    // Read to the last row, the window's events let through after each line.
+    int passages = 0;
+    m_ui.onProcessEvents = [&] { ++passages; };
     QCOMPARE(lines(HelpKind::Athletes, "nom").size(), 1000);
-    m_ui.pressEscapeAfter(1);
+    QCOMPARE(passages, 1000);
+    m_ui.pressEscapeAfter(399);
     const reference::PickList stopped = lines(HelpKind::Athletes, "nom");
     QCOMPARE(stopped.size(), 400); // the lines read before Escape stay
     QCOMPARE(stopped[0].text, QString("NOM0000 A SEM 1990"));
+    QCOMPARE(stopped[399].text, QString("NOM0399 A SEM 1990"));
+    m_ui.onProcessEvents = {};
 }
 
-void TestTypingHelpLists::partsFollowTheWholeList_data()
+void TestTypingHelpLists::wholeListInNamesOrder_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("typed");
@@ -76,11 +82,10 @@ void TestTypingHelpLists::partsFollowTheWholeList_data()
     QTest::newRow("licensees") << int(HelpKind::Licensees) << "emile";
 }
 
-void TestTypingHelpLists::partsFollowTheWholeList()
+void TestTypingHelpLists::wholeListInNamesOrder()
 {
-    // A long list read a part at a time gives the whole list's lines in its
-    // order (French order: the accents and case come after the letters), each
-    // line once, whatever the size of the parts.
+    // The whole list in the names' order (French order: the accents and case
+    // come after the letters), each line with its number.
     QFETCH(int, kind);
     QFETCH(QString, typed);
     int n = 0;
@@ -98,25 +103,8 @@ void TestTypingHelpLists::partsFollowTheWholeList()
     if (kind == int(HelpKind::Athletes))
         QCOMPARE(whole.texts().mid(0, 3),
                  (QStringList{"Élodie Anne SEF 1990", "Élodie Zoé SEF 1990", "EMILE Anne SEF 1990"}));
-    for (qsizetype part : {1, 3, 7}) {
-        QStringList texts;
-        QList<std::optional<int>> numbers;
-        for (qsizetype debut = 0;; debut += part) {
-            const reference::PickList l = lines(static_cast<HelpKind>(kind), typed, {.debut = debut, .lignes = part});
-            for (const reference::PickItem &item : l.items()) {
-                texts << item.text;
-                numbers << item.itemData;
-            }
-            if (l.size() < part)
-                break;
-        }
-        QCOMPARE(texts, whole.texts());
-        for (qsizetype i = 0; i < whole.size(); ++i)
-            QCOMPARE(numbers[i], whole[i].itemData);
-    }
-    // A short list comes whole as its first part.
-    QVERIFY(!lines(HelpKind::Categories, {}, {.debut = 0, .lignes = 1}).isEmpty());
-    QVERIFY(lines(HelpKind::Categories, {}, {.debut = 1, .lignes = 1}).isEmpty());
+    for (const reference::PickItem &item : whole.items())
+        QVERIFY(item.itemData.has_value());
 }
 
 void TestTypingHelpLists::licenseesOfThatName()

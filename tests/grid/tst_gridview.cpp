@@ -52,7 +52,7 @@ private Q_SLOTS:
     void upOnTheFirstLineGoesBackIntoTheCell();
     void cellButtonOpensTheListAtOnce();
     void pickedItemGoesIntoTheCell();
-    void longListIsReadAsTheUserScrolls();
+    void longListIsReadWhole();
     void modelWorksInAPlainTableView();
 
 private:
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<TypingHelp> m_help;
     ui::TypingHelpList *m_list = nullptr;
     QList<QPair<HelpKind, QString>> m_asked; // what the typing help asked its source for
-    QList<qsizetype> m_firstLines;           // from which line each time
+    std::function<void()> m_duringRead;      // what happens while the source reads
 };
 
 void TestGridView::initTestCase()
@@ -88,7 +88,7 @@ void TestGridView::init()
     m_data = gridtest::fill(m_db, 5);
     m_ui.messages.clear();
     m_asked.clear();
-    m_firstLines.clear();
+    m_duringRead = {};
 }
 
 void TestGridView::cleanup()
@@ -113,13 +113,13 @@ void TestGridView::build(Declaration d)
     m_help->setAutoSearch(true);
     m_list = new ui::TypingHelpList(
         *m_help,
-        [this](HelpKind kind, const QString &typed, qsizetype first) {
+        [this](HelpKind kind, const QString &typed) {
             m_asked.append({kind, typed});
-            m_firstLines.append(first);
+            if (m_duringRead)
+                m_duringRead();
             reference::PickList items;
             if (kind == HelpKind::Athletes && typed == QLatin1String("LONG")) {
-                // 250 names, read a part at a time as the list asks for them.
-                for (qsizetype i = first; i < std::min<qsizetype>(first + kTypingHelpPage, 250); ++i)
+                for (qsizetype i = 0; i < 250; ++i)
                     items.addText(QStringLiteral("LONG %1").arg(i + 1, 3, 10, QLatin1Char('0')));
             } else if (kind == HelpKind::Athletes) {
                 for (const char *n : {"DUPONT Jean", "DUPUIS Anne"})
@@ -615,28 +615,29 @@ void TestGridView::pickedItemGoesIntoTheCell()
     QCOMPARE(cell(1, EntryCol::categorie).data().toString(), QString("VE"));
 }
 
-void TestGridView::longListIsReadAsTheUserScrolls()
+void TestGridView::longListIsReadWhole()
 {
-    // The first screen comes at once; the next lines are read as the user
-    // goes down to them, each part once, and every line can be picked.
+    // Every line at once, however long the list: End reaches the last one.
+    // The window's events go through while the list is read: asked again
+    // meanwhile (F3 once more), the list is not read a second time.
     build();
     go(0, EntryCol::nom);
     type("LONG");
+    int pendant = 0;
+    m_duringRead = [&] {
+        if (pendant++ == 0)
+            QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
+    };
     QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
     QVERIFY(m_list->isVisible());
-    QCOMPARE(m_list->count(), kTypingHelpPage);
-    QCOMPARE(m_firstLines, QList<qsizetype>{0});
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_list->count(), 250);
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), m_list);
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(m_list, Qt::Key_End);
-    QCOMPARE(m_list->count(), 250);
-    QCOMPARE(m_firstLines, (QList<qsizetype>{0, 100, 200}));
+    QTest::keyClick(m_list, Qt::Key_End);
     QCOMPARE(m_list->currentPick().text, QString("LONG 250"));
-    QCOMPARE(m_list->item(149)->text(), QString("LONG 150"));
-    // Going back up reads nothing more.
+    QCOMPARE(m_list->itemText(149), QString("LONG 150"));
     QTest::keyClick(m_list, Qt::Key_Home);
-    QCOMPARE(m_firstLines.size(), 3);
     QCOMPARE(m_list->currentPick().text, QString("LONG 001"));
 }
 

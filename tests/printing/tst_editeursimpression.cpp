@@ -92,9 +92,9 @@ void choisir(GridView *vue, int colonne, const QString &ligne)
     QVERIFY(liste && liste->isVisible());
     QTest::keyClick(vue, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), liste);
-    for (int i = 0; i < liste->count() && liste->currentItem()->text() != ligne; ++i)
+    for (int i = 0; i < liste->count() && liste->itemText(liste->currentRow()) != ligne; ++i)
         QTest::keyClick(liste, Qt::Key_Down);
-    QCOMPARE(liste->currentItem()->text(), ligne);
+    QCOMPARE(liste->itemText(liste->currentRow()), ligne);
     QTest::keyClick(liste, Qt::Key_Return);
     QVERIFY(!liste->isVisible());
 }

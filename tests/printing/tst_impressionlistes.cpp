@@ -834,12 +834,14 @@ void TestImpressionListes::plageDuPoste_data()
     // The dialog's place range end and its bib range.
     QTest::addColumn<int>("derniere");
     QTest::addColumn<QVariantList>("dossards");
+    // The dialog's limit of 110 % of the best time.
+    QTest::addColumn<int>("limite");
     // ALPHA, CHARLIE and DELTA were typed on range 2, the others on range 1.
     QTest::newRow("no range in force") << -1
                                        << QStringList({"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", ""})
-                                       << 9999991 << QVariantList{101, 112};
-    QTest::newRow("range 2") << 2 << QStringList({"1", "3", "HC"}) << 4 << QVariantList{101, 104};
-    QTest::newRow("range 3, empty") << 3 << QStringList() << 0 << QVariantList{QVariant(), QVariant()};
+                                       << 9999991 << QVariantList{101, 112} << 3300;
+    QTest::newRow("range 2") << 2 << QStringList({"1", "3", "HC"}) << 4 << QVariantList{101, 104} << 3300;
+    QTest::newRow("range 3, empty") << 3 << QStringList() << 0 << QVariantList{QVariant(), QVariant()} << 0;
 }
 
 void TestImpressionListes::plageDuPoste()
@@ -860,6 +862,8 @@ void TestImpressionListes::plageDuPoste()
     QCOMPARE(res.GetMinDossard(d).toInt(), dossards[0].toInt());
     QCOMPARE(res.GetMinDossard(d).isNull(), dossards[0].isNull());
     QCOMPARE(res.GetMaxDossard(d).toInt(), dossards[1].toInt());
+    QFETCH(int, limite);
+    QCOMPARE(res.GetCodeFiltreLimitation(d, "%", "110%").params, QVariantList{limite});
     QCOMPARE(res.Imprime(*m_moteur, d) != nullptr, !places.isEmpty());
     if (places.isEmpty())
         QCOMPARE(m_ui.lastMessage(), QStringLiteral("Aucune donnée à imprimer !"));

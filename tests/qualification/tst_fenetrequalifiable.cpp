@@ -366,7 +366,7 @@ void TestFenetreQualifiable::gridEntry()
     QTest::keyClick(vue(), Qt::Key_F3);
     QTRY_VERIFY(liste->isVisible());
     QCOMPARE(liste->count(), 1);
-    QVERIFY(liste->item(0)->text().startsWith("L1 DUPONT Jeanne"));
+    QVERIFY(liste->itemText(0).startsWith("L1 DUPONT Jeanne"));
     liste->setFocus();
     liste->setCurrentRow(0);
     QTest::keyClick(liste, Qt::Key_Return);

@@ -646,7 +646,7 @@ private slots:
         grid::ui::TypingHelpList &liste = f.aide();
         QVERIFY(liste.isVisible());
         QCOMPARE(liste.count(), 6);
-        QCOMPARE(liste.item(3)->text(), QString("N - national"));
+        QCOMPARE(liste.itemText(3), QString("N - national"));
         QTest::keyClick(&vue, Qt::Key_Down);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&liste, Qt::Key_Down);
@@ -660,7 +660,7 @@ private slots:
         QTest::keyClick(&vue, Qt::Key_F3);
         QVERIFY(liste.isVisible());
         QCOMPARE(liste.count(), 3);
-        QCOMPARE(liste.item(0)->text(), QString("1 - Champion(ne)"));
+        QCOMPARE(liste.itemText(0), QString("1 - Champion(ne)"));
         QTest::keyClick(&vue, Qt::Key_Down);
         QTest::keyClick(&liste, Qt::Key_Down);
         QTest::keyClick(&liste, Qt::Key_Return);

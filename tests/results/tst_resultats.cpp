@@ -128,6 +128,8 @@ private slots:
     void listeTemps();
     void listeTempsLaisseLesStatuts_data();
     void listeTempsLaisseLesStatuts();
+    void tempsRefusesParLeMasque_data();
+    void tempsRefusesParLeMasque();
     void niveaux();
     void tempsOfficielEtReel();
     void qualification_data();
@@ -166,6 +168,12 @@ void TestResultats::regleNumerotation_data()
                                  << QList<qint32>{9999992, 9999993, 9999994, 9999991};
     QTest::newRow("status between hc and next") << QStringList{"1h", "DQ", "1"} << 0 << QList<qint32>{1, 9999992, 1};
     QTest::newRow("counting from 4") << QStringList{"1", "1"} << 4 << QList<qint32>{5, 6};
+    // "=p": no performance, at place p (the times cleared).
+    QTest::newRow("cleared status keeps its place")
+        << QStringList{"1", "=9999991", "1h", "=9999994", "1"} << 0 << QList<qint32>{1, 9999991, 2, 9999994, 2};
+    QTest::newRow("cleared ranked row takes a number") << QStringList{"1", "=7", "1"} << 0 << QList<qint32>{1, 2, 3};
+    QTest::newRow("time over a status place ranks")
+        << QStringList{"1", "1=9999991", "1"} << 0 << QList<qint32>{1, 2, 3};
     QTest::newRow("empty") << QStringList{} << 0 << QList<qint32>{};
 }
 
@@ -178,7 +186,10 @@ void TestResultats::regleNumerotation()
     for (QString r : rows) {
         rules::LigneResultat l;
         l.hc = r.endsWith('h');
-        l.performance = r.remove('h') == "1" ? QString("10203") : r;
+        const QStringList parts = r.remove('h').split('=');
+        l.performance = parts[0] == "1" ? QString("10203") : parts[0];
+        if (parts.size() > 1)
+            l.place = parts[1].toInt();
         lignes.push_back(l);
     }
     const std::vector<qint32> got = rules::placesNumerotees(lignes, start);
@@ -520,29 +531,34 @@ void TestResultats::effacements()
 }
 
 // Clearing the times writes the time fields only: a DNF or NM row keeps its
-// place code, after the ranked rows. A time list then gives its times to the
-// ranked rows in their order; a deletion numbers from the first remaining
-// place, the rows without performance following in place order.
+// place code, after the ranked rows, through every numbering that follows. A
+// time list then gives its times to the ranked rows in their order; a
+// deletion numbers from the first remaining place.
 void TestResultats::effaceTempsGardeLesStatuts_data()
 {
-    QTest::addColumn<bool>("supprimer"); // bib 3's row deleted, else a time list of two times
+    QTest::addColumn<QString>("suite"); // what follows the clearing
     QTest::addColumn<QStringList>("classement");
     QTest::addColumn<QStringList>("temps");
-    QTest::newRow("time list") << false << QStringList{"3:1", "5:2", "4:9999991", "6:9999994"}
+    QTest::newRow("time list") << "liste" << QStringList{"3:1", "5:2", "4:9999991", "6:9999994"}
                                << QStringList{"3:300", "4:", "5:400", "6:"};
-    QTest::newRow("deletion") << true << QStringList{"5:2", "4:3", "6:4"} << QStringList{"4:", "5:", "6:"};
+    QTest::newRow("deletion") << "suppression" << QStringList{"5:2", "4:9999991", "6:9999994"}
+                              << QStringList{"4:", "5:", "6:"};
+    QTest::newRow("numbering") << "numerotation" << QStringList{"3:1", "5:2", "4:9999991", "6:9999994"}
+                               << QStringList{"3:", "4:", "5:", "6:"};
 }
 
 void TestResultats::effaceTempsGardeLesStatuts()
 {
-    QFETCH(bool, supprimer);
+    QFETCH(QString, suite);
     QFETCH(QStringList, classement);
     QFETCH(QStringList, temps);
     course({"3:100:1", "4:DNF:9999991", "5:200:2", "6:NM:9999994"});
     rules::EffaceTemps(f.db, f.contexte(co));
     QCOMPARE(f.classement(co), (QStringList{"3:1", "5:2", "4:9999991", "6:9999994"}));
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE nocourse = ? AND performance IS NULL", {co}), 4);
-    if (supprimer) {
+    if (suite == "numerotation") {
+        rules::CalculerPlace(f.db, co);
+    } else if (suite == "suppression") {
         const qint64 trois = f.db.scalar("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e ON "
                                          "e.noengagement = r.noengagement WHERE e.dossard = 3")
                                  .toLongLong();
@@ -782,7 +798,7 @@ void TestResultats::listeTemps()
     const auto absent = [&](qint32) { return static_cast<ChoixDossardAbsent>(answers.takeFirst()); };
     if (refus.isEmpty()) {
         const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, absent);
-        QCOMPARE(b.avertissements.size(), warnings);
+        QCOMPARE(b.avertissements().size(), warnings);
     } else {
         QVERIFY_THROWS_EXCEPTION(Error, ImportTemps(f.db, f.contexte(co), lignes, absent));
         QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8"), 0);
@@ -826,7 +842,7 @@ void TestResultats::listeTempsLaisseLesStatuts()
         lignes << LigneDossardTemps{
             .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
     const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, [](qint32) { return ChoixDossardAbsent::Inserer; });
-    QCOMPARE(b.avertissements, warnings);
+    QCOMPARE(b.avertissements(), warnings);
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
                                          "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement "
@@ -834,6 +850,47 @@ void TestResultats::listeTempsLaisseLesStatuts()
              expected);
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performance FROM tResultat WHERE place > 9999990 ORDER BY place"),
              (QStringList{"dnf", "DQ"}));
+}
+
+// A time of a list that the mask refuses (a negative one) is written without
+// text, and told (1013) with its line once the list is in.
+void TestResultats::tempsRefusesParLeMasque_data()
+{
+    QTest::addColumn<QString>("liste");
+    QTest::newRow("bib list") << "dossards";
+    QTest::newRow("bib list of laps") << "tours";
+    QTest::newRow("time list") << "temps";
+}
+
+void TestResultats::tempsRefusesParLeMasque()
+{
+    QFETCH(QString, liste);
+    const bool tours = liste == "tours";
+    if (liste == "temps") {
+        course({"1::1", "2::2"});
+    } else {
+        co = f.course({.duree = tours});
+        f.entree(1);
+        f.entree(2);
+    }
+    const QList<LigneDossardTemps> lignes{{.ligne = 1, .dossard = 1, .performancen = 3000, .notour = 1, .typetour = 1},
+                                          {.ligne = 2, .dossard = 2, .performancen = -500, .notour = 1, .typetour = 1}};
+    QList<Finding> findings;
+    if (liste == "temps")
+        findings = ImportTemps(f.db, f.contexte(co), lignes, {}).findings;
+    else
+        findings = ImportDossard(f.db, f.contexte(co), lignes, {}).findings;
+    QVERIFY(!findings.isEmpty());
+    QCOMPARE(findings.first(), (Finding{1013, "performance", 2}));
+    // The refused time stays as it came, without text.
+    const QString sql = tours ? "SELECT e.dossard || ':' || COALESCE(d.performance, 'null') FROM "
+                                "tResultatDetailIndCrDuree d JOIN tResultat r ON r.noresultat = d.noresultat "
+                                "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                "WHERE d.performancen = -500"
+                              : "SELECT e.dossard || ':' || COALESCE(r.performance, 'null') FROM tResultat r "
+                                "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                "WHERE r.performancen = -500";
+    QCOMPARE(qp::test::firstColumn(f.db, sql), QStringList{"2:null"});
 }
 
 void TestResultats::niveaux()

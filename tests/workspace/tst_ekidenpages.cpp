@@ -7,6 +7,7 @@
 #include "core/TimeArithmetic.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "model/competition/Pages.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
@@ -58,7 +59,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1170,11 +1170,11 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
 
     taperCellule(g, g.currentColumn(), "les", std::nullopt);
     QTest::keyClick(g.cellEditor(), Qt::Key_F3);
-    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
     QCOMPARE(liste->count(), 2);
-    QCOMPARE(liste->item(1)->text(), QStringLiteral("Les Rapides 2"));
+    QCOMPARE(liste->itemText(1), QStringLiteral("Les Rapides 2"));
     liste->setCurrentRow(1);
     QTest::keyClick(liste, Qt::Key_Return);
     QVERIFY(!liste->isVisible());
@@ -1280,16 +1280,16 @@ void TestEkidenPages::challengePickedOnATeamEntry()
     grid::ui::GridView &g = *page->grilleEquipes();
     QCOMPARE(g.gridModel()->rowCount(), 2);
     const int challenge = g.gridModel()->column(ekiden::EngEkCol::typeparticipant);
-    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
     QVERIFY(liste);
     const auto choisir = [&](int row) {
         g.setFocus();
         g.setCurrentCell(row, challenge);
         QTest::keyClick(&g, Qt::Key_F3);
         QTRY_VERIFY(liste->isVisible());
-        const QList<QListWidgetItem *> items = liste->findItems("ENT", Qt::MatchStartsWith);
+        const QList<int> items = liste->rowsMatching("ENT", Qt::MatchStartsWith);
         QVERIFY(!items.isEmpty());
-        liste->setCurrentItem(items.first());
+        liste->setCurrentRow(items.first());
         QTest::keyClick(liste, Qt::Key_Return);
         QTRY_VERIFY(!liste->isVisible());
     };
@@ -1395,7 +1395,7 @@ void TestEkidenPages::runnerPutOnALeg()
     taperCellule(g, m.column(colonne), saisie, aide ? std::nullopt : std::optional(Qt::Key_Return));
     if (aide) {
         p.ws.state().typingHelp().tick();
-        auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+        auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
         QVERIFY(liste);
         QTRY_VERIFY(liste->isVisible());
         QVERIFY(liste->count() >= 1);

@@ -2,6 +2,7 @@
 #include "database/SearchKeys.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthEng.h"
 #include "model/athletes/cInfoAthlete.h"
@@ -779,12 +780,12 @@ void TestEntryPages::challengeOfATeamShownOnItsRows()
     r.grid()->setCurrentCell(0, r.model()->column("typeparticipant"));
     if (aide) {
         QTest::keyClick(r.grid(), Qt::Key_F3);
-        auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+        auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
         QVERIFY(liste);
         QTRY_VERIFY(liste->isVisible());
-        const QList<QListWidgetItem *> items = liste->findItems("ENT", Qt::MatchStartsWith);
+        const QList<int> items = liste->rowsMatching("ENT", Qt::MatchStartsWith);
         QVERIFY(!items.isEmpty());
-        liste->setCurrentItem(items.first());
+        liste->setCurrentRow(items.first());
         QTest::keyClick(liste, Qt::Key_Return);
         QTRY_VERIFY(!liste->isVisible());
     } else {
@@ -807,12 +808,12 @@ void TestEntryPages::nationalityPickedKeepsItsCode()
     r.grid()->setCurrentCell(row, r.model()->column("nationalite"));
     r.grid()->setFocus();
     QTest::keyClick(r.grid(), Qt::Key_F3);
-    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
-    const QList<QListWidgetItem *> items = liste->findItems("Esp - Espagne", Qt::MatchExactly);
+    const QList<int> items = liste->rowsMatching("Esp - Espagne", Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
-    liste->setCurrentItem(items.first());
+    liste->setCurrentRow(items.first());
     QTest::keyClick(liste, Qt::Key_Return);
     QTRY_VERIFY(!liste->isVisible());
     QCOMPARE(r.model()->value(row, "nationalite").toString(), QString("Esp"));
@@ -847,12 +848,12 @@ void TestEntryPages::teamTypedIsFoundOrMade()
     r.newRow("nomequipe");
     QTest::keyClick(r.grid(), 'O');
     QTest::keyClick(r.grid()->cellEditor(), Qt::Key_F3);
-    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
-    const QList<QListWidgetItem *> items = liste->findItems("O'Lyon Running 2", Qt::MatchExactly);
+    const QList<int> items = liste->rowsMatching("O'Lyon Running 2", Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
-    liste->setCurrentItem(items.first());
+    liste->setCurrentRow(items.first());
     QTest::keyClick(liste, Qt::Key_Return);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe").toInt(), equipes);
     QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel ORDER BY noengagement DESC").toLongLong(), second);

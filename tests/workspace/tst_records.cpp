@@ -373,7 +373,7 @@ void TestRecords::levelChosenInTheTypingHelp()
     QVERIFY(liste->isVisible());
     QStringList items;
     for (int i = 0; i < liste->count(); ++i)
-        items << liste->item(i)->text();
+        items << liste->itemText(i);
     QCOMPARE(items, (QStringList{"D - départemental", "R - régional", "N - national", "E - Européen", "M - mondial"}));
     liste->setFocus();
     liste->setCurrentRow(2);

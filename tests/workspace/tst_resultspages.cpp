@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/TreeKey.h"
@@ -48,7 +49,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -163,6 +163,18 @@ struct Run {
                            {noCourse});
     }
     QVariant hc(int bib) { return db().scalar("SELECT hc FROM tEngagement_Individuel WHERE dossard = ?", {bib}); }
+    // The race run over one hour (its "Calcul place" shows), the bibs' rows
+    // given 1000 m, 2000 m... in that order.
+    void distances(const QList<int> &bibs)
+    {
+        db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?", {noCourse});
+        ws().resultat()->Parent().param().epreuveDuree = true;
+        int distance = 0;
+        for (int bib : bibs)
+            db().exec("UPDATE tResultat SET performancen = ? WHERE noengagement = (SELECT noengagement FROM "
+                      "tEngagement_Individuel WHERE dossard = ?)",
+                      {distance += 1000, bib});
+    }
     // Bibs 1..n placed in that order through the page.
     void enter(int n)
     {
@@ -267,6 +279,9 @@ private Q_SLOTS:
     void bibThenTimeOnANewRow_data();
     void bibThenTimeOnANewRow();
     void adaptedYouthFinishTypedAtTheKeyboard();
+    void pageShownTakesTheKeysAtOnce();
+    void numberingKeepsTheGridsRow_data();
+    void numberingKeepsTheGridsRow();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -1683,14 +1698,7 @@ void TestResultsPages::placesAndPodiumsGoTogether()
     QFETCH(int, podiums);
     Run r;
     r.enter(3);
-    // A one-hour race (its button shows), the distances typed.
-    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000 WHERE nocourse = ?", {r.noCourse});
-    r.ws().resultat()->Parent().param().epreuveDuree = true;
-    int distance = 0;
-    for (int bib : {1, 3, 2})
-        r.db().exec("UPDATE tResultat SET performancen = ? WHERE noengagement = (SELECT noengagement FROM "
-                    "tEngagement_Individuel WHERE dossard = ?)",
-                    {distance += 1000, bib});
+    r.distances({1, 3, 2});
     r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, 0 FROM "
                 "tResultat WHERE nocourse = ?",
                 {r.noCourse});
@@ -2337,12 +2345,12 @@ void TestResultsPages::typingHelpOnTheResults()
     r.grid().setFocus();
     r.grid().setCurrentCell(0, column);
     QTest::keyClick(&r.grid(), Qt::Key_F3);
-    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
-    const QList<QListWidgetItem *> items = liste->findItems(item, Qt::MatchStartsWith);
+    const QList<int> items = liste->rowsMatching(item, Qt::MatchStartsWith);
     QVERIFY2(!items.isEmpty(), qPrintable(item));
-    liste->setCurrentItem(items.first());
+    liste->setCurrentRow(items.first());
     QTest::keyClick(liste, Qt::Key_Return);
     QTRY_VERIFY(!liste->isVisible());
     QVERIFY(r.grid().leaveRow());
@@ -2434,6 +2442,64 @@ void TestResultsPages::adaptedYouthFinishTypedAtTheKeyboard()
                       r.model()->value(row, ColRes::qualif).toString() + ':' +
                       r.model()->value(row, ColRes::nom).toString();
     QCOMPARE(grille, (QStringList{"2:1::COUREUR2", "6:1::", "1:1::COUREUR1", ":1::"}));
+}
+
+// The results page reached through the tree takes the keys at once: the grid
+// has the focus, on its first row, so a finish is typed without a click into
+// the grid.
+void TestResultsPages::pageShownTakesTheKeysAtOnce()
+{
+    Run r;
+    r.enter(3);
+    r.click(r.ws().course()->key);
+    QVERIFY(!r.grid().isVisible());
+    r.click(r.resultsKey);
+    QTRY_COMPARE(QApplication::focusWidget(), &r.grid());
+    QCOMPARE(r.grid().currentRow(), 0);
+    // Ctrl+N on the grid: the next finisher's row, its bib typed at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(r.model()->rowCount(), 4);
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    QVERIFY(r.grid().cellEditor());
+    QTest::keyClick(r.grid().cellEditor(), Qt::Key_Return);
+    QTRY_COMPARE(r.ranking().constLast(), QString("4:4"));
+    // Rows read again by a command of the race (its places cleared): the
+    // first row is current.
+    r.grid().setCurrentCell(2, static_cast<int>(ColRes::performance));
+    r.ui.answer(Answer::Yes);
+    QVERIFY(r.ws().commandes().run("EffacerPlaceRes"));
+    QCOMPARE(r.grid().currentRow(), 0);
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::performance));
+}
+
+void TestResultsPages::numberingKeepsTheGridsRow_data()
+{
+    QTest::addColumn<bool>("ctrlR");
+    QTest::newRow("Calcul place") << false;
+    QTest::newRow("Ctrl+R") << true;
+}
+
+// A numbering goes back to the row the grid stood on (its position, the rows
+// now in place order), the cursor in its column.
+void TestResultsPages::numberingKeepsTheGridsRow()
+{
+    QFETCH(bool, ctrlR);
+    Run r;
+    r.enter(4);
+    r.distances({1, 3, 2, 4});
+    r.ws().NodeClick(r.resultsKey);
+    QTRY_COMPARE(r.model()->rowCount(), 4);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(2, static_cast<int>(ColRes::performance));
+    if (ctrlR)
+        QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
+    else
+        r.press(BoutonRes::CalculPlace);
+    if (!ctrlR)
+        QCOMPARE(r.ranking(), (QStringList{"4:1", "2:2", "3:3", "1:4"}));
+    QCOMPARE(r.grid().currentRow(), 2);
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::performance));
+    QTRY_COMPARE(QApplication::focusWidget(), &r.grid());
 }
 
 QTEST_MAIN(TestResultsPages)

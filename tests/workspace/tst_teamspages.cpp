@@ -1,5 +1,6 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "model/competition/cCompetition.h"
 #include "model/teams/cEquipe.h"
 #include "printing/reports/PageModel.h"
@@ -21,7 +22,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -206,12 +206,12 @@ void TestTeamsPages::teamNameTypingHelp()
     QVERIFY(grille->cellEditor());
     QTest::keyClicks(grille->cellEditor(), typed.mid(1));
     QTest::keyClick(grille->cellEditor(), Qt::Key_F3);
-    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
-    const QList<QListWidgetItem *> trouves = liste->findItems(item, Qt::MatchExactly);
+    const QList<int> trouves = liste->rowsMatching(item, Qt::MatchExactly);
     QCOMPARE(trouves.size(), qsizetype(1));
-    liste->setCurrentItem(trouves.first());
+    liste->setCurrentRow(trouves.first());
     QTest::keyClick(liste, Qt::Key_Return);
     QVERIFY(!liste->isVisible());
     QVERIFY(grille->leaveRow());

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 #include "exchange/PerformanceExport.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -49,7 +50,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -3209,12 +3209,12 @@ void TestWorkspaceWindow::racePageCriteriaTypingHelp()
     grille->setFocus();
     grille->setCurrentCell(0, grille->gridModel()->column(field));
     QTest::keyClick(grille, Qt::Key_F3);
-    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
     QStringList shown;
     for (int i = 0; i < liste->count(); ++i)
-        shown << liste->item(i)->text();
+        shown << liste->itemText(i);
     if (count >= 0)
         QCOMPARE(shown.size(), count);
     for (const QString &line : lines)

@@ -5,22 +5,59 @@
 #include "platform/Error.h"
 #include "reference/ui/PickListWidgets.h"
 
+#include <QAbstractListModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
+#include <QScopedValueRollback>
 
 namespace qp::grid::ui
 {
 
+// The lines of the list as its view reads them, from the source's own list.
+class TypingHelpLines : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setItems(reference::PickList items)
+    {
+        beginResetModel();
+        m_items = std::move(items);
+        endResetModel();
+    }
+    const reference::PickList &items() const { return m_items; }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_items.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_items[index.row()].text;
+    }
+
+private:
+    reference::PickList m_items;
+};
+
 TypingHelpList::TypingHelpList(TypingHelp &help, Source source, QWidget *parent)
-    : QListWidget(parent), m_help(help), m_source(std::move(source))
+    : QListView(parent), m_help(help), m_source(std::move(source)), m_lines(new TypingHelpLines(this))
 {
     setObjectName(QStringLiteral("lstAideSaisie"));
+    setModel(m_lines);
+    // Every line one text high: a list of many thousand lines is laid out
+    // at once.
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
     hide();
     connect(&m_help, &TypingHelp::openRequested, this, &TypingHelpList::open);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { pick(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TypingHelpList::readMore);
+    connect(this, &QListView::doubleClicked, this, [this] { pick(); });
 }
+
+TypingHelpList::~TypingHelpList() = default;
 
 void TypingHelpList::addGrid(GridView *view)
 {
@@ -35,53 +72,64 @@ GridView *TypingHelpList::servedGrid() const
 
 void TypingHelpList::open(Grille grid, HelpKind kind)
 {
-    GridView *view = m_grids.value(grid);
+    if (m_filling)
+        return;
+    QPointer<GridView> view = m_grids.value(grid);
     if (!view)
         return;
     const QString typed = usesTypedText(kind) ? view->currentText() : QString();
     reference::PickList items;
-    try {
-        items = m_source(kind, typed, 0);
-    } catch (const Error &) {
-        return; // the list simply does not open
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        try {
+            items = m_source(kind, typed);
+        } catch (const Error &) {
+            return; // the list simply does not open
+        }
     }
-    m_more = false;
-    clear();
-    m_items = items;
-    m_kind = kind;
-    m_typed = typed;
-    m_more = items.size() >= kTypingHelpPage;
-    // Nothing found: a hidden list stays hidden, a shown one stays, empty.
-    if (items.isEmpty())
+    // The grid may have gone while the window's events went through.
+    if (!view)
         return;
+    // Nothing found: a hidden list stays hidden, a shown one stays, empty.
+    const bool found = !items.isEmpty();
     int longest = 0;
-    for (const reference::PickItem &item : items.items()) {
-        addItem(item.text);
+    for (const reference::PickItem &item : items.items())
         longest = std::max(longest, static_cast<int>(item.text.size()));
-    }
+    m_lines->setItems(std::move(items));
+    if (!found)
+        return;
     reference::PositionnerListeSurGrille(view, this, longest);
     show();
     raise();
     m_help.setShownFor(grid);
 }
 
-void TypingHelpList::readMore()
+int TypingHelpList::count() const
 {
-    const QScrollBar *bar = verticalScrollBar();
-    if (!m_more || bar->value() < bar->maximum() - bar->pageStep())
-        return;
-    m_more = false;
-    reference::PickList items;
-    try {
-        items = m_source(m_kind, m_typed, m_items.size());
-    } catch (const Error &) {
-        return; // the list keeps what it shows
-    }
-    for (const reference::PickItem &item : items.items()) {
-        addItem(item.text);
-        m_items.add(item);
-    }
-    m_more = items.size() >= kTypingHelpPage;
+    return m_lines->rowCount();
+}
+
+QString TypingHelpList::itemText(int row) const
+{
+    return row >= 0 && row < count() ? m_lines->items()[row].text : QString();
+}
+
+int TypingHelpList::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void TypingHelpList::setCurrentRow(int row)
+{
+    setCurrentIndex(m_lines->index(row));
+}
+
+QList<int> TypingHelpList::rowsMatching(const QString &text, Qt::MatchFlags flags) const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : m_lines->match(m_lines->index(0), Qt::DisplayRole, text, -1, flags))
+        rows << i.row();
+    return rows;
 }
 
 void TypingHelpList::hideList()
@@ -93,7 +141,7 @@ void TypingHelpList::hideList()
 reference::PickItem TypingHelpList::currentPick() const
 {
     const int row = currentRow();
-    return row >= 0 && row < m_items.size() ? m_items[row] : reference::PickItem{};
+    return row >= 0 && row < count() ? m_lines->items()[row] : reference::PickItem{};
 }
 
 void TypingHelpList::pick()
@@ -145,7 +193,7 @@ void TypingHelpList::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 } // namespace qp::grid::ui

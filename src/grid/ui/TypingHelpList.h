@@ -4,7 +4,7 @@
 #include "grid/HelpKind.h"
 #include "reference/PickList.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QMap>
 #include <QPointer>
 
@@ -19,6 +19,7 @@ namespace qp::grid::ui
 {
 
 class GridView;
+class TypingHelpLines;
 
 // The typing-help list of a window's grids: one list box, shown just under
 // the current cell of the grid it serves, filled by the page's source for
@@ -26,22 +27,21 @@ class GridView;
 // Right and Escape close the list, drop the pending changes of the grid's
 // row (what the user typed in it) and give the focus back to the grid; Up on
 // the first line goes back into the cell with what was typed, the caret
-// after the text (or the whole text selected). A long list (athletes, licensees)
-// is read a part at a time: the first screen at once, the next lines as the
-// user scrolls down to them.
-class TypingHelpList : public QListWidget
+// after the text (or the whole text selected). A long list (athletes,
+// licensees) is read whole, its lines shown from the source's own list: the
+// list holds no copy of them.
+class TypingHelpList : public QListView
 {
     Q_OBJECT
 
 public:
     // The lines of a kind for the typed text (the text is empty for kinds
-    // that are not filtered by it), from line `first` on: at most
-    // kTypingHelpPage lines of a long list, every line of a short one (as
-    // its part from 0, none after it).
-    using Source = std::function<reference::PickList(HelpKind kind, const QString &typed, qsizetype first)>;
+    // that are not filtered by it).
+    using Source = std::function<reference::PickList(HelpKind kind, const QString &typed)>;
 
     // `parent` is the window area that holds the grids.
     TypingHelpList(TypingHelp &help, Source source, QWidget *parent);
+    ~TypingHelpList() override;
 
     void addGrid(GridView *view);
     // Up on the first line selects the whole text of the cell it goes back
@@ -59,13 +59,19 @@ public:
     // The item picked (the current line).
     reference::PickItem currentPick() const;
 
+    // The lines shown, as a list box gives them.
+    int count() const;
+    QString itemText(int row) const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // The lines whose text matches (Qt::MatchExactly, Qt::MatchStartsWith).
+    QList<int> rowsMatching(const QString &text, Qt::MatchFlags flags = Qt::MatchExactly) const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void open(Grille grid, HelpKind kind);
-    // Reads the next part of a long list once the user nears its end.
-    void readMore();
     void pick();
     void backToGrid(bool intoCell);
 
@@ -73,11 +79,10 @@ private:
     Source m_source;
     PickText m_pickText;
     QMap<Grille, QPointer<GridView>> m_grids;
-    reference::PickList m_items;
-    // The list being shown, while it may have more lines to read.
-    HelpKind m_kind = HelpKind::None;
-    QString m_typed;
-    bool m_more = false;
+    TypingHelpLines *m_lines = nullptr;
+    // A fill under way: the window's events go through while it reads, and
+    // nothing else may change the list meanwhile.
+    bool m_filling = false;
     bool m_upSelectsWholeText = false;
 };
 

@@ -21,23 +21,19 @@ namespace
 
 using reference::PickList;
 
-// Lines between two looks at the Escape key during a long fill.
-constexpr int kHelpRowsBetweenEscapeChecks = 200;
-
-// Reads the query's rows into lines until the end or until Escape.
+// Reads every row of the query into lines, letting window events through
+// after each line (the list repaints, the keys come in): a press of Escape
+// since the fill started stops it, the lines read so far kept.
 void fill(Database &db, Interaction &ui, PickList &list, const QString &sql, const QVariantList &params,
           const std::function<void(const QSqlQuery &, PickList &)> &line)
 {
     ui.resetEscape();
     QSqlQuery q = db.query(sql, params);
-    int rows = 0;
     while (q.next()) {
         line(q, list);
-        if (++rows % kHelpRowsBetweenEscapeChecks == 0) {
-            ui.processEvents();
-            if (ui.escapePressed())
-                break;
-        }
+        ui.processEvents();
+        if (ui.escapePressed())
+            break;
     }
 }
 
@@ -46,34 +42,24 @@ QString part(const QSqlQuery &q, int i)
     return nzText(q.value(i));
 }
 
-// The part of a long list the scope asks for, after its ORDER BY.
-SqlStatement partie(const TypingHelpScope &scope)
-{
-    if (scope.lignes <= 0)
-        return {};
-    return {QStringLiteral(" LIMIT ? OFFSET ?"), {scope.lignes, scope.debut}};
-}
-
-PickList athletes(Database &db, Interaction &ui, const QString &typed, const TypingHelpScope &scope)
+PickList athletes(Database &db, Interaction &ui, const QString &typed)
 {
     PickList list;
     // By the stored key and its index (database/SearchKeys.h): the athletes
     // are read without folding every name of every competition. The key is
-    // the first level of the names' order, so the index gives the order too
-    // and a part of the list sorts only the names of its own keys.
+    // the first level of the names' order, so the index gives the order too.
     SqlStatement q{
         QStringLiteral("SELECT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE "), {}};
     q += names::startsWith(u"nomrecherche", typed);
     q.sql += QStringLiteral(" ORDER BY nomrecherche, Nom") + names::kCollate + QStringLiteral(", Prenom") +
              names::kCollate + QStringLiteral(", NoAthlete");
-    q += partie(scope);
     fill(db, ui, list, q.sql, q.params, [](const QSqlQuery &q, PickList &l) {
         l.addText(part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + part(q, 4) + ' ' + part(q, 5), q.value(0).toInt());
     });
     return list;
 }
 
-PickList licensees(Database &db, Interaction &ui, const QString &typed, const TypingHelpScope &scope)
+PickList licensees(Database &db, Interaction &ui, const QString &typed)
 {
     PickList list;
     // Licensees whose club is unknown are kept.
@@ -84,7 +70,6 @@ PickList licensees(Database &db, Interaction &ui, const QString &typed, const Ty
     q += names::sameAs(u"L.nomrecherche", typed);
     q.sql += QStringLiteral(" ORDER BY L.Nom") + names::kCollate + QStringLiteral(", L.Prenom") + names::kCollate +
              QStringLiteral(", L.Categorie, L.Sexe, L.NoLicence");
-    q += partie(scope);
     fill(db, ui, list, q.sql, q.params, [](const QSqlQuery &q, PickList &l) {
         bool ok = false;
         const int licence = part(q, 0).toInt(&ok);
@@ -124,17 +109,11 @@ reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpK
                                       const TypingHelpScope &scope)
 {
     using grid::HelpKind;
-    if (kind == HelpKind::Athletes)
-        return athletes(db, ui, typed, scope);
-    if (kind == HelpKind::Licensees)
-        return licensees(db, ui, typed, scope);
-    // The short lists come whole, as their first part.
-    if (scope.debut > 0)
-        return PickList();
     switch (kind) {
     case HelpKind::Athletes:
+        return athletes(db, ui, typed);
     case HelpKind::Licensees:
-        break;
+        return licensees(db, ui, typed);
     case HelpKind::Teams:
         return reference::RemplirListeEquipe(
             db, {.cleScope = QStringLiteral("%1_1").arg(scope.noCompetition), .prefixeNom = typed, .avecIndice = true});

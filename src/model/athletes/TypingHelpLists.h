@@ -25,18 +25,14 @@ struct TypingHelpScope {
     bool vx = false;          // categories: the veteran ones (Vx)
     bool mx = false;          // categories: the master ones (Mx)
     bool clubMaitre = false;  // clubs: master clubs only
-    // A part of the athletes' or licensees' list: the lines from `debut`, at
-    // most `lignes` of them (0: every line). The other kinds give all their
-    // lines as the part from 0 and none after it.
-    qsizetype debut = 0;
-    qsizetype lignes = 0;
 };
 
 // The lines of a kind for the typed text. The athletes (item number: the
 // athlete's number, one line per competition the person is entered in) and
-// the licensees (item number: the licence read as a number) are read line by
-// line and stop when the user presses Escape, keeping the lines read; the
-// other kinds come from the reference lists. A kind that has no list here
+// the licensees (item number: the licence read as a number) are read to the
+// last row, line by line, letting window events through after each one; a
+// press of Escape stops the reading, keeping the lines read. The other kinds
+// come from the reference lists. A kind that has no list here
 // (the qualifiables' validity criteria) gives no line.
 reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpKind kind, const QString &typed,
                                       const TypingHelpScope &scope);

@@ -22,12 +22,15 @@ using namespace qp::rules;
 namespace
 {
 
-// The performance's text in the mask; empty when the mask refuses it.
-QString formater(const QString &mask, const QVariant &performance)
+// The performance's text in the mask; empty when the mask refuses it (a
+// negative time): the refusal is told (1013) once the list is in.
+QString formater(const QString &mask, const QVariant &performance, qint64 ligne, QList<Finding> &constats)
 {
     try {
         return FormaterPerformance(mask, QString::number(performance.toLongLong())).texte;
     } catch (const Error &) {
+        constats << Finding{
+            .message = kFormatPerfNonValide, .field = QStringLiteral("performance"), .row = static_cast<int>(ligne)};
         return {};
     }
 }
@@ -59,10 +62,12 @@ struct Ecritures {
     }
 };
 
-void ecrireTemps(Ecritures &e, const rules::ContexteCourse &c, qint64 noResultat, const QVariant &performance)
+void ecrireTemps(Ecritures &e, const rules::ContexteCourse &c, qint64 noResultat, const LigneDossardTemps &l,
+                 QList<Finding> &constats)
 {
-    const QVariant texte = performanceTexteOuNull(formater(c.competition.formatPerf, performance));
-    e.temps.exec({performance, texte, performance, texte, noResultat});
+    const QVariant texte =
+        performanceTexteOuNull(formater(c.competition.formatPerf, l.performancen, l.ligne, constats));
+    e.temps.exec({l.performancen, texte, l.performancen, texte, noResultat});
 }
 
 qint64 nouvelleLigne(Ecritures &e, const rules::ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
@@ -179,7 +184,7 @@ private:
 // category question in a race that checks categories; 0 when refused.
 qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
                           QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source,
-                          Ecritures &ecritures, ControleCategories &categories)
+                          Ecritures &ecritures, ControleCategories &categories, QList<Finding> &constats)
 {
     const qint32 dossard = ligne.dossard.toInt();
     const qint64 noEngagement = engagementImporte(db, c, source, dossard);
@@ -187,7 +192,8 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
         return 0;
     qint64 no = 0;
     if (avecPerf && !ligne.performancen.isNull()) {
-        const QVariant texte = performanceTexteOuNull(formater(c.competition.formatPerf, ligne.performancen));
+        const QVariant texte =
+            performanceTexteOuNull(formater(c.competition.formatPerf, ligne.performancen, ligne.ligne, constats));
         no = ecritures.ligneAvecTemps.insert(
             {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, texte, ligne.performancen, texte});
     } else {
@@ -223,7 +229,8 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
                     effacerTours.exec({courant});
                 } else {
                     QVariant sansPlace;
-                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager, source, ecritures, categories);
+                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager, source, ecritures, categories,
+                                                 bilan.findings);
                     if (courant != 0) {
                         resultats.insert(dossard, courant);
                         ++bilan.ajoutes;
@@ -234,7 +241,9 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
                 continue;
             const QString masque = l.typetour.toInt() == 2 ? kMasqueDistance : c.competition.formatPerf;
             tour.exec({courant, l.performancen,
-                       l.performancen.isNull() ? QVariant() : performanceTexteOuNull(formater(masque, l.performancen)),
+                       l.performancen.isNull()
+                           ? QVariant()
+                           : performanceTexteOuNull(formater(masque, l.performancen, l.ligne, bilan.findings)),
                        l.commentaire, l.notour, l.typetour});
             ++bilan.tours;
         }
@@ -263,7 +272,8 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
                                           static_cast<int>(l.ligne), QStringLiteral(" (Dossard %1)").arg(dossard)};
                 continue;
             }
-            if (const qint64 no = AddResultatDossard(db, c, l, true, place, engager, source, ecritures, categories)) {
+            if (const qint64 no =
+                    AddResultatDossard(db, c, l, true, place, engager, source, ecritures, categories, bilan.findings)) {
                 resultats.insert(dossard, no);
                 ++bilan.ajoutes;
             }
@@ -350,9 +360,9 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             if (q == rangs.size() && statuts.contains(dossard)) {
                 // The bib's row is a status row: it keeps its status, and the
                 // time, that runner's, goes to no other row.
-                bilan.avertissements << QStringLiteral("Le dossard %1 est %2 : son temps n'a pas été importé.")
-                                            .arg(dossard)
-                                            .arg(statuts.value(dossard));
+                bilan.avertir(l.ligne, QStringLiteral("Le dossard %1 est %2 : son temps n'a pas été importé.")
+                                           .arg(dossard)
+                                           .arg(statuts.value(dossard)));
                 continue;
             }
             if (q == rangs.size()) {
@@ -366,11 +376,11 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                     nouvellePlace = plusUn(compteur);
                 }
             } else if (p > q + 10) {
-                bilan.avertissements << QStringLiteral("Temps importé à la %1ème place - Dossard %2 trouvé à la "
-                                                       "%3ème place")
-                                            .arg(p + 1)
-                                            .arg(dossard)
-                                            .arg(q + 1);
+                bilan.avertir(l.ligne, QStringLiteral("Temps importé à la %1ème place - Dossard %2 trouvé à la "
+                                                      "%3ème place")
+                                           .arg(p + 1)
+                                           .arg(dossard)
+                                           .arg(q + 1));
             } else {
                 pos = q;
             }
@@ -389,7 +399,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             no = nouvelleLigne(ecritures, c, nouvellePlace, engagement);
             compteur = nouvellePlace;
         }
-        ecrireTemps(ecritures, c, no, l.performancen);
+        ecrireTemps(ecritures, c, no, l, bilan.findings);
         ++bilan.ecrits;
         if (!nouvellePlace.isNull()) {
             // The inserted bib pushes down one place every row from its place
@@ -416,6 +426,20 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     tr.commit();
     bilan.engagementsCrees = source.crees;
     return bilan;
+}
+
+QStringList BilanTemps::avertissements() const
+{
+    QStringList textes;
+    for (const Finding &f : findings)
+        if (f.message == 0)
+            textes << f.context;
+    return textes;
+}
+
+void BilanTemps::avertir(qint64 ligne, const QString &texte)
+{
+    findings << Finding{.row = static_cast<int>(ligne), .context = texte};
 }
 
 } // namespace qp::results

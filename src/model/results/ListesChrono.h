@@ -31,7 +31,9 @@ struct BilanDossards {
     int ajoutes = 0;
     int tours = 0;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
-    QList<Finding> findings;  // 637 for a bib already placed, with " (Dossard n)"
+    // In the order of the lines: 637 for a bib already placed, with
+    // " (Dossard n)"; 1013 for a time the mask refuses (written without text).
+    QList<Finding> findings;
 };
 
 // A bib list in arrival order. In a timed race each bib gets a row at the
@@ -52,9 +54,13 @@ struct BilanTemps {
     int ecrits = 0;
     bool arrete = false;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
-    // "Temps importé à la 16ème place - Dossard 3 trouvé à la 2ème place",
-    // or the time of a status row's bib left out
-    QStringList avertissements;
+    // In the order of the lines: 1013 for a time the mask refuses (written
+    // without text); a warning is message 0, its text the context: "Temps
+    // importé à la 16ème place - Dossard 3 trouvé à la 2ème place", or the
+    // time of a status row's bib left out.
+    QList<Finding> findings;
+    QStringList avertissements() const;
+    void avertir(qint64 ligne, const QString &texte);
 };
 
 // A time list laid onto the race's rows in place order, one row after the

@@ -474,9 +474,10 @@ qint64 PageResultatsInd::noResultat(int row) const
 int PageResultatsInd::rafraichir(std::optional<qint64> no, bool derniere)
 {
     const int row = m_grille->reload(no ? QVariant(*no) : QVariant());
-    if (row < 0 && derniere)
-        return m_grille->rowCount() - 1;
-    return row;
+    if (row >= 0)
+        return row;
+    // Else the last row, or the first: a grid with rows always has one current.
+    return derniere ? m_grille->rowCount() - 1 : (m_grille->rowCount() > 0 ? 0 : -1);
 }
 
 void PageResultatsInd::signaler(const Error &error, const QString &contexte)
@@ -731,7 +732,14 @@ bool PageResultatsInd::Supprimer(QList<int> rows)
     return true;
 }
 
-void PageResultatsInd::CalculPlace()
+int PageResultatsInd::retourPosition(int ligne)
+{
+    m_grille->setSort({QStringLiteral("place"), false});
+    const int premiere = rafraichir();
+    return ligne >= 0 && ligne < m_grille->rowCount() ? ligne : premiere;
+}
+
+int PageResultatsInd::CalculPlace(int ligne)
 {
     if (m_course.ekiden()) {
         try {
@@ -743,9 +751,7 @@ void PageResultatsInd::CalculPlace()
         } catch (const Error &e) {
             TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
         }
-        m_grille->setSort({QStringLiteral("place"), false});
-        rafraichir();
-        return;
+        return retourPosition(ligne);
     }
     try {
         const rules::Numerotation n = rules::CalculerPlace(
@@ -755,14 +761,13 @@ void PageResultatsInd::CalculPlace()
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
-    m_grille->setSort({QStringLiteral("place"), false});
-    rafraichir();
+    return retourPosition(ligne);
 }
 
-bool PageResultatsInd::Renumeroter()
+std::optional<int> PageResultatsInd::Renumeroter(int ligne)
 {
     if (m_course.reseau() && (m_course.plage.defined || rules::IsCourseHavePlageCloture(m_db, m_course.noCourse())))
-        return false;
+        return std::nullopt;
     try {
         rules::CalculerPlace(m_db, m_course,
                              {.mode = rules::ModeNumerotation::OrdreAffiche,
@@ -771,12 +776,10 @@ bool PageResultatsInd::Renumeroter()
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
-    m_grille->setSort({QStringLiteral("place"), false});
-    rafraichir();
-    return true;
+    return retourPosition(ligne);
 }
 
-void PageResultatsInd::CalculNiveau(bool modeTempsReel)
+int PageResultatsInd::CalculNiveau(bool modeTempsReel)
 {
     AfficheMessageStatut(m_ui, QStringLiteral("Calcul des niveaux."), true);
     m_ui.setPointer(Pointer::Busy);
@@ -790,7 +793,7 @@ void PageResultatsInd::CalculNiveau(bool modeTempsReel)
     }
     m_ui.setPointer(Pointer::Default);
     AfficheMessageStatut(m_ui, pret(), false);
-    rafraichir();
+    return rafraichir();
 }
 
 int PageResultatsInd::DecaleTemps(int row, bool versLaFin)
@@ -829,11 +832,13 @@ PageResultatsInd::BilanListe PageResultatsInd::ImportDossard(const QList<LigneDo
 void PageResultatsInd::AfficherBilanListe(const BilanListe &bilan)
 {
     // 637: "L'athlète participe déjà à cette course", then " (Dossard n)" on
-    // its own line.
-    for (const Finding &f : bilan.findings)
-        signaler(messageError(f.message), f.context);
-    for (const QString &w : bilan.avertissements)
-        m_ui.message(w, Buttons::Ok, Icon::Information);
+    // its own line; 1013: "Format de performance non valide".
+    for (const Finding &f : bilan.findings) {
+        if (f.message == 0)
+            m_ui.message(f.context, Buttons::Ok, Icon::Information);
+        else
+            signaler(messageError(f.message), f.context);
+    }
     rafraichir();
 }
 
@@ -874,7 +879,7 @@ PageResultatsInd::BilanListe PageResultatsInd::ImportTemps(const QList<LigneDoss
             },
             m_epreuve);
     });
-    return {.avertissements = b.avertissements};
+    return {.findings = b.findings};
 }
 
 } // namespace qp::results

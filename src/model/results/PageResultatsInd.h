@@ -119,8 +119,9 @@ public:
     // Real-time mode: the real time is typed into its column (locked otherwise).
     void setModeTempsReel(bool on);
 
-    // Re-reads the rows; the row of `noResultat` (or the last one) is
-    // answered.
+    // Re-reads the rows; answers the row to make current: that of
+    // `noResultat`, else the last one (`derniere`) or the first one; -1 when
+    // the grid has no row.
     int rafraichir(std::optional<qint64> noResultat = std::nullopt, bool derniere = false);
 
     // The row shown after a bib, and whether the bib was taken: one left
@@ -173,11 +174,14 @@ public:
     std::optional<int> Inserer(int row);
     // "Supprimer": after confirmation, deletes the rows and renumbers.
     bool Supprimer(QList<int> rows);
-    // "Calcul place", Ctrl+R (renumbering in the grid's order).
-    void CalculPlace();
-    bool Renumeroter();
-    // "Calcul niveau".
-    void CalculNiveau(bool modeTempsReel = false);
+    // "Calcul place", Ctrl+R (renumbering in the grid's order): the grid is
+    // sorted by place and answers the row to make current, the one at the
+    // position `ligne` the grid stood on (the first when out of range).
+    // Ctrl+R answers none when it is refused.
+    int CalculPlace(int ligne = -1);
+    std::optional<int> Renumeroter(int ligne = -1);
+    // "Calcul niveau"; answers the row to make current.
+    int CalculNiveau(bool modeTempsReel = false);
     // Shifts of the times from the row (on a relay leg the other time of
     // the teams moved follows); answers that row, shown again.
     int DecaleTemps(int row, bool versLaFin);
@@ -188,8 +192,10 @@ public:
     // or time list that fails throws, nothing of it kept.
     using Demande = std::function<Answer(const MessageBox &)>;
     struct BilanListe {
-        QList<Finding> findings;    // bibs already placed
-        QStringList avertissements; // times laid on a row other than their bib's
+        // In the order of the lines: bibs already placed, times the mask
+        // refuses, and (message 0, the text as context) times laid on a row
+        // other than their bib's.
+        QList<Finding> findings;
     };
     BilanListe ImportDossard(const QList<LigneDossardTemps> &lignes, const Demande &demander);
     BilanListe ImportTemps(const QList<LigneDossardTemps> &lignes, const Demande &demander);
@@ -225,6 +231,9 @@ private:
     void suivreTempsSaisi(int row);
     DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard);
     void signaler(const Error &error, const QString &contexte = {});
+    // After a numbering: the grid sorted by place, back at the position
+    // `ligne` when the grid still has it.
+    int retourPosition(int ligne);
     // Runs a list import that may make entries through the event: until it
     // returns, the entries count as possibly changed (a list that throws has
     // its entries rolled back behind the grid); then as its result says.

@@ -57,6 +57,11 @@ void cResultat::Affiche()
     s.donnees().bind(grid::Grille::Resultats, m_saisie ? &m_saisie->grille() : nullptr);
     s.pages().setCaption(competition::Page::IndividualResults, m_saisie ? m_saisie->titre() : QString());
     s.pages().show(competition::Page::IndividualResults);
+    // The grid takes the keys at once, on its first row: the next finish is
+    // typed without a click into the grid.
+    if (m_saisie && m_saisie->grille().rowCount() > 0)
+        s.donnees().moveTo(grid::Grille::Resultats, 0);
+    s.donnees().focus(grid::Grille::Resultats);
 }
 
 qint32 cResultat::GetNbResultat() const

@@ -21,8 +21,8 @@ GrilleEditeur::GrilleEditeur(Database &db, Interaction &ui, grid::Declaration de
     m_vue->setGrille(grid::Grille::Editeur);
     m_liste = new grid::ui::TypingHelpList(
         m_aide,
-        [&db, &ui, competition = std::move(competition)](grid::HelpKind kind, const QString &tape, qsizetype debut) {
-            athletes::TypingHelpScope portee{.debut = debut, .lignes = grid::kTypingHelpPage};
+        [&db, &ui, competition = std::move(competition)](grid::HelpKind kind, const QString &tape) {
+            athletes::TypingHelpScope portee;
             if (competition)
                 portee.noCompetition = competition();
             return athletes::RemplirAideSaisie(db, ui, kind, tape, portee);

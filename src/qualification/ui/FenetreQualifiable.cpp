@@ -267,20 +267,15 @@ void FenetreQualifiable::construire()
     m_vue->setGrille(grid::Grille::Editeur);
     m_liste = new grid::ui::TypingHelpList(
         *m_aide,
-        [this](grid::HelpKind kind, const QString &tape, qsizetype debut) {
+        [this](grid::HelpKind kind, const QString &tape) {
             if (kind == grid::HelpKind::ValidityCriteria) {
                 reference::PickList l;
-                if (debut == 0)
-                    for (const QString &t : GetListeCritereValid())
-                        l.addText(t);
+                for (const QString &t : GetListeCritereValid())
+                    l.addText(t);
                 return l;
             }
             const OptionsCompletion o = optionsCompletion();
-            athletes::TypingHelpScope portee{.vx = o.categories.vx,
-                                             .mx = o.categories.mx,
-                                             .clubMaitre = o.clubMaitre,
-                                             .debut = debut,
-                                             .lignes = grid::kTypingHelpPage};
+            athletes::TypingHelpScope portee{.vx = o.categories.vx, .mx = o.categories.mx, .clubMaitre = o.clubMaitre};
             return athletes::RemplirAideSaisie(m_ctx.session.database, m_ctx.ui(), kind, tape, portee);
         },
         this);

@@ -64,8 +64,8 @@ FenetreGestionRecord::FenetreGestionRecord(Database &db, Interaction &ui,
     m_vue->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_liste = new grid::ui::TypingHelpList(
         m_aide,
-        [&db, &ui](grid::HelpKind kind, const QString &tape, qsizetype debut) {
-            return athletes::RemplirAideSaisie(db, ui, kind, tape, {.debut = debut, .lignes = grid::kTypingHelpPage});
+        [&db, &ui](grid::HelpKind kind, const QString &tape) {
+            return athletes::RemplirAideSaisie(db, ui, kind, tape, {});
         },
         this);
     m_liste->setObjectName(QStringLiteral("lstAideSaisie"));

@@ -84,11 +84,7 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
     m_vue->setGridModel(&m_modele.grille());
     m_vue->setGrille(grid::Grille::Editeur);
     m_liste = new grid::ui::TypingHelpList(
-        m_typingHelp,
-        [this](grid::HelpKind kind, const QString &, qsizetype debut) {
-            return debut == 0 ? m_modele.aideSaisie(kind) : reference::PickList();
-        },
-        this);
+        m_typingHelp, [this](grid::HelpKind kind, const QString &) { return m_modele.aideSaisie(kind); }, this);
     m_liste->setObjectName(QStringLiteral("lstAideSaisie"));
     m_liste->addGrid(m_vue);
     // Up on its first line goes back into the cell with its whole text selected.

@@ -118,7 +118,7 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
 {
     auto *list = new grid::ui::TypingHelpList(
         workspace.state().typingHelp(),
-        [&workspace](grid::HelpKind kind, const QString &typed, qsizetype first) {
+        [&workspace](grid::HelpKind kind, const QString &typed) {
             athletes::TypingHelpScope scope;
             if (const competition::cCompetition *c = workspace.competition()) {
                 scope = {.noCompetition = c->NoCompetition(),
@@ -126,8 +126,6 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
                          .mx = c->param().categorieMx,
                          .clubMaitre = c->param().clubMaitre};
             }
-            scope.debut = first;
-            scope.lignes = grid::kTypingHelpPage;
             return athletes::RemplirAideSaisie(workspace.state().db(), workspace.ui(), kind, typed, scope);
         },
         parent);

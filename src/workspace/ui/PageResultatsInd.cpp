@@ -119,6 +119,8 @@ void PageResultatsInd::lier()
     if (s && &s->grille() != m_ws.state().donnees().model(kGrilleResultats))
         s = nullptr;
     setSaisie(s);
+    // A race shown again starts with an empty barcode box.
+    lecteur().clear();
     grid::GridModel *m = s ? &s->grille() : nullptr;
     if (m != m_modele) {
         if (m_modele)
@@ -218,8 +220,7 @@ void PageResultatsInd::clic(results::BoutonRes b)
         if (!m_saisie || !grille().leaveRow())
             break;
         // The race's podiums go with the places they followed.
-        m_saisie->CalculPlace();
-        montrer(std::nullopt);
+        montrer(m_saisie->CalculPlace(grille().currentRow()), grille().currentColumn());
         break;
     case BoutonRes::CalculQualif: {
         const Answer a =

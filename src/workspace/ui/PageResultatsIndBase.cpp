@@ -74,11 +74,23 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
 
 void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
 {
-    if (m_saisie)
+    if (m_saisie) {
         disconnect(m_saisie, nullptr, this, nullptr);
+        disconnect(&m_saisie->grille(), nullptr, this, nullptr);
+    }
     m_saisie = saisie;
     m_grille->setGridModel(saisie ? &saisie->grille() : nullptr);
     m_titre->setText(saisie ? saisie->titre() : QString());
+    if (saisie) {
+        // Rows read again: the first one is current (a command that shows
+        // another row moves there next), in the column the cursor was in.
+        connect(&saisie->grille(), &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { m_colonneAvantRelecture = m_grille->currentColumn(); });
+        connect(&saisie->grille(), &QAbstractItemModel::modelReset, this, [this] {
+            if (m_saisie && m_grille->currentRow() < 0 && m_saisie->grille().rowCount() > 0)
+                m_grille->setCurrentCell(0, std::max(m_colonneAvantRelecture, 0));
+        });
+    }
     if (saisie)
         connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
             // The cursor stays in the column that Tab or Enter took it to:
@@ -176,17 +188,18 @@ void PageResultatsIndBase::clic(BoutonRes b)
             TraiteErreur(m_ui, e);
         }
         break;
-    case BoutonRes::Supprimer:
+    case BoutonRes::Supprimer: {
+        // Back to the position the grid stood on, when the rows left reach it.
+        const int avant = m_grille->currentRow();
         if (m_saisie->Supprimer(lignesChoisies()))
-            montrer(qMin(m_grille->currentRow(), m_saisie->grille().rowCount() - 1));
+            montrer(avant >= 0 && avant < m_saisie->grille().rowCount() ? std::optional<int>(avant) : std::nullopt);
         break;
+    }
     case BoutonRes::CalculPlace:
-        m_saisie->CalculPlace();
-        montrer(std::nullopt);
+        montrer(m_saisie->CalculPlace(m_grille->currentRow()), m_grille->currentColumn());
         break;
     case BoutonRes::CalculNiveau:
-        m_saisie->CalculNiveau();
-        montrer(std::nullopt);
+        montrer(m_saisie->CalculNiveau());
         break;
     default:
         // Printing, the print filters and the qualification belong to
@@ -235,8 +248,9 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         return true;
     }
     if (ctrl && e.key() == Qt::Key_R) {
-        m_saisie->Renumeroter();
-        montrer(std::nullopt);
+        const int colonne = view.currentColumn();
+        if (const std::optional<int> row = m_saisie->Renumeroter(view.currentRow()))
+            montrer(row, colonne);
         return true;
     }
     // Ctrl+N asks for a new row, Ctrl+S deletes the selected rows.

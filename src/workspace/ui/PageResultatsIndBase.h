@@ -67,6 +67,8 @@ protected:
     grid::ui::GridView *m_grille = nullptr;
     std::array<QPushButton *, 8> m_boutons{};
     QLineEdit *m_lecteur = nullptr;
+    // The cursor's column when the rows were last read again.
+    int m_colonneAvantRelecture = -1;
 };
 
 } // namespace qp::workspace
