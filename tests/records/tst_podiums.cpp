@@ -395,8 +395,9 @@ private slots:
     void podiumPrint()
     {
         // Team podiums before the individual ones of a race; a master
-        // category without its sex, a regional heading with its league, a
-        // foreign athlete's nationality.
+        // category without its sex, a regional heading with its league (a
+        // team without one: no dash left hanging), a foreign athlete's
+        // nationality.
         podiumtest::Competition c = nouvelle("1");
         const qint32 r1 = c.race("Seniors");
         const qint32 r2 = c.race("Masters");
@@ -431,7 +432,7 @@ private slots:
                  (QStringList{"0|Régional SEM - IF|Champion(ne)|NOM102||5",
                               "0|Régional SEM - IF|Champion(ne)|NOM101|(Esp)|5",
                               "0|Régional SEM - IF|Vice champion(ne)|NOM103||5",
-                              "2|Régional SEM - |Champion(ne)|EQ105 1||5", "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
+                              "2|Régional SEM|Champion(ne)|EQ105 1||5", "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
         QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"),
                  QStringList{"Détection des podiums"});
         // `ordre`: the category's rank in tCategorie.
