@@ -432,8 +432,8 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
             out << page->modele()->value(row, ekiden::ResEkCol::nomequipe).toString();
         return out;
     };
-    // The incomplete team has no place: first by place.
-    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    // The incomplete team has no place: after the ranked ones by place.
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
     trier(ekiden::ResEkCol::performancecumul);
     QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
     trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
@@ -444,7 +444,7 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(QString());
     QTest::mouseClick(appliquer, Qt::LeftButton);
     trier(ekiden::ResEkCol::place);
-    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
     // "Calcul place" shows the ranking by place again.
     trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
