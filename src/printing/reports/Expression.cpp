@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 
 namespace qp::reports
@@ -576,12 +575,7 @@ QString displayText(const QVariant &value, const QString &format)
             const qsizetype dot = format.indexOf(QLatin1Char('.'));
             decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
         }
-        static const QLocale french(QLocale::French);
-        if (decimals >= 0)
-            return french.toString(d, 'f', decimals).remove(french.groupSeparator());
-        if (d == std::floor(d) && std::abs(d) < 1e15)
-            return QString::number(qlonglong(d));
-        return french.toString(d, 'g', 15).remove(french.groupSeparator());
+        return localDecimal(d, decimals);
     }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Oui") : QStringLiteral("Non");
