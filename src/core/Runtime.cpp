@@ -1,5 +1,6 @@
 #include "core/Runtime.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -240,6 +241,19 @@ double roundHalfEven(double value)
     if (diff > 0.5)
         return floor + 1.0;
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+QString localDecimal(double value, int decimals)
+{
+    // The application's locale is the system's: the program never sets
+    // another (tests do, to stand for a workstation of another language).
+    QLocale poste;
+    poste.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (decimals >= 0)
+        return poste.toString(value, 'f', decimals);
+    if (value == std::floor(value) && std::abs(value) < 1e15)
+        return QString::number(static_cast<qlonglong>(value));
+    return poste.toString(value, 'g', 15);
 }
 
 double roundHalfEven(double value, int decimals)

@@ -220,6 +220,12 @@ double roundHalfEven(double value);
 // halves such as 9.75 are recognised despite binary representation).
 double roundHalfEven(double value, int decimals);
 
+// A number as the workstation writes it, whatever print it goes into: its
+// decimal separator ("17,8" in French, "17.8" in English), no group
+// separator; `decimals` places, or as many as the number has (a whole
+// number without any) when negative.
+QString localDecimal(double value, int decimals = -1);
+
 // Half-to-even conversion to a 32-bit / 16-bit integer; nothing on overflow.
 std::optional<qint32> toLong(double value);
 std::optional<qint16> toInt16(double value);

@@ -5,7 +5,6 @@
 #include "core/Runtime.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -128,11 +127,8 @@ std::optional<qint64> ValeurAllureVitesse(const QVariant &time, int mode, const 
 
 QString TexteAllureVitesse(qint64 valeur, int mode, const QString &mask)
 {
-    if (mode == 0) {
-        const qint64 whole = valeur < 0 ? -valeur : valeur;
-        return (valeur < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 10) + QLocale().decimalPoint() +
-               QString::number(whole % 10);
-    }
+    if (mode == 0)
+        return localDecimal(static_cast<double>(valeur) / 10, 1);
     return FormaterPerformance(mask, QString::number(valeur)).texte;
 }
 

@@ -70,6 +70,9 @@ struct Column {
     // A value typed again as it stands is an edit all the same (its check
     // runs): a bib typed again on its own result row is told.
     bool retypeIsEdit = false;
+    // Rows without a value come after those that have one, whichever way
+    // the column is sorted: the unranked teams after the ranked ones.
+    bool emptyLast = false;
 };
 
 // The rows of a grid: one SELECT written in code (never built from typed

@@ -125,16 +125,18 @@ QString GridModel::orderBy() const
 {
     // Names sort in French order; an empty Yes/No cell is a No (a row
     // whose flag was never set sorts with the others, not before them).
-    const auto term = [this](const QString &field) {
+    const auto term = [this](const QString &field, bool descending) {
         const QString t = QStringLiteral("\"%1\"").arg(field);
         const Column &c = m_decl.columns[column(field)];
+        const QString sens = descending ? QStringLiteral(" DESC") : QString();
         if (c.format == Format::YesNo)
-            return QStringLiteral("COALESCE(%1, 0)").arg(t);
-        return c.name ? t + names::kCollate : t;
+            return QStringLiteral("COALESCE(%1, 0)").arg(t) + sens;
+        const QString valeur = (c.name ? t + names::kCollate : t) + sens;
+        return c.emptyLast ? QStringLiteral("%1 IS NULL, ").arg(t) + valeur : valeur;
     };
     QStringList terms;
     if (!m_sort.field.isEmpty())
-        terms << term(m_sort.field) + (m_sort.descending ? QStringLiteral(" DESC") : QString());
+        terms << term(m_sort.field, m_sort.descending);
     QList<Sort> ties;
     if (m_decl.tieBreakFor) {
         ties = m_decl.tieBreakFor(m_sort);
@@ -144,10 +146,10 @@ QString GridModel::orderBy() const
     }
     for (const Sort &s : ties) {
         if (s.field != m_sort.field)
-            terms << term(s.field) + (s.descending ? QStringLiteral(" DESC") : QString());
+            terms << term(s.field, s.descending);
     }
     if (terms.isEmpty())
-        terms << term(m_decl.base.key);
+        terms << term(m_decl.base.key, false);
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 

@@ -365,7 +365,7 @@ void ImpressionResultatsInd::PrepareImpressionResultatInd(cImpression &moteur, c
         etat.setLeft(QStringLiteral("Champ28"), 2 * champ6->left + champ6->width + 60);
     } else {
         const bool uneCourse = noCompet == 0 && noEp == 0;
-        for (const char *s : {"Section3", "Section12", "Section15"})
+        for (const char *s : {"Section3", "Section17", "Section12", "Section15"})
             etat.setSuppress(QLatin1String(s), uneCourse);
         etat.setSuppress(QStringLiteral("Section11"), !uneCourse);
         etat.setSuppress(QStringLiteral("Section4"), !options.affichClEqImp);

@@ -77,10 +77,13 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
     switch (type) {
     case TypePodium::Individuel:
         r.lien = QStringLiteral("noresultat1");
+        // A race adapted to young athletes places every finisher 1: its
+        // places rank no one, and would make every finisher a champion.
         r.candidats = {QStringLiteral("SELECT R.noresultat, R.place, A.nationalite, A.categorie, A.sexe "
                                       "FROM tResultat R JOIN tEngagement_Individuel EN ON EN.noengagement = "
                                       "R.noengagement JOIN tAthlete A ON A.noathlete = EN.noathlete "
-                                      "WHERE R.nocourse = ?") +
+                                      "JOIN tCourse CO ON CO.nocourse = R.nocourse "
+                                      "WHERE R.nocourse = ? AND COALESCE(CO.epadaptejeune, 0) = 0") +
                            horsStatut(QStringLiteral("R.place")) + QStringLiteral("ORDER BY R.place, R.noresultat"),
                        {cle.numero}};
         r.occupees = {

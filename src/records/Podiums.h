@@ -47,11 +47,12 @@ struct DetectionPodiums {
 
 // DetecterPodiums: gives the first three podium places of the group, in one
 // transaction (nothing is written when it fails). Results with a status
-// place (DNF, DQ, DNS, NM) get none; an individual podium goes to an athlete
-// without nationality (none, or "?" as entered without one) or of
-// nationality "Fra", each tied row tested on its
-// own; tied results share a place and the next place counts them. Podiums
-// the group already has keep their places and the free places are filled.
+// place (DNF, DQ, DNS, NM) get none, nor does a race adapted to young
+// athletes (every finisher placed 1); an individual podium goes to an
+// athlete without nationality (none, or "?" as entered without one) or of
+// nationality "Fra", each tied row tested on its own; tied results share a
+// place and the next place counts them. Podiums the group already has keep
+// their places and the free places are filled.
 DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &cle);
 
 // One group of podiums.

@@ -138,6 +138,16 @@ QString GetLibellePodium(const QString &categorie, const QString &sexe, const QS
     return titresPodium().value(QString::number(place)) + u' ' + niveauxPodium().value(niveau) + u' ' + categ;
 }
 
+QString LibelleNiveauPrint(const QString &libelleNiveau, const QString &categorie, const QString &niveau,
+                           const QString &noDept, const QString &noLigue)
+{
+    const QString lieu = niveau == QLatin1String("D")   ? noDept.trimmed()
+                         : niveau == QLatin1String("R") ? noLigue.trimmed()
+                                                        : QString();
+    const QString libelle = libelleNiveau + QLatin1Char(' ') + categorie;
+    return lieu.isEmpty() ? libelle : libelle + QStringLiteral(" - ") + lieu;
+}
+
 QStringList InitListeNiveauCompet()
 {
     return reference::kNiveauxCompetition;

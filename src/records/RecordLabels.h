@@ -46,6 +46,13 @@ QString GetLibelleRecord(const RecordDecrit &record);
 // the dictionaries gives the empty text for its part.
 QString GetLibellePodium(const QString &categorie, const QString &sexe, const QString &niveau, int place);
 
+// The heading of a level's records or podiums in their prints: the level's
+// label, a blank, the category part, then, for a departmental level ("D")
+// or a regional one ("R"), " - " and the department or the league when the
+// row has one ("Départemental ESF - 075"; "Départemental ESF" without).
+QString LibelleNiveauPrint(const QString &libelleNiveau, const QString &categorie, const QString &niveau,
+                           const QString &noDept, const QString &noLigue);
+
 // The six competition levels, index = level code: "Départemental" ... "Mondial".
 QStringList InitListeNiveauCompet();
 

@@ -77,15 +77,25 @@ std::optional<qint32> TrouverEquipe(Database &db, qint32 noCompetition, const QS
     return found.isNull() ? std::nullopt : std::optional<qint32>(found.toInt());
 }
 
-qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields)
+EquipeNommee AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields)
 {
     Transaction t(db);
     const std::optional<qint32> found =
         TrouverEquipe(db, noCompetition, nzText(fields.value(QStringLiteral("nomequipe"))),
                       fields.value(QStringLiteral("indiceequipe")));
-    const qint32 key = found ? *found : AjouterEquipe(db, noCompetition, fields);
+    const EquipeNommee equipe =
+        found ? EquipeNommee{*found, false} : EquipeNommee{AjouterEquipe(db, noCompetition, fields), true};
     t.commit();
-    return key;
+    return equipe;
+}
+
+bool SupprimerEquipeSansUsage(Database &db, qint32 noEquipe)
+{
+    return db.exec(QStringLiteral("DELETE FROM tEquipe WHERE NoEquipe = ? "
+                                  "AND NOT EXISTS (SELECT 1 FROM tEngagement_Individuel WHERE NoEquipe = ?) "
+                                  "AND NOT EXISTS (SELECT 1 FROM tEngagementEkiden WHERE NoEquipe = ?) "
+                                  "AND NOT EXISTS (SELECT 1 FROM tResultatEquipe WHERE NoEquipe = ?)"),
+                   {noEquipe, noEquipe, noEquipe, noEquipe}) > 0;
 }
 
 qint32 AjouterEquipe(Database &db, qint32 noCompetition, const OrderedDict &fields)

@@ -53,10 +53,18 @@ QList<Equipe> GetRstEquipe(Database &db, TeamLookup mode, const QVariant &value,
 std::optional<qint32> TrouverEquipe(Database &db, qint32 noCompetition, const QString &nom, const QVariant &indice);
 // The team named by the dictionary's "nomequipe" and "indiceequipe", as
 // TrouverEquipe finds it, added when missing with every field of the
-// dictionary (the name in proper case). Answers its number.
+// dictionary (the name in proper case). Answers its number, and whether it
+// was added.
 // The look-up and the addition are one transaction, so that two workstations
 // do not add the same team.
-qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields);
+struct EquipeNommee {
+    qint32 noEquipe = 0;
+    bool ajoutee = false;
+};
+EquipeNommee AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields);
+// Deletes the team when no entry (individual or Ekiden) and no team result
+// names it. True when it went.
+bool SupprimerEquipeSansUsage(Database &db, qint32 noEquipe);
 // A new team of the competition with every field of the dictionary (the name
 // in proper case), for a caller that knows no team has that name. Answers
 // its number.

@@ -43,12 +43,16 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
                                          const CriteresFiltreEquipe &criteres, const OptionsImpressionEquipe &options,
                                          QList<Finding> *findings)
 {
+    // The placed teams; with "classer toutes les équipes" every team the
+    // page lists, those not yet placed too: the page shows them once the
+    // filter is applied, and a print that left them out until the next
+    // "Calcul place" would print another list than the one shown.
     const QList<ResultatEquipeRow> source = LireResultatsEquipe(db, regles, couche, criteres,
                                                                 {.filtreUtilisateur = true,
                                                                  .ordre = OrdreResEq::Tri,
                                                                  .champTri = options.champTri,
                                                                  .triDecroissant = options.triDecroissant,
-                                                                 .placeesSeulement = true});
+                                                                 .placeesSeulement = !criteres.equipeTouteClasse});
 
     // The members as the ranking took them: every row of the ranking in its
     // scoring order, one team per athlete.

@@ -28,8 +28,8 @@ struct OptionsImpressionEquipe {
     bool triDecroissant = false;
 };
 
-// The placed teams of the ranking, as the page lists them, in the page's
-// order. In the detailed print each team's members are found again, in
+// The placed teams of the ranking (every team the page lists when every
+// team is ranked), in the page's order. In the detailed print each team's members are found again, in
 // memory, as the ranking found them.
 QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regles, const CoucheEquipe &couche,
                                          const CriteresFiltreEquipe &criteres, const OptionsImpressionEquipe &options,

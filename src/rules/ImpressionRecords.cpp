@@ -67,12 +67,10 @@ QList<QVariantMap> LignesImpressionRecords(Database &db, qint32 noCompetition)
         auto master = masters.find(categorie);
         if (master == masters.end())
             master = masters.insert(categorie, reference::IsCategorieVxMx(db, categorie, false));
-        QString libelle = niveaux.value(niveau) + QLatin1Char(' ') + categorie + (*master ? QString() : sexe);
-        if (niveau == QLatin1String("D"))
-            libelle += QStringLiteral(" - ") + texteRecord(r.value(QStringLiteral("nodept")));
-        else if (niveau == QLatin1String("R"))
-            libelle += QStringLiteral(" - ") + texteRecord(r.value(QStringLiteral("noligue")));
-        l.insert(QStringLiteral("record"), libelle);
+        l.insert(QStringLiteral("record"),
+                 records::LibelleNiveauPrint(niveaux.value(niveau), categorie + (*master ? QString() : sexe), niveau,
+                                             texteRecord(r.value(QStringLiteral("nodept"))),
+                                             texteRecord(r.value(QStringLiteral("noligue")))));
 
         l.insert(QStringLiteral("ordre"), rangs.value(categorie, static_cast<int>(rangs.size()) + 1));
         const bool homologation = Database::fromStored(r.value(QStringLiteral("statutih")));

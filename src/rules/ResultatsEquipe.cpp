@@ -134,7 +134,10 @@ SqlStatement GetReqResEq(const ReglesEquipe &regles, const CoucheEquipe &couche,
     case OrdreResEq::Tri: {
         const QString champ = isChampTri(options.champTri) ? options.champTri.toLower() : QStringLiteral("place");
         const QString sens = options.triDecroissant ? QStringLiteral(" DESC") : QString();
-        s.sql += QStringLiteral(" ORDER BY re.") + champ + sens + QStringLiteral(", re.NoResultatEquipe") + sens;
+        // As the grid lists them: the teams without a place after the others.
+        const QString sansPlace = champ == QLatin1String("place") ? QStringLiteral("re.place IS NULL, ") : QString();
+        s.sql += QStringLiteral(" ORDER BY ") + sansPlace + QStringLiteral("re.") + champ + sens +
+                 QStringLiteral(", re.NoResultatEquipe") + sens;
         break;
     }
     }

@@ -62,7 +62,7 @@ struct VueResultatsEquipe {
 // The order of the rows read.
 enum class OrdreResEq {
     Aucun,     // no order: the grid adds its own
-    Tri,       // the page's sort column
+    Tri,       // the page's sort column (by place: rows without one last)
     Scoring,   // by team name, then team number: the order teams take their members
     Place,     // by place, rows without one first
     Classement // the ranking order of the race, equal teams in a stable order

@@ -1,5 +1,6 @@
 #include "rules/TableauxStatistiques.h"
 
+#include "core/Runtime.h"
 #include "platform/Database.h"
 
 #include <QHash>
@@ -23,12 +24,12 @@ struct ColonneStat {
 };
 
 // Counts and points as they print: whole numbers as they are, a fraction
-// with a decimal comma.
+// with the workstation's decimal separator.
 QString texteNombreStat(double v)
 {
     if (std::abs(v - std::round(v)) < 1e-9)
         return QString::number(qint64(std::llround(v)));
-    return QString::number(v, 'g', 12).replace(u'.', u',');
+    return localDecimal(v);
 }
 
 // The columns of the (key, sex) pairs in their order: a total after the

@@ -33,6 +33,7 @@
 #include "workspace/Workspace.h"
 
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace qp::workspace
 {
@@ -843,7 +844,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                         equipe.insert(QStringLiteral("nodept"), club->noClub.left(3));
                         equipe.insert(QStringLiteral("noligue"), nullIfEmpty(club->noLigue));
                         equipe.insert(QStringLiteral("noclub"), club->noClub);
-                        noEquipe = rules::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
+                        noEquipe = rules::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe).noEquipe;
                         noLigue = nullIfEmpty(club->noLigue);
                         noDept = club->noClub.left(3);
                     }
@@ -1025,15 +1026,15 @@ void SaisieDonnee::AffecteEquipeLigne(grid::Grille grille)
     lierEquipe(grille, RechercheEquipe::IndiceExact);
 }
 
-QVariant SaisieDonnee::GetNoEquipeLigne(grid::Grille grille, int row)
+std::optional<rules::EquipeNommee> SaisieDonnee::GetNoEquipeLigne(grid::Grille grille, int row)
 {
     const competition::cCompetition *c = m_ws.competition();
     const grid::GridModel *m = m_ws.state().donnees().model(grille);
     if (!c || !m)
-        return {};
+        return std::nullopt;
     const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
     if (nom.isEmpty())
-        return {};
+        return std::nullopt;
     const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
     // A name never seen: a new team with the row's index, challenge, league
     // and department.
@@ -1079,8 +1080,11 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
     }
     const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
     const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
+    const QVariant cleLigne = m->key(row);
+    const QVariant ancienne = m->recordValue(row, m->column(QStringLiteral("noequipe")));
     QVariant noEquipe;
     std::optional<rules::Equipe> trouvee;
+    std::optional<EquipeAjoutee> ajoutee;
     try {
         // A typed name without index finds the team whatever its index; the
         // row's own name and index (IndiceExact) only that team.
@@ -1093,8 +1097,13 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
                 noEquipe = trouvee->noEquipe;
             }
         }
-        if (!trouvee)
-            noEquipe = GetNoEquipeLigne(grille, row);
+        if (!trouvee) {
+            if (const std::optional<rules::EquipeNommee> faite = GetNoEquipeLigne(grille, row)) {
+                noEquipe = faite->noEquipe;
+                if (faite->ajoutee && !cleLigne.isNull())
+                    ajoutee = EquipeAjoutee{grille, cleLigne, faite->noEquipe};
+            }
+        }
     } catch (const Error &) {
         m->discardChanges();
         throw;
@@ -1126,6 +1135,16 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
         ecrireResultat(row, colonne);
     else
         ecrireLigne(grille, row, colonne);
+    // A team added for this row by its name alone, left for the one its
+    // index then named: no entry names it, it goes, or every team typed in
+    // two cells would leave a team without index and without entry behind.
+    const std::optional<EquipeAjoutee> precedente = std::exchange(m_equipeAjoutee, ajoutee);
+    const auto estPrecedente = [&precedente](const QVariant &no) {
+        return !no.isNull() && no.toLongLong() == precedente->noEquipe;
+    };
+    if (precedente && precedente->grille == grille && precedente->cle == cleLigne && estPrecedente(ancienne) &&
+        !noEquipe.isNull() && !estPrecedente(noEquipe))
+        rules::SupprimerEquipeSansUsage(m_ws.state().db(), precedente->noEquipe);
     if (!entreeCreee.isNull())
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace qp::grid
 {
@@ -117,8 +118,8 @@ private:
     // A new entry on that entries page; its number, 0 when none was made.
     qint32 addEngagement(grid::Grille grille);
     // GetNoEquipeLigne: the team named by the row's name and index, added
-    // when missing; Null for a row without team name.
-    QVariant GetNoEquipeLigne(grid::Grille grille, int row);
+    // when missing; none for a row without team name.
+    std::optional<rules::EquipeNommee> GetNoEquipeLigne(grid::Grille grille, int row);
     void engagementAjoute(events::cEpreuve &e);
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
@@ -175,7 +176,15 @@ private:
     qint32 m_epreuveFiche = -1;     // the event whose entries the form showed
     bool m_ficheRemplie = false;    // the form was filled once (its lists with it)
     qint32 m_engagementNouveau = 0; // the entry the last "Nouvel engagement" (or read) made
-    QObject m_context;              // the connections end with this object
+    // The team the last team fill-in added for a row (a name never seen),
+    // and that row by its key.
+    struct EquipeAjoutee {
+        grid::Grille grille = grid::Grille::EngagementListe;
+        QVariant cle;
+        qint32 noEquipe = 0;
+    };
+    std::optional<EquipeAjoutee> m_equipeAjoutee;
+    QObject m_context; // the connections end with this object
 };
 
 } // namespace qp::workspace

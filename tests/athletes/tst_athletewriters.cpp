@@ -119,19 +119,24 @@ void TestAthleteWriters::teamAddedOnlyWhenMissing()
     Database &db = m_f.db;
     const qint32 c = static_cast<qint32>(m_f.competition);
     // The first team of a competition, its name cased as names are.
-    const qint32 first =
+    const rules::EquipeNommee faite =
         rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "o'neil \"club\""}, {"noclub", "001001"}}));
+    QVERIFY(faite.ajoutee);
+    const qint32 first = faite.noEquipe;
     QCOMPARE(m_f.value("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {first}).toString(),
              QString("O'Neil \"club\""));
     QCOMPARE(m_f.value("SELECT noclub FROM tEquipe WHERE noequipe = ?", {first}).toString(), QString("001001"));
     // Found again, quote and all; no second row.
-    QCOMPARE(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "O'neil \"club\""}})), first);
+    const rules::EquipeNommee retrouvee = rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "O'neil \"club\""}}));
+    QCOMPARE(retrouvee.noEquipe, first);
+    QVERIFY(!retrouvee.ajoutee);
     // A row of that name with index 1 is not the team without index.
     db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Pau', 1)", {c});
-    const qint32 pau = rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}}));
+    const qint32 pau = rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}})).noEquipe;
     QVERIFY(m_f.value("SELECT indiceequipe FROM tEquipe WHERE noequipe = ?", {pau}).isNull());
-    QCOMPARE(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", QVariant()}})), pau);
-    QVERIFY(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", 1}})) != pau);
+    QCOMPARE(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", QVariant()}})).noEquipe,
+             pau);
+    QVERIFY(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", 1}})).noEquipe != pau);
     QCOMPARE(m_f.value("SELECT count(*) FROM tEquipe").toInt(), 3);
 }
 

@@ -404,7 +404,7 @@ void TestPerfExport::teamsNotLeftOut()
         champs.insert(QStringLiteral("nomequipe"), QStringLiteral("AC Pedral"));
         champs.insert(QStringLiteral("noclub"), QStringLiteral("075001"));
         champs.insert(QStringLiteral("noligue"), QStringLiteral("IF"));
-        const qint32 no = rules::AddEquipeIfNotExist(*m_db, 7, champs);
+        const qint32 no = rules::AddEquipeIfNotExist(*m_db, 7, champs).noEquipe;
         QVERIFY(m_db->scalar("SELECT classementeq FROM tEquipe WHERE noequipe = ?", {no}).isNull());
         m_db->exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE noengagement IN (31, 33, 34)", {no});
     } else {

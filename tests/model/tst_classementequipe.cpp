@@ -1253,34 +1253,51 @@ void TestClassementEquipe::teamResultsPageKeepsItsCriteria()
         return out;
     };
     QCOMPARE(noms(), (QStringList{"A", "B"}));
+    teams::cResultatEq *resultats = ws.resultatEq();
+    QVERIFY(resultats);
+    // The teams of the simple print, in its order, with their place.
+    const auto imprimees = [&] {
+        Moteur m;
+        EtatResultatsEquipe imprimable(base.db, base.ui, resultats->vue);
+        if (!imprimable.Imprime(m.moteur, Moteur::demande(r, printing::TypeImpression::ResultatEqSimple)))
+            return QStringList{base.ui.lastMessage()};
+        return m.colonne("SELECT COALESCE(Place, '-') || ' ' || trim(nomequipe) FROM tImprime2 ORDER BY rowid");
+    };
+    QCOMPARE(imprimees(), (QStringList{"1 A 1", "2 B 1"}));
 
-    // Every team listed, applied.
+    // Every team listed, applied: C, incomplete and not placed, comes after
+    // the placed teams, in the grid and in the print alike.
     toutes->setChecked(true);
     QVERIFY(!appliquer->isHidden());
     QCOMPARE(noms(), (QStringList{"A", "B"}));
     QTest::mouseClick(appliquer, Qt::LeftButton);
     QVERIFY(appliquer->isHidden());
-    // By place: C, without one, first.
-    QCOMPARE(noms(), (QStringList{"C", "A", "B"}));
+    QCOMPARE(noms(), (QStringList{"A", "B", "C"}));
+    QCOMPARE(imprimees(), (QStringList{"1 A 1", "2 B 1", "- C 1"}));
+    // Sorted by place descending, the team without one stays last.
+    const auto trier = [&page](const char *champ, Qt::KeyboardModifiers touches) {
+        QHeaderView *entete = page.grille()->horizontalHeader();
+        const int colonne = page.modele()->column(champ);
+        QTest::mouseClick(
+            entete->viewport(), Qt::LeftButton, touches,
+            QPoint(entete->sectionViewportPosition(colonne) + entete->sectionSize(colonne) / 2, entete->height() / 2));
+    };
+    trier("place", Qt::ShiftModifier);
+    QCOMPARE(noms(), (QStringList{"B", "A", "C"}));
+    QCOMPARE(imprimees(), (QStringList{"2 B 1", "1 A 1", "- C 1"}));
+    trier("place", {});
 
     // A field edited, not applied: the criteria in force stay, for the grid
     // and for what the prints and the qualification read.
     sexe->setCurrentText("F");
     QVERIFY(!appliquer->isHidden());
     QCOMPARE(filtres->currentIndex(), -1);
-    QCOMPARE(noms(), (QStringList{"C", "A", "B"}));
-    teams::cResultatEq *resultats = ws.resultatEq();
-    QVERIFY(resultats);
+    QCOMPARE(noms(), (QStringList{"A", "B", "C"}));
     QVERIFY(resultats->vue.criteres.equipeTouteClasse);
     QCOMPARE(resultats->vue.criteres.sexe, QString());
 
     // Sorted by name, descending.
-    grid::ui::GridView *vue = page.grille();
-    QHeaderView *entete = vue->horizontalHeader();
-    const int colonne = page.modele()->column("nomequipe");
-    QTest::mouseClick(
-        entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-        QPoint(entete->sectionViewportPosition(colonne) + entete->sectionSize(colonne) / 2, entete->height() / 2));
+    trier("nomequipe", Qt::ShiftModifier);
     QCOMPARE(noms(), (QStringList{"C", "B", "A"}));
 
     // Away and back: the criteria in force, the ranking and the sort again.

@@ -774,11 +774,11 @@ void TestCompetitionModel::defaultTeamIsNotDoubled()
     OrderedDict equipe(KeyMode::LowerCase);
     equipe.insert("nomequipe", "Non licencié(e)");
     const qint32 first = m_base.db.scalar("SELECT NoEquipe FROM tEquipe").toInt();
-    QCOMPARE(rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), first);
+    QCOMPARE(rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe).noEquipe, first);
     equipe.insert("indiceequipe", 2);
-    const qint32 second = rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe);
+    const qint32 second = rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe).noEquipe;
     QVERIFY(second != first);
-    QCOMPARE(rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), second);
+    QCOMPARE(rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe).noEquipe, second);
     QCOMPARE(m_base.count("SELECT count(*) FROM tEquipe"), 2);
 }
 

@@ -73,6 +73,8 @@ private slots:
     void lesToursSuiventLeurAthlete();
     void litigesSousLesQuatreLignesDeLaCompetition();
     void pageParEquipeAvecSesImages();
+    void lApercuMontreLesTextesEntiers_data();
+    void lApercuMontreLesTextesEntiers();
 };
 
 void TestLisibilite::initTestCase()
@@ -253,6 +255,76 @@ void TestLisibilite::pageParEquipeAvecSesImages()
             n += item.kind == PageItem::Kind::Picture ? 1 : 0;
         QCOMPARE(n, 2);
     }
+}
+
+namespace
+{
+
+// A page of one item drawn as the preview draws it, at 96 dots per inch,
+// on a white sheet as large as the paper.
+QImage apercu(const PageModel &modele, const PageItem &item)
+{
+    PageModel seul;
+    seul.paperSize = modele.paperSize;
+    seul.styles = modele.styles;
+    seul.pictures = modele.pictures;
+    seul.pages = {Page{{item}}};
+    constexpr double kDpi = 96;
+    QImage image(qRound(modele.paperSize.width() / 1440 * kDpi), qRound(modele.paperSize.height() / 1440 * kDpi),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    ReportPainter(seul).paintPage(p, 0, kDpi, kDpi);
+    return image;
+}
+
+} // namespace
+
+void TestLisibilite::lApercuMontreLesTextesEntiers_data()
+{
+    QTest::addColumn<QString>("nom");
+    for (const char *nom : {"crptResultat_Eq, simple", "crptResultat_Ind, une course", "crptEngagement_Ek",
+                            "crptResultat_Ekiden, détaillé"})
+        QTest::newRow(nom) << QString::fromUtf8(nom);
+}
+
+// The preview (96 dots per inch at 100 %) shows each text of a page as the
+// PDF does: drawn in its box, a text leaves the same ink as drawn with room
+// to spare on its right, so none is cut at the box's edge (the long club
+// and team names above all).
+void TestLisibilite::lApercuMontreLesTextesEntiers()
+{
+    QFETCH(QString, nom);
+    QVERIFY2(m_impressions->noms().contains(nom), qPrintable(nom));
+    QString faute;
+    const std::optional<PageModel> pages = imprimer(nom, faute);
+    QVERIFY2(pages, qPrintable(faute));
+    QStringList coupes;
+    for (const PageItem &item : pages->pages.at(0).items) {
+        const ItemStyle &style = pages->styles.at(item.style);
+        if (item.kind != PageItem::Kind::Text || !(style.alignment & Qt::AlignLeft) || item.text.trimmed().isEmpty())
+            continue;
+        // The same lines, with room to spare.
+        PageModel large = *pages;
+        ItemStyle sansCoupure = style;
+        sansCoupure.wrap = false;
+        PageItem libre = item;
+        libre.style = large.styleIndex(sansCoupure);
+        libre.text = textLines(style.font, item.text, item.rect.width(), style.wrap).join(QLatin1Char('\n'));
+        libre.rect.setWidth(item.rect.width() + 4000);
+        const QImage dansSaBoite = apercu(*pages, item);
+        const QImage auLarge = apercu(large, libre);
+        const QRect boite(qFloor(item.rect.left() / 15.0), qFloor(item.rect.top() / 15.0),
+                          qCeil(item.rect.width() / 15.0) + 1, qCeil(item.rect.height() / 15.0) + 1);
+        int differents = 0;
+        for (int y = boite.top(); y <= boite.bottom() && y < dansSaBoite.height(); ++y)
+            for (int x = boite.left(); x <= boite.right() && x < dansSaBoite.width(); ++x)
+                differents += dansSaBoite.pixel(x, y) != auLarge.pixel(x, y) ? 1 : 0;
+        if (differents > 2)
+            coupes << QStringLiteral("%1 (%2 points)").arg(item.text).arg(differents);
+    }
+    QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral(" ; "))));
 }
 
 QTEST_MAIN(TestLisibilite)

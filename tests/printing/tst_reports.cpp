@@ -2,6 +2,7 @@
 // pages (groups, page breaks, counts, page numbers, pictures, label grids,
 // subreports), the check against the data, and the PDF read back.
 
+#include "core/Runtime.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "printing/reports/Code39.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +106,9 @@ private slots:
     void wrappedLinesBreakWhereAReaderExpects();
     void shrinkingTextPrintsWholeInItsBox();
     void groupHeadingNeverEndsAPage();
+    void tableRunningOntoAnotherPageIsHeadedThere();
+    void decimalsOfTheWorkstation_data();
+    void decimalsOfTheWorkstation();
     void code39();
 };
 
@@ -138,6 +143,11 @@ void TestReports::formula_data()
                                        << "DUPONT";
     QTest::newRow("heading table reads its row") << "{h.titre1}"
                                                  << "Titre";
+    QTest::newRow("iif") << R"(IIf({t.n} > 5, "grand", "petit") & IIf(IsNull({t.vide}), "", "?"))"
+                         << "grand";
+    // A part joined with its dash only when there is one: no dangling " -".
+    QTest::newRow("iif joins a part") << R"({t.nom} & IIf(Trim({t.vide}) = "", "", " - " & {t.vide}))"
+                                      << "DUPONT";
     QTest::newRow("empty") << ""
                            << "";
 }
@@ -159,7 +169,11 @@ void TestReports::formula()
     formulas.expression(0).bind(data, formulas, missing);
     QVERIFY(missing.isEmpty());
     EvalContext ctx{&data, 0, 0, &formulas};
-    QCOMPARE(displayText(e.evaluate(ctx)), expected);
+    // A French workstation: its decimal comma.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QString lu = displayText(e.evaluate(ctx));
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(lu, expected);
 }
 
 void TestReports::formulaFaults_data()
@@ -172,6 +186,7 @@ void TestReports::formulaFaults_data()
     QTest::newRow("unknown function") << "Foo(1)";
     QTest::newRow("unclosed parenthesis") << "(1 + 2";
     QTest::newRow("trailing text") << "1 2";
+    QTest::newRow("iif without its second value") << "IIf(true, 1)";
 }
 
 void TestReports::formulaFaults()
@@ -251,11 +266,12 @@ void TestReports::pagesGroupsAndCounts()
     const std::optional<PageModel> m = layoutReport(*design, data);
     QVERIFY(m);
     // Body of 14000 twips in 500-twip lines: the group header and 27 lines;
-    // then 3 lines, the footer, the next header and 23 lines; then the rest.
+    // then the header again over the 3 lines left, the footer, the next
+    // header and 22 lines; then the header again over the rest.
     QCOMPARE(m->pageCount(), 3);
     QCOMPARE(lignes(*m, 0), 27);
-    QCOMPARE(lignes(*m, 1), 26);
-    QCOMPARE(lignes(*m, 2), 7);
+    QCOMPARE(lignes(*m, 1), 25);
+    QCOMPARE(lignes(*m, 2), 8);
     const QStringList p1 = m->texts(0);
     QCOMPARE(p1.mid(0, 4), (QStringList{"Cross de Vincennes", "Engagements : Cross long", "Catégorie", "SE"}));
     QCOMPARE(p1.last(), QStringLiteral("Page 1 / 3"));
@@ -266,9 +282,11 @@ void TestReports::pagesGroupsAndCounts()
     QCOMPARE(p2.last(), QStringLiteral("Page 2 / 3"));
     const QStringList p3 = m->texts(2);
     QCOMPARE(p3.mid(p3.size() - 5), (QStringList{"Total JU :", "30", "Total :", "60", "Page 3 / 3"}));
-    // The heading is on every page; the rows keep the order written.
+    // The heading is on every page, a group running onto a page is headed
+    // there again; the rows keep the order written.
     QCOMPARE(m->texts(2).first(), QStringLiteral("Cross de Vincennes"));
-    QCOMPARE(m->texts(1).mid(2, 2), (QStringList{"28", "ATHLETE 28"}));
+    QCOMPARE(m->texts(1).mid(2, 4), (QStringList{"Catégorie", "SE", "28", "ATHLETE 28"}));
+    QCOMPARE(m->texts(2).mid(2, 4), (QStringList{"Catégorie", "JU", "53", "ATHLETE 53"}));
     // Every page is held until the last is laid out: none keeps spare room.
     for (const Page &page : m->pages)
         QCOMPARE(page.items.capacity(), page.items.size());
@@ -679,6 +697,129 @@ void TestReports::groupHeadingNeverEndsAPage()
     QCOMPARE(m.pageCount(), 2);
     QVERIFY(!m.texts(0).contains(QStringLiteral("Groupe B")));
     QCOMPARE(m.texts(1), (QStringList{"Groupe B", "B1"}));
+}
+
+namespace
+{
+// A table of the design's declaration, every field Null but those given.
+TableData tableDeclaree(const ReportDesign &design, const QString &nom, const QList<QVariantMap> &lignes)
+{
+    TableData t;
+    t.name = nom;
+    for (const TableDecl &d : design.tables())
+        if (d.name == nom)
+            for (const QString &f : d.fields)
+                t.columns << f.section(QLatin1Char(':'), 0, 0);
+    for (const QVariantMap &l : lignes) {
+        QVector<QVariant> row(t.columns.size());
+        for (qsizetype i = 0; i < t.columns.size(); ++i)
+            row[i] = l.value(t.columns.at(i).toLower());
+        t.rows.append(row);
+    }
+    return t;
+}
+} // namespace
+
+// The individual results of the competition: a race's results, then its
+// team results, run over several pages. Each page they run onto is headed
+// again, the race and the captions of the table that goes on.
+void TestReports::tableRunningOntoAnotherPageIsHeadedThere()
+{
+    const auto design = ReportDesign::loadNamed(QStringLiteral("crptResultat_Ind"));
+    for (const char *section : {"Section3", "Section17", "Section12", "Section15", "Section2", "Section4"})
+        design->setSuppress(QLatin1String(section), false);
+    design->setSuppress(QStringLiteral("Section11"), true);
+    QList<QVariantMap> resultats;
+    for (int i = 1; i <= 90; ++i)
+        resultats << QVariantMap{{"nocourse", 1},
+                                 {"nomcourse", "Cross long"},
+                                 {"distance", "10km000m"},
+                                 {"heurecourse", ""},
+                                 {"commentaire", "Départ en ligne"},
+                                 {"place", QString::number(i)},
+                                 {"nomprenom", QStringLiteral("ATHLETE %1").arg(i)},
+                                 {"nomfiltre", ""},
+                                 {"imprimeeq", -1}};
+    QList<QVariantMap> equipes;
+    for (int i = 1; i <= 60; ++i)
+        equipes << QVariantMap{{"nocourse", 1},
+                               {"place", i},
+                               {"placerupture", i},
+                               {"nomequipe", QStringLiteral("EQUIPE %1").arg(i)},
+                               {"cumul", QStringLiteral("%1 pt").arg(10 * i)},
+                               {"libperfcumul", "Nb points"},
+                               {"detailc", "1 (1), 2 (2)"}};
+    ReportData data;
+    data.addTable(tableDeclaree(*design, QStringLiteral("tTitre"), {{{"titre5", "Résultats sur la compétition"}}}));
+    const auto sousEtat = ReportDesign::loadNamed(QStringLiteral("crptResultat_Eq"));
+    data.addTable(tableDeclaree(*sousEtat, QStringLiteral("tTitre2"), {{}}));
+    data.addTable(tableDeclaree(*design, QStringLiteral("tImprime1"), resultats));
+    data.addTable(tableDeclaree(*sousEtat, QStringLiteral("tImprime2"), equipes));
+    const PageModel m = *layoutReport(*design, data);
+    QVERIFY(m.pageCount() >= 3);
+    int pagesEquipes = 0;
+    for (int p = 0; p < m.pageCount(); ++p) {
+        const QStringList t = m.texts(p);
+        // The race's heading, without a dash left by its empty start time,
+        // and its comment.
+        QVERIFY2(t.contains(QStringLiteral("Cross long - 10km000m")), qPrintable(t.join('|')));
+        QVERIFY(t.contains(QStringLiteral("Départ en ligne")));
+        const auto premiere = [&t](const QString &debut) {
+            for (qsizetype i = 0; i < t.size(); ++i)
+                if (t.at(i).startsWith(debut))
+                    return i;
+            return qsizetype(-1);
+        };
+        if (const qsizetype athlete = premiere(QStringLiteral("ATHLETE")); athlete >= 0) {
+            const qsizetype legende = t.indexOf(QStringLiteral("Nom Prénom"));
+            QVERIFY2(legende >= 0 && legende < athlete, qPrintable(QStringLiteral("page %1").arg(p + 1)));
+        }
+        if (const qsizetype equipe = premiere(QStringLiteral("EQUIPE")); equipe >= 0) {
+            ++pagesEquipes;
+            const qsizetype legende = t.indexOf(QStringLiteral("Classement par équipe"));
+            QVERIFY2(legende >= 0 && legende < equipe && t.at(legende + 2) == QStringLiteral("Equipe"),
+                     qPrintable(QStringLiteral("page %1").arg(p + 1)));
+        }
+    }
+    QVERIFY(pagesEquipes >= 2);
+}
+
+void TestReports::decimalsOfTheWorkstation_data()
+{
+    QTest::addColumn<QLocale>("poste");
+    QTest::addColumn<double>("valeur");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("attendu");
+    const QLocale francais(QLocale::French, QLocale::France);
+    const QLocale anglais(QLocale::English, QLocale::UnitedKingdom);
+    QTest::newRow("French fraction") << francais << 2.5 << ""
+                                     << "2,5";
+    QTest::newRow("English fraction") << anglais << 2.5 << ""
+                                      << "2.5";
+    QTest::newRow("French speed") << francais << 17.84 << "0.0"
+                                  << "17,8";
+    QTest::newRow("English speed") << anglais << 17.84 << "0.0"
+                                   << "17.8";
+    QTest::newRow("no thousands separator") << francais << 12345.25 << ""
+                                            << "12345,25";
+    QTest::newRow("whole number") << anglais << 3.0 << ""
+                                  << "3";
+}
+
+// A number with decimals prints with the workstation's decimal separator,
+// in every print: the engine's fields and the prints' own texts alike.
+void TestReports::decimalsOfTheWorkstation()
+{
+    QFETCH(QLocale, poste);
+    QFETCH(double, valeur);
+    QFETCH(QString, format);
+    QFETCH(QString, attendu);
+    QLocale::setDefault(poste);
+    const QString champ = displayText(valeur, format);
+    const QString texte = localDecimal(valeur, format.isEmpty() ? -1 : 1);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(champ, attendu);
+    QCOMPARE(texte, attendu);
 }
 
 void TestReports::code39()

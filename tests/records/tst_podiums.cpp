@@ -229,6 +229,25 @@ private slots:
         QCOMPARE(records::SupprimerPodiumsGroupe(m_db, TypePodium::Equipe, QString::number(course)), 4);
     }
 
+    void adaptedYouthRaceHasNoIndividualPodium()
+    {
+        // Every finisher of a race adapted to young athletes is placed 1:
+        // none of them is a champion. Its team ranking ranks the teams and
+        // keeps its podiums.
+        podiumtest::Competition c = nouvelle("0");
+        const qint32 course = c.race("Poussins");
+        m_db.exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = ?", {course});
+        const QList<qint32> res = c.results(course, "1 1 1 1 9999991");
+        QCOMPARE(records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course)).podiums, 0);
+        QCOMPARE(c.places(res), (QList<int>{0, 0, 0, 0, 0}));
+        c.teamResult(course, 1, 0);
+        c.teamResult(course, 2, 0);
+        QCOMPARE(records::DetecterPodiums(m_db, TypePodium::Equipe, QString("%1_0").arg(course)).podiums, 2);
+        // The same race not adapted: its tied winners are champions.
+        m_db.exec("UPDATE tCourse SET epadaptejeune = 0 WHERE nocourse = ?", {course});
+        QCOMPARE(detecter(c, course, res), (QList<int>{1, 1, 1, 1, 0}));
+    }
+
     void badKeysRefused_data()
     {
         QTest::addColumn<QString>("cle");
@@ -376,8 +395,9 @@ private slots:
     void podiumPrint()
     {
         // Team podiums before the individual ones of a race; a master
-        // category without its sex, a regional heading with its league, a
-        // foreign athlete's nationality.
+        // category without its sex, a regional heading with its league (a
+        // team without one: no dash left hanging), a foreign athlete's
+        // nationality.
         podiumtest::Competition c = nouvelle("1");
         const qint32 r1 = c.race("Seniors");
         const qint32 r2 = c.race("Masters");
@@ -409,10 +429,10 @@ private slots:
                      moteur.base().bdd(),
                      "SELECT typegestionpodium || '|' || niveaupodium || '|' || libpodium || '|' || "
                      "nom || '|' || COALESCE(nationalite, '') || '|' || ordrepodium FROM tImprime12 ORDER BY rowid"),
-                 (QStringList{
-                     "0|Régional SEM - IF|Champion(ne)|NOM102||5", "0|Régional SEM - IF|Champion(ne)|NOM101|(Esp)|5",
-                     "0|Régional SEM - IF|Vice champion(ne)|NOM103||5", "2|Régional SEM - |Champion(ne)|EQ105 1||5",
-                     "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
+                 (QStringList{"0|Régional SEM - IF|Champion(ne)|NOM102||5",
+                              "0|Régional SEM - IF|Champion(ne)|NOM101|(Esp)|5",
+                              "0|Régional SEM - IF|Vice champion(ne)|NOM103||5",
+                              "2|Régional SEM|Champion(ne)|EQ105 1||5", "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
         QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"),
                  QStringList{"Détection des podiums"});
         // `ordre`: the category's rank in tCategorie.

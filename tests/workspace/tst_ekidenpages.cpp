@@ -294,6 +294,7 @@ private Q_SLOTS:
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
     void teamEntriesTypedByTheirTeam();
+    void teamNameThenItsIndexMakeOneTeam();
     void challengePickedOnATeamEntry();
     void runnerPutOnALeg_data();
     void runnerPutOnALeg();
@@ -431,8 +432,8 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
             out << page->modele()->value(row, ekiden::ResEkCol::nomequipe).toString();
         return out;
     };
-    // The incomplete team has no place: first by place.
-    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    // The incomplete team has no place: after the ranked ones by place.
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
     trier(ekiden::ResEkCol::performancecumul);
     QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
     trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
@@ -443,7 +444,7 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(QString());
     QTest::mouseClick(appliquer, Qt::LeftButton);
     trier(ekiden::ResEkCol::place);
-    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
     // "Calcul place" shows the ranking by place again.
     trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
@@ -1259,6 +1260,40 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     page = p.engagements(*p.epreuve);
     QVERIFY(page);
     QCOMPARE(page->grilleEquipes()->gridModel()->sort(), (grid::Sort{"nomequipe", true}));
+}
+
+// A team name never seen typed, Tab, then its index: the entry's team is the
+// one of that name and index, and no team is left without index and without
+// entry. A team of that name the competition had already is kept.
+void TestEkidenPages::teamNameThenItsIndexMakeOneTeam()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Les Rapides')", {p.compet});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleEquipes();
+    const auto equipes = [&db, &p] {
+        return firstColumn(db,
+                           "SELECT q.nomequipe || '/' || COALESCE(q.indiceequipe, '') || '/' || "
+                           "(SELECT count(*) FROM tEngagementEkiden e WHERE e.noequipe = q.noequipe) "
+                           "FROM tEquipe q WHERE q.nocompetition = ? AND q.nomequipe LIKE 'Les %' ORDER BY q.noequipe",
+                           {p.compet});
+    };
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    taperCellule(g, g.currentColumn(), "Les Lents", Qt::Key_Tab);
+    QCOMPARE(g.currentField(), QStringLiteral("indiceequipe"));
+    taperCellule(g, g.currentColumn(), "1", Qt::Key_Tab);
+    QCOMPARE(equipes(), (QStringList{"Les Rapides//0", "Les Lents/1/1"}));
+    QCOMPARE(g.gridModel()->value(0, ekiden::EngEkCol::indiceequipe).toInt(), 1);
+
+    // A known name, then an index never seen: the known team stays.
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    taperCellule(g, g.currentColumn(), "Les Rapides", Qt::Key_Tab);
+    taperCellule(g, g.currentColumn(), "2", Qt::Key_Tab);
+    QCOMPARE(equipes(), (QStringList{"Les Rapides//0", "Les Lents/1/1", "Les Rapides/2/1"}));
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
 // A challenge picked in the typing-help list on a team entry goes into its

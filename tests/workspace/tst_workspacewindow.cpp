@@ -1077,8 +1077,9 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
 }
 
 // "épreuve adaptée jeunes": ticked on a race with results, the user is told
-// the places will go; saved, every runner is placed first and the teams are
-// ranked again; unticked and saved, no place changes.
+// the places will go; saved, every runner is placed first, the podiums of the
+// former places are deleted and the teams are ranked again; unticked and
+// saved, no place changes.
 void TestWorkspaceWindow::racePageAdaptedYouthEvent()
 {
     Run r;
@@ -1135,9 +1136,13 @@ void TestWorkspaceWindow::racePageAdaptedYouthEvent()
     };
     QCOMPARE(places(), QString("1,2,3"));
     QCOMPARE(r.count("SELECT count(*) FROM tResultatEquipe"), 0);
+    // The podiums detected on the former places go with them.
+    r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) "
+                "SELECT noresultat, place, 0 FROM tResultat");
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QCOMPARE(r.ui.messages.size(), 1);
     QCOMPARE(places(), QString("1,1,1"));
+    QCOMPARE(r.count("SELECT count(*) FROM tPodium"), 0);
     QCOMPARE(r.count("SELECT place FROM tResultatEquipe WHERE noequipe = ? AND nofiltre IS NULL", {equipe}), 1);
     QVERIFY(r.db().scalar("SELECT epadaptejeune FROM tCourse").toInt() != 0);
 

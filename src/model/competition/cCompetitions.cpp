@@ -20,7 +20,7 @@ std::optional<EquipeNonLicencie> equipeNonLicencie(Database &db, qint32 noCompet
     champs.insert(QStringLiteral("nomequipe"), kEquipeNonLicencie);
     champs.insert(QStringLiteral("indiceequipe"), 1);
     champs.insert(QStringLiteral("classementeq"), true);
-    const qint32 no = rules::AddEquipeIfNotExist(db, noCompetition, champs);
+    const qint32 no = rules::AddEquipeIfNotExist(db, noCompetition, champs).noEquipe;
     const QList<rules::Equipe> faite = rules::GetRstEquipe(db, rules::TeamLookup::ByNumber, no, noCompetition);
     if (faite.isEmpty())
         return std::nullopt;

@@ -22,7 +22,7 @@ namespace qp::ekiden
 
 // The columns of the Ekiden team results grid, read only but for the places.
 #define QP_EKIDEN_RESULT_COLUMNS(X)                                                                                    \
-    X(tEngagementEkiden, place, .caption = "Place", .width = 50, .writable = true)                                     \
+    X(tEngagementEkiden, place, .caption = "Place", .width = 50, .writable = true, .emptyLast = true)                  \
     X(tEngagementEkiden, performancecumul, .caption = "Temps cumul", .width = 90, .locked = true,                      \
       .sortField = "performancecumuln")                                                                                \
     X(tEngagementEkiden, qualif, .caption = "Qualif", .width = 45, .locked = true)                                     \

@@ -636,7 +636,7 @@ void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, 
     try {
         out.noEquipe = !m_equipes.nomConnu(nomEquipe)
                            ? rules::AjouterEquipe(m_context.db, m_context.rules.noCompetition, champs)
-                           : rules::AddEquipeIfNotExist(m_context.db, m_context.rules.noCompetition, champs);
+                           : rules::AddEquipeIfNotExist(m_context.db, m_context.rules.noCompetition, champs).noEquipe;
     } catch (const Error &e) {
         // A value the team cannot take (an index that is no number): the
         // entry gets no team.

@@ -113,14 +113,13 @@ bool PreparerPodiums(Database &db, printing::cImpression &moteur, const printing
             const QString niveau = r.value(QStringLiteral("niveaupodium")).toString();
             const QString categorie = r.value(QStringLiteral("categoriepodium")).toString();
             const qsizetype position = lettres.indexOf(niveau);
-            QString libelle = niveaux.value(niveau) + QLatin1Char(' ') + categorie;
-            if (!categories.masters.contains(categorie.toUpper()))
-                libelle += r.value(QStringLiteral("sexe")).toString();
-            if (niveau == QLatin1String("D"))
-                libelle += QStringLiteral(" - ") + r.value(QStringLiteral("nodept")).toString();
-            else if (niveau == QLatin1String("R"))
-                libelle += QStringLiteral(" - ") + r.value(QStringLiteral("noligue")).toString();
-            r.insert(QStringLiteral("niveaupodium"), libelle);
+            const QString sexe = categories.masters.contains(categorie.toUpper())
+                                     ? QString()
+                                     : r.value(QStringLiteral("sexe")).toString();
+            r.insert(QStringLiteral("niveaupodium"),
+                     records::LibelleNiveauPrint(niveaux.value(niveau), categorie + sexe, niveau,
+                                                 r.value(QStringLiteral("nodept")).toString(),
+                                                 r.value(QStringLiteral("noligue")).toString()));
             r.insert(QStringLiteral("ordrepodium"), position < 0 ? 0 : lettres.size() - position);
             r.insert(QStringLiteral("ordre"), categories.rang.value(categorie.toUpper(), categories.absente));
             r.insert(QStringLiteral("libpodium"), titres.value(r.value(QStringLiteral("placepodium")).toString()));

@@ -13,6 +13,7 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Database.h"
+#include "records/SuppressionPodiums.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
 #include "rules/ClassementEquipe.h"
@@ -640,9 +641,11 @@ EnregistrementPage PageCourse::enregistrer()
                 rules::DeleteAllCritereQualif(db, c->NoCourse());
         }
         // Newly an adapted youth event: every runner is placed first, and
-        // the teams are ranked again on those places.
+        // the teams are ranked again on those places. The individual
+        // podiums followed the places now gone: such a race has none.
         if (s.epAdapteJeune && !adapteJeunesAvant) {
             rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse());
+            records::SupprimerPodiumsCourse(db, records::GroupePodium::ResultatsCourse, c->NoCourse());
             constats += rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse(), m_state.modeTempsReel()).findings;
         }
         transaction.commit();

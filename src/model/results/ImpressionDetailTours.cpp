@@ -17,7 +17,6 @@
 #include "rules/DetailTours.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -83,17 +82,14 @@ SqlStatement requeteDetail(const rules::ContexteCourse &c, std::optional<qint64>
     return s;
 }
 
-// "0.0" as the sheet prints it: one decimal and the system's decimal
-// separator, as the individual results print their speeds, whatever
-// separator the lap's speed was stored with, so that one sheet shows one
-// separator; a text that is no number (a time per kilometre) stays as it is.
+// "0.0" as the sheet prints it: one decimal and the workstation's decimal
+// separator, as every print writes its decimals, whatever separator the
+// lap's speed was stored with, so that one sheet shows one separator; a text
+// that is no number (a time per kilometre) stays as it is.
 QString texteUneDecimale(const QString &texte)
 {
     const std::optional<double> nombre = toNumber(texte);
-    if (!nombre)
-        return texte;
-    const QLocale systeme;
-    return systeme.toString(*nombre, 'f', 1).remove(systeme.groupSeparator());
+    return nombre ? localDecimal(*nombre, 1) : texte;
 }
 
 bool classee(const QVariant &place)

@@ -27,7 +27,7 @@ namespace qp::teams
 // places and the points of an adapted youth event ranked by place, typed by
 // the user.
 #define QP_TEAM_RESULT_COLUMNS(X)                                                                                      \
-    X(tResultatEquipe, place, .caption = "Place", .width = 50, .writable = true)                                       \
+    X(tResultatEquipe, place, .caption = "Place", .width = 50, .writable = true, .emptyLast = true)                    \
     X(tResultatEquipe, placecumul, .caption = "Point", .width = 60, .locked = true, .writable = true,                  \
       .sortField = "placecumuln")                                                                                      \
     X(tResultatEquipe, performancecumul, .caption = "Temps cumul", .width = 90, .locked = true,                        \

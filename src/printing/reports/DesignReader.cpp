@@ -215,7 +215,7 @@ private:
         g.on = expression(a.value(QStringLiteral("on")));
         if (g.on.isEmpty())
             fail(QStringLiteral("<group> sans expression « on »"));
-        g.repeatHeader = flag(a, "repeatHeader");
+        g.repeatHeader = flag(a, "repeatHeader", true);
         const int index = int(m_design->groups().size());
         m_design->groups().append(g);
         while (m_xml.readNextStartElement()) {

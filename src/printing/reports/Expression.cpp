@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 
 namespace qp::reports
@@ -16,7 +15,7 @@ namespace qp::reports
 struct Expression::Node {
     enum class Kind { Literal, Field, Formula, Not, Negate, Binary, Function };
     enum class Op { Concat, Plus, Minus, Times, Divide, Eq, Ne, Lt, Gt, Le, Ge, And, Or };
-    enum class Fn { IsNull, Trim, UpperCase, LowerCase, ToText, ToNumber };
+    enum class Fn { IsNull, Trim, UpperCase, LowerCase, ToText, ToNumber, IIf };
 
     Kind kind = Kind::Literal;
     QVariant literal;
@@ -26,6 +25,7 @@ struct Expression::Node {
     Fn fn = Fn::IsNull;
     std::shared_ptr<const Node> left;
     std::shared_ptr<const Node> right;
+    std::shared_ptr<const Node> third; // IIf's value when its condition is false
     // Resolved by bind(): table and column of a field, slot of a formula.
     mutable int tableIndex = -1;
     mutable int columnIndex = -1;
@@ -287,9 +287,13 @@ private:
             ++m_pos;
         const QString word = m_text.mid(start, m_pos - start).toLower();
         static const QList<std::pair<QString, Node::Fn>> functions = {
-            {QStringLiteral("isnull"), Node::Fn::IsNull},       {QStringLiteral("trim"), Node::Fn::Trim},
-            {QStringLiteral("uppercase"), Node::Fn::UpperCase}, {QStringLiteral("lowercase"), Node::Fn::LowerCase},
-            {QStringLiteral("totext"), Node::Fn::ToText},       {QStringLiteral("tonumber"), Node::Fn::ToNumber}};
+            {QStringLiteral("isnull"), Node::Fn::IsNull},
+            {QStringLiteral("trim"), Node::Fn::Trim},
+            {QStringLiteral("uppercase"), Node::Fn::UpperCase},
+            {QStringLiteral("lowercase"), Node::Fn::LowerCase},
+            {QStringLiteral("totext"), Node::Fn::ToText},
+            {QStringLiteral("tonumber"), Node::Fn::ToNumber},
+            {QStringLiteral("iif"), Node::Fn::IIf}};
         for (const auto &f : functions) {
             if (f.first != word)
                 continue;
@@ -299,6 +303,14 @@ private:
             n->kind = Node::Kind::Function;
             n->fn = f.second;
             n->left = parseOr();
+            // IIf(condition, value when true, value when false).
+            if (f.second == Node::Fn::IIf) {
+                for (auto *argument : {&n->right, &n->third}) {
+                    if (!eat(","))
+                        fault(m_text, m_pos, QStringLiteral("« , » attendue"));
+                    *argument = parseOr();
+                }
+            }
             if (!eat(")"))
                 fault(m_text, m_pos, QStringLiteral("« ) » attendue"));
             return n;
@@ -454,6 +466,8 @@ QVariant eval(const Node &n, const EvalContext &ctx)
     case Node::Kind::Function: {
         const QVariant v = eval(*n.left, ctx);
         switch (n.fn) {
+        case Node::Fn::IIf:
+            return eval(truth(v) ? *n.right : *n.third, ctx);
         case Node::Fn::IsNull:
             return v.isNull();
         case Node::Fn::Trim:
@@ -506,6 +520,8 @@ void bindNode(const Node &n, const ReportData &data, const Formulas &formulas, Q
         bindNode(*n.left, data, formulas, missing);
     if (n.right)
         bindNode(*n.right, data, formulas, missing);
+    if (n.third)
+        bindNode(*n.third, data, formulas, missing);
 }
 
 void collectFields(const Node &n, QList<FieldRef> &out)
@@ -516,6 +532,8 @@ void collectFields(const Node &n, QList<FieldRef> &out)
         collectFields(*n.left, out);
     if (n.right)
         collectFields(*n.right, out);
+    if (n.third)
+        collectFields(*n.third, out);
 }
 
 } // namespace
@@ -576,12 +594,7 @@ QString displayText(const QVariant &value, const QString &format)
             const qsizetype dot = format.indexOf(QLatin1Char('.'));
             decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
         }
-        static const QLocale french(QLocale::French);
-        if (decimals >= 0)
-            return french.toString(d, 'f', decimals).remove(french.groupSeparator());
-        if (d == std::floor(d) && std::abs(d) < 1e15)
-            return QString::number(qlonglong(d));
-        return french.toString(d, 'g', 15).remove(french.groupSeparator());
+        return localDecimal(d, decimals);
     }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Oui") : QStringLiteral("Non");

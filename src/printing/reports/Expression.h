@@ -33,7 +33,8 @@ struct FieldRef {
 // designs: {table.field}, {@formula}, "text" or 'text', numbers, true and
 // false; & joins texts, + - * / compute (+ joins when one side is a text);
 // = <> < > <= >= compare; and, or, not; parentheses; the functions
-// IsNull(x), Trim(x), UpperCase(x), LowerCase(x), ToText(x), ToNumber(x).
+// IsNull(x), Trim(x), UpperCase(x), LowerCase(x), ToText(x), ToNumber(x)
+// and IIf(condition, x, y): x when the condition holds, else y.
 // Blanks between terms mean nothing: "{tImprime1.CategorieSexe} " is the
 // field alone. An empty text is an empty expression, whose value is Null.
 class Expression

@@ -100,8 +100,10 @@ struct Section {
 };
 
 struct Group {
-    Expression on;             // a new group starts where its value changes
-    bool repeatHeader = false; // header again at the top of each page the group runs onto
+    Expression on; // a new group starts where its value changes
+    // Its headers head its rows: printed again at the top of each page the
+    // group runs onto, unless the design says otherwise.
+    bool repeatHeader = true;
 };
 
 // Label sheets: the detail sections print once per row in a grid of cells,

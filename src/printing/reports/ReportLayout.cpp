@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,8 @@ struct Run {
     QVector<int> rows; // rows of the detail table, in print order
     int xOffset = 0;
     bool main = false;
-    int pos = -1; // position in `rows` being printed
+    int pos = -1;       // position in `rows` being printed
+    int openGroups = 0; // groups whose headers are printed and footers not yet
     // Groups: where each group starts at each position, and where it ends.
     QVector<int> breakLevel;
     QVector<QVector<int>> groupStart;
@@ -66,6 +68,7 @@ public:
         Run main = makeRun(m_design, allRows(m_design), 0);
         main.main = true;
         m_main = &main;
+        m_runs = {&main};
         double footer = 0;
         for (const Section *s : main.pageFooters)
             if (!s->suppress)
@@ -239,12 +242,15 @@ private:
     {
         finishPage();
         startPage(true);
-        // Headers of the groups still running, when they ask to be repeated.
+        // A table running onto this page is headed again: the headers of the
+        // groups still running, the report's and those of the subreport
+        // being printed, outermost first.
         if (!m_design.labels())
-            for (int g = 0; g < m_openGroups; ++g)
-                if (m_design.groups().at(g).repeatHeader)
-                    for (const Section *s : m_main->groupHeaders.at(g))
-                        placeFixed(*m_main, *s, m_main->pos, Band::GroupHeader);
+            for (Run *run : std::as_const(m_runs))
+                for (int g = 0; g < run->openGroups; ++g)
+                    if (run->design->groups().at(g).repeatHeader)
+                        for (const Section *s : run->groupHeaders.at(g))
+                            placeFixed(*run, *s, run->pos, Band::GroupHeader);
         m_bodyTop = m_y;
         m_breakPending = false;
     }
@@ -312,18 +318,15 @@ private:
                 for (int g = groups - 1; g >= level; --g) {
                     for (const Section *s : run.groupFooters.at(g))
                         place(run, *s, p - 1);
-                    if (run.main)
-                        m_openGroups = g;
+                    run.openGroups = g;
                 }
             if (level < groups)
                 keepHeadingsWithRow(run, p, level);
             for (int g = level; g < groups; ++g) {
-                if (run.main)
-                    m_openGroups = g;
+                run.openGroups = g;
                 for (const Section *s : run.groupHeaders.at(g))
                     place(run, *s, p);
-                if (run.main)
-                    m_openGroups = g + 1;
+                run.openGroups = g + 1;
             }
             for (const Section *s : run.details)
                 place(run, *s, p);
@@ -337,8 +340,7 @@ private:
             for (int g = groups - 1; g >= 0; --g) {
                 for (const Section *s : run.groupFooters.at(g))
                     place(run, *s, n - 1);
-                if (run.main)
-                    m_openGroups = g;
+                run.openGroups = g;
             }
         if (run.main)
             run.pos = n - 1;
@@ -386,6 +388,8 @@ private:
             rows = std::move(kept);
         }
         Run run = makeRun(sub, std::move(rows), parent.xOffset + o.left);
+        m_runs.append(&run);
+        const auto fin = qScopeGuard([this] { m_runs.removeLast(); });
         for (const Section *s : run.reportHeaders)
             place(run, *s, 0);
         runBody(run);
@@ -660,7 +664,8 @@ private:
     int m_bodyTop = 0;
     int m_bottom = 0;
     int m_left = 0;
-    int m_openGroups = 0;
+    // The report's run and the subreports' being printed, outermost first.
+    QList<Run *> m_runs;
     int m_pageFirst = 0;
     int m_pageLast = -1;
     // The page's headers printed for detail rows: their items and height.

@@ -34,7 +34,7 @@ void drawBarcode(QPainter &p, const QRectF &r, const QString &value, const ItemS
         return;
     QRectF bars = r;
     if (style.barcodeText) {
-        const QFontMetricsF fm(font, p.device());
+        const QFontMetricsF fm(font);
         bars.setHeight(qMax(0.0, r.height() - fm.height()));
         p.setFont(font);
         p.setPen(style.color);
@@ -61,8 +61,11 @@ void drawBarcode(QPainter &p, const QRectF &r, const QString &value, const ItemS
 
 QFont fontOf(const FontSpec &spec)
 {
+    // Sized in twips (20 to the point), which the pages are drawn in: the
+    // same font, measured the same, whatever the device, so that a text
+    // takes on the screen and on paper the room the layout measured.
     QFont f(spec.family);
-    f.setPointSizeF(spec.size > 0 ? spec.size : 9);
+    f.setPixelSize(qMax(1, qRound((spec.size > 0 ? spec.size : 9) * 20)));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
@@ -71,9 +74,14 @@ QFont fontOf(const FontSpec &spec)
 
 void ReportPainter::paintPage(QPainter &p, int page, double dpiX, double dpiY) const
 {
-    const double sx = dpiX / 1440.0;
-    const double sy = dpiY / 1440.0;
-    auto device = [sx, sy](const QRect &r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
+    // Drawn in twips: a low resolution (the preview) only scales the page
+    // down; its texts keep the widths and line breaks of the layout, as in
+    // the PDF, and none is cut where the PDF shows it whole.
+    p.save();
+    p.scale(dpiX / 1440.0, dpiY / 1440.0);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A rule stays at least one dot thick.
+    const double dot = 1440.0 / qMax(1.0, qMin(dpiX, dpiY));
 
     QVector<QFont> fonts(m_model.styles.size());
     QVector<bool> made(m_model.styles.size(), false);
@@ -84,7 +92,7 @@ void ReportPainter::paintPage(QPainter &p, int page, double dpiX, double dpiY) c
             fonts[item.style] = fontOf(style.font);
             made[item.style] = true;
         }
-        const QRectF r = device(item.rect);
+        const QRectF r(item.rect);
         switch (item.kind) {
         case PageItem::Kind::Text:
         case PageItem::Kind::PageNumber: {
@@ -115,12 +123,12 @@ void ReportPainter::paintPage(QPainter &p, int page, double dpiX, double dpiY) c
             current = -1;
             break;
         case PageItem::Kind::Line:
-            p.setPen(QPen(style.color, qMax(1.0, style.lineWidth * sy)));
+            p.setPen(QPen(style.color, qMax(dot, double(style.lineWidth))));
             p.drawLine(r.topLeft(), r.bottomRight());
             current = -1;
             break;
         case PageItem::Kind::Box:
-            p.setPen(style.lineWidth > 0 ? QPen(style.color, style.lineWidth * sy) : QPen(Qt::NoPen));
+            p.setPen(style.lineWidth > 0 ? QPen(style.color, qMax(dot, double(style.lineWidth))) : QPen(Qt::NoPen));
             p.setBrush(style.fill.isValid() ? QBrush(style.fill) : QBrush(Qt::NoBrush));
             p.drawRect(r);
             p.setBrush(Qt::NoBrush);
@@ -128,6 +136,7 @@ void ReportPainter::paintPage(QPainter &p, int page, double dpiX, double dpiY) c
             break;
         }
     }
+    p.restore();
 }
 
 bool ReportPainter::paintAll(QPagedPaintDevice &device, const PageProgress &progress) const
