@@ -134,7 +134,9 @@ SqlStatement GetReqResEq(const ReglesEquipe &regles, const CoucheEquipe &couche,
     case OrdreResEq::Tri: {
         const QString champ = isChampTri(options.champTri) ? options.champTri.toLower() : QStringLiteral("place");
         const QString sens = options.triDecroissant ? QStringLiteral(" DESC") : QString();
-        s.sql += QStringLiteral(" ORDER BY re.") + champ + sens + QStringLiteral(", re.NoResultatEquipe") + sens;
+        // A team's name in French order, as the grid sorts it.
+        const QString nom = champ == QLatin1String("nomequipe") ? QString(names::kCollate) : QString();
+        s.sql += QStringLiteral(" ORDER BY re.") + champ + nom + sens + QStringLiteral(", re.NoResultatEquipe") + sens;
         break;
     }
     }
