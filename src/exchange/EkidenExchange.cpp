@@ -53,7 +53,7 @@ ResultatImporteur ImportResultatsEkiden::importer(ImportRun &run)
         if (ordre > 0)
             row.valeurs.insert(QStringLiteral("nocourse"), courseCourante);
     }
-    m_epreuve.ImporterEngagement(run, table->rows());
+    m_epreuve.ImporterEngagement(run, table->rows(), table->columns());
     m_epreuve.ImporterResultats(run, table->rows());
     m_epreuve.CalculerPlace(run.db);
     // The Ekiden import never reports licence types.

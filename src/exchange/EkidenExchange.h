@@ -29,7 +29,7 @@ public:
     // bibs and relay athletes already present reused), writing noengagement
     // and nocompositionrelais into each row; refused rows counted and
     // logged through `run` and left without entry.
-    virtual void ImporterEngagement(ImportRun &run, QList<ImportRow> &rows) = 0;
+    virtual void ImporterEngagement(ImportRun &run, QList<ImportRow> &rows, const QStringList &colonnes) = 0;
     // Team rows into the team entries, leg rows into the leg results.
     virtual void ImporterResultats(ImportRun &run, const QList<ImportRow> &rows) = 0;
     // The team places by cumulated performance.

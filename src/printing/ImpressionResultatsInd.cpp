@@ -14,6 +14,7 @@
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
 #include "rules/Dossards.h"
+#include "rules/FiltresEquipe.h"
 #include "rules/RequeteResultats.h"
 
 namespace qp::printing
@@ -86,6 +87,15 @@ int colonne(const Statement &q, const QString &nom)
         if (q.columnName(i).compare(nom, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+// The race's stored team filters, in name order as the team results page lists them.
+QList<FiltreNomme> filtresEquipe(Database &db, qint32 noCourse)
+{
+    QList<FiltreNomme> out;
+    for (const rules::FiltreEquipeRow &f : rules::GetFiltres(db, noCourse))
+        out << FiltreNomme{f.noFiltre, f.nomFiltre};
+    return out;
 }
 
 } // namespace
@@ -407,15 +417,7 @@ bool ImpressionResultatsInd::RemplirClassementEquipe(EcritureImpression &table, 
                                                      qint32 noCourse)
 {
     const CourseImpression course = CourseImpression::lire(m_db, noCourse);
-    const QList<FiltreNomme> filtres = [&] {
-        QList<FiltreNomme> out;
-        for (const QVariantMap &r : m_db.rows(QStringLiteral("SELECT nofiltre, nomfiltre FROM tFiltreEquipe WHERE "
-                                                             "nocourse = ? ORDER BY nomfiltre, nofiltre"),
-                                              {noCourse}))
-            out << FiltreNomme{r.value(QStringLiteral("nofiltre")).toInt(),
-                               r.value(QStringLiteral("nomfiltre")).toString()};
-        return out;
-    }();
+    const QList<FiltreNomme> filtres = filtresEquipe(m_db, noCourse);
     if (filtres.isEmpty())
         return resultatsequipe::RemplirSimple(m_db, table, course, options.impNoFiltreEq, QString(""));
     if (options.impFiltreEnreg) {
@@ -557,9 +559,13 @@ void restreindrePlage(SqlStatement &q, const PrintRequest &demande)
 } // namespace
 
 // The dialog's place range ends at the last place of the scope, a DNF, DQ,
-// DNS or NM code included, so that the range proposed prints every row.
+// DNS or NM code included, so that the range proposed prints every row. A
+// leg's is the number of its rows, of every workstation's range.
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
+    if (estRelais(m_db, demande.noCourse))
+        return m_db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE nocourse = ?"), {demande.noCourse})
+            .toInt();
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
                        QStringLiteral("WHERE "),
                    {}};
@@ -581,14 +587,7 @@ QList<FiltreIndiv> ImpressionResultatsInd::GetFiltre(const PrintRequest &demande
 
 QList<FiltreNomme> ImpressionResultatsInd::GetFiltreEquipe(const PrintRequest &demande) const
 {
-    QList<FiltreNomme> out;
-    for (const QVariantMap &r :
-         m_db.rows(QStringLiteral(
-                       "SELECT nofiltre, nomfiltre FROM tFiltreEquipe WHERE nocourse = ? ORDER BY nomfiltre, nofiltre"),
-                   {demande.noCourse}))
-        out << FiltreNomme{r.value(QStringLiteral("nofiltre")).toInt(),
-                           r.value(QStringLiteral("nomfiltre")).toString()};
-    return out;
+    return filtresEquipe(m_db, demande.noCourse);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "rules/ClassementEkiden.h"
 
 #include "core/HelpersSql.h"
+#include "core/Names.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "rules/DetectionRecords.h"
@@ -121,7 +122,7 @@ QString champOrdreEk(OrdreEquipesEkiden ordre)
     case OrdreEquipesEkiden::PerformanceCumul:
         return QStringLiteral("e.PerformanceCumulN");
     case OrdreEquipesEkiden::NomEquipe:
-        return QStringLiteral("q.NomEquipe");
+        return QStringLiteral("q.NomEquipe") + names::kCollate;
     case OrdreEquipesEkiden::Engagement:
         break;
     }

@@ -26,8 +26,6 @@ struct EquipeTrouvee {
     QVariant indice;
     QVariant noEquipe;
     QVariant ligueDept; // club teams only
-    bool classementEq = false;
-    QString typeParticipant;
 };
 
 const QString kJointuresResultats =
@@ -38,8 +36,23 @@ QVariant ligueDept(const QVariant &noLigue, const QVariant &noDept)
     return text(noLigue) + QStringLiteral(" / ") + text(noDept);
 }
 
-// The teams of the race, one per team row to keep, in a stable order.
-QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles)
+// Whether a stored filter keeps a team: one excluded from the ranking only
+// when the filter ranks every team, and one of the filter's participant
+// type when it has one. No filter keeps every team.
+bool filtreGardeEquipe(const CriteresFiltreEquipe *filtre, bool classementEq, const QString &typeParticipant)
+{
+    if (!filtre)
+        return true;
+    if (!filtre->equipeTouteClasse && classementEq)
+        return false;
+    return filtre->typeParticipant.isEmpty() ||
+           filtre->typeParticipant.compare(typeParticipant, Qt::CaseInsensitive) == 0;
+}
+
+// The teams of the race, one per team row to keep, in a stable order; under
+// a stored filter, only the teams it keeps (with automatic composition, the
+// results of a team it does not keep are not counted in the blocks).
+QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe *filtre)
 {
     QList<EquipeTrouvee> equipes;
     const QVariantList params{regles.noCourse};
@@ -59,12 +72,8 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles)
                          kJointuresResultats + QStringLiteral(" WHERE r.NoCourse = ?) ORDER BY eq.NoEquipe"),
                      params);
         while (q.next())
-            equipes << EquipeTrouvee{text(q.value(1)),
-                                     q.value(2),
-                                     q.value(0),
-                                     ligueDept(q.value(3), q.value(4)),
-                                     Database::fromStored(q.value(5)),
-                                     text(q.value(6))};
+            if (filtreGardeEquipe(filtre, Database::fromStored(q.value(5)), text(q.value(6))))
+                equipes << EquipeTrouvee{text(q.value(1)), q.value(2), q.value(0), ligueDept(q.value(3), q.value(4))};
         return equipes;
     }
 
@@ -80,7 +89,8 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles)
                                        "WHERE COALESCE(a.NoDept, '') <> '' AND r.NoCourse = ? ORDER BY a.NoDept");
         QSqlQuery q = db.query(sql, params);
         while (q.next())
-            equipes << EquipeTrouvee{text(q.value(1)), QVariant(), QVariant(), QVariant(), false, QString()};
+            if (filtreGardeEquipe(filtre, false, QString()))
+                equipes << EquipeTrouvee{text(q.value(1)), QVariant(), QVariant(), QVariant()};
         return equipes;
     }
 
@@ -114,18 +124,16 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles)
     qint32 bloc = 0;
     qint32 dansBloc = 0;
     while (q.next()) {
+        if (!filtreGardeEquipe(filtre, Database::fromStored(q.value(5)), text(q.value(6))))
+            continue;
         const QString cle = text(q.value(0));
         if (premier || cle != cleAvant || dansBloc >= regles.nbAthleteComposantEq) {
             bloc = (premier || cle != cleAvant) ? 1 : bloc + 1;
             premier = false;
             cleAvant = cle;
             dansBloc = 1;
-            equipes << EquipeTrouvee{text(q.value(1)),
-                                     bloc,
-                                     q.value(2),
-                                     club ? ligueDept(q.value(3), q.value(4)) : QVariant(),
-                                     Database::fromStored(q.value(5)),
-                                     text(q.value(6))};
+            equipes << EquipeTrouvee{text(q.value(1)), bloc, q.value(2),
+                                     club ? ligueDept(q.value(3), q.value(4)) : QVariant()};
         } else {
             ++dansBloc;
         }
@@ -244,7 +252,7 @@ BilanClassementEquipe RemplirResultatEquipe(Database &db, const ReglesEquipe &re
 {
     BilanClassementEquipe bilan;
     Transaction transaction(db);
-    const QList<EquipeTrouvee> equipes = equipesCourse(db, regles);
+    const QList<EquipeTrouvee> equipes = equipesCourse(db, regles, couche.noFiltre ? &criteres : nullptr);
 
     // The rows of this ranking, by identity; a second row of one identity
     // is not kept.
@@ -265,14 +273,6 @@ BilanClassementEquipe RemplirResultatEquipe(Database &db, const ReglesEquipe &re
     Statement renomme(db, QStringLiteral("UPDATE tResultatEquipe SET NomEquipe = ?, IndiceEquipe = ?, LigueDept = ? "
                                          "WHERE NoResultatEquipe = ?"));
     for (const EquipeTrouvee &eq : equipes) {
-        // A stored filter keeps the teams it ranks.
-        if (couche.noFiltre) {
-            if (!criteres.equipeTouteClasse && eq.classementEq)
-                continue;
-            if (!criteres.typeParticipant.isEmpty() &&
-                criteres.typeParticipant.compare(eq.typeParticipant, Qt::CaseInsensitive) != 0)
-                continue;
-        }
         const QString id = identite(regles, eq.noEquipe, eq.nom, eq.indice);
         auto it = lignes.constFind(id);
         qint32 no = 0;

@@ -1,6 +1,7 @@
 #include "rules/FiltresEquipe.h"
 
 #include "core/HelpersListe.h"
+#include "core/Names.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "rules/StoredValues.h"
@@ -37,8 +38,10 @@ FiltreEquipeRow FiltreEquipeRow::fromRow(const QVariantMap &row)
 QList<FiltreEquipeRow> GetFiltres(Database &db, qint32 noCourse)
 {
     QList<FiltreEquipeRow> out;
-    for (const QVariantMap &row : db.rows(
-             QStringLiteral("SELECT * FROM tFiltreEquipe WHERE NoCourse = ? ORDER BY NomFiltre, NoFiltre"), {noCourse}))
+    for (const QVariantMap &row :
+         db.rows(QStringLiteral("SELECT * FROM tFiltreEquipe WHERE NoCourse = ? ORDER BY NomFiltre") + names::kCollate +
+                     QStringLiteral(", NoFiltre"),
+                 {noCourse}))
         out << FiltreEquipeRow::fromRow(row);
     return out;
 }

@@ -27,7 +27,7 @@ struct FiltreEquipeRow {
     static FiltreEquipeRow fromRow(const QVariantMap &row);
 };
 
-// The race's stored filters in name order.
+// The race's stored filters in name order (French order).
 QList<FiltreEquipeRow> GetFiltres(Database &db, qint32 noCourse);
 // One stored filter of the race; nothing when it is not one of its filters.
 std::optional<FiltreEquipeRow> GetFiltre(Database &db, qint32 noCourse, qint32 noFiltre);

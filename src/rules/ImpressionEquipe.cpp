@@ -71,11 +71,14 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
     qint32 position = 0;
     for (const ResultatEquipeRow &row : source) {
         QVariantMap l;
-        // Every line of a team names it alike: the print groups them by it.
-        const QString nomEquipe = row.nomEquipe.trimmed() + QLatin1Char(' ') + text(row.indiceEquipe);
+        // The team's line: the name, a blank and the index (none for a team
+        // without index); its members' lines: the name, and the index when
+        // there is one.
         l.insert(QStringLiteral("nocourse"), regles.noCourse);
         l.insert(QStringLiteral("noepreuvecompetition"), regles.noEpreuve);
-        l.insert(QStringLiteral("nomequipe"), nomEquipe);
+        l.insert(QStringLiteral("nomequipe"), row.nomEquipe.trimmed() + QLatin1Char(' ') + text(row.indiceEquipe));
+        const QString nomEquipeMembre =
+            row.indiceEquipe.isNull() ? row.nomEquipe : row.nomEquipe + QLatin1Char(' ') + text(row.indiceEquipe);
         const bool totalManquant =
             row.performanceCumulN.isNull() || row.performanceCumulN.toLongLong() == regles.performanceVide();
         QString cumulMembre;
@@ -118,7 +121,7 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
             QVariantMap m;
             if (!regles.epAdapteJeune)
                 m.insert(QStringLiteral("place"), row.place);
-            m.insert(QStringLiteral("nomequipe"), nomEquipe);
+            m.insert(QStringLiteral("nomequipe"), nomEquipeMembre);
             m.insert(QStringLiteral("cumul"), cumulMembre);
             poserMembre(m, regles, equipe[i], findings);
             m.insert(QStringLiteral("nomfiltre"), options.nomFiltre);
@@ -130,19 +133,10 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
     return lignes;
 }
 
-QList<QVariantMap> LignesListeEquipes(Database &db, qint32 noCompetition, const QString &champTri, bool triDecroissant)
+QList<QVariantMap> LignesListeEquipes(Database &db, qint32 noCompetition)
 {
-    static const QStringList champs = {QStringLiteral("noequipe"),     QStringLiteral("nocompetition"),
-                                       QStringLiteral("nodept"),       QStringLiteral("noligue"),
-                                       QStringLiteral("noclub"),       QStringLiteral("nomequipe"),
-                                       QStringLiteral("indiceequipe"), QStringLiteral("typeparticipant"),
-                                       QStringLiteral("classementeq"), QStringLiteral("categorie"),
-                                       QStringLiteral("sexe")};
-    const QString champ = champs.contains(champTri.toLower()) ? champTri.toLower() : QStringLiteral("nomequipe");
-    const QString sens = triDecroissant ? QStringLiteral(" DESC") : QString();
-    QList<QVariantMap> lignes = db.rows(QStringLiteral("SELECT * FROM tEquipe WHERE NoCompetition = ? ORDER BY ") +
-                                            champ + sens + QStringLiteral(", NoEquipe") + sens,
-                                        {noCompetition});
+    QList<QVariantMap> lignes =
+        db.rows(QStringLiteral("SELECT * FROM tEquipe WHERE NoCompetition = ? ORDER BY NoEquipe"), {noCompetition});
     for (QVariantMap &l : lignes)
         l.insert(QStringLiteral("classementeq"),
                  Database::fromStored(l.value(QStringLiteral("classementeq"))) ? QStringLiteral("Oui") : QString(""));

@@ -36,10 +36,8 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
                                          QList<Finding> *findings = nullptr);
 
 // The teams of a competition, every field of tEquipe, the exclusion flag
-// written "Oui" or empty; in the order of the teams grid (a field of
-// tEquipe; anything else sorts by name).
-QList<QVariantMap> LignesListeEquipes(Database &db, qint32 noCompetition,
-                                      const QString &champTri = QStringLiteral("nomequipe"),
-                                      bool triDecroissant = false);
+// written "Oui" or empty, by team number (the print puts them in the order
+// of the teams grid).
+QList<QVariantMap> LignesListeEquipes(Database &db, qint32 noCompetition);
 
 } // namespace qp::rules

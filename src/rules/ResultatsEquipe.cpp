@@ -134,9 +134,10 @@ SqlStatement GetReqResEq(const ReglesEquipe &regles, const CoucheEquipe &couche,
     case OrdreResEq::Tri: {
         const QString champ = isChampTri(options.champTri) ? options.champTri.toLower() : QStringLiteral("place");
         const QString sens = options.triDecroissant ? QStringLiteral(" DESC") : QString();
-        // As the grid lists them: the teams without a place after the others.
+        // As the grid lists them: the teams without a place after the others, a team's name in French order.
         const QString sansPlace = champ == QLatin1String("place") ? QStringLiteral("re.place IS NULL, ") : QString();
-        s.sql += QStringLiteral(" ORDER BY ") + sansPlace + QStringLiteral("re.") + champ + sens +
+        const QString nom = champ == QLatin1String("nomequipe") ? QString(names::kCollate) : QString();
+        s.sql += QStringLiteral(" ORDER BY ") + sansPlace + QStringLiteral("re.") + champ + nom + sens +
                  QStringLiteral(", re.NoResultatEquipe") + sens;
         break;
     }

@@ -626,7 +626,8 @@ QList<QVariantMap> StatistiquesEngagement::GetReqEnteteTypeParticipantEkiden() c
 QList<QVariantMap> StatistiquesEngagement::GetReqStatEngageEpreuveEkiden() const
 {
     return m_db.rows(QStringLiteral("SELECT nomepreuve, noepreuvecompetition FROM tEpreuveCompetitionEk "
-                                    "WHERE nocompetition = ? ORDER BY nomepreuve"),
+                                    "WHERE nocompetition = ? ORDER BY nomepreuve") +
+                         names::kCollate + QStringLiteral(", noepreuvecompetition"),
                      {m_noCompetition});
 }
 
@@ -634,7 +635,8 @@ QList<QVariantMap> StatistiquesEngagement::GetReqStatTypePartEquipeEkiden() cons
 {
     return m_db.rows(QStringLiteral("SELECT q.nomequipe AS nomequipe, q.noequipe AS noequipe") + kEngagementsEkiden +
                          QStringLiteral("WHERE ep.nocompetition = ? GROUP BY q.nomequipe, q.noequipe "
-                                        "ORDER BY q.nomequipe, q.noequipe"),
+                                        "ORDER BY q.nomequipe") +
+                         names::kCollate + QStringLiteral(", q.noequipe"),
                      {m_noCompetition});
 }
 

@@ -26,20 +26,6 @@ QVariant texteTempsEk(const QString &formatPerf, const std::optional<qint32> &te
     return FormaterPerformance(formatPerf, QString::number(*temps)).texte;
 }
 
-// The team entry's cumulative time at the end of a leg: nothing without a
-// result or a time there.
-std::optional<qint32> tempsCumulEquipe(Database &db, qint32 noEngagement, qint32 noCourse)
-{
-    const QList<QVariantMap> rows =
-        db.rows(QStringLiteral("SELECT r.PerformanceN, r.Performance FROM tResultat r "
-                               "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
-                               "WHERE c.NoEngagement = ? AND r.NoCourse = ? ORDER BY r.NoResultat LIMIT 1"),
-                {noEngagement, noCourse});
-    if (rows.isEmpty() || GetCodeStatutPerf(rows.first().value(QStringLiteral("performance")).toString()))
-        return std::nullopt;
-    return tempsValide(rows.first().value(QStringLiteral("performancen")));
-}
-
 // A leg result and the team entry it belongs to (0 for a row whose bib is
 // not typed yet).
 struct ResultatRelais {
@@ -217,12 +203,22 @@ std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEn
     if (!cumul)
         return std::nullopt;
     const RangCourse rang = rangCourse(GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse)), noCourse);
-    const TempsParcours p = parcoursDepuisCumuls(
-        cumul, rang.premier,
-        rang.premier || !rang.precedente ? std::nullopt : tempsCumulEquipe(db, noEngagement, *rang.precedente));
-    if (p.sousPrecedent)
+    if (rang.premier)
+        return cumul;
+    if (!rang.precedente)
+        return std::nullopt;
+    // The previous leg's time as stored: still the empty marker 99999999,
+    // it is above any time typed (1016); cleared (Null), the leg has no time.
+    const QVariant precedent =
+        db.scalar(QStringLiteral("SELECT r.PerformanceN FROM tResultat r "
+                                 "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                                 "WHERE c.NoEngagement = ? AND r.NoCourse = ? ORDER BY r.NoResultat LIMIT 1"),
+                  {noEngagement, *rang.precedente});
+    if (!precedent.isValid() || precedent.isNull())
+        return std::nullopt;
+    if (precedent.toLongLong() >= *cumul)
         throw messageError(message::kTempsInferieurCourse, kSourceTempsEk);
-    return p.temps;
+    return SoustraireTemps(*cumul, static_cast<qint32>(precedent.toLongLong()));
 }
 
 int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf)

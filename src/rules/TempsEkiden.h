@@ -54,8 +54,9 @@ std::optional<qint32> tempsValide(const QVariant &v);
 // the end of the leg `noCourse`. On the first leg it is the cumulative time;
 // on a later one the cumulative time less the team's at the previous leg.
 // Nothing when the time is none, when no race has the edition order one
-// less, or the team has no time at the previous leg. Throws 1016 when the
-// time is not above the previous leg's.
+// less, or the team has no result or a cleared time (Null) at the previous
+// leg. Throws 1016 when the time is not above the previous leg's time as
+// stored, the empty marker 99999999 of a leg not timed included.
 std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEngagement, const QVariant &perfCumul);
 
 // SetResCumul: the cumulative times of every leg result of the team entry

@@ -1068,10 +1068,19 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
         return;
     }
     const QString colonne = donnees.currentField(grille);
+    // A leg result's team is its team entry's: a row whose bib is not typed
+    // yet has none to take it.
+    const bool relais = resultats && e->typeGestion() == TypeGestion::Ekiden;
+    const QVariant noCompositionRelais =
+        relais ? m->recordValue(row, m->column(QStringLiteral("nocompositionrelais"))) : QVariant();
+    if (relais && noCompositionRelais.isNull()) {
+        m->discardChanges();
+        return;
+    }
     // A result without entry is offered one before any team is made: a
     // refusal leaves the row and the teams as they were.
     const QVariant noEngagement = resultats ? m->value(row, QStringLiteral("noengagement")) : QVariant();
-    if (resultats && noEngagement.isNull() &&
+    if (resultats && !relais && noEngagement.isNull() &&
         m_ws.ui().message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
                                          "Voulez-vous créer l'engagement ?"),
                           Buttons::YesNo, Icon::Question, DefaultButton::First) != Answer::Yes) {
@@ -1112,6 +1121,18 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
     const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesEquipe);
     m->discardChanges();
     QVariant entreeCreee;
+    if (relais) {
+        // The team entry takes the team, for all its legs; the runner keeps
+        // his league and department.
+        m_ws.state().db().exec(QStringLiteral("UPDATE tEngagementEkiden SET NoEquipe = ? WHERE NoEngagement = "
+                                              "(SELECT NoEngagement FROM tCompositionRelais "
+                                              "WHERE NoCompositionRelais = ?)"),
+                               {noEquipe, noCompositionRelais});
+        m->setRowTexts(row, gardees);
+        ecrireResultat(row, colonne);
+        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+        return;
+    }
     if (resultats) {
         // A result's team is its entry's: the event writes it, making the
         // entry (with the event's next bib) when the row has none.

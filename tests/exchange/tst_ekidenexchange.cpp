@@ -76,6 +76,7 @@ private Q_SLOTS:
     void teamNamesAsTyped();
     void entriesFileIntoEvents();
     void rowsWithoutRunnerOrTeam();
+    void refusedLineText();
     void timeListOnALeg();
     void tenthLegRefused();
     void fuzz_data();
@@ -341,6 +342,32 @@ void TestEkidenExchange::entriesFileIntoEvents()
     QCOMPARE(c.NbInvalides, 0);
     // A licence type the reference lacks is told once the import ends.
     QCOMPARE(c.TypesLicenceInconnus, QString("ZZ"));
+}
+
+// A line the event refuses is logged as the event's row: the event's name
+// and the reason, then every value of the row (the file's columns, then the
+// event's number and the two keys, still empty), each followed by a TAB.
+void TestEkidenExchange::refusedLineText()
+{
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    const QString path = f.write("gris.txt", "l\r\nnomequipe\tdossard\tnom\tprenom\r\nLes Gris\t71\tGRIS\tJean\r\n");
+    {
+        ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+        QCOMPARE(f.run(entries, path).fin, FinImport::Termine);
+    }
+    ekiden::ImportEngagementsEkiden again(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(again, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbInvalides, 2);
+    const QString valeurs = "Les Gris\t71\tGRIS\tJean\t" + QString::number(target.noEpreuve) + "\t\t\t\r\n";
+    const QString attendu = "Liste d'engagé(e)s : Relais / L'équipe est déjà présente dans la liste\r\n" + valeurs +
+                            "Liste d'engagé(e)s : Relais / Le dossard est déjà attribué\r\n" + valeurs;
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY2(log.startsWith(attendu), qPrintable(log));
+    QVERIFY2(log.contains("Nombre d'enreg. invalides   : 2"), qPrintable(log));
 }
 
 // A row going on with a team block makes a leg even without bib, licence,

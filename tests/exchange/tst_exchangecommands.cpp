@@ -531,7 +531,7 @@ struct EpreuveEk : exchange::EpreuveEkidenImportee {
             courses.insert(nom.toString(), 100 + ordre);
         return courses.value(nom.toString());
     }
-    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows) override
+    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows, const QStringList &) override
     {
         appels << "engager";
         for (exchange::ImportRow &row : rows) {

@@ -21,6 +21,7 @@
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
 #include "printing/Impression.h"
+#include "printing/ImpressionResultatsInd.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qp;
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void details_data();
     void details();
     void automaticBlocks();
+    void automaticBlocksUnderAFilter();
     void rebuildKeepsRowsAndNames();
     void oneTeamPerAthleteAndEntryMarks();
     void membersInFinishOrder_data();
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void teamResultsPrints();
     void teamResultsSheet_data();
     void teamResultsSheet();
+    void teamResultsPrintByTeamName();
     void teamListPrint();
     void pageCommands();
     void teamResultsPage();
@@ -352,6 +356,27 @@ void TestClassementEquipe::automaticBlocks()
     QCOMPARE(base.count("SELECT max(IndiceEquipe) FROM tResultatEquipe WHERE NomEquipe = 'A'"), 13);
 }
 
+// Under a stored filter that does not rank every team, the results of a
+// team excluded from the ranking are not counted in the automatic blocks:
+// the other team of that name makes its blocks of its own results (2 and
+// 4, then 5), whoever finished between them.
+void TestClassementEquipe::automaticBlocksUnderAFilter()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}}, {{"compositionautoequipe", -1}});
+    r.team("A", {{"classementeq", -1}});
+    const qint32 a2 = r.team("A", {{"indiceequipe", 2}});
+    r.add({"A", "M", 1});
+    r.add({"A", "M", 2}, {}, {{"noequipe", a2}});
+    r.add({"A", "M", 3});
+    r.add({"A", "M", 4}, {}, {{"noequipe", a2}});
+    r.add({"A", "M", 5}, {}, {{"noequipe", a2}});
+    const rules::FiltreAjoute f = AjouterFiltre(base.db, rules::LireReglesEquipe(base.db, r.course, false), {});
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre = ? AND NoEquipe = ?", {f.noFiltre, a2}),
+             2);
+    QCOMPARE(r.summary(f.noFiltre), QString("A 1 3; A#2 2 7"));
+}
+
 void TestClassementEquipe::rebuildKeepsRowsAndNames()
 {
     teamtest::Race r(base);
@@ -593,6 +618,21 @@ void TestClassementEquipe::storedFilters()
     QVERIFY(rules::RenommerFiltre(base.db, f.noFiltre, QString(300, 'n')));
     QCOMPARE(rules::GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre.size(), 255);
     QCOMPARE(rules::LibelleNbFiltre(2), QString("Filtre(s) impression(2)"));
+    // The filters by name in French order, in the page's list as in the
+    // print dialog's: Élan before Zèbre.
+    QVERIFY(rules::RenommerFiltre(base.db, f.noFiltre, "Zèbre"));
+    QVERIFY(rules::RenommerFiltre(base.db, g.noFiltre, "Élan"));
+    QStringList noms;
+    for (const rules::FiltreEquipeRow &x : rules::GetFiltres(base.db, r.course))
+        noms << x.nomFiltre;
+    QCOMPARE(noms, (QStringList{"Élan", "Zèbre"}));
+    printing::ImpressionResultatsInd impression(base.db, base.ui);
+    printing::PrintRequest demande;
+    demande.noCourse = r.course;
+    noms.clear();
+    for (const printing::FiltreNomme &x : impression.GetFiltreEquipe(demande))
+        noms << x.nomfiltre;
+    QCOMPARE(noms, (QStringList{"Élan", "Zèbre"}));
 
     // Deleting a filter deletes its rows only.
     rules::SupprimerFiltre(base.db, g.noFiltre);
@@ -803,9 +843,9 @@ void TestClassementEquipe::teamList()
     r.add({"Bravo", "F", 2});
     const auto lines = rules::LignesListeEquipes(base.db, r.compet);
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0].value("nomequipe").toString(), QString("Alpha"));
-    QCOMPARE(lines[0].value("classementeq").toString(), QString("Oui"));
-    QCOMPARE(lines[1].value("classementeq").toString(), QString());
+    QCOMPARE(lines[1].value("nomequipe").toString(), QString("Alpha"));
+    QCOMPARE(lines[1].value("classementeq").toString(), QString("Oui"));
+    QCOMPARE(lines[0].value("classementeq").toString(), QString());
     QCOMPARE(LibelleNbEquipe(0), QString("0 équipe"));
     QCOMPARE(LibelleNbEquipe(1), QString("1 équipe"));
     QCOMPARE(LibelleNbEquipe(3), QString("3 équipes"));
@@ -914,6 +954,40 @@ void TestClassementEquipe::teamResultsPrints()
     QCOMPARE(base.ui.lastMessage(), QString("Aucune donnée à imprimer !"));
 }
 
+// Sorted on "Equipe", the print lists the teams in French order; a team
+// without index reads its name and a blank on its own line, the name alone
+// on its members' lines, and its members stay under its one heading.
+void TestClassementEquipe::teamResultsPrintByTeamName()
+{
+    teamtest::Race r(base);
+    r.create();
+    r.team("Zèbre", {{"indiceequipe", QVariant()}});
+    r.team("Élan", {{"indiceequipe", 2}});
+    r.addAll("Zèbre:M:1;Zèbre:M:2;Zèbre:M:3;Élan:M:4;Élan:M:5;Élan:M:6");
+    rules::ClasserEquipes(base.db, r.course);
+    Moteur m;
+    rules::VueResultatsEquipe vue;
+    vue.champTri = QStringLiteral("nomequipe");
+    EtatResultatsEquipe imprimable(base.db, base.ui, vue);
+    reports::ReportDesign *etat =
+        imprimable.Imprime(m.moteur, m.demande(r, printing::TypeImpression::ResultatEqDetail));
+    QVERIFY(etat);
+    QCOMPARE(m.colonne("SELECT nomequipe || '|' || nomprenom || '|' || PlaceRupture FROM tImprime2 ORDER BY rowid"),
+             (QStringList{"Élan 2|NOM104 P104|2", "Élan 2|NOM105 P105|2", "Élan 2|NOM106 P106|2",
+                          "Zèbre |NOM101 P101|1", "Zèbre|NOM102 P102|1", "Zèbre|NOM103 P103|1"}));
+    const QStringList textes = m.textes(*etat);
+    const auto ligne = [&textes](const QString &t) {
+        for (qsizetype i = 0; i < textes.size(); ++i)
+            if (textes.at(i).trimmed() == t)
+                return i;
+        return qsizetype(-1);
+    };
+    QCOMPARE(textes.count("Élan 2"), 1);
+    QCOMPARE(std::count_if(textes.cbegin(), textes.cend(), [](const QString &t) { return t.trimmed() == "Zèbre"; }), 1);
+    QVERIFY(ligne("Élan 2") < ligne("NOM104 P104") && ligne("NOM106 P106") < ligne("Zèbre"));
+    QVERIFY(ligne("Zèbre") < ligne("NOM101 P101") && ligne("NOM101 P101") < ligne("NOM103 P103"));
+}
+
 void TestClassementEquipe::teamResultsSheet_data()
 {
     QTest::addColumn<bool>("detail");
@@ -958,6 +1032,7 @@ void TestClassementEquipe::teamListPrint()
     r.create();
     r.team("Zèbre");
     r.team("Alpha", {{"classementeq", -1}});
+    r.team("Élan");
     Moteur m;
     const auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptEquipe_Ind"));
     printing::PrintRequest d = m.demande(r, printing::TypeImpression::Equipes);
@@ -969,8 +1044,9 @@ void TestClassementEquipe::teamListPrint()
     for (const auto &f : schema::table("tEquipe").fields)
         colonnes << f.name;
     QCOMPARE(m.colonne("SELECT name FROM pragma_table_info('tImprime1') ORDER BY cid"), colonnes);
+    // Names in French order, as the grid lists them: Élan between Alpha and Zèbre.
     QCOMPARE(m.colonne("SELECT nomequipe || '|' || classementeq FROM tImprime1 ORDER BY rowid"),
-             (QStringList{"Alpha|Oui", "Zèbre|"}));
+             (QStringList{"Alpha|Oui", "Élan|", "Zèbre|"}));
     const QStringList textes = m.textes(*etat);
     QVERIFY(textes.contains("Liste des équipes"));
     QVERIFY(textes.contains("Cross test"));
@@ -979,7 +1055,12 @@ void TestClassementEquipe::teamListPrint()
     // Descending, as the grid sorted with Shift; another competition has nothing.
     d.triGrille = {QStringLiteral("nomequipe"), true};
     QVERIFY(PreparerListeEquipes(base.db, m.moteur, d, *etat));
-    QCOMPARE(m.colonne("SELECT nomequipe FROM tImprime1 ORDER BY rowid"), (QStringList{"Zèbre", "Alpha"}));
+    QCOMPARE(m.colonne("SELECT nomequipe FROM tImprime1 ORDER BY rowid"), (QStringList{"Zèbre", "Élan", "Alpha"}));
+    // By the exclusion flag (stored -1 for a Yes), an empty one a No, then by
+    // team number, as the grid.
+    d.triGrille = {QStringLiteral("classementeq"), false};
+    QVERIFY(PreparerListeEquipes(base.db, m.moteur, d, *etat));
+    QCOMPARE(m.colonne("SELECT nomequipe FROM tImprime1 ORDER BY rowid"), (QStringList{"Alpha", "Zèbre", "Élan"}));
     d.noCompetition = r.compet + 1;
     QVERIFY(!PreparerListeEquipes(base.db, m.moteur, d, *etat));
 }

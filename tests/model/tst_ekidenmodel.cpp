@@ -60,6 +60,9 @@ private Q_SLOTS:
     void qualifiedTeamsPrint_data();
     void qualifiedTeamsPrint();
     void statisticsTables();
+    void statisticsInFrenchOrder();
+    void entriesPrintByTeamInFrenchOrder();
+    void athleteLegsOfTheEvent();
     void foreignListOfTheRunners();
 
 private:
@@ -647,6 +650,85 @@ void TestEkidenModel::statisticsTables()
     // The individual tables have nothing to count here.
     QVERIFY(!rules::TableauStatCategorie(m_base.db, no, rules::StatCategorie::ArrivantCourse));
     QVERIFY(!rules::TableauStatTypePart(m_base.db, no, rules::StatTypePart::Course));
+}
+
+// The statistics list the events and the teams by name in French order:
+// Été before Relais and Zénith, Écureuils before Zèbres.
+void TestEkidenModel::statisticsInFrenchOrder()
+{
+    const qint32 z = equipe("Zèbres", 0);
+    const qint32 e = equipe("Écureuils", 0);
+    m_base.db.exec("UPDATE tEquipe SET Categorie = 'SE', Sexe = 'M' WHERE NoEquipe IN "
+                   "(SELECT NoEquipe FROM tEngagementEkiden WHERE NoEngagement IN (?, ?))",
+                   {z, e});
+    m_compet->epreuves().AddNew("Zénith");
+    m_compet->epreuves().AddNew("Été");
+    const auto ruptures = [](const rules::TableauStat &t) {
+        QStringList out;
+        for (const rules::TableauStat::Ligne &l : t.lignes)
+            out << l.rupture;
+        return out;
+    };
+    const qint32 no = m_compet->NoCompetition();
+    const auto parEpreuve = rules::TableauStatCategorie(m_base.db, no, rules::StatCategorie::EngageEpreuve);
+    QVERIFY(parEpreuve);
+    QCOMPARE(ruptures(*parEpreuve), (QStringList{"Été", "Relais", "Zénith", "Total ttes épreuves"}));
+    const auto parEquipe = rules::TableauStatTypePart(m_base.db, no, rules::StatTypePart::Equipe);
+    QVERIFY(parEquipe);
+    QCOMPARE(ruptures(*parEquipe), (QStringList{"Écureuils", "Zèbres", "Total ttes équipes"}));
+}
+
+// Sorted on the team, the entries print lists the teams in French order,
+// as the grid does.
+void TestEkidenModel::entriesPrintByTeamInFrenchOrder()
+{
+    equipe("Zèbres", 1);
+    equipe("Écureuils", 1);
+    equipe("Aigles", 1);
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d = demandeEngagements(m_ep->NoEpreuveCompetition());
+    const auto etat = reports::ReportDesign::loadNamed("crptEngagement_Ek");
+    QVERIFY(etat);
+    d.triGrille = {QStringLiteral("nomequipe"), false};
+    QVERIFY(ekiden::PreparerEngagementsEkiden(m_base.db, moteur, d, *etat));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT nomequipe FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"Aigles", "Écureuils", "Zèbres"}));
+    d.triGrille = {QStringLiteral("nomequipe"), true};
+    QVERIFY(ekiden::PreparerEngagementsEkiden(m_base.db, moteur, d, *etat));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT nomequipe FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"Zèbres", "Écureuils", "Aigles"}));
+}
+
+// The athlete's panel lists a relay runner's legs: each race of the event
+// beside his leg result, the one of its race giving his place and leg time.
+void TestEkidenModel::athleteLegsOfTheEvent()
+{
+    const qint32 en = equipe("Aigles", 2);
+    const QStringList legs =
+        test::firstColumn(m_base.db, "SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit",
+                          {m_ep->NoEpreuveCompetition()});
+    QVERIFY(legs.size() >= 2);
+    const qint32 coureur = m_base.db.scalar("SELECT NoAthlete FROM tAthlete WHERE Nom = 'Aigles2'").toInt();
+    m_base.insert("INSERT INTO tResultat (NoCourse, NoCompositionRelais, Place, Performance, PerformanceN, "
+                  "PerformanceInd, PerformanceIndN) SELECT ?, NoCompositionRelais, 3, '40:00', 4000, '21:30', 2130 "
+                  "FROM tCompositionRelais WHERE NoEngagement = ? AND OrdreAthlete = 2",
+                  {legs[1], en});
+    QStringList lignes;
+    for (const events::LigneResultatAthlete &l : m_ep->GetReqResFromAthlete(coureur))
+        if (!l.noCourseR.isNull() && l.noCourseC == l.noCourseR.toInt())
+            lignes << l.nomEpreuve + '|' + l.nomCourse + '|' + l.place.toString() + '|' + l.performance.toString() +
+                          '|' + l.nomEquipe.toString();
+    const QString course2 = m_base.db.scalar("SELECT NomCourse FROM tCourse WHERE NoCourse = ?", {legs[1]}).toString();
+    // The leg time, not the team's cumulated time.
+    QCOMPARE(lignes, QStringList{"Relais|" + course2 + "|3|21:30|Aigles"});
+    // His teammate of the first leg has no result of this one.
+    const qint32 autre = m_base.db.scalar("SELECT NoAthlete FROM tAthlete WHERE Nom = 'Aigles1'").toInt();
+    const QList<events::LigneResultatAthlete> autres = m_ep->GetReqResFromAthlete(autre);
+    QVERIFY(!autres.isEmpty());
+    for (const events::LigneResultatAthlete &l : autres)
+        QVERIFY(l.noCourseR.isNull());
 }
 
 // The list of foreign and transferred athletes of an Ekiden competition

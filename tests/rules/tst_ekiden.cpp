@@ -314,7 +314,8 @@ void TestEkiden::legTimeFromCumulative_data()
     QTest::newRow("second leg") << 1 << qint64(3210) << QVariant(10500) << QVariant(3250) << false;
     QTest::newRow("equal to previous") << 1 << qint64(3210) << QVariant(3210) << QVariant(-1016) << false;
     QTest::newRow("below previous") << 1 << qint64(3210) << QVariant(3000) << QVariant(-1016) << false;
-    QTest::newRow("previous is the marker") << 1 << qint64(99999999) << QVariant(10500) << QVariant() << false;
+    // The previous leg not timed yet holds the empty marker: above any time.
+    QTest::newRow("previous is the marker") << 1 << qint64(99999999) << QVariant(10500) << QVariant(-1016) << false;
     QTest::newRow("previous cleared") << 1 << kNul << QVariant(10500) << QVariant() << false;
     QTest::newRow("no previous result") << 1 << kSansLigne << QVariant(10500) << QVariant() << false;
     QTest::newRow("typed marker") << 1 << qint64(3210) << QVariant(99999999) << QVariant() << false;

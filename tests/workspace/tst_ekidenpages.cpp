@@ -21,6 +21,7 @@
 #include "model/results/cResultat.h"
 #include "printing/FenetresImpression.h"
 #include "printing/Impression.h"
+#include "printing/ImpressionResultatsInd.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
@@ -304,6 +305,7 @@ private Q_SLOTS:
     void legResultsPageColumnsAndSort();
     void legResultsRunnerTyped_data();
     void legResultsRunnerTyped();
+    void legCountsEveryRange();
     void qualifiedSheetFollowsTheCriteriaSort();
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
@@ -1672,9 +1674,9 @@ void TestEkidenPages::legResultsRunnerTyped_data()
     QTest::newRow("leg times typed") << true;
 }
 
-// On a leg's results page the time the competition does not type is locked
-// and the team's name and number; the runner's fields are typed as on any
-// results page, into the runner.
+// On a leg's results page only the time the competition does not type is
+// locked; the runner's fields are typed as on any results page, into the
+// runner; a team typed on a leg is its team entry's, for all its legs.
 void TestEkidenPages::legResultsRunnerTyped()
 {
     QFETCH(bool, parcours);
@@ -1694,8 +1696,7 @@ void TestEkidenPages::legResultsRunnerTyped()
     for (int c = 0; c < m.columnCount(); ++c)
         if (!page->grille().isColumnHidden(c) && m.columnDef(c).locked)
             verrouillees << m.columnDef(c).caption;
-    // The team is the team entry's: it is not typed on a leg.
-    QCOMPARE(verrouillees, (QStringList{parcours ? "Perf." : "Perf. ind", "Equipe", "N°"}));
+    QCOMPARE(verrouillees, QStringList{parcours ? "Perf." : "Perf. ind"});
 
     grid::ui::GridView &grille = page->grille();
     grille.setFocus();
@@ -1707,7 +1708,73 @@ void TestEkidenPages::legResultsRunnerTyped()
                        {m.key(0)})
                  .toString(),
              QString("Lucie"));
+
+    const QString equipeDuRelais = "SELECT q.nomequipe FROM tResultat r JOIN tCompositionRelais c "
+                                   "ON c.nocompositionrelais = r.nocompositionrelais JOIN tEngagementEkiden e "
+                                   "ON e.noengagement = c.noengagement JOIN tEquipe q ON q.noequipe = e.noequipe "
+                                   "WHERE r.noresultat = ?";
+    const QString avant = db.scalar(equipeDuRelais, {m.key(0)}).toString();
+    const int equipes = db.scalar("SELECT count(*) FROM tEquipe").toInt();
+    const int entrees = db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt();
+    grille.setCurrentCell(0, m.column("nomequipe"));
+    taperCellule(grille, m.column("nomequipe"), "Nouveaux", Qt::Key_Tab);
+    QVERIFY(grille.leaveRow());
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    // The team made, the team entry relinked: no new entry, the leg result
+    // still of its runner's leg and of no individual entry.
+    QCOMPARE(db.scalar(equipeDuRelais, {m.key(0)}).toString(), QString("Nouveaux"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM tEquipe").toInt(), equipes + 1);
+    QCOMPARE(db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt(), entrees);
+    QVERIFY(db.scalar("SELECT noengagement FROM tResultat WHERE noresultat = ?", {m.key(0)}).isNull());
+    QCOMPARE(m.value(0, "nomequipe").toString(), QString("Nouveaux"));
+    // The team it left keeps its name; typed again, the first team comes back.
+    QCOMPARE(db.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe = ?", {avant}).toInt(), 1);
+    taperCellule(grille, m.column("nomequipe"), avant, Qt::Key_Tab);
+    QVERIFY(grille.leaveRow());
+    QCOMPARE(db.scalar(equipeDuRelais, {m.key(0)}).toString(), avant);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
+// In network use a leg's results node and the print's last place count
+// every row of the leg, of every workstation's range, while the page shows
+// only this workstation's range in force; the last place is a count of rows.
+void TestEkidenPages::legCountsEveryRange()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    db.exec("UPDATE tCompetition SET utilisationreseau = -1");
+    p.ws.competition()->param().utilisationReseau = true;
+    db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) VALUES (?, ?, 1, 0)",
+            {leg->NoCourse(), p.ws.state().nomPoste()});
+    // Two rows of range 1 (this workstation's), one of range 2; places 5, 7, 9.
+    for (const auto &[plage, place] : {std::pair{1, 5}, std::pair{1, 7}, std::pair{2, 9}})
+        db.insert("INSERT INTO tResultat (nocourse, noplageresultat, placeplage, place, performancen) "
+                  "VALUES (?, ?, ?, ?, 99999999)",
+                  {leg->NoCourse(), plage, place, place});
+    p.epreuve->RefreshParamReseau();
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    if (!page->plageSaisie().isChecked())
+        QTest::mouseClick(&page->plageSaisie(), Qt::LeftButton);
+    QVERIFY(page->plageSaisie().isChecked());
+    cliquerNoeud(*fenetre, p.ws.competition()->key());
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->saisie()->grille().rowCount(), 2);
+    QCOMPARE(fenetre->item(leg->resultat().key)->text(0), QString("Résultats individuels(3)"));
+    QCOMPARE(leg->resultat().GetNbResultat(), 3);
+    printing::ImpressionResultatsInd impression(db, p.ui);
+    printing::PrintRequest demande = printing::PrintRequest::of(printing::TypeImpression::ResultatIndCourse);
+    demande.noCompetition = p.compet;
+    demande.noEpreuve = p.ep;
+    demande.noCourse = leg->NoCourse();
+    demande.plageResultat = 1;
+    QCOMPARE(impression.GetMaxPlace(demande), 3);
 }
 
 // The conditions of the qualified-teams sheet come in the order the leg's

@@ -1,5 +1,6 @@
 #include "model/ekiden/EtatsEkiden.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
@@ -114,11 +115,12 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
 namespace
 {
 // The column of the entries grid's sort, from the fixed list of its
-// columns; the team entry's number for any other.
+// columns (the team's name in French order, as the grid sorts it); the team
+// entry's number for any other.
 QString colonneTriEngagementsEk(const QString &champ)
 {
     static const QHash<QString, QString> colonnes{
-        {QStringLiteral("nomequipe"), QStringLiteral("q.nomequipe")},
+        {QStringLiteral("nomequipe"), QStringLiteral("q.nomequipe") + names::kCollate},
         {QStringLiteral("indiceequipe"), QStringLiteral("q.indiceequipe")},
         {QStringLiteral("categorie"), QStringLiteral("q.categorie")},
         {QStringLiteral("sexe"), QStringLiteral("q.sexe")},

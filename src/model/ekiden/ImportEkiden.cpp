@@ -42,15 +42,16 @@ QVariant perfTexteImporte(const QString &formatPerf, const QVariant &n)
     return FormaterPerformance(formatPerf, n.toString()).texte;
 }
 
-// A reason a row of the event is refused for, as the log tells it.
-QString raisonImportEk(const QString &nomEpreuve, const QString &texte)
+// A row of the event refused, as the log tells it: the event's name and the
+// reason, then every value of the row (the table's columns) each followed by
+// a TAB.
+QString ligneRefuseeEk(const EpreuveEkidenCible &epreuve, int message, const ImportRow &row)
 {
-    return QStringLiteral("     Liste d'engagé(e)s : ") + nomEpreuve + QStringLiteral(" / ") + texte;
-}
-
-QString raisonImportEk(const QString &nomEpreuve, int message)
-{
-    return raisonImportEk(nomEpreuve, messageError(message).description());
+    QString texte = QStringLiteral("Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") +
+                    messageError(message).description() + QStringLiteral("\r\n");
+    for (const QString &colonne : epreuve.colonnes)
+        texte += row.text(colonne) + QLatin1Char('\t');
+    return texte + QStringLiteral("\r\n");
 }
 
 // The leg of the event a row names by its bib or its licence; with a team
@@ -93,9 +94,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
         // Each refusal is logged with the row and counted; the row goes on.
-        const auto refuser = [&](int message) {
-            run.rejeter(row.ligne, {raisonImportEk(epreuve.nomEpreuve, message)}, row.texte);
-        };
+        const auto refuser = [&](int message) { run.rejeterTexte(ligneRefuseeEk(epreuve, message, row)); };
         bool nouvelEngagement = false;
         bool nouveauRelais = false;
         qint32 relais = 0;
@@ -241,7 +240,8 @@ qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse
                    ok ? QVariant(distance) : QVariant(), ordre}));
 }
 
-void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<ImportRow> &rows)
+void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<ImportRow> &rows,
+                                             const QStringList &colonnes)
 {
     athletes::LicenceTypes types = events::typesLicenceConnus(m_context.db);
     const QString nom = m_context.db
@@ -249,8 +249,9 @@ void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<Imp
                                                    "WHERE NoEpreuveCompetition = ?"),
                                     {m_noEpreuve})
                             .toString();
-    ImporterEngagementEkiden(m_context, {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true}, rows, run,
-                             types);
+    ImporterEngagementEkiden(m_context,
+                             {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true, .colonnes = colonnes},
+                             rows, run, types);
 }
 
 void EpreuveEkidenImport::ImporterResultats(exchange::ImportRun &run, const QList<ImportRow> &rows)
@@ -310,8 +311,9 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
                                 "WHERE NoCompetition = ? ORDER BY NoEpreuveCompetition"),
                  {m_context.rules.noCompetition}))
         if (m_noEpreuve == 0 || e.value(QStringLiteral("noepreuvecompetition")).toInt() == m_noEpreuve)
-            epreuves << EpreuveEkidenCible{e.value(QStringLiteral("noepreuvecompetition")).toInt(),
-                                           e.value(QStringLiteral("nomepreuve")).toString()};
+            epreuves << EpreuveEkidenCible{.noEpreuve = e.value(QStringLiteral("noepreuvecompetition")).toInt(),
+                                           .nomEpreuve = e.value(QStringLiteral("nomepreuve")).toString(),
+                                           .colonnes = table->columns()};
     // The same name as the row before takes the same event without a look-up.
     std::optional<qint32> dernier;
     QString dernierNom;
@@ -329,7 +331,8 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
                     }
                 if (!dernier) {
                     dernier = creerEpreuveEkiden(db, m_context.rules.noCompetition, nom, m_relais);
-                    epreuves << EpreuveEkidenCible{*dernier, nom};
+                    epreuves << EpreuveEkidenCible{
+                        .noEpreuve = *dernier, .nomEpreuve = nom, .colonnes = table->columns()};
                 }
             }
             no = *dernier;

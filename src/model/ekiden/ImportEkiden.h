@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qp::ekiden
 {
@@ -25,6 +26,9 @@ struct EpreuveEkidenCible {
     // The rows also carry results: team entries and legs already present
     // are taken again without a refusal.
     bool engageInRes = false;
+    // The import table's columns, in their order: the values a refused row
+    // is logged with.
+    QStringList colonnes{};
 };
 
 // Gives each row of the event a team entry (a new one for a team the event
@@ -52,7 +56,8 @@ public:
     qint32 NoEpreuveCompetition() const override { return m_noEpreuve; }
     void SupprimerCourses(Database &db) override;
     qint32 CourseRelais(Database &db, const QVariant &nomCourse, const QVariant &distanceCourse, int ordre) override;
-    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows) override;
+    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows,
+                            const QStringList &colonnes) override;
     void ImporterResultats(exchange::ImportRun &run, const QList<exchange::ImportRow> &rows) override;
     void CalculerPlace(Database &db) override;
 

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
+#include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
@@ -58,6 +59,26 @@ bool cEpreuveEk::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) c
     const competition::cCompetition &c = competition();
     return rules::IsDossardRelaisUnique(state().db(), NoEpreuveCompetition(),
                                         c.param().dossardUnique ? c.NoCompetition() : 0, dossard, noEngagement);
+}
+
+QList<events::LigneResultatAthlete> cEpreuveEk::GetReqResFromAthlete(qint32 noAthlete) const
+{
+    QList<events::LigneResultatAthlete> lignes;
+    const QList<QVariantMap> rows = state().db().rows(
+        QStringLiteral("SELECT DISTINCT P.nomepreuve, C.nomcourse, C.nocourse AS nocoursec, R.place, "
+                       "R.performanceind AS performance, R.nocourse AS nocourser, Q.nomequipe, Q.indiceequipe, "
+                       "C.ordreedit FROM tEpreuveCompetitionEk P "
+                       "INNER JOIN tCourse C ON C.noepreuvecompetitionek = P.noepreuvecompetition "
+                       "INNER JOIN tEngagementEkiden E ON E.noepreuvecompetition = P.noepreuvecompetition "
+                       "LEFT JOIN tEquipe Q ON Q.noequipe = E.noequipe "
+                       "LEFT JOIN tCompositionRelais CR ON CR.noengagement = E.noengagement "
+                       "LEFT JOIN tResultat R ON R.nocompositionrelais = CR.nocompositionrelais "
+                       "WHERE P.noepreuvecompetition = ? AND CR.noathlete = ? "
+                       "ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
+        {NoEpreuveCompetition(), noAthlete});
+    for (const QVariantMap &r : rows)
+        lignes << events::LigneResultatAthlete::fromRow(r);
+    return lignes;
 }
 
 QString cEpreuveEk::TestUniciteDossard() const

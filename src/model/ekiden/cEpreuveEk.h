@@ -29,6 +29,10 @@ public:
     bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const override;
     // The leg (NoCompositionRelais) whose bib, licence or runner is the value.
     qint32 GetEngagement(const QVariant &value, events::CleEngagement cle, qint32 noEpreuve = 0) const override;
+    // The athlete's legs in the event, each race of the event beside the
+    // leg results: a race's line carries its place and leg time when the
+    // leg result is of that race.
+    QList<events::LigneResultatAthlete> GetReqResFromAthlete(qint32 noAthlete) const override;
     // The bibs worn by more than one leg of the event.
     QString TestUniciteDossard() const override;
     // The team entries grid bound by the entries page, read again and put

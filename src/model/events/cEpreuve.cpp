@@ -1,6 +1,7 @@
 #include "model/events/cEpreuve.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/AthleteSearch.h"
 #include "model/competition/NodeTree.h"
@@ -129,6 +130,18 @@ qint32 cEpreuve::UpdateEngagementAth(const OrderedDict &, const QVariant &, cons
 QVariant cEpreuve::GetFirstEquipeAthlete(qint32) const
 {
     return {};
+}
+
+LigneResultatAthlete LigneResultatAthlete::fromRow(const QVariantMap &row)
+{
+    return {nzText(row.value(QStringLiteral("nomepreuve"))),
+            nzText(row.value(QStringLiteral("nomcourse"))),
+            row.value(QStringLiteral("nocoursec")).toInt(),
+            row.value(QStringLiteral("nocourser")),
+            row.value(QStringLiteral("place")),
+            row.value(QStringLiteral("performance")),
+            row.value(QStringLiteral("nomequipe")),
+            row.value(QStringLiteral("indiceequipe"))};
 }
 
 QList<LigneResultatAthlete> cEpreuve::GetReqResFromAthlete(qint32) const

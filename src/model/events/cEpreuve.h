@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,10 @@ struct LigneResultatAthlete {
     QVariant performance{};
     QVariant nomEquipe{};
     QVariant indiceEquipe{};
+
+    // From a row of the query (its columns nomepreuve, nomcourse, nocoursec,
+    // nocourser, place, performance, nomequipe, indiceequipe).
+    static LigneResultatAthlete fromRow(const QVariantMap &row);
 };
 
 // What GetEngagement compares the value with.

@@ -483,16 +483,8 @@ QList<LigneResultatAthlete> cEpreuveInd::GetReqResFromAthlete(qint32 noAthlete) 
             "LEFT JOIN tResultat R ON E.noengagement = R.noengagement LEFT JOIN tEquipe Q ON Q.noequipe = E.noequipe "
             "WHERE P.noepreuvecompetition = ? AND E.noathlete = ? ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
         {NoEpreuveCompetition(), noAthlete});
-    for (const QVariantMap &r : rows) {
-        lines << LigneResultatAthlete{nzText(r.value("nomepreuve")),
-                                      nzText(r.value("nomcourse")),
-                                      r.value("nocoursec").toInt(),
-                                      r.value("nocourser"),
-                                      r.value("place"),
-                                      r.value("performance"),
-                                      r.value("nomequipe"),
-                                      r.value("indiceequipe")};
-    }
+    for (const QVariantMap &r : rows)
+        lines << LigneResultatAthlete::fromRow(r);
     return lines;
 }
 

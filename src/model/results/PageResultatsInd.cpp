@@ -120,11 +120,6 @@ grid::Declaration PageResultatsInd::declaration()
         for (ColRes c : {ColRes::hc, ColRes::typeengagement, ColRes::qualif, ColRes::nodept, ColRes::noligue,
                          ColRes::niveaures, ColRes::tpsofficielformate, ColRes::tpsreelformate})
             d.column(c).visible = false;
-        // The team is the team entry's: typed here it would go through the
-        // individual entry's fill-in, which makes teams and writes an entry
-        // number 0 into the leg's result, the relay's team unchanged.
-        for (ColRes c : {ColRes::nomequipe, ColRes::indiceequipe})
-            d.column(c).locked = true;
         const bool parcours = m_course.competition.saisieTempsParcours;
         d.column(ColRes::performance).locked = parcours;
         d.column(ColRes::performanceind).locked = !parcours;
@@ -203,9 +198,12 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
     if (cell.field == QLatin1String("nom") || champAthleteResultat(cell.field))
         return verifierAthlete(row, cell);
     if (cell.field == QLatin1String("nomequipe") || cell.field == QLatin1String("indiceequipe")) {
-        // The team of the row's entry, found or made once the edit has closed;
-        // an index needs a team.
+        // The team of the row's entry (of a leg's team entry), found or made
+        // once the edit has closed; an index needs a team, a leg result the
+        // runner's leg.
         if (cell.field == QLatin1String("indiceequipe") && row.record(QStringLiteral("noequipe")).isNull())
+            return grid::CellVerdict::refuse();
+        if (m_course.ekiden() && row.record(QStringLiteral("nocompositionrelais")).isNull())
             return grid::CellVerdict::refuse();
         return controleCentral(row, cell);
     }

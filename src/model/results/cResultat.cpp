@@ -67,10 +67,12 @@ void cResultat::Affiche()
 qint32 cResultat::GetNbResultat() const
 {
     // The rows the results page shows: only this workstation's range while
-    // it is in force.
+    // it is in force; a leg counts every row of the race, of every range.
     QString sql = QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?");
     QVariantList params{m_parent.NoCourse()};
-    if (const std::optional<qint16> plage = m_parent.plageEnVigueur()) {
+    const std::optional<qint16> plage =
+        m_parent.typeGestion() == reference::TypeGestion::Individuel ? m_parent.plageEnVigueur() : std::nullopt;
+    if (plage) {
         sql += QStringLiteral(" AND NoPlageResultat = ?");
         params << *plage;
     }
