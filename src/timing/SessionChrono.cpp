@@ -24,26 +24,26 @@ qint32 metres(const QString &texte)
     return static_cast<qint32>(std::llround(roundHalfEven(val(texte))));
 }
 
-// While it lives, a write that finds the file held by another workstation
-// fails at once instead of waiting: the record waits in memory and is
-// written later, so that the window goes on taking the times.
-class EcritureSansAttente
+// While it lives, a statement that finds the file held by another
+// workstation fails at once instead of waiting: a record waits in memory and
+// is written later, the grid keeps the rows it shows, so that the window goes
+// on taking the times.
+class SansAttente
 {
 public:
-    explicit EcritureSansAttente(Database &db)
-        : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
+    explicit SansAttente(Database &db) : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
     {
         m_db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
     }
-    ~EcritureSansAttente()
+    ~SansAttente()
     {
         try {
             m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_attente));
         } catch (...) {
         }
     }
-    EcritureSansAttente(const EcritureSansAttente &) = delete;
-    EcritureSansAttente &operator=(const EcritureSansAttente &) = delete;
+    SansAttente(const SansAttente &) = delete;
+    SansAttente &operator=(const SansAttente &) = delete;
 
 private:
     Database &m_db;
@@ -138,13 +138,21 @@ void SessionChrono::sauver()
     ecrireEnAttente();
 }
 
+QString SessionChrono::texteAttente() const
+{
+    return QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement")
+        .arg(m_appuis.size());
+}
+
 bool SessionChrono::ecrireAvant()
 {
     if (m_appuis.isEmpty())
         return true;
     const EcritureChrono e = ecrireEnAttente(true);
     if (e.occupe)
-        TraiteErreur(m_ui, *e.occupe);
+        TraiteErreur(m_ui, *e.occupe,
+                     {.contexte = texteAttente() + QStringLiteral(".\r\nIls seront enregistrés dès que le fichier sera "
+                                                                  "libre ; recommencez ensuite.")});
     return m_appuis.isEmpty();
 }
 
@@ -152,7 +160,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
 {
     EcritureChrono resultat;
     QList<Error> refus;
-    std::optional<EcritureSansAttente> sansAttente;
+    std::optional<SansAttente> sansAttente;
     if (!attendre)
         sansAttente.emplace(m_db);
     while (enAttente()) {
@@ -292,7 +300,14 @@ bool SessionChrono::ViderChrono()
 {
     if (!ecrireAvant())
         return false;
-    if (m_store.aDesLignes()) {
+    bool avecLignes = false;
+    try {
+        avecLignes = m_store.aDesLignes();
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+    if (avecLignes) {
         if (m_ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuer, Buttons::YesNo,
                          Icon::Question, DefaultButton::Second) != Answer::Yes)
             return false;
@@ -544,6 +559,9 @@ bool SessionChrono::effacer(qint64 noChrono, ColonneChrono colonne)
 
 QList<LigneChrono> SessionChrono::lignes() const
 {
+    // Read at once or not at all: while another workstation holds the file
+    // the window keeps the rows it shows, and its clock runs on.
+    SansAttente sansAttente(m_db);
     return m_store.lignes(mode(), distances(), tri, decroissant);
 }
 

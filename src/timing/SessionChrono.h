@@ -99,6 +99,8 @@ public:
     // (waiting for the file); false, the message shown, while it stays busy.
     bool ecrireAvant();
     qsizetype appuisEnAttente() const { return m_appuis.size(); }
+    // What the status bar says while records wait for the file.
+    QString texteAttente() const;
 
     // Clears the workstation's records once the user agrees (nothing asked
     // when there are none) and stops the clock; false when refused.
@@ -116,6 +118,8 @@ public:
     // The Delete key on a cell: its value cleared; false when refused.
     bool effacer(qint64 noChrono, ColonneChrono colonne);
 
+    // The grid's rows, read without waiting for the file: throws Error
+    // (busy) at once while another workstation holds it.
     QList<LigneChrono> lignes() const;
     ChronoStore &store() { return m_store; }
     const EtatChrono &etat() const { return m_horloge.etat(); }

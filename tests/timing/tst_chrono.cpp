@@ -40,6 +40,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -235,6 +238,44 @@ void tenir(Database &autre, const QString &chemin)
     autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
 }
 
+// Another workstation's hold through a connection this program knows
+// nothing of (a box may show while it lasts, as on a real network): a write
+// transaction, or the whole file locked (a commit in progress, a long
+// write, or "BEGIN EXCLUSIVE" in the sqlite3 tool), which stops reads too.
+class AutrePoste
+{
+public:
+    explicit AutrePoste(const QString &chemin)
+        : m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste")))
+    {
+        m_db.setDatabaseName(chemin);
+        m_db.open();
+    }
+    ~AutrePoste()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
+    }
+    AutrePoste(const AutrePoste &) = delete;
+    AutrePoste &operator=(const AutrePoste &) = delete;
+    bool tenir(bool exclusif = false)
+    {
+        QSqlQuery q(m_db);
+        return exclusif ? q.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                        : q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                              q.exec(QStringLiteral("UPDATE tChronoEtat SET repertoireexport = 'tenu'"));
+    }
+    bool lacher() { return QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK")); }
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The text a busy file gives through the central error handler.
+const QString kFichierOccupe =
+    QStringLiteral("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260");
+
 // One press a minute for each bib, the file held or not.
 void appuyerChaqueMinute(SessionChrono &s, TestClock &t, const QStringList &dossards)
 {
@@ -300,7 +341,10 @@ private Q_SLOTS:
     void lapMovedToAnotherBib();
     void pressAndStateInOneTransaction_data();
     void pressAndStateInOneTransaction();
+    void pressKeepsTheKeyTimeUnderAHeldWrite_data();
     void pressKeepsTheKeyTimeUnderAHeldWrite();
+    void commandsOnAHeldFile_data();
+    void commandsOnAHeldFile();
     void keyInstants_data();
     void keyInstants();
     void perfTakenIntoEditing_data();
@@ -1146,33 +1190,55 @@ void TestChrono::pressAndStateInOneTransaction()
     QCOMPARE(test::firstColumn(m_base.db, sql), expected);
 }
 
-// Another workstation holds the file: the presses wait, in their order, and
-// each keeps the time its key went down, however late its event is handled.
+// Another workstation holds the file (for writing, or locked whole, which
+// stops even the grid's reading): the presses wait, in their order, and each
+// keeps the time its key went down, however late its event is handled. The
+// window goes on: no box, the clock runs, the status bar counts the waiting
+// presses, the grid keeps its rows; once the file is free the retry writes
+// them.
+void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite_data()
+{
+    QTest::addColumn<bool>("exclusif");
+    QTest::newRow("write transaction") << false;
+    QTest::newRow("file locked whole") << true;
+}
+
 void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
 {
+    QFETCH(bool, exclusif);
     FenetreChrono w(m_base.db, ModeChrono::Course);
+    // Refused at once rather than after the wait for the file.
+    m_base.db.exec("PRAGMA busy_timeout = 0");
+    auto *reessai = w.f->findChild<QTimer *>("timReessai");
     // The window system's clock: the test clock's at an arbitrary distance.
     const auto ts = [&w](qint64 retard = 0) { return quint64(w.t.monotonic + 7'000'000 - retard); };
     toucheDatee(w.dossard(), Qt::Key_F8, {}, ts());
     QVERIFY(w.f->session().enMarche());
     w.t.advance(60);
-    Database autre;
-    autre.open(m_base.db.path());
-    autre.begin();
-    autre.exec("UPDATE tChronoEtat SET repertoireexport = 'x'");
+    AutrePoste autre(m_base.db.path());
+    QVERIFY(autre.tenir(exclusif));
     toucheDatee(w.dossard(), Qt::Key_5, "5", ts());
     toucheDatee(w.dossard(), Qt::Key_Return, {}, ts());
     QCOMPARE(w.dossard()->text(), QString());
     QCOMPARE(w.f->session().appuisEnAttente(), 1);
-    QVERIFY(w.ui.lastStatus("Operation").startsWith("Fichier occupé"));
+    QCOMPARE(w.ui.lastStatus("Operation"), QString("Fichier occupé par un autre poste : 1 temps en attente "
+                                                   "d'enregistrement"));
+    QVERIFY(reessai->isActive());
     w.t.advance(2);
     toucheDatee(w.dossard(), Qt::Key_6, "6", ts());
     // Enter pressed now, its event handled three seconds later.
     w.t.advance(3);
     toucheDatee(w.dossard(), Qt::Key_Return, {}, ts(3000));
     QCOMPARE(w.f->session().appuisEnAttente(), 2);
+    QCOMPARE(w.f->findChild<QLabel *>("lblTemps")->text(), QString("00:01:05"));
+    // Still held at the retry: they wait on.
+    w.f->reessayer();
+    QCOMPARE(w.f->session().appuisEnAttente(), 2);
+    QCOMPARE(w.ui.lastStatus("Operation"), QString("Fichier occupé par un autre poste : 2 temps en attente "
+                                                   "d'enregistrement"));
+    QCOMPARE(w.grille()->model()->rowCount(), 0);
+    QVERIFY(autre.lacher());
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
-    autre.rollback();
     w.f->reessayer();
     QCOMPARE(w.f->session().appuisEnAttente(), 0);
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono "
@@ -1180,7 +1246,105 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
              (QStringList{"5:1:100", "6:2:102"}));
     QCOMPARE(w.grille()->model()->rowCount(), 2);
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Prêt"));
-    QVERIFY(w.ui.messages.isEmpty());
+    QVERIFY(!reessai->isActive());
+    QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+}
+
+// Another workstation locks the file whole while the user works in the
+// window: what needs the file is told (why, and the presses still waiting),
+// nothing stored changes, the grid keeps its rows, and the window stays; once
+// the file is free the waiting press goes in and the grid is read again.
+void TestChrono::commandsOnAHeldFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("attente"); // a press taken on the held file waits first
+    QTest::addColumn<bool>("boite");   // a box tells what could not be done
+    for (const bool attente : {false, true}) {
+        const QString apres = attente ? QStringLiteral(", a press waiting") : QString();
+        QTest::addRow("reset (F10)%s", qPrintable(apres)) << "F10" << attente << true;
+        QTest::addRow("new race (F6)%s", qPrintable(apres)) << "F6" << attente << true;
+        QTest::addRow("delete%s", qPrintable(apres)) << "supprimer" << attente << true;
+        QTest::addRow("sorted by a header%s", qPrintable(apres)) << "tri" << attente << false;
+        QTest::addRow("comment typed in a cell%s", qPrintable(apres)) << "cellule" << attente << true;
+        QTest::addRow("window closed%s", qPrintable(apres)) << "fermer" << attente << true;
+    }
+    QTest::newRow("cell written, then the file held before the grid is read") << "cellule ecrite" << false << false;
+}
+
+void TestChrono::commandsOnAHeldFile()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, attente);
+    QFETCH(bool, boite);
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    m_base.db.exec("PRAGMA busy_timeout = 0");
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(60);
+    w.enregistrer("1");
+    const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
+    AutrePoste autre(m_base.db.path());
+    if (action == u"cellule ecrite") {
+        w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
+        w.dossard()->setFocus(); // the cell left: written, the grid read again later
+        QVERIFY(autre.tenir(true));
+        QCoreApplication::processEvents();
+    } else {
+        QVERIFY(autre.tenir(true));
+    }
+    if (attente) {
+        w.t.advance(60);
+        w.enregistrer("2");
+        QCOMPARE(w.f->session().appuisEnAttente(), 1);
+    }
+    // The questions asked before anything is written are answered Yes.
+    if (action == u"F10") {
+        if (!attente)
+            w.ui.answer(Answer::Yes);
+        QTest::keyClick(w.dossard(), Qt::Key_F10);
+    } else if (action == u"F6") {
+        QTest::keyClick(w.dossard(), Qt::Key_F6);
+    } else if (action == u"supprimer") {
+        if (!attente)
+            w.ui.answer(Answer::Yes);
+        w.grille()->setCurrentIndex(w.cellule(premier, ColonneChrono::Dossard));
+        w.f->findChild<QPushButton *>("cmdAction(7)")->click();
+    } else if (action == u"tri") {
+        QHeaderView *h = w.grille()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    } else if (action == u"cellule") {
+        w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
+        w.dossard()->setFocus();
+    } else if (action == u"fermer") {
+        w.f->close();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(w.f->isVisible());
+    QCOMPARE(w.grille()->model()->rowCount(), 1);
+    // Told once, after the question asked first where there is one.
+    const QStringList textes = w.ui.messageTexts();
+    QCOMPARE(textes.filter(QRegularExpression("^L'erreur")).size(), boite ? 1 : 0);
+    if (boite) {
+        QVERIFY2(textes.last().startsWith(kFichierOccupe), qPrintable(textes.last()));
+        QCOMPARE(textes.last().contains("\r\nFichier occupé par un autre poste : 1 temps en attente "
+                                        "d'enregistrement.\r\nIls seront enregistrés dès que le fichier sera "
+                                        "libre ; recommencez ensuite.\r\n"),
+                 attente);
+    }
+    if (attente)
+        QVERIFY(w.f->findChild<QTimer *>("timReessai")->isActive());
+
+    QVERIFY(autre.lacher());
+    w.f->reessayer();
+    QVERIFY(!w.f->findChild<QTimer *>("timReessai")->isActive());
+    const QStringList lignes{"1|1'00''|100|" + QString(action == u"cellule ecrite" ? "vu" : ""), "2|2'00''|200|"};
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT COALESCE(dossard, '') || '|' || COALESCE(performance, '') || '|' || "
+                                          "performancen || '|' || COALESCE(commentaire, '') FROM tChrono ORDER BY "
+                                          "nochrono"),
+             lignes.mid(0, attente ? 2 : 1));
+    QCOMPARE(w.grille()->model()->rowCount(), attente ? 2 : 1);
+    QCOMPARE(w.grille()->model()->index(0, static_cast<int>(ColonneChrono::Commentaire)).data().toString(),
+             QString(action == u"cellule ecrite" ? "vu" : ""));
 }
 
 // The instant of a key on the context clock, from its event's timestamp:
@@ -1917,23 +2081,15 @@ void TestChrono::journalNotReadWhole()
     f.close();
 
     if (appuiTenu) {
-        // The other workstation's hold, which this program's connections
-        // know nothing of: a box may show while it lasts.
-        QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste"));
-        const auto fermer = qScopeGuard([&autre] {
-            autre.close();
-            autre = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
-        });
-        autre.setDatabaseName(m_base.db.path());
-        QVERIFY(autre.open());
-        QVERIFY(QSqlQuery(autre).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        // A box may show while the other workstation's hold lasts.
+        AutrePoste autre(m_base.db.path());
+        QVERIFY(autre.tenir());
         SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
         t.advance(60);
         s.dossard = QStringLiteral("4");
         s.EnregistrerTemps();
         QCOMPARE(s.appuisEnAttente(), 3);
-        QVERIFY(QSqlQuery(autre).exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(autre.lacher());
     }
     SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
