@@ -60,28 +60,31 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
     m_store.adopterLignesSansPoste();
     m_horloge.reprendre(lireEtat(m_db, m_store.poste()));
     // The presses a stopped program left in the journal go in first, in
-    // their order, those it had written excepted.
-    ContenuJournal laisses;
-    std::optional<Error> echecNote;
-    try {
-        laisses = m_journal.reprendre();
-    } catch (const Error &e) {
-        // Read, but not noted again: they are written now all the same.
-        laisses = m_journal.relire();
-        echecNote = e;
-    }
+    // their order, those it had written excepted; those it could not note
+    // again on the disk too.
+    ContenuJournal laisses = m_journal.reprendre();
     m_numero = laisses.dernierNumero;
     m_appuis = laisses.appuis;
     if (m_appuis.isEmpty())
-        m_journal.vider();
+        oublierJournal();
     else
         ecrireEnAttente();
     distanceDepart = m_horloge.etat().distanceDepart;
     distanceTour = m_horloge.etat().distanceTour;
-    if (echecNote)
-        echecJournal(*echecNote);
-    if (!laisses.entier)
+    if (laisses.echec)
+        echecJournal(*laisses.echec);
+    if (!laisses.entier) {
+        // Where it is now: aside once its presses are written.
+        laisses.miseDeCote = m_journal.miseDeCote();
         m_ui.message(messageJournalIllisible(laisses), Buttons::Ok, Icon::Exclamation);
+    }
+}
+
+void SessionChrono::oublierJournal()
+{
+    // The next journal numbers its presses from 1 again.
+    if (m_journal.vider())
+        m_numero = 0;
 }
 
 QString messageJournalIllisible(const ContenuJournal &c)
@@ -228,7 +231,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
         }
     }
     if (m_appuis.isEmpty())
-        m_journal.vider();
+        oublierJournal();
     // The messages once the file is waited for again as usual.
     sansAttente.reset();
     for (const Error &e : refus)

@@ -138,6 +138,8 @@ private:
     void sauver();
     // The first waiting press is written or refused: it leaves the queue.
     void finirAppui();
+    // No press waits: the journal goes.
+    void oublierJournal();
     // A failure of the journal, told once until it works again.
     void echecJournal(const Error &e, QList<Error> *plusTard = nullptr);
     Database &m_db;

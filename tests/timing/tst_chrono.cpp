@@ -9,6 +9,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Settings.h"
+#include "database/NewDatabase.h"
 #include "exchange/ChronoFile.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -26,6 +27,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -372,6 +374,10 @@ private Q_SLOTS:
     void journalNeverWritesAPressTwice();
     void journalNotReadWhole_data();
     void journalNotReadWhole();
+    void journalWithItsFirstBlockZeroed_data();
+    void journalWithItsFirstBlockZeroed();
+    void damagedJournalInAFullFolder();
+    void damagedJournalReadAgainUntilWritten();
 
 private:
     resultstest::Fixture m_base;
@@ -2106,6 +2112,191 @@ void TestChrono::journalNotReadWhole()
              QStringList{"Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
                          " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
                          QDir::toNativeSeparators(aCote)});
+}
+
+// A crash can leave the first block of the journal zeroed: the heading and
+// the presses whose lines began there are lost, and told by their number;
+// those after it are written, and the journal kept aside as it was. The
+// presses are numbered from 1 in each journal, a journal emptied before
+// included.
+void TestChrono::journalWithItsFirstBlockZeroed_data()
+{
+    QTest::addColumn<int>("octets");
+    QTest::newRow("1,024 bytes") << 1024;
+    QTest::newRow("4,096 bytes") << 4096;
+}
+
+void TestChrono::journalWithItsFirstBlockZeroed()
+{
+    QFETCH(int, octets);
+    constexpr int kAppuis = 160;
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    QString journal;
+    {
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        s.DemarrerChrono();
+        AutrePoste autre(m_base.db.path());
+        QVERIFY(autre.tenir());
+        appuyerChaqueMinute(s, t, {"900"});
+        QVERIFY(autre.lacher());
+        QCOMPARE(s.ecrireEnAttente().lignes.size(), 1);
+        QVERIFY(QDir(prive.path()).isEmpty());
+        QVERIFY(autre.tenir());
+        QStringList dossards;
+        for (int i = 1; i <= kAppuis; ++i)
+            dossards << QString::number(i);
+        appuyerChaqueMinute(s, t, dossards);
+        journal = prive.filePath(QDir(prive.path()).entryList(QDir::Files).value(0));
+        QVERIFY(autre.lacher());
+    }
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray abime = f.readAll();
+    f.close();
+    QVERIFY(abime.size() > octets);
+    // The presses whose line begins in the zeroed block, after the heading's.
+    int perdus = 0;
+    for (qsizetype debut = abime.indexOf('\n') + 1; debut < octets; debut = abime.indexOf('\n', debut) + 1)
+        ++perdus;
+    abime.replace(0, octets, QByteArray(octets, '\0'));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(abime);
+    f.close();
+
+    SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+    QStringList ecrits{"900:100"};
+    for (int i = perdus + 1; i <= kAppuis; ++i)
+        ecrits << QStringLiteral("%1:%2").arg(i).arg(tempsDeSecondes(60 * (i + 1)));
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             ecrits);
+    const QStringList restes = QDir(prive.path()).entryList(QDir::Files);
+    QCOMPARE(restes.size(), 1);
+    const QString aCote = prive.filePath(restes.first());
+    QVERIFY(aCote.endsWith(".journal.illisible"));
+    QFile garde(aCote);
+    QVERIFY(garde.open(QIODevice::ReadOnly));
+    QCOMPARE(garde.readAll(), abime);
+    QCOMPARE(ui.messageTexts(),
+             QStringList{QStringLiteral("Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n%1 "
+                                        "appuis n'ont pas pu être lus ; les appuis lisibles ont été repris.\r\nLe "
+                                        "journal a été conservé dans le fichier :\r\n")
+                             .arg(perdus) +
+                         QDir::toNativeSeparators(aCote)});
+}
+
+namespace
+{
+
+// A journal of three presses (bibs 1, 2, 3 at 1, 2, 3 minutes) that a
+// stopped program left for the base `base`, the line of the second damaged.
+QByteArray journalAbime(const QString &dossier, const QString &base)
+{
+    {
+        JournalAppuis j(dossier, QStringLiteral("A"), base);
+        for (int n = 1; n <= 3; ++n)
+            j.noterAppui({.dossard = QString::number(n), .temps = n * 100, .numero = n});
+    }
+    QFile f(QDir(dossier).filePath(QDir(dossier).entryList(QDir::Files).value(0)));
+    f.open(QIODevice::ReadOnly);
+    QList<QByteArray> lignes = f.readAll().split('\n');
+    f.close();
+    lignes[2][0] = 'X';
+    const QByteArray abime = lignes.join('\n');
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(abime);
+    return abime;
+}
+
+// The one file of the folder, and what it holds.
+std::pair<QString, QByteArray> seulFichier(const QTemporaryDir &dossier)
+{
+    const QStringList fichiers = QDir(dossier.path()).entryList(QDir::Files);
+    if (fichiers.size() != 1)
+        return {fichiers.join(' '), {}};
+    QFile f(dossier.filePath(fichiers.first()));
+    f.open(QIODevice::ReadOnly);
+    return {f.fileName(), f.readAll()};
+}
+
+QString messageIllisible(const QString &perdus, const QString &fichier)
+{
+    return "Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
+           " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
+           QDir::toNativeSeparators(fichier);
+}
+
+} // namespace
+
+// A damaged journal opened again while its folder is full (nothing can be
+// written there, the base has room): its readable presses are written all the
+// same, and the journal then goes aside as it was.
+void TestChrono::damagedJournalInAFullFolder()
+{
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    // A base that writes nothing on the disk, so that only the folder is full.
+    Database memoire;
+    memoire.open(QStringLiteral(":memory:"), true);
+    schema::createSchema(memoire);
+    const QByteArray abime = journalAbime(prive.path(), memoire.path());
+    {
+        test::FileSizeLimit plein(0);
+        SessionChrono s(memoire, t.clock, ui, "A", prive.path());
+        QCOMPARE(s.appuisEnAttente(), 0);
+    }
+    QCOMPARE(test::firstColumn(memoire, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "3:300"}));
+    const auto [aCote, garde] = seulFichier(prive);
+    QVERIFY2(aCote.endsWith(".journal.illisible"), qPrintable(aCote));
+    QCOMPARE(garde, abime);
+    // Why the journal could not be written, then what was lost of it.
+    QCOMPARE(ui.messages.size(), 2);
+    QVERIFY2(ui.messages.first().text.contains("\r\nLe journal du chronomètre " +
+                                               QDir::toNativeSeparators(aCote.chopped(10)) +
+                                               " ne peut pas être écrit : le fichier dépasse la taille permise.\r\n"),
+             qPrintable(ui.messages.first().text));
+    QCOMPARE(ui.lastMessage(), messageIllisible("1 appui n'a pas pu être lu", aCote));
+}
+
+// A damaged journal opened again while its folder is full and another
+// workstation holds the base, the program then stopped: it stays where it is
+// and is read again at the next opening, which writes its presses once and
+// puts it aside; the opening after finds nothing.
+void TestChrono::damagedJournalReadAgainUntilWritten()
+{
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    const QByteArray abime = journalAbime(prive.path(), m_base.db.path());
+    const QString journal = seulFichier(prive).first;
+    {
+        AutrePoste autre(m_base.db.path());
+        QVERIFY(autre.tenir());
+        test::FileSizeLimit plein(0);
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        QCOMPARE(s.appuisEnAttente(), 2);
+    }
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
+    QCOMPARE(seulFichier(prive), std::make_pair(journal, abime));
+    QCOMPARE(ui.lastMessage(), messageIllisible("1 appui n'a pas pu être lu", journal));
+    ui.messages.clear();
+    {
+        SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+        QCOMPARE(again.appuisEnAttente(), 0);
+    }
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "3:300"}));
+    const auto [aCote, garde] = seulFichier(prive);
+    QVERIFY2(aCote.endsWith(".journal.illisible"), qPrintable(aCote));
+    QCOMPARE(garde, abime);
+    QCOMPARE(ui.messageTexts(), QStringList{messageIllisible("1 appui n'a pas pu être lu", aCote)});
+    ui.messages.clear();
+    SessionChrono encore(m_base.db, t.clock, ui, "A", prive.path());
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 2);
+    QVERIFY(ui.messages.isEmpty());
 }
 
 int main(int argc, char **argv)
