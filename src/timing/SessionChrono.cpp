@@ -143,7 +143,8 @@ void SessionChrono::sauver()
 
 QString SessionChrono::texteAttente() const
 {
-    return QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement")
+    return (m_baseEnEchec ? QStringLiteral("Base de données inaccessible : %1 temps en attente d'enregistrement")
+                          : QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement"))
         .arg(m_appuis.size());
 }
 
@@ -154,8 +155,12 @@ bool SessionChrono::ecrireAvant()
     const EcritureChrono e = ecrireEnAttente(true);
     if (e.occupe)
         TraiteErreur(m_ui, *e.occupe,
-                     {.contexte = texteAttente() + QStringLiteral(".\r\nIls seront enregistrés dès que le fichier sera "
-                                                                  "libre ; recommencez ensuite.")});
+                     {.contexte = texteAttente() + (m_baseEnEchec ? QStringLiteral(".\r\nIls seront enregistrés dès "
+                                                                                   "que la base pourra les recevoir ; "
+                                                                                   "recommencez ensuite.")
+                                                                  : QStringLiteral(".\r\nIls seront enregistrés dès "
+                                                                                   "que le fichier sera libre ; "
+                                                                                   "recommencez ensuite."))});
     return m_appuis.isEmpty();
 }
 
@@ -204,6 +209,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             }
             ecrireEtat(m_db, m_store.poste(), etat);
             tr.commit();
+            m_baseEnEchec = false;
             m_horloge.etat().nbSaisie = etat.nbSaisie;
             m_horloge.etat().tempsCommun = etat.tempsCommun;
             m_etatAEcrire = false;
@@ -215,8 +221,16 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             if (e.tempsTourNegatif)
                 refus << messageError(kFormatPerfInvalide, QStringLiteral("fChrono"));
         } catch (const Error &e) {
-            if (e.number() == kDatabaseBusyNumber) {
+            // The file held elsewhere, full, read-only or out of reach: the
+            // record is not refused, it waits (in the journal) with those
+            // after it. Only a failure other than another workstation's hold
+            // is told, once until a write goes through again.
+            if (isFileUnavailable(e)) {
                 resultat.occupe = e;
+                if (e.number() == kDatabaseBusyNumber)
+                    m_baseEnEchec = false;
+                else if (!std::exchange(m_baseEnEchec, true) && !attendre)
+                    refus << e;
                 break;
             }
             echec = e;

@@ -35,7 +35,7 @@ QString messageJournalIllisible(const ContenuJournal &c);
 // What one pass over the waiting records wrote.
 struct EcritureChrono {
     QList<qint64> lignes;        // the rows written, in the order of the presses
-    std::optional<Error> occupe; // the file stayed busy: the rest waits
+    std::optional<Error> occupe; // the file stayed busy or out of reach: the rest waits
 };
 
 class SessionChrono
@@ -92,7 +92,8 @@ public:
 
     // Writes the records (and the clock's state) that wait for the file, in
     // their order, without waiting for it unless `attendre`; a refused record
-    // is dropped and its message shown once its write has ended.
+    // is dropped and its message shown once its write has ended. A file held
+    // elsewhere, full or out of reach refuses nothing: the records wait on.
     EcritureChrono ecrireEnAttente(bool attendre = false);
     bool enAttente() const { return !m_appuis.isEmpty() || m_etatAEcrire; }
     // The waiting records go in before a command reads or changes the rows
@@ -152,6 +153,7 @@ private:
     qint64 m_numero = 0; // the last press's number in the journal
     bool m_etatAEcrire = false;
     bool m_journalEnEchec = false;
+    bool m_baseEnEchec = false; // the base failed otherwise than busy: told once
 };
 
 } // namespace qp::timing

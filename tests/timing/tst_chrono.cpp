@@ -345,6 +345,8 @@ private Q_SLOTS:
     void pressAndStateInOneTransaction();
     void pressKeepsTheKeyTimeUnderAHeldWrite_data();
     void pressKeepsTheKeyTimeUnderAHeldWrite();
+    void pressesWaitWhileTheBaseCannotBeWritten_data();
+    void pressesWaitWhileTheBaseCannotBeWritten();
     void commandsOnAHeldFile_data();
     void commandsOnAHeldFile();
     void keyInstants_data();
@@ -1254,6 +1256,47 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Prêt"));
     QVERIFY(!reessai->isActive());
     QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+}
+
+// The base cannot take a press for a while (its disk full, the file made
+// read-only): the presses are not refused but wait, in their order, told once
+// while the failure lasts, and go in once it can take them.
+void TestChrono::pressesWaitWhileTheBaseCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("disquePlein"); // else the base is read-only
+    QTest::newRow("disk full") << true;
+    QTest::newRow("read-only base") << false;
+}
+
+void TestChrono::pressesWaitWhileTheBaseCannotBeWritten()
+{
+    QFETCH(bool, disquePlein);
+    TestClock t;
+    test::ScriptedInteraction ui;
+    SessionChrono s(m_base.db, t.clock, ui, "A");
+    s.DemarrerChrono();
+    {
+        std::optional<test::FileSizeLimit> plein;
+        if (disquePlein)
+            plein.emplace(0);
+        else
+            m_base.db.exec("PRAGMA query_only = 1");
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
+        QCOMPARE(s.appuisEnAttente(), 3);
+        s.ecrireEnAttente();
+        QCOMPARE(s.appuisEnAttente(), 3);
+        QCOMPARE(s.texteAttente(), QString("Base de données inaccessible : 3 temps en attente d'enregistrement"));
+        if (!disquePlein)
+            m_base.db.exec("PRAGMA query_only = 0");
+    }
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"), qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().endsWith("\r\nErreur base de données."), qPrintable(ui.lastMessage()));
+    QCOMPARE(s.ecrireEnAttente().lignes.size(), 3);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono "
+                                          "ORDER BY nochrono"),
+             (QStringList{"1:1:100", "2:2:200", "3:3:300"}));
+    QCOMPARE(ui.messages.size(), 1);
 }
 
 // Another workstation locks the file whole while the user works in the
