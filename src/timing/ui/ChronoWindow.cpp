@@ -345,8 +345,8 @@ void ChronoWindow::rafraichir(std::optional<qint64> noChrono)
                               : 0);
     if (const std::optional<Error> echec = m_modele->recharger()) {
         // Another workstation holds the file: the rows shown stay, and are
-        // read again by the retry once it is free. Any other failure is told
-        // once.
+        // read again by the retry once it is free. Any other failure is told,
+        // the rows shown staying as well.
         m_grillePerimee = echec->number() == kDatabaseBusyNumber;
         if (m_grillePerimee) {
             m_gardeGrille = garde;
