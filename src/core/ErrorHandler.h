@@ -8,6 +8,7 @@
 #include "platform/Interaction.h"
 
 #include <QString>
+#include <utility>
 
 namespace qp
 {
@@ -36,5 +37,21 @@ void AfficheFormErreur(Interaction &ui, const QString &procedure, qint32 number,
 // Reports an error known only by its number (the runtime's standard
 // description, as a warning box); never fails.
 void AfficherErreur(Interaction &ui, qint32 number);
+
+// Runs what a user's action starts where the event loop hands it in (a
+// menu command, a slot, a timer): an Error it lets through is reported here,
+// once, rather than ending the program (an exception must never cross Qt's
+// event loop). What it wrote is already rolled back by then. False when it
+// failed.
+template <typename Action> bool reportFailure(Interaction &ui, Action &&action)
+{
+    try {
+        std::forward<Action>(action)();
+        return true;
+    } catch (const Error &e) {
+        TraiteErreur(ui, e);
+        return false;
+    }
+}
 
 } // namespace qp

@@ -69,10 +69,13 @@ void versUtf8(QStringView text, QByteArray &out)
     out.resize(versUtf8(text, out.data()));
 }
 
-bool isBusy(const QSqlError &e)
+// The failure the engine reported with `code`: another workstation holding
+// the file, or any other engine failure; its own text kept.
+Error engineError(int code, const QString &text, const QString &sql)
 {
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6");
+    const int primary = code & 0xFF;
+    return Error(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? kDatabaseBusyNumber : kDatabaseErrorNumber, text,
+                 sql, text, code);
 }
 
 // The French order of names lives in the program, not in the file: every
@@ -294,10 +297,8 @@ private:
     [[noreturn]] void fail(int code, const QString &sql)
     {
         const QString text = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_connection)));
-        const int primary = code & 0xFF;
         m_db.m_lastEngineError = text;
-        throw Error(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? kDatabaseBusyNumber : kDatabaseErrorNumber,
-                    text, sql, text);
+        throw engineError(code, text, sql);
     }
     [[noreturn]] void failText(const QString &text, const QString &sql)
     {
@@ -388,8 +389,7 @@ void Database::fail(const QSqlQuery &q, const QString &sql)
 {
     const QSqlError e = q.lastError();
     m_lastEngineError = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    const qint32 number = isBusy(e) ? kDatabaseBusyNumber : kDatabaseErrorNumber;
-    throw Error(number, m_lastEngineError, sql, m_lastEngineError);
+    throw engineError(e.nativeErrorCode().toInt(), m_lastEngineError, sql);
 }
 
 QSqlQuery Database::query(const QString &sql, const QVariantList &params)
@@ -511,10 +511,7 @@ void Statement::fail(int code)
     m_db.m_lastEngineError = text;
     if (m_statement)
         sqlite3_reset(m_statement);
-    const int primary = code & 0xFF;
-    const qint32 number =
-        primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? kDatabaseBusyNumber : kDatabaseErrorNumber;
-    throw Error(number, text, m_sql, text);
+    throw engineError(code, text, m_sql);
 }
 
 int Statement::exec(const QVariantList &values)
@@ -778,6 +775,28 @@ void Database::setDepth(int depth)
         observer->writeStarted(*this);
     else if (before > 0 && depth == 0)
         observer->writeEnded(*this);
+}
+
+bool isFileUnavailable(const Error &e)
+{
+    if (e.number() == kDatabaseBusyNumber)
+        return true;
+    if (e.number() != kDatabaseErrorNumber)
+        return false;
+    switch (e.engineCode() & 0xFF) {
+    case 0: // no connection at all
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Database::begin()

@@ -34,6 +34,12 @@ inline Error databaseFileNotFound(const QString &path, const QString &source)
 
 class Database;
 
+// Whether the failure is the file's rather than the statement's: held by
+// another workstation, full, read-only, out of reach or damaged, or no base
+// open. The same write may succeed later; a value the engine refused (a
+// constraint) would fail again.
+bool isFileUnavailable(const Error &e);
+
 // Told when a connection of this process opens its outermost write
 // transaction and when that transaction ends (commit, rollback or close).
 // While one is open every other workstation's writes wait on the file, so no

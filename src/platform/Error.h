@@ -21,9 +21,9 @@ inline constexpr qint32 customError(int messageNumber)
 class Error : public std::exception
 {
 public:
-    Error(qint32 number, QString description, QString source = {}, QString databaseText = {})
+    Error(qint32 number, QString description, QString source = {}, QString databaseText = {}, int engineCode = 0)
         : m_number(number), m_description(std::move(description)), m_source(std::move(source)),
-          m_databaseText(std::move(databaseText)), m_utf8(m_description.toUtf8())
+          m_databaseText(std::move(databaseText)), m_engineCode(engineCode), m_utf8(m_description.toUtf8())
     {
     }
 
@@ -32,6 +32,8 @@ public:
     const QString &source() const { return m_source; }
     const QString &databaseText() const { return m_databaseText; }
     bool fromDatabase() const { return !m_databaseText.isEmpty(); }
+    // The engine's own result code (SQLite's), 0 when the engine did not raise it.
+    int engineCode() const { return m_engineCode; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
@@ -39,6 +41,7 @@ private:
     QString m_description;
     QString m_source;
     QString m_databaseText;
+    int m_engineCode;
     QByteArray m_utf8;
 };
 

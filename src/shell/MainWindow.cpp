@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
 #include "platform/Interaction.h"
 #include "shell/Artwork.h"
@@ -171,7 +172,12 @@ bool MainWindow::runCommand(const std::function<void()> &command)
     CommandGuard::Scope scope(m_guard);
     if (!scope.acquired())
         return false;
-    command();
+    // A failure the command let through (another workstation holding the
+    // file...) is told; it never crosses the event loop.
+    if (m_ui)
+        reportFailure(*m_ui, command);
+    else
+        command();
     return true;
 }
 

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace qp::timing
 {
@@ -45,6 +48,26 @@ std::optional<qint64> nombre(const QByteArray &texte)
     bool ok = false;
     const qint64 n = texte.toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QByteArray champsAppui(const AppuiChrono &a)
+{
+    return QByteArrayLiteral("A\t") + QByteArray::number(a.numero) + '\t' +
+           QByteArray::number(static_cast<int>(a.mode)) + '\t' + a.dossard.toUtf8().toPercentEncoding() + '\t' +
+           (a.temps ? QByteArray::number(*a.temps) : QByteArray("-")) + '\t' + (a.dernierTour ? "1" : "0") + '\t' +
+           (a.tempsCommunATous ? "1" : "0") + '\t' + QByteArray::number(a.distances.depart) + '\t' +
+           QByteArray::number(a.distances.tour);
+}
+
+QByteArray champsEcriture(qint64 numero, qint64 noChrono)
+{
+    return QByteArrayLiteral("E\t") + QByteArray::number(numero) + '\t' + QByteArray::number(noChrono);
+}
+
+// Why the journal's file failed, in the user's words where the system says.
+QString raisonEchec(const QFile &f)
+{
+    return errno != 0 ? raisonEchecFichier(errno) : f.errorString();
 }
 
 [[noreturn]] void echecJournal(const QString &chemin, const QString &raison)
@@ -87,42 +110,54 @@ ContenuJournal JournalAppuis::relire() const
     if (!actif() || !f.open(QIODevice::ReadOnly))
         return contenu;
     QMap<qint64, AppuiChrono> appuis;
+    // The numbers whose press or finish could be read: the others up to the
+    // highest are presses whose line was lost, however many a damaged line
+    // held.
+    QSet<qint64> lus;
+    qint64 plusGrand = 0;
+    bool abimeEnFin = false; // the last line is damaged: what it held is not known
     bool entete = true;
     bool etranger = false;
-    const auto illisible = [&contenu] {
-        contenu.entier = false;
-        ++contenu.illisibles;
-    };
+    int lignesEtrangeres = 0;
     while (!f.atEnd()) {
         const QByteArray ligne = f.readLine();
         // The line break that ends a line cut short before the next one.
         if (ligne == "\n")
             continue;
         const std::optional<QList<QByteArray>> champs = champsJournal(ligne);
-        if (entete) {
-            entete = false;
-            // A damaged heading: the presses after it are still read. A
-            // journal of another kind is read no further, and kept.
+        if (std::exchange(entete, false)) {
+            // A damaged first line (a block zeroed by a crash swallows the
+            // heading and the presses after it): the presses after it are
+            // still read. A journal of another kind is read no further, and
+            // kept.
             if (!champs) {
                 contenu.entier = false;
+                abimeEnFin = true;
             } else if (champs->mid(0, 2).join('\t') != kEnteteJournal) {
                 contenu.entier = false;
                 etranger = true;
             }
             continue;
         }
-        if (!champs || etranger) {
-            illisible();
+        if (etranger) {
+            ++lignesEtrangeres;
+            continue;
+        }
+        const std::optional<qint64> numero =
+            champs && champs->size() >= 2 ? nombre(champs->at(1)) : std::optional<qint64>();
+        const QByteArray genre = champs ? champs->at(0) : QByteArray();
+        const bool connu =
+            numero && ((genre == "A" && champs->size() == 9) || (genre == "E" && champs->size() == 3) || genre == "F");
+        abimeEnFin = !connu;
+        if (!connu) {
+            contenu.entier = false;
             continue;
         }
         const QList<QByteArray> &c = *champs;
-        const std::optional<qint64> numero = c.size() >= 2 ? nombre(c.at(1)) : std::nullopt;
-        if (!numero) {
-            illisible();
-            continue;
-        }
-        contenu.dernierNumero = std::max(contenu.dernierNumero, *numero);
-        if (c.at(0) == "A" && c.size() == 9) {
+        plusGrand = std::max(plusGrand, *numero);
+        contenu.dernierNumero = plusGrand;
+        if (genre == "A") {
+            lus.insert(*numero);
             AppuiChrono a;
             a.numero = *numero;
             a.mode = c.at(2) == "1" ? ModeChrono::Duree : ModeChrono::Course;
@@ -134,16 +169,58 @@ ContenuJournal JournalAppuis::relire() const
             a.distances = {static_cast<qint32>(nombre(c.at(7)).value_or(0)),
                            static_cast<qint32>(nombre(c.at(8)).value_or(0))};
             appuis.insert(a.numero, a);
-        } else if (c.at(0) == "E" && c.size() == 3 && appuis.contains(*numero)) {
-            appuis[*numero].ecritSous = nombre(c.at(2));
-        } else if (c.at(0) == "F") {
+        } else if (genre == "E") {
+            if (appuis.contains(*numero))
+                appuis[*numero].ecritSous = nombre(c.at(2));
+        } else {
+            lus.insert(*numero);
             appuis.remove(*numero);
-        } else if (c.at(0) != "E") {
-            illisible();
         }
     }
     contenu.appuis = appuis.values();
+    if (etranger) {
+        contenu.illisibles = lignesEtrangeres;
+    } else if (!contenu.entier) {
+        for (qint64 n = 1; n <= plusGrand; ++n)
+            if (!lus.contains(n))
+                ++contenu.illisibles;
+        if (abimeEnFin)
+            ++contenu.illisibles;
+    }
     return contenu;
+}
+
+QString JournalAppuis::nomACote() const
+{
+    QString aCote;
+    for (int n = 1; aCote.isEmpty() || QFileInfo::exists(aCote); ++n)
+        aCote = m_chemin + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".illisible");
+    return aCote;
+}
+
+void JournalAppuis::remplacerParRepris(QList<AppuiChrono> &appuis, const QString &aCote)
+{
+    // Kept aside whole, on the disk, before its place is taken: what could
+    // not be read is still there for whoever can read it.
+    if (const std::optional<QString> raison = copierFichier(m_chemin, aCote))
+        echecJournal(m_chemin, *raison);
+    try {
+        synchroniser(aCote);
+        ReplacingFile nouveau(m_chemin);
+        nouveau.write(ligneJournal(m_entete));
+        qint64 numero = 0;
+        for (AppuiChrono &a : appuis) {
+            a.numero = ++numero;
+            nouveau.write(ligneJournal(champsAppui(a)));
+            if (a.ecritSous)
+                nouveau.write(ligneJournal(champsEcriture(a.numero, *a.ecritSous)));
+        }
+        nouveau.commit();
+    } catch (...) {
+        // The damaged journal stays the one in its place: no copy of it.
+        QFile::remove(aCote);
+        throw;
+    }
 }
 
 ContenuJournal JournalAppuis::reprendre()
@@ -151,28 +228,34 @@ ContenuJournal JournalAppuis::reprendre()
     ContenuJournal contenu = relire();
     if (contenu.entier)
         return contenu;
-    // Beside it under a name of its own, whole: what could not be read is
-    // still there for whoever can read it.
-    QString aCote;
-    for (int n = 1; aCote.isEmpty() || QFileInfo::exists(aCote); ++n)
-        aCote = m_chemin + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".illisible");
     m_fichier.reset();
-    if (!QFile::rename(m_chemin, aCote)) {
-        // Kept where it is: the presses to come go after a line break.
+    const QString aCote = nomACote();
+    QList<AppuiChrono> repris = contenu.appuis;
+    try {
+        if (repris.isEmpty()) {
+            // Nothing of it to note again: it goes aside at once.
+            if (!QFile::rename(m_chemin, aCote))
+                echecJournal(m_chemin, QStringLiteral("il ne peut pas être mis de côté"));
+        } else {
+            remplacerParRepris(repris, aCote);
+        }
+    } catch (const Error &e) {
+        // Its presses wait in memory; it is read again at the next opening
+        // until they are written, and goes aside then.
         m_conserver = true;
+        m_miseDeCote = m_chemin;
         contenu.miseDeCote = m_chemin;
+        contenu.echec = e;
         return contenu;
     }
-    contenu.miseDeCote = aCote;
     try {
         synchroniser(QFileInfo(m_chemin).absolutePath());
     } catch (const Error &) {
     }
-    for (const AppuiChrono &a : std::as_const(contenu.appuis)) {
-        noterAppui(a);
-        if (a.ecritSous)
-            noterEcriture(a.numero, *a.ecritSous);
-    }
+    contenu.appuis = repris;
+    contenu.dernierNumero = repris.size();
+    m_miseDeCote = aCote;
+    contenu.miseDeCote = aCote;
     return contenu;
 }
 
@@ -194,8 +277,9 @@ void JournalAppuis::ajouter(const QByteArray &champs, bool forcer)
                 m_recoudre = true;
         }
         m_fichier = std::make_unique<QFile>(m_chemin);
+        errno = 0;
         if (!m_fichier->open(QIODevice::WriteOnly | QIODevice::Append)) {
-            const QString raison = m_fichier->errorString();
+            const QString raison = raisonEchec(*m_fichier);
             m_fichier.reset();
             echecJournal(m_chemin, raison);
         }
@@ -207,9 +291,10 @@ void JournalAppuis::ajouter(const QByteArray &champs, bool forcer)
     if (m_recoudre)
         lignes.prepend('\n');
     lignes += ligneJournal(champs);
+    errno = 0;
     if (m_fichier->write(lignes) != lignes.size() || !m_fichier->flush()) {
         m_recoudre = true;
-        const QString raison = m_fichier->errorString();
+        const QString raison = raisonEchec(*m_fichier);
         m_fichier.reset();
         echecJournal(m_chemin, raison);
     }
@@ -228,18 +313,12 @@ void JournalAppuis::ajouter(const QByteArray &champs, bool forcer)
 
 void JournalAppuis::noterAppui(const AppuiChrono &a)
 {
-    const QByteArray champs = QByteArrayLiteral("A\t") + QByteArray::number(a.numero) + '\t' +
-                              QByteArray::number(static_cast<int>(a.mode)) + '\t' +
-                              a.dossard.toUtf8().toPercentEncoding() + '\t' +
-                              (a.temps ? QByteArray::number(*a.temps) : QByteArray("-")) + '\t' +
-                              (a.dernierTour ? "1" : "0") + '\t' + (a.tempsCommunATous ? "1" : "0") + '\t' +
-                              QByteArray::number(a.distances.depart) + '\t' + QByteArray::number(a.distances.tour);
-    ajouter(champs, true);
+    ajouter(champsAppui(a), true);
 }
 
 void JournalAppuis::noterEcriture(qint64 numero, qint64 noChrono)
 {
-    ajouter(QByteArrayLiteral("E\t") + QByteArray::number(numero) + '\t' + QByteArray::number(noChrono), true);
+    ajouter(champsEcriture(numero, noChrono), true);
 }
 
 void JournalAppuis::noterFin(qint64 numero)
@@ -247,15 +326,28 @@ void JournalAppuis::noterFin(qint64 numero)
     ajouter(QByteArrayLiteral("F\t") + QByteArray::number(numero), false);
 }
 
-void JournalAppuis::vider()
+bool JournalAppuis::vider()
 {
     if (!actif() || !m_peutExister)
-        return;
+        return true;
     m_fichier.reset();
-    // A journal that could not be read whole stays.
-    if (m_conserver)
-        return;
+    if (m_conserver) {
+        // Left in its place, its presses are written now: aside, it is read
+        // no more.
+        const QString aCote = nomACote();
+        if (!QFile::rename(m_chemin, aCote))
+            return false;
+        m_conserver = false;
+        m_miseDeCote = aCote;
+        m_peutExister = false;
+        try {
+            synchroniser(QFileInfo(m_chemin).absolutePath());
+        } catch (const Error &) {
+        }
+        return true;
+    }
     m_peutExister = !QFile::remove(m_chemin) && QFileInfo::exists(m_chemin);
+    return !m_peutExister;
 }
 
 QString dossierJournauxChrono()

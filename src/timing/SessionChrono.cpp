@@ -24,26 +24,26 @@ qint32 metres(const QString &texte)
     return static_cast<qint32>(std::llround(roundHalfEven(val(texte))));
 }
 
-// While it lives, a write that finds the file held by another workstation
-// fails at once instead of waiting: the record waits in memory and is
-// written later, so that the window goes on taking the times.
-class EcritureSansAttente
+// While it lives, a statement that finds the file held by another
+// workstation fails at once instead of waiting: a record waits in memory and
+// is written later, the grid keeps the rows it shows, so that the window goes
+// on taking the times.
+class SansAttente
 {
 public:
-    explicit EcritureSansAttente(Database &db)
-        : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
+    explicit SansAttente(Database &db) : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
     {
         m_db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
     }
-    ~EcritureSansAttente()
+    ~SansAttente()
     {
         try {
             m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_attente));
         } catch (...) {
         }
     }
-    EcritureSansAttente(const EcritureSansAttente &) = delete;
-    EcritureSansAttente &operator=(const EcritureSansAttente &) = delete;
+    SansAttente(const SansAttente &) = delete;
+    SansAttente &operator=(const SansAttente &) = delete;
 
 private:
     Database &m_db;
@@ -60,28 +60,31 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
     m_store.adopterLignesSansPoste();
     m_horloge.reprendre(lireEtat(m_db, m_store.poste()));
     // The presses a stopped program left in the journal go in first, in
-    // their order, those it had written excepted.
-    ContenuJournal laisses;
-    std::optional<Error> echecNote;
-    try {
-        laisses = m_journal.reprendre();
-    } catch (const Error &e) {
-        // Read, but not noted again: they are written now all the same.
-        laisses = m_journal.relire();
-        echecNote = e;
-    }
+    // their order, those it had written excepted; those it could not note
+    // again on the disk too.
+    ContenuJournal laisses = m_journal.reprendre();
     m_numero = laisses.dernierNumero;
     m_appuis = laisses.appuis;
     if (m_appuis.isEmpty())
-        m_journal.vider();
+        oublierJournal();
     else
         ecrireEnAttente();
     distanceDepart = m_horloge.etat().distanceDepart;
     distanceTour = m_horloge.etat().distanceTour;
-    if (echecNote)
-        echecJournal(*echecNote);
-    if (!laisses.entier)
+    if (laisses.echec)
+        echecJournal(*laisses.echec);
+    if (!laisses.entier) {
+        // Where it is now: aside once its presses are written.
+        laisses.miseDeCote = m_journal.miseDeCote();
         m_ui.message(messageJournalIllisible(laisses), Buttons::Ok, Icon::Exclamation);
+    }
+}
+
+void SessionChrono::oublierJournal()
+{
+    // The next journal numbers its presses from 1 again.
+    if (m_journal.vider())
+        m_numero = 0;
 }
 
 QString messageJournalIllisible(const ContenuJournal &c)
@@ -138,13 +141,26 @@ void SessionChrono::sauver()
     ecrireEnAttente();
 }
 
+QString SessionChrono::texteAttente() const
+{
+    return (m_baseEnEchec ? QStringLiteral("Base de données inaccessible : %1 temps en attente d'enregistrement")
+                          : QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement"))
+        .arg(m_appuis.size());
+}
+
 bool SessionChrono::ecrireAvant()
 {
     if (m_appuis.isEmpty())
         return true;
     const EcritureChrono e = ecrireEnAttente(true);
     if (e.occupe)
-        TraiteErreur(m_ui, *e.occupe);
+        TraiteErreur(m_ui, *e.occupe,
+                     {.contexte = texteAttente() + (m_baseEnEchec ? QStringLiteral(".\r\nIls seront enregistrés dès "
+                                                                                   "que la base pourra les recevoir ; "
+                                                                                   "recommencez ensuite.")
+                                                                  : QStringLiteral(".\r\nIls seront enregistrés dès "
+                                                                                   "que le fichier sera libre ; "
+                                                                                   "recommencez ensuite."))});
     return m_appuis.isEmpty();
 }
 
@@ -152,7 +168,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
 {
     EcritureChrono resultat;
     QList<Error> refus;
-    std::optional<EcritureSansAttente> sansAttente;
+    std::optional<SansAttente> sansAttente;
     if (!attendre)
         sansAttente.emplace(m_db);
     while (enAttente()) {
@@ -193,6 +209,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             }
             ecrireEtat(m_db, m_store.poste(), etat);
             tr.commit();
+            m_baseEnEchec = false;
             m_horloge.etat().nbSaisie = etat.nbSaisie;
             m_horloge.etat().tempsCommun = etat.tempsCommun;
             m_etatAEcrire = false;
@@ -204,8 +221,16 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             if (e.tempsTourNegatif)
                 refus << messageError(kFormatPerfInvalide, QStringLiteral("fChrono"));
         } catch (const Error &e) {
-            if (e.number() == kDatabaseBusyNumber) {
+            // The file held elsewhere, full, read-only or out of reach: the
+            // record is not refused, it waits (in the journal) with those
+            // after it. Only a failure other than another workstation's hold
+            // is told, once until a write goes through again.
+            if (isFileUnavailable(e)) {
                 resultat.occupe = e;
+                if (e.number() == kDatabaseBusyNumber)
+                    m_baseEnEchec = false;
+                else if (!std::exchange(m_baseEnEchec, true) && !attendre)
+                    refus << e;
                 break;
             }
             echec = e;
@@ -220,7 +245,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
         }
     }
     if (m_appuis.isEmpty())
-        m_journal.vider();
+        oublierJournal();
     // The messages once the file is waited for again as usual.
     sansAttente.reset();
     for (const Error &e : refus)
@@ -292,7 +317,14 @@ bool SessionChrono::ViderChrono()
 {
     if (!ecrireAvant())
         return false;
-    if (m_store.aDesLignes()) {
+    bool avecLignes = false;
+    try {
+        avecLignes = m_store.aDesLignes();
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+    if (avecLignes) {
         if (m_ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuer, Buttons::YesNo,
                          Icon::Question, DefaultButton::Second) != Answer::Yes)
             return false;
@@ -544,6 +576,9 @@ bool SessionChrono::effacer(qint64 noChrono, ColonneChrono colonne)
 
 QList<LigneChrono> SessionChrono::lignes() const
 {
+    // Read at once or not at all: while another workstation holds the file
+    // the window keeps the rows it shows, and its clock runs on.
+    SansAttente sansAttente(m_db);
     return m_store.lignes(mode(), distances(), tri, decroissant);
 }
 

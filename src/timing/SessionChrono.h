@@ -35,7 +35,7 @@ QString messageJournalIllisible(const ContenuJournal &c);
 // What one pass over the waiting records wrote.
 struct EcritureChrono {
     QList<qint64> lignes;        // the rows written, in the order of the presses
-    std::optional<Error> occupe; // the file stayed busy: the rest waits
+    std::optional<Error> occupe; // the file stayed busy or out of reach: the rest waits
 };
 
 class SessionChrono
@@ -92,13 +92,16 @@ public:
 
     // Writes the records (and the clock's state) that wait for the file, in
     // their order, without waiting for it unless `attendre`; a refused record
-    // is dropped and its message shown once its write has ended.
+    // is dropped and its message shown once its write has ended. A file held
+    // elsewhere, full or out of reach refuses nothing: the records wait on.
     EcritureChrono ecrireEnAttente(bool attendre = false);
     bool enAttente() const { return !m_appuis.isEmpty() || m_etatAEcrire; }
     // The waiting records go in before a command reads or changes the rows
     // (waiting for the file); false, the message shown, while it stays busy.
     bool ecrireAvant();
     qsizetype appuisEnAttente() const { return m_appuis.size(); }
+    // What the status bar says while records wait for the file.
+    QString texteAttente() const;
 
     // Clears the workstation's records once the user agrees (nothing asked
     // when there are none) and stops the clock; false when refused.
@@ -116,6 +119,8 @@ public:
     // The Delete key on a cell: its value cleared; false when refused.
     bool effacer(qint64 noChrono, ColonneChrono colonne);
 
+    // The grid's rows, read without waiting for the file: throws Error
+    // (busy) at once while another workstation holds it.
     QList<LigneChrono> lignes() const;
     ChronoStore &store() { return m_store; }
     const EtatChrono &etat() const { return m_horloge.etat(); }
@@ -134,6 +139,8 @@ private:
     void sauver();
     // The first waiting press is written or refused: it leaves the queue.
     void finirAppui();
+    // No press waits: the journal goes.
+    void oublierJournal();
     // A failure of the journal, told once until it works again.
     void echecJournal(const Error &e, QList<Error> *plusTard = nullptr);
     Database &m_db;
@@ -146,6 +153,7 @@ private:
     qint64 m_numero = 0; // the last press's number in the journal
     bool m_etatAEcrire = false;
     bool m_journalEnEchec = false;
+    bool m_baseEnEchec = false; // the base failed otherwise than busy: told once
 };
 
 } // namespace qp::timing

@@ -9,6 +9,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Settings.h"
+#include "database/NewDatabase.h"
 #include "exchange/ChronoFile.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -26,6 +27,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -40,6 +42,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +50,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,6 +58,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -235,6 +240,44 @@ void tenir(Database &autre, const QString &chemin)
     autre.exec("UPDATE tChronoEtat SET repertoireexport = 'tenu'");
 }
 
+// Another workstation's hold through a connection this program knows
+// nothing of (a box may show while it lasts, as on a real network): a write
+// transaction, or the whole file locked (a commit in progress, a long
+// write, or "BEGIN EXCLUSIVE" in the sqlite3 tool), which stops reads too.
+class AutrePoste
+{
+public:
+    explicit AutrePoste(const QString &chemin)
+        : m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste")))
+    {
+        m_db.setDatabaseName(chemin);
+        m_db.open();
+    }
+    ~AutrePoste()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
+    }
+    AutrePoste(const AutrePoste &) = delete;
+    AutrePoste &operator=(const AutrePoste &) = delete;
+    bool tenir(bool exclusif = false)
+    {
+        QSqlQuery q(m_db);
+        return exclusif ? q.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                        : q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                              q.exec(QStringLiteral("UPDATE tChronoEtat SET repertoireexport = 'tenu'"));
+    }
+    bool lacher() { return QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK")); }
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The text a busy file gives through the central error handler.
+const QString kFichierOccupe =
+    QStringLiteral("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260");
+
 // One press a minute for each bib, the file held or not.
 void appuyerChaqueMinute(SessionChrono &s, TestClock &t, const QStringList &dossards)
 {
@@ -300,7 +343,12 @@ private Q_SLOTS:
     void lapMovedToAnotherBib();
     void pressAndStateInOneTransaction_data();
     void pressAndStateInOneTransaction();
+    void pressKeepsTheKeyTimeUnderAHeldWrite_data();
     void pressKeepsTheKeyTimeUnderAHeldWrite();
+    void pressesWaitWhileTheBaseCannotBeWritten_data();
+    void pressesWaitWhileTheBaseCannotBeWritten();
+    void commandsOnAHeldFile_data();
+    void commandsOnAHeldFile();
     void keyInstants_data();
     void keyInstants();
     void perfTakenIntoEditing_data();
@@ -328,6 +376,10 @@ private Q_SLOTS:
     void journalNeverWritesAPressTwice();
     void journalNotReadWhole_data();
     void journalNotReadWhole();
+    void journalWithItsFirstBlockZeroed_data();
+    void journalWithItsFirstBlockZeroed();
+    void damagedJournalInAFullFolder();
+    void damagedJournalReadAgainUntilWritten();
 
 private:
     resultstest::Fixture m_base;
@@ -1146,33 +1198,55 @@ void TestChrono::pressAndStateInOneTransaction()
     QCOMPARE(test::firstColumn(m_base.db, sql), expected);
 }
 
-// Another workstation holds the file: the presses wait, in their order, and
-// each keeps the time its key went down, however late its event is handled.
+// Another workstation holds the file (for writing, or locked whole, which
+// stops even the grid's reading): the presses wait, in their order, and each
+// keeps the time its key went down, however late its event is handled. The
+// window goes on: no box, the clock runs, the status bar counts the waiting
+// presses, the grid keeps its rows; once the file is free the retry writes
+// them.
+void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite_data()
+{
+    QTest::addColumn<bool>("exclusif");
+    QTest::newRow("write transaction") << false;
+    QTest::newRow("file locked whole") << true;
+}
+
 void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
 {
+    QFETCH(bool, exclusif);
     FenetreChrono w(m_base.db, ModeChrono::Course);
+    // Refused at once rather than after the wait for the file.
+    m_base.db.exec("PRAGMA busy_timeout = 0");
+    auto *reessai = w.f->findChild<QTimer *>("timReessai");
     // The window system's clock: the test clock's at an arbitrary distance.
     const auto ts = [&w](qint64 retard = 0) { return quint64(w.t.monotonic + 7'000'000 - retard); };
     toucheDatee(w.dossard(), Qt::Key_F8, {}, ts());
     QVERIFY(w.f->session().enMarche());
     w.t.advance(60);
-    Database autre;
-    autre.open(m_base.db.path());
-    autre.begin();
-    autre.exec("UPDATE tChronoEtat SET repertoireexport = 'x'");
+    AutrePoste autre(m_base.db.path());
+    QVERIFY(autre.tenir(exclusif));
     toucheDatee(w.dossard(), Qt::Key_5, "5", ts());
     toucheDatee(w.dossard(), Qt::Key_Return, {}, ts());
     QCOMPARE(w.dossard()->text(), QString());
     QCOMPARE(w.f->session().appuisEnAttente(), 1);
-    QVERIFY(w.ui.lastStatus("Operation").startsWith("Fichier occupé"));
+    QCOMPARE(w.ui.lastStatus("Operation"), QString("Fichier occupé par un autre poste : 1 temps en attente "
+                                                   "d'enregistrement"));
+    QVERIFY(reessai->isActive());
     w.t.advance(2);
     toucheDatee(w.dossard(), Qt::Key_6, "6", ts());
     // Enter pressed now, its event handled three seconds later.
     w.t.advance(3);
     toucheDatee(w.dossard(), Qt::Key_Return, {}, ts(3000));
     QCOMPARE(w.f->session().appuisEnAttente(), 2);
+    QCOMPARE(w.f->findChild<QLabel *>("lblTemps")->text(), QString("00:01:05"));
+    // Still held at the retry: they wait on.
+    w.f->reessayer();
+    QCOMPARE(w.f->session().appuisEnAttente(), 2);
+    QCOMPARE(w.ui.lastStatus("Operation"), QString("Fichier occupé par un autre poste : 2 temps en attente "
+                                                   "d'enregistrement"));
+    QCOMPARE(w.grille()->model()->rowCount(), 0);
+    QVERIFY(autre.lacher());
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
-    autre.rollback();
     w.f->reessayer();
     QCOMPARE(w.f->session().appuisEnAttente(), 0);
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono "
@@ -1180,7 +1254,146 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
              (QStringList{"5:1:100", "6:2:102"}));
     QCOMPARE(w.grille()->model()->rowCount(), 2);
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Prêt"));
-    QVERIFY(w.ui.messages.isEmpty());
+    QVERIFY(!reessai->isActive());
+    QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+}
+
+// The base cannot take a press for a while (its disk full, the file made
+// read-only): the presses are not refused but wait, in their order, told once
+// while the failure lasts, and go in once it can take them.
+void TestChrono::pressesWaitWhileTheBaseCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("disquePlein"); // else the base is read-only
+    QTest::newRow("disk full") << true;
+    QTest::newRow("read-only base") << false;
+}
+
+void TestChrono::pressesWaitWhileTheBaseCannotBeWritten()
+{
+    QFETCH(bool, disquePlein);
+    TestClock t;
+    test::ScriptedInteraction ui;
+    SessionChrono s(m_base.db, t.clock, ui, "A");
+    s.DemarrerChrono();
+    {
+        std::optional<test::FileSizeLimit> plein;
+        if (disquePlein)
+            plein.emplace(0);
+        else
+            m_base.db.exec("PRAGMA query_only = 1");
+        appuyerChaqueMinute(s, t, {"1", "2", "3"});
+        QCOMPARE(s.appuisEnAttente(), 3);
+        s.ecrireEnAttente();
+        QCOMPARE(s.appuisEnAttente(), 3);
+        QCOMPARE(s.texteAttente(), QString("Base de données inaccessible : 3 temps en attente d'enregistrement"));
+        if (!disquePlein)
+            m_base.db.exec("PRAGMA query_only = 0");
+    }
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"), qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().endsWith("\r\nErreur base de données."), qPrintable(ui.lastMessage()));
+    QCOMPARE(s.ecrireEnAttente().lignes.size(), 3);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono "
+                                          "ORDER BY nochrono"),
+             (QStringList{"1:1:100", "2:2:200", "3:3:300"}));
+    QCOMPARE(ui.messages.size(), 1);
+}
+
+// Another workstation locks the file whole while the user works in the
+// window: what needs the file is told (why, and the presses still waiting),
+// nothing stored changes, the grid keeps its rows, and the window stays; once
+// the file is free the waiting press goes in and the grid is read again.
+void TestChrono::commandsOnAHeldFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("attente"); // a press taken on the held file waits first
+    QTest::addColumn<bool>("boite");   // a box tells what could not be done
+    for (const bool attente : {false, true}) {
+        const QString apres = attente ? QStringLiteral(", a press waiting") : QString();
+        QTest::addRow("reset (F10)%s", qPrintable(apres)) << "F10" << attente << true;
+        QTest::addRow("new race (F6)%s", qPrintable(apres)) << "F6" << attente << true;
+        QTest::addRow("delete%s", qPrintable(apres)) << "supprimer" << attente << true;
+        QTest::addRow("sorted by a header%s", qPrintable(apres)) << "tri" << attente << false;
+        QTest::addRow("comment typed in a cell%s", qPrintable(apres)) << "cellule" << attente << true;
+        QTest::addRow("window closed%s", qPrintable(apres)) << "fermer" << attente << true;
+    }
+    QTest::newRow("cell written, then the file held before the grid is read") << "cellule ecrite" << false << false;
+}
+
+void TestChrono::commandsOnAHeldFile()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, attente);
+    QFETCH(bool, boite);
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    m_base.db.exec("PRAGMA busy_timeout = 0");
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(60);
+    w.enregistrer("1");
+    const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
+    AutrePoste autre(m_base.db.path());
+    if (action == u"cellule ecrite") {
+        w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
+        w.dossard()->setFocus(); // the cell left: written, the grid read again later
+        QVERIFY(autre.tenir(true));
+        QCoreApplication::processEvents();
+    } else {
+        QVERIFY(autre.tenir(true));
+    }
+    if (attente) {
+        w.t.advance(60);
+        w.enregistrer("2");
+        QCOMPARE(w.f->session().appuisEnAttente(), 1);
+    }
+    // The questions asked before anything is written are answered Yes.
+    if (action == u"F10") {
+        if (!attente)
+            w.ui.answer(Answer::Yes);
+        QTest::keyClick(w.dossard(), Qt::Key_F10);
+    } else if (action == u"F6") {
+        QTest::keyClick(w.dossard(), Qt::Key_F6);
+    } else if (action == u"supprimer") {
+        if (!attente)
+            w.ui.answer(Answer::Yes);
+        w.grille()->setCurrentIndex(w.cellule(premier, ColonneChrono::Dossard));
+        w.f->findChild<QPushButton *>("cmdAction(7)")->click();
+    } else if (action == u"tri") {
+        QHeaderView *h = w.grille()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    } else if (action == u"cellule") {
+        w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
+        w.dossard()->setFocus();
+    } else if (action == u"fermer") {
+        w.f->close();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(w.f->isVisible());
+    QCOMPARE(w.grille()->model()->rowCount(), 1);
+    // Told once, after the question asked first where there is one.
+    const QStringList textes = w.ui.messageTexts();
+    QCOMPARE(textes.filter(QRegularExpression("^L'erreur")).size(), boite ? 1 : 0);
+    if (boite) {
+        QVERIFY2(textes.last().startsWith(kFichierOccupe), qPrintable(textes.last()));
+        QCOMPARE(textes.last().contains("\r\nFichier occupé par un autre poste : 1 temps en attente "
+                                        "d'enregistrement.\r\nIls seront enregistrés dès que le fichier sera "
+                                        "libre ; recommencez ensuite.\r\n"),
+                 attente);
+    }
+    if (attente)
+        QVERIFY(w.f->findChild<QTimer *>("timReessai")->isActive());
+
+    QVERIFY(autre.lacher());
+    w.f->reessayer();
+    QVERIFY(!w.f->findChild<QTimer *>("timReessai")->isActive());
+    const QStringList lignes{"1|1'00''|100|" + QString(action == u"cellule ecrite" ? "vu" : ""), "2|2'00''|200|"};
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT COALESCE(dossard, '') || '|' || COALESCE(performance, '') || '|' || "
+                                          "performancen || '|' || COALESCE(commentaire, '') FROM tChrono ORDER BY "
+                                          "nochrono"),
+             lignes.mid(0, attente ? 2 : 1));
+    QCOMPARE(w.grille()->model()->rowCount(), attente ? 2 : 1);
+    QCOMPARE(w.grille()->model()->index(0, static_cast<int>(ColonneChrono::Commentaire)).data().toString(),
+             QString(action == u"cellule ecrite" ? "vu" : ""));
 }
 
 // The instant of a key on the context clock, from its event's timestamp:
@@ -1917,23 +2130,15 @@ void TestChrono::journalNotReadWhole()
     f.close();
 
     if (appuiTenu) {
-        // The other workstation's hold, which this program's connections
-        // know nothing of: a box may show while it lasts.
-        QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste"));
-        const auto fermer = qScopeGuard([&autre] {
-            autre.close();
-            autre = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
-        });
-        autre.setDatabaseName(m_base.db.path());
-        QVERIFY(autre.open());
-        QVERIFY(QSqlQuery(autre).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        // A box may show while the other workstation's hold lasts.
+        AutrePoste autre(m_base.db.path());
+        QVERIFY(autre.tenir());
         SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
         t.advance(60);
         s.dossard = QStringLiteral("4");
         s.EnregistrerTemps();
         QCOMPARE(s.appuisEnAttente(), 3);
-        QVERIFY(QSqlQuery(autre).exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(autre.lacher());
     }
     SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
@@ -1950,6 +2155,191 @@ void TestChrono::journalNotReadWhole()
              QStringList{"Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
                          " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
                          QDir::toNativeSeparators(aCote)});
+}
+
+// A crash can leave the first block of the journal zeroed: the heading and
+// the presses whose lines began there are lost, and told by their number;
+// those after it are written, and the journal kept aside as it was. The
+// presses are numbered from 1 in each journal, a journal emptied before
+// included.
+void TestChrono::journalWithItsFirstBlockZeroed_data()
+{
+    QTest::addColumn<int>("octets");
+    QTest::newRow("1,024 bytes") << 1024;
+    QTest::newRow("4,096 bytes") << 4096;
+}
+
+void TestChrono::journalWithItsFirstBlockZeroed()
+{
+    QFETCH(int, octets);
+    constexpr int kAppuis = 160;
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    QString journal;
+    {
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        s.DemarrerChrono();
+        AutrePoste autre(m_base.db.path());
+        QVERIFY(autre.tenir());
+        appuyerChaqueMinute(s, t, {"900"});
+        QVERIFY(autre.lacher());
+        QCOMPARE(s.ecrireEnAttente().lignes.size(), 1);
+        QVERIFY(QDir(prive.path()).isEmpty());
+        QVERIFY(autre.tenir());
+        QStringList dossards;
+        for (int i = 1; i <= kAppuis; ++i)
+            dossards << QString::number(i);
+        appuyerChaqueMinute(s, t, dossards);
+        journal = prive.filePath(QDir(prive.path()).entryList(QDir::Files).value(0));
+        QVERIFY(autre.lacher());
+    }
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray abime = f.readAll();
+    f.close();
+    QVERIFY(abime.size() > octets);
+    // The presses whose line begins in the zeroed block, after the heading's.
+    int perdus = 0;
+    for (qsizetype debut = abime.indexOf('\n') + 1; debut < octets; debut = abime.indexOf('\n', debut) + 1)
+        ++perdus;
+    abime.replace(0, octets, QByteArray(octets, '\0'));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(abime);
+    f.close();
+
+    SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+    QStringList ecrits{"900:100"};
+    for (int i = perdus + 1; i <= kAppuis; ++i)
+        ecrits << QStringLiteral("%1:%2").arg(i).arg(tempsDeSecondes(60 * (i + 1)));
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             ecrits);
+    const QStringList restes = QDir(prive.path()).entryList(QDir::Files);
+    QCOMPARE(restes.size(), 1);
+    const QString aCote = prive.filePath(restes.first());
+    QVERIFY(aCote.endsWith(".journal.illisible"));
+    QFile garde(aCote);
+    QVERIFY(garde.open(QIODevice::ReadOnly));
+    QCOMPARE(garde.readAll(), abime);
+    QCOMPARE(ui.messageTexts(),
+             QStringList{QStringLiteral("Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n%1 "
+                                        "appuis n'ont pas pu être lus ; les appuis lisibles ont été repris.\r\nLe "
+                                        "journal a été conservé dans le fichier :\r\n")
+                             .arg(perdus) +
+                         QDir::toNativeSeparators(aCote)});
+}
+
+namespace
+{
+
+// A journal of three presses (bibs 1, 2, 3 at 1, 2, 3 minutes) that a
+// stopped program left for the base `base`, the line of the second damaged.
+QByteArray journalAbime(const QString &dossier, const QString &base)
+{
+    {
+        JournalAppuis j(dossier, QStringLiteral("A"), base);
+        for (int n = 1; n <= 3; ++n)
+            j.noterAppui({.dossard = QString::number(n), .temps = n * 100, .numero = n});
+    }
+    QFile f(QDir(dossier).filePath(QDir(dossier).entryList(QDir::Files).value(0)));
+    f.open(QIODevice::ReadOnly);
+    QList<QByteArray> lignes = f.readAll().split('\n');
+    f.close();
+    lignes[2][0] = 'X';
+    const QByteArray abime = lignes.join('\n');
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(abime);
+    return abime;
+}
+
+// The one file of the folder, and what it holds.
+std::pair<QString, QByteArray> seulFichier(const QTemporaryDir &dossier)
+{
+    const QStringList fichiers = QDir(dossier.path()).entryList(QDir::Files);
+    if (fichiers.size() != 1)
+        return {fichiers.join(' '), {}};
+    QFile f(dossier.filePath(fichiers.first()));
+    f.open(QIODevice::ReadOnly);
+    return {f.fileName(), f.readAll()};
+}
+
+QString messageIllisible(const QString &perdus, const QString &fichier)
+{
+    return "Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
+           " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
+           QDir::toNativeSeparators(fichier);
+}
+
+} // namespace
+
+// A damaged journal opened again while its folder is full (nothing can be
+// written there, the base has room): its readable presses are written all the
+// same, and the journal then goes aside as it was.
+void TestChrono::damagedJournalInAFullFolder()
+{
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    // A base that writes nothing on the disk, so that only the folder is full.
+    Database memoire;
+    memoire.open(QStringLiteral(":memory:"), true);
+    schema::createSchema(memoire);
+    const QByteArray abime = journalAbime(prive.path(), memoire.path());
+    {
+        test::FileSizeLimit plein(0);
+        SessionChrono s(memoire, t.clock, ui, "A", prive.path());
+        QCOMPARE(s.appuisEnAttente(), 0);
+    }
+    QCOMPARE(test::firstColumn(memoire, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "3:300"}));
+    const auto [aCote, garde] = seulFichier(prive);
+    QVERIFY2(aCote.endsWith(".journal.illisible"), qPrintable(aCote));
+    QCOMPARE(garde, abime);
+    // Why the journal could not be written, then what was lost of it.
+    QCOMPARE(ui.messages.size(), 2);
+    QVERIFY2(ui.messages.first().text.contains("\r\nLe journal du chronomètre " +
+                                               QDir::toNativeSeparators(aCote.chopped(10)) +
+                                               " ne peut pas être écrit : le fichier dépasse la taille permise.\r\n"),
+             qPrintable(ui.messages.first().text));
+    QCOMPARE(ui.lastMessage(), messageIllisible("1 appui n'a pas pu être lu", aCote));
+}
+
+// A damaged journal opened again while its folder is full and another
+// workstation holds the base, the program then stopped: it stays where it is
+// and is read again at the next opening, which writes its presses once and
+// puts it aside; the opening after finds nothing.
+void TestChrono::damagedJournalReadAgainUntilWritten()
+{
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    const QByteArray abime = journalAbime(prive.path(), m_base.db.path());
+    const QString journal = seulFichier(prive).first;
+    {
+        AutrePoste autre(m_base.db.path());
+        QVERIFY(autre.tenir());
+        test::FileSizeLimit plein(0);
+        SessionChrono s(m_base.db, t.clock, ui, "A", prive.path());
+        QCOMPARE(s.appuisEnAttente(), 2);
+    }
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
+    QCOMPARE(seulFichier(prive), std::make_pair(journal, abime));
+    QCOMPARE(ui.lastMessage(), messageIllisible("1 appui n'a pas pu être lu", journal));
+    ui.messages.clear();
+    {
+        SessionChrono again(m_base.db, t.clock, ui, "A", prive.path());
+        QCOMPARE(again.appuisEnAttente(), 0);
+    }
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             (QStringList{"1:100", "3:300"}));
+    const auto [aCote, garde] = seulFichier(prive);
+    QVERIFY2(aCote.endsWith(".journal.illisible"), qPrintable(aCote));
+    QCOMPARE(garde, abime);
+    QCOMPARE(ui.messageTexts(), QStringList{messageIllisible("1 appui n'a pas pu être lu", aCote)});
+    ui.messages.clear();
+    SessionChrono encore(m_base.db, t.clock, ui, "A", prive.path());
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 2);
+    QVERIFY(ui.messages.isEmpty());
 }
 
 int main(int argc, char **argv)

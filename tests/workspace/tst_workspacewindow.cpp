@@ -56,11 +56,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QSpontaneKeyEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -207,6 +210,8 @@ private Q_SLOTS:
     void everyItemAndButtonOfAFilledCompetition();
     void crossCompetitionFromTheMenu();
     void ekidenCompetitionWithItsLegs();
+    void menuWindowsOnAHeldFile_data();
+    void menuWindowsOnAHeldFile();
     void shortcutsNeverReachTheControls_data();
     void shortcutsNeverReachTheControls();
     void juryInFrontOfTheWorkspace();
@@ -499,6 +504,42 @@ void TestWorkspaceWindow::crossCompetitionFromTheMenu()
     QVERIFY(!r.menu(menu::competition(8))->isVisible());
     QVERIFY(r.menu(menu::nouvelleCompetition(1))->isEnabled());
     QVERIFY(r.menu(menu::base(2))->isEnabled());
+}
+
+// Another workstation holds the file while a window of the main menu opens:
+// its failure is told through the central handler and the program goes on
+// (the exception never reaches Qt's event loop, which would end it).
+void TestWorkspaceWindow::menuWindowsOnAHeldFile_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("clubs") << menu::competition(2);
+    QTest::newRow("categories") << menu::competition(3);
+}
+
+void TestWorkspaceWindow::menuWindowsOnAHeldFile()
+{
+    QFETCH(QString, item);
+    Run r;
+    // Refused at once rather than after the wait for the file.
+    r.db().exec("PRAGMA busy_timeout = 0");
+    QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste"));
+    const auto fermer = qScopeGuard([&autre] {
+        autre.close();
+        autre = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
+    });
+    autre.setDatabaseName(r.db().path());
+    QVERIFY(autre.open());
+    QVERIFY(QSqlQuery(autre).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    r.trigger(item);
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY2(
+        r.ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260"),
+        qPrintable(r.ui.lastMessage()));
+    QVERIFY(QSqlQuery(autre).exec(QStringLiteral("ROLLBACK")));
+    // The next command works as usual.
+    r.trigger(menu::nouvelleCompetition(0));
+    QVERIFY(r.compet());
 }
 
 void TestWorkspaceWindow::ekidenCompetitionWithItsLegs()

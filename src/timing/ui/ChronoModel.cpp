@@ -9,11 +9,18 @@ namespace qp::timing
 
 ChronoModel::ChronoModel(SessionChrono &session, QObject *parent) : QAbstractTableModel(parent), m_session(session) {}
 
-void ChronoModel::recharger()
+std::optional<Error> ChronoModel::recharger()
 {
+    QList<LigneChrono> lignes;
+    try {
+        lignes = m_session.lignes();
+    } catch (const Error &e) {
+        return e;
+    }
     beginResetModel();
-    m_lignes = m_session.lignes();
+    m_lignes = std::move(lignes);
     endResetModel();
+    return std::nullopt;
 }
 
 int ChronoModel::ligneDe(qint64 noChrono) const
@@ -95,8 +102,7 @@ bool ChronoModel::setData(const QModelIndex &index, const QVariant &value, int r
     const qint64 no = m_lignes[index.row()].noChrono;
     if (!m_session.modifier(no, static_cast<ColonneChrono>(index.column()), value.toString()))
         return false;
-    // Reloaded once the editor is gone: the row may move with its new value.
-    QTimer::singleShot(0, this, [this] { recharger(); });
+    QTimer::singleShot(0, this, &ChronoModel::modifiee);
     return true;
 }
 

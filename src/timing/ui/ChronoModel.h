@@ -6,6 +6,7 @@
 #include "timing/SessionChrono.h"
 
 #include <QAbstractTableModel>
+#include <optional>
 
 namespace qp::timing
 {
@@ -16,7 +17,9 @@ class ChronoModel : public QAbstractTableModel
 public:
     explicit ChronoModel(SessionChrono &session, QObject *parent = nullptr);
 
-    void recharger();
+    // The rows read again; a failure (the file held by another workstation)
+    // keeps those shown and is answered.
+    std::optional<Error> recharger();
     const QList<LigneChrono> &lignes() const { return m_lignes; }
     int ligneDe(qint64 noChrono) const;
 
@@ -26,6 +29,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+signals:
+    // A cell was written: the rows are to be read again once its editor is
+    // gone (the row may move with its new value).
+    void modifiee();
 
 private:
     SessionChrono &m_session;

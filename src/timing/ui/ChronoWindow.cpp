@@ -2,7 +2,9 @@
 
 #include "timing/ui/ChronoModel.h"
 
+#include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
+#include "platform/Database.h"
 #include "workspace/CodeTouche.h"
 
 #include <QCheckBox>
@@ -120,9 +122,9 @@ void ChronoWindow::construire()
         a->setObjectName(nomIndex("mnuFichier_sm1", i));
         connect(a, &QAction::triggered, this, [this, i] {
             if (i == 0)
-                exporter();
+                reportFailure(m_ui, [this] { exporter(); });
             else if (i == 1)
-                importer();
+                reportFailure(m_ui, [this] { importer(); });
             else if (parentWidget())
                 parentWidget()->close();
             else
@@ -205,12 +207,13 @@ void ChronoWindow::construire()
         connect(e, &QLineEdit::editingFinished, this, [this] {
             m_session->distanceDepart = m_txtDistanceDepart->text();
             m_session->distanceTour = m_txtDistanceTour->text();
-            m_session->MajAllure();
+            reportFailure(m_ui, [this] { m_session->MajAllure(); });
             rafraichir();
         });
     racine->addWidget(m_fraParamDuree);
 
     m_modele = new ChronoModel(*m_session, this);
+    connect(m_modele, &ChronoModel::modifiee, this, [this] { rafraichir(); });
     m_grille = new QTableView(this);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(30)"));
     m_grille->setModel(m_modele);
@@ -255,7 +258,8 @@ void ChronoWindow::construire()
             if (!courant.isValid())
                 return;
             const qint64 no = m_modele->lignes().at(courant.row()).noChrono;
-            const qint64 nouveau = m_session->DecalerTempsDossard(no, versLaFin);
+            qint64 nouveau = 0;
+            reportFailure(m_ui, [&] { nouveau = m_session->DecalerTempsDossard(no, versLaFin); });
             rafraichir(nouveau != 0 ? std::optional<qint64>(nouveau) : std::nullopt);
             if (nouveau != 0) {
                 const int ligne = m_modele->ligneDe(nouveau);
@@ -274,7 +278,7 @@ void ChronoWindow::construire()
     m_timTemps->setInterval(1000);
     connect(m_timTemps, &QTimer::timeout, this, &ChronoWindow::tick);
     // Records that found the file held by another workstation are written
-    // as soon as it is free, in their order.
+    // as soon as it is free, in their order, and the grid read again.
     m_reessai = new QTimer(this);
     m_reessai->setObjectName(QStringLiteral("timReessai"));
     m_reessai->setInterval(100);
@@ -339,7 +343,20 @@ void ChronoWindow::rafraichir(std::optional<qint64> noChrono)
         noChrono.value_or(m_grille->currentIndex().isValid() && m_grille->currentIndex().row() < m_modele->rowCount()
                               ? m_modele->lignes().at(m_grille->currentIndex().row()).noChrono
                               : 0);
-    m_modele->recharger();
+    if (const std::optional<Error> echec = m_modele->recharger()) {
+        // Another workstation holds the file: the rows shown stay, and are
+        // read again by the retry once it is free. Any other failure is told,
+        // the rows shown staying as well.
+        m_grillePerimee = echec->number() == kDatabaseBusyNumber;
+        if (m_grillePerimee) {
+            m_gardeGrille = garde;
+            suivreEcriture();
+        } else {
+            TraiteErreur(m_ui, *echec);
+        }
+        return;
+    }
+    m_grillePerimee = false;
     const int ligne = m_modele->ligneDe(garde);
     if (ligne >= 0)
         m_grille->setCurrentIndex(m_modele->index(ligne, 0));
@@ -357,6 +374,20 @@ QList<qint64> ChronoWindow::selection() const
 }
 
 void ChronoWindow::action(int index, std::optional<qint64> instant)
+{
+    // Nothing a command lets through (the file held by another workstation)
+    // ends the program: it is told, and the window goes on.
+    std::optional<qint64> choisi;
+    reportFailure(m_ui, [&] { choisi = commande(index, instant); });
+    if (m_txtDossard->text() != m_session->dossard)
+        m_txtDossard->setText(m_session->dossard);
+    rafraichir(choisi);
+    tick();
+    suivreEcriture();
+    m_txtDossard->setFocus();
+}
+
+std::optional<qint64> ChronoWindow::commande(int index, std::optional<qint64> instant)
 {
     // An edit still open in the grid is written first.
     if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
@@ -409,37 +440,32 @@ void ChronoWindow::action(int index, std::optional<qint64> instant)
     default:
         break;
     }
-    if (m_txtDossard->text() != m_session->dossard)
-        m_txtDossard->setText(m_session->dossard);
-    rafraichir(choisi);
-    tick();
-    suivreEcriture();
-    m_txtDossard->setFocus();
+    return choisi;
 }
 
 void ChronoWindow::suivreEcriture()
 {
-    if (!m_session->enAttente()) {
+    if (!m_session->enAttente() && !m_grillePerimee) {
         m_reessai->stop();
         return;
     }
     if (!m_reessai->isActive())
         m_reessai->start();
     if (m_session->appuisEnAttente() > 0)
-        AfficheMessageStatut(m_ui,
-                             QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement")
-                                 .arg(m_session->appuisEnAttente()),
-                             false);
+        AfficheMessageStatut(m_ui, m_session->texteAttente(), false);
 }
 
 void ChronoWindow::reessayer()
 {
-    const EcritureChrono e = m_session->ecrireEnAttente();
+    const bool attendait = m_session->appuisEnAttente() > 0;
+    EcritureChrono e;
+    reportFailure(m_ui, [&] { e = m_session->ecrireEnAttente(); });
     if (!e.lignes.isEmpty())
         rafraichir(e.lignes.last());
-    const bool attendait = m_reessai->isActive();
+    else if (m_grillePerimee)
+        rafraichir(m_gardeGrille);
     suivreEcriture();
-    if (attendait && !m_session->enAttente())
+    if (attendait && m_session->appuisEnAttente() == 0)
         AfficheMessageStatut(m_ui, pret(), false);
 }
 
@@ -496,7 +522,9 @@ void ChronoWindow::toucheSupprimer()
     if (!courant.isValid() || !(m_modele->flags(courant) & Qt::ItemIsEditable))
         return; // a locked cell is never cleared
     const qint64 no = m_modele->lignes().at(courant.row()).noChrono;
-    if (m_session->effacer(no, static_cast<ColonneChrono>(courant.column())))
+    bool efface = false;
+    reportFailure(m_ui, [&] { efface = m_session->effacer(no, static_cast<ColonneChrono>(courant.column())); });
+    if (efface)
         rafraichir(no);
     m_grille->setCurrentIndex(m_modele->index(std::max(0, m_modele->ligneDe(no)), courant.column()));
 }
@@ -541,7 +569,10 @@ void ChronoWindow::closeEvent(QCloseEvent *event)
     // asked before any window closed); No keeps the window open.
     if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
         editeur->clearFocus();
-    if (!std::exchange(m_quitter, false) && !m_session->Fermer()) {
+    bool ferme = std::exchange(m_quitter, false);
+    if (!ferme)
+        reportFailure(m_ui, [&] { ferme = m_session->Fermer(); });
+    if (!ferme) {
         event->ignore();
         return;
     }
@@ -554,7 +585,8 @@ bool ChronoWindow::preparerQuitter()
 {
     if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
         editeur->clearFocus();
-    m_quitter = m_session->Fermer();
+    m_quitter = false;
+    reportFailure(m_ui, [this] { m_quitter = m_session->Fermer(); });
     return m_quitter;
 }
 
@@ -586,7 +618,7 @@ void ChronoWindow::setDossierExport(const QString &dossier)
 
 void ChronoWindow::recharger()
 {
-    m_session->MajAllure();
+    reportFailure(m_ui, [this] { m_session->MajAllure(); });
     rafraichir();
     tick();
 }

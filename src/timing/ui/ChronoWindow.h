@@ -68,6 +68,8 @@ private:
     void afficherMode();
     void tick();
     void action(int index, std::optional<qint64> instant = std::nullopt);
+    // The button's command; answers the row to select, where one is.
+    std::optional<qint64> commande(int index, std::optional<qint64> instant);
     void GestionRaccourcis(int key, std::optional<qint64> instant);
     bool enEdition() const;
     bool toucheEditeur(QObject *watched, const QKeyEvent *e);
@@ -100,6 +102,8 @@ private:
     InputTimeMapper m_instants;
     std::optional<qint64> m_instantClic; // the button's mouse release
     bool m_quitter = false;
+    bool m_grillePerimee = false;        // the rows could not be read: the file was held
+    std::optional<qint64> m_gardeGrille; // the row to select once they are
 };
 
 } // namespace qp::timing
