@@ -252,6 +252,7 @@ private Q_SLOTS:
     void storedReals();
     void textsReadBack();
     void failingSection();
+    void composedTeamKeyTwiceEndsTheSection();
     void emptyCompetition();
     void archive_data();
     void archive();
@@ -656,6 +657,24 @@ void TestPerfExport::failingSection()
     QCOMPARE(x.elementsByTagName("SECTION_PA").size(), 1);
     QCOMPARE(x.elementsByTagName("PA").size(), 0);
     QCOMPARE(x.elementsByTagName("EE").size(), 2);
+    QCOMPARE(x.elementsByTagName("RST").size(), 5);
+}
+
+// Teams composed by club team, automatically: two team results without
+// team of the same index share one team key; the second one's element is
+// written, then the section ends on the key given twice and the others
+// follow.
+void TestPerfExport::composedTeamKeyTwiceEndsTheSection()
+{
+    m_db->exec("UPDATE tCompetition SET methodecompositionequipe = '0' WHERE nocompetition = 7");
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
+    QCOMPARE(d.erreurs, QStringList{"Bolc : EQG -> Cette clé est déjà associée à un élément de cette collection."});
+    const QDomDocument x = lireXml(d.xml);
+    const QDomNodeList eqg = x.elementsByTagName("EQG");
+    QStringList cles;
+    for (int i = 0; i < eqg.size(); ++i)
+        cles << eqg.at(i).toElement().attribute("EQGREF") + " " + eqg.at(i).toElement().attribute("EQGNOM");
+    QCOMPARE(cles, (QStringList{"61 AC Pedral", "62 IF 1", "63 NO 1"}));
     QCOMPARE(x.elementsByTagName("RST").size(), 5);
 }
 
