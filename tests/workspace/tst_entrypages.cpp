@@ -1846,6 +1846,11 @@ void TestEntryPages::licenseeUpdateWindow()
     // come as they are found, the bar at 0 then moving after each athlete.
     QVERIFY(d.count()->text().isEmpty());
     QCOMPARE(d.athletes()->topLevelItemCount(), 0);
+    // A fixed border, no minimise nor maximise box.
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QVERIFY(d.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QStringList suite;
     auto *barre = d.findChild<QProgressBar *>("pgb");
     QVERIFY(barre);

@@ -68,7 +68,8 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
 {
     setObjectName(QStringLiteral("fCommunMajLicencie"));
     setWindowTitle(QStringLiteral("Mise à jour des licenciés"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A fixed border, a title and a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(
