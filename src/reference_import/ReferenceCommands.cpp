@@ -295,6 +295,9 @@ void importerSimple(ReferenceContext ctx, const QString &confirmation, const QSt
     try {
         annoncer(ui, importer().result, succes);
     } catch (const Error &e) {
+        // Said, not passed over in silence: a file that failed as a whole (a
+        // code given twice, a value its column cannot hold) would otherwise
+        // end as if the user had declined.
         TraiteErreur(ui, e);
     }
     pret(ui);
