@@ -140,7 +140,10 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
 bool MajLicencieDialog::event(QEvent *event)
 {
     // The list is read once the window shows and is active, so that its rows
-    // and the bar can be seen as they come.
+    // and the bar can be seen as they come. Once only: the window is active
+    // again after each of its own boxes (the update's question among them),
+    // and reading it then would drop the ticks the user made, or the rows an
+    // update is working through.
     if (event->type() == QEvent::WindowActivate && !m_charge) {
         m_charge = true;
         QMetaObject::invokeMethod(this, &MajLicencieDialog::charger, Qt::QueuedConnection);
