@@ -616,12 +616,30 @@ void TestPerfExport::storedReals()
     OptionsExportPerf options = m_options;
     options.modeTempsReel = true;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const QDomDocument d = lireXml(ConstruireExportPerf(*m_db, {7, 0, 0}, options).xml);
+    const QByteArray xml = ConstruireExportPerf(*m_db, {7, 0, 0}, options).xml;
     QLocale::setDefault(QLocale::c());
+    const QDomDocument d = lireXml(xml);
     QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERF"), QString("3105.25"));
     QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFA"), QString("3105.25"));
     QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERFREELA"), QString("3101.5"));
     QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFREELA"), QString("3101.5"));
+
+    // The qualifiables import reads the file back on a French workstation,
+    // written there ("3105,25") or on a workstation that writes a point.
+    QTemporaryDir dir;
+    const QLocale francais(QLocale::French, QLocale::France);
+    for (const QByteArray &perf : {QByteArray("3105,25"), QByteArray("3105.25")}) {
+        QFile f(dir.filePath("perf.xml"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(xml).replace("\"3105.25\"", "\"" + perf + "\""));
+        f.close();
+        const auto table = ChargerFichierExportPerf(f.fileName(), francais);
+        QCOMPARE(table->rejected().size(), 0);
+        QStringList perfs;
+        for (const ImportRow &row : table->rows())
+            perfs << row.text("performancen");
+        QVERIFY2(perfs.contains("3105"), qPrintable(perf + ": " + perfs.join(" ")));
+    }
 }
 
 // Markup characters, quotes and white space of a text come back from the
