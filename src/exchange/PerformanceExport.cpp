@@ -203,11 +203,13 @@ void AttributsXml::add(const QString &nom, qint64 nombre)
     m_items.append({nom, QString::number(nombre)});
 }
 
-QString TexteNombreExport(double nombre)
+QString TexteNombreExport(double nombre, const QLocale &locale)
 {
     if (std::isfinite(nombre) && nombre == std::floor(nombre) && std::abs(nombre) < 1e15)
         return QString::number(qint64(nombre));
-    return QString::number(nombre, 'g', 15);
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(nombre, 'g', 15);
 }
 
 QString TexteAttributExport(const QVariant &valeur)
@@ -368,26 +370,27 @@ QString GetNomFichierExportPerf(Database &db, qint32 noCompetition, const QStrin
     return nom.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
 }
 
-QString CheminArchiveExportPerf(const QString &chemin)
+QString CheminXmlExportPerf(const QString &cheminArchive)
 {
-    return chemin.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) ? chemin : chemin + QStringLiteral(".zip");
+    return cheminArchive.chopped(std::min<qsizetype>(4, cheminArchive.size())) + QStringLiteral(".xml");
 }
 
 QString NomMembreExportPerf(const QString &cheminArchive)
 {
-    QString nom = QFileInfo(cheminArchive).fileName();
-    if (nom.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
-        nom.chop(4);
-    return nom + QStringLiteral(".xml");
+    return QFileInfo(CheminXmlExportPerf(cheminArchive)).fileName();
 }
 
 zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &cheminArchive, const QString &motDePasse)
 {
     // The XML and the archive are made in a private temporary folder under
     // the member's name; the folder goes away whatever happens (at the next
-    // start when the program is killed). The archive then takes its place
-    // beside the user's files in one step: an older archive stays whole until
-    // the new one is complete, and nothing of the export is left beside it.
+    // start when the program is killed). Not beside the archive: the path
+    // less its last four characters may name a file of the user's (abc.xml
+    // beside abc.zip, or a file of the parent folder for a name like "a.b"),
+    // which would be replaced after a question that does not name it and
+    // then deleted. The archive then takes its place beside the user's files
+    // in one step: an older archive stays whole until the new one is
+    // complete, and nothing of the export is left beside it.
     const PrivateFolder dossier(QDir::tempPath(), kPrefixeExportPerf);
     if (!dossier.isValid())
         return zip::Result::failure(QStringLiteral("Le dossier temporaire n'a pas pu être créé."));
@@ -421,7 +424,7 @@ ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const Exec
                     .icon = Icon::Question,
                     .title = QStringLiteral("Exportation des performances")}) != Answer::Yes)
         return {};
-    const QString archive = CheminArchiveExportPerf(execution.cheminArchive);
+    const QString &archive = execution.cheminArchive;
     AfficheMessageStatut(ui, QStringLiteral("Exportation de données en cours."), true);
     // The status bar reads "Prêt" again before any closing box: the work is
     // over once it shows.
@@ -450,10 +453,9 @@ ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const Exec
         }
     }
     const IssueExportPerf issue = document.issue();
-    // The closing text names the XML document: the archive's path less its
-    // last four characters, then ".xml".
-    const QString fin = QStringLiteral("Exportation du fichier '") + archive.chopped(4) + QStringLiteral(".xml") +
-                        QStringLiteral("' terminée.\r\n");
+    // The closing text names the XML document.
+    const QString fin =
+        QStringLiteral("Exportation du fichier '") + CheminXmlExportPerf(archive) + QStringLiteral("' terminée.\r\n");
     if (issue == IssueExportPerf::RienExporte) {
         fermer(fin + QStringLiteral("Aucune performance ou aucun jury n'a été exporté. Le fichier de "
                                     "performance n'a pas été créé"),

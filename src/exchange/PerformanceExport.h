@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,10 +49,12 @@ private:
 };
 
 // The text of an attribute value: Null gives "", a text is kept, a number
-// gives plain digits whatever the locale (a point before any decimals).
+// is written as the workstation's regional settings write it (whole numbers
+// as plain digits).
 QString TexteAttributExport(const QVariant &valeur);
-// The text of a number read as a double: whole values without decimals.
-QString TexteNombreExport(double nombre);
+// The text of a number read as a double: whole values as plain digits,
+// others as `locale` writes them, without group separators.
+QString TexteNombreExport(double nombre, const QLocale &locale = QLocale::system());
 
 // The text without the characters XML 1.0 cannot carry (control characters
 // other than TAB, CR and LF, lone surrogates, U+FFFE and U+FFFF).
@@ -116,9 +119,10 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
 // it is not empty; "/" and "\" become spaces.
 QString GetNomFichierExportPerf(Database &db, qint32 noCompetition, const QString &suffixe);
 
-// The archive path the user chose, with ".zip" added when it lacks it.
-QString CheminArchiveExportPerf(const QString &chemin);
-// The member of an archive: its file name less ".zip", then ".xml".
+// The XML document of an archive: the archive's path less its last four
+// characters, whatever they are, then ".xml".
+QString CheminXmlExportPerf(const QString &cheminArchive);
+// The member of an archive: the file name of its XML document.
 QString NomMembreExportPerf(const QString &cheminArchive);
 
 // Writes the document beside nothing: to a temporary XML file, zipped with
@@ -130,7 +134,7 @@ zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &chemin
 struct ExecutionExportPerf {
     PorteeExportPerf portee;
     OptionsExportPerf options;
-    // The archive the user chose (".zip" is added when it lacks it).
+    // The archive, at the path the user chose.
     QString cheminArchive;
     QString motDePasse;
     // The import error log, rewritten when a section fails.

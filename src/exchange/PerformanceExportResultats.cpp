@@ -442,11 +442,8 @@ void sectionEQG(RunExportPerf &run)
     const qint64 totalComposees = compterLignesPerf(run.db, sqlComposees, params);
     QSqlQuery composees = run.db.query(sqlComposees, params);
     for (qint64 position = 0; composees.next(); ++position) {
-        // One element per team key: two rows of one key name one team.
         const QString cle =
             composees.value(4).toString() + QStringLiteral("_") + composees.value(1).toString() + QStringLiteral("_K");
-        if (run.dicoEQG.contains(cle))
-            continue;
         AttributsXml a;
         a.add(QStringLiteral("EQGREF"), ++compteur);
         a.add(QStringLiteral("EQGCC"), composees.value(2));
@@ -454,6 +451,11 @@ void sectionEQG(RunExportPerf &run)
         a.add(QStringLiteral("EQGCLUB"), composees.value(3));
         run.element(QStringLiteral("EQG"), a);
         run.progression(position, totalComposees);
+        // A second row of one team key (the same team under another name or
+        // club) ends the section once its element is written.
+        if (run.dicoEQG.contains(cle))
+            throw Error(kCleEnDouble, QStringLiteral("Cette clé est déjà associée à un élément de cette collection."),
+                        QStringLiteral("EQG"));
         run.dicoEQG.insert(cle, compteur);
     }
 }

@@ -24,6 +24,8 @@ constexpr qint32 kDureeAbsente = 99999999;
 constexpr qint32 kPremierePlaceStatut = 9999991;
 // The failure of a section whose cause is no database or runtime error.
 constexpr qint32 kEchecSectionPerf = 5;
+// A key given twice to one of the export's dictionaries.
+constexpr qint32 kCleEnDouble = 457;
 
 struct LigneRstPerf;
 struct EquipeEkidenPerf;

@@ -163,8 +163,17 @@ QStringList GetChampsQualifiable()
     return champs;
 }
 
-std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
+std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path, const QLocale &locale)
 {
+    // The export writes fractional numbers as the workstation's regional
+    // settings do ("3105,25" on a French one): read with a point only, its
+    // own files would be refused there.
+    QLocale regional = locale;
+    regional.setNumberOptions(QLocale::RejectGroupSeparator);
+    const auto nombre = [&regional](const QString &texte, bool *ok) {
+        const double n = regional.toDouble(texte, ok);
+        return *ok ? n : texte.toDouble(ok);
+    };
     QFile file(path);
     if (!file.exists())
         throw Error(kFileNotFoundNumber, QStringLiteral("Fichier introuvable"), kSource);
@@ -228,7 +237,7 @@ std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path)
             poser(QStringLiteral("qualif"), attribut(r, kRST, QStringLiteral("qualif")));
             const QString perf = attribut(r, kRST, QStringLiteral("performancen")).trimmed();
             bool ok = perf.isEmpty();
-            const double n = ok ? 0.0 : perf.toDouble(&ok);
+            const double n = ok ? 0.0 : nombre(perf, &ok);
             // A performance that is no number stops the load. An empty one
             // (a placed result without performance, as the export writes
             // it) stays empty: refusing it would refuse the export's own files.

@@ -6,6 +6,7 @@
 
 #include "exchange/ImportTable.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,9 @@ QStringList GetChampsQualifiable();
 // number from 1. A row whose value cannot be read (a performance that is no
 // number, a value beyond the table's size) is refused with its number.
 // Throws Error when the file is no XML, or misses its root, a section, an
-// element or an attribute it needs, naming what is missing.
-std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path);
+// element or an attribute it needs, naming what is missing. Numbers are read
+// as `locale` writes them (the workstation's regional settings, as the export
+// writes them), else with a point before their decimals.
+std::unique_ptr<ImportTable> ChargerFichierExportPerf(const QString &path, const QLocale &locale = QLocale::system());
 
 } // namespace qp::exchange

@@ -48,7 +48,11 @@ private:
 };
 
 // Imports a club file, then recomputes the clubs' print labels when
-// something was kept. Throws Error as runImport.
+// something was kept. Throws Error as runImport: a failure of the engine
+// other than a key taken twice or a value too long (a busy or unwritable
+// file) fails the whole import, rolled back, rather than being logged and
+// passed over, which could keep the official clubs deleted and the file's
+// clubs unwritten.
 ImportOutcome ImporterClubs(Database &db, Interaction &ui, const QString &path, const QString &partialText,
                             const QString &logPath);
 

@@ -2,7 +2,6 @@
 
 #include "core/ImportLog.h"
 #include "core/Runtime.h"
-#include "core/StatusMessage.h"
 #include "platform/TextFile.h"
 
 namespace qp::reference_import
@@ -15,9 +14,9 @@ namespace
 class ProgressScope
 {
 public:
-    explicit ProgressScope(Interaction &ui) : m_ui(ui)
+    // `lines`: the lines after the header, which the bar counts.
+    ProgressScope(Interaction &ui, qint64 lines) : m_ui(ui), m_lines(lines)
     {
-        m_ui.resetEscape();
         m_ui.setPointer(Pointer::Busy);
         m_ui.showProgress(100);
         m_ui.setProgress(0);
@@ -31,25 +30,17 @@ public:
     ProgressScope(const ProgressScope &) = delete;
     ProgressScope &operator=(const ProgressScope &) = delete;
 
-    // Moves the bar when its value changes and lets window events through
-    // now and then, so that the window repaints during a long file and the
-    // user can stop it.
-    void step(int percent)
+    // After line `lineNumber` of the file (the header counted): the share of
+    // the file up to the next line to read, and the window's events.
+    void step(qint64 lineNumber)
     {
-        if (percent != m_shown) {
-            m_shown = percent;
-            m_ui.setProgress(percent);
-        } else if (++m_sinceEvents < 256) {
-            return;
-        }
-        m_sinceEvents = 0;
-        stopIfAsked(m_ui);
+        m_ui.setProgress(percentRead(lineNumber + 1, m_lines));
+        m_ui.processEvents();
     }
 
 private:
     Interaction &m_ui;
-    int m_shown = 0;
-    int m_sinceEvents = 0;
+    qint64 m_lines;
 };
 
 struct PassCounts {
@@ -59,13 +50,14 @@ struct PassCounts {
 
 // One pass over the file, storing as it reads; the first pass logs the
 // rejected lines (the second, after the user kept the valid ones, has no log).
-PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, ImportLog *log)
+PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, qint64 lines,
+                   ImportLog *log)
 {
     LineReader reader(path);
     QString line;
     for (int i = 0; i < format.headerLines(); ++i)
         reader.readLine(line);
-    ProgressScope progress(ui);
+    ProgressScope progress(ui, lines - format.headerLines());
     format.beginPass(db);
     PassCounts counts;
     while (reader.readLine(line)) {
@@ -81,12 +73,19 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
                     log->writeRejectedLine(reader.lineNumber(), check.reasons, text, check.emptyLineBeforeRaw);
             }
         }
-        progress.step(reader.percentRead());
+        progress.step(reader.lineNumber());
     }
     return counts;
 }
 
 } // namespace
+
+int percentRead(qint64 nextLine, qint64 lines)
+{
+    if (lines <= 0)
+        return 100;
+    return static_cast<int>(roundHalfEven(100.0 * double(std::min(nextLine, lines)) / double(lines)));
+}
 
 QString insertSql(const QString &table, const QStringList &columns)
 {
@@ -161,7 +160,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     PassCounts counts;
     {
         Transaction transaction(db);
-        counts = runPass(db, ui, format, path, &log);
+        counts = runPass(db, ui, format, path, lines, &log);
         if (counts.invalid == 0) {
             format.endPass(db);
             transaction.commit();
@@ -187,7 +186,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
         return outcome;
 
     Transaction transaction(db);
-    const PassCounts again = runPass(db, ui, format, path, nullptr);
+    const PassCounts again = runPass(db, ui, format, path, lines, nullptr);
     if (again.valid != counts.valid || again.invalid != counts.invalid)
         throw changeDuringImport(QStringLiteral("runImport"));
     format.endPass(db);
@@ -205,12 +204,6 @@ ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, 
         return importFile(db, ui, format, path, options);
     } catch (const Error &e) {
         throw withBusyText(e);
-    } catch (const ImportCancelled &) {
-        // The pass's transaction is rolled back: said once it is, with the
-        // status bar back to "Prêt".
-        AfficheMessageStatut(ui, QString(), false);
-        ui.message(kImportCancelledText, Buttons::Ok, Icon::Information, DefaultButton::First, options.title);
-        return {};
     }
 }
 

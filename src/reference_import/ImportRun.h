@@ -85,6 +85,11 @@ template <typename Row, typename Store> LineCheck accept(std::variant<Row, LineC
     return store(std::get<Row>(parsed));
 }
 
+// The progress of an import after a line: the number of the next line to
+// read (`nextLine`, as the file numbers its lines, header included) against
+// the `lines` that follow the header, as a whole percentage, halves to even.
+int percentRead(qint64 nextLine, qint64 lines);
+
 // "INSERT INTO table (columns) VALUES (?, ...)": the one statement of a
 // format's rows.
 QString insertSql(const QString &table, const QStringList &columns);

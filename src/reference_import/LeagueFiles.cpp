@@ -101,17 +101,16 @@ public:
     ReferentielLigneResult run(const QString &path);
 
 private:
-    // Each error counts and is written to the log, started afresh by the
-    // first error of the import: the line of 51 "-", the table's title, and
-    // the error's number and description.
+    // Each error counts and replaces the log's content: the line of 51 "-",
+    // the table's title, and the error's number and description. The log
+    // holds the last error.
     void erreur(qint32 numero, const QString &description)
     {
-        ImportLog log(m_logPath, m_log ? ImportLog::Mode::Append : ImportLog::Mode::Replace);
+        ImportLog log(m_logPath, ImportLog::Mode::Replace);
         log.writeLine(QString(51, QLatin1Char('-')));
         log.writeLine(m_ref.titreLog);
         log.writeLine(QString::number(numero) + QLatin1Char(' ') + description);
         log.close();
-        m_log = true;
         ++m_erreurs;
     }
     void erreur(const Error &e) { erreur(e.number(), e.description()); }
@@ -126,7 +125,6 @@ private:
     Interaction &m_ui;
     const Referentiel &m_ref;
     QString m_logPath;
-    bool m_log = false;
     qint64 m_erreurs = 0;
 };
 
@@ -202,6 +200,11 @@ ReferentielLigneResult Run::run(const QString &path)
                      DefaultButton::First, m_ref.titreImport);
         return resultat;
     }
+
+    // The busy pointer until the end; the window's events once before the
+    // reading.
+    const BusyPointer sablier(m_ui);
+    m_ui.processEvents();
 
     // The version of the file, -1 until its first line gives it.
     std::optional<qint16> versionFichier;

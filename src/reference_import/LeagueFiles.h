@@ -7,7 +7,9 @@
 // Rows go by key: the file's rows are added or updated, and the rows the
 // file no longer holds are deleted only after the user agreed, since the
 // database deletes the competitions that depend on them (the official clubs
-// of a deleted league go too). Errors (a first line without version, a
+// of a deleted league go too). Not the whole table emptied and filled
+// again: that would delete every competition and every club, the local ones
+// too, for leagues the file brings straight back. Errors (a first line without version, a
 // missing field, a value too long, a key given twice) are logged and the
 // user decides whether the rest is kept.
 

@@ -79,7 +79,9 @@ struct LicencieImport {
 // temporary folder, removed afterwards, while the status bar counts the
 // seconds in dots. Throws Error when the archive holds no such member or the
 // file cannot be read; the database keeps its connection (a busy database is
-// waited for, then refused).
+// waited for, then refused). The file is not held exclusively for the whole
+// import: the write lock is taken by the import's writes, so that no other
+// workstation waits on it while the final question is open.
 LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &path, bool miseAJour,
                                  const QString &partialText, const QString &logPath);
 

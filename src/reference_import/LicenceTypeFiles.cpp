@@ -111,7 +111,9 @@ std::variant<LigneTypeLicence, LineCheck> TypeLicenceFormat::parse(const QString
 LineCheck TypeLicenceFormat::importLine(qint64, const QString &line)
 {
     // A line names its type's number even when it is rejected: that row
-    // stays, with the authorisations that depend on it.
+    // stays, with the authorisations that depend on it. Deleting it would
+    // lose a type the file still lists, and the authorisations file that
+    // follows would then fail as a whole on that type's lines.
     // (A number that fails the import does so when its column is read.)
     const QList<QStringView> c = colonnes(line, 5);
     try {

@@ -18,7 +18,8 @@ namespace qp::reference_import
 OrderedMap<QString> GetDicoTypesLicenceObsoletes(Database &db);
 
 // Replaces every obsolete type by its replacement in tLicencie and tAthlete,
-// in one transaction. Throws Error (nothing is then changed).
+// in one transaction, so that a failure half way leaves no table half
+// replaced. Throws Error (nothing is then changed).
 void RemplacerTypesLicenceObsoletes(Database &db);
 
 // Asks first; on Yes replaces the obsolete types and says so. A failure is

@@ -1,6 +1,7 @@
 #include "reference_import/OfficialPackage.h"
 
 #include "core/ErrorHandler.h"
+#include "core/HelpersZip.h"
 #include "platform/Zip.h"
 #include "reference_import/EventFile.h"
 #include "reference_import/LeagueFiles.h"
@@ -76,15 +77,15 @@ const QList<int> &GetListeReferentielsOfficiels()
 }
 
 OfficialPackage::OfficialPackage(Database &working, Interaction &ui, QString packagePath, QString password,
-                                 QString refOffLog)
+                                 QString refOffLog, qint64 tailleMax)
     : m_db(working), m_ui(ui), m_packagePath(std::move(packagePath)), m_password(std::move(password)),
-      m_refOffLog(std::move(refOffLog))
+      m_refOffLog(std::move(refOffLog)), m_tailleMax(tailleMax)
 {
 }
 
 OfficialPackage::~OfficialPackage() = default;
 
-QString OfficialPackage::extraireMembre(const QString &membre)
+QString OfficialPackage::extraireMembre(const QString &membre, Interaction &ui)
 {
     if (membre.isEmpty() || !zip::isSafeMemberName(membre) || membre.contains(QLatin1Char('/')) ||
         membre.contains(QLatin1Char('\\')))
@@ -101,7 +102,7 @@ QString OfficialPackage::extraireMembre(const QString &membre)
     }
     // One sub-folder per copy, so that two copies of one member never meet.
     const QString dossier = m_dossier->filePath(QString::number(++m_copies));
-    if (!zip::extractFile(m_packagePath, membre, dossier, m_password, kTailleMaxMembre)) {
+    if (!DecompresserFichier(ui, m_packagePath, membre, dossier, m_password, m_tailleMax)) {
         QDir(dossier).removeRecursively();
         return {};
     }
@@ -111,18 +112,19 @@ QString OfficialPackage::extraireMembre(const QString &membre)
 
 QString OfficialPackage::ExtraireReferentielOfficiel(int kind)
 {
-    return extraireMembre(nomMembre(kind));
+    return extraireMembre(nomMembre(kind), m_ui);
 }
 
-std::optional<QString> OfficialPackage::ExtraireReferentielOfficiel(upgrade::FichierReferentiel fichier)
+std::optional<QString> OfficialPackage::ExtraireReferentielOfficiel(upgrade::FichierReferentiel fichier,
+                                                                    Interaction &ui)
 {
-    const QString chemin = ExtraireReferentielOfficiel(static_cast<int>(fichier));
+    const QString chemin = extraireMembre(nomMembre(static_cast<int>(fichier)), ui);
     return chemin.isEmpty() ? std::nullopt : std::optional<QString>(chemin);
 }
 
 QString OfficialPackage::ExtraireParamApp()
 {
-    return extraireMembre(kFichierParamApp);
+    return extraireMembre(kFichierParamApp, m_ui);
 }
 
 ImportOutcome OfficialPackage::importer(int kind, const QString &path, const QString &partialText)

@@ -47,17 +47,21 @@ const QList<int> &GetListeReferentielsOfficiels();
 class OfficialPackage final : public upgrade::ReferencePackage
 {
 public:
-    // `packagePath`: the zip; `refOffLog`: the log of every member import.
-    OfficialPackage(Database &working, Interaction &ui, QString packagePath, QString password, QString refOffLog);
+    // `packagePath`: the zip; `refOffLog`: the log of every member import;
+    // `tailleMax`: the largest member taken out.
+    OfficialPackage(Database &working, Interaction &ui, QString packagePath, QString password, QString refOffLog,
+                    qint64 tailleMax = kTailleMaxMembre);
     ~OfficialPackage() override;
 
     // Extracts a member into the private folder; its path, or "" when the
-    // package, the member or the password is missing or wrong, or the
-    // member is too large. Nothing is shown.
+    // package, the member or the password is missing or wrong. A member the
+    // package holds but does not give (too large, damaged, no room) is
+    // reported first through the zip helper, on the package's port or the
+    // one given.
     QString ExtraireReferentielOfficiel(int kind);
-    std::optional<QString> ExtraireReferentielOfficiel(upgrade::FichierReferentiel fichier) override;
+    std::optional<QString> ExtraireReferentielOfficiel(upgrade::FichierReferentiel fichier, Interaction &ui) override;
     QString ExtraireParamApp();
-    QString extraireMembre(const QString &membre);
+    QString extraireMembre(const QString &membre, Interaction &ui);
 
     // Imports an extracted copy with the importer of its kind and deletes
     // the copy, whatever happens. Kinds without importer give
@@ -86,6 +90,7 @@ private:
     QString m_refOffLog;
     std::unique_ptr<QTemporaryDir> m_dossier;
     int m_copies = 0;
+    qint64 m_tailleMax;
 };
 
 // The whole package update: each member of the list is extracted and

@@ -54,7 +54,8 @@ private:
 };
 
 // The two imports; each builds its partial-import text from its own path
-// and log. Throws Error as runImport.
+// and log. Any number of lines: a long file is not refused for its length.
+// Throws Error as runImport.
 ImportOutcome ImporterDEO(Database &db, Interaction &ui, const QString &path, const QString &logPath);
 ImportOutcome ImporterNationalites(Database &db, Interaction &ui, const QString &path, const QString &logPath);
 

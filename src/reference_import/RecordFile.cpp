@@ -20,6 +20,12 @@ const QStringList kColonnes = {
     QStringLiteral("performance"), QStringLiteral("performancen"), QStringLiteral("nom"),
     QStringLiteral("prenom"),      QStringLiteral("nomclub"),      QStringLiteral("daterecord")};
 
+// A field as read, spaces included: an empty one is an empty text, not Null.
+QString telQuel(QStringView v)
+{
+    return v.isEmpty() ? QStringLiteral("") : v.toString();
+}
+
 // Position in kColonnes of the value of each field of the line.
 constexpr std::array<int, kChampsRecord> kColonne = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
 
@@ -122,7 +128,7 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
             continue;
         }
         case 10:
-            valeur = vide ? QVariant() : QVariant(v.toString().toUpper());
+            valeur = telQuel(v).toUpper();
             break;
         case 11: {
             if (vide)
@@ -134,7 +140,7 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
             break;
         }
         default:
-            valeur = vide ? QVariant() : QVariant(v.toString());
+            valeur = telQuel(v);
             break;
         }
         const int colonne = kColonne[i];

@@ -136,7 +136,8 @@ std::unique_ptr<OfficialPackage> paquetOfficiel(Session &session, const ProgramS
 {
     return std::make_unique<OfficialPackage>(session.database, ui,
                                              session.programFolder + QLatin1Char('/') + kFichierReferentiel,
-                                             settings.GetMotDePasseReferentiel(), session.fichierErrImportRefOff());
+                                             settings.GetMotDePasseReferentiel(), session.fichierErrImportRefOff(),
+                                             std::min(kTailleMaxMembre, settings.GetTailleMaxDecompression()));
 }
 
 QString choisirFichierImport(ReferenceContext ctx, bool avecZip)
@@ -182,8 +183,8 @@ void importerReference(ReferenceContext ctx, TypeImportation kind, bool option)
         DemandeImportTypesLicence(ctx);
         try {
             MajTypeLicenceAutCompetitions(ctx.session.database);
-        } catch (const Error &e) {
-            TraiteErreur(ctx.ui, e);
+        } catch (const Error &) {
+            // Said nowhere: the competitions keep the types they admitted.
         }
         break;
     case TypeImportation::AutorisationsTypeLicence:
@@ -294,6 +295,9 @@ void importerSimple(ReferenceContext ctx, const QString &confirmation, const QSt
     try {
         annoncer(ui, importer().result, succes);
     } catch (const Error &e) {
+        // Said, not passed over in silence: a file that failed as a whole (a
+        // code given twice, a value its column cannot hold) would otherwise
+        // end as if the user had declined.
         TraiteErreur(ui, e);
     }
     pret(ui);
@@ -385,6 +389,7 @@ FinMajReferentiels DemandeMajReferentielsOfficiels(ReferenceContext ctx)
     ui.setPointer(Pointer::Busy);
     AfficheMessageStatut(ui, QStringLiteral("Mise à jour des référentiels officiels."), false);
     const auto package = paquetOfficiel(ctx.session, ctx.settings, ctx.ui);
+    bool resume = false;
     try {
         const MiseAJourReferentiels maj = UpdateReferentielsOfficiels(*package, GetListeReferentielsOfficiels());
         fin.resultat = maj.result;
@@ -392,6 +397,7 @@ FinMajReferentiels DemandeMajReferentielsOfficiels(ReferenceContext ctx)
             ImportLog log(journal(ctx), ImportLog::Mode::Replace);
             log.write(maj.summary);
             log.close();
+            resume = true;
         }
     } catch (const Error &e) {
         // The update stops there; the parameter file is still read.
@@ -408,8 +414,9 @@ FinMajReferentiels DemandeMajReferentielsOfficiels(ReferenceContext ctx)
     }
     if (parametres.resultat != ImportResult::AllImported) {
         try {
-            // Added after the references' blocks, which stay.
-            ImportLog log(journal(ctx), ImportLog::Mode::Append);
+            // The log is started afresh, unless this update has just written
+            // the references' blocks there: they stay, the block after them.
+            ImportLog log(journal(ctx), resume ? ImportLog::Mode::Append : ImportLog::Mode::Replace);
             log.writeLine(QString(43, QLatin1Char('*')));
             log.writeLine(QStringLiteral("Import paramètrage quorel"));
             log.close();

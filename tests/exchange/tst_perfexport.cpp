@@ -252,7 +252,9 @@ private Q_SLOTS:
     void storedReals();
     void textsReadBack();
     void failingSection();
+    void composedTeamKeyTwiceEndsTheSection();
     void emptyCompetition();
+    void archive_data();
     void archive();
     void failedArchiveKeepsEarlier();
     void readerRefuses_data();
@@ -574,7 +576,8 @@ void TestPerfExport::valueText_data()
     QTest::newRow("empty") << QVariant(QString("")) << "";
     QTest::newRow("integer") << QVariant(qint64(-3105)) << "-3105";
     QTest::newRow("whole double") << QVariant(3105.0) << "3105";
-    QTest::newRow("decimal") << QVariant(12.5) << "12.5";
+    // The workstation's regional settings (the tests run with the C locale).
+    QTest::newRow("decimal") << QVariant(12.5) << QLocale::system().toString(12.5);
     QTest::newRow("large") << QVariant(qint64(99999999)) << "99999999";
     QTest::newRow("text kept") << QVariant(QString(" a;b ")) << " a;b ";
 }
@@ -583,17 +586,27 @@ void TestPerfExport::valueText()
 {
     QFETCH(QVariant, valeur);
     QFETCH(QString, texte);
+    // The program's own French texts do not change how numbers are written.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const QString obtenu = TexteAttributExport(valeur);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(obtenu, texte);
+    // Numbers as a French workstation writes them: a comma before the
+    // decimals, no group separator, whole numbers as plain digits.
+    const QLocale francais(QLocale::French, QLocale::France);
+    QCOMPARE(TexteNombreExport(12.5, francais), QString("12,5"));
+    QCOMPARE(TexteNombreExport(1234567.25, francais), QString("1234567,25"));
+    QCOMPARE(TexteNombreExport(-3105.0, francais), QString("-3105"));
+    QCOMPARE(TexteNombreExport(12.5, QLocale::c()), QString("12.5"));
     QCOMPARE(NettoyerTexteXml(QStringLiteral("a\x01\x08\tb\r\nc") + QChar(0xFFFE) + QChar(0xD800) + "d"),
              QStringLiteral("a\tb\r\ncd"));
     QCOMPARE(NettoyerTexteXml(QString::fromUcs4(U"\U0001F3C3")), QString::fromUcs4(U"\U0001F3C3"));
 }
 
 // Numbers the database holds as reals (a whole one is stored as an
-// integer) are written with a point, under a French locale too.
+// integer) are written as the workstation's regional settings write them
+// (the tests run in the C locale: a point); the program's French default
+// locale changes nothing.
 void TestPerfExport::storedReals()
 {
     m_db->exec("UPDATE tResultat SET performancen = 3105.25, tpsreel = 3101.5 WHERE noresultat = 41");
@@ -603,12 +616,30 @@ void TestPerfExport::storedReals()
     OptionsExportPerf options = m_options;
     options.modeTempsReel = true;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const QDomDocument d = lireXml(ConstruireExportPerf(*m_db, {7, 0, 0}, options).xml);
+    const QByteArray xml = ConstruireExportPerf(*m_db, {7, 0, 0}, options).xml;
     QLocale::setDefault(QLocale::c());
+    const QDomDocument d = lireXml(xml);
     QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERF"), QString("3105.25"));
     QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFA"), QString("3105.25"));
     QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERFREELA"), QString("3101.5"));
     QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFREELA"), QString("3101.5"));
+
+    // The qualifiables import reads the file back on a French workstation,
+    // written there ("3105,25") or on a workstation that writes a point.
+    QTemporaryDir dir;
+    const QLocale francais(QLocale::French, QLocale::France);
+    for (const QByteArray &perf : {QByteArray("3105,25"), QByteArray("3105.25")}) {
+        QFile f(dir.filePath("perf.xml"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(xml).replace("\"3105.25\"", "\"" + perf + "\""));
+        f.close();
+        const auto table = ChargerFichierExportPerf(f.fileName(), francais);
+        QCOMPARE(table->rejected().size(), 0);
+        QStringList perfs;
+        for (const ImportRow &row : table->rows())
+            perfs << row.text("performancen");
+        QVERIFY2(perfs.contains("3105"), qPrintable(perf + ": " + perfs.join(" ")));
+    }
 }
 
 // Markup characters, quotes and white space of a text come back from the
@@ -647,6 +678,24 @@ void TestPerfExport::failingSection()
     QCOMPARE(x.elementsByTagName("RST").size(), 5);
 }
 
+// Teams composed by club team, automatically: two team results without
+// team of the same index share one team key; the second one's element is
+// written, then the section ends on the key given twice and the others
+// follow.
+void TestPerfExport::composedTeamKeyTwiceEndsTheSection()
+{
+    m_db->exec("UPDATE tCompetition SET methodecompositionequipe = '0' WHERE nocompetition = 7");
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
+    QCOMPARE(d.erreurs, QStringList{"Bolc : EQG -> Cette clé est déjà associée à un élément de cette collection."});
+    const QDomDocument x = lireXml(d.xml);
+    const QDomNodeList eqg = x.elementsByTagName("EQG");
+    QStringList cles;
+    for (int i = 0; i < eqg.size(); ++i)
+        cles << eqg.at(i).toElement().attribute("EQGREF") + " " + eqg.at(i).toElement().attribute("EQGNOM");
+    QCOMPARE(cles, (QStringList{"61 AC Pedral", "62 IF 1", "63 NO 1"}));
+    QCOMPARE(x.elementsByTagName("RST").size(), 5);
+}
+
 // Nothing placed, no team result, no jury: the seventeen wrappers, nothing
 // exported.
 void TestPerfExport::emptyCompetition()
@@ -670,23 +719,41 @@ void TestPerfExport::emptyCompetition()
                           "SECTION_POD", "SECTION_PRF", "SECTION_REC", "SECTION_RST-EEG", "SECTION_JURY"}));
 }
 
-// The archive holds the document under the archive's name, opens with the
-// password only, and the performance-file reader reads its results.
+// The archive sits at the path chosen, whatever its ending; its document
+// is that path less its last four characters, whatever they are, then
+// ".xml". It opens with the password only, and the performance-file reader
+// reads its results.
+void TestPerfExport::archive_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("member");
+    QTest::newRow("zip") << "7520261213Pedral_X_123456.zip"
+                         << "7520261213Pedral_X_123456.xml";
+    QTest::newRow("zip in capitals") << "a.ZIP"
+                                     << "a.xml";
+    QTest::newRow("no extension") << "7520261213Pedral_X_123456"
+                                  << "7520261213Pedral_X_12.xml";
+    QTest::newRow("another extension") << "resultats.2024"
+                                       << "resultats..xml";
+}
+
 void TestPerfExport::archive()
 {
+    QFETCH(QString, chosen);
+    QFETCH(QString, member);
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
     QTemporaryDir dir;
-    const QString archive = CheminArchiveExportPerf(dir.filePath("7520261213Pedral_X_123456"));
-    QCOMPARE(archive, dir.filePath("7520261213Pedral_X_123456.zip"));
-    QCOMPARE(CheminArchiveExportPerf(dir.filePath("a.ZIP")), dir.filePath("a.ZIP"));
+    const QString archive = dir.filePath(chosen);
+    QCOMPARE(CheminXmlExportPerf(archive), dir.filePath(member));
+    QCOMPARE(NomMembreExportPerf(archive), member);
     QVERIFY(EcrireArchiveExportPerf(d.xml, archive, kPasse));
-    QCOMPARE(zip::memberNames(archive), QStringList{"7520261213Pedral_X_123456.xml"});
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"7520261213Pedral_X_123456.zip"});
+    QCOMPARE(zip::memberNames(archive), QStringList{member});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{chosen});
 
-    QVERIFY(!zip::extractFile(archive, "7520261213Pedral_X_123456.xml", dir.filePath("bad"), "kq73-ruv49"));
-    QVERIFY(!QFile::exists(dir.filePath("bad/7520261213Pedral_X_123456.xml")));
-    QVERIFY(zip::extractFile(archive, "7520261213Pedral_X_123456.xml", dir.filePath("out"), kPasse));
-    QFile membre(dir.filePath("out/7520261213Pedral_X_123456.xml"));
+    QVERIFY(!zip::extractFile(archive, member, dir.filePath("bad"), "kq73-ruv49"));
+    QVERIFY(!QFile::exists(dir.filePath("bad/" + member)));
+    QVERIFY(zip::extractFile(archive, member, dir.filePath("out"), kPasse));
+    QFile membre(dir.filePath("out/" + member));
     QVERIFY(membre.open(QIODevice::ReadOnly));
     QCOMPARE(membre.readAll(), d.xml);
 
@@ -767,7 +834,7 @@ void TestPerfExport::run()
     } ui;
     ui.answer(Answer::Yes);
     const ResultatExportPerf obtenu =
-        ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf"), kPasse, log});
+        ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf.zip"), kPasse, log});
     QCOMPARE(obtenu.issue, issue);
     // The last failing section's error, when one failed.
     QCOMPARE(obtenu.erreur ? obtenu.erreur->source() : QString(), cas == "echec" ? QStringLiteral("JURY") : QString());

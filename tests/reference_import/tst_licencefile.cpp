@@ -68,8 +68,8 @@ private Q_SLOTS:
     void extractionCountsItsSeconds();
     void licenceGivenTwiceIsKeptOnce_data();
     void licenceGivenTwiceIsKeptOnce();
-    void cancelledImportLeavesTheTableAsItWas_data();
-    void cancelledImportLeavesTheTableAsItWas();
+    void progressAfterEachLine_data();
+    void progressAfterEachLine();
     void updateChangesOnlyTheGivenFields();
     void hexadecimalAndPlainLinesMix();
     void emptyFile();
@@ -389,41 +389,40 @@ void TestLicenceFile::licenceGivenTwiceIsKeptOnce()
     QCOMPARE(lues, gardees);
 }
 
-void TestLicenceFile::cancelledImportLeavesTheTableAsItWas_data()
+// After each line the bar shows the share of the file up to the next line
+// to read, rounded halves to even, and the window's events run; Escape has
+// no role: the import runs to its end and says nothing of its own.
+void TestLicenceFile::progressAfterEachLine_data()
 {
+    QTest::addColumn<int>("lignes");
     QTest::addColumn<bool>("miseAJour");
-    QTest::addColumn<int>("apres"); // the progress polls before Escape
-    QTest::newRow("replace, at once") << false << 0;
-    QTest::newRow("replace, half way") << false << 50;
-    QTest::newRow("update, half way") << true << 50;
+    QTest::addColumn<QList<int>>("barre"); // the bar's values, the 0 of its start first
+    QTest::newRow("one line") << 1 << false << QList<int>{0, 100};
+    QTest::newRow("eight lines, halves to even") << 8 << false << QList<int>{0, 25, 38, 50, 62, 75, 88, 100, 100};
+    QTest::newRow("eight lines, update") << 8 << true << QList<int>{0, 25, 38, 50, 62, 75, 88, 100, 100};
 }
 
-void TestLicenceFile::cancelledImportLeavesTheTableAsItWas()
+void TestLicenceFile::progressAfterEachLine()
 {
+    QFETCH(int, lignes);
     QFETCH(bool, miseAJour);
-    QFETCH(int, apres);
+    QFETCH(QList<int>, barre);
     Fixture f;
-    f.db().exec("INSERT INTO tLicencie (nolicence, nom, ville) VALUES ('999', 'ANCIEN', 'Lyon'), "
-                "('100', 'DURAND', 'Nice')");
-    QStringList lignes;
-    for (int i = 100; i < 300; ++i)
-        lignes << licencie({{0, QString::number(i)}});
-    const QString chemin = f.fichier("licences.txt", lignes);
-    f.ui.pressEscapeAfter(apres);
+    QStringList contenu;
+    for (int i = 0; i < lignes; ++i)
+        contenu << licencie({{0, QString::number(100 + i)}});
+    const QString chemin = f.fichier("licences.txt", contenu);
+    int evenements = 0;
+    f.ui.onProcessEvents = [&evenements] { ++evenements; };
+    f.ui.pressEscapeAfter(0);
     const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, miseAJour, {}, f.errImport());
-    QCOMPARE(r.outcome.result, ImportResult::NothingImported);
-    // Stopped, then said so, with nothing written and no transaction left open.
-    QCOMPARE(f.ui.messageTexts(), QStringList{"Importation annulée : aucune donnée n'a été modifiée."});
-    QCOMPARE(f.ui.messages.first().title, QString("Importation des Licenciés"));
-    QCOMPARE(f.db().transactionDepth(), 0);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 2);
-    QCOMPARE(f.ligne("SELECT ville FROM tLicencie WHERE nolicence = '100'").value("ville").toString(), QString("Nice"));
-    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
-    // The same file, not stopped, goes in.
-    f.ui.pressEscapeAfter(-1);
-    QCOMPARE(ImporterLicencies(f.db(), f.ui, chemin, miseAJour, {}, f.errImport()).outcome.result,
-             ImportResult::AllImported);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), miseAJour ? 201 : 200);
+    QCOMPARE(r.outcome.result, ImportResult::AllImported);
+    QCOMPARE(f.ui.messageTexts(), QStringList());
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), lignes);
+    QCOMPARE(f.ui.progressValues, barre);
+    // Once as the bar shows, then after each line.
+    QCOMPARE(evenements, lignes + 1);
+    QVERIFY(!f.ui.progressVisible);
 }
 
 void TestLicenceFile::updateChangesOnlyTheGivenFields()

@@ -53,13 +53,18 @@ private Q_SLOTS:
     void leaguesAskBeforeLosingCompetitions();
     void leaguesWithoutVersionAsk_data();
     void leaguesWithoutVersionAsk();
-    void leaguesLogEveryError();
+    void leaguesLogTheLastError();
     void departmentsOfAnEmptyTable();
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
+    void packageUpdateCleanButItsParameterFile_data();
+    void packageUpdateCleanButItsParameterFile();
     void packageWithAMissingMemberStopsThere();
+    void memberThePackageDoesNotGive_data();
+    void memberThePackageDoesNotGive();
     void packageLeagueBlockHoldsItsTitleOnly();
     void hiddenFrontEnds();
+    void competitionsMasksThatFailSayNothing();
     void busyDatabaseIsExplained();
     void parameterFile_data();
     void parameterFile();
@@ -296,9 +301,10 @@ void TestOfficialPackage::leaguesWithoutVersionAsk()
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), stored);
 }
 
-// Every error of a newer file is logged, the number, a space and the
-// description; a line of two fields is written with its third column empty.
-void TestOfficialPackage::leaguesLogEveryError()
+// Each error of a newer file replaces the log: it holds the last one, its
+// number, a space and the description; a line of two fields is written with
+// its third column empty.
+void TestOfficialPackage::leaguesLogTheLastError()
 {
     Fixture f;
     peuDeLigues(f);
@@ -309,9 +315,9 @@ void TestOfficialPackage::leaguesLogEveryError()
     QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
     const QString entete = QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n";
     QCOMPARE(Fixture::lire(f.errImportRefOff()),
-             entete + "9 L'indice n'appartient pas à la sélection\r\n" + entete +
-                 "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
-                 "doublons dans l'index ou la clé primaire.\r\n");
+             entete + "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
+                      "doublons dans l'index ou la clé primaire.\r\n");
+    QCOMPARE(f.ui.pointer, Pointer::Default);
     QCOMPARE(f.ligne("SELECT nomligue, COALESCE(nointerregion, 'Null') AS inter FROM tLigue WHERE noligue = 'ARA'"),
              (QVariantMap{{"nomligue", "AURA"}, {"inter", "Null"}}));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 1);
@@ -387,6 +393,38 @@ void TestOfficialPackage::packageUpdateSummarisesTheFailures()
     QVERIFY(!f.settings.IsModeTempsReel());
 }
 
+// Every reference imports cleanly but the parameter file does not: the
+// import log is started afresh with the parameter file's block alone,
+// whatever an earlier import left in it.
+void TestOfficialPackage::packageUpdateCleanButItsParameterFile_data()
+{
+    QTest::addColumn<QStringList>("parametres");
+    QTest::addColumn<QStringList>("boxes"); // after the first question
+    QTest::newRow("a line that cannot be read")
+        << QStringList{"un\tdeux\ttrois"}
+        << QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nIncompatibilité de type\r\n No : 13\r\n "
+                       "Source : ImporterParamApp\r\n"};
+    QTest::newRow("empty") << QStringList{} << QStringList{"Fichier de paramètrage vide !"};
+}
+
+void TestOfficialPackage::packageUpdateCleanButItsParameterFile()
+{
+    QFETCH(QStringList, parametres);
+    QFETCH(QStringList, boxes);
+    Fixture f;
+    peuDeLigues(f);
+    Membres m = paquetPropre();
+    m["ParamAppQuorel.txt"] = parametres;
+    f.paquet(m);
+    ecrireFichier(f.errImport(), {"Erreur d'importation, ligne 4", "d'une importation précédente"});
+    const FinMajReferentiels fin = DemandeMajReferentielsOfficiels(f.context());
+    QVERIFY(fin.resultat != ImportResult::AllImported);
+    QCOMPARE(Fixture::lire(f.errImport()), QString(43, '*') + "\r\nImport paramètrage quorel\r\n");
+    // No closing box after the parameter file's own.
+    QCOMPARE(f.ui.messageTexts().mid(1), boxes);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept WHERE nodept = '075'"), 1);
+}
+
 // A member missing from the package ends the update there: the references
 // before it are imported, the later ones are not, no summary is written;
 // the parameter file is still read, and no closing box follows the warning.
@@ -412,6 +450,39 @@ void TestOfficialPackage::packageWithAMissingMemberStopsThere()
     QCOMPARE(g.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
     g.settings.SetValeurRegistre(g.ui, "autre!mp", "MotDePasseReferentiel");
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).resultat, ImportResult::AllImported);
+}
+
+// A member the package holds but will not give (here larger than the
+// setting allows): the zip helper's report, then the missing reference.
+void TestOfficialPackage::memberThePackageDoesNotGive_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("package update, events") << "Ref_EpreuveOff.txt"
+                                            << "update";
+    QTest::newRow("licence types") << "Ref_TypeLicence.txt"
+                                   << "types";
+}
+
+void TestOfficialPackage::memberThePackageDoesNotGive()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, command);
+    Fixture f;
+    Membres m = paquetPropre();
+    m[member].prepend(QString(1200000, 'x'));
+    f.paquet(m);
+    f.settings.SetValeurRegistre(f.ui, "1", "TailleMaxDecompression");
+    f.ui.messages.clear();
+    if (command == "update")
+        QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).erreur, std::optional<qint32>(customError(10723)));
+    else
+        DemandeImportTypesLicence(f.context());
+    const QStringList boxes = f.ui.messageTexts();
+    QVERIFY2(boxes.size() >= 3, qPrintable(boxes.join(" | ")));
+    QVERIFY2(boxes[1].endsWith("\r\nLe fichier n'a pas pu être décompressé"), qPrintable(boxes[1]));
+    QCOMPARE(boxes[2], QString("Le référentiel officiel est introuvable. La mise à jour est impossible.\r\n"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
 }
 
 // The leagues give no log text: their block in the summary is the asterisks
@@ -461,6 +532,22 @@ void TestOfficialPackage::hiddenFrontEnds()
     QCOMPARE(f.ui.lastMessage(),
              QString("Importation du fichier terminée.\r\nTous les niveaux ont été importés avec succès."));
     QCOMPARE(f.db().scalar("SELECT group_concat(codeappel) FROM tNiveau2010").toString(), QString("296"));
+}
+
+// After the licence types of the menu, the competitions' admitted types
+// follow the obsolete ones; when that fails nothing is said and the
+// competitions keep what they admitted.
+void TestOfficialPackage::competitionsMasksThatFailSayNothing()
+{
+    Fixture f;
+    f.paquet(paquetPropre());
+    competition(f, 1, "001", 0b0010);
+    f.db().exec("CREATE TRIGGER refus BEFORE UPDATE ON tCompetition BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+    importerReference(f.context(), TypeImportation::TypesLicence);
+    QCOMPARE(f.ui.messageTexts().size(), 4);
+    QCOMPARE(f.ui.lastMessage(), QString("Mise à jour des types de licence obsolètes terminée."));
+    QVERIFY(f.ui.errorDialogs.isEmpty());
+    QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition"), 0b0010);
 }
 
 void TestOfficialPackage::busyDatabaseIsExplained()

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void valueTheColumnCannotHoldFailsTheImport();
     void noValidLineAsksAsUsual_data();
     void noValidLineAsksAsUsual();
+    void progressAfterTheHeader_data();
+    void progressAfterTheHeader();
 };
 
 void TestReferenceFiles::clubRules_data()
@@ -488,6 +490,9 @@ void TestReferenceFiles::recordRules_data()
     QTest::newRow("four fields") << "296\tSE\tM\tN" << QString() << Valeurs{{3, "N"}, {4, QVariant()}};
     QTest::newRow("date") << record({{11, "2019"}}) << raison("Date incorrecte!") << Valeurs();
     QTest::newRow("event not in the table") << record({{1, "999"}}) << QString() << Valeurs{{6, "754"}};
+    // Names, first names and clubs are stored as read, blank ones too.
+    QTest::newRow("blank holder") << record({{8, "  "}, {9, ""}, {10, " "}}) << QString()
+                                  << Valeurs{{8, "  "}, {9, ""}, {10, " "}};
 }
 
 void TestReferenceFiles::recordRules()
@@ -781,3 +786,33 @@ void TestReferenceFiles::noValidLineAsksAsUsual()
 
 QTEST_GUILESS_MAIN(TestReferenceFiles)
 #include "tst_referencefiles.moc"
+
+// Files with a header: the bar counts the lines after it, and after each
+// line shows the share up to the next line to read, numbered as the file
+// numbers its lines (header included), halves to even.
+void TestReferenceFiles::progressAfterTheHeader_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("bar"); // the 0 of its start first
+    QStringList epreuves{"entête"};
+    for (int i = 0; i < 8; ++i)
+        epreuves << epreuve({{1, QString::number(200 + i)}});
+    QTest::newRow("events, eight lines") << "events" << epreuves << QList<int>{0, 38, 50, 62, 75, 88, 100, 100, 100};
+    QTest::newRow("levels, points and three grid lines")
+        << "levels" << QStringList{"entête", points(), niveau(), niveau({{2, "F"}}), niveau({{1, "297"}})}
+        << QList<int>{0, 75, 100, 100, 100};
+}
+
+void TestReferenceFiles::progressAfterTheHeader()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, bar);
+    Fixture f;
+    const QString chemin = f.fichier("fichier.txt", lines);
+    const ImportOutcome r = kind == "events" ? ImporterEpreuves(f.db(), f.ui, chemin, f.errImport())
+                                             : ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport());
+    QCOMPARE(r.result, ImportResult::AllImported);
+    QCOMPARE(f.ui.progressValues, bar);
+}

@@ -512,7 +512,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     // The federation's performance file: the competition exported into its
     // password-protected archive, read back as the qualifiables import does.
     {
-        const QString perf = m_dir.filePath(QStringLiteral("performances"));
+        const QString perf = m_dir.filePath(QStringLiteral("performances.zip"));
         qp::test::ScriptedInteraction perfUi;
         perfUi.answer(Answer::Yes);
         QCOMPARE(exchange::ExporterPerformance(
@@ -524,8 +524,8 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                       .fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
                      .issue,
                  exchange::IssueExportPerf::Exporte);
-        QVERIFY(zip::extractFile(perf + QStringLiteral(".zip"), QStringLiteral("performances.xml"),
-                                 m_dir.filePath(QStringLiteral("perf")), QStringLiteral("kq73-ruv48")));
+        QVERIFY(zip::extractFile(perf, QStringLiteral("performances.xml"), m_dir.filePath(QStringLiteral("perf")),
+                                 QStringLiteral("kq73-ruv48")));
         const auto relu = exchange::ChargerFichierExportPerf(m_dir.filePath(QStringLiteral("perf/performances.xml")));
         QCOMPARE(int(relu->rows().size()),
                  m_base.count(QStringLiteral("SELECT COUNT(*) FROM tResultat r JOIN tCourse c ON c.nocourse = "

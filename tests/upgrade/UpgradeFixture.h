@@ -252,7 +252,7 @@ public:
     QMap<int, qint32> echecs;                 // imports that fail with that number
     QStringList fichiersExtraits;
 
-    std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel fichier) override
+    std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel fichier, Interaction &) override
     {
         if (absents.contains(int(fichier)))
             return std::nullopt;

@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -299,6 +300,7 @@ private Q_SLOTS:
     void licenceRefusedOnTheListLeavesNothing();
     void formSaveRefusedLeavesNothing();
     void licenseeUpdateWindow();
+    void licenseeUpdateListThatCannotBeRead();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
     void searchEntersTickedAthletes();
@@ -1841,7 +1843,27 @@ void TestEntryPages::licenseeUpdateWindow()
                 {compet});
 
     workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
-    QCOMPARE(d.count()->text(), QString("2"));
+    // Nothing is read before the window shows; once it is active the rows
+    // come as they are found, the bar at 0 then moving after each athlete.
+    QVERIFY(d.count()->text().isEmpty());
+    QCOMPARE(d.athletes()->topLevelItemCount(), 0);
+    // A fixed border, no minimise nor maximise box.
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QVERIFY(d.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QStringList suite;
+    auto *barre = d.findChild<QProgressBar *>("pgb");
+    QVERIFY(barre);
+    connect(barre, &QProgressBar::valueChanged, this, [&suite](int v) { suite << QString::number(v); });
+    connect(d.athletes()->model(), &QAbstractItemModel::rowsInserted, this, [&suite] { suite << "ligne"; });
+    const int nombre = r.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {compet}).toInt();
+    QCOMPARE(nombre, 5);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(d.count()->text(), QString("2"));
+    QCOMPARE(suite, (QStringList{"0", "ligne", "20", "ligne", "40", "60", "80", "100"}));
+    QVERIFY(!barre->isVisible());
     {
         const QStringList defauts = qp::test::unusableOnScreen(d, QSize(800, 600));
         QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
@@ -1898,6 +1920,25 @@ void TestEntryPages::licenseeUpdateWindow()
     QCOMPARE(d.count()->text(), QString("1"));
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
+}
+
+// The list cannot be read: the failure is told, the count stays empty and
+// the bar is hidden.
+void TestEntryPages::licenseeUpdateListThatCannotBeRead()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type(QLatin1String("123456"));
+    r.db().exec("PRAGMA foreign_keys = OFF");
+    r.db().exec("DROP TABLE tClub");
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    const qsizetype avant = r.ui.messages.size();
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(r.ui.messages.size(), avant + 1);
+    QVERIFY(d.count()->text().isEmpty());
+    QVERIFY(!d.findChild<QProgressBar *>("pgb")->isVisible());
+    QCOMPARE(d.athletes()->topLevelItemCount(), 0);
 }
 
 // The entry performance shows its digits while it has the focus and the

@@ -44,9 +44,10 @@ public:
     virtual ~ReferencePackage() = default;
 
     // Extracts the member file to a fresh temporary file and gives its path;
-    // nothing when the package or the member is missing or anything fails
-    // (no message).
-    virtual std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel fichier) = 0;
+    // nothing when the package or the member is missing or anything fails.
+    // A member the archive holds but cannot give is reported through `ui`
+    // (the zip helper's report) before nothing is answered.
+    virtual std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel fichier, Interaction &ui) = 0;
 
     // Imports an extracted file into the program's working database in a
     // transaction of its own (nested in any open one) and deletes the file,
@@ -71,7 +72,10 @@ public:
 class NoReferencePackage final : public ReferencePackage
 {
 public:
-    std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel) override { return std::nullopt; }
+    std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel, Interaction &) override
+    {
+        return std::nullopt;
+    }
     ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel, const QString &, Interaction &) override
     {
         return {};

@@ -24,7 +24,7 @@ namespace
 // user's refusal of a partly rejected file.
 void importerReferentiel(UpgradeContext &ctx, FichierReferentiel fichier)
 {
-    const std::optional<QString> chemin = ctx.package.ExtraireReferentielOfficiel(fichier);
+    const std::optional<QString> chemin = ctx.package.ExtraireReferentielOfficiel(fichier, ctx.ui);
     if (!chemin || chemin->isEmpty())
         throw messageError(10723, QStringLiteral("MiseAJourStructureBdd"));
     ResultatImportReferentiel r;

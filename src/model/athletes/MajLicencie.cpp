@@ -20,7 +20,7 @@ LicenseeUpdate demande(const AthleteAMettreAJour &a, bool write)
 } // namespace
 
 QList<AthleteAMettreAJour> ChargerListeAthletes(const AthleteContext &context, const QString &champNaissance,
-                                                const std::function<void(int percent)> &progress)
+                                                const SuiviChargement &suivi)
 {
     const QList<QVariantMap> rows = context.db.rows(
         QStringLiteral("SELECT a.*, c.nomclub AS nomclubref FROM tAthlete a LEFT JOIN tClub c ON c.noclub = a.noclub "
@@ -37,12 +37,22 @@ QList<AthleteAMettreAJour> ChargerListeAthletes(const AthleteContext &context, c
                                     .licence = nzText(r.value(QStringLiteral("nolicence"))),
                                     .nomClub = nzText(r.value(QStringLiteral("nomclubref")))};
         if (!a.licence.isEmpty()) {
-            const std::optional<LicenseeComparison> c = UpdateAthleteFromLicencie(context, demande(a, false));
-            if (c && c->differs)
+            std::optional<LicenseeComparison> c;
+            try {
+                c = UpdateAthleteFromLicencie(context, demande(a, false));
+            } catch (const Error &e) {
+                if (!suivi.echecAthlete)
+                    throw;
+                suivi.echecAthlete(e);
+            }
+            if (c && c->differs) {
                 list << a;
+                if (suivi.trouve)
+                    suivi.trouve(a);
+            }
         }
-        if (progress)
-            progress(static_cast<int>((i + 1) * 100 / rows.size()));
+        if (suivi.progression)
+            suivi.progression(static_cast<int>(roundHalfEven(100.0 * double(i + 1) / double(rows.size()))));
     }
     return list;
 }

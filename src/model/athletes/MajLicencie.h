@@ -4,6 +4,7 @@
 // differing fields of one of them, and their update from the licensee table.
 
 #include "model/athletes/Athlete.h"
+#include "platform/Error.h"
 
 #include <QList>
 #include <QString>
@@ -29,11 +30,23 @@ struct LigneDetail {
     bool differe = false;
 };
 
+// What the loading of the list tells as it goes.
+struct SuiviChargement {
+    // Each athlete that differs, as soon as it is found.
+    std::function<void(const AthleteAMettreAJour &)> trouve{};
+    // After each athlete: the share of the athletes read (whole percent,
+    // halves to even).
+    std::function<void(int percent)> progression{};
+    // The comparison of one athlete failed: told here, and the loading goes
+    // on with the next athlete. Without it the failure ends the loading.
+    std::function<void(const Error &)> echecAthlete{};
+};
+
 // ChargerListeAthletes: the athletes of the context's competition, in number
-// order, whose licensee record (same licence, same name) differs from them;
-// `progress` is told the percentage done after each athlete. Failures throw.
+// order, whose licensee record (same licence, same name) differs from them.
+// A failure of the reading throws; what was found before it has been told.
 QList<AthleteAMettreAJour> ChargerListeAthletes(const AthleteContext &context, const QString &champNaissance,
-                                                const std::function<void(int percent)> &progress = {});
+                                                const SuiviChargement &suivi = {});
 
 // AfficherDetail: the compared fields of one listed athlete, in the order the
 // comparison gives them; empty when it is no longer comparable.

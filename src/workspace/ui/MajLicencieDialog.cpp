@@ -68,7 +68,8 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
 {
     setObjectName(QStringLiteral("fCommunMajLicencie"));
     setWindowTitle(QStringLiteral("Mise à jour des licenciés"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A fixed border, a title and a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(
@@ -132,8 +133,22 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
         });
     }
     layout->addLayout(bottom);
-    resize(760, 480);
-    charger();
+    // A window of fixed size.
+    setFixedSize(760, 480);
+}
+
+bool MajLicencieDialog::event(QEvent *event)
+{
+    // The list is read once the window shows and is active, so that its rows
+    // and the bar can be seen as they come. Once only: the window is active
+    // again after each of its own boxes (the update's question among them),
+    // and reading it then would drop the ticks the user made, or the rows an
+    // update is working through.
+    if (event->type() == QEvent::WindowActivate && !m_charge) {
+        m_charge = true;
+        QMetaObject::invokeMethod(this, &MajLicencieDialog::charger, Qt::QueuedConnection);
+    }
+    return QDialog::event(event);
 }
 
 void MajLicencieDialog::progression(int percent)
@@ -152,22 +167,30 @@ void MajLicencieDialog::finProgression()
     m_barLabel->setVisible(false);
 }
 
+void MajLicencieDialog::ajouterLigne(const athletes::AthleteAMettreAJour &athlete)
+{
+    const QSignalBlocker block(m_athletes);
+    auto *item = new QTreeWidgetItem(m_athletes, listTexts(listColumns(Colonne{}), athlete));
+    item->setData(Nom, kKeyRole, athlete.key());
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Nom, Qt::Unchecked);
+}
+
 void MajLicencieDialog::charger()
 {
+    m_charge = true;
     masquerDetail();
     m_count->clear();
     m_athletes->clear();
     progression(0);
+    // A failure of the reading leaves the rows found before it, the count
+    // empty; the failure of one athlete's comparison is told and the next
+    // athlete follows.
     try {
-        const QList<athletes::AthleteAMettreAJour> list =
-            athletes::ChargerListeAthletes(m_context, m_champNaissance, [this](int p) { progression(p); });
-        const QSignalBlocker block(m_athletes);
-        for (const athletes::AthleteAMettreAJour &a : list) {
-            auto *item = new QTreeWidgetItem(m_athletes, listTexts(listColumns(Colonne{}), a));
-            item->setData(Nom, kKeyRole, a.key());
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Nom, Qt::Unchecked);
-        }
+        athletes::ChargerListeAthletes(m_context, m_champNaissance,
+                                       {.trouve = [this](const athletes::AthleteAMettreAJour &a) { ajouterLigne(a); },
+                                        .progression = [this](int p) { progression(p); },
+                                        .echecAthlete = [this](const Error &e) { TraiteErreur(m_context.ui, e); }});
         m_count->setText(QString::number(m_athletes->topLevelItemCount()));
     } catch (const Error &e) {
         TraiteErreur(m_context.ui, e);
@@ -230,9 +253,10 @@ void MajLicencieDialog::placerDetail(const QTreeWidgetItem *row)
                      lignes * std::max(m_detail->sizeHintForRow(0), ligne.height()) + 2 * m_detail->frameWidth(),
                  liste.height() * 2 / 3);
     const int dessous = ligne.bottom() + 1;
-    const int haut = dessous + hauteur <= liste.bottom() ? dessous : std::max(ligne.top() - hauteur, liste.top());
-    const int marge = m_athletes->fontMetrics().averageCharWidth();
-    m_detail->setGeometry(liste.left() + marge, haut, liste.width() - 2 * marge, hauteur);
+    const int haut = dessous + hauteur <= liste.bottom() ? dessous : ligne.top() - hauteur;
+    // 30 twips (2 pixels) right of the list's left edge.
+    constexpr int kDecalage = 2;
+    m_detail->setGeometry(liste.left() + kDecalage, haut, liste.width() - 2 * kDecalage, hauteur);
 }
 
 void MajLicencieDialog::masquerDetail()
@@ -280,7 +304,7 @@ void MajLicencieDialog::mettreAJour()
         if (checked[i] == m_detailRow)
             masquerDetail();
         delete checked[i];
-        progression(qRound(double(i + 1) * 100.0 / double(checked.size())));
+        progression(static_cast<int>(roundHalfEven(double(i + 1) * 100.0 / double(checked.size()))));
     }
     m_count->setText(QString::number(m_athletes->topLevelItemCount()));
     finProgression();

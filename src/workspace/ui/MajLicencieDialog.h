@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/athletes/Athlete.h"
+#include "model/athletes/MajLicencie.h"
 
 #include <QDialog>
 
@@ -26,8 +27,10 @@ public:
     QTreeWidget *detail() const { return m_detail; }
     QLabel *count() const { return m_count; }
 
-    // ChargerListeAthletes: the list read again (done at opening and after
-    // each update).
+    // ChargerListeAthletes: the list read again, each row shown as it is
+    // found, the bar moving after each athlete. Done when the window first
+    // becomes active (a modal window: no other window of the program takes
+    // its place meanwhile).
     void charger();
     // AfficherDetail of a row.
     void afficherDetail(QTreeWidgetItem *row);
@@ -37,6 +40,7 @@ public:
     void cocherTout(bool checked);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -46,6 +50,7 @@ private:
     void progression(int percent);
     void finProgression();
     void ligneCochee(QTreeWidgetItem *item);
+    void ajouterLigne(const athletes::AthleteAMettreAJour &athlete);
 
     athletes::AthleteContext m_context;
     QString m_champNaissance;
@@ -56,6 +61,7 @@ private:
     QLabel *m_barLabel = nullptr;
     QTreeWidgetItem *m_detailRow = nullptr;
     bool m_checking = false;
+    bool m_charge = false;
 };
 
 } // namespace qp::workspace
