@@ -1,5 +1,6 @@
 #include "printing/PlacingTable.h"
 
+#include "core/Names.h"
 #include "database/SchemaTypes.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -164,11 +165,13 @@ bool PrepareEtatPlacingTable(Database &db, cImpression &moteur, const PrintReque
     }
 
     // Ranking: the teams with points, best first (equal points by team name
-    // and index), each with its place; equal points share one.
+    // in French order, then index), each with its place; equal points share
+    // one.
     base.CreerTableImpression(TableImpression::tImprime1, {}, champsPlacingTable());
     impr.exec(QStringLiteral("INSERT INTO tImprime1 (NOEQUIPE, NOMEQUIPE, INDICEEQUIPE, PLACE, point, detailc) "
                              "SELECT NOEQUIPE, NOMEQUIPE, INDICEEQUIPE, PLACE, point, detailc FROM tImptemp "
-                             "WHERE point > 0 ORDER BY point DESC, NOMEQUIPE, INDICEEQUIPE, rowid"));
+                             "WHERE point > 0 ORDER BY point DESC, NOMEQUIPE") +
+              names::kCollate + QStringLiteral(", INDICEEQUIPE, rowid"));
     {
         AvancementPT avancement(ui, 80, 20);
         Transaction t(impr);

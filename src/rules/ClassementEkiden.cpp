@@ -150,6 +150,8 @@ EquipeEkidenRow equipeEkDeLigne(const QSqlQuery &q)
     e.place = q.value(14);
     e.detailC = q.value(15).toString();
     e.qualif = q.value(16).toString();
+    e.record = q.value(17).toString();
+    e.commentaireEpreuve = q.value(18).toString();
     return e;
 }
 
@@ -232,7 +234,7 @@ SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &porte
         "q.NoLigue AS noligue, q.NoDept AS nodept, q.TypeParticipant AS typeparticipant, q.Categorie AS categorie, "
         "q.Sexe AS sexe, e.Commentaire AS commentaire, e.PerformanceCumulN AS performancecumuln, "
         "e.PerformanceCumul AS performancecumul, e.Place AS place, e.DetailC AS detailc, e.Qualif AS qualif, "
-        "e.Record AS record "
+        "e.Record AS record, p.Commentaire AS commentaireepreuve "
         "FROM tEngagementEkiden e JOIN tEpreuveCompetitionEk p ON p.NoEpreuveCompetition = e.NoEpreuveCompetition "
         "JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE ");
     if (portee.noCompetition != 0) {

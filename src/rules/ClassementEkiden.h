@@ -79,6 +79,8 @@ struct EquipeEkidenRow {
     QVariant place{};
     QString detailC{};
     QString qualif{};
+    QString record{};
+    QString commentaireEpreuve{}; // the event's comment
 };
 
 // The order the teams are read in: a choice from this list only.

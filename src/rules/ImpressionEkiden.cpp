@@ -29,6 +29,8 @@ QVariantMap ligneEquipeEk(const EquipeEkidenRow &e)
     m.insert(QStringLiteral("place"), e.place);
     m.insert(QStringLiteral("detailc"), e.detailC);
     m.insert(QStringLiteral("qualif"), e.qualif);
+    m.insert(QStringLiteral("record"), e.record);
+    m.insert(QStringLiteral("commentaireepreuve"), e.commentaireEpreuve);
     m.insert(QStringLiteral("ordreedit"), 0);
     for (const char *colonne : {"nomcourse", "performance", "nomprenom", "categoriesexe", "licence"})
         for (int b = 0; b < 2; ++b)
@@ -124,9 +126,18 @@ QList<QVariantMap> LignesResultatsEkiden(Database &db, qint32 noEpreuveEk, const
 
 QStringList CoursesJusqua(Database &db, qint32 noEpreuveEk, qint32 jusquA)
 {
+    // Leg after leg from the first, the first race of each number; a number
+    // missing ends the list.
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, noEpreuveEk);
     QStringList noms;
-    for (const CourseEkiden &c : CoursesComptees(GetCoursesEkiden(db, noEpreuveEk), jusquA))
-        noms << c.nomCourse;
+    for (qint32 k = 1;; ++k) {
+        const auto c = std::ranges::find(courses, k, &CourseEkiden::ordreEdit);
+        if (c == courses.end())
+            break;
+        noms << c->nomCourse;
+        if (k == jusquA)
+            break;
+    }
     return noms;
 }
 

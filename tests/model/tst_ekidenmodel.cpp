@@ -348,6 +348,10 @@ void TestEkidenModel::teamResultsPrint()
                             QString("%1'00''").arg(minutes), minutes * 100, en, k});
     }
     rules::CalculerPlaceEkiden(m_base.db, ep);
+    m_base.db.exec("UPDATE tEpreuveCompetitionEk SET Commentaire = 'Départ groupé' WHERE NoEpreuveCompetition = ?",
+                   {ep});
+    m_base.db.exec("UPDATE tEngagementEkiden SET Record = 'R' WHERE NoEquipe IN "
+                   "(SELECT NoEquipe FROM tEquipe WHERE NomEquipe = 'AIGLES')");
 
     QTemporaryDir dir;
     printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
@@ -364,6 +368,44 @@ void TestEkidenModel::teamResultsPrint()
                                "SELECT place || '|' || nomequipe || '|' || performancecumul || '|' || ordreedit || "
                                "'|' || COALESCE(nomcourse0, '') FROM tImprime1 ORDER BY rowid"),
              lignes);
+    // Every column of the team entry, the team's and the event's comment,
+    // then the legs' columns.
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT name FROM pragma_table_info('tImprime1') ORDER BY cid"),
+             (QStringList{"noengagement",
+                          "noepreuvecompetition",
+                          "noequipe",
+                          "performancecumul",
+                          "performancecumuln",
+                          "commentaire",
+                          "place",
+                          "detailc",
+                          "qualif",
+                          "record",
+                          "noclub",
+                          "nomequipe",
+                          "indiceequipe",
+                          "noligue",
+                          "nodept",
+                          "typeparticipant",
+                          "commentaireepreuve",
+                          "categorie",
+                          "sexe",
+                          "ordreedit",
+                          "dossarddiz",
+                          "nomcourse0",
+                          "performance0",
+                          "nomprenom0",
+                          "categoriesexe0",
+                          "licence0",
+                          "nomcourse1",
+                          "performance1",
+                          "nomprenom1",
+                          "categoriesexe1",
+                          "licence1"}));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(),
+                               "SELECT DISTINCT commentaireepreuve || '|' || COALESCE(record, '') FROM tImprime1 "
+                               "WHERE nomequipe = 'AIGLES'"),
+             QStringList{"Départ groupé|R"});
     const bool detail = code == int(printing::TypeImpression::ResultatEqDetail);
     QCOMPARE(etat->section("Section10")->suppress, detail);
     QCOMPARE(etat->section("Section14")->suppress, !detail);
@@ -373,6 +415,7 @@ void TestEkidenModel::teamResultsPrint()
     QVERIFY(textes.contains(titre));
     QVERIFY(textes.contains("AIGLES"));
     QVERIFY(!textes.contains("CORBEAUX"));
+    QVERIFY(textes.contains("R")); // the team's record mark
     QCOMPARE(textes.filter("AIGLES3").size(), detail ? 1 : 0);
 }
 
@@ -406,6 +449,14 @@ void TestEkidenModel::entriesPrint()
                           "SELECT nomequipe || '|' || ordre || '|' || COALESCE(nomcourse, '') || '|' || "
                           "COALESCE(dossard, '') || '|' || COALESCE(nationalite, '') FROM tImprime1 ORDER BY rowid"),
         (QStringList{QString("AIGLES|1 :|L1|%1|").arg(10 * a + 1), QString("AIGLES|2 :|L2|777|(Esp)"), "BUSES| :|||"}));
+    // The entries' columns in their order, then the leg and its race.
+    QCOMPARE(
+        test::firstColumn(moteur.base().bdd(), "SELECT name FROM pragma_table_info('tImprime1') ORDER BY cid"),
+        (QStringList{"indiceequipe", "nomequipe", "noclubequipe", "categorieequipe", "sexeequipe", "typeparticipant",
+                     "dossard",      "nom",       "prenom",       "anneenaissance",  "categorie",  "nationalite",
+                     "sexe",         "nolicence", "noligue",      "nodept",          "noequipe",   "noclub",
+                     "codepostal",   "adresse1",  "adresse2",     "ville",           "nomprenom",  "equipe",
+                     "ordre",        "nomcourse"}));
     const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
     QVERIFY(pages);
     const QStringList textes = pages->texts(0);

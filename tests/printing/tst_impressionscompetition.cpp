@@ -175,6 +175,7 @@ private slots:
     void pointsDesPlaces_data();
     void pointsDesPlaces();
     void placingTable();
+    void placingTableEgalitesEnOrdreFrancais();
     void placingTableCourseEtTitres();
     void placingTableDetailCoupe();
     void placingTablePage();
@@ -404,6 +405,16 @@ void TestImpressionsCompetition::placingTable()
     QCOMPARE(lignes("tImprime1", "PLACE || '|' || NOMEQUIPE || '|' || INDICEEQUIPE || '|' || point || '|' || detailc"),
              (QStringList{"1|Bravo|1|16|10(1), 6(4)", "2|Alpha|2|14|8(2), 6(3)", "3|Alpha|1|6|6(5)",
                           "3|Charlie|1|6|6(6)", "3|Delta|1|6|6(20)"}));
+}
+
+// Equal points: the teams in French order of names, accents and case aside.
+void TestImpressionsCompetition::placingTableEgalitesEnOrdreFrancais()
+{
+    places(m_db, {{"Zèbre", 1, 1}, {"Éclair", 1, 2}, {"alpha", 1, 3}});
+    PrintRequest d = demande(TypeImpression::PlacingTable, Portee::Course);
+    d.pointsPlacingTable = points({5, 5, 5});
+    QVERIFY(PrepareEtatPlacingTable(m_db, *m_moteur, d, *reports::ReportDesign::loadNamed("crptStatPT")));
+    QCOMPARE(lignes("tImprime1", "PLACE || '|' || NOMEQUIPE"), (QStringList{"1|alpha", "1|Éclair", "1|Zèbre"}));
 }
 
 void TestImpressionsCompetition::placingTableCourseEtTitres()

@@ -806,6 +806,12 @@ void TestEkiden::printAfterLeg()
     QCOMPARE(lignes, (QStringList{"1:B:1h00'00'':(p3100,p2900)", "2:A:1h05'00'':(p3000,p3500)"}));
     QCOMPARE(champ(stored, {}), before);
     QCOMPARE(CoursesJusqua(m_base.db, qint32(m_ep), 2), (QStringList{"Relais 1", "Relais 2"}));
+    // Asked beyond the last leg: every leg; a leg number missing from the
+    // sequence ends the list there.
+    QCOMPARE(CoursesJusqua(m_base.db, qint32(m_ep), 5), (QStringList{"Relais 1", "Relais 2", "Relais 3"}));
+    m_base.db.exec("UPDATE tCourse SET OrdreEdit = 4 WHERE NomCourse = 'Relais 2' AND NoEpreuveCompetitionEk = ?",
+                   {m_ep});
+    QCOMPARE(CoursesJusqua(m_base.db, qint32(m_ep), 3), QStringList{"Relais 1"});
 }
 
 // The sheet: the event's line on its first leg with its conditions, the

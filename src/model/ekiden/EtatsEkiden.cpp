@@ -89,12 +89,15 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
     printing::BaseImpression &base = moteur.base();
     base.CreerTableTitre(TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
                          {titre, depart});
-    QList<schema::FieldDef> extra{texteImpression("nomequipe", 255),
+    // The team results' columns: the team entry's, its team's and the
+    // event's comment; then the legs'.
+    QList<schema::FieldDef> extra{texteImpression("noclub", 255),
+                                  texteImpression("nomequipe", 255),
                                   {.name = QStringLiteral("indiceequipe"), .type = schema::FieldType::Integer},
-                                  texteImpression("noclub", 255),
                                   texteImpression("noligue", 255),
                                   texteImpression("nodept", 255),
                                   texteImpression("typeparticipant", 255),
+                                  texteImpression("commentaireepreuve", 255),
                                   texteImpression("categorie", 255),
                                   texteImpression("sexe", 255),
                                   {.name = QStringLiteral("ordreedit"), .type = schema::FieldType::Byte},
@@ -156,17 +159,23 @@ QList<QVariantMap> engagementsEkiden(Database &db, const printing::PrintRequest 
     return lignes;
 }
 
-// The columns of the entries' print table, before those of the print.
+// The columns of the entries' print table, in the order of its rows'
+// columns, before those of the print.
 QList<schema::FieldDef> colonnesEngagementsEkiden()
 {
     QList<schema::FieldDef> colonnes;
     for (const char *nom :
-         {"nomequipe",      "noclubequipe", "categorieequipe", "sexeequipe", "typeparticipant", "nom",       "prenom",
-          "anneenaissance", "categorie",    "nationalite",     "sexe",       "nolicence",       "noligue",   "nodept",
-          "noclub",         "codepostal",   "adresse1",        "adresse2",   "ville",           "nomprenom", "equipe"})
-        colonnes << texteImpression(nom, 255);
-    for (const char *nom : {"indiceequipe", "dossard", "noequipe"})
-        colonnes << schema::FieldDef{.name = QLatin1String(nom), .type = schema::FieldType::Long};
+         {"indiceequipe", "nomequipe", "noclubequipe", "categorieequipe", "sexeequipe", "typeparticipant",
+          "dossard",      "nom",       "prenom",       "anneenaissance",  "categorie",  "nationalite",
+          "sexe",         "nolicence", "noligue",      "nodept",          "noequipe",   "noclub",
+          "codepostal",   "adresse1",  "adresse2",     "ville",           "nomprenom",  "equipe"}) {
+        const QLatin1String champ(nom);
+        if (champ == QLatin1String("indiceequipe") || champ == QLatin1String("dossard") ||
+            champ == QLatin1String("noequipe"))
+            colonnes << schema::FieldDef{.name = champ, .type = schema::FieldType::Long};
+        else
+            colonnes << texteImpression(nom, 255);
+    }
     return colonnes;
 }
 } // namespace
@@ -206,7 +215,7 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
          epreuve.value(0).value(QStringLiteral("commentaire")).toString()});
     base.CreerTableImpression(TableImpression::tImprime1, {},
                               colonnesEngagementsEkiden()
-                                  << texteImpression("nomcourse", 255) << texteImpression("ordre", 5));
+                                  << texteImpression("ordre", 5) << texteImpression("nomcourse", 100));
     base.ecrireLignes(TableImpression::tImprime1, lignes);
     return true;
 }
