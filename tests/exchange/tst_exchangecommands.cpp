@@ -461,6 +461,18 @@ void TestExchangeCommands::qualifiablesWindowFiles()
     m_base.ui.answerFile(m_install->path("q.txt"));
     ExporterQualifiables(m_base.ui, dossiers(), fenetre);
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation des qualifiables terminée avec succès"));
+    // Again to the same file: the export asks once whether to replace it, the
+    // dialog does not.
+    const qsizetype avant = m_base.ui.messages.size();
+    m_base.ui.answerFile(m_install->path("q.txt"));
+    m_base.ui.answer(Answer::Yes);
+    ExporterQualifiables(m_base.ui, dossiers(), fenetre);
+    QVERIFY(!m_base.ui.fileRequests.last().confirmOverwrite);
+    QCOMPARE(m_base.ui.messages.size(), avant + 2);
+    QCOMPARE(m_base.ui.messages.at(avant).text,
+             QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.\r\nSi vous continuez, il sera "
+                            "écrasé.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation des qualifiables terminée avec succès"));
     m_base.db.exec("DELETE FROM tQualifiable");
     m_base.ui.answerFile(m_install->path("q.txt"));
     m_base.ui.answer(Answer::Yes);
