@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace qp::qualification
 {
@@ -329,13 +330,20 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
     }
 }
 
-qint64 EchangeQualifiables::ExporterDonnee(exchange::ExchangeWriter &writer, const OrderedMap<QString> &colonnes)
+qint64 EchangeQualifiables::ExporterDonnee(exchange::ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                                           const std::function<void(int)> &progression)
 {
     const EtatQualifiables etat = m_etat();
     const SqlStatement req = GetReqQualifiable(&etat.filtre, etat.tri);
+    const qint64 total =
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + req.sql + QStringLiteral(") AS l"), req.params)
+            .toLongLong();
     QSqlQuery q = m_db.query(req.sql, req.params);
     qint64 n = 0;
     while (q.next()) {
+        // The row's position among the rows, in percent, before it is written.
+        if (progression && total > 0)
+            progression(static_cast<int>(std::lround(100.0 * static_cast<double>(n) / static_cast<double>(total))));
         QSqlRecord r = q.record();
         // The duration flag travels in `duree`: left empty, a distance read
         // back would be taken for a time, and the better of two performances
