@@ -201,7 +201,9 @@ public:
     QString appliquer(const LigneCritere &l, const QString &code)
     {
         // The condition has a few shapes (which values the row holds): one
-        // prepared statement each, kept for the run.
+        // prepared statement each, kept for the run. An emptied cell holds
+        // no value, as a Null: rows whose licence cells were emptied would
+        // otherwise all be taken for one athlete, and all but one marked D.
         const bool licence = !vide(l.noLicence);
         const QVariant *termes[] = {&l.nom, &l.prenom, &l.categorie, &l.sexe};
         int forme = licence ? 1 : 0;
