@@ -1,5 +1,6 @@
 #include "qualification/EchangeQualifiables.h"
 
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
@@ -45,25 +46,31 @@ std::optional<Correspondance> chercherCorrespondance(Database &db, const QString
                                                      const QString &nom, const QString &code, const QVariant &nomCourse)
 {
     QString sql = QStringLiteral(
-        "SELECT noqualifiable, performancen, epreuveduree FROM (SELECT q.*, c.nomclub AS nomclub FROM tQualifiable q "
-        "LEFT JOIN tClub c ON c.noclub = q.noclub WHERE q.nolicence = ? "
-        "AND substr(q.nom, 1, 5) = substr(?, 1, 5) COLLATE NOCASE AND ");
-    QVariantList params{licence, nom};
+        "SELECT noqualifiable, performancen, epreuveduree, nom, nomcourse FROM (SELECT q.*, c.nomclub AS nomclub "
+        "FROM tQualifiable q LEFT JOIN tClub c ON c.noclub = q.noclub WHERE q.nolicence = ? AND ");
+    QVariantList params{licence};
     if (code.isEmpty()) {
         sql += QStringLiteral("q.codeappel IS NULL");
     } else {
         sql += QStringLiteral("q.codeappel = ?");
         params << code;
     }
-    sql += QStringLiteral(" AND q.nomcourse = ?) AS l") + tri + QStringLiteral(" LIMIT 1");
-    params << (nomCourse.isNull() ? QString() : nomCourse.toString());
-    const QList<QVariantMap> r = db.rows(sql, params);
-    if (r.isEmpty())
-        return std::nullopt;
-    const QVariantMap &m = r.first();
-    return Correspondance{m.value(QStringLiteral("noqualifiable")).toLongLong(),
-                          m.value(QStringLiteral("performancen")),
-                          Database::fromStored(m.value(QStringLiteral("epreuveduree")))};
+    sql += QStringLiteral(") AS l") + tri;
+    // The names and the race compared whatever their case, accented capitals
+    // included (the engine's NOCASE folds plain letters only): a file written
+    // "LÉGER" again as "Léger" replaces its row rather than adding a second.
+    const QString course = nomCourse.isNull() ? QString() : nomCourse.toString();
+    for (const QVariantMap &m : db.rows(sql, params)) {
+        const QVariant nomStocke = m.value(QStringLiteral("nom"));
+        const QVariant courseStockee = m.value(QStringLiteral("nomcourse"));
+        if (nomStocke.isNull() || courseStockee.isNull() || !names::same(nomStocke.toString().left(5), nom.left(5)) ||
+            courseStockee.toString().compare(course, Qt::CaseInsensitive) != 0)
+            continue;
+        return Correspondance{m.value(QStringLiteral("noqualifiable")).toLongLong(),
+                              m.value(QStringLiteral("performancen")),
+                              Database::fromStored(m.value(QStringLiteral("epreuveduree")))};
+    }
+    return std::nullopt;
 }
 
 // Whether an imported row replaces its match, both performances known: the
