@@ -66,6 +66,7 @@ private Q_SLOTS:
     void refusedPerformanceArchive();
     void exportOverAnExistingFile_data();
     void exportOverAnExistingFile();
+    void competitionExportKeepsAReadOnlyFile();
     void exportsSayTheyAreWriting_data();
     void exportsSayTheyAreWriting();
     void textExportFailureNotedInTheLog_data();
@@ -1099,6 +1100,31 @@ void TestExchangeCommands::exportOverAnExistingFile()
         QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
     }
     QVERIFY2(!shown.join(" | ").contains("error"), qPrintable(shown.join(" | ")));
+}
+
+// The competition export asks once before an existing file is replaced;
+// answered Yes over a file the user made read-only, it leaves the file as
+// it was and says why, with no word of success.
+void TestExchangeCommands::competitionExportKeepsAReadOnlyFile()
+{
+    QDir().mkpath(m_install->path("out"));
+    const QString path = m_install->path("out/c.kzbt");
+    write("out/c.kzbt", "earlier");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    const qsizetype avant = m_base.ui.messages.size();
+    lancerExport(int(Export::Competition), path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier"));
+    QStringList shown = m_base.ui.messageTexts().mid(avant);
+    for (const auto &d : std::as_const(m_base.ui.errorDialogs))
+        shown << d.message;
+    QCOMPARE(shown.count(QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.\r\nSi vous "
+                                        "continuez, il sera écrasé.\r\nVoulez-vous continuer ?")),
+             1);
+    QVERIFY2(!shown.join(" | ").contains("terminée avec succès"), qPrintable(shown.join(" | ")));
+    QVERIFY2(shown.size() > 1, qPrintable(shown.join(" | ")));
 }
 
 void TestExchangeCommands::exportsSayTheyAreWriting_data()
