@@ -1356,9 +1356,10 @@ IssueImportCompetition Importeur::importerCopie(const QString &fichier)
     if (version == upgrade::IssueVersion::MiseAJour) {
         upgrade::UpgradeServices services = m_o.services;
         services.working = &m_db;
-        // A failed upgrade has been reported by the upgrade itself.
-        if (!upgrade::PatcherBdd(m_copie, m_ui, services))
-            throw Error(customError(894), GetLibErreur(customError(894)), kSourceImport);
+        // A failed upgrade, reported by the upgrade itself, ends the import
+        // with its own error, which the import's failure reports again.
+        if (std::optional<Error> echec = upgrade::PatcherBdd(m_copie, m_ui, services))
+            throw *echec;
     }
     {
         BusyProgress attente(m_ui, 100);

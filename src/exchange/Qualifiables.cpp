@@ -67,7 +67,11 @@ IssueExportQualifiables ExporterQualifiables(Interaction &ui, const QString &fic
     ExchangeWriter writer(fichier);
     writer.writeRecord(colonnes.values());
     writer.writeRecord(colonnes.keys());
-    const qint64 lignes = proprietaire.ExporterDonnee(writer, colonnes);
+    // Each row moves the bar and lets the window's events through.
+    const qint64 lignes = proprietaire.ExporterDonnee(writer, colonnes, [&ui](int pourcent) {
+        ui.setProgress(pourcent);
+        ui.processEvents();
+    });
     writer.finish();
     if (lignes > 0) {
         ui.message(texteFinExport(TypeExportation::Qualifiables), Buttons::Ok, Icon::Information);

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qp::exchange
 {
@@ -35,8 +36,10 @@ public:
     // The exported columns, field name -> label.
     virtual OrderedMap<QString> GetColChpExport() const;
     // Writes one line per row it shows (its filter), each valued by
-    // valeursQualifiable; answers the number of rows written.
-    virtual qint64 ExporterDonnee(ExchangeWriter &writer, const OrderedMap<QString> &colonnes) = 0;
+    // valeursQualifiable, giving `progression` before each row the row's
+    // position among them in percent; answers the number of rows written.
+    virtual qint64 ExporterDonnee(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                                  const std::function<void(int)> &progression) = 0;
 };
 
 // One exported line of a row of the owner's query: the team columns carry

@@ -45,8 +45,7 @@ void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin
     const QList<QVariantMap> lignes =
         db.rows(QStringLiteral("SELECT * FROM tJury WHERE NoCompetition = ? ORDER BY NoJury"), {noCompetition});
     if (lignes.isEmpty())
-        throw Error(kAucunJuryAExporter, QStringLiteral("Aucun membre du jury à exporter."),
-                    QStringLiteral("EcrireFichierJury"));
+        throw rt::error(kAucunJuryAExporter, QStringLiteral("EcrireFichierJury"));
     const OrderedMap<QString> colonnes = GetDicoColonnesJury();
     QStringList titres;
     QStringList champs;
@@ -137,8 +136,7 @@ namespace
 {
 
 // The licensee's names and club, when the licence is known under the same
-// name (or the line gives none), and the league an official of that licence
-// takes (LicencieDuJury, the window's rule too).
+// name (or the line gives none), and the league LicencieDuJury gives.
 void completerParLicencie(Database &db, QVariantMap &valeurs, bool clubMaitre)
 {
     const std::optional<LicencieJury> licencie =

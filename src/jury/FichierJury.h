@@ -21,8 +21,9 @@ namespace qp::jury
 // The file's columns: lower-case field name -> column title, in file order.
 OrderedMap<QString> GetDicoColonnesJury();
 
-// Error number of an export of a competition without officials.
-inline constexpr qint32 kAucunJuryAExporter = 10812;
+// Error number of an export of a competition without officials (a custom
+// number the message table does not hold).
+inline constexpr qint32 kAucunJuryAExporter = customError(10812);
 
 // Writes the competition's officials to `chemin` (the file takes its name
 // only once complete). Throws Error: kAucunJuryAExporter without officials,

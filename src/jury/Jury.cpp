@@ -137,14 +137,23 @@ QStringList ListeNoms(Database &db)
 QStringList ListePrenoms(Database &db, const QString &nom)
 {
     QStringList out;
-    const QList<QVariantMap> lignes = nom.isEmpty()
-                                          ? db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
-                                                                   "ORDER BY Prenom COLLATE FRANCAIS"))
-                                          : db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
-                                                                   "WHERE Nom = ? ORDER BY Prenom COLLATE FRANCAIS"),
-                                                    {nom});
-    for (const QVariantMap &l : lignes)
-        out << l.value(QStringLiteral("prenom")).toString().toUpper();
+    QList<QVariantMap> lignes;
+    if (nom.isEmpty()) {
+        lignes =
+            db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie ORDER BY Prenom COLLATE FRANCAIS"));
+    } else {
+        // The licensees of the name whatever its case, accented capitals
+        // included ("LEFÈVRE" of the names list is "Lefèvre").
+        const SqlStatement memeNom = names::sameAs(u"nomrecherche", nom);
+        lignes = db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie WHERE ") + memeNom.sql +
+                             QStringLiteral(" ORDER BY Prenom COLLATE FRANCAIS"),
+                         memeNom.params);
+    }
+    for (const QVariantMap &l : lignes) {
+        const QString prenom = l.value(QStringLiteral("prenom")).toString().toUpper();
+        if (!out.contains(prenom))
+            out << prenom;
+    }
     return out;
 }
 
@@ -152,13 +161,19 @@ QString GetLicenceParNom(Database &db, const QString &nom, const QString &prenom
 {
     if (nom.isEmpty())
         return {};
-    const QVariant v =
-        prenom.isEmpty()
-            ? db.scalar(QStringLiteral("SELECT NoLicence FROM tLicencie WHERE Nom = ? ORDER BY NoLicence"), {nom})
-            : db.scalar(QStringLiteral("SELECT NoLicence FROM tLicencie WHERE Nom = ? AND Prenom = ? "
-                                       "ORDER BY NoLicence"),
-                        {nom, prenom});
-    return v.toString();
+    // Whatever the case of the names, accented capitals included: "LÉA" of
+    // the first-names list finds the licensee written "Léa".
+    SqlStatement condition = names::sameAs(u"nomrecherche", nom);
+    if (!prenom.isEmpty()) {
+        const SqlStatement memePrenom = names::sameAs(u"prenomrecherche", prenom);
+        condition.sql += QStringLiteral(" AND ") + memePrenom.sql;
+        condition.params << memePrenom.params;
+    }
+    return db
+        .scalar(QStringLiteral("SELECT NoLicence FROM tLicencie WHERE ") + condition.sql +
+                    QStringLiteral(" ORDER BY NoLicence"),
+                condition.params)
+        .toString();
 }
 
 QList<QDate> JoursCompetition(Database &db, qint32 noCompetition)
@@ -190,8 +205,8 @@ std::optional<LicencieJury> LicencieDuJury(Database &db, const QString &licence,
         return std::nullopt;
     const QList<QVariantMap> l =
         db.rows(QStringLiteral("SELECT l.Nom AS nom, l.Prenom AS prenom, l.NoClub AS noclub, c.NoClub AS club, "
-                               "c.NoLigue AS ligueclub, COALESCE(m.NoLigue, c.NoLigue) AS liguemaitre "
-                               "FROM tLicencie l LEFT JOIN tClub c ON c.NoClub = l.NoClub "
+                               "c.NoLigue AS ligueclub, CASE WHEN m.NoClub IS NULL THEN c.NoLigue ELSE m.NoLigue END "
+                               "AS liguemaitre FROM tLicencie l LEFT JOIN tClub c ON c.NoClub = l.NoClub "
                                "LEFT JOIN tClub m ON m.NoClub = c.NoClubMaitre "
                                "WHERE l.NoLicence = ? ORDER BY l.NoLicence LIMIT 1"),
                 {licence});
@@ -200,8 +215,10 @@ std::optional<LicencieJury> LicencieDuJury(Database &db, const QString &licence,
     const QVariantMap &r = l.first();
     LicencieJury j{r.value(QStringLiteral("nom")), r.value(QStringLiteral("prenom")), r.value(QStringLiteral("noclub")),
                    std::nullopt};
+    // The club's own row is asked for when the competition uses master
+    // clubs; without them, its master club's row (its own when it has none).
     if (!r.value(QStringLiteral("club")).isNull())
-        j.noLigue = r.value(clubMaitre ? QStringLiteral("liguemaitre") : QStringLiteral("ligueclub"));
+        j.noLigue = r.value(clubMaitre ? QStringLiteral("ligueclub") : QStringLiteral("liguemaitre"));
     return j;
 }
 
@@ -253,16 +270,16 @@ qint32 GetOrdreEditJuryQualif(Database &db, TypeDonnee type)
 
 Qualif GetJuryQualif(Database &db, TypeDonnee type, const QString &texte)
 {
-    if (texte.isEmpty())
-        return {};
-    // Letter case aside, accented capitals included (a short list).
+    // Letter case aside, accented capitals included (a short list). An empty
+    // text is looked up, and added, like any other.
     for (const QVariantMap &l : db.rows(QStringLiteral("SELECT libdonnee, ordreedit FROM tJuryQualif "
-                                                       "WHERE typedonnee = ? ORDER BY ordreedit, libdonnee"),
+                                                       "WHERE typedonnee = ? AND libdonnee IS NOT NULL "
+                                                       "ORDER BY ordreedit, libdonnee"),
                                         {static_cast<int>(type)}))
         if (l.value(QStringLiteral("libdonnee")).toString().compare(texte, Qt::CaseInsensitive) == 0)
             return {l.value(QStringLiteral("libdonnee")).toString(), entierOuRien(l.value(QStringLiteral("ordreedit"))),
                     false};
-    const QString libelle = texte.left(1).toUpper() + texte.mid(1);
+    const QString libelle = texteStocke(texte.left(1).toUpper() + texte.mid(1));
     const qint32 ordre = GetOrdreEditJuryQualif(db, type);
     db.exec(QStringLiteral("INSERT INTO tJuryQualif (typedonnee, libdonnee, ordreedit, modifiable) "
                            "VALUES (?, ?, ?, ?)"),
@@ -274,18 +291,18 @@ namespace
 {
 
 // The quality of the text in tDEO, added when no row has its abbreviation.
+// An empty text is an empty abbreviation with an empty label.
 bool ajouterQualiteDEO(Database &db, const QString &texte, const QString &abreviation)
 {
-    if (texte.isEmpty())
-        return false;
-    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
+    for (const QVariantMap &l :
+         db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO WHERE libqualifreduit IS NOT NULL")))
         if (l.value(QStringLiteral("libqualifreduit")).toString().compare(abreviation, Qt::CaseInsensitive) == 0)
             return false;
     const qsizetype pos = texte.indexOf(QLatin1String(" - "));
-    const QString libelle = properCase(texte.mid(pos + 3));
+    const QString libelle = texteStocke(pos < 0 ? QString() : properCase(texte.mid(pos + 3)));
     db.exec(
         QStringLiteral("INSERT INTO tDEO (nolicence, libqualif, libqualifreduit, modifiable) VALUES (NULL, ?, ?, ?)"),
-        {libelle, abreviation, Database::toStored(true)});
+        {libelle, texteStocke(abreviation), Database::toStored(true)});
     return true;
 }
 

@@ -86,10 +86,10 @@ struct ClubJury {
 QList<ClubJury> ListeClubs(Database &db);                             // by name
 std::optional<ClubJury> ClubParNom(Database &db, const QString &nom); // the first of that name
 
-// An official's licensee: names and club, and the league an official of that
-// licence takes, the same for the window's look-up and the jury file: his
-// club's, or its master club's where the competition uses master clubs (the
-// club's own when it has none); none when the club is unknown.
+// An official's licensee as the jury file completes him: names and club,
+// and the league of his club's row when the competition uses master clubs,
+// else of its master club's row (the club's own when it has none); no
+// league when the club is unknown.
 struct LicencieJury {
     QVariant nom;
     QVariant prenom;
@@ -138,8 +138,8 @@ struct Enregistrement {
 
 // Saves the frame as the official `noJury` of the competition, or as a new
 // one when `noJury` is empty; the typed function, sub-domain and quality the
-// lists lack are added first, in the same transaction. An empty text adds no
-// reference row: the field is stored empty, its order Null.
+// lists lack are added first, in the same transaction, an empty text as any
+// other (an empty label, the next order).
 Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
                                const SaisieJury &saisie);
 

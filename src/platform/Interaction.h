@@ -32,6 +32,10 @@ struct FileRequest {
     QString folder;   // initial folder
     QString fileName; // proposed file name
     QString filter;   // Qt filter text, e.g. "Base de données (*.db)"
+    // A save dialog asks itself before an existing file is chosen only when
+    // this is set; otherwise the command that writes asks, or not, as it
+    // must.
+    bool confirmOverwrite = false;
 };
 
 // The extension a save dialog gives a name without one: that of the first

@@ -1,5 +1,6 @@
 #include "qualification/CritereValid.h"
 
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
@@ -151,6 +152,8 @@ public:
     }
 
 private:
+    // The licence is bound, so no licence breaks the look-up; a failure of
+    // the database fails the run rather than passing for an unknown licence.
     std::optional<Licencie> licencie(const QString &noLicence)
     {
         m_licencie.select({noLicence});
@@ -201,7 +204,9 @@ public:
     QString appliquer(const LigneCritere &l, const QString &code)
     {
         // The condition has a few shapes (which values the row holds): one
-        // prepared statement each, kept for the run.
+        // prepared statement each, kept for the run. An emptied cell holds
+        // no value, as a Null: rows whose licence cells were emptied would
+        // otherwise all be taken for one athlete, and all but one marked D.
         const bool licence = !vide(l.noLicence);
         const QVariant *termes[] = {&l.nom, &l.prenom, &l.categorie, &l.sexe};
         int forme = licence ? 1 : 0;
@@ -209,18 +214,22 @@ public:
             for (int i = 0; i < 4; ++i)
                 forme |= vide(*termes[i]) ? 0 : 2 << i;
         forme |= vide(l.codeAppel) ? 0 : 64;
+        // The names are the same whatever their accents and case; the race
+        // whatever its case, accented capitals included (the engine's NOCASE
+        // folds plain letters only): read by its primary form, then compared.
+        const QString course = texte(l.nomCourse);
         QVariantList params;
         params.reserve(9);
         if (licence) {
             params << l.noLicence.toString();
         } else {
-            for (const QVariant *v : termes)
-                if (!vide(*v))
-                    params << v->toString();
+            for (int i = 0; i < 4; ++i)
+                if (!vide(*termes[i]))
+                    params << (i < 2 ? names::fold(termes[i]->toString()) : termes[i]->toString());
         }
         if (forme & 64)
             params << l.codeAppel.toString();
-        params << texte(l.nomCourse) << code << l.noQualifiable;
+        params << names::fold(course) << code << l.noQualifiable;
         std::unique_ptr<Statement> &requete = m_requetes[forme];
         if (!requete) {
             static const char *const kChamps[] = {"nom", "prenom", "categorie", "sexe"};
@@ -228,16 +237,22 @@ public:
             if (licence) {
                 conditions += QStringLiteral(" AND q.nolicence = ?");
             } else {
-                for (int i = 0; i < 4; ++i)
-                    conditions += QStringLiteral(" AND q.%1 %2")
-                                      .arg(QLatin1String(kChamps[i]),
-                                           forme & (2 << i) ? QStringLiteral("= ?") : QStringLiteral("IS NULL"));
+                for (int i = 0; i < 4; ++i) {
+                    const QString champ = QStringLiteral("q.") + QLatin1String(kChamps[i]);
+                    if (!(forme & (2 << i)))
+                        conditions += QStringLiteral(" AND %1 IS NULL").arg(champ);
+                    else if (i < 2)
+                        conditions += QStringLiteral(" AND %1 = ?").arg(names::folded(champ));
+                    else
+                        conditions += QStringLiteral(" AND %1 = ?").arg(champ);
+                }
             }
             if (forme & 64)
                 conditions += QStringLiteral(" AND q.codeappel = ?");
-            conditions += QStringLiteral(" AND q.nomcourse = ? AND q.criterevalid = ? AND q.noqualifiable <> ?");
+            conditions += QStringLiteral(" AND %1 = ? AND q.criterevalid = ? AND q.noqualifiable <> ?")
+                              .arg(names::folded(u"q.nomcourse"));
             requete = std::make_unique<Statement>(
-                m_db, QStringLiteral("SELECT noqualifiable, performancen, epreuveduree FROM (") + m_source +
+                m_db, QStringLiteral("SELECT noqualifiable, performancen, epreuveduree, nomcourse FROM (") + m_source +
                           conditions + QStringLiteral(") AS l") + m_tri);
         }
         requete->select(params);
@@ -248,7 +263,8 @@ public:
         };
         QList<Doublon> doublons;
         while (requete->next())
-            doublons.append({requete->integer(0), requete->value(1), requete->integer(2) != 0});
+            if (requete->text(3).compare(course, Qt::CaseInsensitive) == 0)
+                doublons.append({requete->integer(0), requete->value(1), requete->integer(2) != 0});
         if (doublons.isEmpty())
             return code;
 

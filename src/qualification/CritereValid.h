@@ -48,7 +48,9 @@ QString GetPerfMinQualif(Database &db, const QVariant &codeAppel, const QVariant
                          int niveau);
 
 // The last minimum read, kept for one run of the check: consecutive rows of
-// one event, category and sex read the criteria table once.
+// one event, category and sex read the criteria table once. A run starts
+// with none: criteria imported since the last run would otherwise give a
+// row the minimum they replaced.
 class CacheMinimum
 {
 public:

@@ -1,5 +1,6 @@
 #include "qualification/EchangeQualifiables.h"
 
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace qp::qualification
 {
@@ -44,25 +46,31 @@ std::optional<Correspondance> chercherCorrespondance(Database &db, const QString
                                                      const QString &nom, const QString &code, const QVariant &nomCourse)
 {
     QString sql = QStringLiteral(
-        "SELECT noqualifiable, performancen, epreuveduree FROM (SELECT q.*, c.nomclub AS nomclub FROM tQualifiable q "
-        "LEFT JOIN tClub c ON c.noclub = q.noclub WHERE q.nolicence = ? "
-        "AND substr(q.nom, 1, 5) = substr(?, 1, 5) COLLATE NOCASE AND ");
-    QVariantList params{licence, nom};
+        "SELECT noqualifiable, performancen, epreuveduree, nom, nomcourse FROM (SELECT q.*, c.nomclub AS nomclub "
+        "FROM tQualifiable q LEFT JOIN tClub c ON c.noclub = q.noclub WHERE q.nolicence = ? AND ");
+    QVariantList params{licence};
     if (code.isEmpty()) {
         sql += QStringLiteral("q.codeappel IS NULL");
     } else {
         sql += QStringLiteral("q.codeappel = ?");
         params << code;
     }
-    sql += QStringLiteral(" AND q.nomcourse = ?) AS l") + tri + QStringLiteral(" LIMIT 1");
-    params << (nomCourse.isNull() ? QString() : nomCourse.toString());
-    const QList<QVariantMap> r = db.rows(sql, params);
-    if (r.isEmpty())
-        return std::nullopt;
-    const QVariantMap &m = r.first();
-    return Correspondance{m.value(QStringLiteral("noqualifiable")).toLongLong(),
-                          m.value(QStringLiteral("performancen")),
-                          Database::fromStored(m.value(QStringLiteral("epreuveduree")))};
+    sql += QStringLiteral(") AS l") + tri;
+    // The names and the race compared whatever their case, accented capitals
+    // included (the engine's NOCASE folds plain letters only): a file written
+    // "LÉGER" again as "Léger" replaces its row rather than adding a second.
+    const QString course = nomCourse.isNull() ? QString() : nomCourse.toString();
+    for (const QVariantMap &m : db.rows(sql, params)) {
+        const QVariant nomStocke = m.value(QStringLiteral("nom"));
+        const QVariant courseStockee = m.value(QStringLiteral("nomcourse"));
+        if (nomStocke.isNull() || courseStockee.isNull() || !names::same(nomStocke.toString().left(5), nom.left(5)) ||
+            courseStockee.toString().compare(course, Qt::CaseInsensitive) != 0)
+            continue;
+        return Correspondance{m.value(QStringLiteral("noqualifiable")).toLongLong(),
+                              m.value(QStringLiteral("performancen")),
+                              Database::fromStored(m.value(QStringLiteral("epreuveduree")))};
+    }
+    return std::nullopt;
 }
 
 // Whether an imported row replaces its match, both performances known: the
@@ -329,13 +337,20 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
     }
 }
 
-qint64 EchangeQualifiables::ExporterDonnee(exchange::ExchangeWriter &writer, const OrderedMap<QString> &colonnes)
+qint64 EchangeQualifiables::ExporterDonnee(exchange::ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                                           const std::function<void(int)> &progression)
 {
     const EtatQualifiables etat = m_etat();
     const SqlStatement req = GetReqQualifiable(&etat.filtre, etat.tri);
+    const qint64 total =
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + req.sql + QStringLiteral(") AS l"), req.params)
+            .toLongLong();
     QSqlQuery q = m_db.query(req.sql, req.params);
     qint64 n = 0;
     while (q.next()) {
+        // The row's position among the rows, in percent, before it is written.
+        if (progression && total > 0)
+            progression(static_cast<int>(std::lround(100.0 * static_cast<double>(n) / static_cast<double>(total))));
         QSqlRecord r = q.record();
         // The duration flag travels in `duree`: left empty, a distance read
         // back would be taken for a time, and the better of two performances

@@ -39,7 +39,8 @@ public:
     void ImportDonnee(exchange::ImportRun &run, exchange::ImportTable &table, QString &texteErreurs,
                       QStringList &enregistrements) override;
     // The rows shown, in their order; `duree` "1" for a fixed-duration race.
-    qint64 ExporterDonnee(exchange::ExchangeWriter &writer, const OrderedMap<QString> &colonnes) override;
+    qint64 ExporterDonnee(exchange::ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                          const std::function<void(int)> &progression) override;
 
 private:
     Database &m_db;

@@ -33,6 +33,8 @@ qint64 MajClubQualifiables(Database &db, bool clubMaitre, const QSet<qint64> *li
     Transaction t(db);
     qint64 n = 0;
     if (clubMaitre) {
+        // A master club number left empty names no club: taken, it would
+        // wipe the row's club.
         const QList<QVariantMap> rows = db.rows(QStringLiteral(
             "SELECT q.noqualifiable AS noqualifiable, c.noclubmaitre AS noclubmaitre FROM tQualifiable q "
             "JOIN tClub c ON c.noclub = q.noclub WHERE q.noclub IS NOT NULL AND c.noclubmaitre IS NOT NULL "

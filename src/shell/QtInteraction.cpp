@@ -149,8 +149,12 @@ QString QtInteraction::askSaveFile(const FileRequest &r)
     checkNoWriteOpen("QtInteraction::chooseSaveFile");
     QFileDialog dialog(dialogParent(), r.title, startPath(r), r.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog adds the extension itself, so that it asks before replacing
-    // the file of that full name.
+    // The dialog asks before a file is replaced only when the request says
+    // so: the commands that write ask themselves where they must, and one
+    // question is enough.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+    // The dialog adds the extension itself, so that a question it asks is
+    // about the file of that full name.
     dialog.setDefaultSuffix(defaultSuffix(r.filter));
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -6,6 +6,7 @@
 #include "core/MessageTable.h"
 #include "core/ProgramSettings.h"
 #include "core/StatusMessage.h"
+#include "database/upgrade/ConfirmerEcrasement.h"
 #include "exchange/ChronoFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/FichierCompetition.h"
@@ -310,14 +311,15 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (QFileInfo(fichier).suffix().isEmpty())
             fichier += QStringLiteral(".kzbt");
         // The file is replaced only once the new one is complete.
-        if (QFileInfo::exists(fichier) &&
-            ws.ui().message(QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.") + kCrLf +
-                                QStringLiteral("Si vous continuez, il sera écrasé.") + kContinuerEchange,
-                            Buttons::YesNo, Icon::Question) != Answer::Yes)
-            return;
-        if (exporterAvecStatut(ws.ui(), [&] {
-                exchange::ExporterFichierCompetition(ws.state().db(), ws.ui(), fichier, c->NoCompetition());
-            }))
+        bool remplacer = true;
+        if (exporterAvecStatut(ws.ui(),
+                               [&] {
+                                   remplacer = upgrade::ConfirmerEcrasementFichier(ws.ui(), fichier);
+                                   if (remplacer)
+                                       exchange::ExporterFichierCompetition(ws.state().db(), ws.ui(), fichier,
+                                                                            c->NoCompetition());
+                               }) &&
+            remplacer)
             ws.ui().message(exchange::texteFinExport(exchange::TypeExportation::Competition), Buttons::Ok,
                             Icon::Information);
     });

@@ -58,7 +58,8 @@ struct QualifiablesTable : qp::exchange::ProprietaireQualifiables {
         }
     }
 
-    qint64 ExporterDonnee(qp::exchange::ExchangeWriter &writer, const qp::OrderedMap<QString> &colonnes) override
+    qint64 ExporterDonnee(qp::exchange::ExchangeWriter &writer, const qp::OrderedMap<QString> &colonnes,
+                          const std::function<void(int)> &) override
     {
         QSqlQuery q = db.query(QStringLiteral("SELECT q.*, c.nomclub AS nomclub FROM tQualifiable q LEFT JOIN tClub "
                                               "c ON c.noclub = q.noclub ORDER BY q.noqualifiable"));

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void fileThatIsNotACompetitionIsRefused();
     void refusalSaidInFrench_data();
     void refusalSaidInFrench();
+    void failedUpgradeReportedTwice();
 };
 
 void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
@@ -343,6 +344,39 @@ void TestCompetitionFileMenus::refusalSaidInFrench()
     }
     QCOMPARE(kzbttest::dump(p.db()), avant);
     QCOMPARE(QDir(p.install.baseFolder()).entryList({"CompetTemp-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+// An older file whose upgrade fails: the upgrade reports its failure, then
+// the import's failure reports it again; nothing of the database changed.
+void TestCompetitionFileMenus::failedUpgradeReportedTwice()
+{
+    Programme p;
+    const QString fichier = p.install.path("ancienne.kzbt");
+    p.exporter(p.course, fichier);
+    {
+        // A file of today's structure that says it is of the version before:
+        // the last step adds a field the file already holds.
+        Database f;
+        f.open(fichier);
+        f.exec("UPDATE qp_property SET value = '3.32' WHERE name = 'VersionStructure'");
+    }
+    p.ui = ScriptedInteraction();
+    const QStringList avant = kzbttest::dump(p.db());
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes); // the confirmation
+    p.ui.answer(Answer::Yes); // the structure question
+    p.menu(menu::competition(5));
+    QStringList erreurs;
+    for (const auto &m : std::as_const(p.ui.messages))
+        if (m.icon == Icon::Exclamation)
+            erreurs << m.text;
+    for (const auto &d : std::as_const(p.ui.errorDialogs))
+        erreurs << d.message;
+    QCOMPARE(erreurs.size(), 2);
+    QVERIFY2(p.ui.messages.at(1).text.contains(QStringLiteral("version antérieure")),
+             qPrintable(p.ui.messages.at(1).text));
+    QCOMPARE(kzbttest::dump(p.db()), avant);
+    QCOMPARE(p.ui.lastStatus(QString::fromLatin1(kPaneOperation)), QString("Prêt"));
 }
 
 QTEST_MAIN(TestCompetitionFileMenus)

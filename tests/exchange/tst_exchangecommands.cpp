@@ -66,6 +66,7 @@ private Q_SLOTS:
     void refusedPerformanceArchive();
     void exportOverAnExistingFile_data();
     void exportOverAnExistingFile();
+    void competitionExportKeepsAReadOnlyFile();
     void exportsSayTheyAreWriting_data();
     void exportsSayTheyAreWriting();
     void textExportFailureNotedInTheLog_data();
@@ -460,6 +461,18 @@ void TestExchangeCommands::qualifiablesWindowFiles()
                    "('123', 'NUNEZ', 'Jose', 3025, 1)");
     m_base.ui.answerFile(m_install->path("q.txt"));
     ExporterQualifiables(m_base.ui, dossiers(), fenetre);
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation des qualifiables terminée avec succès"));
+    // Again to the same file: the export asks once whether to replace it, the
+    // dialog does not.
+    const qsizetype avant = m_base.ui.messages.size();
+    m_base.ui.answerFile(m_install->path("q.txt"));
+    m_base.ui.answer(Answer::Yes);
+    ExporterQualifiables(m_base.ui, dossiers(), fenetre);
+    QVERIFY(!m_base.ui.fileRequests.last().confirmOverwrite);
+    QCOMPARE(m_base.ui.messages.size(), avant + 2);
+    QCOMPARE(m_base.ui.messages.at(avant).text,
+             QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.\r\nSi vous continuez, il sera "
+                            "écrasé.\r\nVoulez-vous continuer ?"));
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation des qualifiables terminée avec succès"));
     m_base.db.exec("DELETE FROM tQualifiable");
     m_base.ui.answerFile(m_install->path("q.txt"));
@@ -1094,6 +1107,31 @@ void TestExchangeCommands::exportOverAnExistingFile()
         QVERIFY2(shown.join(" | ").contains(said), qPrintable(shown.join(" | ")));
     }
     QVERIFY2(!shown.join(" | ").contains("error"), qPrintable(shown.join(" | ")));
+}
+
+// The competition export asks once before an existing file is replaced;
+// answered Yes over a file the user made read-only, it leaves the file as
+// it was and says why, with no word of success.
+void TestExchangeCommands::competitionExportKeepsAReadOnlyFile()
+{
+    QDir().mkpath(m_install->path("out"));
+    const QString path = m_install->path("out/c.kzbt");
+    write("out/c.kzbt", "earlier");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    const qsizetype avant = m_base.ui.messages.size();
+    lancerExport(int(Export::Competition), path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier"));
+    QStringList shown = m_base.ui.messageTexts().mid(avant);
+    for (const auto &d : std::as_const(m_base.ui.errorDialogs))
+        shown << d.message;
+    QCOMPARE(shown.count(QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.\r\nSi vous "
+                                        "continuez, il sera écrasé.\r\nVoulez-vous continuer ?")),
+             1);
+    QVERIFY2(!shown.join(" | ").contains("terminée avec succès"), qPrintable(shown.join(" | ")));
+    QVERIFY2(shown.size() > 1, qPrintable(shown.join(" | ")));
 }
 
 void TestExchangeCommands::exportsSayTheyAreWriting_data()

@@ -2,6 +2,7 @@
 // and duplication, the jury file both ways, the jury list print and the jury
 // window driven as a user would.
 
+#include "database/SearchKeys.h"
 #include "jury/FichierJury.h"
 #include "jury/ImpressionJury.h"
 #include "jury/Jury.h"
@@ -54,6 +55,7 @@ void remplir(Database &db)
             "('456', 'MARTIN', 'ANNE', '075001'), ('789', 'DURAND', 'PAUL', NULL)");
     db.exec("INSERT INTO tDEO (nolicence, libqualif, libqualifreduit, modifiable) VALUES "
             "('123', 'juge arbitre', 'JA', 0), ('456', 'starter', 'STA', 0)");
+    schema::refreshLicenseeSearchKeys(db);
 }
 
 // The person search of the window: the licensee of a licence.
@@ -160,9 +162,13 @@ private slots:
     void dialoguesDansImportExport();
     void listeImprimee();
     void fenetre();
-    void rechercheParLicenceCommeLeFichier();
+    void ligueDuClubTrouve();
     void listePrenoms_data();
     void listePrenoms();
+    void licenceParNom_data();
+    void licenceParNom();
+    void prenomChoisiDonneLaLicence();
+    void licenceChercheeTelleQueTapee();
     void regleQualiteApresChaqueTouche();
     void enregistrementEchoue();
     void fermetureAvecSaisie_data();
@@ -205,15 +211,32 @@ void TestJury::enregistrementNouveau()
     QCOMPARE(l.value("nocompetition").toInt(), 1);
     QCOMPARE(l.value("nom").toString(), QStringLiteral("DE LA FONTAINE-MAREC"));
     QCOMPARE(l.value("prenom").toString(), QStringLiteral("Jean-Pierre Mar"));
-    // Empty texts: Null licence, club, league and date; empty texts elsewhere,
-    // and no reference row for an empty function, sub-domain or quality.
-    for (const char *champ :
-         {"nolicence", "noclub", "noligue", "datejury", "ordreeditfonction", "ordreeditsousdomaine"})
+    // Empty texts: Null licence, club, league and date; empty texts elsewhere.
+    for (const char *champ : {"nolicence", "noclub", "noligue", "datejury"})
         QVERIFY2(l.value(champ).isNull(), champ);
-    QCOMPARE(l.value("qualite").toString(), QString());
-    QVERIFY(!l.value("qualite").isNull());
-    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif"), qualifs);
-    QCOMPARE(compter("SELECT count(*) FROM tDEO"), deo);
+    for (const char *champ : {"fonction", "sousdomaine", "qualite"}) {
+        QCOMPARE(l.value(champ).toString(), QString());
+        QVERIFY2(!l.value(champ).isNull(), champ);
+    }
+    // An empty function, sub-domain or quality is looked up like any other:
+    // the first save adds each with an empty label, after the typed ones.
+    QVERIFY(e.fonctionAjoutee && e.sousDomaineAjoute && e.qualiteAjoutee);
+    QCOMPARE(l.value("ordreeditfonction").toInt(), kPremierOrdreSaisi);
+    QCOMPARE(l.value("ordreeditsousdomaine").toInt(), kPremierOrdreSaisi);
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif"), qualifs + 2);
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif WHERE libdonnee = '' AND modifiable <> 0 AND ordreedit = ?",
+                     {kPremierOrdreSaisi}),
+             2);
+    QCOMPARE(compter("SELECT count(*) FROM tDEO"), deo + 1);
+    QCOMPARE(compter("SELECT count(*) FROM tDEO WHERE libqualifreduit = '' AND libqualif = '' AND modifiable <> 0 "
+                     "AND nolicence IS NULL"),
+             1);
+    // Later saves find them.
+    const Enregistrement autre = EnregistrerJury(m_db, 1, std::nullopt, s);
+    QVERIFY(!autre.fonctionAjoutee && !autre.sousDomaineAjoute && !autre.qualiteAjoutee);
+    QCOMPARE(ligneJury(autre.noJury).value("ordreeditfonction").toInt(), kPremierOrdreSaisi);
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif"), qualifs + 2);
+    QCOMPARE(compter("SELECT count(*) FROM tDEO"), deo + 1);
 }
 
 void TestJury::fonctionsSaisies()
@@ -244,11 +267,12 @@ void TestJury::fonctionsSaisies()
         libelles << e.libelle;
     QVERIFY(libelles.indexOf("Épreuve") > libelles.indexOf("Directeur de réunion"));
     QVERIFY(libelles.indexOf("Épreuve") < libelles.indexOf("Juge arbitre général"));
-    // A sub-domain has its own orders.
+    // A sub-domain has its own orders: the saves above added the empty one
+    // first.
     SaisieJury s = saisie();
     s.sousDomaine = QStringLiteral("arrivée");
     const Enregistrement e = EnregistrerJury(m_db, 1, std::nullopt, s);
-    QCOMPARE(ligneJury(e.noJury).value("ordreeditsousdomaine").toInt(), kPremierOrdreSaisi);
+    QCOMPARE(ligneJury(e.noJury).value("ordreeditsousdomaine").toInt(), kPremierOrdreSaisi + 1);
     QCOMPARE(ligneJury(e.noJury).value("sousdomaine").toString(), QStringLiteral("Arrivée"));
 }
 
@@ -434,23 +458,36 @@ void TestJury::lignesFichier()
     }
 }
 
+// The league of a completed official: with master clubs in use, that of
+// his club's own row; without them, that of its master club's row (the
+// club's own when it has none).
 void TestJury::completionParLicence_data()
 {
+    QTest::addColumn<QString>("licence");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<bool>("clubMaitre");
     QTest::addColumn<QStringList>("attendu"); // nom, prenom, noclub, noligue
-    QTest::newRow("sans nom") << "" << false << QStringList{"DUPONT", "JEAN", "075002", "ARA"};
-    QTest::newRow("même nom") << "DUPONT" << false << QStringList{"DUPONT", "JEAN", "075002", "ARA"};
-    QTest::newRow("clubs maîtres") << "" << true << QStringList{"DUPONT", "JEAN", "075002", "MAY"};
-    QTest::newRow("autre nom") << "Dupont" << false << QStringList{"Dupont", "Paul", "", ""};
+    QTest::newRow("sans nom") << "123"
+                              << "" << false << QStringList{"DUPONT", "JEAN", "075002", "MAY"};
+    QTest::newRow("même nom") << "123"
+                              << "DUPONT" << false << QStringList{"DUPONT", "JEAN", "075002", "MAY"};
+    QTest::newRow("clubs maîtres") << "123"
+                                   << "" << true << QStringList{"DUPONT", "JEAN", "075002", "ARA"};
+    QTest::newRow("club sans maître") << "456"
+                                      << "" << false << QStringList{"MARTIN", "ANNE", "075001", "MAY"};
+    QTest::newRow("club sans maître, clubs maîtres") << "456"
+                                                     << "" << true << QStringList{"MARTIN", "ANNE", "075001", "MAY"};
+    QTest::newRow("autre nom") << "123"
+                               << "Dupont" << false << QStringList{"Dupont", "Paul", "", ""};
 }
 
 void TestJury::completionParLicence()
 {
+    QFETCH(QString, licence);
     QFETCH(QString, nom);
     QFETCH(bool, clubMaitre);
     QFETCH(QStringList, attendu);
-    importer(QStringLiteral("t\r\nnolicence\tnom\tprenom\r\n123\t%1\tPaul\r\n").arg(nom), 2, clubMaitre);
+    importer(QStringLiteral("t\r\nnolicence\tnom\tprenom\r\n%1\t%2\tPaul\r\n").arg(licence, nom), 2, clubMaitre);
     const QVariantMap l = m_db.rows("SELECT * FROM tJury WHERE nocompetition = 2").value(0);
     QCOMPARE((QStringList{l.value("nom").toString(), l.value("prenom").toString(), l.value("noclub").toString(),
                           l.value("noligue").toString()}),
@@ -681,11 +718,24 @@ void TestJury::dialoguesDansImportExport()
     QCOMPARE(m_ui.fileRequests.last().folder, nouveaux.dossier);
     QVERIFY(QDir(nouveaux.dossier).exists());
     QVERIFY(m_ui.messages.isEmpty());
+
+    // An existing file is replaced without a question, neither the dialog's
+    // nor the export's.
+    const QString f = chemin(QStringLiteral("jury.txt"));
+    ecrire(f, QStringLiteral("ancien"));
+    m_ui.answerFile(f);
+    QVERIFY(ExporterJury(m_db, m_ui, 1, dossiers()));
+    QVERIFY(!m_ui.fileRequests.last().confirmOverwrite);
+    QVERIFY(m_ui.messages.isEmpty());
+    QFile fichier(f);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QVERIFY(fromWindows1252(fichier.readAll()).startsWith(kEntete));
 }
 
 // A competition without officials: the file is asked for, then the writer
-// fails with 10812, which the message table lacks, shown in the error
-// dialog; the file the user had stays as it was.
+// fails with the custom error 10812, which the message table lacks, shown in
+// the error dialog with the runtime's description; the file the user had
+// stays as it was.
 void TestJury::exportSansJury()
 {
     const QString f = chemin(QStringLiteral("vide.txt"));
@@ -697,9 +747,11 @@ void TestJury::exportSansJury()
     QCOMPARE(m_ui.errorDialogs.size(), 1);
     const auto &d = m_ui.errorDialogs.first();
     QCOMPARE(d.procedure, QStringLiteral("ExporterJury"));
-    QCOMPARE(d.number, 10812);
+    QCOMPARE(d.number, customError(10812));
     QVERIFY2(d.message.startsWith(QStringLiteral("L'erreur suivante s'est déclenchée:")), qPrintable(d.message));
-    QVERIFY2(d.message.contains(QStringLiteral(" No : 10812")), qPrintable(d.message));
+    QVERIFY2(d.message.contains(QStringLiteral("Erreur définie par l'application ou par l'objet")),
+             qPrintable(d.message));
+    QVERIFY2(d.message.contains(QStringLiteral(" No : ") + QString::number(customError(10812))), qPrintable(d.message));
     QVERIFY(!d.comment.isEmpty());
     QVERIFY(d.message.contains(d.comment));
     QFile fichier(f);
@@ -910,15 +962,42 @@ void TestJury::fenetre()
     QCOMPARE(autre.liste()->topLevelItem(0)->text(7), reste);
 }
 
-// The licence look-up of the window gives the league the jury file gives
-// the same licence (the master club's where the competition uses them, one
-// the league table lacks included), and the first name as its list gives it,
-// in capitals, whole in its box.
-void TestJury::rechercheParLicenceCommeLeFichier()
+// Enter in the licence box searches the licence as typed: with a blank
+// after it nobody holds it, and name and first name are cleared.
+void TestJury::licenceChercheeTelleQueTapee()
+{
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    w.actionMenu(0)->trigger();
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    auto *nom = w.findChild<QComboBox *>("cboNom");
+    licence->setFocus();
+    QTest::keyClicks(licence, "123 ");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("Personne non trouvée !"));
+    QCOMPARE(nom->currentText(), QString());
+    QCOMPARE(licence->text(), QStringLiteral("123 "));
+    licence->backspace();
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(nom->currentText(), QStringLiteral("DUPONT"));
+}
+
+// The person search takes the league of the club it names, when the league
+// list holds it; none when it does not.
+void TestJury::ligueDuClubTrouve()
 {
     m_db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('099001', 'Club Lointain', 'ZZZ')");
     m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub) VALUES ('321', 'LE GALL', 'GWENAËLLE', "
               "'075002'), ('654', 'LOIN', 'MARIE-THÉRÈSE', '099001')");
+    schema::refreshLicenseeSearchKeys(m_db);
     ServicesJury services;
     services.db = &m_db;
     services.ui = &m_ui;
@@ -933,6 +1012,7 @@ void TestJury::rechercheParLicenceCommeLeFichier()
     auto *licence = w.findChild<QLineEdit *>("txtLicence");
     auto *prenom = w.findChild<QComboBox *>("cboPrenom");
     auto *ligue = w.findChild<QComboBox *>("cboNoLigue");
+    auto *club = w.findChild<QComboBox *>("dbcClub");
     const auto chercher = [&](const char *no) {
         w.actionMenu(0)->trigger();
         licence->setFocus();
@@ -942,22 +1022,14 @@ void TestJury::rechercheParLicenceCommeLeFichier()
     chercher("321");
     QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
     QCOMPARE(prenom->currentText(), QStringLiteral("GWENAËLLE"));
-    QCOMPARE(ligue->currentText(), QStringLiteral("MAY")); // 075002's master club
+    QCOMPARE(club->currentText(), QStringLiteral("AC Paris Nord"));
+    QCOMPARE(ligue->currentText(), QStringLiteral("ARA"));
     QVERIFY(prenom->lineEdit()->width() >= prenom->fontMetrics().horizontalAdvance(QStringLiteral("Gwenaëlle-Anne")));
     chercher("654");
     QCOMPARE(prenom->currentText(), QStringLiteral("MARIE-THÉRÈSE"));
-    QCOMPARE(ligue->currentText(), QStringLiteral("ZZZ"));
-
-    // The jury file of the same officials gives the same leagues.
-    const QString f = chemin(QStringLiteral("ligues.txt"));
-    ecrire(f, kEntete + "321\t\t\tLE GALL\t\tStarter\t\t\t\t\t13/12/2026\r\n"
-                        "654\t\t\tLOIN\t\tStarter\t\t\t\t\t13/12/2026\r\n");
-    m_ui.answerFile(f);
-    m_ui.answer(Answer::Yes);
-    QVERIFY(ImporterJury(m_db, m_ui, 2, true, dossiers()));
-    QCOMPARE(
-        firstColumn(m_db, "SELECT nolicence || ':' || noligue FROM tJury WHERE nocompetition = 2 ORDER BY nolicence"),
-        (QStringList{"321:MAY", "654:ZZZ"}));
+    QCOMPARE(club->currentText(), QStringLiteral("Club Lointain"));
+    QCOMPARE(ligue->currentIndex(), -1);
+    QCOMPARE(ligue->findText(QStringLiteral("ZZZ")), -1);
 }
 
 // The first names of a name's licensees, every licensee's without a name,
@@ -969,14 +1041,92 @@ void TestJury::listePrenoms_data()
     QTest::newRow("d'un nom") << "DUPONT" << QStringList{"JEAN", "LÉA"};
     QTest::newRow("sans nom") << "" << QStringList{"ANNE", "JEAN", "LÉA", "PAUL"};
     QTest::newRow("nom inconnu") << "PERSONNE" << QStringList{};
+    // The names list shows names in capitals, accented ones included.
+    QTest::newRow("capitales accentuées") << "LEFÈVRE" << QStringList{"ÉLODIE"};
 }
 
 void TestJury::listePrenoms()
 {
     QFETCH(QString, nom);
     QFETCH(QStringList, prenoms);
-    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('124', 'DUPONT', 'Léa')");
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('124', 'DUPONT', 'Léa'), "
+              "('125', 'Lefèvre', 'Élodie')");
+    schema::refreshLicenseeSearchKeys(m_db);
+    if (nom.isEmpty())
+        prenoms.insert(1, QStringLiteral("ÉLODIE"));
     QCOMPARE(ListePrenoms(m_db, nom), prenoms);
+}
+
+// The licence of a name and first name, whatever their case, accented
+// capitals included; the first in licence order.
+void TestJury::licenceParNom_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("licence");
+    QTest::newRow("prénom de la liste") << "DUPONT"
+                                        << "LÉA"
+                                        << "124";
+    QTest::newRow("nom de la liste") << "LEFÈVRE"
+                                     << "ÉLODIE"
+                                     << "125";
+    QTest::newRow("petites lettres") << "lefèvre"
+                                     << "élodie"
+                                     << "125";
+    QTest::newRow("sans prénom") << "DUPONT"
+                                 << ""
+                                 << "123";
+    QTest::newRow("autre prénom") << "DUPONT"
+                                  << "ZOÉ"
+                                  << "";
+    QTest::newRow("sans nom") << ""
+                              << "LÉA"
+                              << "";
+}
+
+void TestJury::licenceParNom()
+{
+    QFETCH(QString, nom);
+    QFETCH(QString, prenom);
+    QFETCH(QString, licence);
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('124', 'DUPONT', 'Léa'), "
+              "('125', 'Lefèvre', 'Élodie')");
+    schema::refreshLicenseeSearchKeys(m_db);
+    QCOMPARE(GetLicenceParNom(m_db, nom, prenom), licence);
+}
+
+// "LÉA" picked in the first names of DUPONT finds the licensee written
+// "Léa": her licence fills the box and the official is saved with it.
+void TestJury::prenomChoisiDonneLaLicence()
+{
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub) VALUES ('124', 'DUPONT', 'Léa', '075001')");
+    schema::refreshLicenseeSearchKeys(m_db);
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    w.actionMenu(0)->trigger();
+    auto *nom = w.findChild<QComboBox *>("cboNom");
+    auto *prenom = w.findChild<QComboBox *>("cboPrenom");
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    nom->lineEdit()->setFocus();
+    QTest::keyClicks(nom->lineEdit(), "DUPONT");
+    QTest::mouseClick(w.findChild<QToolButton *>("cmdRecherche"), Qt::LeftButton);
+    QCOMPARE(licence->text(), QStringLiteral("123"));
+    const int lea = prenom->findText(QStringLiteral("LÉA"));
+    QVERIFY(lea >= 0);
+    prenom->setCurrentIndex(lea);
+    emit prenom->activated(lea);
+    QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
+    QCOMPARE(licence->text(), QStringLiteral("124"));
+    QCOMPARE(prenom->currentText(), QStringLiteral("LÉA"));
+    QTest::mouseClick(w.findChild<QPushButton *>("cmdEnregistrer"), Qt::LeftButton);
+    QCOMPARE(firstColumn(m_db, "SELECT nolicence || ' ' || prenom FROM tJury"), QStringList{"124 Léa"});
 }
 
 // The quality rule (quality offered only to a licence holding one) runs

@@ -50,6 +50,8 @@ void TestArchive::archiveKeepingTheCompetitions()
     QCOMPARE(s.ui.fileRequests.size(), 1);
     QCOMPARE(s.ui.fileRequests.first().title, QString("Archivage de la base"));
     QCOMPARE(s.ui.fileRequests.first().folder, s.install.root() + "/base/Archive");
+    // The dialog itself asks before an archive of that name is replaced.
+    QVERIFY(s.ui.fileRequests.first().confirmOverwrite);
     QVERIFY(QFileInfo(s.install.root() + "/base/Archive").isDir());
     QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion}));
     QCOMPARE(s.ui.messages.last().title, QString("Réinitialisation de la base"));

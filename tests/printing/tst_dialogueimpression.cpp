@@ -385,8 +385,10 @@ void TestDialogueImpression::previewOpensTheViewer()
     b.ui.answerFile(pdf);
     QTest::mouseClick(etat->findChild<QPushButton *>("cmdPdf"), Qt::LeftButton);
     QVERIFY(qp::test::pdfText(pdf).contains(QLatin1String("Total JU :")));
-    // The file is named after the print's title.
+    // The file is named after the print's title; nothing but the dialog
+    // asks before a PDF of that name is replaced.
     QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("Engagements - Cross long.pdf"));
+    QVERIFY(b.ui.fileRequests.last().confirmOverwrite);
     // A second print replaces the report in the same window.
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
     b.cliquer("cmdPrinter(0)");

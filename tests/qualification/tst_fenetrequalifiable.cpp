@@ -61,6 +61,7 @@ private Q_SLOTS:
 
     void emptyTableOpens();
     void deletesFilterInForce();
+    void reopeningKeepsFilterInForce();
     void filterValues_data();
     void filterValues();
     void shiftClickSortsDescending();
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void performanceTakenIntoEditing();
     void popupDeletesSelection();
     void importChecksImportedRows();
+    void exportMovesProgressEachRow();
     void secondActionWaits();
     void optionsWriteSettingsAndUpdateRows();
     void printButtonPrintsShownRows();
@@ -182,6 +184,45 @@ void TestFenetreQualifiable::deletesFilterInForce()
     ui->answer(Answer::Yes);
     QTest::mouseClick(f->action(3), Qt::LeftButton);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 0);
+}
+
+// "Gestion des qualifiables..." chosen while the window is open runs the
+// opening again: the sort goes back to the validity code and the lists read
+// from the table are refilled empty, but the filter in force stays, and the
+// list shows its rows.
+void TestFenetreQualifiable::reopeningKeepsFilterInForce()
+{
+    ajouter("B", 3100, "Lille");
+    ajouter("A", 3000, "Lille");
+    ajouter("C", 3200, "Arras");
+    ouvrir();
+    f->filtre(1)->setCurrentText("Lille");
+    f->filtre(7)->setCurrentText("M");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 2);
+    QHeaderView *entete = vue()->horizontalHeader();
+    const QPoint point(entete->sectionViewportPosition(static_cast<int>(QualifCol::nom)) + 5, 5);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, point);
+    QCOMPARE(f->etat().tri.champ, QStringLiteral("nom"));
+
+    FenetreQualifiable *premiere = f;
+    ouvrir();
+    QCOMPARE(f, premiere);
+    QCOMPARE(f->etat().filtre.lieu, QStringLiteral("Lille"));
+    QCOMPARE(f->etat().filtre.sexe, QStringLiteral("M"));
+    QCOMPARE(modele().rowCount(), 2);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("2 qualifiables"));
+    QCOMPARE(f->etat().tri.champ, QStringLiteral("criterevalid"));
+    QVERIFY(!f->etat().tri.decroissant);
+    QCOMPARE(f->filtre(1)->currentText(), QString());
+    // The sex list is the window's own: its text stays as it was.
+    QCOMPARE(f->filtre(7)->currentText(), QStringLiteral("M"));
+    QCOMPARE(f->filtre(7)->count(), 3);
+    // What the list shows is what a deletion of the filtered rows takes.
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(f->action(2), Qt::LeftButton);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 1);
+    QCOMPARE(db().scalar("SELECT lieucompetition FROM tQualifiable").toString(), QStringLiteral("Arras"));
 }
 
 // What "Filtrer" takes of each combo: the club's first six characters, the
@@ -537,6 +578,40 @@ void TestFenetreQualifiable::importChecksImportedRows()
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE lieucompetition = 'Douai' AND epreuveduree = -1 AND "
                     "performance = '12km000m' AND place = 3 AND criterevalid IS NOT NULL"),
              1);
+}
+
+// The export moves the progress bar before each row it writes, by the
+// row's position among the rows shown, and lets window events through
+// meanwhile: the window takes no input until the file is written.
+void TestFenetreQualifiable::exportMovesProgressEachRow()
+{
+    for (int i = 0; i < 4; ++i)
+        ajouter(QStringLiteral("N%1").arg(i), 3000 + i, "Lille");
+    ajouter("Autre", 3100, "Arras");
+    ouvrir();
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    const QString sortie = install->path("progression.txt");
+    ui->answerFile(sortie);
+    ui->progressValues.clear();
+    bool desactivee = false;
+    ui->pendant = [this, &desactivee] {
+        desactivee = !f->isEnabled();
+        f->supprimerTout();
+    };
+    const int messages = static_cast<int>(ui->messages.size());
+    f->findChild<QAction *>("mnuFichier_sm1(1)")->trigger();
+    QCOMPARE(ui->progressValues, (QList<int>{0, 25, 50, 75}));
+    QVERIFY(desactivee);
+    QVERIFY(f->isEnabled());
+    QVERIFY(!ui->progressVisible);
+    // Only the end of the export was said; nothing was deleted.
+    QCOMPARE(ui->messages.size(), messages + 1);
+    QCOMPARE(ui->lastMessage(), QStringLiteral("Exportation des qualifiables terminée avec succès"));
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 5);
+    QFile lu(sortie);
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    QCOMPARE(lu.readAll().count('\n'), 6);
 }
 
 // While a check runs (its transaction open, window events let through),

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void importRules();
     void importReplaces_data();
     void importReplaces();
+    void importMatchesWhateverTheCase_data();
+    void importMatchesWhateverTheCase();
     void importRefusesMissingColumn();
     void importColumnARuleLacks();
     void exportImportRoundTrip();
@@ -200,6 +202,18 @@ void TestQualifiables::duplicates_data()
     const QVariantMap sansLicence = avec(q3000, {{"nolicence", QVariant()}});
     QTest::newRow("by name without licence") << sansLicence << avec(sansLicence, {{"performancen", 2950}})
                                              << "criterevalid" << false << QStringList{"D", "N"};
+    // The race whatever its case, accented capitals included; the names
+    // whatever their accents and case.
+    const QVariantMap elite = avec(q3000, {{"nomcourse", "Cross élite"}});
+    QTest::newRow("race in capitals") << elite << avec(elite, {{"nomcourse", "CROSS ÉLITE"}, {"performancen", 2900}})
+                                      << "criterevalid" << false << QStringList{"D", "Q"};
+    QTest::newRow("race of another spelling")
+        << elite << avec(elite, {{"nomcourse", "Cross elite"}, {"performancen", 2900}}) << "criterevalid" << false
+        << QStringList{"Q", "Q"};
+    const QVariantMap helene = avec(sansLicence, {{"nom", "Hélène"}, {"prenom", "Zoé"}});
+    QTest::newRow("names in capitals without licence")
+        << helene << avec(helene, {{"nom", "HELENE"}, {"prenom", "ZOÉ"}, {"performancen", 2950}}) << "criterevalid"
+        << false << QStringList{"D", "N"};
     const QVariantMap heure =
         avec(q3000, {{"codeappel", "960"}, {"nomcourse", "Heure"}, {"epreuveduree", -1}, {"performancen", 3600}});
     QTest::newRow("duration: farther wins")
@@ -569,6 +583,53 @@ void TestQualifiables::importReplaces()
         QCOMPARE(cles, QStringList());
     }
     QCOMPARE(log().contains("Ligne: 1 -> performancen : "), sansElle);
+}
+
+// The stored row of the same athlete and race is found whatever the case
+// of the race's letters, accented capitals included (the names reach the
+// match without their accents: the load cleans them).
+void TestQualifiables::importMatchesWhateverTheCase_data()
+{
+    QTest::addColumn<QString>("nomStocke");
+    QTest::addColumn<QString>("courseStockee");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("course");
+    QTest::addColumn<bool>("remplace");
+    QTest::newRow("mêmes textes") << "Léger"
+                                  << "Course élite"
+                                  << "Léger"
+                                  << "Course élite" << true;
+    QTest::newRow("nom en capitales") << "LÉGER"
+                                      << "Course élite"
+                                      << "Léger"
+                                      << "Course élite" << true;
+    QTest::newRow("course en capitales") << "Léger"
+                                         << "COURSE ÉLITE"
+                                         << "Léger"
+                                         << "course élite" << true;
+    QTest::newRow("autre course") << "Léger"
+                                  << "Course élite"
+                                  << "Léger"
+                                  << "Course open" << false;
+    QTest::newRow("autre nom") << "Léger"
+                               << "Course élite"
+                               << "Lefort"
+                               << "Course élite" << false;
+}
+
+void TestQualifiables::importMatchesWhateverTheCase()
+{
+    QFETCH(QString, nomStocke);
+    QFETCH(QString, courseStockee);
+    QFETCH(QString, nom);
+    QFETCH(QString, course);
+    QFETCH(bool, remplace);
+    const QStringList cols = {"nolicence", "nom", "codeappel", "nomcourse", "performancen"};
+    importer(texteImport({{"L1", nomStocke, "", courseStockee, "3000"}}, cols));
+    const qint64 no = b.db.scalar("SELECT noqualifiable FROM tQualifiable").toLongLong();
+    importer(texteImport({{"L1", nom, "", course, "2900"}}, cols));
+    QCOMPARE(b.compte(), remplace ? 1 : 2);
+    QCOMPARE(b.valeur(no, "performancen").toInt(), remplace ? 2900 : 3000);
 }
 
 // A source lacking a column the match needs is refused as a whole.

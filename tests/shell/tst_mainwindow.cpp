@@ -15,11 +15,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,6 +60,8 @@ private Q_SLOTS:
     void shortcutHelpText();
     void openingDocuments();
     void textWindowOfTheProgram();
+    void saveDialogAsksOnlyWhenAsked_data();
+    void saveDialogAsksOnlyWhenAsked();
 };
 
 void TestMainWindow::everyMenuAndItem_data()
@@ -553,4 +559,55 @@ void TestMainWindow::textWindowOfTheProgram()
 }
 
 QTEST_MAIN(TestMainWindow)
+void TestMainWindow::saveDialogAsksOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("demandee");
+    QTest::newRow("sans question") << false; // the command asks, or not, itself
+    QTest::newRow("avec question") << true;  // the archive's dialog asks
+}
+
+// The save dialog chosen on an existing file asks whether to replace it only
+// when the request says so; the command then asks once, not twice.
+void TestMainWindow::saveDialogAsksOnlyWhenAsked()
+{
+    QFETCH(bool, demandee);
+    QTemporaryDir dir;
+    const QString existant = dir.filePath(QStringLiteral("jury.txt"));
+    {
+        QFile f(existant);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ancien");
+    }
+    QtInteraction port;
+    int questions = 0;
+    QString dialogue;
+    // The user types the name of the existing file and saves; a question
+    // asked then is answered Yes.
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        dialogue = d->windowTitle();
+        QTimer::singleShot(0, [&] {
+            if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++questions;
+                q->button(QMessageBox::Yes)->click();
+            }
+        });
+        d->selectFile(QStringLiteral("jury"));
+        static_cast<QDialog *>(d)->accept();
+    });
+    const QString choisi = port.chooseSaveFile({.title = QStringLiteral("Exportation du jury"),
+                                                .folder = dir.path(),
+                                                .fileName = {},
+                                                .filter = QStringLiteral("Fichier texte (*.txt)"),
+                                                .confirmOverwrite = demandee});
+    QCOMPARE(dialogue, QStringLiteral("Exportation du jury"));
+    QCOMPARE(QFileInfo(choisi).canonicalFilePath(), QFileInfo(existant).canonicalFilePath());
+    QCOMPARE(questions, demandee ? 1 : 0);
+    QFile f(existant);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("ancien"));
+}
+
 #include "tst_mainwindow.moc"

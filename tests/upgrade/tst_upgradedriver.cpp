@@ -261,7 +261,10 @@ void TestUpgradeDriver::silentPatchReportsItsError()
     ui.answer(Answer::No); // first names
     ui.answer(Answer::No); // 3.11, asked in silent mode too
     UpgradeServices services;
-    QVERIFY(!upgrade::PatcherBdd(copie, ui, services));
+    // Reported, and given back for the import to end with.
+    const std::optional<Error> echec = upgrade::PatcherBdd(copie, ui, services);
+    QVERIFY(echec);
+    QCOMPARE(echec->number(), customError(894));
     QCOMPARE(ui.lastMessage(), QString("Abandon procédure\r\n"));
     QCOMPARE(ui.messages.last().icon, Icon::Exclamation);
     QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.2"));
@@ -292,7 +295,7 @@ void TestUpgradeDriver::failingImportToldBeforeTheUpgrade()
     if (interactif)
         QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true)->number(), qint32(3022));
     else
-        QVERIFY(!upgrade::PatcherBdd(db, ui, services));
+        QCOMPARE(upgrade::PatcherBdd(db, ui, services)->number(), qint32(3022));
     const QString importation = QStringLiteral("L'erreur suivante s'est déclenchée:\r\n\r\nImport en erreur\r\n No : "
                                                "3022\r\n Source : ImporterFichierReferentiel\r\n");
     const QStringList dits = ui.messageTexts();

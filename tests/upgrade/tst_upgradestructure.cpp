@@ -158,7 +158,7 @@ void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
     UpgradeServices services;
     services.package = &paquet;
     services.working = &travail;
-    QVERIFY(upgrade::PatcherBdd(copie, ui, services));
+    QVERIFY(!upgrade::PatcherBdd(copie, ui, services));
     QVERIFY(ui.messages.isEmpty()); // no team-ranking criteria, no licensees: nothing asked
     QVERIFY(ui.statusTexts.isEmpty());
     QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.33"));

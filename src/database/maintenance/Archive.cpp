@@ -68,8 +68,12 @@ void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &
             raiseMessage(1113);
         const QString folder = dossierArchive(base.session());
         QDir().mkpath(folder);
-        const QString file =
-            ui.chooseSaveFile({QStringLiteral("Archivage de la base"), folder, {}, QStringLiteral("(*.db)")});
+        // The dialog itself asks before an archive of that name is replaced.
+        const QString file = ui.chooseSaveFile({.title = QStringLiteral("Archivage de la base"),
+                                                .folder = folder,
+                                                .fileName = {},
+                                                .filter = QStringLiteral("(*.db)"),
+                                                .confirmOverwrite = true});
         ui.processEvents();
         if (file.isEmpty() || (libererBase && !libererBase()))
             return;

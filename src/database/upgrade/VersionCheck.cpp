@@ -100,12 +100,12 @@ bool ControlerVersionBdd(Session &session, Interaction &ui, const UpgradeService
     return utilisable;
 }
 
-bool PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services)
+std::optional<Error> PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services)
 {
-    const std::optional<Error> echec = MiseAJourStructureBdd(copie, ui, services, false);
+    std::optional<Error> echec = MiseAJourStructureBdd(copie, ui, services, false);
     if (echec)
         TraiteErreur(ui, *echec);
-    return !echec;
+    return echec;
 }
 
 } // namespace qp::upgrade

@@ -60,7 +60,7 @@ bool ControlerVersionBdd(Session &session, Interaction &ui, const UpgradeService
 
 // Silent upgrade of a copy of a competition exchange file (the 3.11 question
 // is still asked); a failure is reported through the central handler and
-// gives false.
-bool PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services);
+// given back, for the caller to end with.
+std::optional<Error> PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services);
 
 } // namespace qp::upgrade

@@ -534,10 +534,7 @@ void FenetreJury::changement()
 
 void FenetreJury::selectionnerLigue(const QString &noLigue)
 {
-    // A league the league table lacks is offered all the same: the official
-    // keeps it, as the jury file gives it to him.
-    if (!noLigue.isEmpty() && indexTexte(m_ligue, noLigue) < 0)
-        m_ligue->addItem(noLigue);
+    // The entry of the league's number; none when the list lacks it.
     m_ligue->setCurrentIndex(noLigue.isEmpty() ? -1 : indexTexte(m_ligue, noLigue));
 }
 
@@ -580,14 +577,6 @@ bool FenetreJury::rechercherPersonne(const QString &licence, const QString &nom,
                     selectionnerLigue(club->noLigue);
                 }
             });
-        // A licensee's league is the one the jury file gives his licence:
-        // his club's, or its master club's where the competition uses them.
-        if (!licence.isEmpty())
-            garde([&] {
-                const std::optional<LicencieJury> l = LicencieDuJury(*m_services.db, licence, m_services.clubMaitre);
-                if (l && l->noLigue)
-                    selectionnerLigue(l->noLigue->toString());
-            });
         m_fonction->setFocus();
     } else {
         m_services.ui->message(QStringLiteral("Personne non trouvée !"), Buttons::Ok, Icon::Information);
@@ -605,7 +594,7 @@ bool FenetreJury::rechercherPersonne(const QString &licence, const QString &nom,
 
 void FenetreJury::rechercherParLicence()
 {
-    if (!rechercherPersonne(m_licence->text().trimmed(), QString(), QString())) {
+    if (!rechercherPersonne(m_licence->text(), QString(), QString())) {
         const bool etat = m_saisieActive;
         m_saisieActive = false;
         m_nom->setEditText(QString());
@@ -719,7 +708,7 @@ void FenetreJury::closeEvent(QCloseEvent *event)
 bool FenetreJury::enregistrer()
 {
     SaisieJury s;
-    s.licence = m_licence->text().trimmed();
+    s.licence = m_licence->text();
     s.nom = m_nom->currentText();
     s.prenom = m_prenom->currentText();
     if (m_avecClub->isChecked() && m_club->currentIndex() >= 0)

@@ -34,6 +34,8 @@ IssueImpression enregistrerPdf(Interaction &ui, const reports::PageModel &pages,
     demande.title = QStringLiteral("Enregistrer l'état en PDF");
     demande.fileName = nomFichierPdf(pages);
     demande.filter = QStringLiteral("Document PDF (*.pdf)");
+    // Nothing else asks before a PDF of that name is replaced: the dialog does.
+    demande.confirmOverwrite = true;
     QString chemin = choisir ? choisir(demande) : ui.chooseSaveFile(demande);
     if (chemin.isEmpty())
         return IssueImpression::Abandonnee;

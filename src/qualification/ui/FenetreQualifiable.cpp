@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace qp::qualification
@@ -249,6 +250,8 @@ void FenetreQualifiable::construire()
         filtres->addWidget(case_);
         m_cboFiltre[static_cast<std::size_t>(i)] = combo;
     }
+    // The sexes are the window's own list, filled once.
+    m_cboFiltre[FSexe]->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
     for (int i = 0; i < 7; ++i) {
         auto *b = new QPushButton(QString::fromUtf8(kLibellesAction[i]), this);
         b->setObjectName(QStringLiteral("cmdAction(%1)").arg(i));
@@ -349,8 +352,9 @@ void FenetreQualifiable::InitForm()
     m_chargement = true;
     m_ctx.ui().setPointer(Pointer::Busy);
     try {
+        // The sort starts again from the code; the filter in force stays
+        // (it changes through "Filtrer" alone) and the list shows its rows.
         m_etat.tri = {};
-        m_etat.filtre = {};
         // A stored level that is no level (empty) opens on "Départemental".
         const int niveau = db.scalar(QStringLiteral("SELECT niveaucompet FROM tQualifiable GROUP BY niveaucompet "
                                                     "ORDER BY niveaucompet LIMIT 1"))
@@ -375,8 +379,6 @@ void FenetreQualifiable::InitForm()
                 reference::RemplirListeClub(db, {.avecNumeros = true, .avecNoms = true, .choixVide = true}));
         remplir(m_cboFiltre[FDept], reference::RemplirListeDepartement(db, {}, true));
         remplir(m_cboFiltre[FLigue], reference::RemplirListeLigue(db, false, true));
-        m_cboFiltre[FSexe]->clear();
-        m_cboFiltre[FSexe]->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
         remplirFiltres(false);
     } catch (const Error &e) {
         TraiteErreur(m_ctx.ui(), e);
@@ -676,6 +678,14 @@ void FenetreQualifiable::exporter()
 {
     if (!demarrer())
         return;
+    // Window events run between the rows written: the window takes no input
+    // until the file is closed.
+    m_occupe = true;
+    setEnabled(false);
+    const auto fin = qScopeGuard([this] {
+        setEnabled(true);
+        m_occupe = false;
+    });
     workspace::ExporterQualifiables(m_ctx.ui(), m_dossiers(), *m_echange);
 }
 
