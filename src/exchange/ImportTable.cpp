@@ -243,7 +243,8 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
         // A line with nothing on it is no record, unless it is read as one
         // empty field (the criteria files): as a row of an entries or
         // results file it would make an event without name and an entry of
-        // nobody that the file does not hold.
+        // nobody that the file does not hold, and in a time list it would
+        // put no time at a place and move every later time one place down.
         if (line.isEmpty() && !options.lignesCommeLues)
             continue;
         ImportRow row;

@@ -54,6 +54,23 @@ Competition addCompetition(Database &db, const QString &nomEpreuve = QStringLite
     return c;
 }
 
+// An Ekiden competition starting on `debut` and its event "Relais"
+// (noCourse left 0).
+Competition addEkiden(Database &db, const QString &debut = QStringLiteral("2025-03-15"))
+{
+    Competition c;
+    c.noCompetition = db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) VALUES "
+                               "('Ekiden', 2, ?)",
+                               {debut})
+                          .lastInsertId()
+                          .toInt();
+    c.noEpreuve = db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')",
+                           {c.noCompetition})
+                      .lastInsertId()
+                      .toInt();
+    return c;
+}
+
 using importtest::context;
 
 // An entries or results file given the columns the import reads that its
@@ -993,14 +1010,9 @@ void TestEntryExchange::ekidenExport()
     QFETCH(int, type);
     QFETCH(QStringList, expected);
     Database &db = f.db;
-    const qint32 compet = db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) VALUES "
-                                   "('Ekiden', 2, '2025-04-01')")
-                              .lastInsertId()
-                              .toInt();
-    const qint32 event =
-        db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet})
-            .lastInsertId()
-            .toInt();
+    const Competition relais = addEkiden(db, QStringLiteral("2025-04-01"));
+    const qint32 compet = relais.noCompetition;
+    const qint32 event = relais.noEpreuve;
     QList<qint32> legs;
     for (int i = 1; i <= 2; ++i)
         legs << db.query("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, ?, ?)",
@@ -1481,16 +1493,9 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
     const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
     qint32 noCompetition = source.noCompetition;
     if (ekiden) {
-        noCompetition = f.db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) "
-                                   "VALUES ('Ekiden', 2, '2025-03-15')")
-                            .lastInsertId()
-                            .toInt();
-        const qint32 noEpreuve = f.db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) "
-                                            "VALUES (?, 'Relais')",
-                                            {noCompetition})
-                                     .lastInsertId()
-                                     .toInt();
-        ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), noEpreuve);
+        const Competition e = addEkiden(f.db);
+        noCompetition = e.noCompetition;
+        ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), e.noEpreuve);
         QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnomequipe\tordreathlete\t" + columns + "\r\nLes Bleus\t1\t" +
                                                       row + "\r\n"))
                      .fin,
@@ -1533,15 +1538,9 @@ void TestEntryExchange::ekidenTeamFromItsOwnClub()
               "('062', 'Pas-de-Calais', 'HDF')");
     f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'AC LILLE', 'HDF'), "
               "('062002', 'US ARRAS', 'HDF')");
-    const qint32 noCompetition = f.db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, "
-                                            "debutcompetition) VALUES ('Ekiden', 2, '2025-03-15')")
-                                     .lastInsertId()
-                                     .toInt();
-    const qint32 noEpreuve = f.db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) "
-                                        "VALUES (?, 'Relais')",
-                                        {noCompetition})
-                                 .lastInsertId()
-                                 .toInt();
+    const Competition ekidenRelais = addEkiden(f.db);
+    const qint32 noCompetition = ekidenRelais.noCompetition;
+    const qint32 noEpreuve = ekidenRelais.noEpreuve;
     ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), noEpreuve);
     const QByteArray file = "l\r\nnomequipe\tordreathlete\tnoclubequipe\tnodeptequipe\tligueequipe\t"
                             "typeparticipant\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnoclub\tnodept\tnoligue\r\n"

@@ -35,27 +35,24 @@ QVariant nombreOuNull(const ImportRow &row, const QString &colonne)
     const QString text = row.text(colonne);
     if (text.isEmpty())
         return {};
+    const auto refus = [&](const QString &raison) {
+        return Error(3421,
+                     QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne %2 "
+                                    "(ligne %3) %4.")
+                         .arg(text.left(50), colonne, QString::number(row.ligne), raison),
+                     QStringLiteral("Importer"));
+    };
     bool ok = false;
     qlonglong n = text.toLongLong(&ok);
     if (!ok) {
         const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (!ok)
-            throw Error(3421,
-                        QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne %2 "
-                                       "(ligne %3) n'est pas un nombre.")
-                            .arg(text.left(50), colonne)
-                            .arg(row.ligne),
-                        QStringLiteral("Importer"));
+            throw refus(QStringLiteral("n'est pas un nombre"));
         ok = std::abs(d) < 1e18;
         n = ok ? static_cast<qlonglong>(std::rint(d)) : 0;
     }
     if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw Error(3421,
-                    QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne %2 "
-                                   "(ligne %3) dépasse la capacité de son champ.")
-                        .arg(text.left(50), colonne)
-                        .arg(row.ligne),
-                    QStringLiteral("Importer"));
+        throw refus(QStringLiteral("dépasse la capacité de son champ"));
     return n;
 }
 
