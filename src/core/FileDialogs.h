@@ -16,6 +16,13 @@ class ProgramSettings;
 
 enum class SensEchange { Import, Export };
 
+// The filters of the exchange dialogs: each names its pattern as the
+// description ("*.txt" for the files "*.txt").
+inline const QString kFiltreFichierTexte = QStringLiteral("*.txt (*.txt)");
+inline const QString kFiltreFichierZip = QStringLiteral("*.Zip (*.zip)");
+inline const QString kFiltreFichierTexteOuZip = QStringLiteral("*.txt (*.txt);;*.Zip (*.zip)");
+inline const QString kFiltreFichierCompetition = QStringLiteral("*.kzbt (*.kzbt)");
+
 // The file chosen in the open (Import) or save (Export) dialog of `request`,
 // whose folder is the kind's default; empty when the user cancelled.
 QString choisirFichierEchange(ProgramSettings &settings, Interaction &ui, SensEchange sens, FileRequest request);

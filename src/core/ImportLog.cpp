@@ -40,16 +40,6 @@ void ImportLog::writeRejectedLine(qint64 lineNumber, const QStringList &reasons,
         block(QStringLiteral("Erreur d'importation, ligne %1").arg(lineNumber), reasons, rawLine, emptyLineBeforeRaw));
 }
 
-void ImportLog::writeNotedLine(qint64 lineNumber, const QStringList &notes, const QString &rawLine)
-{
-    write(notedLineText(lineNumber, notes, rawLine));
-}
-
-QString ImportLog::notedLineText(qint64 lineNumber, const QStringList &notes, const QString &rawLine)
-{
-    return block(QStringLiteral("Avertissement, ligne %1").arg(lineNumber), notes, rawLine, true);
-}
-
 void ImportLog::writeCounts(qint64 valid, qint64 invalid)
 {
     writeLine(QString(70, QLatin1Char('-')));

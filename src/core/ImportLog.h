@@ -34,12 +34,6 @@ public:
     // `emptyLineBeforeRaw` is false), the line as read and an empty line.
     void writeRejectedLine(qint64 lineNumber, const QStringList &reasons, const QString &rawLine,
                            bool emptyLineBeforeRaw = true);
-    // An accepted line that lost part of a value: an empty line,
-    // "Avertissement, ligne " and its number, one line per note, an empty
-    // line, the line as read and an empty line.
-    void writeNotedLine(qint64 lineNumber, const QStringList &notes, const QString &rawLine);
-    // The text writeNotedLine writes (for an importer that gathers its text).
-    static QString notedLineText(qint64 lineNumber, const QStringList &notes, const QString &rawLine);
     // The closing counts: 70 "-" and the lines read, valid and invalid.
     void writeCounts(qint64 valid, qint64 invalid);
 

@@ -29,6 +29,7 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
     ImportTableOptions options;
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(def.fields.size());
+    options.lignesCommeLues = true;
     const auto table = ImportTable::load(run.contexte.Fichier, options, &run.ui);
     run.consignerRejets(*table);
 

@@ -34,6 +34,8 @@ public:
     virtual void ImporterResultats(ImportRun &run, const QList<ImportRow> &rows) = 0;
     // The team places by cumulated performance.
     virtual void CalculerPlace(Database &db) = 0;
+    // What the event tells once the import's write has ended.
+    virtual void signaler(Interaction &ui) { (void)ui; }
 };
 
 // The options of the import table of an Ekiden results file.
@@ -51,6 +53,7 @@ public:
     // "Vous allez supprimer toutes les courses de l'Ekiden." No: nothing done.
     bool preparer(Database &db, Interaction &ui) override;
     ResultatImporteur importer(ImportRun &run) override;
+    void signaler(Interaction &ui) override { m_epreuve.signaler(ui); }
 
 private:
     EpreuveEkidenImportee &m_epreuve;

@@ -53,12 +53,6 @@ void ImportRun::rejeterTexte(const QString &texte)
     ++contexte.NbInvalides;
 }
 
-void ImportRun::noter(qint64 ligne, const QStringList &notes, const QString &texte)
-{
-    if (log && !notes.isEmpty())
-        log->writeNotedLine(ligne, notes, texte);
-}
-
 void ImportRun::progression(qint64 fait, qint64 total)
 {
     if (total <= 0)
@@ -123,7 +117,6 @@ std::pair<ResultatImporteur, Comptes> passe(Database &db, Interaction &ui, Conte
         contexte.NbValides = 0;
         contexte.NbInvalides = 0;
         contexte.TypesLicenceInconnus.clear();
-        contexte.CategoriesNonCalculees = 0;
         if (fichierLog)
             log.emplace(*fichierLog, ImportLog::Mode::Replace);
         Transaction transaction(db);

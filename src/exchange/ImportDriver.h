@@ -54,8 +54,6 @@ struct ContexteFichier {
     qint64 NbLignes = 0;
     qint64 NbValides = 0;
     qint64 NbInvalides = 0;
-    // New athletes of an entries or results file left without category.
-    qint64 CategoriesNonCalculees = 0;
 };
 
 // How an importer ended its work.
@@ -87,8 +85,6 @@ struct ImportRun {
     // Writes the text an importer made of a rejected record as it stands,
     // and counts the record.
     void rejeterTexte(const QString &texte);
-    // Writes the notes of a line taken with a remark (nothing is counted).
-    void noter(qint64 ligne, const QStringList &notes, const QString &texte);
     // Moves the progress bar to the share of `fait` over `total`.
     void progression(qint64 fait, qint64 total);
 };

@@ -144,9 +144,12 @@ LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &opti
         }
     } else {
         // Labels, then the names: a file without names holds nothing to import.
-        if (!m_reader->readLine(line) || !m_reader->readLine(line))
+        if (!m_reader->readLine(line))
             raiseMessage(863, QStringLiteral("ChargerFichierImport"));
-        m_parPosition = lireEntete(line, options, m_columns);
+        if (m_reader->readLine(line))
+            m_parPosition = lireEntete(line, options, m_columns);
+        else if (!options.lignesCommeLues)
+            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
     }
     for (const QString &key : options.keyColumns)
         m_columns << key.toLower();
@@ -203,12 +206,6 @@ bool LecteurImport::lire(const QString &line, qint64 numero, ImportRow &row, Rej
                             .arg(numero)
                             .arg(kTailleChampImport),
                         QStringLiteral("ChargerFichierImport"));
-        if (options.checkValue) {
-            if (const auto raison = options.checkValue(column, value)) {
-                raisons << QStringLiteral("     ") + column + QLatin1Char(' ') + *raison;
-                continue;
-            }
-        }
         row.valeurs.insert(column, value);
     }
     bool garder = true;
@@ -243,8 +240,12 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
                 reference_import::stopIfAsked(*progress);
             }
         }
-        // A line with nothing on it is no record.
-        if (line.isEmpty())
+        // A line with nothing on it is no record, unless it is read as one
+        // empty field (the criteria files): as a row of an entries or
+        // results file it would make an event without name and an entry of
+        // nobody that the file does not hold, and in a time list it would
+        // put no time at a place and move every later time one place down.
+        if (line.isEmpty() && !options.lignesCommeLues)
             continue;
         ImportRow row;
         RejectedLine rejet;

@@ -69,8 +69,6 @@ struct RejectedLine {
 struct ImportTableOptions {
     // Empty columns that the importer fills with the keys it finds.
     QStringList keyColumns{};
-    // A value a column cannot take: the reason, or nothing.
-    std::function<std::optional<QString>(const QString &column, const QString &value)> checkValue{};
     // Whether name columns are cleaned and values trimmed and "0" read empty
     // (the loader's rules); the line-by-line readers keep the values raw.
     bool reglesChargement = true;
@@ -84,6 +82,10 @@ struct ImportTableOptions {
     std::function<std::optional<QString>(ImportRow &row, bool &garder)> apresLecture{};
     // The fields read on each line, from the first (0: every field).
     int maxChamps = 0;
+    // As the criteria files are read: a blank line is one empty field (else
+    // it is no record), and a file of its labels line alone names no column
+    // and holds no record (else it is an empty import file).
+    bool lignesCommeLues = false;
 };
 
 // The data lines of an exchange text file read one at a time, with the

@@ -365,10 +365,12 @@ IssueExport ExporterTexte(Interaction &ui, const DemandeExport &demande, ExportS
 
     std::optional<OrderedMap<QString>> colonnes;
     if (demande.type == TypeExportation::Personnalise) {
-        if (!demande.personnalise)
+        const std::optional<ColonnesPersonnalisees> choix =
+            demande.personnalise ? demande.personnalise() : std::nullopt;
+        if (!choix)
             return IssueExport::Abandonne;
-        colonnes = demande.personnalise->colonnes;
-        options.tri = demande.personnalise->tri;
+        colonnes = choix->colonnes;
+        options.tri = choix->tri;
     } else {
         colonnes = source.colonnes();
     }

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qp::exchange
@@ -102,8 +103,9 @@ struct ColonnesPersonnalisees {
 struct DemandeExport {
     QString fichier;
     TypeExportation type = TypeExportation::Engages;
-    // For a custom export: the dialog's choice (nothing: cancelled).
-    std::optional<ColonnesPersonnalisees> personnalise{};
+    // For a custom export: its dialog, opened once an existing file may be
+    // replaced; its choice, or nothing when cancelled.
+    std::function<std::optional<ColonnesPersonnalisees>()> personnalise{};
 };
 
 enum class IssueExport { Ecrit, RienAExporter, Abandonne };

@@ -42,8 +42,8 @@ struct SourceDetection {
 // a warning box and gives the empty text.
 QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source, const QString &cheminJournal,
                                  qint32 noCompetition, qint32 noObjet);
-// The same, writing into the export's log: after the podium lists when the
-// podium check wrote some, else into a new file.
+// The same, writing into `journal` (created anew on its first line unless it
+// was written already).
 QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source, JournalTexte &journal,
                                  qint32 noCompetition, qint32 noObjet);
 

@@ -8,10 +8,11 @@ namespace qp::records
 bool ControlerAvantExport(Interaction &ui, const SourcePodiums &podiums, const SourceDetection &detection,
                           const ExportControle &controle)
 {
-    JournalTexte journal(controle.cheminJournal);
     if (controle.noObjet == 0) {
+        JournalTexte journal(controle.cheminJournal);
         const std::optional<ValidationPodiums> v =
             ControlerValidationPodium(podiums, journal, controle.typeGestion, controle.noCompetition, 0);
+        journal.fermer();
         if (v) {
             if (v->tousValides) {
                 ui.message(v->texte, Buttons::Ok, Icon::Information);
@@ -21,8 +22,10 @@ bool ControlerAvantExport(Interaction &ui, const SourcePodiums &podiums, const S
             }
         }
     }
-    const QString question = ControlerDetectionRecord(ui, detection, journal, controle.noCompetition, controle.noObjet);
-    journal.fermer();
+    // The record check creates the log anew: its list of the races left out
+    // replaces the podium lists.
+    const QString question =
+        ControlerDetectionRecord(ui, detection, controle.cheminJournal, controle.noCompetition, controle.noObjet);
     return ui.message(question, Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 

@@ -2,7 +2,8 @@
 
 // The questions before a performance export: how far the podiums were
 // validated (a whole competition only), then whether record detection was
-// run, the two checks writing into one log.
+// run. The podium check writes its lists into the log; the record check
+// creates the log anew when it lists races.
 
 #include "records/ControleDetection.h"
 #include "records/ControlePodium.h"

@@ -97,9 +97,6 @@ std::optional<RefusRecord> ControleRecord(const RecordSaisi &r)
         return RefusRecord{GetLibErreur(customError(648)), QStringLiteral("categorie")};
     if (r.sexe.trimmed().isEmpty())
         return RefusRecord{QStringLiteral("Choisissez le sexe du record."), QStringLiteral("sexe")};
-    // Without performance the record would be 99999999: every time beats it.
-    if (r.performance.trimmed().isEmpty() || ExtraireNombre(r.performance) == 99999999)
-        return RefusRecord{QStringLiteral("Saisie de performance non valide !"), QStringLiteral("performance")};
     for (const TailleChamp &t : kTailles)
         if ((r.*t.valeur).size() > t.taille)
             return RefusRecord{GetLibErreur(customError(714)), QLatin1String(t.champ)};

@@ -75,14 +75,13 @@ struct RefusRecord {
 };
 
 // What the table would refuse (no event, category or sex, a text longer
-// than its field) and a record without performance, which every result
-// would beat; nothing when the record can be saved.
+// than its field); nothing when the record can be saved.
 std::optional<RefusRecord> ControleRecord(const RecordSaisi &record);
 
 // Saves the record (checked first: a refusal is thrown as message 714's
 // error with its text) and answers its number. The numeric performance is
-// the digits of the text, signed by the event's sort order: as they are for
-// "C", negative otherwise.
+// the digits of the text (99999999 when it holds none), signed by the
+// event's sort order: as they are for "C", negative otherwise.
 qint32 EnregistrerRecord(Database &db, const RecordSaisi &record);
 void SupprimerRecord(Database &db, qint32 noRecord);
 

@@ -142,7 +142,7 @@ std::unique_ptr<OfficialPackage> paquetOfficiel(Session &session, const ProgramS
 
 QString choisirFichierImport(ReferenceContext ctx, bool avecZip)
 {
-    const QString filtre = avecZip ? QStringLiteral("*.txt (*.txt);;*.Zip (*.zip)") : QStringLiteral("*.txt (*.txt)");
+    const QString filtre = avecZip ? kFiltreFichierTexteOuZip : kFiltreFichierTexte;
     return choisirFichierEchange(
         ctx.settings, ctx.ui, SensEchange::Import,
         {QStringLiteral("Importation"), ctx.session.baseFolder + QStringLiteral("/ImportExport"), {}, filtre});

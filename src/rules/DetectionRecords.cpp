@@ -171,26 +171,6 @@ private:
 
 } // namespace
 
-namespace
-{
-
-int epreuvesOfficiellesCherchees(Database &db, const OptionsDetection &o, bool ekiden)
-{
-    const QString sql = ekiden ? QStringLiteral("SELECT COUNT(*) FROM tEpreuveCompetitionEk e INNER JOIN tEpreuve p "
-                                                "ON p.CodeAppel = e.CodeAppel WHERE ")
-                               : QStringLiteral("SELECT COUNT(*) FROM tCourse c INNER JOIN tEpreuveCompetitionInd e "
-                                                "ON e.NoEpreuveCompetition = c.NoEpreuveCompetitionInd "
-                                                "INNER JOIN tEpreuve p ON p.CodeAppel = c.CodeAppel WHERE ");
-    if (o.noCourse != 0)
-        return db
-            .scalar(sql + (ekiden ? QStringLiteral("e.NoEpreuveCompetition = ?") : QStringLiteral("c.NoCourse = ?")),
-                    {o.noCourse})
-            .toInt();
-    return db.scalar(sql + QStringLiteral("e.NoCompetition = ?"), {o.noCompetition}).toInt();
-}
-
-} // namespace
-
 bool competitionEkiden(Database &db, qint32 noCompetition)
 {
     return db.scalar(QStringLiteral("SELECT NoTypeCompet FROM tCompetition WHERE NoCompetition = ?"), {noCompetition})
@@ -200,11 +180,7 @@ bool competitionEkiden(Database &db, qint32 noCompetition)
 BilanDetection DetecterRecords(Database &db, const OptionsDetection &o)
 {
     BilanDetection bilan;
-    bilan.typeCompetition =
-        db.scalar(QStringLiteral("SELECT NoTypeCompet FROM tCompetition WHERE NoCompetition = ?"), {o.noCompetition})
-            .toInt();
-    bilan.ekiden = bilan.typeCompetition == 2;
-    bilan.epreuvesOfficielles = epreuvesOfficiellesCherchees(db, o, bilan.ekiden);
+    bilan.ekiden = competitionEkiden(db, o.noCompetition);
     const QDate debut = db.scalar(QStringLiteral("SELECT DebutCompetition FROM tCompetition WHERE NoCompetition = ?"),
                                   {o.noCompetition})
                             .toDate();

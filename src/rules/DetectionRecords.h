@@ -28,15 +28,10 @@ struct OptionsDetection {
 };
 
 struct BilanDetection {
-    int resultats = 0;       // result rows visited
-    int candidats = 0;       // candidates added
-    int marques = 0;         // results found equal or better than a record
-    bool ekiden = false;     // the competition is managed as Ekiden relays
-    int typeCompetition = 0; // 1 cross, 2 Ekiden, 3 road races
-    // Races (Ekiden events) searched whose call code is an official event's:
-    // without one nothing can be found (the official events are not loaded,
-    // or no race names its event).
-    int epreuvesOfficielles = 0;
+    int resultats = 0;   // result rows visited
+    int candidats = 0;   // candidates added
+    int marques = 0;     // results found equal or better than a record
+    bool ekiden = false; // the competition is managed as Ekiden relays
     // A birth date the category computation could not read (628), its
     // result number as the row: searched without veteran or master category.
     QList<Finding> constats;

@@ -46,7 +46,6 @@ namespace
 {
 
 const QString kContinuerEchange = QStringLiteral("\r\nVoulez-vous continuer ?");
-const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
 
 // The performance archives' password: the setting, its default without one.
 QString motDePasseExportPerf(const DossiersEchange &d)
@@ -56,8 +55,9 @@ QString motDePasseExportPerf(const DossiersEchange &d)
 
 // The dialog opens in the folder of the last file of its kind (import or
 // export), else in `dossier`, else in the exchange folder.
-QString choisirFichier(Interaction &ui, const DossiersEchange &d, bool ouvrir, const QString &filtre = kFiltreTexte,
-                       const QString &dossier = {}, const QString &nom = {})
+QString choisirFichier(Interaction &ui, const DossiersEchange &d, bool ouvrir,
+                       const QString &filtre = kFiltreFichierTexte, const QString &dossier = {},
+                       const QString &nom = {})
 {
     QDir().mkpath(d.importExport);
     const FileRequest request{.title = ouvrir ? QStringLiteral("Importation") : QStringLiteral("Exportation"),
@@ -118,34 +118,30 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
                     QStringLiteral("\r\nVous devez mettre à jour votre référentiel Type "
                                    "licence."),
                 Buttons::Ok, Icon::Exclamation);
-        if (c.CategoriesNonCalculees > 0)
-            ws.ui().message(QStringLiteral("La catégorie de %1 athlète(s) n'a pas pu être calculée (année de naissance "
-                                           "ou sexe absent, non valide ou sans catégorie correspondante).\r\n"
-                                           "Le fichier ErrImport.log donne leurs lignes («?» > «Afficher le "
-                                           "fichier ErrImport.log»).")
-                                .arg(c.CategoriesNonCalculees),
-                            Buttons::Ok, Icon::Exclamation);
         if (relireCompetitions)
             ws.RefreshListeCompet();
     }
 }
 
-// An exporter's failure: its error, then the dispatcher's one message. With
-// a log, the error is noted there instead of shown (the text and qualifiables
-// exporters leave the user with the one message).
-void echecExport(Interaction &ui, const Error &e, const QString &journal = {})
+// Whether an exporter's own error is shown before the dispatcher's one
+// message: the text and qualifiables exporters leave the user with that
+// message alone.
+enum class ErreurExporteur { Montree, Tue };
+
+// An exporter's failure: its error when it is shown, then the dispatcher's
+// one message.
+void echecExport(Interaction &ui, const Error &e, ErreurExporteur erreur = ErreurExporteur::Montree)
 {
-    if (journal.isEmpty())
+    if (erreur == ErreurExporteur::Montree)
         TraiteErreur(ui, e);
-    else
-        noterErreur(e, journal, ImportLog::Mode::Replace);
     ui.message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
 }
 
 // Runs an exporter with the wait text in the status bar; once it is over,
 // before a failure is told, the progress goes and "Prêt" comes back. True
 // when it did not fail. A failure is told as echecExport tells it.
-bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur, const QString &journal = {})
+bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur,
+                        ErreurExporteur erreur = ErreurExporteur::Montree)
 {
     const auto terminer = [&ui] {
         ui.hideProgress();
@@ -156,7 +152,7 @@ bool exporterAvecStatut(Interaction &ui, const std::function<void()> &exporteur,
         exporteur();
     } catch (const Error &e) {
         terminer();
-        echecExport(ui, e, journal);
+        echecExport(ui, e, erreur);
         return false;
     }
     terminer();
@@ -202,13 +198,11 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
     if (fichier.isEmpty())
         return;
     exchange::DemandeExport demande{.fichier = fichier, .type = type};
-    // The columns are chosen before an existing file is replaced: a cancelled
-    // choice leaves that file as it was.
-    if (type == exchange::TypeExportation::Personnalise) {
-        demande.personnalise = choisir(exchange::GetLibelleChampExport(), ws.state().isIndividuel());
-        if (!demande.personnalise)
-            return;
-    }
+    // The columns are chosen once an existing file may be replaced; the file
+    // is replaced only by a complete export, so a cancelled choice leaves it
+    // as it was.
+    if (type == exchange::TypeExportation::Personnalise)
+        demande.personnalise = [&] { return choisir(exchange::GetLibelleChampExport(), ws.state().isIndividuel()); };
     // An Ekiden competition exports its relay members.
     std::unique_ptr<exchange::ExportSource> source;
     if (ws.state().isIndividuel())
@@ -216,10 +210,8 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
     else
         source = std::make_unique<exchange::ExportEkiden>(ws.state().db(), portee);
     exporterAvecStatut(
-        ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); }, d.fichierLog);
+        ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); }, ErreurExporteur::Tue);
 }
-
-const QString kFiltreCompetition = QStringLiteral("Fichier de compétition (*.kzbt)");
 
 // An exchange file read as a new competition or merged into `cible`: the
 // file, the confirmation, the import, then the log and what it found. The
@@ -229,7 +221,7 @@ std::optional<qint32> importerCompetition(Database &db, Interaction &ui, const D
 {
     const bool fusion = mode == exchange::ModeImportCompetition::Fusion;
     // Competition files are kept in "base" until a file has been chosen.
-    const QString fichier = choisirFichier(ui, d, true, kFiltreCompetition, d.dossierBase);
+    const QString fichier = choisirFichier(ui, d, true, kFiltreFichierCompetition, d.dossierBase);
     if (fichier.isEmpty())
         return std::nullopt;
     if (ui.message((fusion ? QStringLiteral("Ce traitement opère la fusion de 2 compétitions.")
@@ -250,8 +242,9 @@ std::optional<qint32> importerCompetition(Database &db, Interaction &ui, const D
         issue = exchange::ImporterFichierCompetition(db, ui, fichier, options);
     } catch (const Error &e) {
         AfficheMessageStatut(ui, pret(), false);
-        // The reason in French; the engine's own text in the log.
-        if (e.number() != customError(894))
+        // The reason in French; the engine's own text in the log. A refused
+        // upgrade ("Abandon procédure") is told for a new competition only.
+        if (!fusion || e.number() != customError(894))
             TraiteErreur(ui, e, {.contexte = noterDetailErreur(e, d.fichierLog, ImportLog::Mode::Replace)});
         return std::nullopt;
     }
@@ -303,7 +296,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!c)
             return;
         const DossiersEchange dossiers = d();
-        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition, dossiers.dossierBase);
+        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreFichierCompetition, dossiers.dossierBase);
         if (fichier.isEmpty())
             return;
         // A name typed without its extension: the import's chooser shows
@@ -493,7 +486,7 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
                                         .noCompetition = noCompetition,
                                         .noObjet = noObjet}))
         return;
-    const QString fichier = choisirFichier(ws.ui(), d, false, QStringLiteral("*.Zip (*.zip)"), {},
+    const QString fichier = choisirFichier(ws.ui(), d, false, kFiltreFichierZip, {},
                                            exchange::GetNomFichierExportPerf(db, noCompetition, suffixe));
     if (fichier.isEmpty())
         return;
@@ -588,7 +581,7 @@ void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEch
 void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre)
 {
     const QString fichier =
-        choisirFichier(ui, d, false, kFiltreTexte, fenetre.dossierExport(), QStringLiteral("Chrono"));
+        choisirFichier(ui, d, false, kFiltreFichierTexte, fenetre.dossierExport(), QStringLiteral("Chrono"));
     if (fichier.isEmpty())
         return;
     fenetre.setDossierExport(QFileInfo(fichier).absolutePath());
@@ -626,7 +619,7 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
 {
     const bool zip = format == exchange::FormatQualifiables::FichierExportPerf;
     exchange::ContexteFichier c;
-    c.Fichier = choisirFichier(ui, d, true, zip ? QStringLiteral("Fichier Zip (*.zip)") : kFiltreTexte);
+    c.Fichier = choisirFichier(ui, d, true, zip ? kFiltreFichierZip : kFiltreFichierTexte);
     if (c.Fichier.isEmpty())
         return std::nullopt;
     // The member is taken out into a folder of its own, removed with it: a
@@ -667,7 +660,7 @@ void ExporterQualifiables(Interaction &ui, const DossiersEchange &d, exchange::P
     if (fichier.isEmpty())
         return;
     exporterAvecStatut(
-        ui, [&] { exchange::ExporterQualifiables(ui, fichier, fenetre); }, d.fichierLog);
+        ui, [&] { exchange::ExporterQualifiables(ui, fichier, fenetre); }, ErreurExporteur::Tue);
 }
 
 void ImporterResultatsEkiden(Workspace &ws, const DossiersEchange &d, exchange::EpreuveEkidenImportee &epreuve)

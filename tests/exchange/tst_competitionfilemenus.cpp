@@ -118,6 +118,8 @@ private Q_SLOTS:
     void refusalSaidInFrench_data();
     void refusalSaidInFrench();
     void failedUpgradeReportedTwice();
+    void refusedUpgradeToldForANewCompetitionOnly_data();
+    void refusedUpgradeToldForANewCompetitionOnly();
 };
 
 void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
@@ -377,6 +379,46 @@ void TestCompetitionFileMenus::failedUpgradeReportedTwice()
              qPrintable(p.ui.messages.at(1).text));
     QCOMPARE(kzbttest::dump(p.db()), avant);
     QCOMPARE(p.ui.lastStatus(QString::fromLatin1(kPaneOperation)), QString("Prêt"));
+}
+
+void TestCompetitionFileMenus::refusedUpgradeToldForANewCompetitionOnly_data()
+{
+    QTest::addColumn<bool>("fusion");
+    QTest::addColumn<int>("fois"); // "Abandon procédure" shown
+    QTest::newRow("nouvelle compétition") << false << 1;
+    QTest::newRow("fusion") << true << 0;
+}
+
+// A file of another structure version whose upgrade the user refuses: the
+// import of a new competition says "Abandon procédure" once, the merge
+// says nothing more.
+void TestCompetitionFileMenus::refusedUpgradeToldForANewCompetitionOnly()
+{
+    QFETCH(bool, fusion);
+    QFETCH(int, fois);
+    Programme p;
+    const QString fichier = p.install.path("autre.kzbt");
+    p.exporter(p.course, fichier);
+    {
+        Database d;
+        d.open(fichier);
+        d.exec("UPDATE qp_property SET value = '9.99'");
+    }
+    p.ui = ScriptedInteraction();
+    const QStringList avant = kzbttest::dump(p.db());
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes); // the confirmation
+    p.ui.answer(Answer::No);  // the version question
+    if (fusion)
+        p.popup(p.course, QStringLiteral("mnuTvwCompetition_sm1(11)"));
+    else
+        p.menu(menu::competition(5));
+    QStringList vus = p.ui.messageTexts();
+    for (const auto &e : std::as_const(p.ui.errorDialogs))
+        vus << e.message;
+    QCOMPARE(vus.filter(QStringLiteral("Abandon procédure")).size(), fois);
+    QVERIFY(!p.ui.hasPendingAnswers());
+    QCOMPARE(kzbttest::dump(p.db()), avant);
 }
 
 QTEST_MAIN(TestCompetitionFileMenus)

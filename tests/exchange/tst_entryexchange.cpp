@@ -54,6 +54,23 @@ Competition addCompetition(Database &db, const QString &nomEpreuve = QStringLite
     return c;
 }
 
+// An Ekiden competition starting on `debut` and its event "Relais"
+// (noCourse left 0).
+Competition addEkiden(Database &db, const QString &debut = QStringLiteral("2025-03-15"))
+{
+    Competition c;
+    c.noCompetition = db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) VALUES "
+                               "('Ekiden', 2, ?)",
+                               {debut})
+                          .lastInsertId()
+                          .toInt();
+    c.noEpreuve = db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')",
+                           {c.noCompetition})
+                      .lastInsertId()
+                      .toInt();
+    return c;
+}
+
 using importtest::context;
 
 // An entries or results file given the columns the import reads that its
@@ -150,6 +167,7 @@ private Q_SLOTS:
     void oneWriteAsTheWriters();
     void newAthletesInLineWithTheLicensees_data();
     void newAthletesInLineWithTheLicensees();
+    void ekidenTeamFromItsOwnClub();
     void clubOrMasterClubOfANewAthlete_data();
     void clubOrMasterClubOfANewAthlete();
     void licenceEnteredTwice_data();
@@ -161,8 +179,8 @@ private Q_SLOTS:
     void teamOfAClubWithAccents();
     void placeAndTeamOfANewAthlete_data();
     void placeAndTeamOfANewAthlete();
-    void licenceTypeNotAllowedIsNoted_data();
-    void licenceTypeNotAllowedIsNoted();
+    void licenceTypeNotAllowedIsEntered_data();
+    void licenceTypeNotAllowedIsEntered();
     void entryLinesWithoutAthleteAreEntered_data();
     void entryLinesWithoutAthleteAreEntered();
     void anErrorStopsTheEventsRows_data();
@@ -189,11 +207,29 @@ private Q_SLOTS:
 
 private:
     void fill();
+    // A file whose lines are all accepted: nothing in the log, and the
+    // errors shown (each containing its expected text, in order) before the
+    // end text.
+    void verifierErreursMontrees(const QStringList &attendues);
     QString exportTo(const QString &name, TypeExportation type, PorteeExport portee, Answer bibs = Answer::Yes,
                      std::optional<ColonnesPersonnalisees> custom = std::nullopt);
     importtest::Fixture f;
     Competition source;
 };
+
+void TestEntryExchange::verifierErreursMontrees(const QStringList &attendues)
+{
+    QCOMPARE(f.log(), QByteArray());
+    QStringList montrees;
+    for (const auto &e : std::as_const(f.ui.errorDialogs))
+        montrees << e.message;
+    const QStringList messages = f.ui.messageTexts();
+    montrees << messages.mid(0, messages.size() - 1);
+    QCOMPARE(messages.value(messages.size() - 1), QString("Importation terminée."));
+    QCOMPARE(montrees.size(), attendues.size());
+    for (qsizetype i = 0; i < attendues.size(); ++i)
+        QVERIFY2(montrees[i].contains(attendues[i]), qPrintable(montrees[i]));
+}
 
 void TestEntryExchange::init()
 {
@@ -252,7 +288,8 @@ QString TestEntryExchange::exportTo(const QString &name, TypeExportation type, P
     ExportIndividuel exporter(f.db, portee);
     if (type == TypeExportation::Engages || type == TypeExportation::Qualifies)
         f.ui.answer(bibs);
-    const IssueExport issue = ExporterTexte(f.ui, {.fichier = path, .type = type, .personnalise = custom}, exporter);
+    const IssueExport issue =
+        ExporterTexte(f.ui, {.fichier = path, .type = type, .personnalise = [custom] { return custom; }}, exporter);
     if (issue != IssueExport::Ecrit)
         return {};
     return path;
@@ -699,38 +736,68 @@ void TestEntryExchange::failedResultsFileKeepsResults()
     QCOMPARE(f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete"}), before);
 }
 
-// A results file's qualification is copied as it stands; one longer than
-// its field stops the import, nothing kept.
+// A results file's values are read as its fields take them: a
+// qualification as it stands, numbers as numbers. A value its field cannot
+// take (a qualification longer than its field, a text or a number too big
+// for a number field) stops the import once the file is read: the error is
+// shown after the write is undone, nothing kept.
 void TestEntryExchange::resultsFileValues_data()
 {
-    QTest::addColumn<QString>("qualif");
-    QTest::addColumn<bool>("importe");
-    QTest::newRow("qualification") << "qi" << true;
-    QTest::newRow("qualification too long") << "qualif" << false;
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<QString>("refus"); // the start of the error shown; empty: imported
+    QTest::newRow("qualification") << "qualif"
+                                   << "qi"
+                                   << "";
+    QTest::newRow("qualification too long") << "qualif"
+                                            << "qualif"
+                                            << "La valeur saisie est trop longue";
+    QTest::newRow("place") << "place"
+                           << "2"
+                           << "";
+    QTest::newRow("place not a number") << "place"
+                                        << "abc"
+                                        << "Erreur de conversion de type de données";
+    QTest::newRow("performance not a number") << "performancen"
+                                              << "31mn"
+                                              << "Erreur de conversion de type de données";
+    QTest::newRow("real time too big") << "tpsreel"
+                                       << "99999999999"
+                                       << "Erreur de conversion de type de données";
 }
 
 void TestEntryExchange::resultsFileValues()
 {
-    QFETCH(QString, qualif);
-    QFETCH(bool, importe);
+    QFETCH(QString, colonne);
+    QFETCH(QString, valeur);
+    QFETCH(QString, refus);
     const QByteArray before = f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete"});
-    const QString path = f.write("r.txt", ("l\r\ndossard\tnolicence\tnom\tprenom\tplace\tperformancen\tqualif\r\n"
-                                           "12\t\tNUNEZ\tJose\t1\t3100\t" +
-                                           qualif + "\r\n")
-                                              .toUtf8());
+    QMap<QString, QString> valeurs{{"place", "1"}, {"performancen", "3100"}, {"qualif", ""}, {"tpsreel", ""}};
+    valeurs[colonne] = valeur;
+    const QString path =
+        f.write("r.txt", ("l\r\ndossard\tnolicence\tnom\tprenom\tplace\tperformancen\tqualif\ttpsreel\r\n"
+                          "12\t\tNUNEZ\tJose\t" +
+                          valeurs["place"] + "\t" + valeurs["performancen"] + "\t" + valeurs["qualif"] + "\t" +
+                          valeurs["tpsreel"] + "\r\n")
+                             .toUtf8());
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
     f.ui.answer(Answer::Yes); // delete the race's results
-    QCOMPARE(f.run(importer, path).fin, importe ? FinImport::Termine : FinImport::Echec);
-    if (!importe) {
-        QVERIFY2(f.ui.lastMessage().startsWith("La valeur saisie est trop longue"), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(f.run(importer, path).fin, refus.isEmpty() ? FinImport::Termine : FinImport::Echec);
+    if (!refus.isEmpty()) {
+        QVERIFY2(f.ui.lastMessage().contains(refus), qPrintable(f.ui.lastMessage()));
+        if (refus.startsWith("Erreur de conversion"))
+            QVERIFY2(f.ui.lastMessage().contains("colonne " + colonne), qPrintable(f.ui.lastMessage()));
         QCOMPARE(f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete"}), before);
+        QFile log(f.logPath());
+        QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains("valeur incorrecte!"));
         return;
     }
     const QList<QVariantMap> rows = f.db.rows(kResults, {source.noCourse});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0]["performancen"].toInt(), 3100);
     QCOMPARE(rows[0]["performance"].toString(), QString("31'00''"));
-    QCOMPARE(rows[0]["qualif"].toString(), qualif);
+    QCOMPARE(rows[0]["qualif"].toString(), valeurs["qualif"]);
+    QCOMPARE(rows[0]["place"].toString(), valeurs["place"]);
 }
 
 void TestEntryExchange::refusedRowsAndUndo()
@@ -804,10 +871,14 @@ void TestEntryExchange::refusedLineTextOfEachEvent()
 // another workstation writes meanwhile, and what the user kept is written.
 void TestEntryExchange::questionsLeaveDatabaseFree()
 {
-    const QString path = f.write("r.txt", avecColonnesLues("l\r\ndossard\tnom\tprenom\tplace\tperformancen\r\n"
-                                                           "12\tNUNEZ\tJose\t1\t3100\r\n"
-                                                           "abc\tSANS\tBib\t2\t3200\r\n"
-                                                           "77\tNOUVEAU\tPaul\t3\t3300\r\n"));
+    // The race takes men only: the woman's line is refused.
+    f.db.exec("UPDATE tCourse SET controlecateg = -1, sexe = 'M', categorieaut = ? WHERE nocourse = ?",
+              {QStringLiteral("TC") + QChar(5), source.noCourse});
+    const QString path =
+        f.write("r.txt", avecColonnesLues("l\r\ndossard\tnom\tprenom\tsexe\tcategorie\tplace\tperformancen\r\n"
+                                          "12\tNUNEZ\tJose\tM\tSE\t1\t3100\r\n"
+                                          "78\tSANS\tAnne\tF\tSE\t2\t3200\r\n"
+                                          "77\tNOUVEAU\tPaul\tM\tSE\t3\t3300\r\n"));
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
     f.sonderEcritures();
     f.ui.answer(Answer::Yes); // delete the race's results
@@ -939,14 +1010,9 @@ void TestEntryExchange::ekidenExport()
     QFETCH(int, type);
     QFETCH(QStringList, expected);
     Database &db = f.db;
-    const qint32 compet = db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) VALUES "
-                                   "('Ekiden', 2, '2025-04-01')")
-                              .lastInsertId()
-                              .toInt();
-    const qint32 event =
-        db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet})
-            .lastInsertId()
-            .toInt();
+    const Competition relais = addEkiden(db, QStringLiteral("2025-04-01"));
+    const qint32 compet = relais.noCompetition;
+    const qint32 event = relais.noEpreuve;
     QList<qint32> legs;
     for (int i = 1; i <= 2; ++i)
         legs << db.query("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, ?, ?)",
@@ -1131,7 +1197,7 @@ void TestEntryExchange::licenceMetAgainInTheFile_data()
 
 // A licence a line of the file gave a new athlete, met again on a line of an
 // event taken after it: the same athlete when the line's names are its own,
-// else a new athlete without the licence, and the log says why.
+// else a new athlete without the licence.
 void TestEntryExchange::licenceMetAgainInTheFile()
 {
     QFETCH(QByteArray, second);
@@ -1153,9 +1219,8 @@ void TestEntryExchange::licenceMetAgainInTheFile()
     QCOMPARE(rows[0].value("licence").toString(), QStringLiteral("400777"));
     QCOMPARE(rows[1].value("noathlete") == rows[0].value("noathlete"), same);
     QCOMPARE(rows[1].value("licence").toString(), same ? QStringLiteral("400777") : QString());
-    QCOMPARE(
-        fromWindows1252(f.log()).contains("Licence 400777 non enregistrée : Le numéro de licence est déjà attribué"),
-        !same);
+    // The licence left out says nothing: every line was accepted.
+    verifierErreursMontrees({});
 }
 
 // An entries file imported, its athletes brought in line with the licensee
@@ -1342,7 +1407,7 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
     // nolicence|nom|sexe|noclub|noclubreel|nodept|noligue|categorie|anneenaissance|ville of the athlete, and its team
     QTest::addColumn<QString>("athlete");
     QTest::addColumn<QString>("team");
-    QTest::addColumn<QStringList>("notes"); // the log's remarks on the line
+    QTest::addColumn<QStringList>("erreurs"); // shown once the import is over
     const QByteArray tout = "nolicence\tnom\tprenom\tsexe\tanneenaissance\tnoclub\tville";
     const QString licencie = "062002|062002|062|HDF|SE|04/05/1990|";
     const QString fichier = "059001||059|HDF|JU|2007|Lens";
@@ -1369,9 +1434,7 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
     // Its "pratiquant" as the federation's file spells it, not a yes/no.
     QTest::newRow("licensee row the athlete cannot take")
         << false << tout << QByteArray("300003\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << "300003|LEGRAND|M|" + fichier
-        << "Ac Lille"
-        << QStringList{
-               "     Licence 300003 non mise à jour d'après le référentiel licence : pratiquant : Valeur incorrecte."};
+        << "Ac Lille" << QStringList();
     // A line that gives only the licence (the other columns empty, or
     // missing): the licensee row is the athlete.
     QTest::newRow("licence only") << false << tout << QByteArray("300001\t\t\t\t\t\t") << "300001|LEGRAND|M|" + licencie
@@ -1383,21 +1446,22 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
     QTest::newRow("licence only, Ekiden relay runner")
         << true << tout << QByteArray("300001\t\t\t\t\t\t") << "300001|LEGRAND|M|" + licencie << "Les Bleus"
         << QStringList();
-    // The log names the licensee's birth date and sex the category was sought for.
     QTest::newRow("licence only, licensee of no category")
         << false << tout << QByteArray("300005\t\t\t\t\t\t") << "300005|VIEUX|M|062002|062002|062|HDF|?|04/05/1890|"
-        << "Us Arras"
-        << QStringList{"     Catégorie non calculée : aucune catégorie pour l'année de naissance 04/05/1890 et le "
-                       "sexe M."};
+        << "Us Arras" << QStringList();
     // Another surname: the licensee is not the line's person, its sex, birth
-    // date and club are not taken, and the licence is refused without a sex.
-    const QString sansSexe = "     Catégorie non calculée : année de naissance ou sexe absent.";
+    // date and club are not taken, and the licence is refused without a sex:
+    // the refusal is shown.
+    const QStringList sansSexe{"Le code sexe est incorrect: M ou F"};
     QTest::newRow("licence and another surname, no sex")
         << false << tout << QByteArray("300001\tDURAND\t\t\t\t\t") << "|DURAND||||||?||"
-        << "" << QStringList{"     Licence 300001 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
+        << "" << sansSexe;
     QTest::newRow("licence not in the licensee table, no sex")
         << false << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
-        << "" << QStringList{"     Licence 300009 non enregistrée : Le code sexe est incorrect: M ou F", sansSexe};
+        << "" << sansSexe;
+    QTest::newRow("Ekiden relay runner, licence refused")
+        << true << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
+        << "Les Bleus" << sansSexe;
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
@@ -1415,7 +1479,7 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
     QFETCH(QByteArray, row);
     QFETCH(QString, athlete);
     QFETCH(QString, team);
-    QFETCH(QStringList, notes);
+    QFETCH(QStringList, erreurs);
     f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
     f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF'), "
               "('062', 'Pas-de-Calais', 'HDF')");
@@ -1429,16 +1493,9 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
     const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
     qint32 noCompetition = source.noCompetition;
     if (ekiden) {
-        noCompetition = f.db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) "
-                                   "VALUES ('Ekiden', 2, '2025-03-15')")
-                            .lastInsertId()
-                            .toInt();
-        const qint32 noEpreuve = f.db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) "
-                                            "VALUES (?, 'Relais')",
-                                            {noCompetition})
-                                     .lastInsertId()
-                                     .toInt();
-        ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), noEpreuve);
+        const Competition e = addEkiden(f.db);
+        noCompetition = e.noCompetition;
+        ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), e.noEpreuve);
         QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnomequipe\tordreathlete\t" + columns + "\r\nLes Bleus\t1\t" +
                                                       row + "\r\n"))
                      .fin,
@@ -1467,11 +1524,41 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
                              {rows[0].value("noathlete")})
                      .toString();
     QCOMPARE(equipe, team);
-    const QString log = fromWindows1252(f.log());
-    if (notes.isEmpty())
-        QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
-    else
-        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n"), qPrintable(log));
+    verifierErreursMontrees(erreurs);
+}
+
+// An Ekiden team made from a file takes its club from the team club column,
+// and its department (the club number's first three characters) and league
+// (the club's) from that club; the relay runners of its block make their
+// athletes only, leaving the team as its own line made it.
+void TestEntryExchange::ekidenTeamFromItsOwnClub()
+{
+    f.db.exec("INSERT OR REPLACE INTO tLigue (noligue, nomligue) VALUES ('HDF', 'Hauts-de-France')");
+    f.db.exec("INSERT OR REPLACE INTO tDept (nodept, nomdept, noligue) VALUES ('059', 'Nord', 'HDF'), "
+              "('062', 'Pas-de-Calais', 'HDF')");
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'AC LILLE', 'HDF'), "
+              "('062002', 'US ARRAS', 'HDF')");
+    const Competition ekidenRelais = addEkiden(f.db);
+    const qint32 noCompetition = ekidenRelais.noCompetition;
+    const qint32 noEpreuve = ekidenRelais.noEpreuve;
+    ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), noEpreuve);
+    const QByteArray file = "l\r\nnomequipe\tordreathlete\tnoclubequipe\tnodeptequipe\tligueequipe\t"
+                            "typeparticipant\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnoclub\tnodept\tnoligue\r\n"
+                            "Les Bleus\t1\t059001\t\t\tA\t300010\tMARTIN\tLeo\tM\t1990\t062002\t062\tHDF\r\n"
+                            "Les Bleus\t2\t059001\t\t\tB\t300011\tDUPONT\tMax\tM\t1991\t062002\t062\tHDF\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+    const QList<QVariantMap> equipes =
+        f.db.rows("SELECT COALESCE(noclub, '') || '|' || COALESCE(nodept, '') || '|' || COALESCE(noligue, '') || '|' "
+                  "|| COALESCE(typeparticipant, '') AS v FROM tEquipe WHERE nocompetition = ?",
+                  {noCompetition});
+    QCOMPARE(equipes.size(), 1);
+    QCOMPARE(equipes[0].value("v").toString(), QString("059001|059|HDF|A"));
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tCompositionRelais c JOIN tEngagementEkiden e ON e.noengagement = "
+                         "c.noengagement WHERE e.noepreuvecompetition = ?",
+                         {noEpreuve})
+                 .toInt(),
+             2);
+    verifierErreursMontrees({});
 }
 
 void TestEntryExchange::clubOrMasterClubOfANewAthlete_data()
@@ -1579,10 +1666,9 @@ void TestEntryExchange::categoryOfANewAthlete_data()
     QTest::addColumn<QByteArray>("columns");
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QString>("categorie");
-    QTest::addColumn<QStringList>("notes"); // the log's remarks on the line
+    QTest::addColumn<QStringList>("erreurs"); // shown once the import is over
     const QByteArray sans = "nolicence\tnom\tprenom\tsexe\tanneenaissance";
     const QByteArray avec = sans + "\tcategorie";
-    const QString sansNaissance = "     Catégorie non calculée : année de naissance ou sexe absent.";
     QTest::newRow("no category column") << sans << QByteArray("\tBLANC\tLuc\tM\t1995") << "SE" << QStringList();
     QTest::newRow("no category column, junior") << sans << QByteArray("\tBLANC\tLuc\tM\t2007") << "JU" << QStringList();
     QTest::newRow("no category column, birth date")
@@ -1591,48 +1677,38 @@ void TestEntryExchange::categoryOfANewAthlete_data()
     QTest::newRow("category given, no birth year")
         << avec << QByteArray("\tBLANC\tLuc\tM\t\tES") << "ES" << QStringList();
     QTest::newRow("no category column, no birth year")
-        << sans << QByteArray("\tBLANC\tLuc\tM\t") << "?" << QStringList{sansNaissance};
+        << sans << QByteArray("\tBLANC\tLuc\tM\t") << "?" << QStringList();
     // An empty category column stays empty when none can be computed.
     QTest::newRow("empty category, no birth year")
-        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "NULL" << QStringList{sansNaissance};
-    QTest::newRow("no category column, no sex")
-        << sans << QByteArray("\tBLANC\tLuc\t\t1995") << "?" << QStringList{sansNaissance};
+        << avec << QByteArray("\tBLANC\tLuc\tM\t\t") << "NULL" << QStringList();
+    QTest::newRow("no category column, no sex") << sans << QByteArray("\tBLANC\tLuc\t\t1995") << "?" << QStringList();
     QTest::newRow("no category column, birth year of no category")
-        << sans << QByteArray("\tBLANC\tLuc\tM\t1890") << "?"
-        << QStringList{"     Catégorie non calculée : aucune catégorie pour l'année de naissance 1890 et le sexe M."};
-    QTest::newRow("no category column, unreadable birth")
-        << sans << QByteArray("\tBLANC\tLuc\tM\t31/02/1995") << "?"
-        << QStringList{"     Catégorie non calculée : année de naissance '31/02/1995' non valide."};
-    // The athlete is stored without the licence its check refused: the log says so.
+        << sans << QByteArray("\tBLANC\tLuc\tM\t1890") << "?" << QStringList();
+    QTest::newRow("no category column, unreadable birth") << sans << QByteArray("\tBLANC\tLuc\tM\t31/02/1995") << "?"
+                                                          << QStringList{"Date ou année de naissance non valide."};
+    // The athlete is stored without the licence its check refused, which is shown.
     QTest::newRow("licence refused with its sex")
-        << sans << QByteArray("4242\tBLANC\tLuc\tX\t1995") << "?"
-        << QStringList{"     Licence 4242 non enregistrée : Le code sexe est incorrect: M ou F",
-                       "     Catégorie non calculée : aucune catégorie pour l'année de naissance 1995 et le sexe X."};
+        << sans << QByteArray("4242\tBLANC\tLuc\tX\t1995") << "?" << QStringList{"Le code sexe est incorrect: M ou F"};
 }
 
 // A new athlete whose line gives no category gets the one its birth year
 // and sex give, with or without a category column; when none can be
-// computed it keeps "?" (no column) or no category (an empty one), the log
-// says so on the line, and the import counts it for its closing message.
-// What else the athlete was stored without is logged too.
+// computed it keeps "?" (no column) or no category (an empty one). The log
+// stays empty; an unreadable birth value and a refused licence are shown
+// once the import is over.
 void TestEntryExchange::categoryOfANewAthlete()
 {
     QFETCH(QByteArray, columns);
     QFETCH(QByteArray, row);
     QFETCH(QString, categorie);
-    QFETCH(QStringList, notes);
+    QFETCH(QStringList, erreurs);
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
     ContexteFichier c;
     QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues("l\r\n" + columns + "\r\n" + row + "\r\n")), &c).fin,
              FinImport::Termine);
     QCOMPARE(c.NbValides, 1);
     QCOMPARE(f.db.scalar("SELECT COALESCE(categorie, 'NULL') FROM tAthlete WHERE nom = 'BLANC'").toString(), categorie);
-    QCOMPARE(c.CategoriesNonCalculees, categorie == "?" || categorie == "NULL" ? 1 : 0);
-    const QString log = fromWindows1252(f.log());
-    if (notes.isEmpty())
-        QVERIFY2(!log.contains("Avertissement"), qPrintable(log));
-    else
-        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n"), qPrintable(log));
+    verifierErreursMontrees(erreurs);
 }
 
 // Each line finds its team among the competition's teams and those made by
@@ -1769,27 +1845,24 @@ void TestEntryExchange::placeAndTeamOfANewAthlete()
     QCOMPARE(rows[0].value("v").toString(), expected);
 }
 
-void TestEntryExchange::licenceTypeNotAllowedIsNoted_data()
+void TestEntryExchange::licenceTypeNotAllowedIsEntered_data()
 {
     QTest::addColumn<bool>("controle");  // the competition checks licence types
     QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom, sexe, anneenaissance, typelicence
-    QTest::addColumn<QStringList>("notes");
-    const QString loisirs = "     Type de licence LOIS non autorisé sur la compétition : l'athlète est engagé.";
-    QTest::newRow("type not allowed") << true << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS") << QStringList{loisirs};
-    QTest::newRow("its licensee's type") << true << QByteArray("300007\t\t\t\t\t") << QStringList{loisirs};
-    QTest::newRow("type allowed") << true << QByteArray("\tCOMPET\tLea\tF\t1990\tCOMP") << QStringList();
-    QTest::newRow("no type") << true << QByteArray("\tSANS\tLuc\tM\t1990\t") << QStringList();
-    QTest::newRow("types not checked") << false << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS") << QStringList();
+    QTest::newRow("type not allowed") << true << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS");
+    QTest::newRow("its licensee's type") << true << QByteArray("300007\t\t\t\t\t");
+    QTest::newRow("type allowed") << true << QByteArray("\tCOMPET\tLea\tF\t1990\tCOMP");
+    QTest::newRow("no type") << true << QByteArray("\tSANS\tLuc\tM\t1990\t");
+    QTest::newRow("types not checked") << false << QByteArray("\tLOISIR\tLeo\tM\t1990\tLOIS");
 }
 
 // A licensee whose licence type the competition does not allow is entered
-// all the same (the import asks nothing), and the log notes the line with
-// the type.
-void TestEntryExchange::licenceTypeNotAllowedIsNoted()
+// all the same: the import asks nothing, and a file whose lines are all
+// accepted leaves the log empty.
+void TestEntryExchange::licenceTypeNotAllowedIsEntered()
 {
     QFETCH(bool, controle);
     QFETCH(QByteArray, row);
-    QFETCH(QStringList, notes);
     // Competition licences only.
     f.db.exec("UPDATE tCompetition SET controlelicenceaut = ?, typelicenceaut = 1 WHERE nocompetition = ?",
               {controle ? -1 : 0, source.noCompetition});
@@ -1802,37 +1875,30 @@ void TestEntryExchange::licenceTypeNotAllowedIsNoted()
     QCOMPARE(f.run(importer, f.write("e.txt", fichier), &c).fin, FinImport::Termine);
     QCOMPARE(c.NbValides, 1);
     QCOMPARE(c.NbInvalides, 0);
-    const QString log = fromWindows1252(f.log());
-    if (notes.isEmpty())
-        QCOMPARE(log, QString());
-    else
-        QCOMPARE(log, "\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n\r\n" +
-                          fromWindows1252(fichier.split('\n').value(2).chopped(1)) + "\r\n\r\n");
+    verifierErreursMontrees({});
 }
 
 void TestEntryExchange::entryLinesWithoutAthleteAreEntered_data()
 {
-    QTest::addColumn<QByteArray>("row");  // nolicence, nom, prenom (nomequipe "Les Bleus")
-    QTest::addColumn<QString>("athlete"); // nolicence|nom of the entry's athlete, "" for none
-    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QByteArray>("row");      // nolicence, nom, prenom (nomequipe "Les Bleus")
+    QTest::addColumn<QString>("athlete");     // nolicence|nom of the entry's athlete, "" for none
+    QTest::addColumn<QStringList>("erreurs"); // shown once the import is over
     QTest::newRow("no licence, blank surname") << QByteArray("\t \tLuc") << "" << QStringList();
     QTest::newRow("surname the cleaner drops") << QByteArray("\t%;[]\tLuc") << "" << QStringList();
     QTest::newRow("surname of quotes") << QByteArray("\t\"\"\tLuc") << "" << QStringList();
     const QString format = "Format de licence non valide (10 car., ' et \" interdit)";
-    QTest::newRow("licence of 11") << QByteArray("12345678901\tLONG\tLuc") << "|LONG"
-                                   << QStringList{"     Licence 12345678901 non enregistrée : " + format};
-    QTest::newRow("licence with a quote") << QByteArray("12'34567\tQUOTE\tLuc") << "|QUOTE"
-                                          << QStringList{"     Licence 12'34567 non enregistrée : " + format};
+    QTest::newRow("licence of 11") << QByteArray("12345678901\tLONG\tLuc") << "|LONG" << QStringList{format};
+    QTest::newRow("licence with a quote") << QByteArray("12'34567\tQUOTE\tLuc") << "|QUOTE" << QStringList{format};
 }
 
 // A line with neither licence nor name is an entry without athlete, in the
 // team the line names; a licence of the wrong form leaves the athlete made
-// from the line without it (the log says so). The line beside it goes in.
+// from the line without it, the refusal shown. The line beside it goes in.
 void TestEntryExchange::entryLinesWithoutAthleteAreEntered()
 {
     QFETCH(QByteArray, row);
     QFETCH(QString, athlete);
-    QFETCH(QStringList, notes);
+    QFETCH(QStringList, erreurs);
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
     ContexteFichier c;
     const qint64 avant = f.db.scalar("SELECT MAX(noengagement) FROM tEngagement_Individuel").toLongLong();
@@ -1854,10 +1920,7 @@ void TestEntryExchange::entryLinesWithoutAthleteAreEntered()
     QCOMPARE(e.value("athlete").toString(), athlete);
     QCOMPARE(e.value("nomequipe").toString(), QString("Les Bleus"));
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nolicence = '4242'").toInt(), 1);
-    const QString log = fromWindows1252(f.log());
-    QVERIFY(!log.contains("Ligne: "));
-    if (!notes.isEmpty())
-        QVERIFY2(log.contains("\r\nAvertissement, ligne 3\r\n" + notes.join("\r\n") + "\r\n"), qPrintable(log));
+    verifierErreursMontrees(erreurs);
 }
 
 void TestEntryExchange::anErrorStopsTheEventsRows_data()

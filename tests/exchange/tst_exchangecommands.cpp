@@ -39,7 +39,7 @@ private Q_SLOTS:
     void init();
     void cleanup() { m_ws.reset(); }
     void entryImportFromTheCompetitionNode();
-    void entryImportTellsOfCategoriesNotComputed();
+    void entryImportWithoutCategoriesEndsOnItsEndText();
     void dialogsOpenInTheLastFolderOfTheirKind();
     void exportOfTheRace();
     void customExportFromTheCompetitionNode();
@@ -69,8 +69,10 @@ private Q_SLOTS:
     void competitionExportKeepsAReadOnlyFile();
     void exportsSayTheyAreWriting_data();
     void exportsSayTheyAreWriting();
-    void textExportFailureNotedInTheLog_data();
-    void textExportFailureNotedInTheLog();
+    void textExportFailureLeavesTheLog_data();
+    void textExportFailureLeavesTheLog();
+    void dialogFiltersNameTheirPattern_data();
+    void dialogFiltersNameTheirPattern();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -131,9 +133,9 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
     QCOMPARE(m_base.ui.fileRequests.first().folder, m_install->path("ImportExport"));
 }
 
-// Athletes whose category could not be computed are told after the import,
-// the log giving their lines.
-void TestExchangeCommands::entryImportTellsOfCategoriesNotComputed()
+// Athletes whose category cannot be computed are entered with "?": the
+// import ends on its end text alone, the log empty.
+void TestExchangeCommands::entryImportWithoutCategoriesEndsOnItsEndText()
 {
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
     m_base.ui.answerFile(write(
@@ -143,11 +145,11 @@ void TestExchangeCommands::entryImportTellsOfCategoriesNotComputed()
                        "Cross court\t\t\tGrand\tJo\t\t1991\t\t\r\n"));
     m_base.ui.answer(Answer::Yes); // the confirmation
     QVERIFY(m_ws->commandes().run("ImporterEngageCompet"));
-    QCOMPARE(m_base.ui.lastMessage(),
-             QStringLiteral("La catégorie de 2 athlète(s) n'a pas pu être calculée (année de naissance ou sexe absent, "
-                            "non valide ou sans catégorie correspondante).\r\nLe fichier ErrImport.log donne leurs "
-                            "lignes («?» > «Afficher le fichier ErrImport.log»)."));
-    QCOMPARE(m_base.ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation des engagements terminée avec succès."));
+    QCOMPARE(m_base.ui.messages.size(), 2);
+    QFile log(dossiers().fichierLog);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray());
     QCOMPARE(m_base.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE categorie = '?'").toInt(), 2);
 }
 
@@ -210,6 +212,7 @@ void TestExchangeCommands::customExportFromTheCompetitionNode()
     std::optional<exchange::ColonnesPersonnalisees> reponse;
     QList<bool> individuels;
     qsizetype champsProposes = 0;
+    QStringList ditsAvantLeChoix;
     ajouterCommandesExportPersonnalise(
         *m_ws,
         [this] {
@@ -218,6 +221,7 @@ void TestExchangeCommands::customExportFromTheCompetitionNode()
         [&](const OrderedMap<QString> &champs, bool individuel) {
             champsProposes = champs.size();
             individuels << individuel;
+            ditsAvantLeChoix = m_base.ui.messageTexts();
             return reponse;
         });
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
@@ -227,6 +231,23 @@ void TestExchangeCommands::customExportFromTheCompetitionNode()
     QVERIFY(m_ws->commandes().run("ExporterPersoCompet"));
     QVERIFY(!QFile::exists(m_install->path("perso.txt")));
 
+    // Over an existing file: the replacement is asked before the columns
+    // are chosen; cancelled then, the file stays as it was.
+    write("perso.txt", "earlier");
+    m_base.ui.answerFile(m_install->path("perso.txt"));
+    m_base.ui.answer(Answer::Yes); // replace it
+    QVERIFY(m_ws->commandes().run("ExporterPersoCompet"));
+    QVERIFY(!m_base.ui.hasPendingAnswers());
+    QCOMPARE(ditsAvantLeChoix.value(ditsAvantLeChoix.size() - 1),
+             QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.\r\nSi vous continuez, il sera "
+                            "écrasé.\r\nVoulez-vous continuer ?"));
+    {
+        QFile earlier(m_install->path("perso.txt"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    }
+    QVERIFY(QFile::remove(m_install->path("perso.txt")));
+
     exchange::ColonnesPersonnalisees choix;
     choix.colonnes.insert("nom", "Nom");
     choix.colonnes.insert("dossard", "Dossard");
@@ -234,7 +255,7 @@ void TestExchangeCommands::customExportFromTheCompetitionNode()
     m_base.ui.answerFile(m_install->path("perso.txt"));
     QVERIFY(m_ws->commandes().run("ExporterPersoCompet"));
     QCOMPARE(champsProposes, 53);
-    QCOMPARE(individuels, (QList<bool>{true, true}));
+    QCOMPARE(individuels, (QList<bool>{true, true, true}));
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation personnalisée terminée avec succès"));
     QFile f(m_install->path("perso.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -311,10 +332,12 @@ void TestExchangeCommands::partialImportEndsOnAnOkBox_data()
                                            "Cross court\t123\tDurand\tLuc\tM\t1990\t1\t\t\r\n"
                                            "Cross court\t123\tDurand\tLuc\tM\t1990\t2\t\t\r\n")
                              << "SELECT COUNT(*) FROM tEngagement_Individuel WHERE dossard = 1";
-    QTest::newRow("results")
-        << "ImporterResultatInd"
-        << QByteArray("l\r\ndossard\tnolicence\tplace\tperformancen\r\n7\t\t1\t3000\r\n8\t\tdeux\t3100\r\n")
-        << "SELECT COUNT(*) FROM tResultat WHERE performancen = 3000";
+    // The race takes men only: the woman's line is refused.
+    QTest::newRow("results") << "ImporterResultatInd"
+                             << QByteArray("l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tcategorie\tplace\t"
+                                           "performancen\r\n7\t\tDurand\tLuc\tM\tSE\t1\t3000\r\n"
+                                           "8\t\tPetit\tAnne\tF\tSE\t2\t3100\r\n")
+                             << "SELECT COUNT(*) FROM tResultat WHERE performancen = 3000";
 }
 
 void TestExchangeCommands::partialImportEndsOnAnOkBox()
@@ -322,10 +345,13 @@ void TestExchangeCommands::partialImportEndsOnAnOkBox()
     QFETCH(QString, command);
     QFETCH(QByteArray, file);
     QFETCH(QString, stored);
-    if (command == u"ImporterResultatInd")
+    if (command == u"ImporterResultatInd") {
+        m_base.db.exec("UPDATE tCourse SET controlecateg = -1, sexe = 'M', categorieaut = ? WHERE nocourse = ?",
+                       {QStringLiteral("TC") + QChar(5), m_course});
         resultatDurandAffiche();
-    else
+    } else {
         m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    }
     m_base.ui.answerFile(write("partiel.txt", file));
     m_base.ui.answer(Answer::Yes); // the confirmation
     if (command == u"ImporterResultatInd")
@@ -505,7 +531,7 @@ void TestExchangeCommands::qualifiablesWindowFiles()
                                            exchange::FormatQualifiables::FichierExportPerf);
     QVERIFY(perf);
     QCOMPARE(perf->size(), 1);
-    QCOMPARE(m_base.ui.fileRequests.last().filter, QStringLiteral("Fichier Zip (*.zip)"));
+    QCOMPARE(m_base.ui.fileRequests.last().filter, QStringLiteral("*.Zip (*.zip)"));
     QCOMPARE(QDir(m_install->path("zip")).entryList(QDir::Files), (QStringList{"Qualif.xml", "Qualif.zip"}));
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE nom = 'DURAND' AND performancen = 12000 AND "
                           "duree = 1 AND codeappel = 'CRO'"),
@@ -1180,8 +1206,8 @@ void TestExchangeCommands::exportsSayTheyAreWriting()
     if (failing) {
         QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("L'exportation n'a pas été effectuée !"));
         QCOMPARE(m_base.ui.operationStatusAtBox.last(), pret());
-        // The text and qualifiables exporters' own error is not shown (it is
-        // noted in the log); the competition and time files show theirs first.
+        // The text and qualifiables exporters' own error is not shown; the
+        // competition and time files show theirs first.
         // (On that full disk the file's folder cannot be remembered either:
         // its box is not the export's.)
         QStringList dits;
@@ -1197,7 +1223,7 @@ void TestExchangeCommands::exportsSayTheyAreWriting()
     }
 }
 
-void TestExchangeCommands::textExportFailureNotedInTheLog_data()
+void TestExchangeCommands::textExportFailureLeavesTheLog_data()
 {
     QTest::addColumn<int>("kind");
     QTest::newRow("entries") << int(Export::Engages);
@@ -1205,14 +1231,19 @@ void TestExchangeCommands::textExportFailureNotedInTheLog_data()
 }
 
 // A text or qualifiables export that fails shows "L'exportation n'a pas été
-// effectuée !" alone; why it failed is in the import log.
-void TestExchangeCommands::textExportFailureNotedInTheLog()
+// effectuée !" alone, and the import log keeps what the last import wrote.
+void TestExchangeCommands::textExportFailureLeavesTheLog()
 {
     QFETCH(int, kind);
     resultatDurandAffiche();
     m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, performancen) VALUES ('123', 'NUNEZ', 3025)");
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
-    QFile::remove(dossiers().fichierLog);
+    const QByteArray dernierImport("\r\nErreur d'importation, ligne 3\r\n     dossard absent!\r\n\r\n\t12\r\n\r\n");
+    {
+        QFile log(dossiers().fichierLog);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(dernierImport);
+    }
     // A folder that does not exist: the file cannot be written.
     const QString path = m_install->path("absent/e.txt");
     importtest::QualifiablesTable qualifiables(m_base.db);
@@ -1231,8 +1262,57 @@ void TestExchangeCommands::textExportFailureNotedInTheLog()
     QVERIFY(m_base.ui.errorDialogs.isEmpty());
     QFile log(dossiers().fichierLog);
     QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString journal = fromWindows1252(log.readAll());
-    QVERIFY2(journal.contains(QStringLiteral("e.txt")), qPrintable(journal));
+    QCOMPARE(log.readAll(), dernierImport);
+}
+
+void TestExchangeCommands::dialogFiltersNameTheirPattern_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("filtre");
+    QTest::newRow("entries import") << "ImporterEngageCompet"
+                                    << "*.txt (*.txt)";
+    QTest::newRow("results import") << "ImporterResultatInd"
+                                    << "*.txt (*.txt)";
+    QTest::newRow("entries export") << "ExporterEngageCompet"
+                                    << "*.txt (*.txt)";
+    QTest::newRow("competition export") << "ExporterCompetition"
+                                        << "*.kzbt (*.kzbt)";
+    QTest::newRow("merge") << "FusionCompetition"
+                           << "*.kzbt (*.kzbt)";
+    QTest::newRow("time file export") << "#chrono"
+                                      << "*.txt (*.txt)";
+    QTest::newRow("qualifiables export") << "#qualifiables"
+                                         << "*.txt (*.txt)";
+    QTest::newRow("performance file as qualifiables") << "#perf"
+                                                      << "*.Zip (*.zip)";
+}
+
+// Each file dialog's filter names its pattern as its description; the
+// dialog cancelled, nothing follows.
+void TestExchangeCommands::dialogFiltersNameTheirPattern()
+{
+    QFETCH(QString, commande);
+    QFETCH(QString, filtre);
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    if (commande == u"ImporterResultatInd") {
+        const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
+        m_ws->NodeClick(
+            m_ws->state().tree().children(QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet)).first());
+    }
+    Chrono fenetre;
+    importtest::QualifiablesTable qualifiables(m_base.db);
+    if (commande == u"#chrono")
+        ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+    else if (commande == u"#qualifiables")
+        ExporterQualifiables(m_base.ui, dossiers(), qualifiables);
+    else if (commande == u"#perf")
+        ImporterQualifiables(m_base.db, m_base.ui, dossiers(), qualifiables,
+                             exchange::FormatQualifiables::FichierExportPerf);
+    else
+        m_ws->commandes().run(commande);
+    QCOMPARE(m_base.ui.fileRequests.size(), 1);
+    QCOMPARE(m_base.ui.fileRequests.last().filter, filtre);
+    QVERIFY(m_base.ui.messages.isEmpty());
 }
 
 QTEST_MAIN(TestExchangeCommands)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void criteriaColumnsOfLine2();
     void emptyFiles_data();
     void emptyFiles();
+    void criteriaBlankLineIsOneEmptyField();
     void criteriaRulesAndLog();
     void criteriaUndoRestoresTable();
     void criteriaValueTheBaseCannotTakeStopsTheImport_data();
@@ -164,21 +165,51 @@ void TestTextImport::criteriaColumnsOfLine2()
 void TestTextImport::emptyFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("labels only") << QByteArray("labels\r\n");
+    QTest::addColumn<bool>("vide"); // refused as an empty import file
+    QTest::newRow("empty") << QByteArray() << true;
+    // Line 1 skipped, nothing more: the table emptied, the success text.
+    QTest::newRow("labels only") << QByteArray("labels\r\n") << false;
 }
 
 void TestTextImport::emptyFiles()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, vide);
     addCriteria("SE");
     const QByteArray before = f.snapshot({"tClassementEquipe"});
     ImportCriteres importer(TableCriteres::ClassementEquipe);
     const IssueImport issue = f.run(importer, f.write("f.txt", bytes));
+    if (!vide) {
+        QCOMPARE(issue.fin, FinImport::Termine);
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tClassementEquipe").toInt(), 0);
+        QCOMPARE(f.log(), QByteArray());
+        return;
+    }
     QCOMPARE(issue.fin, FinImport::Echec);
     QCOMPARE(issue.erreur, customError(863));
     QVERIFY(f.ui.lastMessage().startsWith(QStringLiteral("Fichier d'importation vide !")));
     QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
+}
+
+// A blank line of a criteria file is one empty field: its first column's
+// requirement rejects it, logged and counted.
+void TestTextImport::criteriaBlankLineIsOneEmptyField()
+{
+    const QString path = f.write("crit.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
+                                             "SEM\tM\t1\tDep\tCC\r\n"
+                                             "\r\n"
+                                             "SEF\tF\t1\tDep\tCC\r\n");
+    f.ui.answer(Answer::Yes); // keep
+    ContexteFichier c;
+    ImportCriteres importer(TableCriteres::ClassementEquipe);
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QVERIFY2(!f.ui.hasPendingAnswers(), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(f.log().startsWith("\r\nErreur d'importation, ligne 4\r\n     categorie absent!\r\n\r\n\r\n\r\n" +
+                                QByteArray(70, '-')),
+             f.log().constData());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tClassementEquipe").toInt(), 2);
 }
 
 void TestTextImport::criteriaRulesAndLog()
@@ -807,13 +838,15 @@ QByteArray randomFile(QRandomGenerator &rng, const QByteArray &header, int shape
     }
 }
 
-qint64 dataLines(const QString &path)
+// The data lines of a file; a blank line counts only where it reads as one
+// empty field (the criteria files).
+qint64 dataLines(const QString &path, bool lignesVides = false)
 {
     LineReader reader(path);
     QString line;
     qint64 n = 0;
     while (reader.readLine(line))
-        if (reader.lineNumber() > 2 && !line.isEmpty())
+        if (reader.lineNumber() > 2 && (lignesVides || !line.isEmpty()))
             ++n;
     return n;
 }
@@ -935,7 +968,7 @@ void TestTextImport::fuzz()
             continue;
         }
         // Kept: every data line stored or logged with its number.
-        QCOMPARE(c.NbValides + c.NbInvalides, kind == 6 ? performanceRows(path) : dataLines(path));
+        QCOMPARE(c.NbValides + c.NbInvalides, kind == 6 ? performanceRows(path) : dataLines(path, kind <= 1));
         QCOMPARE(f.log().count("Erreur d'importation, ligne ") + f.log().count("Ligne: "), c.NbInvalides);
         if (kind >= 5)
             QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tQualifiable").toLongLong(), qualifiablesBefore + c.NbValides);

@@ -333,10 +333,11 @@ private slots:
                  QString("%1_0").arg(r3));
     }
 
-    void exportChecksShareOneLog()
+    void recordCheckCreatesTheLogAnew()
     {
-        // The podium lists, then the races without record detection, in one
-        // log: the record check no longer erases what the podium check wrote.
+        // The podium check writes its lists into the log; the record check,
+        // finding races without detection, creates the log anew: the race
+        // list replaces the podium lists.
         podiumtest::Competition c = nouvelle();
         const qint32 r1 = c.race("Seniors");
         const qint32 r2 = c.race("Cadets");
@@ -354,16 +355,6 @@ private slots:
         ancien.write("ancien contenu\r\n");
         ancien.close();
 
-        records::JournalTexte journal(log);
-        const auto podiums = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, c.compet, 0);
-        QVERIFY(podiums);
-        QVERIFY(!podiums->tousValides);
-        QCOMPARE(podiums->texte,
-                 QString("3 podiums individuels ont été détectés sur les courses et aucun validé.La liste des courses "
-                         "concernées se trouve dans le fichier %1\r\nTous les podiums équipes détectés sur les courses "
-                         "ont été validés (1 podium).")
-                     .arg(log));
-
         records::SourceDetection detection;
         detection.epreuves = [this](qint32 noCompetition, qint32) {
             QList<records::EpreuveDetection> e;
@@ -377,19 +368,26 @@ private slots:
         };
         detection.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{}; };
         test::ScriptedInteraction ui;
-        const QString question = records::ControlerDetectionRecord(ui, detection, journal, c.compet, 0);
-        QCOMPARE(question, QString("La détection des records a été effectuée sur 1 épreuve / 2 épreuves à exporter."
-                                   "\r\nLa liste des épreuves pour lesquelles Les records n'ont pas été détectés se "
-                                   "trouve dans le fichier : %1\r\n(0 record identifié dont 0 en instance "
-                                   "d'homologation)\r\nVoulez-vous continuer ?")
-                               .arg(log));
-        journal.fermer();
+        ui.answer(Answer::Yes); // the podiums not validated
+        ui.answer(Answer::Yes); // the records
+        QVERIFY(records::ControlerAvantExport(ui, records::sourcePodiums(m_db), detection,
+                                              {.cheminJournal = log, .typeGestion = 1, .noCompetition = c.compet}));
+        QCOMPARE(ui.messageTexts().value(0),
+                 QString("3 podiums individuels ont été détectés sur les courses et aucun validé.La liste des courses "
+                         "concernées se trouve dans le fichier %1\r\nTous les podiums équipes détectés sur les courses "
+                         "ont été validés (1 podium).\r\nVoulez-vous continuer ?")
+                     .arg(log));
+        QCOMPARE(ui.messageTexts().value(1),
+                 QString("La détection des records a été effectuée sur 1 épreuve / 2 épreuves à exporter."
+                         "\r\nLa liste des épreuves pour lesquelles Les records n'ont pas été détectés se "
+                         "trouve dans le fichier : %1\r\n(0 record identifié dont 0 en instance "
+                         "d'homologation)\r\nVoulez-vous continuer ?")
+                     .arg(log));
         QFile f(log);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(f.readAll()),
-                 QString::fromLatin1("Podiums Individuels : Liste des courses sur lesquelles tous les podiums n'ont "
-                                     "pas \xe9t\xe9 valid\xe9s :\r\n\r\nSeniors\r\nListe des \xe9preuves pour "
-                                     "lesquelles Les records n'ont pas \xe9t\xe9 d\xe9tect\xe9s :\r\n\r\nSeniors\r\n"));
+                 QString::fromLatin1("Liste des \xe9preuves pour lesquelles Les records n'ont pas \xe9t\xe9 "
+                                     "d\xe9tect\xe9s :\r\n\r\nSeniors\r\n"));
     }
 
     void podiumPrint()
@@ -895,10 +893,11 @@ private slots:
                                              "Voulez-vous continuer ?"));
         QFile f(controle.cheminJournal);
         QVERIFY(f.open(QIODevice::ReadOnly));
+        // The record check created the log anew: the race list alone.
         const QString log = QString::fromLatin1(f.readAll());
-        QVERIFY(log.startsWith("Podiums Individuels"));
-        QVERIFY(log.contains(QString::fromLatin1(
+        QVERIFY(log.startsWith(QString::fromLatin1(
             "Liste des \xe9preuves pour lesquelles Les records n'ont pas \xe9t\xe9 d\xe9tect\xe9s :")));
+        QVERIFY(!log.contains("Podiums Individuels"));
 
         test::ScriptedInteraction non;
         non.answer(Answer::No);

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void referenceRecordChecked_data();
     void referenceRecordChecked();
     void referenceRecordSaved();
+    void referenceRecordNumericPerformance_data();
+    void referenceRecordNumericPerformance();
 
 private:
     Course course(const QString &codeAppel = "261", const QString &ordreTri = "C", qint32 competition = 0);
@@ -392,12 +394,13 @@ void TestDetectionRecords::referenceRecordChecked_data()
     QTest::newRow("no sex") << "sexe"
                             << ""
                             << "sexe";
+    // The save checks no performance: the box's own check guards it.
     QTest::newRow("no performance") << "performance"
                                     << ""
-                                    << "performance";
-    QTest::newRow("a status is no performance") << "performance"
-                                                << "DNF"
-                                                << "performance";
+                                    << "";
+    QTest::newRow("a status") << "performance"
+                              << "DNF"
+                              << "";
     QTest::newRow("name too long") << "nom"
                                    << "ABCDEFGHIJKLMNOPQRSTU"
                                    << "nom";
@@ -474,6 +477,45 @@ void TestDetectionRecords::referenceRecordSaved()
     QCOMPARE(records::ListeRecords(m_base.db, {.sexe = "M"}).size(), 0);
     records::SupprimerRecord(m_base.db, no);
     QVERIFY(!records::LireRecord(m_base.db, no));
+}
+
+void TestDetectionRecords::referenceRecordNumericPerformance_data()
+{
+    QTest::addColumn<QString>("codeAppel");
+    QTest::addColumn<QString>("performance");
+    QTest::addColumn<int>("performancen");
+    QTest::newRow("smaller is better") << "261"
+                                       << "1h02'03''" << 10203;
+    QTest::newRow("larger is better") << "850"
+                                      << "18km250m" << -18250;
+    QTest::newRow("empty, smaller is better") << "261"
+                                              << "" << 99999999;
+    QTest::newRow("empty, larger is better") << "850"
+                                             << "" << -99999999;
+    QTest::newRow("a status") << "261"
+                              << "DNF" << 99999999;
+}
+
+// The numeric performance of a saved record: the digits of its text, or
+// 99999999 when it holds none, signed by the event's sort order.
+void TestDetectionRecords::referenceRecordNumericPerformance()
+{
+    QFETCH(QString, codeAppel);
+    QFETCH(QString, performance);
+    QFETCH(int, performancen);
+    course(); // the events
+    const qint32 no = records::EnregistrerRecord(m_base.db, {.codeAppel = codeAppel,
+                                                             .categorie = "SE",
+                                                             .sexe = "M",
+                                                             .niveau = "N",
+                                                             .rattachement = "",
+                                                             .chrono = "",
+                                                             .performance = performance,
+                                                             .nom = "Nom",
+                                                             .prenom = "Prenom"});
+    const QVariantMap l = m_base.db.rows("SELECT * FROM tRecord WHERE norecord = ?", {no}).value(0);
+    QCOMPARE(l["performancen"].toInt(), performancen);
+    QCOMPARE(l["performance"].toString(), performance);
 }
 
 QTEST_GUILESS_MAIN(TestDetectionRecords)

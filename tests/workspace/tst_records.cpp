@@ -196,8 +196,8 @@ private Q_SLOTS:
     void manualTimingMask_data();
     void manualTimingMask();
     void detectFromTheCompetitionPopup();
-    void detectionWithoutOfficialEventSaysWhy_data();
-    void detectionWithoutOfficialEventSaysWhy();
+    void detectionWithoutOfficialEventSaysNothing_data();
+    void detectionWithoutOfficialEventSaysNothing();
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
     void deleteKeyClearsNoCandidateCell_data();
@@ -314,42 +314,33 @@ void TestRecords::detectFromTheCompetitionPopup()
     QVERIFY(!f->isVisible());
 }
 
-void TestRecords::detectionWithoutOfficialEventSaysWhy_data()
+void TestRecords::detectionWithoutOfficialEventSaysNothing_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("popup");
-    QTest::addColumn<QString>("message");
-    const QString route = "Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
-                          "Chargez les épreuves officielles («Mise à jour» > «Référentiels des fichiers "
-                          "fédéraux...»), puis cochez \"épreuve codifiée\" et choisissez l'épreuve officielle de "
-                          "chaque course.";
     QTest::newRow("road races, official events not loaded") << 3 << "DELETE FROM tEpreuve"
-                                                            << "mnuTvwCompetition_sm1Rec(0)" << route;
+                                                            << "mnuTvwCompetition_sm1Rec(0)";
     QTest::newRow("road race without its official event") << 3 << "UPDATE tCourse SET codeappel = NULL"
-                                                          << "mnuTvwCourse_sm1Rec(0)" << route;
+                                                          << "mnuTvwCourse_sm1Rec(0)";
     QTest::newRow("cross") << 1 << "UPDATE tCourse SET codeappel = NULL"
-                           << "mnuTvwCompetition_sm1Rec(0)"
-                           << "Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
-                              "Les records se détectent sur les courses sur route à épreuve codifiée : une course de "
-                              "cross n'en a pas.";
+                           << "mnuTvwCompetition_sm1Rec(0)";
 }
 
 // A detection that can find nothing, as no race names an official event,
-// says so and how to mend it; the window then shows what there is.
-void TestRecords::detectionWithoutOfficialEventSaysWhy()
+// reports nothing itself: the window shows what there is.
+void TestRecords::detectionWithoutOfficialEventSaysNothing()
 {
     QFETCH(int, type);
     QFETCH(QString, sql);
     QFETCH(QString, popup);
-    QFETCH(QString, message);
     Run r;
     r.db().exec("UPDATE tCompetition SET notypecompet = ? WHERE nocompetition = ?", {type, r.compet});
     r.db().exec(sql);
     r.click(popup.startsWith("mnuTvwCourse") ? r.cleCourse : QStringLiteral("%1_1").arg(r.compet));
     r.choose(popup);
-    QCOMPARE(r.ui.messageTexts(), QStringList{message});
-    QCOMPARE(r.ui.messages.first().icon, Icon::Information);
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QVERIFY(r.ui.errorDialogs.isEmpty());
     QVERIFY(r.fenetre() && r.fenetre()->isVisible());
     QCOMPARE(r.fenetre()->modele().rowCount(), 0);
 }
@@ -982,16 +973,17 @@ void TestRecords::referenceRecordAddedAndDeleted()
     f->Enregistrer();
     QCOMPARE(r.db().scalar("SELECT performancen FROM tRecord WHERE nom = 'HEURE'").toInt(), -10203);
 
-    // Without performance: refused, the edit kept.
+    // Without performance: saved with 99999999, signed by the event's order.
     f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2);
+    f->epreuve()->setCurrentIndex(f->epreuve()->findData("850"));
     f->nom()->setText("SANSPERF");
     f->performance()->clear();
     r.ui.messages.clear();
     f->Enregistrer();
-    QCOMPARE(r.ui.lastMessage(), QString("Saisie de performance non valide !"));
-    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'SANSPERF'"), 0);
-    QCOMPARE(f->nom()->text(), QString("SANSPERF"));
-    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+    QVERIFY(r.ui.messages.isEmpty());
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tRecord WHERE nom = 'SANSPERF'").toInt(), -99999999);
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
 
     // Deleted: No keeps it, Yes removes it from the table and the list.
     f->Filtrer();
@@ -1008,7 +1000,7 @@ void TestRecords::referenceRecordAddedAndDeleted()
     r.ui.answer(Answer::Yes);
     QVERIFY(f->SupprimerRecord());
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'HEURE'"), 0);
-    QCOMPARE(f->compteur()->text(), QString("4 records"));
+    QCOMPARE(f->compteur()->text(), QString("5 records"));
 
     // Another file loaded meanwhile: the list is not its rows, nothing is
     // saved into it and the window closes.

@@ -5,6 +5,7 @@
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/ekiden/cCourseEk.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/EntryImport.h"
@@ -77,9 +78,10 @@ std::optional<qint32> relaisImporte(Database &db, qint32 noEpreuve, bool parDoss
 }
 } // namespace
 
-void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
-                              QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
+QList<Finding> ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
+                                        QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
 {
+    QList<Finding> constats;
     Database &db = context.db;
     events::ImporteurLignes lignes(context, types);
     events::EquipesConnues &equipes = lignes.equipes();
@@ -122,7 +124,8 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         }
         // The row's leg: by its bib, else by its licence; a row without
         // either is a new leg, unless it opens a team block (a team line).
-        const QVariant dossard = nombreImporte(row, QStringLiteral("dossard"));
+        // A bib its field cannot take stops the import.
+        const QVariant dossard = events::nombreOuNull(row, QStringLiteral("dossard"));
         const QVariant licence = texteImporte(row, QStringLiteral("nolicence"));
         const QVariant ordre = nombreImporte(row, QStringLiteral("ordreathlete"));
         if (!dossard.isNull() || !licence.isNull()) {
@@ -143,10 +146,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             // The team alone: no runner made from this call. A row naming no
             // team makes a team entry without team, and the next row opens a
             // block of its own.
-            ImportRow equipeSeule = row;
-            equipeSeule.valeurs.insert(QStringLiteral("nolicence"), QString());
-            equipeSeule.valeurs.insert(QStringLiteral("nom"), QString());
-            const events::AthleteEtEquipe e = lignes.importer(equipeSeule);
+            const events::AthleteEtEquipe e = lignes.importer(row, {.athlete = false});
             sansEquipe = !e.noEquipe;
             engagement =
                 static_cast<qint32>(db.insert(QStringLiteral("INSERT INTO tEngagementEkiden "
@@ -158,7 +158,8 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         // The file's position and bib as they stand: the import does not
         // apply the rules of a leg typed on the page.
         if (nouveauRelais && engagement != 0) {
-            const events::AthleteEtEquipe a = lignes.importer(row);
+            const events::AthleteEtEquipe a = lignes.importer(row, {.equipe = false});
+            constats << a.constats;
             relais = static_cast<qint32>(db.insert(
                 QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
                                "VALUES (?, ?, ?, ?)"),
@@ -170,6 +171,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         if (engagement != 0)
             row.valeurs.insert(QStringLiteral("noengagement"), QString::number(engagement));
     }
+    return constats;
 }
 
 void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportRow> &rows)
@@ -185,22 +187,23 @@ void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportR
         const qint64 noEngagement = row.text(QStringLiteral("noengagement")).toLongLong();
         if (noEngagement != 0 && noEngagement != courant) {
             courant = noEngagement;
-            const QVariant cumul = nombreImporte(row, QStringLiteral("performancecumuln"));
-            equipe.exec({nombreImporte(row, QStringLiteral("placeekiden")), texteImporte(row, QStringLiteral("qualif")),
-                         cumul, perfTexteImporte(formatPerf, cumul), noEngagement, noEpreuve});
+            const QVariant cumul = events::nombreOuNull(row, QStringLiteral("performancecumuln"));
+            equipe.exec({events::nombreOuNull(row, QStringLiteral("placeekiden")),
+                         texteImporte(row, QStringLiteral("qualif")), cumul, perfTexteImporte(formatPerf, cumul),
+                         noEngagement, noEpreuve});
         }
         const QVariant relais = nombreImporte(row, QStringLiteral("nocompositionrelais"));
         const QVariant course = nombreImporte(row, QStringLiteral("nocourse"));
-        const QVariant perf = nombreImporte(row, QStringLiteral("performancen"));
-        const QVariant perfInd = nombreImporte(row, QStringLiteral("performanceindn"));
+        // A value its result field cannot take stops the import.
+        const QVariant perf = events::nombreOuNull(row, QStringLiteral("performancen"));
+        const QVariant perfInd = events::nombreOuNull(row, QStringLiteral("performanceindn"));
+        const QVariant place = events::nombreOuNull(row, QStringLiteral("place"));
         // A leg row without any result (a runner who has not run) adds none.
-        if (relais.isNull() || course.isNull() ||
-            (perf.isNull() && perfInd.isNull() && row.text(QStringLiteral("place")).isEmpty()))
+        if (relais.isNull() || course.isNull() || (perf.isNull() && perfInd.isNull() && place.isNull()))
             continue;
         // The row's qualification mark goes with its leg result too.
-        resultat.exec({relais, course, nombreImporte(row, QStringLiteral("place")),
-                       texteImporte(row, QStringLiteral("qualif")), perf, perfTexteImporte(formatPerf, perf), perfInd,
-                       perfTexteImporte(formatPerf, perfInd)});
+        resultat.exec({relais, course, place, texteImporte(row, QStringLiteral("qualif")), perf,
+                       perfTexteImporte(formatPerf, perf), perfInd, perfTexteImporte(formatPerf, perfInd)});
     }
 }
 
@@ -249,9 +252,14 @@ void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<Imp
                                                    "WHERE NoEpreuveCompetition = ?"),
                                     {m_noEpreuve})
                             .toString();
-    ImporterEngagementEkiden(m_context,
-                             {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true, .colonnes = colonnes},
-                             rows, run, types);
+    m_constats = ImporterEngagementEkiden(
+        m_context, {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true, .colonnes = colonnes}, rows, run,
+        types);
+}
+
+void EpreuveEkidenImport::signaler(Interaction &ui)
+{
+    athletes::AfficherConstatsAthlete(ui, m_constats);
 }
 
 void EpreuveEkidenImport::ImporterResultats(exchange::ImportRun &run, const QList<ImportRow> &rows)
@@ -340,11 +348,17 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(no));
     }
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
+    m_constats.clear();
     for (const EpreuveEkidenCible &e : epreuves)
-        ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
+        m_constats << ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;
+}
+
+void ImportEngagementsEkiden::signaler(Interaction &ui)
+{
+    athletes::AfficherConstatsAthlete(ui, m_constats);
 }
 
 exchange::ResultatImporteur ImportListeRelais::importer(exchange::ImportRun &run)

@@ -6,6 +6,7 @@
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "reference/AthleteLookup.h"
 #include "reference/ReferenceAdapter.h"
 #include "reference_import/LicenceTypeUpkeep.h"
@@ -68,35 +69,6 @@ QVariant entierStocke(const QString &texte, const QString &column)
     return n;
 }
 
-// The licence types the competition allows, when it checks them (an entry
-// typed of another type asks whether to enter the athlete). The import asks
-// nothing: it enters the athlete and the log notes the line.
-class TypesAutorises
-{
-public:
-    TypesAutorises(Database &db, qint32 noCompetition) : m_db(db), m_noCompetition(noCompetition)
-    {
-        m_controle = Database::fromStored(db.scalar(
-            QStringLiteral("SELECT controlelicenceaut FROM tCompetition WHERE nocompetition = ?"), {noCompetition}));
-    }
-    // Whether the competition does not allow that licence type.
-    bool refuse(const QString &type) const
-    {
-        if (!m_controle || type.isEmpty())
-            return false;
-        auto it = m_connus.constFind(type);
-        if (it == m_connus.cend())
-            it = m_connus.insert(type, reference::IsTypeLicenceAutoriseeCompet(m_db, type, m_noCompetition));
-        return !*it;
-    }
-
-private:
-    Database &m_db;
-    qint32 m_noCompetition = 0;
-    bool m_controle = false;
-    mutable QHash<QString, bool> m_connus;
-};
-
 // A column the event's rows read: one the file lacks stops the event.
 void exigerColonne(const EpreuveImportee &epreuve, const QString &colonne)
 {
@@ -106,8 +78,8 @@ void exigerColonne(const EpreuveImportee &epreuve, const QString &colonne)
 
 // The rows of one event: each gets an entry (a new one, or with
 // `engageInRes` the one already holding its bib or licence), or is refused.
-// What the log gets of them (refused rows, rows taken with a remark) is
-// gathered in their order, for the caller to write. An error met on a row
+// What the log gets of them (the refused rows) is gathered in their order,
+// for the caller to write. An error met on a row
 // (a value an entry field cannot take, a column the file lacks) stops the
 // event's rows: the entries made before it stay.
 class EngagementsEpreuve
@@ -122,7 +94,7 @@ public:
                                                  "perfengagementn, perfengagement, cotisationpaye, "
                                                  "certifmedicalfourni, invite, hc) VALUES (?, ?, ?, ?, "
                                                  "?, ?, ?, ?, ?, ?, ?, ?)")),
-          m_typesAutorises(context.db, context.rules.noCompetition), m_validesAvant(run.contexte.NbValides)
+          m_validesAvant(run.contexte.NbValides)
     {
         // Sized once for the file's lines: growing, they would hash every key again.
         const qsizetype taille = static_cast<qsizetype>(std::max<qint64>(run.contexte.NbLignes, 0));
@@ -152,6 +124,8 @@ public:
     const QString &journal() const { return m_journal; }
     // The error that stopped the event's rows.
     const std::optional<Error> &erreur() const { return m_erreur; }
+    // What the athlete writer reported of the athletes made, in row order.
+    const QList<Finding> &constats() const { return m_constats; }
     qint32 numero() const { return m_epreuve.noEpreuve; }
 
 private:
@@ -178,7 +152,6 @@ private:
     exchange::ImportRun &m_run;
     const QString m_masque;
     Statement m_insertion;
-    const TypesAutorises m_typesAutorises;
     // The valid rows counted before the event, and the entries it made.
     const qint64 m_validesAvant;
     qint64 m_crees = 0;
@@ -190,6 +163,7 @@ private:
     qint64 m_compteur = 0;
     QString m_journal;
     std::optional<Error> m_erreur;
+    QList<Finding> m_constats;
 };
 
 QString EngagementsEpreuve::ligneJournal(const ImportRow &row, const QString &raison) const
@@ -378,14 +352,7 @@ qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row)
                             perfN, perfTexte, ouiNon[0], ouiNon[1], ouiNon[2], ouiNon[3]});
     ++m_crees;
     ++m_run.contexte.NbValides;
-    QStringList remarques = ae.remarques;
-    if (ae.noAthlete && m_typesAutorises.refuse(ae.typeLicence))
-        remarques << QStringLiteral("     Type de licence %1 non autorisé sur la compétition : l'athlète est engagé.")
-                         .arg(ae.typeLicence);
-    if (!remarques.isEmpty())
-        m_journal += ImportLog::notedLineText(row.ligne, remarques, row.texte);
-    if (ae.categorieNonCalculee)
-        ++m_run.contexte.CategoriesNonCalculees;
+    m_constats << ae.constats;
     if (!dossard.isNull())
         m_parDossard.insert(dossard.toLongLong(), noEngagement);
     const QString licence = ae.licence.toUpper();
@@ -418,8 +385,8 @@ athletes::LicenceTypes typesLicenceConnus(Database &db)
     return types;
 }
 
-std::optional<Error> ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
-                                        QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
+IssueEngagements ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
+                                    QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
 {
     Transaction savepoint(context.db);
     ImporteurLignes lignes(context, types);
@@ -433,7 +400,7 @@ std::optional<Error> ImporterEngagement(const athletes::AthleteContext &context,
     }
     ecrireJournal(run, engagements);
     savepoint.commit();
-    return engagements.erreur();
+    return {engagements.erreur(), engagements.constats()};
 }
 
 exchange::ImportTableOptions optionsTableEngagements()
@@ -441,20 +408,6 @@ exchange::ImportTableOptions optionsTableEngagements()
     exchange::ImportTableOptions options;
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
                           QStringLiteral("nocompositionrelais")};
-    // Values bound for number fields must read as numbers.
-    options.checkValue = [](const QString &column, const QString &value) -> std::optional<QString> {
-        static const QStringList nombres = {QStringLiteral("dossard"),         QStringLiteral("indiceequipe"),
-                                            QStringLiteral("perfengagementn"), QStringLiteral("place"),
-                                            QStringLiteral("performancen"),    QStringLiteral("tpsofficiel"),
-                                            QStringLiteral("tpsreel"),         QStringLiteral("ordreathlete")};
-        if (value.isEmpty() || !nombres.contains(column))
-            return std::nullopt;
-        bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        if (!ok || n < 0 || n > 2147483647LL)
-            return QStringLiteral("valeur incorrecte!");
-        return std::nullopt;
-    };
     return options;
 }
 
@@ -539,11 +492,11 @@ private:
 exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run)
 {
     m_erreurs.clear();
+    m_constats.clear();
     Database &db = m_context.db;
     // The lines are read as the loader reads them; each column is then read
     // as its entry or athlete field takes it.
-    exchange::ImportTableOptions options = optionsTableEngagements();
-    options.checkValue = {};
+    const exchange::ImportTableOptions options = optionsTableEngagements();
     auto lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
     const QStringList colonnes = lecteur->columns();
     athletes::LicenceTypes types = typesLicenceConnus(db);
@@ -570,6 +523,7 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     };
     const auto terminer = [this, &run](const EngagementsEpreuve &engagements) {
         ecrireJournal(run, engagements);
+        m_constats << engagements.constats();
         if (engagements.erreur())
             m_erreurs.append(*engagements.erreur());
     };
@@ -643,6 +597,7 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
 void ImportEngagements::signaler(Interaction &ui)
 {
     // Shown once the import's write has ended.
+    athletes::AfficherConstatsAthlete(ui, m_constats);
     for (const Error &e : std::as_const(m_erreurs))
         TraiteErreur(ui, e);
 }

@@ -52,10 +52,15 @@ struct EpreuveImportee {
 // import. An error met on a row (a value an entry field cannot take, a
 // column the file lacks) stops the event's rows, what was entered before it
 // kept: the error is answered, for the caller to show once its write has
-// ended. The engine's errors are thrown.
-std::optional<Error> ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
-                                        QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
-                                        athletes::LicenceTypes &types);
+// ended, with what the athlete writer reported of the athletes made. The
+// engine's errors are thrown.
+struct IssueEngagements {
+    std::optional<Error> erreur{};
+    QList<Finding> constats{};
+};
+IssueEngagements ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
+                                    QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
+                                    athletes::LicenceTypes &types);
 
 // The licence types the import knows (the reference tables).
 athletes::LicenceTypes typesLicenceConnus(Database &db);
@@ -70,13 +75,15 @@ public:
     {
     }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
-    // The errors that stopped events, once the import's write has ended.
+    // What the athlete writer reported, then the errors that stopped
+    // events, once the import's write has ended.
     void signaler(Interaction &ui) override;
 
 private:
     athletes::AthleteContext m_context;
     std::optional<qint32> m_noEpreuve;
     QList<Error> m_erreurs;
+    QList<Finding> m_constats;
 };
 
 // The options of the import table of an entry file.

@@ -14,6 +14,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qp::events
 {
@@ -24,6 +26,34 @@ QVariant texteOuNull(const ImportRow &row, const QString &column)
 {
     const QString v = row.text(column);
     return v.isEmpty() ? QVariant() : QVariant(v);
+}
+
+// A number of the file for a number field; a text that is none, or a number
+// the field cannot hold, stops the import, as the field would refuse it.
+QVariant nombreOuNull(const ImportRow &row, const QString &colonne)
+{
+    const QString text = row.text(colonne);
+    if (text.isEmpty())
+        return {};
+    const auto refus = [&](const QString &raison) {
+        return Error(3421,
+                     QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne %2 "
+                                    "(ligne %3) %4.")
+                         .arg(text.left(50), colonne, QString::number(row.ligne), raison),
+                     QStringLiteral("Importer"));
+    };
+    bool ok = false;
+    qlonglong n = text.toLongLong(&ok);
+    if (!ok) {
+        const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok)
+            throw refus(QStringLiteral("n'est pas un nombre"));
+        ok = std::abs(d) < 1e18;
+        n = ok ? static_cast<qlonglong>(std::rint(d)) : 0;
+    }
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw refus(QStringLiteral("dépasse la capacité de son champ"));
+    return n;
 }
 
 namespace
@@ -99,40 +129,17 @@ bool refusDeLicence(const Finding &f)
     return f.message != schema::kMessageValeurIncorrecte && f.message != 628;
 }
 
-// What a new athlete was written without, for the import log: a value its
-// field refused, the row's licence number refused by the licence check.
-QStringList remarquesAthlete(const ImportRow &row, const QList<Finding> &findings)
+// What the athlete writer reports to the user of a new athlete: the row's
+// licence number refused by the licence check, a birth value no category
+// can be computed from (a value its field refused is left out silently).
+QList<Finding> constatsAthlete(const ImportRow &row, const QList<Finding> &findings)
 {
-    QStringList remarques;
-    const QString licence = row.text(QStringLiteral("nolicence"));
-    for (const Finding &f : findings) {
-        const QString texte = GetLibErreur(customError(f.message));
-        if (f.message == schema::kMessageValeurIncorrecte)
-            remarques << QStringLiteral("     ") + f.field + QStringLiteral(" : ") + texte;
-        else if (refusDeLicence(f) && !licence.isEmpty())
-            remarques << QStringLiteral("     Licence %1 non enregistrée : ").arg(licence) + texte;
-    }
-    return remarques;
-}
-
-// Why the category of a new athlete the row gives none of was not computed
-// from the birth value and sex it was written with (the row's, else the
-// licensee's), for the import log; nothing when it was.
-std::optional<QString> categorieNonCalculee(const ImportRow &row, const OrderedDict &champs,
-                                            const athletes::AthletePrepare &prepare)
-{
-    if (prepare.categorieCalculee || !row.text(QStringLiteral("categorie")).isEmpty())
-        return std::nullopt;
-    const QString annee = nzText(champs.value(QStringLiteral("anneenaissance")));
-    const QString sexe = nzText(champs.value(QStringLiteral("sexe")));
-    if (annee.isEmpty() || sexe.isEmpty())
-        return QStringLiteral("     Catégorie non calculée : année de naissance ou sexe absent.");
-    for (const Finding &f : prepare.findings)
-        if (f.message == 628)
-            return QStringLiteral("     Catégorie non calculée : année de naissance '%1' non valide.").arg(annee);
-    return QStringLiteral("     Catégorie non calculée : aucune catégorie pour l'année de naissance %1 et le "
-                          "sexe %2.")
-        .arg(annee, sexe);
+    QList<Finding> constats;
+    const bool licence = !row.text(QStringLiteral("nolicence")).isEmpty();
+    for (const Finding &f : findings)
+        if (f.message == 628 || (refusDeLicence(f) && licence))
+            constats << f;
+    return constats;
 }
 
 const QString kAthletes = QStringLiteral("tAthlete");
@@ -400,18 +407,17 @@ AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLig
 {
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
-    exigerColonne(options, QStringLiteral("nolicence"));
-    exigerColonne(options, QStringLiteral("nom"));
-    if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
+    if (options.athlete) {
+        exigerColonne(options, QStringLiteral("nolicence"));
+        exigerColonne(options, QStringLiteral("nom"));
+    }
+    if (options.athlete &&
+        (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty())) {
         exigerColonne(options, QStringLiteral("prenom"));
         const AthleteDesigne designe = designer(row);
         // A licence another athlete of the competition holds is not the
         // row's: the new athlete is made without it, and not brought in line
         // with that licensee (it would take the other athlete's licence).
-        if (designe.licenceDUnAutre)
-            out.remarques
-                << QStringLiteral("     Licence %1 non enregistrée : ").arg(row.text(QStringLiteral("nolicence"))) +
-                       GetLibErreur(customError(625));
         if (designe.athlete) {
             out.noAthlete = designe.athlete->no;
             out.typeLicence = nzText(designe.athlete->typeLicence);
@@ -421,7 +427,8 @@ AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLig
                           designe.licenceDUnAutre, out, resolu);
         }
     }
-    equipe(row, options, resolu, out);
+    if (options.equipe)
+        equipe(row, options, resolu, out);
     return out;
 }
 
@@ -536,11 +543,10 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     // person by the surname; what the licensee row leaves empty keeps the
     // file's value. The club, department and league it then holds are those
     // its team takes. A licensee row the athlete cannot take (a value its
-    // field refuses) leaves the athlete as the file made it, and the log says
-    // so. The athlete is written once, with the merged values.
+    // field refuses) leaves the athlete as the file made it. The athlete is
+    // written once, with the merged values.
     const bool licenceGardee =
         !licence.isEmpty() && std::none_of(prepare.findings.cbegin(), prepare.findings.cend(), refusDeLicence);
-    std::optional<QString> remarqueLicencie;
     if (licenceGardee && personneDuLicencie) {
         const athletes::LectureAthlete stockee = [&rangee](const QString &name) { return rangee.stockee(name); };
         const athletes::MiseAJourLicencie maj = athletes::comparerAuLicencie(m_context, l->valeurs, &stockee, false);
@@ -548,11 +554,7 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
             QList<Finding> ignorees;
             const schema::FieldValues alignees =
                 athletes::preparerDepuisValeurs(m_context, athletes::valeursDonnees(maj.update), ignorees, false);
-            if (const std::optional<Error> refus = rangee.poserSiPris(alignees))
-                remarqueLicencie =
-                    QStringLiteral("     Licence %1 non mise à jour d'après le référentiel licence : ").arg(licence) +
-                    (refus->source().isEmpty() ? QString() : refus->source() + QStringLiteral(" : ")) +
-                    refus->description();
+            (void)rangee.poserSiPris(alignees);
         }
     }
 
@@ -565,22 +567,11 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     if (const QString stockee = nzText(ecrite(QStringLiteral("nolicence")));
         !stockee.isEmpty() && !m_parLicence.contains(athletes::cleSansCasse(stockee)))
         m_parLicence.insert(athletes::cleSansCasse(stockee), no);
-    bool categorieConnue = false;
-    if (licenceGardee) {
+    if (licenceGardee)
         resolu = ClubResolu{.noClub = ecrite(QStringLiteral("noclub")),
                             .noDept = ecrite(QStringLiteral("nodept")),
                             .noLigue = ecrite(QStringLiteral("noligue"))};
-        const QString categorie = nzText(ecrite(QStringLiteral("categorie")));
-        categorieConnue = !categorie.isEmpty() && categorie != u'?';
-    }
-    out.remarques << remarquesAthlete(row, prepare.findings);
-    if (remarqueLicencie)
-        out.remarques << *remarqueLicencie;
-    if (const std::optional<QString> categorie = categorieNonCalculee(row, champs, prepare);
-        categorie && !categorieConnue) {
-        out.remarques << *categorie;
-        out.categorieNonCalculee = true;
-    }
+    out.constats = constatsAthlete(row, prepare.findings);
 }
 
 void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, const std::optional<ClubResolu> &resolu,
@@ -610,6 +601,13 @@ void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, 
             m_equipes.changerTypeParticipant(*trouvee, texteOuNull(row, QStringLiteral("typeparticipant")));
         return;
     }
+    // A new team without the athlete step: its club, department and league
+    // are those of the row's team club.
+    std::optional<ClubResolu> resoluEquipe = resolu;
+    if (!options.athlete) {
+        exigerColonne(options, QStringLiteral("noclubequipe"));
+        resoluEquipe = resoudreClub(row.value(QStringLiteral("noclubequipe")));
+    }
     OrderedDict champs(KeyMode::LowerCase);
     if (row.has(QStringLiteral("typeparticipant")))
         champs.insert(QStringLiteral("typeparticipant"), texteOuNull(row, QStringLiteral("typeparticipant")));
@@ -623,13 +621,13 @@ void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, 
     for (const auto &[colonne, champ] : renvois)
         if (!row.text(QLatin1String(colonne)).isEmpty())
             champs.insert(QLatin1String(champ), row.text(QLatin1String(colonne)));
-    if (resolu) {
+    if (resoluEquipe) {
         if (row.has(QStringLiteral("noclub")) && !champs.contains(QStringLiteral("noclub")))
-            champs.insert(QStringLiteral("noclub"), resolu->noClub);
+            champs.insert(QStringLiteral("noclub"), resoluEquipe->noClub);
         if (row.has(QStringLiteral("nodept")) && !champs.contains(QStringLiteral("nodept")))
-            champs.insert(QStringLiteral("nodept"), resolu->noDept);
+            champs.insert(QStringLiteral("nodept"), resoluEquipe->noDept);
         if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
-            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+            champs.insert(QStringLiteral("noligue"), resoluEquipe->noLigue);
     }
     // A name none of the competition's teams has (they are all known here)
     // needs no look-up before the team is added.

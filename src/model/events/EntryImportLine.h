@@ -7,6 +7,7 @@
 // import read again and again (the competition's athletes by licence and
 // its teams, the clubs, the departments, the category table) is read once.
 
+#include "core/Finding.h"
 #include "exchange/ImportTable.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/ReferencesLues.h"
@@ -25,16 +26,19 @@ namespace qp::events
 
 // A row's value as text, Null when empty.
 QVariant texteOuNull(const exchange::ImportRow &row, const QString &column);
+// A row's value for a number field, Null when empty; a text that is no
+// number, or a number the field cannot hold, throws Error 3421 naming the
+// column and the line, as the field would refuse it.
+QVariant nombreOuNull(const exchange::ImportRow &row, const QString &column);
 
 // The athlete and team of one row (nothing when the row names none).
 struct AthleteEtEquipe {
     std::optional<qint32> noAthlete{};
     std::optional<qint32> noEquipe{};
-    // What a new athlete was written without (a refused value, a category
-    // not computed), each an indented line of the import log.
-    QStringList remarques{};
-    // A new athlete whose category the row gives none of, nor lets compute.
-    bool categorieNonCalculee = false;
+    // What the athlete writer reports of a new athlete, for the user once
+    // the import's write has ended: the row's licence refused by the licence
+    // check, a birth value no category can be computed from.
+    QList<Finding> constats{};
     // The athlete's licence type and licence number as stored.
     QString typeLicence{};
     QString licence{};
@@ -79,6 +83,10 @@ struct OptionsLigne {
     // the row with error 3265 (naming the column). Not given: a missing
     // column reads as empty.
     const QStringList *colonnes = nullptr;
+    // The steps that run: an individual entry takes both; an Ekiden team
+    // entry its team alone, a relay runner its athlete alone.
+    bool athlete = true;
+    bool equipe = true;
 };
 
 // A name, first name or team name of a row as stored: cut to its field's
@@ -105,11 +113,13 @@ public:
     // made from the row (a row without licence always makes one), what the
     // row leaves unsaid taken from the licensee of its licence when it is
     // the row's person, its category computed from the birth year and sex,
-    // brought in line with its licensee, and the remarks say what it was
-    // written without. A row with neither gets no athlete. The team is
+    // brought in line with its licensee. A row with neither gets no athlete. The team is
     // found by name and index, or named after the athlete's or the row's
     // club, else created; a row without team name nor known club gets none.
-    // Throws Error 3265 for a column `options.colonnes` lacks.
+    // A team made without the athlete step takes its club from the row's
+    // team club (`noclubequipe`, through the master-club rule), its
+    // department and league from that club. Throws Error 3265 for a column
+    // `options.colonnes` lacks.
     AthleteEtEquipe importer(const exchange::ImportRow &row, const OptionsLigne &options = {});
 
     // Whether the row names the competition's athlete of that number: its

@@ -65,28 +65,6 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     return c;
 }
 
-// A number of the file for a number field; a text that is none stops the
-// import, as the field would refuse it.
-QVariant nombreSaisi(const ImportRow &row, const QString &colonne)
-{
-    const QString text = row.text(colonne);
-    if (text.isEmpty())
-        return {};
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (ok)
-        return n;
-    const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok)
-        throw Error(3421,
-                    QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne %2 "
-                                   "(ligne %3) n'est pas un nombre.")
-                        .arg(text.left(50), colonne)
-                        .arg(row.ligne),
-                    QStringLiteral("ImporterResultatsInd"));
-    return static_cast<qlonglong>(std::rint(d));
-}
-
 // The text of a performance: a status place gives its status back (the file
 // carries the place, not the text), a race over a fixed duration shows
 // distances.
@@ -205,13 +183,15 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(course.noEpreuve));
 
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
-    m_arret = events::ImporterEngagement(m_context,
-                                         {.noEpreuve = course.noEpreuve,
-                                          .nomEpreuve = course.nomEpreuve,
-                                          .colonnes = table->columns(),
-                                          .engageInRes = true,
-                                          .course = course.controle},
-                                         rows, run, types);
+    events::IssueEngagements engagements = events::ImporterEngagement(m_context,
+                                                                      {.noEpreuve = course.noEpreuve,
+                                                                       .nomEpreuve = course.nomEpreuve,
+                                                                       .colonnes = table->columns(),
+                                                                       .engageInRes = true,
+                                                                       .course = course.controle},
+                                                                      rows, run, types);
+    m_arret = engagements.erreur;
+    m_constatsLecture << engagements.constats;
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
 
     Statement insert(db, QStringLiteral("INSERT INTO tResultat (noengagement, nocourse, place, qualif, performancen, "
@@ -221,6 +201,14 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QString engagement = row.text(QStringLiteral("noengagement"));
         if (engagement.isEmpty())
             continue;
+        // The values the result's fields take, in their order: the first
+        // one its field cannot take (a text or a number too big for a number
+        // field, a qualification longer than its field) stops the import.
+        QVariant placeLue = events::nombreOuNull(row, QStringLiteral("place"));
+        const QString qualif = row.text(QStringLiteral("qualif"));
+        schema::checkValueLength(QStringLiteral("tResultat"), QStringLiteral("qualif"), qualif);
+        const QVariant perfLue = events::nombreOuNull(row, QStringLiteral("performancen"));
+        const QVariant reelLu = events::nombreOuNull(row, QStringLiteral("tpsreel"));
         const QString perf = row.text(QStringLiteral("performancen"));
         const QString place = row.text(QStringLiteral("place"));
         const QString duree = row.text(QStringLiteral("duree"));
@@ -230,19 +218,13 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QVariant texteOuNull = texte.isEmpty() ? QVariant() : QVariant(texte);
         const QString texteReel =
             reel.isEmpty() ? QString() : texteperformance(reel, QString(), distance, course.masque);
-        // A qualification longer than its field stops the import.
-        const QString qualif = row.text(QStringLiteral("qualif"));
-        schema::checkValueLength(QStringLiteral("tResultat"), QStringLiteral("qualif"), qualif);
-        const QVariant perfLue = nombreSaisi(row, QStringLiteral("performancen"));
         // In an event adapted for young athletes every finisher is first,
         // whatever place the file gives (a status place stays).
-        QVariant placeLue = nombreSaisi(row, QStringLiteral("place"));
         if (course.adapteJeunes && !placeLue.isNull() && placeLue.toLongLong() <= kPlaceMaxi)
             placeLue = 1;
         insert.exec({engagement.toLongLong(), m_options.noCourse, placeLue,
                      qualif.isEmpty() ? QVariant() : QVariant(qualif), perfLue, texteOuNull, perfLue, texteOuNull,
-                     nombreSaisi(row, QStringLiteral("tpsreel")),
-                     texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
+                     reelLu, texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
     }
     if (m_options.recalcul)
         m_options.recalcul->recalculer(db, m_options.noCourse);

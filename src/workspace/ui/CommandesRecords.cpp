@@ -26,29 +26,6 @@ namespace qp::workspace
 namespace
 {
 
-// Why a detection found nothing: no race carries an official event, and
-// what the competition's type lets the user do about it.
-QString texteSansEpreuveOfficielle(int typeCompetition)
-{
-    const QString charger =
-        QStringLiteral("Chargez les épreuves officielles («Mise à jour» > «Référentiels des fichiers fédéraux...»)");
-    switch (typeCompetition) {
-    case 1:
-        return QStringLiteral("Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n"
-                              "Les records se détectent sur les courses sur route à épreuve codifiée : une course "
-                              "de cross n'en a pas.");
-    case 2:
-        return QStringLiteral("Aucune épreuve Ekiden n'a d'épreuve officielle : aucun record ne peut être "
-                              "détecté.\r\n") +
-               charger + QLatin1Char('.');
-    default:
-        return QStringLiteral("Aucune course n'a d'épreuve officielle : aucun record ne peut être détecté.\r\n") +
-               charger +
-               QStringLiteral(", puis cochez \"épreuve codifiée\" et choisissez l'épreuve officielle de "
-                              "chaque course.");
-    }
-}
-
 // Detects the records of the competition (of one race), then shows what the
 // detection could not read; a failure is shown once the work is rolled back.
 bool detecter(Workspace &ws, qint32 noCompetition, qint32 noCourse)
@@ -75,9 +52,6 @@ bool detecter(Workspace &ws, qint32 noCompetition, qint32 noCourse)
     }
     for (const Finding &f : bilan.constats)
         TraiteErreur(ui, messageError(f.message, QStringLiteral("DetecterRecords")), {.contexte = f.context});
-    // The records are those of the official events: say why nothing can be found.
-    if (bilan.epreuvesOfficielles == 0)
-        ui.message(texteSansEpreuveOfficielle(bilan.typeCompetition), Buttons::Ok, Icon::Information);
     return true;
 }
 
