@@ -200,14 +200,11 @@ void setFieldOrder(Database &db, const QString &table, const QStringList &order)
                 fail(kErrFieldExists, QStringLiteral("Le champ %1 est cité deux fois.").arg(name));
             target.fields << *f;
         }
-        if (target.fields.size() != t.fields.size()) {
-            QStringList missing;
-            for (const FieldDef &f : t.fields)
-                if (!target.hasField(f.name))
-                    missing << f.name;
-            fail(kErrNoSuchTable, QStringLiteral("L'ordre des champs de la table %1 omet %2.")
-                                      .arg(stored, missing.join(QLatin1String(", "))));
-        }
+        // A field the list leaves out keeps its values and comes after the
+        // named ones, in its former order.
+        for (const FieldDef &f : t.fields)
+            if (!target.hasField(f.name))
+                target.fields << f;
         if (target.fieldNames() == t.fieldNames())
             return;
         rebuildSameFields(db, target, enforcedInto(readRelations(db), stored));

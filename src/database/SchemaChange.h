@@ -81,8 +81,9 @@ void addField(Database &db, const QString &table, const FieldDef &field);
 void addFieldAfter(Database &db, const QString &table, const FieldDef &field, const QString &afterField);
 // Adds a field at an ordinal position (0 = first; past the end = last).
 void addFieldAt(Database &db, const QString &table, const FieldDef &field, int position);
-// Sets the exact order of the fields: `order` names every field of the table
-// once (any case). A name the table lacks, or a field left out, fails.
+// Sets the order of the fields: those `order` names (any case, each once)
+// come first, in that order; the fields it leaves out follow in their former
+// order. A name the table lacks fails.
 void setFieldOrder(Database &db, const QString &table, const QStringList &order);
 // Drops a field. Fails with kErrFieldInIndex when an index or relation uses it.
 void dropField(Database &db, const QString &table, const QString &field);

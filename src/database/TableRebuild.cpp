@@ -59,7 +59,8 @@ void checkIntegrity(Database &db, const QString &table)
 
 // Converts the values of `field` of the table `sqlName` that are not yet in
 // the stored form of its type. Fails without changing anything when one value
-// cannot be converted.
+// cannot be converted: copied regardless, that value would come out empty and
+// be lost.
 void convertColumn(Database &db, const QString &sqlName, const QString &tableName, const FieldDef &field)
 {
     const QString col = sql::quoteId(field.name);

@@ -170,7 +170,9 @@ qint64 StatistiquesEngagement::compter(QString sql, QVariantList params) const
 QList<QVariantMap> StatistiquesEngagement::GetReqEnteteCategorieSexe() const
 {
     // A category's order is read from its rows whatever their sex: an athlete
-    // put in a category of the other sex still finds its place.
+    // put in a category of the other sex still finds its place, and a
+    // category whose rows of the two sexes have different orders gives one
+    // column, not the same column twice.
     return m_db.rows(QStringLiteral("SELECT a.categorie, a.sexe") + kEngages +
                          QStringLiteral("LEFT JOIN tCategorie t ON t.categorie = a.categorie "
                                         "WHERE a.categorie IS NOT NULL AND a.sexe IS NOT NULL AND ep.nocompetition = ? "

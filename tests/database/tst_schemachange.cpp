@@ -64,7 +64,7 @@ private Q_SLOTS:
     void typedColumnsConvertLikeTheEngine();
     void rebuildingAParentKeepsChildrenAndCounter();
     void fieldPlacement();
-    void fieldOrderMustNameEveryField();
+    void fieldOrderPutsTheNamedFieldsFirst();
     void indexedFieldCannotBeDropped();
     void primaryIndexReplaced();
     void enforcedRelationRefusesOrphansAndRollsBack();
@@ -312,16 +312,21 @@ void TestSchemaChange::fieldPlacement()
     QCOMPARE(readTable(f.db, "tLicencie").fields.size(), 6);
 }
 
-void TestSchemaChange::fieldOrderMustNameEveryField()
+void TestSchemaChange::fieldOrderPutsTheNamedFieldsFirst()
 {
     Fixture f;
-    QVERIFY_THROWS_EXCEPTION(Error, setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom"}));
+    // A field the table lacks fails the whole change.
     QVERIFY_THROWS_EXCEPTION(Error,
                              setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom", "datenaissance", "x"}));
     QCOMPARE(readTable(f.db, "tLicencie").fieldNames(), QStringList({"nolicence", "nom", "prenom", "datenaissance"}));
     setFieldOrder(f.db, "tLicencie", {"NOM", "PRENOM", "NOLICENCE", "DATENAISSANCE"});
     QCOMPARE(readTable(f.db, "tLicencie").fieldNames(), QStringList({"nom", "prenom", "nolicence", "datenaissance"}));
     QCOMPARE(f.db.scalar("SELECT nom FROM tLicencie WHERE nolicence = 7").toString(), QString("MARTIN"));
+    // The fields the list leaves out stay, after the named ones, in their order.
+    setFieldOrder(f.db, "tLicencie", {"datenaissance", "nolicence"});
+    QCOMPARE(readTable(f.db, "tLicencie").fieldNames(), QStringList({"datenaissance", "nolicence", "nom", "prenom"}));
+    QCOMPARE(f.column("SELECT nolicence || ':' || nom || ':' || prenom FROM tLicencie ORDER BY nolicence"),
+             QStringList({"7:MARTIN:Léa", "123456:DUPONT:Jean"}));
 }
 
 void TestSchemaChange::indexedFieldCannotBeDropped()

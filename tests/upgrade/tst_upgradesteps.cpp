@@ -53,6 +53,7 @@ private Q_SLOTS:
     void relationsCascadeAfterTheUpgrade();
     void newKeysAndChecksHold();
     void refusedFillAndExistingVersionTable();
+    void fieldOrderKeepsAFieldItDoesNotName();
     void stepProcedureReportsItsFailure();
     void clubLabelsAreCutTo43();
 
@@ -299,6 +300,31 @@ void TestUpgradeSteps::refusedFillAndExistingVersionTable()
     QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
     QCOMPARE(lire(db, "SELECT count(*) FROM tPrenomF"), QString("0"));
     QCOMPARE(lire(db, "SELECT count(*) FROM tVersion"), QString("0")); // 3.32 leaves it as it is
+}
+
+void TestUpgradeSteps::fieldOrderKeepsAFieldItDoesNotName()
+{
+    // A result table with a field of its own, which the field orders of
+    // steps 3.24 and 3.29 do not name: the upgrade goes through, the field
+    // and its values stay, after the fields the steps place.
+    QTemporaryDir dir;
+    Database db;
+    creerBaseInitiale(dir.filePath("b.db"));
+    db.open(dir.filePath("b.db"));
+    FakePackage paquet(db);
+    ScriptedInteraction ui;
+    UpgradeServices services;
+    services.package = &paquet;
+    qp::upgrade::mettreAJourJusqua(db, ui, services, "3.23");
+    schema::addField(db, "tResultat", FieldDef::text("remarque", 20));
+    db.exec("UPDATE tResultat SET remarque = 'vu'");
+    const QString nombre = lire(db, "SELECT count(*) FROM tResultat");
+    QVERIFY(nombre != "0");
+    QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
+    QStringList attendus = schema::table("tResultat").fieldNames();
+    attendus << "remarque";
+    QCOMPARE(schema::readTable(db, "tResultat").fieldNames().join(',').toLower(), attendus.join(','));
+    QCOMPARE(lire(db, "SELECT count(*) FROM tResultat WHERE remarque = 'vu'"), nombre);
 }
 
 void TestUpgradeSteps::stepProcedureReportsItsFailure()
