@@ -169,6 +169,9 @@ struct Declaration {
     // In place of `tieBreak` where the ties follow the sort: the fields, with
     // their directions, that order the rows the sort leaves equal.
     std::function<QList<Sort>(const Sort &sort)> tieBreakFor{};
+    // Fields, with their directions, that order the rows before the sort
+    // field does (the lap kind before the lap's time); none when empty.
+    std::function<QList<Sort>(const Sort &sort)> leadFor{};
     CellCheck cellCheck{}; // empty: every value that fits its field is accepted
     RowCheck rowCheck{};   // empty: every row is written
     // Runs inside the transaction that writes an edited row, once the row

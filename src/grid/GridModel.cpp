@@ -135,6 +135,9 @@ QString GridModel::orderBy() const
         return c.emptyLast ? QStringLiteral("%1 IS NULL, ").arg(t) + valeur : valeur;
     };
     QStringList terms;
+    if (m_decl.leadFor && !m_sort.field.isEmpty())
+        for (const Sort &s : m_decl.leadFor(m_sort))
+            terms << term(s.field, s.descending);
     if (!m_sort.field.isEmpty())
         terms << term(m_sort.field, m_sort.descending);
     QList<Sort> ties;

@@ -139,6 +139,9 @@ QList<LigneChrono> ChronoStore::lignes(ModeChrono mode, DistancesTour d, TriChro
     case TriChrono::NoTour:
         ordre = QStringLiteral("notour%1, nochrono").arg(desc);
         break;
+    case TriChrono::AllureTemps:
+        ordre = QStringLiteral("alluretemps%1, nochrono").arg(desc);
+        break;
     case TriChrono::Commentaire:
         ordre = QStringLiteral("commentaire%1, nochrono").arg(desc);
         break;
@@ -149,8 +152,9 @@ QList<LigneChrono> ChronoStore::lignes(ModeChrono mode, DistancesTour d, TriChro
     while (q.next()) {
         LigneChrono l = lireLigne(q);
         if (mode == ModeChrono::Duree) {
-            const qint32 type = l.typeTour.isNull() ? 2 : l.typeTour.toInt();
-            l.libTour = rules::libTour(type, l.noTour, d.depart);
+            // A row recorded in race mode has no lap kind, and no lap label.
+            if (!l.typeTour.isNull())
+                l.libTour = rules::libTour(l.typeTour.toInt(), l.noTour, d.depart);
             if (const auto m = rules::cumulN(l.typeTour, l.noTour, l.performancen, d))
                 l.cumul = rules::texteCumul(*m);
         }

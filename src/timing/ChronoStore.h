@@ -48,13 +48,13 @@ struct LigneChrono {
     QString allureTemps; // lap time (lap mode)
     qint32 allureTempsN = 99999999;
     QString commentaire;
-    QString libTour; // "2000 m", "Tour n° 3", "Final" (lap mode)
+    QString libTour; // "2000 m", "Tour n° 3", "Final" (lap mode); none for a row of race mode
     QString cumul;   // distance covered at the end of the lap, "12km005"
 };
 
 // Grid orders: the time (in lap mode grouped by lap kind), the bib then the
-// lap, the lap number, or the comment.
-enum class TriChrono { Performance, Dossard, NoTour, Commentaire };
+// lap, the lap number, the lap time's text, or the comment.
+enum class TriChrono { Performance, Dossard, NoTour, AllureTemps, Commentaire };
 
 // A record asked for by the window.
 struct SaisieChrono {

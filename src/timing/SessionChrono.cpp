@@ -237,9 +237,10 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
         }
         if (echec) {
             // Refused (or failed): that record is dropped, the others go on.
-            if (avecAppui)
+            if (avecAppui) {
+                resultat.refuses << m_appuis.first().numero;
                 finirAppui();
-            else
+            } else
                 m_etatAEcrire = false;
             refus << *echec;
         }
@@ -381,11 +382,16 @@ std::optional<qint64> SessionChrono::enregistrer(bool sansTemps, std::optional<q
     } catch (const Error &e) {
         echecJournal(e);
     }
-    // The bib box is emptied whatever becomes of the record: a refused bib
-    // left in it would run into the next one typed.
+    // The bib box is emptied for the next finisher; a record waiting for the
+    // file keeps its bib in the journal.
     dossard.clear();
+    dossardAChoisir = false;
     m_appuis.append(a);
     const EcritureChrono e = ecrireEnAttente();
+    if (e.refuses.contains(a.numero)) {
+        dossard = a.dossard;
+        dossardAChoisir = true;
+    }
     if (e.lignes.isEmpty())
         return std::nullopt;
     return e.lignes.last();
@@ -393,9 +399,12 @@ std::optional<qint64> SessionChrono::enregistrer(bool sansTemps, std::optional<q
 
 std::optional<qint64> SessionChrono::EnregistrerTemps(std::optional<qint64> instant)
 {
+    // Not started yet: no time to take, nothing is done.
+    if (!m_horloge.demarre())
+        return std::nullopt;
     if (!m_horloge.enMarche()) {
-        dossard.clear();
         // A stopped clock would give every finisher 00:00:00.
+        dossardAChoisir = true;
         m_ui.message(QStringLiteral("Le chronomètre est arrêté : aucun temps n'a été enregistré.\r\nDémarrez le "
                                     "chronomètre (F8), ou utilisez \"Ajouter\" pour une ligne sans temps."),
                      Buttons::Ok, Icon::Exclamation);

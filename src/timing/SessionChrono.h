@@ -35,6 +35,7 @@ QString messageJournalIllisible(const ContenuJournal &c);
 // What one pass over the waiting records wrote.
 struct EcritureChrono {
     QList<qint64> lignes;        // the rows written, in the order of the presses
+    QList<qint64> refuses;       // the journal numbers of the presses refused
     std::optional<Error> occupe; // the file stayed busy or out of reach: the rest waits
 };
 
@@ -59,6 +60,9 @@ public:
     QString distanceTour;
     bool dernierTour = false;      // "Saisie dernier tour"
     bool tempsCommunATous = false; // "Affectation du 1er temps à tous les dossards"
+    // A refused record leaves its bib in the box, to be selected whole so
+    // that the next bib typed replaces it rather than running into it.
+    bool dossardAChoisir = false;
     TriChrono tri = TriChrono::Performance;
     bool decroissant = false;
     DistancesTour distances() const;
@@ -78,7 +82,8 @@ public:
     // "Enregistrer temps", Enter: the time is read at once, kept in the
     // journal, then written with the clock's state in one transaction. While
     // another workstation holds the file the record waits, in its order, for
-    // ecrireEnAttente(); it answers no row then.
+    // ecrireEnAttente(); it answers no row then. Before the clock's first
+    // start it does nothing at all.
     std::optional<qint64> EnregistrerTemps(std::optional<qint64> instant = std::nullopt);
     std::optional<qint64> Ajouter();              // "Ajouter": a row without time
     bool SupprimerTemps(const QList<qint64> &no); // "Supprimer"

@@ -11,7 +11,8 @@ namespace qp::workspace
 int codeTouche(const QKeyEvent &key)
 {
     const int k = key.key();
-    if (k == Qt::Key_Asterisk)
+    // Only the main block's "*" is the reader's: the keypad's is its own key.
+    if (k == Qt::Key_Asterisk && !key.modifiers().testFlag(Qt::KeypadModifier))
         return kToucheEtoileLecteur;
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return k;
@@ -21,6 +22,8 @@ int codeTouche(const QKeyEvent &key)
         if (k >= Qt::Key_0 && k <= Qt::Key_9)
             return 96 + (k - Qt::Key_0);
         switch (k) {
+        case Qt::Key_Asterisk:
+            return 106;
         case Qt::Key_Plus:
             return 107;
         case Qt::Key_Minus:

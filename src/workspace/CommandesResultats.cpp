@@ -29,8 +29,6 @@ namespace
 {
 
 const QString kQualification = QStringLiteral("Calcul des équipes et des athlètes qualifiés.");
-const QString kQualificationAnnulee =
-    QStringLiteral("Calcul des qualifications annulé : aucune qualification n'a été modifiée.");
 
 bool confirmer(Interaction &ui, const QString &message)
 {
@@ -62,8 +60,8 @@ void montrerResultat(Workspace &ws, std::optional<int> row)
         ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
 }
 
-// The qualification of the individual races among `courses`, all or none:
-// Cancel or Escape between two races undoes the races already done.
+// The qualification of the individual races among `courses`, all or none: a
+// failure in one race undoes the races already done.
 void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calculEquipes, bool modeTempsReel)
 {
     Interaction &ui = ws.ui();
@@ -90,31 +88,21 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
         }
     }
     AfficheMessageStatut(ui, kQualification, true);
-    bool annule = false;
     {
-        ui.resetEscape();
         const BusyProgress progression(ui, static_cast<int>(numeros.size()));
         Database &db = ws.state().db();
         Transaction t(db);
         for (qsizetype i = 0; i < numeros.size(); ++i) {
-            if (ui.escapePressed()) {
-                annule = true;
-                break;
-            }
             rules::CalculQualif(
                 db, numeros[i],
                 {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel, .criteres = criteres.at(i)});
             ui.setProgress(static_cast<int>(i + 1));
         }
         for (const auto &[epreuve, criteresEk] : epreuvesEkiden)
-            if (!annule)
-                rules::GetQualifEquipeEkiden(db, epreuve, criteresEk);
-        if (!annule)
-            t.commit();
+            rules::GetQualifEquipeEkiden(db, epreuve, criteresEk);
+        t.commit();
     }
     AfficheMessageStatut(ui, pret(), false);
-    if (annule)
-        ui.message(kQualificationAnnulee, Buttons::Ok, Icon::Information);
 }
 
 QList<races::cCourse *> coursesDe(events::cEpreuve &e)
@@ -204,16 +192,19 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         results::PageResultatsInd *s = saisie(ws);
         if (!s)
             return;
+        if (!s->DemanderSuppression())
+            return;
         competition::DataControls &d = ws.state().donnees();
         // The current row is deleted when none is selected.
         QList<int> rows = d.selectedRows(grid::Grille::Resultats);
         if (rows.isEmpty() && d.currentRow(grid::Grille::Resultats) >= 0)
             d.setSelectedRows(grid::Grille::Resultats, rows = {d.currentRow(grid::Grille::Resultats)});
-        ws.ui().setPointer(Pointer::Busy);
-        const bool supprime = s->Supprimer(rows);
-        ws.ui().setPointer(Pointer::Default);
-        if (supprime)
-            ws.NodeClick(ws.resultat()->key);
+        {
+            const BusyPointer sablier(ws.ui());
+            s->SupprimerConfirme(rows);
+        }
+        // The results page is loaded again, whatever was deleted.
+        ws.NodeClick(ws.resultat()->key);
     });
     c.add(QStringLiteral("DeleteAllResultat"), [&ws, &db](const QVariantList &) {
         results::PageResultatsInd *s = saisie(ws);

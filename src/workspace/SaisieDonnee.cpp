@@ -178,8 +178,15 @@ void SaisieDonnee::registerCommands()
         QList<int> rows = donnees.selectedRows(grille);
         if (rows.isEmpty() && donnees.currentRow(grille) >= 0)
             donnees.setSelectedRows(grille, rows = {donnees.currentRow(grille)});
-        e->DeleteEngagement(rows.size() > 1);
+        const bool plusieurs = rows.size() > 1;
+        {
+            const BusyPointer sablier(m_ws.ui());
+            e->DeleteEngagement(plusieurs);
+        }
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+        // Several deleted: the entries page is loaded again.
+        if (plusieurs)
+            m_ws.NodeClick(e->KeyEngagement());
     });
     commandes.add(QStringLiteral("DeleteAllEngagement"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();
@@ -236,13 +243,14 @@ void SaisieDonnee::registerCommands()
         if (!c || donnees.currentRow(Grille::Athletes) < 0 ||
             !confirmer(QStringLiteral("Vous allez supprimer les athlètes sélectionnés de la compétition.")))
             return;
+        const BusyPointer sablier(m_ws.ui());
         QList<int> rows = donnees.selectedRows(Grille::Athletes);
         if (rows.isEmpty())
             donnees.setSelectedRows(Grille::Athletes, rows = {donnees.currentRow(Grille::Athletes)});
         const bool affich = std::exchange(m_ws.state().notAffichDonne, true);
         c->infoAthlete().Delete(rows.size() > 1);
-        m_ws.state().notAffichDonne = affich;
         m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
+        m_ws.state().notAffichDonne = affich;
     });
 }
 

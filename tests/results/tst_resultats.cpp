@@ -1311,12 +1311,20 @@ void TestResultats::saisieTours()
     QCOMPARE(detail.AddLastTour(), 3);
     QCOMPARE(numeros(r), (QStringList{"0:0:200", "1:1:600", "2:1:700", "3:2:-"}));
     // A sort on another column is undone before a lap is added. "Temps"
-    // sorts on the laps' numbers: descending, the largest first and the
-    // final lap, without a time, last.
+    // sorts on the lap kind, then the time, both in the order asked: the
+    // final lap is never among the timed laps.
+    taper(3, "350");
+    const auto ordre = [&g] {
+        QStringList o;
+        for (int i = 0; i < g.rowCount(); ++i)
+            o << g.value(i, ColTour::typetour).toString() + ":" + g.value(i, ColTour::performancen).toString();
+        return o;
+    };
+    QVERIFY(g.sortByColumn(g.column(ColTour::performance), false, {}));
+    QCOMPARE(ordre(), (QStringList{"0:200", "1:600", "1:700", "2:350"}));
     QVERIFY(g.sortByColumn(g.column(ColTour::performance), true, {}));
-    QCOMPARE(g.value(0, ColTour::performancen).toInt(), 700);
-    QCOMPARE(g.value(3, ColTour::typetour).toInt(), 2);
-    detail.Delete(3);
+    QCOMPARE(ordre(), (QStringList{"2:350", "1:700", "1:600", "0:200"}));
+    detail.Delete(0);
     QCOMPARE(detail.Add(false), 3);
     QCOMPARE(g.value(3, ColTour::notour).toInt(), 3);
     // Deleting a result deletes its laps.

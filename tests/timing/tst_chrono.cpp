@@ -357,8 +357,10 @@ private Q_SLOTS:
     void deleteKeyInACell();
     void ctrlKeysTakenByTheWindow_data();
     void ctrlKeysTakenByTheWindow();
-    void bibBoxEmptiedAfterARefusal_data();
-    void bibBoxEmptiedAfterARefusal();
+    void refusedBibStaysSelected_data();
+    void refusedBibStaysSelected();
+    void recordBeforeTheFirstStartDoesNothing();
+    void lapTimeHeaderAndRaceRowsInLapMode();
     void cellCorrectedInPlace_data();
     void cellCorrectedInPlace();
     void cellCheckOfTheWorkspace_data();
@@ -717,8 +719,9 @@ void TestChrono::lapDistancesComeBackAfterRestart()
     QCOMPARE(b.distanceTour, QString());
 }
 
-// While the clock is stopped nothing is recorded: a message says so, and
-// "Ajouter" still adds a row without time. The common time is never a stop's.
+// While the clock is stopped nothing is recorded: before its first start
+// nothing at all happens, after a stop a message says so; "Ajouter" still
+// adds a row without time. The common time is never a stop's.
 void TestChrono::stoppedClockRecordsNothing()
 {
     TestClock t;
@@ -727,9 +730,9 @@ void TestChrono::stoppedClockRecordsNothing()
     s.InitForm(ModeChrono::Duree);
     s.dossard = "5";
     QVERIFY(!s.EnregistrerTemps());
-    QVERIFY(ui.lastMessage().startsWith("Le chronomètre est arrêté : aucun temps n'a été enregistré."));
-    QCOMPARE(s.dossard, QString()); // the refused bib does not stay for the next one
-    s.dossard = "5";
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(s.dossard, QString("5"));
+    QVERIFY(!s.dossardAChoisir);
     QVERIFY(s.Ajouter());
     QCOMPARE(rows(m_base.db), QStringList{"5:0:0:"});
     QVERIFY(!s.etat().tempsCommun);
@@ -743,6 +746,11 @@ void TestChrono::stoppedClockRecordsNothing()
     s.RemiseAZero();
     QVERIFY(!s.etat().tempsCommun);
     QCOMPARE(s.texteHorloge(), QString("00:00:00"));
+    s.dossard = "7";
+    QVERIFY(!s.EnregistrerTemps());
+    QVERIFY(ui.lastMessage().startsWith("Le chronomètre est arrêté : aucun temps n'a été enregistré."));
+    QCOMPARE(s.dossard, QString("7")); // kept, to be replaced by the next bib typed
+    QVERIFY(s.dossardAChoisir);
 }
 
 // Race mode: the records go to the race as a bib list, in time order.
@@ -1606,37 +1614,110 @@ void TestChrono::ctrlKeysTakenByTheWindow()
     QCOMPARE(boite->cursorPosition(), cursor);
 }
 
-// A refused bib leaves the bib box empty: the next one typed is not glued to it.
-void TestChrono::bibBoxEmptiedAfterARefusal_data()
+// A refused record leaves its bib in the box, selected whole: the next bib
+// typed replaces it instead of running into it.
+void TestChrono::refusedBibStaysSelected_data()
 {
-    QTest::addColumn<bool>("started");
-    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("before"); // what happened before the refused record
+    QTest::addColumn<QString>("bib");
     QTest::addColumn<QString>("message");
-    QTest::newRow("clock stopped") << false << ""
-                                   << "Le chronomètre est arrêté";
-    QTest::newRow("bib already recorded") << true << "12"
-                                          << "Le dossard est déjà attribué";
+    QTest::newRow("race: clock stopped after a start") << 0 << "stopped"
+                                                       << "12"
+                                                       << "Le chronomètre est arrêté";
+    QTest::newRow("race: bib already recorded (632)") << 0 << "12"
+                                                      << "12"
+                                                      << "Le dossard est déjà attribué";
+    QTest::newRow("laps: no bib (1017)") << 1 << ""
+                                         << ""
+                                         << "La saisie du dossard est obligatoire";
+    QTest::newRow("laps: bib not a number (1017)") << 1 << ""
+                                                   << "x"
+                                                   << "La saisie du dossard est obligatoire";
+    QTest::newRow("laps: final lap recorded (1018)") << 1 << "final 12"
+                                                     << "12"
+                                                     << "Le dernier tour est déjà saisi pour ce dossard";
 }
 
-void TestChrono::bibBoxEmptiedAfterARefusal()
+void TestChrono::refusedBibStaysSelected()
 {
-    QFETCH(bool, started);
-    QFETCH(QString, first);
+    QFETCH(int, mode);
+    QFETCH(QString, before);
+    QFETCH(QString, bib);
     QFETCH(QString, message);
-    FenetreChrono w(m_base.db, ModeChrono::Course);
-    if (started)
-        QTest::keyClick(w.dossard(), Qt::Key_F8);
+    FenetreChrono w(m_base.db, static_cast<ModeChrono>(mode));
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
     w.t.advance(30);
-    if (!first.isEmpty())
-        w.enregistrer(first);
-    w.enregistrer("12");
+    if (before == u"stopped") {
+        QTest::keyClick(w.dossard(), Qt::Key_F6); // no record, no top: the clock stops
+        QVERIFY(!w.f->session().enMarche());
+    } else if (before.startsWith(u"final ")) {
+        auto *dernier = w.f->findChild<QCheckBox *>("chkSaisieLastTour");
+        QTest::mouseClick(dernier, Qt::LeftButton);
+        w.enregistrer(before.mid(6));
+        QTest::mouseClick(dernier, Qt::LeftButton);
+    } else if (!before.isEmpty()) {
+        w.enregistrer(before);
+    }
+    const qint64 lignes = m_base.count("SELECT count(*) FROM tChrono");
+    w.ui.messages.clear();
+    w.enregistrer(bib);
     QVERIFY(w.ui.lastMessage().trimmed().startsWith(message));
-    QCOMPARE(w.dossard()->text(), QString());
-    if (!started)
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), lignes);
+    QCOMPARE(w.dossard()->text(), bib);
+    QCOMPARE(w.dossard()->selectedText(), bib);
+    if (!w.f->session().enMarche())
         QTest::keyClick(w.dossard(), Qt::Key_F8);
     w.t.advance(30);
     w.enregistrer("303");
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono WHERE dossard = 303"), 1);
+    QCOMPARE(w.dossard()->text(), QString());
+}
+
+// Before the clock's first start, Enter and "Enregistrer temps" do nothing:
+// no box, no row, the bib box as it was.
+void TestChrono::recordBeforeTheFirstStartDoesNothing()
+{
+    for (const ModeChrono mode : {ModeChrono::Course, ModeChrono::Duree}) {
+        FenetreChrono w(m_base.db, mode);
+        QTest::keyClicks(w.dossard(), "12");
+        QTest::keyClick(w.dossard(), Qt::Key_Return);
+        QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(4)"), Qt::LeftButton);
+        QCOMPARE(w.ui.messageTexts(), QStringList{});
+        QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
+        QCOMPARE(w.dossard()->text(), QString("12"));
+        // "Ajouter" still adds a row without time.
+        QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(6)"), Qt::LeftButton);
+        QCOMPARE(m_base.count("SELECT count(*) FROM tChrono WHERE dossard = 12 AND performancen IS NULL"), 1);
+        m_base.db.exec("DELETE FROM tChrono");
+    }
+}
+
+// Lap mode: the "tp/tour" header sorts on the lap time's text; a row
+// recorded in race mode has no lap kind and shows no lap label.
+void TestChrono::lapTimeHeaderAndRaceRowsInLapMode()
+{
+    FenetreChrono w(m_base.db, ModeChrono::Duree);
+    w.f->findChild<QLineEdit *>("txtDistanceDepart")->setText("100");
+    w.f->findChild<QLineEdit *>("txtDistanceTour")->setText("400");
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    for (const auto &[secondes, bib] : {std::pair{200, "1"}, {600, "1"}, {100, "2"}}) {
+        w.t.advance(secondes);
+        w.enregistrer(bib);
+    }
+    // Lap times 3'20'' and 10'00'' for bib 1, 15'00'' for bib 2.
+    ChronoStore(m_base.db, "A").EnregistrerTemps(ModeChrono::Course, {.dossard = "9", .temps = 1234, .nbSaisie = 0});
+    w.f->recharger();
+    const int tpTour = static_cast<int>(ColonneChrono::TpTour);
+    QHeaderView *h = w.grille()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(tpTour) + 5, 5));
+    QAbstractItemModel *m = w.grille()->model();
+    QStringList ordre;
+    for (int r = 0; r < m->rowCount(); ++r)
+        ordre << m->index(r, int(ColonneChrono::Dossard)).data().toString() + ":" +
+                     m->index(r, int(ColonneChrono::Tour)).data().toString() + ":" +
+                     m->index(r, tpTour).data().toString();
+    QCOMPARE(ordre, (QStringList{"9::", "1:Tour n° 1:10'00''", "2:100 m:15'00''", "1:100 m:3'20''"}));
 }
 
 // A cell of the list corrected in place: typed, then Enter, which ends the

@@ -7,6 +7,7 @@
 #include "model/athletes/cInfoAthEng.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/DataControls.h"
+#include "model/competition/Pages.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -2816,10 +2817,16 @@ void TestEntryPages::deleteTakesTheRowsSelected()
     QVERIFY(nombre);
     QCOMPARE(nombre->text(), QString("4 engagements"));
     choisirLignes(*r.grid(), 0, 2, extension, r.model()->column("dossard"));
+    QSignalSpy pages(&r.ws().state().pages(), &competition::Pages::visibleChanged);
     QTest::mouseClick(r.page->button(3), Qt::LeftButton);
     QCOMPARE(r.ui.lastMessage(),
              QString("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
     QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel"), QStringList{"4"});
+    // Several entries deleted: the entries node is selected again, its page
+    // loaded anew.
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(r.compet()->currentPage(), r.page);
+    QCOMPARE(r.ui.pointer, Pointer::Default);
     // The page counts what is left.
     QCOMPARE(nombre->text(), QString("1 engagement"));
 }

@@ -197,6 +197,8 @@ private Q_SLOTS:
     void defaultSortOfThePage_data();
     void defaultSortOfThePage();
     void newRowsAndDeletion();
+    void deleteAsksFirstThenShowsTheResultsAgain_data();
+    void deleteAsksFirstThenShowsTheResultsAgain();
     void deleteTakesTheRowsSelected_data();
     void deleteTakesTheRowsSelected();
     void treeAndGridCommands_data();
@@ -383,6 +385,40 @@ void TestResultsPages::newRowsAndDeletion()
     r.ui.answer(Answer::No);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "3:2"}));
+}
+
+// "Supprimer un n° de dossard..." asks first, even on an empty race; after
+// Yes, whatever was deleted, the race's results node is selected again (its
+// page shown), under the default pointer.
+void TestResultsPages::deleteAsksFirstThenShowsTheResultsAgain_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("left");
+    QTest::newRow("empty race, Yes") << 0 << Answer::Yes << 0;
+    QTest::newRow("empty race, No") << 0 << Answer::No << 0;
+    QTest::newRow("two rows, Yes") << 2 << Answer::Yes << 1;
+    QTest::newRow("two rows, No") << 2 << Answer::No << 2;
+}
+
+void TestResultsPages::deleteAsksFirstThenShowsTheResultsAgain()
+{
+    QFETCH(int, rows);
+    QFETCH(Answer, answer);
+    QFETCH(int, left);
+    Run r;
+    if (rows > 0)
+        r.enter(rows);
+    r.click(r.ws().epreuve()->key);
+    QVERIFY(r.compet()->currentPage() != r.page);
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    QVERIFY(r.ws().commandes().run("DeleteResultat"));
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{"Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"});
+    QCOMPARE(r.ranking().size(), left);
+    QCOMPARE(r.compet()->currentPage() == r.page, answer == Answer::Yes);
+    QCOMPARE(r.ui.pointer, Pointer::Default);
 }
 
 // The results the user selected, whichever way the selection was extended,
@@ -1323,8 +1359,8 @@ void TestResultsPages::lapGridDownAndSort_data()
 }
 
 // Down (Ctrl+Down alike) on the last lap asks for the next one; a click on
-// the "Temps" header sorts the laps on their number, the final lap's
-// distance among the times.
+// the "Temps" header sorts the laps by kind, then on their number: the final
+// lap's distance never sits among the times.
 void TestResultsPages::lapGridDownAndSort()
 {
     QFETCH(int, modifier);
@@ -1366,7 +1402,7 @@ void TestResultsPages::lapGridDownAndSort()
     QStringList tri;
     for (int row = 0; row < laps.gridModel()->rowCount(); ++row)
         tri << laps.gridModel()->value(row, results::ColTour::libtour).toString();
-    QCOMPARE(tri, (QStringList{"400 m", "Final", "Tour n° 1"}));
+    QCOMPARE(tri, (QStringList{"400 m", "Tour n° 1", "Final"}));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
@@ -1594,13 +1630,12 @@ void TestResultsPages::competitionQualificationAllOrNone_data()
     QTest::addColumn<int>("polls");
     QTest::addColumn<QString>("expected");
     QTest::newRow("left to run") << -1 << "qi  qi ";
-    QTest::newRow("Escape before the first race") << 0 << "old old old old";
-    QTest::newRow("Escape after the first race") << 1 << "old old old old";
+    QTest::newRow("Escape before the first race") << 0 << "qi  qi ";
+    QTest::newRow("Escape after the first race") << 1 << "qi  qi ";
 }
 
-// "Calcul des qualifications" of the competition qualifies every race or
-// none: Escape between two races undoes the races already done, and says so
-// once the work is undone.
+// "Calcul des qualifications" of the competition qualifies every race in one
+// transaction; Escape does not stop it, and nothing is asked or told.
 void TestResultsPages::competitionQualificationAllOrNone()
 {
     QFETCH(int, polls);
@@ -1629,9 +1664,7 @@ void TestResultsPages::competitionQualificationAllOrNone()
                          "ORDER BY nocourse, place)")
                  .toString(),
              expected);
-    QCOMPARE(r.ui.messageTexts(),
-             polls < 0 ? QStringList{}
-                       : QStringList{"Calcul des qualifications annulé : aucune qualification n'a été modifiée."});
+    QCOMPARE(r.ui.messageTexts(), QStringList{});
     QVERIFY(!r.ui.progressVisible);
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(r.ui.pointer, Pointer::Default);

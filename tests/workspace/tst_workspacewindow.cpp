@@ -1747,6 +1747,7 @@ void tick(QCheckBox *box)
 // Ctrl alone with a key of code 65 or more and F1 to F16 are the
 // workspace's: the control with the focus never sees them, whether the page
 // uses them or not (no cut, no paste). Keys below 65 reach the control.
+// With the barcode reader off, its "*" reaches no control.
 void TestWorkspaceWindow::shortcutsNeverReachTheControls_data()
 {
     QTest::addColumn<int>("key");
@@ -1758,6 +1759,9 @@ void TestWorkspaceWindow::shortcutsNeverReachTheControls_data()
     QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "abcx";
     QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << "xabc";
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "abx";
+    // The reader's "*" (off) is nobody's; the keypad's is an ordinary key.
+    QTest::newRow("* of the main block") << int(Qt::Key_Asterisk) << 0 << "abcx";
+    QTest::newRow("* of the numeric keypad") << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << "abc*x";
 }
 
 void TestWorkspaceWindow::shortcutsNeverReachTheControls()

@@ -712,11 +712,22 @@ std::optional<int> PageResultatsInd::Inserer(int row)
 
 bool PageResultatsInd::Supprimer(QList<int> rows)
 {
+    if (rows.isEmpty() || !saisieActive() || !DemanderSuppression())
+        return false;
+    SupprimerConfirme(rows);
+    return true;
+}
+
+bool PageResultatsInd::DemanderSuppression() const
+{
+    return m_ui.message(QStringLiteral("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"),
+                        Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+void PageResultatsInd::SupprimerConfirme(QList<int> rows)
+{
     if (rows.isEmpty() || !saisieActive())
-        return false;
-    if (m_ui.message(QStringLiteral("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"),
-                     Buttons::YesNo, Icon::Question) != Answer::Yes)
-        return false;
+        return;
     QList<qint64> numbers;
     for (int r : rows)
         numbers << noResultat(r);
@@ -727,7 +738,6 @@ bool PageResultatsInd::Supprimer(QList<int> rows)
         signaler(e);
     }
     rafraichir();
-    return true;
 }
 
 int PageResultatsInd::retourPosition(int ligne)

@@ -174,6 +174,9 @@ public:
     std::optional<int> Inserer(int row);
     // "Supprimer": after confirmation, deletes the rows and renumbers.
     bool Supprimer(QList<int> rows);
+    // The same in two steps: the question (Yes: true), then the deletion.
+    bool DemanderSuppression() const;
+    void SupprimerConfirme(QList<int> rows);
     // "Calcul place", Ctrl+R (renumbering in the grid's order): the grid is
     // sorted by place and answers the row to make current, the one at the
     // position `ligne` the grid stood on (the first when out of range).

@@ -29,6 +29,13 @@ grid::Declaration cResDetDuree::declaration()
     d.base = {QStringLiteral("tResultatDetailIndCrDuree"), QStringLiteral("noresultatdetail")};
     d.defaultSort = {QStringLiteral("notour"), false};
     d.tieBreak = {QStringLiteral("noresultatdetail")};
+    // Sorted on the time, the laps go by kind first: the final partial lap,
+    // whose number is a distance, never sits among the timed laps.
+    d.leadFor = [](const grid::Sort &tri) {
+        return tri.field == QLatin1String("performancen")
+                   ? QList<grid::Sort>{{QStringLiteral("typetour"), tri.descending}}
+                   : QList<grid::Sort>{};
+    };
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
     d.rowCheck = [this](grid::RowEdit &row) { return verifierLigne(row); };
     return d;

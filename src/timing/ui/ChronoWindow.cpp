@@ -240,6 +240,9 @@ void ChronoWindow::construire()
         case ColonneChrono::NoSaisie:
             m_session->tri = TriChrono::NoTour;
             break;
+        case ColonneChrono::TpTour:
+            m_session->tri = TriChrono::AllureTemps;
+            break;
         default:
             m_session->tri = TriChrono::Performance;
         }
@@ -385,6 +388,8 @@ void ChronoWindow::action(int index, std::optional<qint64> instant)
     tick();
     suivreEcriture();
     m_txtDossard->setFocus();
+    if (std::exchange(m_session->dossardAChoisir, false))
+        m_txtDossard->selectAll();
 }
 
 std::optional<qint64> ChronoWindow::commande(int index, std::optional<qint64> instant)
@@ -393,6 +398,7 @@ std::optional<qint64> ChronoWindow::commande(int index, std::optional<qint64> in
     if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
         editeur->clearFocus();
     m_session->dossard = m_txtDossard->text();
+    m_session->dossardAChoisir = false;
     m_session->distanceDepart = m_txtDistanceDepart->text();
     m_session->distanceTour = m_txtDistanceTour->text();
     std::optional<qint64> choisi;
