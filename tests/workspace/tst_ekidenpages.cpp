@@ -1524,10 +1524,12 @@ void TestEkidenPages::runnerFieldsTypedOnTheLeg()
              QStringLiteral("Jean"));
     ui.messages.clear();
 
+    // On a leg without runner the first name is refused and stays typed.
     g.setCurrentCell(1, 0);
     taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Paul");
-    if (g.isEditing())
-        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    QVERIFY(g.isEditing());
+    QCOMPARE(g.cellEditor()->text(), QStringLiteral("Paul"));
+    QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
     QVERIFY(g.leaveRow());
     QCOMPARE(m.value(1, ekiden::RelaisCol::prenom).toString(), QString());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAthlete WHERE prenom = 'Paul'").toInt(), 0);
