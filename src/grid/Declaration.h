@@ -129,6 +129,9 @@ struct CellVerdict {
     // An accepted value may carry a warning (a time smaller than the row
     // above): it never refuses and is shown once the row is written.
     std::optional<Finding> warning{};
+    // Refused: the row's other pending changes are dropped as well (the row
+    // as stored comes back).
+    bool dropRow = false;
 
     static CellVerdict accept() { return {}; }
     static CellVerdict refuse(std::optional<Finding> f = std::nullopt) { return {CellOutcome::Refuse, std::move(f)}; }

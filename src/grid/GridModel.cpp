@@ -345,6 +345,8 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
             verdict = m_decl.cellCheck(edit, cell);
             if (!verdict.accepted()) {
                 m_lastRefusal = CellRefusal{row, column, verdict.outcome, std::move(verdict.finding)};
+                if (verdict.dropRow)
+                    discardChanges();
                 return false;
             }
         } catch (const Error &e) {

@@ -1,6 +1,7 @@
 #include "printing/ImpressionQualifies.h"
 
 #include "core/HelpersSql.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/SchemaTypes.h"
@@ -225,9 +226,8 @@ bool PrepareEtatQualif(Database &db, cImpression &moteur, const PrintRequest &de
              db.rows(QStringLiteral("SELECT tCourse.*, tEpreuveCompetitionInd.nomepreuve AS nomepreuve FROM tCourse "
                                     "INNER JOIN tEpreuveCompetitionInd ON tEpreuveCompetitionInd.noepreuvecompetition "
                                     "= tCourse.noepreuvecompetitionind WHERE ") +
-                         portee.sql +
-                         QStringLiteral(" ORDER BY tEpreuveCompetitionInd.nomepreuve, tCourse.ordreedit, "
-                                        "tCourse.nocourse"),
+                         portee.sql + QStringLiteral(" ORDER BY tEpreuveCompetitionInd.nomepreuve") + names::kCollate +
+                         QStringLiteral(", tCourse.ordreedit, tCourse.nocourse"),
                      portee.params)) {
             const QString ind = conditionsQualifInd(rules::LireCriteresCourse(
                 db, r.value(QStringLiteral("nocourse")).toInt(), {.champ = QStringLiteral("noqualifcourse")}));

@@ -108,7 +108,8 @@ bool PrepareEtatPlacingTable(Database &db, cImpression &moteur, const PrintReque
         "WHERE tResultat.place IS NOT NULL AND COALESCE(tEquipe.nomequipe, '') <> '' AND ");
     sql += competition ? QStringLiteral("tEpreuveCompetitionInd.nocompetition = ?")
                        : QStringLiteral("tResultat.nocourse = ?");
-    sql += QStringLiteral(" ORDER BY tEquipe.nomequipe, tEquipe.indiceequipe, tResultat.place, tResultat.noresultat");
+    sql += QStringLiteral(" ORDER BY tEquipe.nomequipe") + names::kCollate +
+           QStringLiteral(", tEquipe.indiceequipe, tResultat.place, tResultat.noresultat");
     QList<PlaceEquipe> lignes;
     {
         Statement q(db, sql);

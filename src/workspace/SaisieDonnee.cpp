@@ -1070,8 +1070,9 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
     if (!c || !e || !m || row < 0 || row >= m->rowCount() ||
         (grille != Grille::EngagementListe && !ekiden && !resultats))
         return;
-    // A team typed while the typing-help list is shown waits for the pick.
-    if (ekiden && m_ws.state().typingHelp().isShown()) {
+    // A team typed while the typing-help list is shown waits for the pick:
+    // the half-typed name is no team to make.
+    if (m_ws.state().typingHelp().isShown()) {
         m->discardChanges();
         return;
     }

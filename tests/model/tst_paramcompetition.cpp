@@ -31,6 +31,7 @@ private Q_SLOTS:
     void checksInTheirOrder();
     void fillFollowsTheRowAndTheManagementType_data();
     void fillFollowsTheRowAndTheManagementType();
+    void competitionTypesInFrenchOrder();
     void licenceTypesAreTheMaskBits();
     void checkBoxesAdjustEachOther_data();
     void checkBoxesAdjustEachOther();
@@ -181,6 +182,18 @@ void TestParamCompetition::checksInTheirOrder()
     QCOMPARE(refus ? refus->message : 0, message);
     if (refus)
         QCOMPARE(refus->field, field);
+}
+
+// The competition types of a management type, in French order of their
+// names: accents and case aside.
+void TestParamCompetition::competitionTypesInFrenchOrder()
+{
+    m_base.db.exec("INSERT INTO tTypeCompetition (NoTypeCompet, NomTypeCompet, TypeGestion) VALUES "
+                   "(91, 'Élite', 1), (92, 'course nature', 1), (93, 'Ekiden bis', 2)");
+    PageCompetition page;
+    page.chargerListes(m_base.db, TypeGestion::Individuel);
+    QCOMPARE(page.principal().items("notypecompet").texts(),
+             (QStringList{"course nature", "Cross", "Élite", "Hors Stade"}));
 }
 
 void TestParamCompetition::fillFollowsTheRowAndTheManagementType_data()

@@ -1237,10 +1237,22 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
         QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
     QVERIFY(g.leaveRow());
     QCOMPARE(equipeDe(lents), QStringLiteral("SE/F"));
+    // On an entry without team the team's category, and its index, are
+    // refused and stay typed in their cell.
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
-    taperCellule(g, categorie, "SE");
+    ui.messages.clear();
+    for (const auto &[colonne, texte] :
+         {std::pair{categorie, QStringLiteral("SE")},
+          std::pair{g.gridModel()->column(ekiden::EngEkCol::indiceequipe), QStringLiteral("3")}}) {
+        taperCellule(g, colonne, texte);
+        QVERIFY(g.isEditing());
+        QCOMPARE(g.cellEditor()->text(), texte);
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    }
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     QVERIFY(g.leaveRow());
     QCOMPARE(g.gridModel()->value(2, ekiden::EngEkCol::categorie).toString(), QString());
+    QCOMPARE(g.gridModel()->value(2, ekiden::EngEkCol::indiceequipe).toString(), QString());
     // Delete on the first entry's team name: the entry has no team, the team stays.
     g.setCurrentCell(0, g.gridModel()->column(ekiden::EngEkCol::nomequipe));
     g.setFocus();
@@ -1512,10 +1524,12 @@ void TestEkidenPages::runnerFieldsTypedOnTheLeg()
              QStringLiteral("Jean"));
     ui.messages.clear();
 
+    // On a leg without runner the first name is refused and stays typed.
     g.setCurrentCell(1, 0);
     taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Paul");
-    if (g.isEditing())
-        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    QVERIFY(g.isEditing());
+    QCOMPARE(g.cellEditor()->text(), QStringLiteral("Paul"));
+    QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
     QVERIFY(g.leaveRow());
     QCOMPARE(m.value(1, ekiden::RelaisCol::prenom).toString(), QString());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAthlete WHERE prenom = 'Paul'").toInt(), 0);

@@ -324,6 +324,10 @@ private Q_SLOTS:
     void licenceThenTabOnTheFirstRows();
     void licenceThenTabInTheForm();
     void shortcutsOfTheEntriesNode();
+    void ctrlLDropsTheTeamBeingTyped_data();
+    void ctrlLDropsTheTeamBeingTyped();
+    void ctrlNLeavesTheCellFirst();
+    void teamLeftWhileTheListShowsIsNoTeam();
     void deletingAnEntryChecksAndDeletesInOneTransaction();
     void deleteTakesTheRowsSelected_data();
     void deleteTakesTheRowsSelected();
@@ -2672,8 +2676,8 @@ void TestEntryPages::licenceThenTabOnTheFirstRows()
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete IS NULL").toInt(), 0);
 }
 
-// The same in the entry form of an event without entries: the licence left
-// by Tab fills the form as Enter does, and the entry is saved with its athlete.
+// The entry form fills the athlete from the licence on Enter only: a licence
+// left by Tab (or a click away) fills nothing, and Enter then fills the form.
 void TestEntryPages::licenceThenTabInTheForm()
 {
     Run r;
@@ -2682,9 +2686,13 @@ void TestEntryPages::licenceThenTabInTheForm()
     QCOMPARE(form->grid()->gridModel()->rowCount(), 0);
     Run::typeIn(form, "nolicence", "123456");
     QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Tab);
+    QCOMPARE(r.shown(form, "nom"), QString());
+    QCOMPARE(r.shown(form, "sexe"), QString());
+    form->panel()->control("nolicence")->setFocus();
+    QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Return);
     QCOMPARE(r.shown(form, "nom"), QString("MARTIN"));
     QCOMPARE(r.shown(form, "sexe"), QString("F"));
-    // Left again without a change: nothing is looked up again.
+    // Left again: nothing is looked up again.
     Run::typeIn(form, "prenom", "Claire-Marie");
     form->panel()->control("nolicence")->setFocus();
     QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Tab);
@@ -2754,6 +2762,125 @@ void TestEntryPages::shortcutsOfTheEntriesNode()
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'PETIT'").toInt(), 1);
     QTest::keyClick(r.tree(), Qt::Key_F6);
     QCOMPARE(r.compet()->currentPage(), r.page);
+}
+
+void TestEntryPages::ctrlLDropsTheTeamBeingTyped_data()
+{
+    QTest::addColumn<bool>("athlete");    // the row has its athlete
+    QTest::addColumn<QString>("comment"); // the entry's comment once Ctrl+L is done
+    QTest::newRow("row with its athlete: its other changes kept") << true << "vu";
+    QTest::newRow("row without athlete: its changes dropped") << false << "";
+}
+
+// Ctrl+L drops the row's pending changes: a row with its athlete keeps its
+// other typed values, a row without athlete loses them; the entry gets the
+// team "Non licencié(e)". A team name being typed is made nowhere.
+void TestEntryPages::ctrlLDropsTheTeamBeingTyped()
+{
+    QFETCH(bool, athlete);
+    QFETCH(QString, comment);
+    Run r;
+    r.db().exec("DELETE FROM tEquipe");
+    if (athlete) {
+        r.entered(1, "MOREAU");
+        r.showEntries();
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+    } else {
+        r.newRow("commentaire");
+    }
+    r.type("vu");
+    r.grid()->setCurrentCell(0, r.model()->column("nomequipe"));
+    QVERIFY(r.model()->hasPending());
+    QTest::keyClick(r.grid(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const auto equipe = [&r] {
+        return r.scalar("SELECT t.nomequipe FROM tEngagement_Individuel e JOIN tEquipe t ON t.noequipe = e.noequipe")
+            .toString()
+            .toLower();
+    };
+    QCOMPARE(equipe(), QString("non licencié(e)"));
+    QCOMPARE(r.scalar("SELECT COALESCE(commentaire, '') FROM tEngagement_Individuel").toString(), comment);
+
+    // A team name being typed when Ctrl+L comes.
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = NULL");
+    r.showEntries();
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("nomequipe"));
+    QTest::keyClick(r.grid(), 'Z');
+    QLineEdit *editor = r.grid()->cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "org");
+    QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe LIKE 'Z%'").toInt(), 0);
+    QCOMPARE(equipe(), QString("non licencié(e)"));
+}
+
+// Ctrl+N first moves the cell one column to the right, which ends the edit
+// of the cell being typed (its value is the entry's); on the last column it
+// moves one to the left. The athletes grid, which has no new row, moves too.
+void TestEntryPages::ctrlNLeavesTheCellFirst()
+{
+    Run r;
+    r.entered(1, "MOREAU");
+    r.showEntries();
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+    QTest::keyClick(r.grid(), 'v');
+    QVERIFY(r.grid()->cellEditor());
+    QTest::keyClick(r.grid()->cellEditor(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.entryCount(), 2);
+    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel WHERE dossard = 1").toString(), QString("v"));
+
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView *g = page->grid();
+    int last = -1;
+    for (int col = 0; col < g->gridModel()->columnCount(); ++col)
+        if (!g->isColumnHidden(col))
+            last = col;
+    int beforeLast = last - 1;
+    while (g->isColumnHidden(beforeLast))
+        --beforeLast;
+    g->setFocus();
+    g->setCurrentCell(0, g->gridModel()->column("nom"));
+    QTest::keyClick(g, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(g->currentColumn(), g->gridModel()->column("prenom"));
+    g->setCurrentCell(0, last);
+    QTest::keyClick(g, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(g->currentColumn(), beforeLast);
+}
+
+// A team cell left while the typing-help list shows: the half-typed name is
+// no team, the pick will set it (the row's other changes were written as the
+// team's edit started).
+void TestEntryPages::teamLeftWhileTheListShowsIsNoTeam()
+{
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Zorglub AC', 1)", {compet});
+    r.entered(1, "MOREAU");
+    r.showEntries();
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+    r.type("vu");
+    r.grid()->setCurrentCell(0, r.model()->column("nomequipe"));
+    QTest::keyClick(r.grid(), 'Z');
+    QLineEdit *editor = r.grid()->cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "or");
+    QTest::keyClick(editor, Qt::Key_F3);
+    QTRY_VERIFY(r.ws().state().typingHelp().isShown());
+    // Leaving the cell with the list shown.
+    r.grid()->setCurrentCell(0, r.model()->column("indiceequipe"));
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nocompetition = ? AND nomequipe = 'Zor'", {compet}).toInt(),
+             0);
+    QVERIFY(r.scalar("SELECT noequipe FROM tEngagement_Individuel").isNull());
+    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel").toString(), QString("vu"));
+    QCOMPARE(r.model()->value(0, "nomequipe").toString(), QString());
 }
 
 // Deleting one entry: the check for its results and the deletion are one

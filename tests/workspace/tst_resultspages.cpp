@@ -231,6 +231,9 @@ private Q_SLOTS:
     void refusedLicenseeLeavesNothingOnTheResults_data();
     void refusedLicenseeLeavesNothingOnTheResults();
     void lapDetails();
+    void lapTimeEditedAsDigitsAndStatusKept();
+    void deleteOnTheBibWhileTyping();
+    void rowNotCheckedAgainWhileTheListShows();
     void lapGridDownAndSort_data();
     void lapGridDownAndSort();
     void resultsPrintFromThePage();
@@ -1195,6 +1198,98 @@ void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults()
     QCOMPARE(r.model()->value(0, ColRes::nom).toString(), kept ? QString("BLANC") : QString());
 }
 
+// The lap time cell opens as the digits of its time, and a status text
+// typed there stays as its text (no performance for the lap).
+void TestResultsPages::lapTimeEditedAsDigitsAndStatusKept()
+{
+    Run r;
+    races::cCourse &course = r.ws().resultat()->Parent();
+    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
+                "duree = 10000 WHERE nocourse = ?",
+                {r.noCourse});
+    course.param().epreuveDuree = true;
+    course.param().distanceDepart = 400;
+    course.param().distanceTour = 1000;
+    course.param().duree = 10000;
+    r.db().exec("INSERT INTO tResultat (nocourse, noengagement, performancen) SELECT ?, noengagement, 0 FROM "
+                "tEngagement_Individuel WHERE dossard = 1",
+                {r.noCourse});
+    r.ws().NodeClick(r.resultsKey);
+    workspace::PanneauTours &tours = r.page->tours();
+    grid::ui::GridView &laps = tours.grille();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    QCOMPARE(laps.gridModel()->rowCount(), 1);
+    const auto typeLap = [&](const QString &text) {
+        laps.setFocus();
+        laps.setCurrentCell(0, static_cast<int>(results::ColTour::performance));
+        QTest::keyClick(&laps, text.at(0).toLatin1());
+        QLineEdit *editor = laps.cellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    typeLap("312");
+    QVERIFY(laps.leaveRow());
+    QCOMPARE(laps.gridModel()->value(0, results::ColTour::performance).toString(), QString("3'12''"));
+    laps.setCurrentCell(0, static_cast<int>(results::ColTour::performance));
+    laps.editCurrent();
+    QVERIFY(laps.cellEditor());
+    QCOMPARE(laps.cellEditor()->text(), QString("312"));
+    QTest::keyClick(laps.cellEditor(), Qt::Key_Escape);
+
+    r.ui.messages.clear();
+    typeLap("DNF");
+    QVERIFY(laps.leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(
+        r.db()
+            .scalar("SELECT d.performance || ':' || d.performancen FROM tResultatDetailIndCrDuree d JOIN tResultat r "
+                    "ON r.noresultat = d.noresultat WHERE r.nocourse = ?",
+                    {r.noCourse})
+            .toString(),
+        QString("DNF:99999999"));
+}
+
+// Delete on the bib of a result row being typed: the row loses its entry,
+// the typed text goes with the edit.
+void TestResultsPages::deleteOnTheBibWhileTyping()
+{
+    Run r;
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    QTest::keyClick(&r.grid(), '4');
+    QLineEdit *editor = r.grid().cellEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QVERIFY(!r.grid().isEditing());
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE nocourse = ?", {r.noCourse}).toInt(), 1);
+    QVERIFY(r.db().scalar("SELECT noengagement FROM tResultat WHERE nocourse = ?", {r.noCourse}).isNull());
+}
+
+// While the typing-help list shows, a result row written is not checked
+// again: a first name of the female table on a man asks nothing then.
+void TestResultsPages::rowNotCheckedAgainWhileTheListShows()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET prenomfeminin = -1");
+    r.db().exec("INSERT INTO tPrenomF (prenom) VALUES ('Marie')");
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::prenom));
+    r.typeAt(ColRes::prenom, "Marie");
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::categorie));
+    r.ui.messages.clear();
+    QTest::keyClick(&r.grid(), Qt::Key_F3);
+    QTRY_VERIFY(r.ws().state().typingHelp().isShown());
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT prenom FROM tAthlete WHERE nom = 'COUREUR1'").toString(), QString("Marie"));
+}
+
 void TestResultsPages::lapDetails()
 {
     Run r;
@@ -1964,14 +2059,18 @@ void TestResultsPages::athleteFieldsTypedOnTheResults_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Answer>("answer"); // to the race's category question, when asked
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QString>("athlete"); // "nom:anneenaissance:categorie" of bib 1's athlete once the row is left
+    // "nom:prenom:anneenaissance:categorie" of bib 1's athlete once the row is
+    // left; the first name "Jean" is typed on the row before.
+    QTest::addColumn<QString>("athlete");
     const QString question("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?");
-    QTest::newRow("birth year outside the race, kept") << static_cast<int>(ColRes::anneenaissance) << "2012"
-                                                       << Answer::Yes << QStringList{question} << "COUREUR1:2012:BE";
+    QTest::newRow("birth year outside the race, kept")
+        << static_cast<int>(ColRes::anneenaissance) << "2012" << Answer::Yes << QStringList{question}
+        << "COUREUR1:Jean:2012:BE";
+    // "Non": every pending change of the row goes, the first name too.
     QTest::newRow("birth year outside the race, refused")
-        << static_cast<int>(ColRes::anneenaissance) << "2012" << Answer::No << QStringList{question} << "COUREUR1::SE";
-    QTest::newRow("birth year within the race")
-        << static_cast<int>(ColRes::anneenaissance) << "1990" << Answer::Yes << QStringList{} << "COUREUR1:1990:SE";
+        << static_cast<int>(ColRes::anneenaissance) << "2012" << Answer::No << QStringList{question} << "COUREUR1:::SE";
+    QTest::newRow("birth year within the race") << static_cast<int>(ColRes::anneenaissance) << "1990" << Answer::Yes
+                                                << QStringList{} << "COUREUR1:Jean:1990:SE";
 }
 
 // The athlete's own fields typed on a result row are the athlete's; a birth
@@ -1991,6 +2090,8 @@ void TestResultsPages::athleteFieldsTypedOnTheResults()
     r.click(r.resultsKey);
     r.enter(1);
     r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::prenom));
+    r.typeAt(ColRes::prenom, "Jean");
     r.grid().setCurrentCell(0, column);
     r.ui.messages.clear();
     r.ui.answer(answer);
@@ -1998,7 +2099,8 @@ void TestResultsPages::athleteFieldsTypedOnTheResults()
     QVERIFY(r.grid().leaveRow());
     QCOMPARE(r.ui.messageTexts(), messages);
     QCOMPARE(r.db()
-                 .scalar("SELECT a.nom || ':' || COALESCE(a.anneenaissance, '') || ':' || a.categorie FROM tAthlete a "
+                 .scalar("SELECT a.nom || ':' || COALESCE(a.prenom, '') || ':' || COALESCE(a.anneenaissance, '') || "
+                         "':' || a.categorie FROM tAthlete a "
                          "JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete WHERE e.dossard = 1")
                  .toString(),
              athlete);

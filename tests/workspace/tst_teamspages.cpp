@@ -120,6 +120,7 @@ private Q_SLOTS:
     void teamNameTypingHelp();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
+    void athletesLeagueFailureIsReported();
     void deleteTakesTheRowsSelected_data();
     void deleteTakesTheRowsSelected();
     void deleteLeavesTheFirstTeamCurrent();
@@ -129,6 +130,31 @@ private Q_SLOTS:
     void teamResultsPrints();
     void shortcutsOfTheTeamsAndAthletesNodes();
 };
+
+// A team written whose league cannot be handed to its athletes: the team
+// is written and the failure is told.
+void TestTeamsPages::athletesLeagueFailureIsReported()
+{
+    Run r;
+    const qint32 equipe = r.team("Lyon");
+    r.entry(equipe);
+    r.db().exec("CREATE TRIGGER tAthleteVerrouille BEFORE UPDATE ON tAthlete BEGIN SELECT RAISE(ABORT, 'verrou'); "
+                "END");
+    workspace::TeamsPage *page = r.teamsPage();
+    QVERIFY(page);
+    grid::ui::GridView *g = page->grid();
+    g->setFocus();
+    g->setCurrentCell(0, g->gridModel()->column("categorie"));
+    QTest::keyClick(g, 'S');
+    QVERIFY(g->cellEditor());
+    QTest::keyClicks(g->cellEditor(), "E");
+    QTest::keyClick(g->cellEditor(), Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(g->leaveRow());
+    QCOMPARE(r.db().scalar("SELECT categorie FROM tEquipe WHERE noequipe = ?", {equipe}).toString(), QString("SE"));
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY2(r.ui.lastMessage().contains("verrou"), qPrintable(r.ui.lastMessage()));
+}
 
 void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
 {

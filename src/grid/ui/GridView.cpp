@@ -363,6 +363,26 @@ void GridView::moveRight()
     }
 }
 
+bool GridView::moveForNewRow()
+{
+    if (!m_model || !currentIndex().isValid())
+        return true;
+    if (isEditing() && !commitEditor())
+        return false;
+    const int row = currentRow();
+    for (int c = currentColumn() + 1; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+            setCurrentIndex(m_model->index(row, c));
+            return true;
+        }
+    for (int c = currentColumn() - 1; c >= 0; --c)
+        if (!isColumnHidden(c)) {
+            setCurrentIndex(m_model->index(row, c));
+            return true;
+        }
+    return true;
+}
+
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

@@ -116,6 +116,10 @@ public:
     bool leaveRow();
     // Moves the current cell one visible column to the right.
     void moveRight();
+    // The cell before a new row: the edit ended, then one visible column to
+    // the right, or to the left from the last. False when the cell check
+    // refuses the value being typed (it stays in edit).
+    bool moveForNewRow();
 
     // Shows a finding or a failure through the port, as the central error
     // handler does.

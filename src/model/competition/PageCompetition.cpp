@@ -1,5 +1,6 @@
 #include "model/competition/PageCompetition.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "model/competition/cCompetition.h"
@@ -101,7 +102,8 @@ void PageCompetition::chargerListes(Database &db, TypeGestion typeGestion)
     reference::PickList types;
     for (const QVariantMap &r :
          db.rows(QStringLiteral("SELECT NoTypeCompet, NomTypeCompet FROM tTypeCompetition WHERE TypeGestion = ? "
-                                "ORDER BY NomTypeCompet, NoTypeCompet"),
+                                "ORDER BY NomTypeCompet") +
+                     names::kCollate + QStringLiteral(", NoTypeCompet"),
                  {static_cast<int>(typeGestion)}))
         types.addText(r.value(QStringLiteral("nomtypecompet")).toString(),
                       r.value(QStringLiteral("notypecompet")).toInt());

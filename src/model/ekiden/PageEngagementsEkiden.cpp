@@ -32,12 +32,13 @@ grid::Declaration PageEngagementsEkiden::grilleEquipes() const
                 row.setValue(QStringLiteral("indiceequipe"), QVariant());
             return grid::CellVerdict::accept();
         }
-        if (cell.field == QLatin1String("indiceequipe") || cell.field == QLatin1String("commentaire"))
+        if (cell.field == QLatin1String("commentaire"))
             return grid::CellVerdict::accept();
-        // The team's own fields, on an entry that has its team; an empty sex
-        // is a team of both.
+        // The team's own fields, its index included, on an entry that has its
+        // team (refused, the typed value stays in its cell); an empty sex is a
+        // team of both.
         if (row.record(QStringLiteral("noequipe")).isNull())
-            return grid::CellVerdict::restore();
+            return grid::CellVerdict::refuse();
         if (cell.field == QLatin1String("sexe") && nzText(cell.typed).isEmpty())
             return grid::CellVerdict::accept();
         return controleCentral ? controleCentral(row, cell) : grid::CellVerdict::accept();
@@ -83,7 +84,7 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
             return grid::CellVerdict::accept();
         if (row.columnDef(cell.column).table == QLatin1String("tAthlete") && cell.field != QLatin1String("nolicence")) {
             if (!coureur)
-                return grid::CellVerdict::restore();
+                return grid::CellVerdict::refuse();
             return controleCentral ? controleCentral(row, cell) : grid::CellVerdict::accept();
         }
         // A licence typed: the runner is filled in from it once the edit has

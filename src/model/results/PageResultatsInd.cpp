@@ -305,12 +305,15 @@ grid::CellVerdict PageResultatsInd::verifierAthlete(grid::RowEdit &row, grid::Ce
     if (!v.accepted())
         return v;
     // A birth year, category or sex that takes the runner out of the race's
-    // categories is asked about; refused, the cell gets its value back.
+    // categories is asked about; refused, the row gets back its stored values.
     if ((cell.field == QLatin1String("anneenaissance") || cell.field == QLatin1String("categorie") ||
          cell.field == QLatin1String("sexe")) &&
         TestCategorieAutorisee(row.value(QStringLiteral("noengagement")).toLongLong(), row.text(QStringLiteral("sexe")),
-                               row.text(QStringLiteral("categorie"))) == VerdictCategorie::Refuse)
-        return grid::CellVerdict::restore();
+                               row.text(QStringLiteral("categorie"))) == VerdictCategorie::Refuse) {
+        grid::CellVerdict refus = grid::CellVerdict::restore();
+        refus.dropRow = true;
+        return refus;
+    }
     return v;
 }
 
@@ -319,7 +322,7 @@ grid::RowVerdict PageResultatsInd::verifierLigne(grid::RowEdit &row)
     // The athlete the row already had is checked again (one a fill-in just
     // brought was checked as it came), then a changed first name against
     // the sex.
-    if (m_epreuve) {
+    if (m_epreuve && !(m_aideSaisie && m_aideSaisie->isShown())) {
         const grid::RowVerdict v = athletes::ControleLigneAthlete(
             athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, m_course.competition.prenomFeminin);
         if (!v.accepted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/GridModel.h"
+#include "grid/TypingHelp.h"
 #include "model/results/ListesChrono.h"
 #include "platform/Interaction.h"
 #include "rules/ContexteCourse.h"
@@ -101,6 +102,9 @@ public:
     // page outside the workspace) the entries table is read and written
     // directly.
     void setEpreuve(events::cEpreuve *epreuve) { m_epreuve = epreuve; }
+    // The workspace's typing-help list: while it shows, a row written is not
+    // checked again (the pick will set its athlete).
+    void setTypingHelp(const grid::TypingHelp *help) { m_aideSaisie = help; }
 
     grid::GridModel &grille() { return *m_grille; }
     const rules::ContexteCourse &contexte() const { return m_course; }
@@ -253,6 +257,7 @@ private:
     Interaction &m_ui;
     rules::ContexteCourse m_course;
     events::cEpreuve *m_epreuve = nullptr;
+    const grid::TypingHelp *m_aideSaisie = nullptr;
     // A list made (or may have made) entries through the event since its
     // entries were last read again.
     bool m_engagementsAjoutes = false;

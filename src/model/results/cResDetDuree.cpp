@@ -1,5 +1,6 @@
 #include "model/results/cResDetDuree.h"
 
+#include "core/HelpersPerfGrille.h"
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
@@ -63,10 +64,24 @@ grid::CellVerdict cResDetDuree::verifierCellule(grid::RowEdit &row, grid::CellEd
     }
     // The final lap's passage is the distance covered in it.
     const bool distance = row.value(ColTour::typetour).toInt() == 2;
+    // A status text stays as typed. The final lap's distance gets the empty
+    // distance (0); another lap's passage the empty time, never the race's
+    // empty 0, which the paces and the result's distance would read as a
+    // passage at 0 (a negative lap, a wrong pace).
+    if (GetCodeStatutPerf(typed)) {
+        const QString ordre = distance ? QStringLiteral("D") : QStringLiteral("C");
+        const PerfGrille statut =
+            AffecterPerfGrille(typed, distance ? kMasqueDistance : m_course.competition.formatPerf, ordre);
+        row.setValue(QStringLiteral("performance"), statut.texte);
+        row.setValue(QStringLiteral("performancen"), statut.numerique);
+        return grid::CellVerdict::accept();
+    }
     try {
         const PerformanceFormatee f =
             FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
-        if (f.texte.isEmpty() || GetCodeStatutPerf(typed))
+        // A text that is no performance is refused in its cell: stored as
+        // empty, it would erase the lap's time.
+        if (f.texte.isEmpty())
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         row.setValue(QStringLiteral("performance"), f.texte);
         row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));

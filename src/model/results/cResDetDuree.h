@@ -19,7 +19,7 @@ namespace qp::results
 // cumulated time are computed by the query.
 #define QP_LAP_COLUMNS(X)                                                                                              \
     X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
-    X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true)                       \
+    X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true, .editDigits = true)   \
     X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true)      \
     X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true)     \
     X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \

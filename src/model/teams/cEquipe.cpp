@@ -43,9 +43,10 @@ grid::GridModel &cEquipe::liste()
         return *m_liste;
     grid::Declaration d = equipesGrid(typeGestion());
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
-        // The team's own fields need the team's row; an empty sex is a mixed team.
+        // The team's own fields need the team's row (refused, the typed value
+        // stays in its cell); an empty sex is a mixed team.
         if (cell.field != QLatin1String("nomequipe") && row.record(QStringLiteral("noequipe")).isNull())
-            return grid::CellVerdict::restore();
+            return grid::CellVerdict::refuse();
         if (cell.field == QLatin1String("nomequipe") || cell.field == QLatin1String("noclub") ||
             (cell.field == QLatin1String("sexe") && row.text(cell.column).isEmpty()))
             return grid::CellVerdict::accept();
@@ -58,8 +59,9 @@ grid::GridModel &cEquipe::liste()
             return;
         try {
             UpdateLigueDeptAthFromEq(m_parent.state().db(), m_liste->key(row).toInt());
-        } catch (const Error &) {
-            // The team is written; its athletes keep their league until the next write.
+        } catch (const Error &e) {
+            // The team is written; the user hears that its athletes kept their league.
+            TraiteErreur(m_parent.state().ui(), e);
         }
     });
     return *m_liste;

@@ -206,25 +206,14 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
 {
     athletes::cInfoAthEng *info = m_ws.saisieDonnee().infoAthEng();
     if (info && watched == m_panel->control(QStringLiteral("nolicence"))) {
-        // The licence fills the form on Enter, and when the box is left
-        // (Tab, a click) with a licence typed since.
-        auto *licence = qobject_cast<QLineEdit *>(watched);
-        const auto remplir = [this, info, licence] {
-            if (licence)
-                licence->setModified(false);
-            m_ws.saisieDonnee().AffecteLicenceFiche(info->panneau().text(QStringLiteral("nolicence")));
-        };
+        // The licence fills the form on Enter only; leaving the box (Tab, a
+        // click) keeps what the form holds.
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                remplir();
+                m_ws.saisieDonnee().AffecteLicenceFiche(info->panneau().text(QStringLiteral("nolicence")));
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && licence && licence->isModified() &&
-                   !licence->text().trimmed().isEmpty() &&
-                   static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
-                   static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
-            remplir();
         }
     }
     if (!info || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))

@@ -269,8 +269,10 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     const int row = view.currentRow();
     // Delete on the bib: the row loses its entry or leg (the bib shown is
     // theirs, never the result's).
-    if (e.key() == Qt::Key_Delete && champ == QLatin1String("dossard") && !view.cellEditor() && row >= 0) {
+    // The bib being typed goes with it.
+    if (e.key() == Qt::Key_Delete && champ == QLatin1String("dossard") && row >= 0) {
         if (m_saisie->saisieActive() && !view.isLocked()) {
+            view.cancelEdit();
             const grid::RowCommit c = m_saisie->DelierEngagement(row);
             if (c.finding)
                 view.report(*c.finding);

@@ -68,6 +68,10 @@ bool toucheGrille(grid::ui::GridView *grille, int keyCode)
     if (!grille)
         return false;
     const int qtKey = keyCode >= kToucheF1 ? Qt::Key_F1 + (keyCode - kToucheF1) : keyCode;
+    // Ctrl+N first leaves the cell for its neighbour, which ends its edit;
+    // a value its check refuses stays in edit, and no row is asked for.
+    if (keyCode == Qt::Key_N && !grille->moveForNewRow())
+        return true;
     return grille->raccourci(qtKey, Qt::ControlModifier);
 }
 
@@ -101,8 +105,12 @@ bool listeEngagements(CompetitionWindow &w, int keyCode)
     case Qt::Key_E:
         return effacerEngagement(ws);
     case Qt::Key_L:
-        if (liste->grid()->currentField() == QLatin1String("nomequipe") && liste->grid()->leaveRow())
+        // The team being typed is dropped with the row's other changes: written
+        // first, it would make a team the row then leaves unused.
+        if (liste->grid()->currentField() == QLatin1String("nomequipe")) {
+            liste->grid()->cancelEdit();
             ws.saisieDonnee().AffecteEquipeNonLicencie(grid::Grille::EngagementListe);
+        }
         return true;
     default:
         return false;
