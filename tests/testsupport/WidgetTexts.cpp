@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScrollBar>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 namespace qp::test
@@ -29,6 +30,14 @@ QString formLabel(const QWidget *w)
             break;
     }
     return {};
+}
+
+// The text a label shows, without the marks of a rich text.
+QString shownText(const QLabel *l)
+{
+    const QString t = l->text();
+    const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t));
+    return rich ? QTextDocumentFragment::fromHtml(t).toPlainText() : t;
 }
 
 QString describe(const QWidget *w, const QRect &r)
@@ -57,7 +66,7 @@ QString caption(const QWidget *control)
     if (const QWidget *window = control->window())
         for (const QLabel *l : window->findChildren<QLabel *>())
             if (l->buddy() == control)
-                return l->text();
+                return shownText(l);
     return {};
 }
 

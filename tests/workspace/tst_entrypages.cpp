@@ -305,6 +305,7 @@ private Q_SLOTS:
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
     void searchEntersTickedAthletes();
+    void searchDialogFixedAndBackOnTheLicence();
     void entryFormTeamGivesItsLeague_data();
     void entryFormTeamGivesItsLeague();
     void entryFormWritesTheTeamAsShown_data();
@@ -1544,9 +1545,9 @@ void TestEntryPages::entryPagesCaptions()
         {"nom", "nom"},
         {"prenom", "prénom"},
         {"anneenaissance", "naiss."},
-        {"sexe", "sexe"},
-        {"categorie", "cat."},
-        {"nationalite", "nationalite"},
+        {"sexe", "sexe *"},
+        {"categorie", "cat. *"},
+        {"nationalite", "nationalite *"},
         {"nomequipe", "équipe"},
         {"indiceequipe", "indice"},
         {"typeparticipant", "challenge"},
@@ -1570,6 +1571,10 @@ void TestEntryPages::entryPagesCaptions()
         const QWidget *w = form->panel()->control(QString::fromLatin1(tag));
         QVERIFY2(w, tag);
         QCOMPARE(qp::test::caption(w), expected);
+        // The star of a required field is red, and only theirs.
+        for (const QLabel *l : form->panel()->findChildren<QLabel *>())
+            if (l->buddy() == w)
+                QCOMPARE(l->text().contains(QLatin1String("<font color=\"red\">*</font>")), expected.endsWith('*'));
     }
 }
 
@@ -2388,6 +2393,24 @@ void TestEntryPages::searchEntersTickedAthletes()
     QCOMPARE(r.athletesNode(), QString("Athlète (2)"));
 }
 
+// "Recherche" keeps its size, and each activation puts the cursor back in
+// the licence box.
+void TestEntryPages::searchDialogFixedAndBackOnTheLicence()
+{
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    auto *d = r.search(form);
+    QVERIFY(d);
+    QCOMPARE(d->windowTitle(), QString("Recherche"));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    d->nom()->setFocus();
+    QCOMPARE(d->focusWidget(), static_cast<QWidget *>(d->nom()));
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(d, &activation);
+    QCOMPARE(d->focusWidget(), static_cast<QWidget *>(d->licence()));
+}
+
 // After entering from the search, the form shows the entry its grid is on.
 void TestEntryPages::formFollowsItsGridAfterTheSearch()
 {
@@ -2549,6 +2572,10 @@ void TestEntryPages::athleteListFilterBar_data()
         {"league and sex, athlete without entry", {}, {}, "ARA", "M", {}, {"CARON", "EMERY"}},
         {"category", {}, {}, {}, {}, "VE", {"DUPIN"}},
         {"team and league", "AC Ville 1", {}, "BFC", {}, {}, {"BLANC"}},
+        // "~": typed in the box rather than chosen; any case matches.
+        {"category typed in lower case", {}, {}, {}, {}, "~ve", {"DUPIN"}},
+        {"league and sex typed in lower case", {}, {}, "~bfc", "~f", {}, {"DUPIN"}},
+        {"challenge typed in lower case", {}, "~club", {}, {}, {}, {"CARON"}},
     };
     for (const Cas &c : cas)
         QTest::newRow(c.nom) << c.equipe << c.challenge << c.ligue << c.sexe << c.categorie << c.noms;
@@ -2601,6 +2628,10 @@ void TestEntryPages::athleteListFilterBar()
         QVERIFY2(combo, tag);
         if (texte.isEmpty())
             return;
+        if (texte.startsWith('~')) {
+            combo->setEditText(texte.mid(1));
+            return;
+        }
         const int i = combo->findText(texte);
         QVERIFY2(i >= 0, qPrintable(texte));
         combo->setCurrentIndex(i);

@@ -165,7 +165,9 @@ AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &field
             put(name, value);
         }
     }
-    // Defaults complete a new athlete; an existing one keeps what it has.
+    // Defaults complete a new athlete; an existing one keeps what it has:
+    // "?" and Null written over it would lose the category, nationality and
+    // licence type it holds.
     if (!existant) {
         static const std::pair<QString, QVariant> defaults[] = {{QStringLiteral("codemute"), 0},
                                                                 {QStringLiteral("pratiquant"), true},

@@ -166,7 +166,8 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     layout->addWidget(m_nbAthletes);
     // As designed, within a small screen.
     const QRect ecran = (parent ? parent->screen() : screen())->availableGeometry();
-    resize(std::min(900, ecran.width() - 20), std::min(500, ecran.height() - 40));
+    // A fixed border: the window keeps that size.
+    setFixedSize(std::min(900, ecran.width() - 20), std::min(500, ecran.height() - 40));
 
     // The lists of the criteria.
     const rules::CompetitionRow &p = m_competition.param();
@@ -205,6 +206,14 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     });
     afficheBoutonEngager();
     m_licence->setFocus();
+}
+
+bool RechercheAthleteDialog::event(QEvent *event)
+{
+    // Each time the window becomes active the cursor is in the licence box.
+    if (event->type() == QEvent::WindowActivate)
+        m_licence->setFocus(Qt::ActiveWindowFocusReason);
+    return QDialog::event(event);
 }
 
 bool RechercheAthleteDialog::eventFilter(QObject *watched, QEvent *event)
