@@ -133,7 +133,9 @@ struct CourseExportPerf {
 };
 
 // Under Ekiden management an Ekiden event stands for a race; its first
-// race (edit order 1) gives the day and the start time.
+// race (edit order 1) gives the day and the start time. Two races of edit
+// order 1 still give one series: a second ST element would carry the same
+// STREF, a key the reader could no longer resolve.
 QList<CourseExportPerf> epreuvesEkidenPerf(RunExportPerf &run)
 {
     QVariantList params;

@@ -45,7 +45,8 @@ private:
 };
 
 // Imports an official events file; the partial-import text is built from
-// its own path and log. Throws Error as runImport.
+// its own path and log. Any number of lines: a valid long file is not
+// refused for its length. Throws Error as runImport.
 ImportOutcome ImporterEpreuves(Database &db, Interaction &ui, const QString &path, const QString &logPath);
 
 } // namespace qp::reference_import

@@ -4,6 +4,7 @@
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void cleanup();
     void replacesWithFemaleNamesInProperCase();
     void updateKeepsExistingRows();
+    void updateComparesAccentedLettersWithoutCase();
     void noAnswerChangesNothing();
     void nothingToImportEmptiesTheTable();
     void nameTheFieldRefusesFailsTheFill_data();
@@ -108,6 +110,24 @@ void TestPrenomF::updateKeepsExistingRows()
     ui.answer(Answer::Yes);
     QVERIFY(ImporterPrenomF(*m_db, ui, true));
     QCOMPARE(prenoms(*m_db), (QStringList{"Ancienne", "Anne Sophie", "Jeanne-Marie", "MARIE"}));
+}
+
+// A name already in the table in another case is not added again, also when
+// the case differs in an accented letter.
+void TestPrenomF::updateComparesAccentedLettersWithoutCase()
+{
+    m_db->exec("INSERT INTO tPrenomF VALUES ('HÉLÈNE')");
+    m_db->exec("INSERT INTO tPrenomF VALUES ('élise')");
+    licencie(*m_db, "7", "hélène", "F");
+    licencie(*m_db, "8", "ÉLISE", "F");
+    licencie(*m_db, "9", "ÉMILIE", "F");
+    ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    QVERIFY(ImporterPrenomF(*m_db, ui, true));
+    const QStringList lus = prenoms(*m_db);
+    QCOMPARE(QSet<QString>(lus.begin(), lus.end()),
+             (QSet<QString>{"Anne Sophie", "HÉLÈNE", "Jeanne-Marie", "Marie", "élise", "Émilie"}));
+    QCOMPARE(lus.size(), 6);
 }
 
 void TestPrenomF::noAnswerChangesNothing()

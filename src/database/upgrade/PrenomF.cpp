@@ -37,11 +37,15 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
             working.exec(QStringLiteral("DELETE FROM tPrenomF"));
         const QList<QVariantMap> licencies = working.rows(
             QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
+        // The names the table holds, compared without regard to case,
+        // accented letters included (the base's own comparison folds the
+        // plain letters only): in add mode a name already there in any case
+        // is not added again, and two spellings of one name in this run are
+        // one row.
+        QSet<QString> presents;
+        for (const QVariantMap &row : working.rows(QStringLiteral("SELECT prenom FROM tPrenomF")))
+            presents.insert(row.value(QStringLiteral("prenom")).toString().toLower());
         ui.showProgress(static_cast<int>(licencies.size()));
-        // Names already added in this run, compared as the table compares them
-        // (without regard to case, accented letters included): two spellings
-        // of one name are one row.
-        QSet<QString> vus;
         int position = 0;
         for (const QVariantMap &row : licencies) {
             ui.setProgress(++position);
@@ -54,13 +58,9 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
                             QStringLiteral("Le champ 'tPrenomF.prenom' ne peut pas être une chaîne de longueur nulle."),
                             QStringLiteral("ImporterPrenomF"));
             schema::checkedValue(QStringLiteral("tPrenomF"), QStringLiteral("prenom"), nom);
-            if (vus.contains(nom.toLower()))
+            if (presents.contains(nom.toLower()))
                 continue;
-            vus.insert(nom.toLower());
-            if (blnMaj &&
-                working.scalar(QStringLiteral("SELECT count(*) FROM tPrenomF WHERE prenom = ? COLLATE NOCASE"), {nom})
-                        .toInt() > 0)
-                continue;
+            presents.insert(nom.toLower());
             working.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {nom});
         }
         t.commit();
