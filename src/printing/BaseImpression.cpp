@@ -1,5 +1,6 @@
 #include "printing/BaseImpression.h"
 
+#include "core/Names.h"
 #include "database/SchemaReader.h"
 #include "database/SchemaSql.h"
 
@@ -307,7 +308,8 @@ QString BaseImpression::orderBy(const QList<ColonneTri> &ordre)
         return {};
     QStringList parts;
     for (const ColonneTri &c : ordre)
-        parts << schema::sql::quoteId(c.colonne) + (c.decroissant ? QStringLiteral(" DESC") : QString());
+        parts << schema::sql::quoteId(c.colonne) + (c.nom ? QString(names::kCollate) : QString()) +
+                     (c.decroissant ? QStringLiteral(" DESC") : QString());
     return QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(','));
 }
 

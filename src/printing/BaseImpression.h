@@ -37,6 +37,8 @@ struct EnteteCompetition {
 struct ColonneTri {
     QString colonne;
     bool decroissant = false;
+    // A name: French order, accents and case aside.
+    bool nom = false;
 };
 
 // One row writer of a print table: the columns are bound once, each row is

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "grid/RowEdit.h"
@@ -83,7 +84,8 @@ QList<FiltreIndiv> cFiltreRes::filtresCourse(Database &db, qint32 noCourse)
                        "ON tCourse.nocourse = tFiltreIndiv.nocourse) ON tEpreuveCompetitionInd.noepreuvecompetition = "
                        "tCourse.noepreuvecompetitionind WHERE tFiltreIndiv.nocourse = ? "
                        "ORDER BY tEpreuveCompetitionInd.nomepreuve, tCourse.ordreedit, tCourse.nocourse, "
-                       "tFiltreIndiv.nomfiltre, tFiltreIndiv.nofiltre"),
+                       "tFiltreIndiv.nomfiltre") +
+            names::kCollate + QStringLiteral(", tFiltreIndiv.nofiltre"),
         {noCourse}));
 }
 

@@ -198,9 +198,10 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintReques
     if (options.triImpressionCateg)
         ordre << QStringLiteral("tAthlete.categorie, tAthlete.sexe");
     else if (options.triImpressionEquipe)
-        ordre << QStringLiteral("Equipe");
+        ordre << QStringLiteral("Equipe") + names::kCollate;
     else
-        ordre << QStringLiteral("tEpreuveCompetitionInd.nomepreuve, tEpreuveCompetitionInd.noepreuvecompetition");
+        ordre << QStringLiteral("tEpreuveCompetitionInd.nomepreuve") + names::kCollate +
+                     QStringLiteral(", tEpreuveCompetitionInd.noepreuvecompetition");
     // Then the entries grid's order (ChampTri, TriDecroissant), the entry as
     // the grid's tie-break; the dialog's sort plays no part.
     ordre << colonneTriEngagements(demande.triGrille.champ) +

@@ -524,14 +524,14 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
                               {QStringLiteral("PerformanceN"), EpreuveDuree(demande)}});
     else if (options.triImpressionEquipe)
         base.retrierImprime1({{QStringLiteral("Ordre")},
-                              {QStringLiteral("NomEquipe")},
+                              {.colonne = QStringLiteral("NomEquipe"), .nom = true},
                               {QStringLiteral("placen")},
                               {QStringLiteral("PerformanceN"), EpreuveDuree(demande)}});
     else if (demande.code == TypeImpression::ResultatIndCompetition)
         base.retrierImprime1({{QStringLiteral("OrdreEdit")},
-                              {QStringLiteral("NomEpreuve")},
+                              {.colonne = QStringLiteral("NomEpreuve"), .nom = true},
                               {QStringLiteral("NOCOURSE")},
-                              {QStringLiteral("nomfiltre")},
+                              {.colonne = QStringLiteral("nomfiltre"), .nom = true},
                               {QStringLiteral("placen")},
                               {QStringLiteral("PerformanceN")},
                               {QStringLiteral("CategorieSexe")}});

@@ -1,5 +1,7 @@
 #include "printing/PrintCodes.h"
 
+#include "core/Names.h"
+
 namespace qp::printing
 {
 
@@ -20,9 +22,10 @@ QString clauseTri(TriImpression tri)
             " ORDER BY tAthlete.Categorie,tAthlete.Sexe,tCourse.OrdreEdit,tCourse.nocourse,tResultat.performanceindn");
     case TriImpression::CourseEquipe:
         return QStringLiteral(" ORDER BY CASE WHEN tClub.LibImpClubMSL <> '' THEN tClub.LibImpClubMSL ELSE ") + equipe +
-               QStringLiteral(" END,tCourse.OrdreEdit,tCourse.nocourse,tResultat.place");
+               QStringLiteral(" END") + names::kCollate +
+               QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,tResultat.place");
     case TriImpression::CourseEquipeEkiden:
-        return QStringLiteral(" ORDER BY ") + equipe +
+        return QStringLiteral(" ORDER BY ") + equipe + names::kCollate +
                QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,tResultat.performanceindn");
     case TriImpression::CoursePlace:
         return QStringLiteral(" ORDER BY tResultat.Place,Hc,tResultat.Performancen,tAthlete.Categorie,tAthlete.Sexe");
@@ -32,10 +35,12 @@ QString clauseTri(TriImpression tri)
     case TriImpression::CourseEkiden:
         return QStringLiteral(" ORDER BY tResultat.performanceindn,tAthlete.Categorie,tAthlete.Sexe");
     case TriImpression::Epreuves:
-        return QStringLiteral(" ORDER BY NomEpreuve,tCourse.OrdreEdit,tCourse.nocourse,Place,Hc,PerformanceN,"
+        return QStringLiteral(" ORDER BY NomEpreuve") + names::kCollate +
+               QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,Place,Hc,PerformanceN,"
                               "tAthlete.Categorie,tAthlete.Sexe");
     case TriImpression::Presse:
-        return QStringLiteral(" ORDER BY NomEpreuve,tCourse.OrdreEdit,tCourse.nocourse,tResultat.place");
+        return QStringLiteral(" ORDER BY NomEpreuve") + names::kCollate +
+               QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,tResultat.place");
     }
     return {};
 }

@@ -263,10 +263,11 @@ std::optional<TableauStat> TableauStatNiveau(Database &db, qint32 noCompetition,
 
 QString EnteteCourseQualifiable(const QString &nomCourse)
 {
-    // The heading field holds 11 characters: beyond, 10 and ".".
+    // The heading field holds 11 characters: beyond, 10 and "."; the 11th
+    // of a name that fits keeps its case.
     if (nomCourse.size() > 11)
         return nomCourse.left(10).toLower() + u'.';
-    return nomCourse.toLower();
+    return nomCourse.left(10).toLower() + nomCourse.mid(10);
 }
 
 std::optional<TableauQualifiable>

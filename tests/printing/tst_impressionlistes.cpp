@@ -168,6 +168,7 @@ private slots:
     void resultatsClubReel_data();
     void resultatsClubReel();
     void deuxCoursesMelees();
+    void nomsEnOrdreFrancais();
     void equipesSousLesResultats();
     void equipesSeulesSurLaDernierePage();
     void plageDuPoste_data();
@@ -752,6 +753,66 @@ void TestImpressionListes::deuxCoursesMelees()
         QCOMPARE(distances[i] == QLatin1String("10km000m"), !b);
     }
     QCOMPARE(ligneB, 4);
+}
+
+// Teams and events come in French order of names, accents and case aside:
+// the results and the entries grouped by team, the press print over two
+// events, a race's stored filters.
+void TestImpressionListes::nomsEnOrdreFrancais()
+{
+    m_db.exec("UPDATE tEquipe SET nomequipe = CASE noequipe WHEN 1 THEN 'union Vindar' ELSE 'Étoile d''Ivry' END");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {};
+    d.tri = TriImpression::CourseEquipe;
+    OptionsResultats o;
+    o.triImpressionEquipe = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QStringList equipes = colonne("NomEquipe");
+    equipes.removeDuplicates();
+    QCOMPARE(equipes, QStringList({"Étoile d'Ivry 1", "union Vindar 1"}));
+    ImpressionEngagements ep(m_db, m_ui);
+    PrintRequest e = demandeEngagements(TypeImpression::EngagementEpreuve);
+    e.engagements.triImpressionEquipe = true;
+    QVERIFY(ep.Imprime(*m_moteur, e));
+    equipes = colonne("Equipe");
+    equipes.removeDuplicates();
+    QCOMPARE(equipes, QStringList({"Étoile d'Ivry 1", "union Vindar 1"}));
+
+    m_db.exec("UPDATE tEpreuveCompetitionInd SET nomepreuve = 'Open'");
+    m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) "
+              "VALUES (2, 1, 'élite')");
+    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, distancecourse, heurecourse, "
+              "ordreedit, epreuveduree, classementpt) VALUES (2, 2, 'Course B', 5000, '2026-12-13T14:00:00', 2, 0, "
+              "'P')");
+    m_db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, noequipe, dossard, "
+              "hc, cotisationpaye, certifmedicalfourni, invite) VALUES (201, 2, 13, 1, 201, 0, -1, -1, 0)");
+    m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) "
+              "VALUES (201, 2, '15''00''''', 1500, 1)");
+    PrintRequest p = demandeResultats(TypeImpression::ResultatPresse, 1);
+    p.filtre = {};
+    p.tri = TriImpression::Presse;
+    OptionsResultats presse;
+    presse.impNbAthlete = 1;
+    p.resultats = presse;
+    QVERIFY(res.Imprime(*m_moteur, p));
+    QCOMPARE(colonne("NomEpreuve"), QStringList({"élite2", "Open1"}));
+
+    // The stored filters of a race, one after the other.
+    m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories) VALUES (1, 'Moins de 40 ans', ?), "
+              "(1, 'élite', ?)",
+              {QStringLiteral("SE") + QChar(5), QStringLiteral("TC") + QChar(5)});
+    PrintRequest f = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
+    f.filtre = {};
+    f.tri = TriImpression::Epreuves;
+    OptionsResultats enregistres;
+    enregistres.impFiltreEnreg = true;
+    f.resultats = enregistres;
+    QVERIFY(res.Imprime(*m_moteur, f));
+    QStringList filtres = colonne("nomfiltre");
+    filtres.removeDuplicates();
+    QCOMPARE(filtres, QStringList({"élite", "Moins de 40 ans", " "}));
 }
 
 void TestImpressionListes::equipesSousLesResultats()

@@ -596,8 +596,8 @@ void TestStatisticsPrints::raceHeadingOfTheQualifiables_data()
     QTest::addColumn<QString>("entete");
     QTest::newRow("ten") << "Cross COUR"
                          << "cross cour";
-    QTest::newRow("eleven, lowered whole") << "Cross CourT"
-                                           << "cross court";
+    QTest::newRow("eleven, the last in its own case") << "Cross CourT"
+                                                      << "cross courT";
     QTest::newRow("twelve") << "Cross Courts"
                             << "cross cour.";
     QTest::newRow("long") << "Cross long des Espoirs"
