@@ -219,7 +219,7 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
         ws.ui(), [&] { exchange::ExporterTexte(ws.ui(), demande, *source); }, d.fichierLog);
 }
 
-const QString kFiltreCompetition = QStringLiteral("Fichier de compétition (*.kzbt)");
+const QString kFiltreCompetition = QStringLiteral("*.kzbt");
 
 // An exchange file read as a new competition or merged into `cible`: the
 // file, the confirmation, the import, then the log and what it found. The
