@@ -1028,7 +1028,9 @@ void Importeur::etapeEngagements()
                                         kCrLf;
                     cles(e.def->name).insert(l[0].toLongLong(), trouve->first);
                 } else {
-                    // Another athlete's bib: this entry and its results stay out.
+                    // Another athlete's bib: taken as the entry there, this
+                    // athlete's finishes would be credited to the other one.
+                    // This entry and its results stay out.
                     m_issue.doublons += QStringLiteral("Le dossard ") + texte(l[dossard]) +
                                         QStringLiteral(" est déjà attribué à un autre athlète dans la liste "
                                                        "d'engagé(e)s : ") +

@@ -172,6 +172,9 @@ std::optional<QString> jourFichier(const QString &texte)
 ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
 {
     Database &db = run.db;
+    // The officials asked to be replaced are deleted inside the import's
+    // transaction: an import the user then declines, or one that fails,
+    // would otherwise leave the competition with no jury at all.
     if (m_supprimer)
         db.exec(QStringLiteral("DELETE FROM tJury WHERE NoCompetition = ?"), {m_noCompetition});
 

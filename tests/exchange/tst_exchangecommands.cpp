@@ -42,6 +42,7 @@ private Q_SLOTS:
     void entryImportWithoutCategoriesEndsOnItsEndText();
     void dialogsOpenInTheLastFolderOfTheirKind();
     void exportOfTheRace();
+    void competitionFileDialogs();
     void customExportFromTheCompetitionNode();
     void resultsFileThatFailsKeepsResults();
     void partialImportEndsOnAnOkBox_data();
@@ -186,6 +187,21 @@ void TestExchangeCommands::dialogsOpenInTheLastFolderOfTheirKind()
     QCOMPARE(dossier(2), m_install->path("arrivee"));
     QCOMPARE(dossier(3), m_install->path("sorties"));
     QVERIFY(QFile::exists(m_install->path("sorties/b.txt")));
+}
+
+// The competition file's dialogs, export and merge alike, offer "*.kzbt"
+// files under the exchange titles; cancelled, nothing follows.
+void TestExchangeCommands::competitionFileDialogs()
+{
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    QVERIFY(m_ws->commandes().run("ExporterCompetition"));
+    QVERIFY(m_ws->commandes().run("FusionCompetition"));
+    QCOMPARE(m_base.ui.fileRequests.size(), 2);
+    QCOMPARE(m_base.ui.fileRequests[0].title, QString("Exportation"));
+    QCOMPARE(m_base.ui.fileRequests[0].filter, QString("*.kzbt (*.kzbt)"));
+    QCOMPARE(m_base.ui.fileRequests[1].title, QString("Importation"));
+    QCOMPARE(m_base.ui.fileRequests[1].filter, QString("*.kzbt (*.kzbt)"));
+    QVERIFY(m_base.ui.messages.isEmpty());
 }
 
 void TestExchangeCommands::exportOfTheRace()

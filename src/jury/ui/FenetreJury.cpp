@@ -682,6 +682,8 @@ void FenetreJury::dupliquer()
     etatListe();
 }
 
+// Closed at once, the window would drop the official typed but not saved:
+// the user is asked first.
 bool FenetreJury::preparerQuitter()
 {
     if (m_enregistrer->isHidden())
@@ -759,6 +761,9 @@ bool FenetreJury::enregistrer()
     m_enregistrer->hide();
     m_ajout = false;
     m_trie = true;
+    // The row shows the official as stored: showing the typed texts, a name
+    // or first name longer than its field would be listed whole although
+    // only its cut start was saved.
     garde([&] { charger(e.noJury); });
     etatListe();
     return true;
