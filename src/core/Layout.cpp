@@ -1,5 +1,9 @@
 #include "core/Layout.h"
 
+#include <QtMath>
+
+#include <algorithm>
+
 namespace qp::layout
 {
 
@@ -23,6 +27,17 @@ Twips pleinEcran(const Metrics &screen)
 Twips listesOuvrir(const Metrics &screen)
 {
     return {4800 * screen.fx, 4395 * screen.fy};
+}
+
+Twips fenetreGestion(const Metrics &screen)
+{
+    const Twips plein = pleinEcran(screen);
+    return {plein.width, plein.height * 2 / 3};
+}
+
+QSize enPixels(const Twips &t)
+{
+    return {std::max(0, qRound(t.width / kTwipsPerPixel)), std::max(0, qRound(t.height / kTwipsPerPixel))};
 }
 
 } // namespace qp::layout

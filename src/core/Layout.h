@@ -6,6 +6,7 @@
 // layer turns them into pixels. Inside a window the controls are laid out
 // by the window's own layouts, which stretch its grids and button rows.
 
+#include <QSize>
 #include <QtGlobal>
 
 namespace qp::layout
@@ -38,5 +39,11 @@ Twips pleinEcran(const Metrics &screen);
 // Each of the two competition lists of the opening dialog: 4800 fx by
 // 4395 fy; the dialog is fitted to them.
 Twips listesOuvrir(const Metrics &screen);
+// The record candidates and podium windows: the full-screen width by two
+// thirds of the full-screen height.
+Twips fenetreGestion(const Metrics &screen);
+
+// A size in whole pixels (never negative).
+QSize enPixels(const Twips &t);
 
 } // namespace qp::layout

@@ -93,7 +93,10 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
         break;
     case TypePodium::Equipe: {
         const qint32 filtre = cle.filtre.value_or(0);
-        // A team kept out of the team ranking gets none; a Null flag keeps it.
+        // A team kept out of the team ranking gets none; a Null flag keeps it,
+        // and so does a missing team row: a team ranked by league or
+        // department has none, and leaving it out would give such a
+        // ranking no podium at all.
         r.lien = QStringLiteral("noresultat3");
         r.candidats = {QStringLiteral("SELECT RE.noresultatequipe, RE.place, NULL, CO.categorie, CO.sexe "
                                       "FROM tResultatEquipe RE JOIN tCourse CO ON CO.nocourse = RE.nocourse "
@@ -429,6 +432,9 @@ SqlStatement GetReqImpressionPodium(Database &db, TypePodium type, const PorteeP
             db.scalar(QStringLiteral("SELECT methodecompositionequipe FROM tCompetition WHERE nocompetition = ?"),
                       {portee.noCompetition})
                 .toLongLong();
+        // The league and department by the team composition, as the podium
+        // grid shows them: a team ranked by league or department has no team
+        // row, and would be printed and exported without either.
         const ExpressionsEquipe e = expressionsEquipe(methode);
         // With a result: the podium of each team result the result counts in.
         const QString parResultat = portee.noResultat != 0

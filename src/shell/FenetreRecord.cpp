@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
@@ -60,6 +61,21 @@ QString numeroTri(const QVariant &performanceN)
     const qint64 n = performanceN.toLongLong();
     return (n < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1").arg(qAbs(n), 12, 10, QLatin1Char('0'));
 }
+
+// An item of the list: the columns shown sort in French order, accents and
+// case aside; the hidden twins of "Perf." and "Date" by their text.
+class ItemRecord : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &autre) const override
+    {
+        const int colonne = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (colonne >= FenetreRecord::PerformanceN)
+            return QTreeWidgetItem::operator<(autre);
+        return names::compare(text(colonne), autre.text(colonne)) < 0;
+    }
+};
 
 } // namespace
 
@@ -400,7 +416,7 @@ void FenetreRecord::remplirListe(const QList<records::LigneRecord> &lignes)
     m_ajout = false;
     m_liste->clear();
     for (const records::LigneRecord &l : lignes)
-        ecrireItem(new QTreeWidgetItem(m_liste), l, l.codeFamille);
+        ecrireItem(new ItemRecord(m_liste), l, l.codeFamille);
     if (m_triActif)
         m_liste->sortItems(m_colonneTri, m_triDecroissant ? Qt::DescendingOrder : Qt::AscendingOrder);
     finListe();
@@ -654,7 +670,7 @@ void FenetreRecord::AjouterRecord()
     }
     m_ajout = true;
     m_triActif = false;
-    auto *item = new QTreeWidgetItem(m_liste);
+    auto *item = new ItemRecord(m_liste);
     item->setData(0, Qt::UserRole, kAjout);
     item->setData(0, Qt::UserRole + 1, kAjout);
     m_liste->scrollToItem(item);
@@ -725,10 +741,8 @@ void FenetreRecord::Enregistrer()
     item->setText(NomEpreuve, m_epreuve->currentText());
     m_enregistrer->hide();
     m_ajout = false;
-    if (m_colonneTri >= 0) {
-        m_triActif = true;
-        m_liste->sortItems(m_colonneTri, m_triDecroissant ? Qt::DescendingOrder : Qt::AscendingOrder);
-    }
+    m_triActif = true;
+    m_liste->sortItems(m_colonneTri, m_triDecroissant ? Qt::DescendingOrder : Qt::AscendingOrder);
     AfficherItem(item);
     m_liste->scrollToItem(item);
 }

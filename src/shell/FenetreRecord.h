@@ -144,7 +144,7 @@ private:
     QString m_cheminBase; // the file the window shows
     bool m_saisieActive = false;
     bool m_ajout = false;
-    int m_colonneTri = -1;
+    int m_colonneTri = CodeAppel; // the list's own sort column until a header is clicked
     bool m_triDecroissant = false;
     bool m_triActif = false;
 };

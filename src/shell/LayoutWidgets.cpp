@@ -17,12 +17,6 @@ namespace qp::shell
 namespace
 {
 
-QSize enPixels(const layout::Twips &t)
-{
-    return {std::max(0, qRound(t.width / layout::kTwipsPerPixel)),
-            std::max(0, qRound(t.height / layout::kTwipsPerPixel))};
-}
-
 // The widget that carries the window's outer size: the MDI frame of a child
 // window, otherwise the window itself.
 QWidget *outerWidget(QWidget *window)
@@ -54,13 +48,14 @@ std::optional<ControlName> parseControlName(const QString &objectName)
 
 QSize taillePleinEcran(const QSize &ecran, const QSize &zone)
 {
-    const QSize taille = enPixels(layout::pleinEcran(layout::Metrics::forScreen(ecran.width(), ecran.height())));
+    const QSize taille =
+        layout::enPixels(layout::pleinEcran(layout::Metrics::forScreen(ecran.width(), ecran.height())));
     return zone.isEmpty() ? taille : taille.boundedTo(zone);
 }
 
 QSize tailleListesOuvrir(const QSize &ecran)
 {
-    return enPixels(layout::listesOuvrir(layout::Metrics::forScreen(ecran.width(), ecran.height())));
+    return layout::enPixels(layout::listesOuvrir(layout::Metrics::forScreen(ecran.width(), ecran.height())));
 }
 
 void centrerForm(QWidget *window)

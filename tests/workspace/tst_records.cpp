@@ -22,6 +22,7 @@
 #include "rules/CandidatsRecord.h"
 #include "shell/Application.h"
 #include "shell/FenetreRecord.h"
+
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
@@ -34,6 +35,7 @@
 #include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
+#include <QScreen>
 
 #include <QComboBox>
 #include <QFile>
@@ -45,6 +47,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -196,6 +199,7 @@ private Q_SLOTS:
     void manualTimingMask_data();
     void manualTimingMask();
     void detectFromTheCompetitionPopup();
+    void competitionWithoutEventClosesTheWindow();
     void detectionWithoutOfficialEventSaysNothing_data();
     void detectionWithoutOfficialEventSaysNothing();
     void levelChosenInTheTypingHelp();
@@ -211,6 +215,8 @@ private Q_SLOTS:
     void recordsReport();
     void ekidenTeamsClaimRecords();
     void referenceRecordsListedAndSorted();
+    void referenceRecordNamesInFrenchOrder();
+    void referenceRecordSavedSortsTheList();
     void referenceRecordAddedAndDeleted();
     void referenceRecordDate_data();
     void referenceRecordDate();
@@ -276,6 +282,11 @@ void TestRecords::detectFromTheCompetitionPopup()
     QVERIFY(f && f->isVisible());
     QCOMPARE(f->compteur()->text(), QString("0 record identifié"));
     QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+    // The screen's width less 10 fx, two thirds of its height less 60 fy.
+    const QRect ecran = f->screen()->availableGeometry();
+    const double fx = std::max(1.0, ecran.width() / 800.0);
+    const double fy = std::max(1.0, ecran.height() / 600.0);
+    QCOMPARE(f->size(), QSize(qRound(ecran.width() - 10 * fx), qRound((ecran.height() - 60 * fy) * 2 / 3)));
 
     QCOMPARE(r.detecter(), f); // one window serves every opening
     QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().competition()->NomCompetition());
@@ -311,6 +322,23 @@ void TestRecords::detectFromTheCompetitionPopup()
 
     // The workspace closed: the window goes with its competitions.
     r.app->mainWindow().action(menu::competition(8))->trigger();
+    QVERIFY(!f->isVisible());
+}
+
+// A competition without any event has no candidates to show: the window
+// goes rather than keep the rows of the other competition.
+void TestRecords::competitionWithoutEventClosesTheWindow()
+{
+    Run r;
+    FenetreGestionRecord *f = r.detecter();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->modele().rowCount(), 4);
+    r.app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+    const qint32 vide = r.count("SELECT MAX(nocompetition) FROM tCompetition");
+    QVERIFY(vide != r.compet);
+    r.click(QStringLiteral("%1_1").arg(vide));
+    r.choose("mnuTvwCompetition_sm1Rec(1)");
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune épreuve sur la compétition !"});
     QVERIFY(!f->isVisible());
 }
 
@@ -877,6 +905,53 @@ void TestRecords::referenceRecordsListedAndSorted()
     QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"2800", "2950", "3000"}));
     clicEnTete(*f, shell::FenetreRecord::Performance);
     QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"3000", "2950", "2800"}));
+}
+
+// A click on "Nom" or "Club" sorts the names in French order, accents and
+// case aside: Élodie between abel and Émile, Eric after Émile.
+void TestRecords::referenceRecordNamesInFrenchOrder()
+{
+    Run r;
+    r.db().exec("DELETE FROM tRecord");
+    for (const QString &nom : {QStringLiteral("Zoé"), QStringLiteral("Émile"), QStringLiteral("abel"),
+                               QStringLiteral("Eric"), QStringLiteral("élodie")})
+        r.db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                    "performancen, nom, prenom, nomclub) VALUES ('261', 'SE', 'M', 'N', '', 'E', '3000', 3000, ?, "
+                    "'Luc', ?)",
+                    {nom, nom});
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    const QStringList francais{"abel", "élodie", "Émile", "Eric", "Zoé"};
+    clicEnTete(*f, shell::FenetreRecord::Nom);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Nom), francais);
+    clicEnTete(*f, shell::FenetreRecord::Nom);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Nom), (QStringList{"Zoé", "Eric", "Émile", "élodie", "abel"}));
+    clicEnTete(*f, shell::FenetreRecord::Club);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Club), francais);
+}
+
+// A save turns the list's sort on: without a header clicked, by event code,
+// so that a record added at the end of the list goes to its place.
+void TestRecords::referenceRecordSavedSortsTheList()
+{
+    Run r;
+    r.db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                "performancen, nom, prenom) VALUES ('850', 'SE', 'M', 'N', '', 'E', '20km000m', -20000, 'Heure', "
+                "'Jo')");
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QCOMPARE(colonne(*f, shell::FenetreRecord::CodeAppel), (QStringList{"261", "261", "261", "850"}));
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2); // Fond: its first event, the 10 km
+    QCOMPARE(f->epreuve()->currentData().toString(), QString("261"));
+    f->niveau(0)->setCurrentIndex(2); // National
+    f->nom()->setText("NOUVEAU");
+    f->performance()->setText("1h02'03''");
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::CodeAppel), (QStringList{"261", "261", "261", "261", "850"}));
+    QCOMPARE(f->liste()->currentItem()->text(shell::FenetreRecord::Nom), QString("NOUVEAU"));
 }
 
 void TestRecords::referenceRecordDate_data()

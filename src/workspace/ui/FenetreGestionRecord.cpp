@@ -1,6 +1,7 @@
 #include "workspace/ui/FenetreGestionRecord.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Layout.h"
 #include "core/Runtime.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -145,7 +146,7 @@ FenetreGestionRecord::FenetreGestionRecord(Database &db, Interaction &ui,
     corps->addLayout(bas);
     // The screen's width, two thirds of its height, as designed.
     const QRect ecran = screen()->availableGeometry();
-    resize(ecran.width() - 40, ecran.height() * 2 / 3);
+    resize(layout::enPixels(layout::fenetreGestion(layout::Metrics::forScreen(ecran.width(), ecran.height()))));
 }
 
 FenetreGestionRecord::~FenetreGestionRecord()
@@ -163,8 +164,10 @@ bool FenetreGestionRecord::InitForm(const Ouverture &o)
     m_noEpreuve = o.noEpreuve;
     m_modele->setSort({QStringLiteral("nomepreuve"), m_triDecroissant});
     m_vue->setColumnHidden(static_cast<int>(ColCandidat::vitessevent), !o.vent);
-    if (!ChargerRecords({}))
+    if (!ChargerRecords({})) {
+        close();
         return false;
+    }
     if (o.noResultat != 0 || o.noEngagement != 0)
         reporter([&] {
             if (const std::optional<qint32> cle = rules::AjouterCandidatResultat(m_db, o.noResultat, o.noEngagement))

@@ -1,5 +1,6 @@
 #include "workspace/ui/FenetrePodium.h"
 
+#include "core/Layout.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
 #include "platform/Error.h"
@@ -236,9 +237,7 @@ void FenetrePodium::InitForm(const races::GestionPodium::Ouverture &ouverture)
         // Nearly the screen's width and two thirds of its height, centred on
         // the main window, so that every podium column shows.
         const QRect ecran = screen()->availableGeometry();
-        const double fx = std::max(1.0, ecran.width() / 800.0);
-        const double fy = std::max(1.0, ecran.height() / 600.0);
-        resize(int(ecran.width() - 10 * fx), int((ecran.height() - 60 * fy) * 2 / 3));
+        resize(layout::enPixels(layout::fenetreGestion(layout::Metrics::forScreen(ecran.width(), ecran.height()))));
         const QRect cadre = parentWidget() ? parentWidget()->window()->geometry() : ecran;
         move(cadre.center() - rect().center());
     }
