@@ -1126,8 +1126,12 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
         m->discardChanges();
         throw;
     }
-    // The typed name is not written into the team: the row is relinked.
-    const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesEquipe);
+    // The typed name is not written into the team: the row is relinked. A
+    // team given by its name keeps the row's other typed values; Delete on
+    // the index drops them all before the row takes its team.
+    const OrderedMap<QString> gardees = recherche == RechercheEquipe::ParNom
+                                            ? m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesEquipe)
+                                            : OrderedMap<QString>{};
     m->discardChanges();
     QVariant entreeCreee;
     if (relais) {

@@ -67,7 +67,8 @@ public:
     // AffecteEquipeLigne (Delete on the team index): the row, on the entry
     // list, or the row's entry, on the results, is linked to the team of its
     // name and index exactly (no index: the team without index), made when
-    // missing, and written. A result without entry keeps its nothing.
+    // missing, and written; the row's other pending changes are dropped. A
+    // result without entry keeps its nothing.
     void AffecteEquipeLigne(grid::Grille grille);
 
     // TraiterLectureCodeBarre on the entry list (reader mode 2): a read

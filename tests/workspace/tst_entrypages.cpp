@@ -3024,15 +3024,20 @@ void TestEntryPages::archiveWritesTheRowBeingTypedFirst()
 
 // Delete on the team cells of an entry: on the name the entry loses its team
 // (the teams stay, and a value typed on the row is written with it); on the
-// index it takes the team of that name without index, made when missing.
+// index it takes the team of that name without index, made when missing, and
+// the row's other typed values are dropped.
 void TestEntryPages::deleteOnTheTeamCells_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("withoutIndex"); // the competition has "Lyon" without index
     QTest::addColumn<QString>("team");      // the entry's team afterwards, name:index, "-" for none
-    QTest::newRow("name") << "nomequipe" << true << "-";
-    QTest::newRow("index, the team without index exists") << "indiceequipe" << true << "Lyon:";
-    QTest::newRow("index, the team without index is made") << "indiceequipe" << false << "Lyon:";
+    QTest::addColumn<QString>("comment");   // the entry's comment afterwards, "-" for none
+    QTest::newRow("name") << "nomequipe" << true << "-"
+                          << "tardif";
+    QTest::newRow("index, the team without index exists") << "indiceequipe" << true << "Lyon:"
+                                                          << "-";
+    QTest::newRow("index, the team without index is made") << "indiceequipe" << false << "Lyon:"
+                                                           << "-";
 }
 
 void TestEntryPages::deleteOnTheTeamCells()
@@ -3040,6 +3045,7 @@ void TestEntryPages::deleteOnTheTeamCells()
     QFETCH(QString, field);
     QFETCH(bool, withoutIndex);
     QFETCH(QString, team);
+    QFETCH(QString, comment);
     Run r;
     const qint32 compet = r.ws().competition()->NoCompetition();
     r.db().exec("DELETE FROM tEquipe");
@@ -3066,7 +3072,7 @@ void TestEntryPages::deleteOnTheTeamCells()
                  .toString(),
              team);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nocompetition = ?", {compet}).toInt(), 2);
-    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel").toString(), QString("tardif"));
+    QCOMPARE(r.scalar("SELECT coalesce(commentaire, '-') FROM tEngagement_Individuel").toString(), comment);
     // The row shows its team as stored, the cursor where the key was pressed.
     QVERIFY(!r.model()->hasPending());
     const int at = r.grid()->currentRow();
