@@ -89,6 +89,11 @@ public:
     virtual bool escapePressed() { return false; }
     virtual void resetEscape() {}
 
+    // Waits the given time before the program goes on, the windows kept
+    // painted but the user's keys and clicks held until it ends. A port
+    // without a window has nothing to wait for.
+    virtual void pause(int ms) { (void)ms; }
+
     // The warning sound that goes with a box about rejected or missing data.
     virtual void beep() {}
 

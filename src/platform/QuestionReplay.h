@@ -71,6 +71,7 @@ public:
     void hideProgress() override { m_ui.hideProgress(); }
     void setPointer(Pointer pointer) override { m_ui.setPointer(pointer); }
     void processEvents() override { m_ui.processEvents(); }
+    void pause(int ms) override { m_ui.pause(ms); }
     bool escapePressed() override { return m_ui.escapePressed(); }
     void resetEscape() override { m_ui.resetEscape(); }
     bool openDocument(const QString &path) override { return m_ui.openDocument(path); }

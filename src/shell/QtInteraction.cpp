@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QInputDialog>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -229,6 +231,15 @@ void QtInteraction::processEvents()
         return;
     QCoreApplication::processEvents();
     m_sinceEvents.start();
+}
+
+void QtInteraction::pause(int ms)
+{
+    // The windows repaint meanwhile; what the user types or clicks waits for
+    // the end of the pause rather than starting a command inside it.
+    QEventLoop attente;
+    QTimer::singleShot(ms, &attente, &QEventLoop::quit);
+    attente.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool QtInteraction::escapePressed()

@@ -46,6 +46,7 @@ public:
     void hideProgress() override;
     void setPointer(Pointer pointer) override;
     void processEvents() override;
+    void pause(int ms) override;
     void beep() override;
     bool escapePressed() override;
     void resetEscape() override;

@@ -184,9 +184,14 @@ void SaisieDonnee::registerCommands()
             e->DeleteEngagement(plusieurs);
         }
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
-        // Several deleted: the entries page is loaded again.
-        if (plusieurs)
-            m_ws.NodeClick(e->KeyEngagement());
+        // Several deleted: a second later the entries page is loaded again.
+        if (plusieurs) {
+            const QString entries = e->KeyEngagement();
+            m_ws.ui().pause(1000);
+            // The windows live on during the wait: the event may be gone.
+            if (m_ws.state().tree().contains(entries))
+                m_ws.NodeClick(entries);
+        }
     });
     commandes.add(QStringLiteral("DeleteAllEngagement"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();

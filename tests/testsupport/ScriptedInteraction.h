@@ -42,6 +42,9 @@ public:
     }
     // Called each time the operation lets window events through.
     std::function<void()> onProcessEvents;
+    // Called at each wait of the program, to see what it shows meanwhile.
+    std::function<void(int)> onPause;
+    QList<int> pauses; // every wait, in milliseconds, in order
     // Called as each box opens, to see what the windows show behind it.
     std::function<void(const MessageBox &)> onMessage;
 
@@ -90,6 +93,13 @@ public:
     {
         if (onProcessEvents)
             onProcessEvents();
+    }
+    // Records the wait and returns at once: a test never sleeps.
+    void pause(int ms) override
+    {
+        pauses.append(ms);
+        if (onPause)
+            onPause(ms);
     }
     bool escapePressed() override;
     void resetEscape() override;

@@ -2928,6 +2928,8 @@ void TestEntryPages::deletingAnEntryChecksAndDeletesInOneTransaction()
     QCOMPARE(r.entryCount(), 0);
     QVERIFY2(log.inOneTransaction({"SELECT 1 FROM tResultat WHERE noengagement", "DELETE FROM tEngagement_Individuel"}),
              qPrintable(log.statements().join("\n")));
+    // One entry deleted: no wait, no reload of the entries node.
+    QVERIFY(r.ui.pauses.isEmpty());
 }
 
 // The entries and the athletes the user selected, whichever way the
@@ -2976,10 +2978,24 @@ void TestEntryPages::deleteTakesTheRowsSelected()
     QCOMPARE(nombre->text(), QString("4 engagements"));
     choisirLignes(*r.grid(), 0, 2, extension, r.model()->column("dossard"));
     QSignalSpy pages(&r.ws().state().pages(), &competition::Pages::visibleChanged);
+    // The entries page is loaded again only after a second's wait, the
+    // entries already deleted and the pointer back to normal.
+    qsizetype pagesAtPause = -1;
+    QStringList bibsAtPause;
+    Pointer pointerAtPause = Pointer::Busy;
+    r.ui.onPause = [&](int) {
+        pagesAtPause = pages.size();
+        bibsAtPause = firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel");
+        pointerAtPause = r.ui.pointer;
+    };
     QTest::mouseClick(r.page->button(3), Qt::LeftButton);
     QCOMPARE(r.ui.lastMessage(),
              QString("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
     QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel"), QStringList{"4"});
+    QCOMPARE(r.ui.pauses, QList<int>{1000});
+    QCOMPARE(pagesAtPause, 0);
+    QCOMPARE(bibsAtPause, QStringList{"4"});
+    QCOMPARE(pointerAtPause, Pointer::Default);
     // Several entries deleted: the entries node is selected again, its page
     // loaded anew.
     QVERIFY(!pages.isEmpty());
