@@ -2968,7 +2968,9 @@ void TestEntryPages::deleteTakesTheRowsSelected()
         choisirLignes(*page->grid(), 1, 2, extension, page->grid()->gridModel()->column("nom"));
         QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
         QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY nom"), (QStringList{"NOM1", "NOM4"}));
-        // Several rows deleted: the list shown again from its first row.
+        // Several rows deleted: a second's wait, then the list shown again
+        // from its first row.
+        QCOMPARE(r.ui.pauses, QList<int>{1000});
         QCOMPARE(page->grid()->currentRow(), 0);
         return;
     }

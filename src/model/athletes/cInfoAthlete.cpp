@@ -365,6 +365,9 @@ void cInfoAthlete::Delete(bool several)
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
+    // Several deleted: a second's wait before the list is read again.
+    if (several)
+        s.ui().pause(1000);
     Refresh(next.isNull() ? 0 : next.toInt());
     setAthleteCount(GetNbAthlete());
 }
