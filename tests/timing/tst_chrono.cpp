@@ -2153,6 +2153,49 @@ void TestChrono::journalNeverWritesAPressTwice()
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
 }
 
+namespace
+{
+
+// A journal of three presses (bibs 1, 2, 3 at 1, 2, 3 minutes) that a
+// stopped program left for the base `base`, the line of the second damaged.
+QByteArray journalAbime(const QString &dossier, const QString &base)
+{
+    {
+        JournalAppuis j(dossier, QStringLiteral("A"), base);
+        for (int n = 1; n <= 3; ++n)
+            j.noterAppui({.dossard = QString::number(n), .temps = n * 100, .numero = n});
+    }
+    QFile f(QDir(dossier).filePath(QDir(dossier).entryList(QDir::Files).value(0)));
+    f.open(QIODevice::ReadOnly);
+    QList<QByteArray> lignes = f.readAll().split('\n');
+    f.close();
+    lignes[2][0] = 'X';
+    const QByteArray abime = lignes.join('\n');
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(abime);
+    return abime;
+}
+
+// The one file of the folder, and what it holds.
+std::pair<QString, QByteArray> seulFichier(const QTemporaryDir &dossier)
+{
+    const QStringList fichiers = QDir(dossier.path()).entryList(QDir::Files);
+    if (fichiers.size() != 1)
+        return {fichiers.join(' '), {}};
+    QFile f(dossier.filePath(fichiers.first()));
+    f.open(QIODevice::ReadOnly);
+    return {f.fileName(), f.readAll()};
+}
+
+QString messageIllisible(const QString &perdus, const QString &fichier)
+{
+    return "Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
+           " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
+           QDir::toNativeSeparators(fichier);
+}
+
+} // namespace
+
 // A journal that cannot be read whole (its last line cut short by a stop, a
 // damaged byte in its heading or in a press's line) is never deleted: its
 // readable presses are written, the journal is kept aside as it was, and the
@@ -2225,17 +2268,10 @@ void TestChrono::journalNotReadWhole()
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
              ecrits);
     // The journal as the stop left it, beside the journal that is gone.
-    const QStringList restes = QDir(prive.path()).entryList(QDir::Files);
-    QCOMPARE(restes.size(), 1);
-    const QString aCote = prive.filePath(restes.first());
-    QVERIFY(aCote.endsWith(".illisible"));
-    QFile garde(aCote);
-    QVERIFY(garde.open(QIODevice::ReadOnly));
-    QCOMPARE(garde.readAll(), abime);
-    QCOMPARE(ui.messageTexts(),
-             QStringList{"Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
-                         " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
-                         QDir::toNativeSeparators(aCote)});
+    const auto [aCote, garde] = seulFichier(prive);
+    QVERIFY2(aCote.endsWith(".illisible"), qPrintable(aCote));
+    QCOMPARE(garde, abime);
+    QCOMPARE(ui.messageTexts(), QStringList{messageIllisible(perdus, aCote)});
 }
 
 // A crash can leave the first block of the journal zeroed: the heading and
@@ -2295,63 +2331,12 @@ void TestChrono::journalWithItsFirstBlockZeroed()
         ecrits << QStringLiteral("%1:%2").arg(i).arg(tempsDeSecondes(60 * (i + 1)));
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || performancen FROM tChrono ORDER BY nochrono"),
              ecrits);
-    const QStringList restes = QDir(prive.path()).entryList(QDir::Files);
-    QCOMPARE(restes.size(), 1);
-    const QString aCote = prive.filePath(restes.first());
-    QVERIFY(aCote.endsWith(".journal.illisible"));
-    QFile garde(aCote);
-    QVERIFY(garde.open(QIODevice::ReadOnly));
-    QCOMPARE(garde.readAll(), abime);
+    const auto [aCote, garde] = seulFichier(prive);
+    QVERIFY2(aCote.endsWith(".journal.illisible"), qPrintable(aCote));
+    QCOMPARE(garde, abime);
     QCOMPARE(ui.messageTexts(),
-             QStringList{QStringLiteral("Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n%1 "
-                                        "appuis n'ont pas pu être lus ; les appuis lisibles ont été repris.\r\nLe "
-                                        "journal a été conservé dans le fichier :\r\n")
-                             .arg(perdus) +
-                         QDir::toNativeSeparators(aCote)});
+             QStringList{messageIllisible(QStringLiteral("%1 appuis n'ont pas pu être lus").arg(perdus), aCote)});
 }
-
-namespace
-{
-
-// A journal of three presses (bibs 1, 2, 3 at 1, 2, 3 minutes) that a
-// stopped program left for the base `base`, the line of the second damaged.
-QByteArray journalAbime(const QString &dossier, const QString &base)
-{
-    {
-        JournalAppuis j(dossier, QStringLiteral("A"), base);
-        for (int n = 1; n <= 3; ++n)
-            j.noterAppui({.dossard = QString::number(n), .temps = n * 100, .numero = n});
-    }
-    QFile f(QDir(dossier).filePath(QDir(dossier).entryList(QDir::Files).value(0)));
-    f.open(QIODevice::ReadOnly);
-    QList<QByteArray> lignes = f.readAll().split('\n');
-    f.close();
-    lignes[2][0] = 'X';
-    const QByteArray abime = lignes.join('\n');
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(abime);
-    return abime;
-}
-
-// The one file of the folder, and what it holds.
-std::pair<QString, QByteArray> seulFichier(const QTemporaryDir &dossier)
-{
-    const QStringList fichiers = QDir(dossier.path()).entryList(QDir::Files);
-    if (fichiers.size() != 1)
-        return {fichiers.join(' '), {}};
-    QFile f(dossier.filePath(fichiers.first()));
-    f.open(QIODevice::ReadOnly);
-    return {f.fileName(), f.readAll()};
-}
-
-QString messageIllisible(const QString &perdus, const QString &fichier)
-{
-    return "Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n" + perdus +
-           " ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le fichier :\r\n" +
-           QDir::toNativeSeparators(fichier);
-}
-
-} // namespace
 
 // A damaged journal opened again while its folder is full (nothing can be
 // written there, the base has room): its readable presses are written all the
