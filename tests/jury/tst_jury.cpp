@@ -112,6 +112,18 @@ class TestJury : public QObject
 
     QString chemin(const QString &nom) const { return m_dir->filePath(nom); }
     DossiersJury dossiers() const { return {m_dir->path(), chemin(QStringLiteral("ErrImport.log"))}; }
+    // What the jury window is given in these tests: this base, the scripted
+    // port, the licensee search, a fixed day and the test folder.
+    ServicesJury servicesFenetre()
+    {
+        ServicesJury services;
+        services.db = &m_db;
+        services.ui = &m_ui;
+        services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+        services.aujourdhui = [] { return QDate(2026, 12, 13); };
+        services.dossiers = [this] { return dossiers(); };
+        return services;
+    }
     int compter(const QString &sql, const QVariantList &params = {}) { return m_db.scalar(sql, params).toInt(); }
     QVariantMap ligneJury(qint32 no) { return m_db.rows("SELECT * FROM tJury WHERE nojury = ?", {no}).value(0); }
     // Imports `texte` as a jury file into the competition.
@@ -808,14 +820,9 @@ void TestJury::listeImprimee()
 
 void TestJury::fenetre()
 {
-    ServicesJury services;
-    services.db = &m_db;
-    services.ui = &m_ui;
-    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    ServicesJury services = servicesFenetre();
     int impressions = 0;
     services.imprimer = [&impressions] { ++impressions; };
-    services.aujourdhui = [] { return QDate(2026, 12, 13); };
-    services.dossiers = [this] { return dossiers(); };
     FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
     w.show();
@@ -966,12 +973,7 @@ void TestJury::fenetre()
 // after it nobody holds it, and name and first name are cleared.
 void TestJury::licenceChercheeTelleQueTapee()
 {
-    ServicesJury services;
-    services.db = &m_db;
-    services.ui = &m_ui;
-    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
-    services.aujourdhui = [] { return QDate(2026, 12, 13); };
-    services.dossiers = [this] { return dossiers(); };
+    ServicesJury services = servicesFenetre();
     FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
     w.show();
@@ -998,12 +1000,7 @@ void TestJury::ligueDuClubTrouve()
     m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub) VALUES ('321', 'LE GALL', 'GWENAËLLE', "
               "'075002'), ('654', 'LOIN', 'MARIE-THÉRÈSE', '099001')");
     schema::refreshLicenseeSearchKeys(m_db);
-    ServicesJury services;
-    services.db = &m_db;
-    services.ui = &m_ui;
-    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
-    services.aujourdhui = [] { return QDate(2026, 12, 13); };
-    services.dossiers = [this] { return dossiers(); };
+    ServicesJury services = servicesFenetre();
     services.clubMaitre = true;
     FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
@@ -1101,12 +1098,7 @@ void TestJury::prenomChoisiDonneLaLicence()
 {
     m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub) VALUES ('124', 'DUPONT', 'Léa', '075001')");
     schema::refreshLicenseeSearchKeys(m_db);
-    ServicesJury services;
-    services.db = &m_db;
-    services.ui = &m_ui;
-    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
-    services.aujourdhui = [] { return QDate(2026, 12, 13); };
-    services.dossiers = [this] { return dossiers(); };
+    ServicesJury services = servicesFenetre();
     FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
     w.show();
@@ -1137,12 +1129,7 @@ void TestJury::regleQualiteApresChaqueTouche()
     s.licence = QStringLiteral("456");
     s.nom = QStringLiteral("MARTIN");
     EnregistrerJury(m_db, 1, std::nullopt, s);
-    ServicesJury services;
-    services.db = &m_db;
-    services.ui = &m_ui;
-    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
-    services.aujourdhui = [] { return QDate(2026, 12, 13); };
-    services.dossiers = [this] { return dossiers(); };
+    ServicesJury services = servicesFenetre();
     FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
     w.show();
@@ -1179,12 +1166,7 @@ void TestJury::regleQualiteApresChaqueTouche()
 void TestJury::enregistrementEchoue()
 {
     const Enregistrement a = EnregistrerJury(m_db, 1, std::nullopt, saisie("Starter"));
-    ServicesJury services;
-    services.db = &m_db;
-    services.ui = &m_ui;
-    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
-    services.aujourdhui = [] { return QDate(2026, 12, 13); };
-    services.dossiers = [this] { return dossiers(); };
+    ServicesJury services = servicesFenetre();
     FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
     w.show();
@@ -1231,13 +1213,8 @@ void TestJury::fermetureAvecSaisie()
     QFETCH(int, reponse);
     QFETCH(bool, fermee);
     QFETCH(int, officiels);
-    ServicesJury services;
-    services.db = &m_db;
-    services.ui = &m_ui;
-    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    ServicesJury services = servicesFenetre();
     services.imprimer = [] {};
-    services.aujourdhui = [] { return QDate(2026, 12, 13); };
-    services.dossiers = [this] { return dossiers(); };
     FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
     w.show();
