@@ -95,18 +95,25 @@ Shared &shared()
     return s;
 }
 
-// The licensees of the typed name, as the entry grid's list shows them.
-void BM_AideSaisieLicencies(benchmark::State &state)
+// Fills the typing-help list of `kind` for `typed` at each iteration; the
+// lines it holds as a counter.
+void mesurerAide(benchmark::State &state, qp::Database &db, qp::Interaction &ui, qp::grid::HelpKind kind,
+                 const QString &typed)
 {
-    Shared &s = shared();
     qsizetype lines = 0;
     for (auto _ : state) {
-        const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Licensees, s.nom, {});
+        const qp::reference::PickList list = qp::athletes::RemplirAideSaisie(db, ui, kind, typed, {});
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["lines"] = static_cast<double>(lines);
+}
+
+// The licensees of the typed name, as the entry grid's list shows them.
+void BM_AideSaisieLicencies(benchmark::State &state)
+{
+    Shared &s = shared();
+    mesurerAide(state, s.db, s.ui, qp::grid::HelpKind::Licensees, s.nom);
 }
 BENCHMARK(BM_AideSaisieLicencies)->Unit(benchmark::kMillisecond);
 
@@ -139,14 +146,7 @@ void BM_AideSaisieAthletes3Lettres(benchmark::State &state)
 {
     Shared &s = shared();
     const QString typed = s.nom.left(3);
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, typed, {});
-        lines = list.size();
-        benchmark::DoNotOptimize(list);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
+    mesurerAide(state, s.db, s.ui, qp::grid::HelpKind::Athletes, typed);
 }
 BENCHMARK(BM_AideSaisieAthletes3Lettres)->Unit(benchmark::kMillisecond);
 
@@ -180,14 +180,7 @@ BENCHMARK(BM_PlainAthleteLookup)->Unit(benchmark::kMillisecond);
 void BM_AideSaisieAthletesNom(benchmark::State &state)
 {
     Shared &s = shared();
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, s.nom, {});
-        lines = list.size();
-        benchmark::DoNotOptimize(list);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
+    mesurerAide(state, s.db, s.ui, qp::grid::HelpKind::Athletes, s.nom);
 }
 BENCHMARK(BM_AideSaisieAthletesNom)->Unit(benchmark::kMillisecond);
 
@@ -198,14 +191,7 @@ void BM_AideSaisieAthletes3LettresPort(benchmark::State &state)
     Shared &s = shared();
     qp::shell::QtInteraction port;
     const QString typed = s.nom.left(3);
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, port, qp::grid::HelpKind::Athletes, typed, {});
-        lines = list.size();
-        benchmark::DoNotOptimize(list);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
+    mesurerAide(state, s.db, port, qp::grid::HelpKind::Athletes, typed);
 }
 BENCHMARK(BM_AideSaisieAthletes3LettresPort)->Unit(benchmark::kMillisecond);
 
