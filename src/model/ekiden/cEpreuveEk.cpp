@@ -63,7 +63,6 @@ bool cEpreuveEk::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) c
 
 QList<events::LigneResultatAthlete> cEpreuveEk::GetReqResFromAthlete(qint32 noAthlete) const
 {
-    QList<events::LigneResultatAthlete> lignes;
     const QList<QVariantMap> rows = state().db().rows(
         QStringLiteral("SELECT DISTINCT P.nomepreuve, C.nomcourse, C.nocourse AS nocoursec, R.place, "
                        "R.performanceind AS performance, R.nocourse AS nocourser, Q.nomequipe, Q.indiceequipe, "
@@ -76,9 +75,7 @@ QList<events::LigneResultatAthlete> cEpreuveEk::GetReqResFromAthlete(qint32 noAt
                        "WHERE P.noepreuvecompetition = ? AND CR.noathlete = ? "
                        "ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
         {NoEpreuveCompetition(), noAthlete});
-    for (const QVariantMap &r : rows)
-        lignes << events::LigneResultatAthlete::fromRow(r);
-    return lignes;
+    return events::LigneResultatAthlete::fromRows(rows);
 }
 
 QString cEpreuveEk::TestUniciteDossard() const

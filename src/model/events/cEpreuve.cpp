@@ -144,6 +144,15 @@ LigneResultatAthlete LigneResultatAthlete::fromRow(const QVariantMap &row)
             row.value(QStringLiteral("indiceequipe"))};
 }
 
+QList<LigneResultatAthlete> LigneResultatAthlete::fromRows(const QList<QVariantMap> &rows)
+{
+    QList<LigneResultatAthlete> lignes;
+    lignes.reserve(rows.size());
+    for (const QVariantMap &r : rows)
+        lignes << fromRow(r);
+    return lignes;
+}
+
 QList<LigneResultatAthlete> cEpreuve::GetReqResFromAthlete(qint32) const
 {
     return {};

@@ -60,6 +60,7 @@ struct LigneResultatAthlete {
     // From a row of the query (its columns nomepreuve, nomcourse, nocoursec,
     // nocourser, place, performance, nomequipe, indiceequipe).
     static LigneResultatAthlete fromRow(const QVariantMap &row);
+    static QList<LigneResultatAthlete> fromRows(const QList<QVariantMap> &rows);
 };
 
 // What GetEngagement compares the value with.

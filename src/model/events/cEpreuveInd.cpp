@@ -472,7 +472,6 @@ QVariant cEpreuveInd::GetFirstEquipeAthlete(qint32 noAthlete) const
 
 QList<LigneResultatAthlete> cEpreuveInd::GetReqResFromAthlete(qint32 noAthlete) const
 {
-    QList<LigneResultatAthlete> lines;
     const QList<QVariantMap> rows = state().db().rows(
         QStringLiteral(
             "SELECT DISTINCT P.nomepreuve, C.nomcourse, C.nocourse AS nocoursec, R.place, R.performance, "
@@ -483,9 +482,7 @@ QList<LigneResultatAthlete> cEpreuveInd::GetReqResFromAthlete(qint32 noAthlete) 
             "LEFT JOIN tResultat R ON E.noengagement = R.noengagement LEFT JOIN tEquipe Q ON Q.noequipe = E.noequipe "
             "WHERE P.noepreuvecompetition = ? AND E.noathlete = ? ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
         {NoEpreuveCompetition(), noAthlete});
-    for (const QVariantMap &r : rows)
-        lines << LigneResultatAthlete::fromRow(r);
-    return lines;
+    return LigneResultatAthlete::fromRows(rows);
 }
 
 void cEpreuveInd::InitTypeEngage()
