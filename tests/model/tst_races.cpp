@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "core/Performance.h"
+#include "database/RowWriter.h"
 #include "grid/GridModel.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
@@ -12,6 +13,7 @@
 #include "model/races/ScinderCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "platform/Error.h"
 #include "rules/Cascades.h"
 #include "rules/CriteresEquipe.h"
 #include "rules/CriteresQualif.h"
@@ -96,8 +98,11 @@ private Q_SLOTS:
     void dayListFollowsTheStoredNumberOfDays();
     void pageFollowsItsControls();
     void pageEmptiesWhatItHides();
+    void pageTakesAnOfficialEventWhoseDurationTheMaskRefuses();
     void pageSave_data();
     void pageSave();
+    void pageSaveRefusesATextANumberBoxCannotTake_data();
+    void pageSaveRefusesATextANumberBoxCannotTake();
 
 private:
     // A new workspace state and competitions, with the workstation's
@@ -105,6 +110,9 @@ private:
     void ouvrirEspace(bool modeTempsReel);
     cCompetition &cross();
     cCourse &course(cCompetition &c, const QString &categorie = "SE", const QString &sexe = "F");
+    // A race of a road race, where "épreuve codifiée" shows, and an official
+    // event that may be changed: its code, name, sort order and distance.
+    cCourse &courseRoute(const QVariantList &epreuve);
     qint32 athlete(cCompetition &c, const QString &categorie, const QString &sexe);
     qint32 resultat(cCourse &r, qint32 noAthlete, qint32 place);
     void reference(const QString &categorie, const QString &sexe, const QString &aut, const QString &typeCross = {});
@@ -170,6 +178,16 @@ cCourse &TestRaces::course(cCompetition &c, const QString &categorie, const QStr
     return e->courses().Item(e->courses().AddNew(f));
 }
 
+cCourse &TestRaces::courseRoute(const QVariantList &epreuve)
+{
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri, distance, modifiable)"
+                   " VALUES (?, ?, 'Mo', ?, ?, -1)",
+                   epreuve);
+    cCompetition &c = cross();
+    c.param().noTypeCompetition = 3;
+    return course(c);
+}
+
 qint32 TestRaces::athlete(cCompetition &c, const QString &categorie, const QString &sexe)
 {
     return static_cast<qint32>(
@@ -201,10 +219,13 @@ void TestRaces::officialDefaults_data()
     QTest::addColumn<bool>("duree");
     QTest::addColumn<QString>("distance");
     QTest::addColumn<bool>("dureeRemplie");
-    QTest::newRow("run over a duration") << "901" << true << "" << true;
-    QTest::newRow("run over a distance") << "902" << false << "10000" << false;
-    QTest::newRow("unknown code") << "999" << false << "" << false;
-    QTest::newRow("no code") << "" << false << "" << false;
+    QTest::addColumn<int>("refus"); // the duration's refusal, 0 for none
+    QTest::newRow("run over a duration") << "901" << true << "" << true << 0;
+    QTest::newRow("run over a distance") << "902" << false << "10000" << false << 0;
+    QTest::newRow("unknown code") << "999" << false << "" << false << 0;
+    QTest::newRow("no code") << "" << false << "" << false << 0;
+    // The flag and the distance are the event's; only the duration is lost.
+    QTest::newRow("a duration the mask refuses") << "904" << true << "" << false << 1013;
 }
 
 void TestRaces::officialDefaults()
@@ -213,12 +234,15 @@ void TestRaces::officialDefaults()
     QFETCH(bool, duree);
     QFETCH(QString, distance);
     QFETCH(bool, dureeRemplie);
+    QFETCH(int, refus);
     m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, distance, modifiable)"
-                   " VALUES ('901', 'Heure', 'D', 10000, 0), ('902', '10 km', 'C', 10000, -1)");
+                   " VALUES ('901', 'Heure', 'D', 10000, 0), ('902', '10 km', 'C', 10000, -1),"
+                   " ('904', 'Heure faussée', 'D', -5, 0)");
     const DefautsEpreuveOfficielle d = defautsEpreuveOfficielle(m_base.db, code, kMasqueTemps);
     QCOMPARE(d.epreuveDuree, duree);
     QCOMPARE(d.distance, distance);
     QCOMPARE(d.duree, dureeRemplie ? FormaterPerformance(kMasqueTemps, "10000").texte : QString());
+    QCOMPARE(d.refusDuree ? d.refusDuree->number() : 0, refus ? customError(refus) : 0);
 }
 
 void TestRaces::officialLock_data()
@@ -1442,11 +1466,7 @@ void TestRaces::pageFollowsItsControls()
 // which ticking the box again does not bring back.
 void TestRaces::pageEmptiesWhatItHides()
 {
-    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri, distance, modifiable)"
-                   " VALUES ('902', '10 km', 'Mo', 'C', NULL, -1)");
-    cCompetition &c = cross();
-    c.param().noTypeCompetition = 3;
-    cCourse &r = course(c);
+    cCourse &r = courseRoute({"902", "10 km", "C", QVariant()});
     m_base.db.exec("UPDATE tCourse SET epreuveduree = -1, duree = 10000, distancedepart = 400, distancetour = 1000, "
                    "modifiable = 0, codeappel = '902' WHERE nocourse = ?",
                    {r.NoCourse()});
@@ -1476,6 +1496,33 @@ void TestRaces::pageEmptiesWhatItHides()
     QCOMPARE(row["duree"].toInt(), kPerformanceVide);
     QCOMPARE(row["ordretri"].toString(), QString("C"));
     QVERIFY(row["codeappel"].isNull());
+}
+
+// Choosing an official event run over a duration that the competition's
+// mask cannot write: the race is ticked as run over a duration and its
+// distance emptied, then the refusal is told and the duration left empty.
+void TestRaces::pageTakesAnOfficialEventWhoseDurationTheMaskRefuses()
+{
+    cCourse &r = courseRoute({"904", "Heure faussée", "D", -5});
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    competition::FormState &f = page.form();
+    QCOMPARE(f.text("distancecourse"), QString("5000"));
+    QVERIFY(!f.checked("epreuveduree"));
+    f.setChecked("modifiable", true);
+    page.modifie("modifiable");
+    (void)page.erreurs();
+    f.select("codeappel", *f.items("codeappel").indexOfKey("904"));
+    page.modifie("codeappel");
+    QCOMPARE(f.text("codeappel"), QString("Heure faussée"));
+    QVERIFY(f.checked("epreuveduree"));
+    QCOMPARE(f.text("distancecourse"), QString());
+    QCOMPARE(f.text("duree"), QString());
+    QVERIFY(f.visible("duree"));
+    const QList<Error> erreurs = page.erreurs();
+    QCOMPARE(erreurs.size(), 1);
+    QCOMPARE(erreurs.first().number(), customError(1013));
+    QVERIFY(m_base.ui.messages.isEmpty());
 }
 
 void TestRaces::pageSave_data()
@@ -1532,6 +1579,56 @@ void TestRaces::pageSave()
         QVERIFY(f.text("nomcourse") == "Cross long" && r.ModeAffichQualif() == ModeQualif::Propres);
     QVERIFY(page.erreurs().isEmpty());
     QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+void TestRaces::pageSaveRefusesATextANumberBoxCannotTake_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // what the row holds afterwards
+    QTest::newRow("team size") << "nbathleteind"
+                               << "abc" << QVariant(6);
+    QTest::newRow("athletes counted") << "nbathleteeq"
+                                      << "abc" << QVariant(4);
+    QTest::newRow("qualified teams") << "nbqeq"
+                                     << "deux" << QVariant(2);
+    // A box left blank stores nothing, as an empty one does.
+    QTest::newRow("blanks") << "nbqeq"
+                            << "   " << QVariant();
+}
+
+// A text that a number box cannot take fails the save, which says so, and
+// leaves the stored row as it was; blanks are an empty box.
+void TestRaces::pageSaveRefusesATextANumberBoxCannotTake()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    cCompetition &c = cross();
+    cCourse &r = course(c);
+    m_base.db.exec("UPDATE tCourse SET nbathleteind = 6, nbathleteeq = 4, nbqeq = 2 WHERE nocourse = ?",
+                   {r.NoCourse()});
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    competition::FormState &f = page.form();
+    f.setText("nomcourse", "Cross long");
+    page.modifie("nomcourse");
+    f.setText(box, typed);
+    page.modifie(box);
+    const bool refuse = stored.isValid();
+    QCOMPARE(page.enregistrer().etat, refuse ? EnregistrementPage::Etat::Echec : EnregistrementPage::Etat::Enregistre);
+    const QList<Error> erreurs = page.erreurs();
+    QCOMPARE(erreurs.size(), refuse ? 1 : 0);
+    if (refuse)
+        QCOMPARE(erreurs.first().number(), customError(schema::kMessageValeurIncorrecte));
+    const QVariantMap row = m_base.db.rows("SELECT * FROM tCourse WHERE NoCourse = ?", {r.NoCourse()}).first();
+    QCOMPARE(row["nomcourse"].toString(), refuse ? QString("Course SE") : QString("Cross long"));
+    if (refuse)
+        QCOMPARE(row[box].toInt(), stored.toInt());
+    else
+        QVERIFY(row[box].isNull());
+    QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), refuse);
+    QCOMPARE(m_base.db.transactionDepth(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRaces)

@@ -376,6 +376,9 @@ void PageCourse::epreuveOfficielleChoisie()
         f.setChecked(QStringLiteral("epreuveduree"), d.epreuveDuree);
         f.setText(QStringLiteral("distancecourse"), d.distance);
         f.setText(QStringLiteral("duree"), d.duree);
+        // The event's flag and distance stay; the refused duration is told.
+        if (d.refusDuree)
+            m_erreurs.append(*d.refusDuree);
     });
     if (!lu)
         f.setText(QStringLiteral("duree"), QString());

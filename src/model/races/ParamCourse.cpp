@@ -19,11 +19,14 @@ QVariant reglageOuNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// A count typed in a box: its number, Null when empty.
+// A count typed in a box: its number, Null when empty. A text that is no
+// number goes as typed, for the write to refuse it (893) rather than store
+// Null in its place and tell nothing.
 QVariant nombreOuNull(const QString &text)
 {
-    const std::optional<double> n = toNumber(text);
-    return n ? QVariant(static_cast<qint32>(*n)) : QVariant();
+    if (const std::optional<double> n = toNumber(text))
+        return QVariant(static_cast<qint32>(*n));
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
 }
 
 // A minimum typed in a box: -1 (no rule) when it is not a number.
@@ -66,10 +69,15 @@ DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &c
     const QVariantMap &row = rows.first();
     const QString distance = nzText(row.value(QStringLiteral("distance")));
     d.epreuveDuree = row.value(QStringLiteral("ordretri")).toString() == QLatin1String("D");
-    if (d.epreuveDuree)
-        d.duree = FormaterPerformance(formatPerf, distance).texte;
-    else
+    if (!d.epreuveDuree) {
         d.distance = distance;
+        return d;
+    }
+    try {
+        d.duree = FormaterPerformance(formatPerf, distance).texte;
+    } catch (const Error &e) {
+        d.refusDuree = e;
+    }
     return d;
 }
 

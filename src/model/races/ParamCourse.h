@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Finding.h"
+#include "platform/Error.h"
 #include "reference/PickList.h"
 #include "rules/CriteresEquipe.h"
 
@@ -27,13 +28,15 @@ struct DefautsEpreuveOfficielle {
     bool epreuveDuree = false;
     QString distance; // distance box
     QString duree;    // duration box, in the competition's performance mask
-    bool operator==(const DefautsEpreuveOfficielle &) const = default;
+    // The duration the mask refused (1013, or the overflow): the box is then
+    // empty, the flag and the distance set all the same.
+    std::optional<Error> refusDuree{};
 };
 
 // The defaults of the official event `codeAppel` (tEpreuve): an event run over
 // a duration ("D") gives its distance as the duration in the competition's
 // mask; another gives its distance. An unknown or empty code clears the three.
-// A duration the mask refuses throws message 1013.
+// Database failures are thrown.
 DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &codeAppel, const QString &formatPerf);
 
 // GetInfoEpreuveOff: the name, family and sort order of the official event
