@@ -243,6 +243,10 @@ Finding GestionReseau::refusResultat(qint32 noGestionReseau, bool libreRefuse) c
 
 std::optional<Finding> GestionReseau::UseReseauPlageResultat(qint32 noGestionReseau)
 {
+    // Without a name the claim would hold nothing, yet free every other
+    // workstation's range of the race.
+    if (m_poste.isEmpty())
+        return Finding{message::kPosteInconnu};
     Transaction transaction(m_db);
     // Held by somebody, this workstation included, the range is refused:
     // of two workstations claiming it at once, the one whose write comes

@@ -105,8 +105,9 @@ public:
     // beyond a short whole number throws the runtime's overflow.
     std::optional<Finding> AddPlageResultat(qint32 noCourse, qint32 noModifier, qint64 numero);
     // UseReseauPlageResultat: claims a range held by nobody, and frees every
-    // other range of its race, whichever workstation held it. Refused: 1190
-    // gone, 1188 held by a workstation (this one too).
+    // other range of its race, whichever workstation held it. Refused: 1196
+    // no workstation name, 1190 gone, 1188 held by a workstation (this one
+    // too).
     std::optional<Finding> UseReseauPlageResultat(qint32 noGestionReseau);
     // FreeReseauPlageResultat: frees the range this workstation holds.
     // Refused: 1190, 1191, 1193 (held by nobody).

@@ -353,15 +353,19 @@ void TestGestionReseau::claimOfARange_data()
     // held by C. Afterwards: "range 1 holder, range 2 holder".
     QTest::addColumn<QString>("poste");
     QTest::addColumn<bool>("cloturee");
-    QTest::addColumn<int>("message"); // 0: claimed
+    QTest::addColumn<QString>("demandeur"); // the workstation that claims
+    QTest::addColumn<int>("message");       // 0: claimed
     QTest::addColumn<QString>("apres");
-    QTest::newRow("free") << "" << false << 0 << "A,";
-    QTest::newRow("held by another workstation") << "B" << false << rules::message::kNoPlageUtilise << "B,C";
-    QTest::newRow("held by this workstation") << "A" << false << rules::message::kNoPlageUtilise << "A,C";
-    QTest::newRow("held by this workstation, other case") << "a" << false << rules::message::kNoPlageUtilise << "a,C";
+    QTest::newRow("free") << "" << false << "A" << 0 << "A,";
+    QTest::newRow("held by another workstation") << "B" << false << "A" << rules::message::kNoPlageUtilise << "B,C";
+    QTest::newRow("held by this workstation") << "A" << false << "A" << rules::message::kNoPlageUtilise << "A,C";
+    QTest::newRow("held by this workstation, other case")
+        << "a" << false << "A" << rules::message::kNoPlageUtilise << "a,C";
     // The claim does not look at the closing (the list does not offer it).
-    QTest::newRow("closed") << "" << true << 0 << "A,";
-    QTest::newRow("gone") << "-" << false << rules::message::kPlageIntrouvable << ",C";
+    QTest::newRow("closed") << "" << true << "A" << 0 << "A,";
+    QTest::newRow("gone") << "-" << false << "A" << rules::message::kPlageIntrouvable << ",C";
+    // A workstation without a name holds nothing and frees nobody's range.
+    QTest::newRow("no workstation name") << "" << false << "" << rules::message::kPosteInconnu << ",C";
 }
 
 // "Utiliser la plage de résultats": a range that a workstation holds, this
@@ -371,6 +375,7 @@ void TestGestionReseau::claimOfARange()
 {
     QFETCH(QString, poste);
     QFETCH(bool, cloturee);
+    QFETCH(QString, demandeur);
     QFETCH(int, message);
     QFETCH(QString, apres);
     const auto plage = [this](int numero, const QString &tenue, bool close) {
@@ -382,7 +387,7 @@ void TestGestionReseau::claimOfARange()
     plage(2, "C", false);
     if (poste == "-")
         m_base.db.exec("DELETE FROM tGestionReseau WHERE NoGestionReseau = ?", {r1});
-    rules::GestionReseau a(m_base.db, "A");
+    rules::GestionReseau a(m_base.db, demandeur);
     const std::optional<Finding> refus = a.UseReseauPlageResultat(r1);
     QCOMPARE(refus ? refus->message : 0, message);
     if (refus)
