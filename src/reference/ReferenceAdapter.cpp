@@ -213,6 +213,37 @@ QList<Finding> RecalculerCategories(Database &db, OptionsCategorieCalcul options
     return illisibles;
 }
 
+QSet<QString> AthletesChangeantDeCategorie(Database &db, OptionsCategorieCalcul options, qint32 noCompetition,
+                                           const OptionsCategorie &competition, const QDate &avant)
+{
+    options.nonOfficielPrioritaire = competition.nonOfficielPrioritaire;
+    options.vx = competition.vx;
+    options.mx = competition.mx;
+    const TableCategories table = TableCategories::lire(db);
+    options.table = &table;
+    OptionsCategorieCalcul ancienne = options;
+    ancienne.reference = avant;
+    options.reference = competition.reference;
+    QSet<QString> changent;
+    const QList<QVariantMap> lignes =
+        db.rows(QStringLiteral("SELECT NoAthlete, AnneeNaissance, Sexe FROM tAthlete WHERE NoCompetition = ? "
+                               "AND AnneeNaissance IS NOT NULL AND Sexe IS NOT NULL"),
+                {noCompetition});
+    for (const QVariantMap &ligne : lignes) {
+        const QString naissance = ligne.value(QStringLiteral("anneenaissance")).toString();
+        const QString sexe = ligne.value(QStringLiteral("sexe")).toString();
+        try {
+            const std::optional<QString> categorie = CategorieCalcul(db, naissance, sexe, options);
+            if (!avant.isValid() || categorie != CategorieCalcul(db, naissance, sexe, ancienne))
+                changent.insert(ligne.value(QStringLiteral("noathlete")).toString() + QLatin1Char('C'));
+        } catch (const Error &e) {
+            if (e.number() != customError(628))
+                throw;
+        }
+    }
+    return changent;
+}
+
 void AfficherNaissancesIllisibles(Interaction &ui, const QList<Finding> &illisibles)
 {
     for (qsizetype i = 0; i < illisibles.size(); ++i)

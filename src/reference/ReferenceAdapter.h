@@ -130,6 +130,14 @@ struct RecalculCategories {
 // context); any other failure is thrown, and nothing is then changed.
 QList<Finding> RecalculerCategories(Database &db, OptionsCategorieCalcul options, const RecalculCategories &quoi);
 
+// The athletes of a competition whose category, under the competition's
+// options, is another at its start date `competition.reference` than at
+// `avant` (each key followed by "C", the selection RecalculCategories takes);
+// without a former date, every athlete whose category can be computed. A
+// birth text that cannot be read moves nobody. Database failures are thrown.
+QSet<QString> AthletesChangeantDeCategorie(Database &db, OptionsCategorieCalcul options, qint32 noCompetition,
+                                           const OptionsCategorie &competition, const QDate &avant);
+
 // Shows each unreadable birth text of a recomputation in the error dialog
 // ("GetCategorieCalcul", comment 1163), as the typed one is, once the write
 // has ended.

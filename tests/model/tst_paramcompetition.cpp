@@ -9,6 +9,7 @@
 #include "model/races/EnregistrementCompetition.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "reference/ReferenceAdapter.h"
 #include "rules/Cascades.h"
 
 #include <QSignalSpy>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void eachRefusedPerformanceToldAfterTheWrite();
     void formatChangeRewritesTheLapTimesOfDurationRaces();
     void failedCascadeLeavesTheRowAsItWas();
+    void categoriesFollowTheStartDateSaved_data();
+    void categoriesFollowTheStartDateSaved();
     void competitionDeletedElsewhereIsNotWrittenAgain();
     void challengeRefusedForNonConformRaces();
     void challengeCheckThatFailsIsShownThenRefused();
@@ -517,6 +520,81 @@ void TestParamCompetition::failedCascadeLeavesTheRowAsItWas()
     QCOMPARE(m_base.ui.messageTexts().size(), 1);
     QVERIFY(m_base.ui.messageTexts().first().contains("bloqué"));
     QCOMPARE(m_base.db.transactionDepth(), 0);
+}
+
+void TestParamCompetition::categoriesFollowTheStartDateSaved_data()
+{
+    QTest::addColumn<QString>("date");      // the start date saved after 15/03/2025
+    QTest::addColumn<bool>("option");       // the veteran categories switched too
+    QTest::addColumn<QString>("naissance"); // a youth's, whose category the date moves
+    QTest::addColumn<bool>("recalcule");    // the categories computed again
+    QTest::newRow("into the next season") << "15/03/2026" << false << "2010" << true;
+    QTest::newRow("into the previous season") << "15/03/2024" << false << "2009" << true;
+    QTest::newRow("within the season") << "20/03/2025" << false << "2010" << false;
+    QTest::newRow("with a category option") << "15/03/2026" << true << "2010" << true;
+    QTest::newRow("an option alone") << "15/03/2025" << true << "2010" << true;
+}
+
+// A start date saved into another season puts the athletes in that season's
+// categories, with a category option changed or without; a date alone moves
+// only the athletes it gives another category, so that a category typed for
+// one it does not move stays.
+void TestParamCompetition::categoriesFollowTheStartDateSaved()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, option);
+    QFETCH(QString, naissance);
+    QFETCH(bool, recalcule);
+    cCompetition &c = cross();
+    PageCompetition page;
+    remplirValide(page, c);
+    QVERIFY(Update(c, page));
+    const QDate avant(2025, 3, 15);
+    QCOMPARE(c.param().debutCompetition, avant);
+    const auto categorie = [&](const QString &naissance, const QDate &reference) {
+        return reference::CategorieCalcul(m_base.db, naissance, "M",
+                                          {.reference = reference,
+                                           .calendrier = m_state->calendrierSaison(),
+                                           .aujourdhui = m_state->today(),
+                                           .nonOfficielPrioritaire = c.param().calculCategNOff,
+                                           .vx = c.param().categorieVx,
+                                           .mx = c.param().categorieMx})
+            .value_or(QString());
+    };
+    // A youth in his category, and a veteran whose category was typed and
+    // whose age band the date does not change.
+    const auto athlete = [&](const QString &ne, const QString &cat) {
+        return m_base.insert("INSERT INTO tAthlete (NoCompetition, Nom, AnneeNaissance, Sexe, Categorie) "
+                             "VALUES (?, 'X', ?, 'M', ?)",
+                             {c.NoCompetition(), ne, cat});
+    };
+    const qlonglong jeune = athlete(naissance, categorie(naissance, avant));
+    const qlonglong tape = athlete("1957", "ZZ");
+    const QString veteranAvant = categorie("1957", avant);
+    const auto stockee = [this](qlonglong no) {
+        return m_base.db.scalar("SELECT Categorie FROM tAthlete WHERE NoAthlete = ?", {no}).toString();
+    };
+
+    page.principal().setText("debutcompetition", date);
+    if (option)
+        page.complements().setChecked("categorievx", !page.complements().checked("categorievx"));
+    m_base.ui.statusTexts.clear();
+    QVERIFY(Update(c, page));
+    const QDate apres = QDate::fromString(date, "dd/MM/yyyy");
+    QCOMPARE(c.param().debutCompetition, apres);
+    const QString attendue = categorie(naissance, apres);
+    QVERIFY(!attendue.isEmpty());
+    // The fixture: the youth changes category with the season, the veteran
+    // does not.
+    QCOMPARE(attendue != categorie(naissance, avant), apres.year() != avant.year());
+    if (!option)
+        QCOMPARE(categorie("1957", apres), veteranAvant);
+    QCOMPARE(stockee(jeune), attendue);
+    QCOMPARE(stockee(tape), option ? categorie("1957", apres) : QString("ZZ"));
+    QCOMPARE(m_base.ui.statusTexts.contains(
+                 {"Operation", "Modification de la catégorie des athlètes.  Veuillez patienter ..."}),
+             recalcule);
+    QVERIFY(m_base.ui.messageTexts().isEmpty());
 }
 
 void TestParamCompetition::competitionDeletedElsewhereIsNotWrittenAgain()

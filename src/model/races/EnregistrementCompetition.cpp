@@ -20,6 +20,8 @@
 #include "rules/ClassementEquipe.h"
 #include "rules/ReglesEquipe.h"
 
+#include <QSet>
+
 namespace qp::races
 {
 
@@ -124,21 +126,32 @@ ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, con
         constats.performances = rules::ConvertirFormatPerf(db, row.noCompetition, row.formatPerf);
         cascade.fin();
     }
-    if (row.categorieVx != avant.categorieVx || row.categorieMx != avant.categorieMx ||
-        row.calculCategNOff != avant.calculCategNOff) {
+    // The categories are those of the start date saved: computed at the
+    // former one, a date moved into another season would leave every
+    // athlete in the former season's category (a wrong result). A new date
+    // alone moves only the athletes it gives another category; those whose
+    // category the date does not change keep theirs, typed ones included.
+    const reference::OptionsCategorie optionsCategorie{.nonOfficielPrioritaire = row.calculCategNOff,
+                                                       .vx = row.categorieVx,
+                                                       .mx = row.categorieMx,
+                                                       .reference = row.debutCompetition};
+    const reference::OptionsCategorieCalcul calcul{.calendrier = state.calendrierSaison(), .aujourdhui = state.today()};
+    const bool optionsChangees = row.categorieVx != avant.categorieVx || row.categorieMx != avant.categorieMx ||
+                                 row.calculCategNOff != avant.calculCategNOff;
+    QSet<QString> deplaces;
+    if (!optionsChangees && row.debutCompetition.isValid() && row.debutCompetition != avant.debutCompetition)
+        deplaces = reference::AthletesChangeantDeCategorie(db, calcul, row.noCompetition, optionsCategorie,
+                                                           avant.debutCompetition);
+    if (optionsChangees || !deplaces.isEmpty()) {
         c.param().categorieVx = row.categorieVx;
         c.param().categorieMx = row.categorieMx;
         c.param().calculCategNOff = row.calculCategNOff;
         EnCascade cascade(ui, QStringLiteral("Modification de la catégorie des athlètes."));
-        // The start date as it was before this save.
-        constats.naissances = reference::RecalculerCategories(
-            db, {.calendrier = state.calendrierSaison(), .aujourdhui = state.today()},
-            {.table = reference::TableAthletes::Athlete,
-             .noCompetition = row.noCompetition,
-             .competition = reference::OptionsCategorie{.nonOfficielPrioritaire = row.calculCategNOff,
-                                                        .vx = row.categorieVx,
-                                                        .mx = row.categorieMx,
-                                                        .reference = avant.debutCompetition}});
+        constats.naissances = reference::RecalculerCategories(db, calcul,
+                                                              {.table = reference::TableAthletes::Athlete,
+                                                               .noCompetition = row.noCompetition,
+                                                               .competition = optionsCategorie,
+                                                               .selection = optionsChangees ? nullptr : &deplaces});
         cascade.fin();
     }
     if (row.methodeCompositionEquipe != avant.methodeCompositionEquipe ||
