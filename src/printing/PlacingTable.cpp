@@ -1,6 +1,7 @@
 #include "printing/PlacingTable.h"
 
 #include "core/Names.h"
+#include "core/Performance.h"
 #include "database/SchemaTypes.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -73,6 +74,10 @@ BaremePlacingTable::BaremePlacingTable(const OrderedMap<qint32> &points)
 
 std::optional<qint32> BaremePlacingTable::points(qint32 place) const
 {
+    // A DNF, DQ, DNS or NM runner took no place: the plateau would otherwise
+    // give him the last points, and his team a total it never ran for.
+    if (place > kPlaceMaxi)
+        return std::nullopt;
     if (const auto it = m_points.constFind(place); it != m_points.cend())
         return *it;
     if (m_plateau && place > m_dernierePlace)

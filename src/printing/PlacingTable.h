@@ -14,7 +14,8 @@ namespace qp::printing
 
 // The points a place earns by the placing-table points ("1P" -> 10...,
 // ascending by place): its own entry; beyond the table, the last entry's
-// points when the last two entries are equal; else none.
+// points when the last two entries are equal; else none. A status place
+// (DNF, DQ, DNS, NM) earns none.
 class BaremePlacingTable
 {
 public:

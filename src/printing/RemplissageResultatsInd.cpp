@@ -345,13 +345,10 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         }
         if (!hc && !place.isNull() && place.toString() != QLatin1String("HC") && place.toLongLong() >= kCodeDNF)
             place = QString("");
-        if (Database::fromStored(lire(sEpAdapteJeune))) {
+        // A race adapted to young athletes prints no race place; its numeric
+        // place and its place in category are those of any race.
+        if (Database::fromStored(lire(sEpAdapteJeune)))
             place = QString("");
-            // Every finisher of a race adapted to young athletes is placed 1:
-            // a count by category, or the race place, would number them in
-            // no order that means anything.
-            placeCateg = QVariant();
-        }
         poser(cPlace, place);
         poser(cPlaceN, placeN);
         // Never the empty text: a place in category is a number, "HC" or nothing.

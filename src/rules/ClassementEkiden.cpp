@@ -67,7 +67,8 @@ QHash<qint32, QList<ResultatRelaisEk>> lireResultatsRelais(Database &db, qint32 
 
 // The team's leg results in leg order (then as they were made), those of the
 // legs counted only.
-TempsEquipeEkiden tempsDesResultats(const QList<CourseEkiden> &courses, const QList<ResultatRelaisEk> &resultats)
+TempsEquipeEkiden tempsDesResultats(const QList<CourseEkiden> &courses, const QList<ResultatRelaisEk> &resultats,
+                                    qint32 jusquA)
 {
     QHash<qint32, qsizetype> rang; // a leg's race -> its rank among the legs counted
     for (qsizetype i = 0; i < courses.size(); ++i)
@@ -104,12 +105,15 @@ TempsEquipeEkiden tempsDesResultats(const QList<CourseEkiden> &courses, const QL
     }
     t.detail = QLatin1Char('(') + detail + QLatin1Char(')');
     // Complete: a result on every leg counted, the last one timed (a status
-    // or a missing time there leaves the team without a time).
+    // or a missing time there leaves the team without a time), and that leg
+    // numbered as the count of legs asked for: every leg of the event, or
+    // the intermediate leg. Legs numbered 1, 2, 4 complete no team.
     const ResultatRelaisEk *dernier = lus.isEmpty() ? nullptr : lus.last();
     const std::optional<qint32> temps =
         dernier && !GetCodeStatutPerf(dernier->performance) ? tempsValide(dernier->performanceN) : std::nullopt;
-    t.complete = !courses.isEmpty() && legsCourus.size() == courses.size() &&
-                 dernier->noCourse == courses.last().noCourse && temps.has_value();
+    const qsizetype attendus = jusquA >= 1 ? jusquA : courses.size();
+    t.complete = dernier && legsCourus.size() == courses.size() && legsCourus.size() >= attendus &&
+                 courses.at(rang.value(dernier->noCourse)).ordreEdit == attendus && temps.has_value();
     t.temps = t.complete ? *temps : kPerformanceVide;
     return t;
 }
@@ -214,7 +218,7 @@ QHash<qint32, TempsEquipeEkiden> CalculerTempsEquipes(Database &db, qint32 noEpr
                            {noEpreuveEk});
     while (q.next()) {
         const qint32 no = q.value(0).toInt();
-        out.insert(no, tempsDesResultats(courses, resultats.value(no)));
+        out.insert(no, tempsDesResultats(courses, resultats.value(no), jusquA));
     }
     return out;
 }
@@ -222,7 +226,7 @@ QHash<qint32, TempsEquipeEkiden> CalculerTempsEquipes(Database &db, qint32 noEpr
 TempsEquipeEkiden CalculerTempsEquipe(Database &db, qint32 noEpreuveEk, qint32 noEngagement, qint32 jusquA)
 {
     const QList<CourseEkiden> courses = CoursesComptees(GetCoursesEkiden(db, noEpreuveEk), jusquA);
-    return tempsDesResultats(courses, lireResultatsRelais(db, noEpreuveEk, noEngagement).value(noEngagement));
+    return tempsDesResultats(courses, lireResultatsRelais(db, noEpreuveEk, noEngagement).value(noEngagement), jusquA);
 }
 
 SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee)

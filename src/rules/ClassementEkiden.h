@@ -54,7 +54,8 @@ QList<CourseEkiden> CoursesComptees(const QList<CourseEkiden> &courses, qint32 j
 
 // CalculerTempsEquipe of every team entry of the event (keyed by
 // NoEngagement): a team is complete when it has a result on every counted
-// leg and a time on the last one; its time is then that one.
+// leg and a time on the last one, that leg numbered (OrdreEdit) as the count
+// of the event's legs, or as `jusquA`; its time is then that one.
 QHash<qint32, TempsEquipeEkiden> CalculerTempsEquipes(Database &db, qint32 noEpreuveEk, qint32 jusquA = 0);
 // The same for one team entry.
 TempsEquipeEkiden CalculerTempsEquipe(Database &db, qint32 noEpreuveEk, qint32 noEngagement, qint32 jusquA = 0);

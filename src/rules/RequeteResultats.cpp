@@ -1,5 +1,6 @@
 #include "rules/RequeteResultats.h"
 
+#include "core/Names.h"
 #include "platform/Database.h"
 
 #include <QHash>
@@ -107,7 +108,11 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
                  c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen"));
     if (champ == QLatin1String("noplageresultat"))
         return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage%1, r.noresultat").arg(desc);
-    return QStringLiteral(" ORDER BY %1%2, r.noresultat").arg(colonnesTri().value(champ), desc);
+    // Names in French order, as the grid shows them (Ctrl+R numbers that order).
+    const bool nom =
+        champ == QLatin1String("nom") || champ == QLatin1String("prenom") || champ == QLatin1String("nomequipe");
+    return QStringLiteral(" ORDER BY %1%2%3, r.noresultat")
+        .arg(colonnesTri().value(champ), nom ? QString(names::kCollate) : QString(), desc);
 }
 
 namespace

@@ -408,18 +408,26 @@ void TestImpressionListes::relaisLeTempsDuParcours()
 }
 
 // A race adapted to young athletes places every finisher 1: the sheet
-// prints no place, neither in the race nor in the category (nor the race
-// place that a filtered sheet prints in that column), the statuses aside.
+// prints no race place, while the numeric place and the place in category
+// are filled as in any race (a hors-concours or status row has none counted).
 void TestImpressionListes::courseAdapteeSansPlace_data()
 {
     QTest::addColumn<bool>("filtre");
-    QTest::newRow("no filter") << false;
-    QTest::newRow("a filter") << true;
+    QTest::addColumn<QStringList>("placesCateg"); // by name
+    // Counted by category and sex, SE and VE.
+    QTest::newRow("no filter") << false
+                               << QStringList{"ALPHA:1", "BRAVO:1", "CHARLIE:2", "DELTA:-",   "ECHO:2", "FOXTROT:3",
+                                              "GOLF:3",  "HOTEL:4", "INDIA:4",   "JULIETT:5", "KILO:5", "LIMA:-"};
+    // The race place as stored.
+    QTest::newRow("a filter") << true
+                              << QStringList{"ALPHA:1", "BRAVO:1", "CHARLIE:1", "DELTA:HC",  "ECHO:1", "FOXTROT:1",
+                                             "GOLF:1",  "HOTEL:1", "INDIA:1",   "JULIETT:1", "KILO:1", "LIMA:9999991"};
 }
 
 void TestImpressionListes::courseAdapteeSansPlace()
 {
     QFETCH(bool, filtre);
+    QFETCH(QStringList, placesCateg);
     m_db.exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = 1");
     m_db.exec("UPDATE tResultat SET place = 1 WHERE place < 9999991");
     ImpressionResultatsInd res(m_db, m_ui);
@@ -434,14 +442,13 @@ void TestImpressionListes::courseAdapteeSansPlace()
     reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
     QVERIFY(imprime);
     QCOMPARE(colonne("place"), QStringList(12, QString()));
-    QCOMPARE(colonne("placecateg"), QStringList(12, QStringLiteral("<null>")));
+    QCOMPARE(colonne("placen"), QStringList(11, QStringLiteral("1")) << QStringLiteral("9999991"));
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT substr(NomPrenom, 1, instr(NomPrenom, ' ') - 1) || ':' || "
+                                                 "COALESCE(placecateg, '-') FROM tImprime1 ORDER BY NomPrenom"),
+             placesCateg);
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
-    const QStringList textes = pages->texts(0);
-    QVERIFY(textes.contains(QStringLiteral("DNF")));
-    // No number left of the names but the bibs.
-    for (const QString &t : textes)
-        QVERIFY2(!QRegularExpression(QStringLiteral("^([1-9]|1[0-2])$")).match(t).hasMatch(), qPrintable(t));
+    QVERIFY(pages->texts(0).contains(QStringLiteral("DNF")));
 }
 
 // The printed labels of a row missing one of their parts: the part is

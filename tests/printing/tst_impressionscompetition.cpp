@@ -365,6 +365,9 @@ void TestImpressionsCompetition::pointsDesPlaces_data()
     QTest::newRow("plateau, place 4") << plateau << 4 << QVariant(6);
     QTest::newRow("plateau, place 5") << plateau << 5 << QVariant(6);
     QTest::newRow("plateau, place 25") << plateau << 25 << QVariant(6);
+    // A DNF, DQ, DNS or NM runner took no place, plateau or not.
+    QTest::newRow("plateau, DNF") << plateau << 9999991 << QVariant();
+    QTest::newRow("plateau, NM") << plateau << 9999994 << QVariant();
     QTest::newRow("no plateau, place 4") << sansPlateau << 4 << QVariant(5);
     QTest::newRow("no plateau, place 5") << sansPlateau << 5 << QVariant();
     QTest::newRow("one entry, place 2") << QList<qint32>{4} << 2 << QVariant();
@@ -390,7 +393,11 @@ void TestImpressionsCompetition::placingTable()
                   {"Charlie", 1, 6},
                   {"Charlie", 1, QVariant()},
                   {"", 1, 7},
-                  {"Delta", 1, 20}});
+                  {"Delta", 1, 20},
+                  {"Delta", 1, 9999991},
+                  {"Echo", 1, 9999992},
+                  {"Echo", 1, 9999993},
+                  {"Echo", 1, 9999994}});
     // An athlete without team: not counted.
     const int seul = athlete(m_db, {{"nom", "SEUL"}});
     m_db.exec("INSERT INTO tResultat (noengagement, nocourse, place) SELECT noengagement, 1, 8 FROM "
@@ -401,7 +408,8 @@ void TestImpressionsCompetition::placingTable()
     d.pointsPlacingTable = points({10, 8, 6, 6});
     QVERIFY(PrepareEtatPlacingTable(m_db, *m_moteur, d, *reports::ReportDesign::loadNamed("crptStatPT")));
     // Two indexes of one name are two teams; places beyond the table earn
-    // the plateau's points; equal points share a place, by name and index.
+    // the plateau's points, a DNF, DQ, DNS or NM none; equal points share a
+    // place, by name and index.
     QCOMPARE(lignes("tImprime1", "PLACE || '|' || NOMEQUIPE || '|' || INDICEEQUIPE || '|' || point || '|' || detailc"),
              (QStringList{"1|Bravo|1|16|10(1), 6(4)", "2|Alpha|2|14|8(2), 6(3)", "3|Alpha|1|6|6(5)",
                           "3|Charlie|1|6|6(6)", "3|Delta|1|6|6(20)"}));

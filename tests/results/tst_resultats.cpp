@@ -755,29 +755,46 @@ void TestResultats::listeTemps_data()
     QTest::addColumn<QList<int>>("answers");   // 0 insert, 1 ignore, 2 stop
     QTest::addColumn<QStringList>("expected"); // bib:place:time
     QTest::addColumn<int>("warnings");
-    QTest::addColumn<QString>("refus"); // a write that fails: nothing of the list stays
+    QTest::addColumn<QString>("refus");       // a write that fails: nothing of the list stays
+    QTest::addColumn<QList<int>>("negatifs"); // lines whose time is negative
     QTest::newRow("in sequence, extra time")
         << QList<int>{0, 0, 0, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:102", "3:3:103", "-:4:104"} << 0
-        << QString();
+        << QString() << QList<int>{};
     QTest::newRow("bib found ahead") << QList<int>{0, 3} << QList<int>{} << QStringList{"1:1:101", "2:2:", "3:3:102"}
-                                     << 0 << QString();
+                                     << 0 << QString() << QList<int>{};
     QTest::newRow("missing, insert") << QList<int>{1, 8, 0} << QList<int>{0}
-                                     << QStringList{"1:1:101", "8:2:102", "2:3:103", "3:4:"} << 0 << QString();
+                                     << QStringList{"1:1:101", "8:2:102", "2:3:103", "3:4:"} << 0 << QString()
+                                     << QList<int>{};
     // The bib inserted is in the race when it comes again: its row takes the
     // time, nothing is asked twice.
     QTest::newRow("missing, insert, met again")
         << QList<int>{1, 8, 0, 8} << QList<int>{0} << QStringList{"1:1:101", "8:2:104", "2:3:103", "3:4:"} << 0
-        << QString();
+        << QString() << QList<int>{};
     QTest::newRow("missing, ignore") << QList<int>{1, 8, 0} << QList<int>{1}
-                                     << QStringList{"1:1:101", "2:2:102", "3:3:103"} << 0 << QString();
+                                     << QStringList{"1:1:101", "2:2:102", "3:3:103"} << 0 << QString() << QList<int>{};
     QTest::newRow("missing, stop") << QList<int>{1, 8, 0} << QList<int>{2} << QStringList{"1:1:101", "2:2:", "3:3:"}
-                                   << 0 << QString();
+                                   << 0 << QString() << QList<int>{};
     // The missing bib's entry is made, then its row cannot be: the entry and
     // the first line's time go too.
     QTest::newRow("missing, insert, failing")
         << QList<int>{1, 8, 0} << QList<int>{0} << QStringList{"1:1:", "2:2:", "3:3:"} << 0
         << "CREATE TRIGGER refus BEFORE INSERT ON tResultat WHEN NEW.place = 2 BEGIN SELECT RAISE(ABORT, 'refus'); "
-           "END";
+           "END"
+        << QList<int>{};
+    // A time the mask refuses writes nothing and asks nothing: its row in
+    // sequence keeps its time, the next line goes to the row after it.
+    QTest::newRow("refused, in sequence")
+        << QList<int>{0, 0, 0, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:", "3:3:103", "-:4:104"} << 0
+        << QString() << QList<int>{2};
+    QTest::newRow("refused, bib found ahead")
+        << QList<int>{0, 3, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:", "3:3:", "-:4:103"} << 0 << QString()
+        << QList<int>{2};
+    QTest::newRow("refused, missing bib")
+        << QList<int>{1, 8, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:", "3:3:103"} << 0 << QString()
+        << QList<int>{2};
+    QTest::newRow("refused, beyond the rows")
+        << QList<int>{0, 0, 0, 0, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:102", "3:3:103", "-:4:105"} << 0
+        << QString() << QList<int>{4};
 }
 
 void TestResultats::listeTemps()
@@ -787,18 +804,25 @@ void TestResultats::listeTemps()
     QFETCH(QStringList, expected);
     QFETCH(int, warnings);
     QFETCH(QString, refus);
+    QFETCH(QList<int>, negatifs);
     course({"1::1", "2::2", "3::3"});
     f.db.exec("UPDATE tResultat SET performancen = NULL");
     if (!refus.isEmpty())
         f.db.exec(refus);
     QList<LigneDossardTemps> lignes;
     for (int i = 0; i < bibs.size(); ++i)
-        lignes << LigneDossardTemps{
-            .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
+        lignes << LigneDossardTemps{.ligne = i + 1,
+                                    .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(),
+                                    .performancen = negatifs.contains(i + 1) ? -(101 + i) : 101 + i};
     const auto absent = [&](qint32) { return static_cast<ChoixDossardAbsent>(answers.takeFirst()); };
     if (refus.isEmpty()) {
         const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, absent);
         QCOMPARE(b.avertissements().size(), warnings);
+        QList<int> refuses;
+        for (const Finding &x : b.findings)
+            if (x.message == 1013)
+                refuses << x.row;
+        QCOMPARE(refuses, negatifs);
     } else {
         QVERIFY_THROWS_EXCEPTION(Error, ImportTemps(f.db, f.contexte(co), lignes, absent));
         QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8"), 0);
@@ -809,6 +833,10 @@ void TestResultats::listeTemps()
                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement "
                                          "ORDER BY r.place"),
              expected);
+    // An entry is made for the missing bib only when its row is.
+    QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8") > 0,
+             expected.join(',').contains("8:"));
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen < 0"), 0);
 }
 
 void TestResultats::listeTempsLaisseLesStatuts_data()
@@ -852,19 +880,26 @@ void TestResultats::listeTempsLaisseLesStatuts()
              (QStringList{"dnf", "DQ"}));
 }
 
-// A time of a list that the mask refuses (a negative one) is written without
-// text, and told (1013) with its line once the list is in.
+// A time of a list that the mask refuses (a negative one) is written
+// nowhere: it would rank first. The bib's row is made without time, its lap
+// is not made, a time list's row keeps its time; the refusal is told (1013)
+// with its line once the list is in.
 void TestResultats::tempsRefusesParLeMasque_data()
 {
     QTest::addColumn<QString>("liste");
-    QTest::newRow("bib list") << "dossards";
-    QTest::newRow("bib list of laps") << "tours";
-    QTest::newRow("time list") << "temps";
+    QTest::addColumn<QString>("bib2"); // performancen of bib 2's row, and its laps
+    QTest::newRow("bib list") << "dossards"
+                              << "null:0";
+    QTest::newRow("bib list of laps") << "tours"
+                                      << "0:0";
+    QTest::newRow("time list") << "temps"
+                               << "99999999:0";
 }
 
 void TestResultats::tempsRefusesParLeMasque()
 {
     QFETCH(QString, liste);
+    QFETCH(QString, bib2);
     const bool tours = liste == "tours";
     if (liste == "temps") {
         course({"1::1", "2::2"});
@@ -882,15 +917,17 @@ void TestResultats::tempsRefusesParLeMasque()
         findings = ImportDossard(f.db, f.contexte(co), lignes, {}).findings;
     QVERIFY(!findings.isEmpty());
     QCOMPARE(findings.first(), (Finding{1013, "performance", 2}));
-    // The refused time stays as it came, without text.
-    const QString sql = tours ? "SELECT e.dossard || ':' || COALESCE(d.performance, 'null') FROM "
-                                "tResultatDetailIndCrDuree d JOIN tResultat r ON r.noresultat = d.noresultat "
-                                "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                                "WHERE d.performancen = -500"
-                              : "SELECT e.dossard || ':' || COALESCE(r.performance, 'null') FROM tResultat r "
-                                "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                                "WHERE r.performancen = -500";
-    QCOMPARE(qp::test::firstColumn(f.db, sql), QStringList{"2:null"});
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen < 0"), 0);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree WHERE performancen < 0"), 0);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(r.performancen AS TEXT), 'null') || ':' || "
+                                         "(SELECT count(*) FROM tResultatDetailIndCrDuree d WHERE d.noresultat = "
+                                         "r.noresultat) FROM tResultat r JOIN tEngagement_Individuel e "
+                                         "ON e.noengagement = r.noengagement WHERE e.dossard = 2"),
+             QStringList{bib2});
+    // Bib 1's time is written.
+    QCOMPARE(f.count(tours ? "SELECT count(*) FROM tResultatDetailIndCrDuree WHERE performancen = 3000"
+                           : "SELECT count(*) FROM tResultat WHERE performancen = 3000"),
+             1);
 }
 
 void TestResultats::niveaux()

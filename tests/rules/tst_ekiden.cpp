@@ -417,25 +417,42 @@ void TestEkiden::teamTime_data()
     QTest::addColumn<int>("jusquA");
     QTest::addColumn<qint64>("temps");
     QTest::addColumn<QString>("detail");
+    QTest::addColumn<QList<int>>("numeros"); // the legs' OrdreEdit; empty: 1, 2, 3
 
     const qint64 vide = 99999999;
     // The detail lists the leg times of the results present, in leg order.
-    QTest::newRow("complete") << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 0 << qint64(9000) << "(p1,p2,p3)";
-    QTest::newRow("leg missing") << QList<qint64>{3000, kSansLigne, 9000} << QList<int>{} << 0 << vide << "(p1,p3)";
+    QTest::newRow("complete") << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 0 << qint64(9000) << "(p1,p2,p3)"
+                              << QList<int>{};
+    QTest::newRow("leg missing") << QList<qint64>{3000, kSansLigne, 9000} << QList<int>{} << 0 << vide << "(p1,p3)"
+                                 << QList<int>{};
     QTest::newRow("first leg missing") << QList<qint64>{kSansLigne, 6000, 9000} << QList<int>{} << 0 << vide
-                                       << "(p2,p3)";
+                                       << "(p2,p3)" << QList<int>{};
     QTest::newRow("first leg time missing")
-        << QList<qint64>{3000, 6000, 9000} << QList<int>{0} << 0 << qint64(9000) << "(p2,p3)";
+        << QList<qint64>{3000, 6000, 9000} << QList<int>{0} << 0 << qint64(9000) << "(p2,p3)" << QList<int>{};
     QTest::newRow("second leg time missing")
-        << QList<qint64>{3000, 6000, 9000} << QList<int>{1} << 0 << qint64(9000) << "(p1,,p3)";
-    QTest::newRow("last without time") << QList<qint64>{3000, 6000, vide} << QList<int>{} << 0 << vide << "(p1,p2,p3)";
-    QTest::newRow("last cleared") << QList<qint64>{3000, 6000, kNul} << QList<int>{} << 0 << vide << "(p1,p2,p3)";
-    QTest::newRow("no result") << QList<qint64>{kSansLigne, kSansLigne, kSansLigne} << QList<int>{} << 0 << vide
-                               << "()";
+        << QList<qint64>{3000, 6000, 9000} << QList<int>{1} << 0 << qint64(9000) << "(p1,,p3)" << QList<int>{};
+    QTest::newRow("last without time") << QList<qint64>{3000, 6000, vide} << QList<int>{} << 0 << vide << "(p1,p2,p3)"
+                                       << QList<int>{};
+    QTest::newRow("last cleared") << QList<qint64>{3000, 6000, kNul} << QList<int>{} << 0 << vide << "(p1,p2,p3)"
+                                  << QList<int>{};
+    QTest::newRow("no result") << QList<qint64>{kSansLigne, kSansLigne, kSansLigne} << QList<int>{} << 0 << vide << "()"
+                               << QList<int>{};
     QTest::newRow("after leg 2") << QList<qint64>{3000, 6000, kSansLigne} << QList<int>{} << 2 << qint64(6000)
-                                 << "(p1,p2)";
+                                 << "(p1,p2)" << QList<int>{};
     QTest::newRow("after leg 2, missing")
-        << QList<qint64>{kSansLigne, 6000, 9000} << QList<int>{} << 2 << vide << "(p2)";
+        << QList<qint64>{kSansLigne, 6000, 9000} << QList<int>{} << 2 << vide << "(p2)" << QList<int>{};
+    // The last leg must be numbered as the count of legs: a leg number
+    // skipped leaves every team incomplete, ranked up to the legs before it.
+    QTest::newRow("legs 1, 2, 4") << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 0 << vide << "(p1,p2,p3)"
+                                  << QList<int>{1, 2, 4};
+    QTest::newRow("legs 1, 2, 4, after leg 2")
+        << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 2 << qint64(6000) << "(p1,p2)" << QList<int>{1, 2, 4};
+    QTest::newRow("legs 1, 2, 4, after leg 4")
+        << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 4 << vide << "(p1,p2,p3)" << QList<int>{1, 2, 4};
+    QTest::newRow("legs 0, 1, 2") << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 0 << vide << "(p1,p2,p3)"
+                                  << QList<int>{0, 1, 2};
+    QTest::newRow("legs 2, 3, 4, after leg 3")
+        << QList<qint64>{3000, 6000, 9000} << QList<int>{} << 3 << vide << "(p1,p2)" << QList<int>{2, 3, 4};
 }
 
 void TestEkiden::teamTime()
@@ -443,13 +460,18 @@ void TestEkiden::teamTime()
     QFETCH(QList<qint64>, cumuls);
     QFETCH(QList<int>, sansTexte);
     QFETCH(int, jusquA);
+    QFETCH(QList<int>, numeros);
+    if (numeros.isEmpty())
+        numeros = {1, 2, 3};
+    for (int i = 0; i < 3; ++i)
+        m_base.db.exec("UPDATE tCourse SET OrdreEdit = ? WHERE NoCourse = ?", {numeros.at(i), m_courses.at(i)});
     const qint64 team = engagement(equipe("T"), {11, 12, 13});
     qsizetype presents = 0;
     for (int i = 0; i < cumuls.size(); ++i) {
         if (cumuls.at(i) == kSansLigne)
             continue;
         resultat(team, i, enValeur(cumuls.at(i)), sansTexte.contains(i) ? QVariant() : QVariant(i + 1));
-        if (jusquA == 0 || i < jusquA)
+        if (jusquA == 0 || numeros.at(i) <= jusquA)
             ++presents;
     }
     const TempsEquipeEkiden t = CalculerTempsEquipe(m_base.db, qint32(m_ep), qint32(team), jusquA);

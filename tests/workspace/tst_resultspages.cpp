@@ -124,6 +124,16 @@ struct Run {
         QVERIFY2(button.isVisible() && button.isEnabled(), qPrintable(button.text()));
         QTest::mouseClick(&button, Qt::LeftButton);
     }
+    // A list file of the installation's folder, the next file chosen.
+    void offerFile(const QString &name, const QByteArray &contents)
+    {
+        const QString file = install.path(name);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+        out.close();
+        ui.answerFile(file);
+    }
     // A bib typed into the bib cell of the current row.
     void type(const QString &text) { typeAt(ColRes::dossard, text); }
     // A value typed into a cell of the current row.
@@ -219,6 +229,7 @@ private Q_SLOTS:
     void bibListFromTheResultsNode();
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
+    void refusedTimeOfAListWritesNothing();
     void bibTypedOnTheGrid_data();
     void bibTypedOnTheGrid();
     void horsConcoursKeysOnTheResults();
@@ -244,6 +255,8 @@ private Q_SLOTS:
     void refusedQuitLeavesEveryWindowOpen();
     void realTimeColumnFollowsTheMode();
     void shortcutsOfTheResultsNode();
+    void nameColumnsSortInFrenchOrder_data();
+    void nameColumnsSortInFrenchOrder();
     void competitionQualificationAllOrNone_data();
     void competitionQualificationAllOrNone();
     void newPlacesDropThePodiums_data();
@@ -805,13 +818,8 @@ void TestResultsPages::bibListFromTheResultsNode()
     if (failing)
         r.db().exec("CREATE TRIGGER refus BEFORE INSERT ON tResultat WHEN NEW.place = 5 BEGIN "
                     "SELECT RAISE(ABORT, 'place refusée'); END");
-    const QString file = r.install.path("dossards.txt");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("Dossard\r\ndossard\r\n" + lines);
-    out.close();
     r.ui.messages.clear();
-    r.ui.answerFile(file);
+    r.offerFile("dossards.txt", "Dossard\r\ndossard\r\n" + lines);
     r.ui.answer(Answer::Yes); // the import's confirmation
     r.choose("mnuTvwResultatInd_sm11(0)");
     QVERIFY(r.ui.messages.first().text.startsWith("Ce traitement opère l'importation de dossards dans une course."));
@@ -836,14 +844,9 @@ void TestResultsPages::bibListTellsAPlacedBib()
 {
     Run r;
     r.enter(2);
-    const QString file = r.install.path("dossards.txt");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("Dossard\r\ndossard\r\n1\r\n3\r\n");
-    out.close();
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    r.ui.answerFile(file);
+    r.offerFile("dossards.txt", "Dossard\r\ndossard\r\n1\r\n3\r\n");
     r.ui.answer(Answer::Yes); // the import's confirmation
     r.choose("mnuTvwResultatInd_sm11(0)");
     QVERIFY2(r.ui.messageTexts().contains("L'athlète participe déjà à cette course\r\n (Dossard 1)"),
@@ -883,12 +886,7 @@ void TestResultsPages::timeListFromTheResultsNode()
     if (failing)
         r.db().exec("CREATE TRIGGER refus BEFORE INSERT ON tResultat WHEN NEW.place = 2 BEGIN "
                     "SELECT RAISE(ABORT, 'place refusée'); END");
-    const QString file = r.install.path("temps.txt");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("Dossard\tTemps\r\ndossard\tperformancen\r\n1\t3100\r\n40\t3105\r\n\t3110\r\n");
-    out.close();
-    r.ui.answerFile(file);
+    r.offerFile("temps.txt", "Dossard\tTemps\r\ndossard\tperformancen\r\n1\t3100\r\n40\t3105\r\n\t3110\r\n");
     r.ui.answer(Answer::Yes); // the import's confirmation
     r.ui.answer(missing);
     r.choose("mnuTvwResultatInd_sm11(1)");
@@ -914,6 +912,24 @@ void TestResultsPages::timeListFromTheResultsNode()
     if (missing != Answer::Yes)
         return;
     entriesFollowTheTable(r, entry);
+}
+
+// A time of the list that the mask refuses (a negative one) is written
+// nowhere, where it would rank first: its row keeps its time, the next time
+// goes to the next row, and the refusal is told once the list is in.
+void TestResultsPages::refusedTimeOfAListWritesNothing()
+{
+    Run r;
+    r.enter(3);
+    r.offerFile("temps.txt", "Dossard\tTemps\r\ndossard\tperformancen\r\n1\t3100\r\n\t-500\r\n\t3110\r\n");
+    r.ui.answer(Answer::Yes); // the import's confirmation
+    r.choose("mnuTvwResultatInd_sm11(1)");
+    QCOMPARE(firstColumn(r.db(), "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
+                                 "COALESCE(r.performance, '') || ':' || COALESCE(CAST(r.performancen AS TEXT), '') "
+                                 "FROM tResultat r LEFT JOIN tEngagement_Individuel e "
+                                 "ON e.noengagement = r.noengagement ORDER BY r.place"),
+             (QStringList{"1:1:31'00'':3100", "2:2::99999999", "3:3:31'10'':3110"}));
+    QVERIFY(r.ui.messageTexts().contains("Format de performance non valide\r\n"));
 }
 
 void TestResultsPages::bibTypedOnTheGrid_data()
@@ -1718,6 +1734,54 @@ void TestResultsPages::shortcutsOfTheResultsNode()
     r.tree()->setFocus();
     QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(r.ranking().size(), 2);
+}
+
+void TestResultsPages::nameColumnsSortInFrenchOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending"); // Shift held on the header
+    QTest::addColumn<QStringList>("ranking");
+    // Bibs 1 to 4 named "ZOLA", "ÉTIENNE", "EVRARD", "dupont".
+    const QStringList french{"4:1", "2:2", "3:3", "1:4"};
+    const QStringList reversed{"1:1", "3:2", "2:3", "4:4"};
+    QTest::newRow("name") << int(ColRes::nom) << false << french;
+    QTest::newRow("name, descending") << int(ColRes::nom) << true << reversed;
+    QTest::newRow("first name") << int(ColRes::prenom) << false << french;
+    QTest::newRow("team") << int(ColRes::nomequipe) << false << french;
+}
+
+// A header click on a name column shows the rows in French order, accents
+// and case aside, and Ctrl+R numbers the places in that order.
+void TestResultsPages::nameColumnsSortInFrenchOrder()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(4);
+    const QStringList noms{"ZOLA", "ÉTIENNE", "EVRARD", "dupont"};
+    const QVariant competition = r.ws().competition()->NoCompetition();
+    for (int bib = 1; bib <= 4; ++bib) {
+        const QString nom = noms.at(bib - 1);
+        const QVariant athlete = r.db().scalar("SELECT noathlete FROM tEngagement_Individuel WHERE dossard = ?", {bib});
+        r.db().exec("UPDATE tAthlete SET nom = ?, prenom = ? WHERE noathlete = ?", {nom, nom, athlete});
+        const qint64 equipe = r.db().insert(
+            "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, ?, 1)", {competition, nom});
+        r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = ?", {equipe, bib});
+    }
+    r.click(r.resultsKey);
+    r.page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+    QVERIFY(r.page);
+    QHeaderView *entete = r.grid().horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, descending ? Qt::ShiftModifier : Qt::NoModifier,
+                      QPoint(entete->sectionViewportPosition(column) + 5, 5));
+    QCOMPARE(r.model()->sort().field, r.model()->columnDef(column).field);
+    QStringList shown;
+    for (int row = 0; row < r.model()->rowCount(); ++row)
+        shown << QStringLiteral("%1:%2").arg(r.model()->value(row, ColRes::dossard).toString()).arg(row + 1);
+    QCOMPARE(shown, ranking);
+    QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), ranking);
 }
 
 void TestResultsPages::competitionQualificationAllOrNone_data()

@@ -22,23 +22,21 @@ using namespace qp::rules;
 namespace
 {
 
-// The performance's text in the mask; empty when the mask refuses it (a
-// negative time): the refusal is told (1013) once the list is in.
-QString formater(const QString &mask, const QVariant &performance, qint64 ligne, QList<Finding> &constats)
+// The performance's text in the mask, as the database keeps it (Null for
+// none); nothing when the mask refuses it (a negative time). A refused time
+// is never written: stored without its text it would rank first. The
+// refusal is told (1013) once the list is in.
+std::optional<QVariant> formater(const QString &mask, const QVariant &performance, qint64 ligne,
+                                 QList<Finding> &constats)
 {
     try {
-        return FormaterPerformance(mask, QString::number(performance.toLongLong())).texte;
+        const QString texte = FormaterPerformance(mask, QString::number(performance.toLongLong())).texte;
+        return texte.isNull() ? QVariant() : QVariant(texte);
     } catch (const Error &) {
         constats << Finding{
             .message = kFormatPerfNonValide, .field = QStringLiteral("performance"), .row = static_cast<int>(ligne)};
-        return {};
+        return std::nullopt;
     }
-}
-
-// A text as the database keeps it: Null for none.
-QVariant performanceTexteOuNull(const QString &texte)
-{
-    return texte.isNull() ? QVariant() : QVariant(texte);
 }
 
 // The statements of a list, prepared once for all its lines.
@@ -62,12 +60,9 @@ struct Ecritures {
     }
 };
 
-void ecrireTemps(Ecritures &e, const rules::ContexteCourse &c, qint64 noResultat, const LigneDossardTemps &l,
-                 QList<Finding> &constats)
+void ecrireTemps(Ecritures &e, qint64 noResultat, const QVariant &performancen, const QVariant &texte)
 {
-    const QVariant texte =
-        performanceTexteOuNull(formater(c.competition.formatPerf, l.performancen, l.ligne, constats));
-    e.temps.exec({l.performancen, texte, l.performancen, texte, noResultat});
+    e.temps.exec({performancen, texte, performancen, texte, noResultat});
 }
 
 qint64 nouvelleLigne(Ecritures &e, const rules::ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
@@ -191,11 +186,14 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
     if (c.course.controleCategorie && !categories.autorise(db, c, noEngagement) && !(engager && engager(dossard)))
         return 0;
     qint64 no = 0;
-    if (avecPerf && !ligne.performancen.isNull()) {
-        const QVariant texte =
-            performanceTexteOuNull(formater(c.competition.formatPerf, ligne.performancen, ligne.ligne, constats));
+    // A time the mask refuses leaves the bib's row without time.
+    const std::optional<QVariant> texte =
+        avecPerf && !ligne.performancen.isNull()
+            ? formater(c.competition.formatPerf, ligne.performancen, ligne.ligne, constats)
+            : std::nullopt;
+    if (texte) {
         no = ecritures.ligneAvecTemps.insert(
-            {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, texte, ligne.performancen, texte});
+            {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte});
     } else {
         no = nouvelleLigne(ecritures, c, plusUn(place), noEngagement);
     }
@@ -240,11 +238,13 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
             if (courant == 0)
                 continue;
             const QString masque = l.typetour.toInt() == 2 ? kMasqueDistance : c.competition.formatPerf;
-            tour.exec({courant, l.performancen,
-                       l.performancen.isNull()
-                           ? QVariant()
-                           : performanceTexteOuNull(formater(masque, l.performancen, l.ligne, bilan.findings)),
-                       l.commentaire, l.notour, l.typetour});
+            // A value the mask refuses gives no lap.
+            const std::optional<QVariant> texte = l.performancen.isNull()
+                                                      ? std::optional<QVariant>(QVariant())
+                                                      : formater(masque, l.performancen, l.ligne, bilan.findings);
+            if (!texte)
+                continue;
+            tour.exec({courant, l.performancen, *texte, l.commentaire, l.notour, l.typetour});
             ++bilan.tours;
         }
         // The laps give the paces and each result's distance, on which the
@@ -350,6 +350,10 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     for (const LigneDossardTemps &l : lignes) {
         if (tousPremiers)
             compteur = 0;
+        // The time is formatted before anything is written: a time the mask
+        // refuses writes nothing, neither time nor row nor entry.
+        QList<Finding> refus;
+        const std::optional<QVariant> texte = formater(c.competition.formatPerf, l.performancen, l.ligne, refus);
         QVariant nouvellePlace;
         QVariant engagement;
         if (!l.dossard.isNull()) {
@@ -366,7 +370,8 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                 continue;
             }
             if (q == rangs.size()) {
-                const ChoixDossardAbsent choix = absent ? absent(dossard) : ChoixDossardAbsent::Ignorer;
+                // Nothing to insert for a refused time: no question.
+                const ChoixDossardAbsent choix = absent && texte ? absent(dossard) : ChoixDossardAbsent::Ignorer;
                 if (choix == ChoixDossardAbsent::Arreter) {
                     bilan.arrete = true;
                     break;
@@ -385,6 +390,15 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                 pos = q;
             }
         }
+        if (!texte) {
+            // The row in sequence keeps its time, and the next times go to
+            // the rows after it, as they would have.
+            bilan.findings << refus;
+            if (pos < rangs.size())
+                compteur = rangs[pos].place;
+            ++pos;
+            continue;
+        }
         qint64 no = 0;
         if (nouvellePlace.isNull()) {
             if (pos >= rangs.size()) {
@@ -399,7 +413,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             no = nouvelleLigne(ecritures, c, nouvellePlace, engagement);
             compteur = nouvellePlace;
         }
-        ecrireTemps(ecritures, c, no, l, bilan.findings);
+        ecrireTemps(ecritures, no, l.performancen, *texte);
         ++bilan.ecrits;
         if (!nouvellePlace.isNull()) {
             // The inserted bib pushes down one place every row from its place

@@ -32,7 +32,8 @@ struct BilanDossards {
     int tours = 0;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
     // In the order of the lines: 637 for a bib already placed, with
-    // " (Dossard n)"; 1013 for a time the mask refuses (written without text).
+    // " (Dossard n)"; 1013 for a time the mask refuses (the bib's row is
+    // written without time, a lap not at all).
     QList<Finding> findings;
 };
 
@@ -54,8 +55,8 @@ struct BilanTemps {
     int ecrits = 0;
     bool arrete = false;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
-    // In the order of the lines: 1013 for a time the mask refuses (written
-    // without text); a warning is message 0, its text the context: "Temps
+    // In the order of the lines: 1013 for a time the mask refuses (the line
+    // writes nothing); a warning is message 0, its text the context: "Temps
     // importé à la 16ème place - Dossard 3 trouvé à la 2ème place", or the
     // time of a status row's bib left out.
     QList<Finding> findings;
@@ -69,7 +70,9 @@ struct BilanTemps {
 // row in sequence); a bib missing from the race is inserted, ignored or stops
 // the import as `absent` answers. Extra times become new rows. A DNF, DQ,
 // DNS or NM row keeps its status: it is not in the sequence, and the time of
-// its bib is left out with a warning. The rows
+// its bib is left out with a warning. A time the mask refuses (a negative
+// one) writes nothing and asks nothing: its row in sequence keeps its time,
+// and the next line goes to the row after it. The rows
 // written before a stop stay; a failure leaves nothing. With `epreuve` an
 // inserted bib's entry is found or made by the event, as for bib lists.
 BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,

@@ -34,15 +34,15 @@ namespace qp::results
     X(tResultat, performanceind, .caption = "Perf. ind", .width = 80, .locked = true)                                  \
     X(tResultat, qualif, .caption = "Qualif", .width = 45, .writable = true)                                           \
     X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
-    X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true, .help = grid::HelpKind::Athletes)               \
-    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true)                                           \
+    X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true, .help = grid::HelpKind::Athletes, .name = true) \
+    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true, .name = true)                             \
     X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .writable = true)                                    \
     X(tAthlete, sexe, .caption = "Sx.", .width = 30, .writable = true)                                                 \
     X(tAthlete, categorie, .caption = "Categ.", .width = 45, .writable = true, .help = grid::HelpKind::Categories)     \
     X(tAthlete, nationalite, .caption = "Nat.", .width = 40, .writable = true, .help = grid::HelpKind::Nationalities)  \
     X(tAthlete, nodept, .caption = "Dép", .width = 40, .writable = true, .help = grid::HelpKind::Departments)          \
     X(tAthlete, noligue, .caption = "Ligue", .width = 45, .writable = true, .help = grid::HelpKind::Leagues)           \
-    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120, .help = grid::HelpKind::Teams)                            \
+    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120, .help = grid::HelpKind::Teams, .name = true)              \
     X(tEquipe, indiceequipe, .caption = "N°", .width = 30)                                                             \
     X(tEngagement_Individuel, hc, .caption = "Hc", .width = 40, .locked = true, .format = grid::Format::YesNo)         \
     X(tEquipe, typeparticipant, .caption = "Challenge", .width = 60, .writable = true,                                 \
