@@ -21,6 +21,7 @@
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -51,10 +52,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -865,20 +863,13 @@ void TestEntryPages::typingHelpOnAHeldFileIsTold()
     QVERIFY(liste);
     // Refused at once rather than after the wait for the file.
     r.db().exec("PRAGMA busy_timeout = 0");
-    QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste"));
-    const auto fermer = qScopeGuard([&autre] {
-        autre.close();
-        autre = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
-    });
-    autre.setDatabaseName(r.db().path());
-    QVERIFY(autre.open());
-    QVERIFY(QSqlQuery(autre).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    HeldFile autre(r.db().path());
+    QVERIFY(autre.held());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QCOMPARE(r.ui.messages.size(), 1);
     QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
     QVERIFY(!liste->isVisible());
-    QVERIFY(QSqlQuery(autre).exec(QStringLiteral("ROLLBACK")));
+    QVERIFY(autre.release());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QTRY_VERIFY(liste->isVisible());
     QCOMPARE(r.ui.messages.size(), 1);
