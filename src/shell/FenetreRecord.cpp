@@ -2,7 +2,6 @@
 
 #include "core/Clock.h"
 #include "core/ErrorHandler.h"
-#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
@@ -11,6 +10,7 @@
 #include "records/RecordQueries.h"
 #include "reference/Clubs.h"
 #include "reference/ListFillers.h"
+#include "reference/ui/FrenchOrderItem.h"
 #include "reference/ui/PickListWidgets.h"
 
 #include <QButtonGroup>
@@ -64,16 +64,16 @@ QString numeroTri(const QVariant &performanceN)
 
 // An item of the list: the columns shown sort in French order, accents and
 // case aside; the hidden twins of "Perf." and "Date" by their text.
-class ItemRecord : public QTreeWidgetItem
+class ItemRecord : public reference::ui::FrenchOrderItem
 {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    using FrenchOrderItem::FrenchOrderItem;
     bool operator<(const QTreeWidgetItem &autre) const override
     {
         const int colonne = treeWidget() ? treeWidget()->sortColumn() : 0;
         if (colonne >= FenetreRecord::PerformanceN)
             return QTreeWidgetItem::operator<(autre);
-        return names::compare(text(colonne), autre.text(colonne)) < 0;
+        return FrenchOrderItem::operator<(autre);
     }
 };
 

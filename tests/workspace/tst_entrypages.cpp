@@ -21,6 +21,7 @@
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -275,10 +277,14 @@ private Q_SLOTS:
     void challengeOfATeamShownOnItsRows_data();
     void challengeOfATeamShownOnItsRows();
     void nationalityPickedKeepsItsCode();
+    void typingHelpOnAHeldFileIsTold_data();
+    void typingHelpOnAHeldFileIsTold();
     void teamTypedIsFoundOrMade();
     void athleteOfTheCompetitionTakesItsOwnClubsTeam();
     void athletePageSavesAndDeletes();
     void athleteListKeepsItsSort();
+    void athletePanelLicenceGivesTheNationalityCode_data();
+    void athletePanelLicenceGivesTheNationalityCode();
     void unknownNationalityBecomesFrench_data();
     void unknownNationalityBecomesFrench();
     void comboBoxesTypedAndLeft_data();
@@ -293,6 +299,7 @@ private Q_SLOTS:
     void entryPagesCaptions();
     void entryFormWithoutEntry_data();
     void entryFormWithoutEntry();
+    void entryFormNumberBoxesTakeSixCharacters();
     void licenceTypedInTheForm_data();
     void licenceTypedInTheForm();
     void licenceQuestionInTheForm_data();
@@ -830,6 +837,44 @@ void TestEntryPages::nationalityPickedKeepsItsCode()
     QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("Esp"));
 }
 
+// Another workstation holds the file while a typing-help list is read: the
+// failure is told through the central handler and no list opens; the file
+// free again, the list opens.
+void TestEntryPages::typingHelpOnAHeldFileIsTold_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("athletes") << "nom";
+    QTest::newRow("nationalities") << "nationalite";
+    QTest::newRow("teams") << "nomequipe";
+}
+
+void TestEntryPages::typingHelpOnAHeldFileIsTold()
+{
+    QFETCH(QString, field);
+    Run r;
+    const qint64 equipe = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'ASPTT')",
+                                        {r.ws().competition()->NoCompetition()});
+    r.entered(7, "ANCIEN", "123456", {}, equipe);
+    schema::refreshAthleteSearchKeys(r.db());
+    r.showEntries();
+    r.grid()->setCurrentCell(0, r.model()->column(field));
+    r.grid()->setFocus();
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    // Refused at once rather than after the wait for the file.
+    r.db().exec("PRAGMA busy_timeout = 0");
+    HeldFile autre(r.db().path());
+    QVERIFY(autre.held());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!liste->isVisible());
+    QVERIFY(autre.release());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QTRY_VERIFY(liste->isVisible());
+    QCOMPARE(r.ui.messages.size(), 1);
+}
+
 void TestEntryPages::teamTypedIsFoundOrMade()
 {
     Run r;
@@ -958,12 +1003,16 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QCOMPARE(prenom->text(), QString("Paul"));
     QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
     QVERIFY(!enregistrer->isVisible());
+    // "Supprimer" is never shown: athletes go from the list's popup or Ctrl+S.
+    QPushButton *supprimer = page->button("cmdActionInfoAthlete(2)");
+    QVERIFY(supprimer && !supprimer->isVisible());
 
     // A first name with an apostrophe typed in the panel, then "Enregistrer".
     prenom->setFocus();
     prenom->selectAll();
     QTest::keyClicks(prenom, "Jean-Paul D'Arc");
     QVERIFY(enregistrer->isVisible());
+    QVERIFY(!supprimer->isVisible());
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(),
@@ -991,9 +1040,21 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QCOMPARE(prenom->text(), QString());
     QCOMPARE(licence->text(), QString("000000"));
 
-    // "Supprimer", confirmed: the athlete goes, its entry stays without athlete.
+    QVERIFY(!supprimer->isVisible());
+
+    // "Supprimer..." of the list's popup, confirmed: the athlete goes, its
+    // entry stays without athlete.
+    grid::ui::GridView *liste = page->grid();
+    const QPoint at = liste->visualRect(liste->gridModel()->index(0, liste->gridModel()->column("nom"))).center();
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, at, liste->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(liste->viewport(), &clicDroit);
+    QMenu *popup = r.app->popups().menu("mnuSaisieListeAthlete");
+    QVERIFY(popup && popup->isVisible());
     r.ui.answer(Answer::Yes);
-    QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
+    QAction *suppression = r.app->popups().action("mnuSaisieListeAthlete_sm1(0)");
+    QVERIFY(suppression && suppression->isEnabled());
+    popup->hide();
+    suppression->trigger();
     QCOMPARE(r.ui.lastMessage(),
              QString("Vous allez supprimer les athlètes sélectionnés de la compétition.\r\nVoulez-vous continuer ?"));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {no}).toInt(), 0);
@@ -1050,9 +1111,9 @@ void TestEntryPages::athleteListKeepsItsSort()
     // A new row: no name yet, first in that sort.
     r.ws().competition()->infoAthlete().Add();
     QCOMPARE(noms(), QStringList{""} + parNom);
-    // Deleted again.
+    // Deleted again (Ctrl+S).
     r.ui.answer(Answer::Yes);
-    QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
+    QTest::keyClick(g, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(noms(), parNom);
     // "Filtrer" on the men.
     auto *sexe = qobject_cast<QComboBox *>(page->filters()->control("sexe"));
@@ -1069,6 +1130,51 @@ void TestEntryPages::athleteListKeepsItsSort()
     g = page->grid();
     QCOMPARE(noms(), hommes);
     QCOMPARE(qobject_cast<QComboBox *>(page->filters()->control("sexe"))->currentText(), QString("M"));
+}
+
+// Enter in the licence box of the athlete panel: the nationality shown is
+// the item that begins with the licensee's code, letter case aside, cut to
+// its code; a code that no item begins leaves the box empty.
+void TestEntryPages::athletePanelLicenceGivesTheNationalityCode_data()
+{
+    QTest::addColumn<QString>("stored"); // the licensee's nationality
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("small letters") << "fra"
+                                   << "Fra";
+    QTest::newRow("capitals") << "ESP"
+                              << "Esp";
+    QTest::newRow("no such nationality") << "XYZ"
+                                         << "";
+}
+
+void TestEntryPages::athletePanelLicenceGivesTheNationalityCode()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie, nationalite) "
+                "VALUES ('880001', 'ÉTRANGER', 'Luis', '1990-01-01', 'M', 'SE', ?)",
+                {stored});
+    const qint64 athlete = r.entered(1, "ANCIEN", "111111", {{"nationalite", "Ita"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    auto *licence = qobject_cast<QLineEdit *>(page->panel()->control("nolicence"));
+    auto *nationalite = qobject_cast<QComboBox *>(page->panel()->control("nationalite"));
+    QVERIFY(licence && nationalite);
+    QCOMPARE(nationalite->currentText(), QString("Ita"));
+    licence->setFocus();
+    licence->selectAll();
+    QTest::keyClicks(licence, "880001");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("nom"))->text(), QString("ÉTRANGER"));
+    QCOMPARE(nationalite->currentText(), shown);
+    if (shown.isEmpty())
+        return;
+    QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), shown);
 }
 
 // Every kind of control: what the program writes is shown, what the user does
@@ -1640,6 +1746,43 @@ void TestEntryPages::entryFormWithoutEntry()
         r.compet()->item(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Teams));
     QVERIFY(noeud);
     QCOMPARE(noeud->text(0), QString("Equipe (%1)").arg(equipes));
+}
+
+// The bib and the team's index of the entry form take six characters; a bib
+// stored longer is shown whole, and a save keeps it.
+void TestEntryPages::entryFormNumberBoxesTakeSixCharacters()
+{
+    Run r;
+    const qint64 athlete = r.entered(1234567, "LONGUET", "111111", {{"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nom"), QString("LONGUET"));
+    QCOMPARE(r.shown(form, "dossard"), QString("1234567"));
+    Run::typeIn(form, "commentaire", "x");
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noathlete = ?", {athlete}).toInt(), 1234567);
+
+    // A new entry: seven digits typed, six taken.
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+    QCOMPARE(r.shown(form, "dossard"), QString());
+    Run::typeIn(form, "dossard", "7654321");
+    Run::typeIn(form, "nom", "Durand");
+    Run::typeIn(form, "sexe", "M");
+    Run::typeIn(form, "categorie", "SE");
+    Run::typeIn(form, "nationalite", "Fra");
+    Run::typeIn(form, "nomequipe", "Lyon Athle");
+    Run::typeIn(form, "indiceequipe", "1234567");
+    QCOMPARE(r.shown(form, "dossard"), QString("765432"));
+    QCOMPARE(r.shown(form, "indiceequipe"), QString("123456"));
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT e.dossard FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                      "WHERE a.nom = 'DURAND'")
+                 .toInt(),
+             765432);
+    QCOMPARE(r.scalar("SELECT indiceequipe FROM tEquipe WHERE nomequipe = 'Lyon Athle'").toInt(), 123456);
 }
 
 // Enter in the form's licence box fills the athlete and team fields from this
@@ -2966,7 +3109,7 @@ void TestEntryPages::deleteTakesTheRowsSelected()
         auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
         QVERIFY(page);
         choisirLignes(*page->grid(), 1, 2, extension, page->grid()->gridModel()->column("nom"));
-        QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
+        QTest::keyClick(page->grid(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY nom"), (QStringList{"NOM1", "NOM4"}));
         // Several rows deleted: a second's wait, then the list shown again
         // from its first row.
@@ -3373,24 +3516,27 @@ void TestEntryPages::athleteSearchCombosTypeAhead()
     QCOMPARE(clubs->findText("069012 - AC Villeurbanne") >= 0, clubListed);
 }
 
-// A click on a header of the athletes found sorts them on that column,
-// ascending; with Shift, descending.
+// A click on a header of the athletes found sorts them on that column's
+// text, names in French order, ascending; with Shift, descending.
 void TestEntryPages::athleteSearchHeaderSort()
 {
     Run r;
     r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie) VALUES "
                 "('700001', 'TAUPE', 'Anne', '1990-02-02', 'F', 'SE'), "
                 "('700002', 'TANNEUR', 'Marc', '1990-02-02', 'M', 'SE'), "
-                "('700003', 'TARIN', 'Luc', '1990-02-02', 'M', 'SE')");
+                "('700003', 'TARIN', 'Luc', '1990-02-02', 'M', 'SE'), "
+                "('700004', 'TÉTARD', 'Élise', '1990-02-02', 'F', 'SE'), "
+                "('700005', 'TZARA', 'Paul', '1990-02-02', 'M', 'SE'), "
+                "('700006', 'TESSIER', 'Jean', '1990-02-02', 'M', 'SE')");
     schema::refreshLicenseeSearchKeys(r.db());
     auto *form = r.toForm();
     QVERIFY(form);
     auto *d = r.search(form);
     QVERIFY(d);
-    QTest::keyClicks(d->nom(), "ta");
+    QTest::keyClicks(d->nom(), "t");
     QTest::mouseClick(d->rechercher(), Qt::LeftButton);
     QTreeWidget *liste = d->athletes();
-    QCOMPARE(liste->topLevelItemCount(), 3);
+    QCOMPARE(liste->topLevelItemCount(), 6);
     const auto noms = [liste] {
         QStringList out;
         for (int i = 0; i < liste->topLevelItemCount(); ++i)
@@ -3399,14 +3545,15 @@ void TestEntryPages::athleteSearchHeaderSort()
     };
     QHeaderView *entete = liste->header();
     const QPoint colonne(entete->sectionViewportPosition(0) + 5, entete->height() / 2);
-    const QStringList croissant{"TANNEUR", "TARIN", "TAUPE"};
+    // Names in French order, accents aside.
+    const QStringList croissant{"TANNEUR", "TARIN", "TAUPE", "TESSIER", "TÉTARD", "TZARA"};
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, colonne);
     QCOMPARE(noms(), croissant);
     // Clicked again: ascending still.
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, colonne);
     QCOMPARE(noms(), croissant);
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, colonne);
-    QCOMPARE(noms(), (QStringList{"TAUPE", "TARIN", "TANNEUR"}));
+    QCOMPARE(noms(), (QStringList{"TZARA", "TÉTARD", "TESSIER", "TAUPE", "TARIN", "TANNEUR"}));
 }
 
 // A search by name lists a person once per competition of the database

@@ -26,6 +26,7 @@
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
 #include "testsupport/FenetresEnregistrees.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -56,14 +57,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QSpontaneKeyEvent>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -522,21 +520,14 @@ void TestWorkspaceWindow::menuWindowsOnAHeldFile()
     Run r;
     // Refused at once rather than after the wait for the file.
     r.db().exec("PRAGMA busy_timeout = 0");
-    QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste"));
-    const auto fermer = qScopeGuard([&autre] {
-        autre.close();
-        autre = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("autre poste"));
-    });
-    autre.setDatabaseName(r.db().path());
-    QVERIFY(autre.open());
-    QVERIFY(QSqlQuery(autre).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    HeldFile autre(r.db().path());
+    QVERIFY(autre.held());
     r.trigger(item);
     QCOMPARE(r.ui.messages.size(), 1);
     QVERIFY2(
         r.ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260"),
         qPrintable(r.ui.lastMessage()));
-    QVERIFY(QSqlQuery(autre).exec(QStringLiteral("ROLLBACK")));
+    QVERIFY(autre.release());
     // The next command works as usual.
     r.trigger(menu::nouvelleCompetition(0));
     QVERIFY(r.compet());

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <optional>
+
 namespace qp::grid::ui
 {
 
@@ -79,17 +81,24 @@ void TypingHelpList::open(Grille grid, HelpKind kind)
         return;
     const QString typed = usesTypedText(kind) ? view->currentText() : QString();
     reference::PickList items;
+    std::optional<Error> failure;
     {
         const QScopedValueRollback filling(m_filling, true);
         try {
             items = m_source(kind, typed);
-        } catch (const Error &) {
-            return; // the list simply does not open
+        } catch (const Error &e) {
+            failure = e;
         }
     }
     // The grid may have gone while the window's events went through.
     if (!view)
         return;
+    if (failure) {
+        // A base another workstation holds, or any failure of the read, is
+        // told as every other one: the list stays as it was.
+        view->report(*failure);
+        return;
+    }
     // Nothing found: a hidden list stays hidden, a shown one stays, empty.
     const bool found = !items.isEmpty();
     int longest = 0;

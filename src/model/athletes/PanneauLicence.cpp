@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "model/athletes/Athlete.h"
+#include "model/athletes/ChampsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/FormState.h"
@@ -42,12 +43,13 @@ void RemplirChampsAthlete(competition::FormState &p, Database &db, const referen
                 const std::optional<reference::Club> club =
                     nzText(v).isEmpty() ? std::nullopt : reference::GetClubAvecMaitre(db, v, true, clubMaitre);
                 p.setText(tag, club ? club->noClub + QStringLiteral(" - ") + club->nomClub : QString());
-            } else if (listes == ListesCodes::CodeEtNom &&
-                       (tag == QLatin1String("noligue") || tag == QLatin1String("nationalite"))) {
+            } else if (tag == QLatin1String("nationalite") ||
+                       (listes == ListesCodes::CodeEtNom && tag == QLatin1String("noligue"))) {
+                // The item that begins with the code, letter case aside; none
+                // matching selects none.
                 p.select(tag, nzText(v).isEmpty() ? std::nullopt
                                                   : reference::RechercherIndexListe(p.items(tag), v, false, 3));
-            } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept") ||
-                       tag == QLatin1String("nationalite")) {
+            } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept")) {
                 // These boxes show the code.
                 p.setText(tag, nzText(v));
             } else if (tag == QLatin1String("codeetranger") || tag == QLatin1String("codemute")) {
@@ -70,6 +72,8 @@ void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
     competition::FormState &p = info.panneau();
     const reference::AthletesTrouves trouves = reference::RechercherLicencePanneau(s.db(), licence, c.NoCompetition());
     RemplirChampsAthlete(p, s.db(), trouves, c.param().clubMaitre, ListesCodes::Codes);
+    // As the nationality box is left: its code, or nothing.
+    quitterNationalite(p);
     // As the birth box is left: written in full, with its category.
     const QString naissance = p.text(QStringLiteral("anneenaissance"));
     if (naissance.isEmpty())

@@ -20,9 +20,10 @@ namespace qp::athletes
 
 class cInfoAthlete;
 
-// What the boxes of league and nationality of a panel list: their codes
-// (the athletes page), or "code - name" (the entry form), where the code
-// selects the item that begins with it.
+// What the league box of a panel shows: its code (the athletes page), or
+// "code - name" (the entry form), where the code selects the item that
+// begins with it. The nationality is always the item that begins with its
+// code.
 enum class ListesCodes { Codes, CodeEtNom };
 
 // The athlete fields of a panel from the athlete found for a licence (every
@@ -36,8 +37,9 @@ void RemplirChampsAthlete(competition::FormState &panneau, Database &db, const r
 // A licence number typed in the panel "Information athlète" of the athletes
 // page: the athlete fields show the athlete of this competition with that
 // licence, else the licensee, else the athlete of another competition (the
-// licence stays as typed; found nowhere, they are emptied), the birth
-// written in full and the category computed. The panel's athlete stays the
+// licence stays as typed; found nowhere, they are emptied), the
+// nationality cut to its code (emptied when no item begins with it), the
+// birth written in full and the category computed. The panel's athlete stays the
 // list's current one, whom "Enregistrer" rewrites; nothing is written here.
 // Database failures are thrown.
 void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence);

@@ -25,6 +25,8 @@
 #include "rules/EquipesSaisie.h"
 #include "rules/Validation.h"
 
+#include <algorithm>
+
 namespace qp::athletes
 {
 
@@ -40,7 +42,8 @@ const QStringList kTextesEngagement = {
 const QStringList kCoches = {"hc", "cotisationpaye", "certifmedicalfourni", "invite"};
 const QStringList kValidesAthlete = {"anneenaissance", "nolicence", "sexe", "nom", "prenom", "noligue", "nationalite"};
 
-// The size of the field a panel control shows (entry, athlete or team).
+// What a panel box takes: the size of its text field (entry, athlete or
+// team), a date in full; a number (the bib, the team's index) six digits.
 int longueur(const QString &tag)
 {
     for (const char *t : {"tEngagement_Individuel", "tAthlete", "tEquipe"}) {
@@ -49,7 +52,7 @@ int longueur(const QString &tag)
                 return def->size;
             if (def->type == schema::FieldType::Date)
                 return 10;
-            return 0;
+            return 6;
         }
     }
     return 0;
@@ -126,6 +129,8 @@ void cInfoAthEng::AfficheParam(bool vide)
 void cInfoAthEng::EffaceChamps()
 {
     m_panneau->clear();
+    for (const QString &t : kTextesEngagement)
+        m_panneau->setMaxLength(t, longueur(t));
 }
 
 void cInfoAthEng::AfficheChamps()
@@ -142,9 +147,15 @@ void cInfoAthEng::AfficheChamps()
             continue;
         const QVariant v = m->value(row, tag);
         switch (p.kind(tag)) {
-        case FieldKind::Text:
-            p.setText(tag, nzText(v));
+        case FieldKind::Text: {
+            // A number stored longer than the box takes is shown whole, so
+            // that saving the entry does not cut it.
+            const QString texte = nzText(v);
+            if (const int l = longueur(tag); l > 0)
+                p.setMaxLength(tag, std::max(l, static_cast<int>(texte.size())));
+            p.setText(tag, texte);
             break;
+        }
         case FieldKind::Combo:
             if (tag == QLatin1String("noligue")) {
                 if (!ligueDuDept)

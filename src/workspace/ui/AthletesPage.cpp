@@ -108,10 +108,14 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
         auto *b = new QPushButton(QString::fromUtf8(caption), info);
         b->setObjectName(QStringLiteral("cmdActionInfoAthlete(%1)").arg(index));
         buttons->addWidget(b);
-        if (index == 1)
+        if (index == 1) {
             connect(b, &QPushButton::clicked, this, &AthletesPage::save);
-        else
+        } else {
+            // Never shown: athletes are deleted from the list's popup or
+            // with Ctrl+S.
+            b->setVisible(false);
             connect(b, &QPushButton::clicked, this, [this] { m_ws.commandes().run(QStringLiteral("DeleteAthlete")); });
+        }
     }
     infoLayout->addLayout(buttons);
     layout->addWidget(info, 1);

@@ -8,6 +8,7 @@
 #include "platform/Interaction.h"
 #include "reference/Clubs.h"
 #include "reference/ListFillers.h"
+#include "reference/ui/FrenchOrderItem.h"
 #include "reference/ui/PickListWidgets.h"
 
 #include <QCheckBox>
@@ -147,8 +148,8 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     m_athletes->setObjectName(QStringLiteral("lvwAthlete"));
     m_athletes->setRootIsDecorated(false);
     setListColumns(*m_athletes, kColonnes);
-    // A header click sorts on the column's text, ascending, or descending
-    // while Shift is held.
+    // A header click sorts on the column's text (names in French order),
+    // ascending, or descending while Shift is held.
     m_athletes->header()->setSectionsClickable(true);
     m_athletes->header()->setSortIndicatorShown(true);
     m_athletes->header()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -325,7 +326,7 @@ void RechercheAthleteDialog::ajouterLignes(const QList<AthleteTrouve> &lignes)
         m_lignes << trouve;
         AthleteTrouve &a = m_lignes.last();
         a.coche = false;
-        auto *item = new QTreeWidgetItem(m_athletes, listTexts(kColonnes, a));
+        auto *item = new reference::ui::FrenchOrderItem(m_athletes, listTexts(kColonnes, a));
         item->setData(NomPrenom, kRoleIndex, i);
         item->setData(NomPrenom, reference::kRoleCle, a.key);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
