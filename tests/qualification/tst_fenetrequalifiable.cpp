@@ -532,15 +532,21 @@ void TestFenetreQualifiable::importChecksImportedRows()
     const QString chemin = install->path("qualif.txt");
     QFile fichier(chemin);
     QVERIFY(fichier.open(QIODevice::WriteOnly));
-    fichier.write("Licence\tNom\tPrénom\tSx\tCat\tCode\tCourse\tPerf\tLieu\r\n"
-                  "nolicence\tnom\tprenom\tsexe\tcategorie\tcodeappel\tnomcourse\tperformancen\tlieucompetition\r\n"
-                  "L1\tDUPONT\tJean\tM\tSE\tCRO\t\t2950\tLille\r\n");
+    // A line refused with the others kept: the kept ones are checked all the
+    // same.
+    fichier.write("Licence\tNom\tPrénom\tSx\tCat\tCode\tCourse\tPerf\tDurée\tLieu\r\n"
+                  "nolicence\tnom\tprenom\tsexe\tcategorie\tcodeappel\tnomcourse\tperformancen\tduree\t"
+                  "lieucompetition\r\n"
+                  "L1\tDUPONT\tJean\tM\tSE\tCRO\t\t2950\t\tLille\r\n"
+                  "L1\tDUPONT\tJean\tM\tSE\tCRO\t\t-2500,5\t\tLens\r\n");
     fichier.close();
     ui->answerFile(chemin);
     ui->answer(Answer::Yes);
     QAction *texte = f->findChild<QAction *>("mnuFichier_sm11(0)");
     QVERIFY(texte);
     texte->trigger();
+    QVERIFY2(ui->messageTexts().join('|').contains("Nombre d'enreg. invalides   : 1"),
+             qPrintable(ui->messageTexts().join('|')));
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 2);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE lieucompetition = 'Lille' AND criterevalid = 'Q'"), 1);
     QVERIFY(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {ancien}).isNull());
