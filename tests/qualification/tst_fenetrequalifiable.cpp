@@ -67,6 +67,7 @@ private Q_SLOTS:
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
+    void helpListKeepsTheFocus();
     void addShowsTheNewRowLast();
     void performanceTakenIntoEditing_data();
     void performanceTakenIntoEditing();
@@ -419,6 +420,30 @@ void TestFenetreQualifiable::gridEntry()
     QVERIFY(vue()->leaveRow());
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE date(debutcompetition) = '2025-03-15'"), 1);
     QCOMPARE(f->filtre(8)->count(), 2);
+}
+
+// The typing-help list, once it has the focus, keeps it while it is shown:
+// Tab gives it back to the list. Left by Escape, it lets the grid have it.
+void TestFenetreQualifiable::helpListKeepsTheFocus()
+{
+    ajouter("DUPONT", 3000);
+    ouvrir();
+    QVERIFY(QTest::qWaitForWindowActive(&app->mainWindow()));
+    vue()->setFocus();
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::categorie));
+    QTest::keyClick(vue(), Qt::Key_F3);
+    grid::ui::TypingHelpList *liste = f->listeAide();
+    QTRY_VERIFY(liste->isVisible());
+    QTest::keyClick(vue(), Qt::Key_Down);
+    QTRY_VERIFY(liste->hasFocus());
+    QTest::keyClick(liste, Qt::Key_Tab);
+    QVERIFY(liste->isVisible());
+    QTRY_VERIFY(liste->hasFocus());
+    QTest::keyClick(liste, Qt::Key_Escape);
+    QVERIFY(!liste->isVisible());
+    QTRY_VERIFY(vue()->hasFocus());
+    QCoreApplication::processEvents();
+    QVERIFY(vue()->hasFocus());
 }
 
 // A performance is edited as its digits; an empty one shows 99999999 until
