@@ -59,8 +59,7 @@ void ImportRun::progression(qint64 fait, qint64 total)
         return;
     const int percent = static_cast<int>(std::lround(100.0 * static_cast<double>(fait) / static_cast<double>(total)));
     ui.setProgress(std::min(percent, 100));
-    if (fait % 256 == 0)
-        reference_import::stopIfAsked(ui);
+    ui.processEvents();
 }
 
 namespace
@@ -73,7 +72,6 @@ class EnCours
 public:
     EnCours(Interaction &ui, const QString &texte) : m_ui(ui)
     {
-        m_ui.resetEscape();
         m_ui.setPointer(Pointer::Busy);
         AfficheMessageStatut(m_ui, texte, true);
         m_ui.showProgress(100);
@@ -222,10 +220,6 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         const Error shown = reference_import::withBusyText(e);
         TraiteErreur(ui, shown, {.contexte = noterDetailErreur(e, options.fichierLog)});
         return {FinImport::Echec, shown.number()};
-    } catch (const reference_import::ImportCancelled &) {
-        // Its transaction rolled back on the way out.
-        ui.message(reference_import::kImportCancelledText, Buttons::Ok, Icon::Information);
-        return {FinImport::Annule, 0};
     }
 }
 

@@ -5,7 +5,6 @@
 #include "exchange/Leftovers.h"
 #include "platform/Interaction.h"
 #include "platform/TextFile.h"
-#include "reference_import/ImportRun.h"
 
 #include <QDir>
 #include <QSet>
@@ -237,7 +236,7 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
             if (percent != shown) {
                 shown = percent;
                 progress->setProgress(percent);
-                reference_import::stopIfAsked(*progress);
+                progress->processEvents();
             }
         }
         // A line with nothing on it is no record, unless it is read as one

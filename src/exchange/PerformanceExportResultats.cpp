@@ -4,6 +4,7 @@
 
 #include "exchange/PerformanceExportRun.h"
 
+#include "core/Names.h"
 #include "core/Performance.h"
 
 #include <QHash>
@@ -336,7 +337,10 @@ void sectionEG(RunExportPerf &run)
                        "WHERE (c.coursescinder IS NULL OR c.nocourse = c.coursescinder) "
                        "AND r.placecumuln IS NOT NULL") +
             portee +
-            QStringLiteral(" ORDER BY e.nomepreuve, c.nocourse, f.nomfiltre IS NOT NULL, f.nomfiltre, f.nofiltre"),
+            // Event and filter names in French order, as every list of names.
+            QStringLiteral(" ORDER BY e.nomepreuve") + names::kCollate +
+            QStringLiteral(", c.nocourse, f.nomfiltre IS NOT NULL, f.nomfiltre") + names::kCollate +
+            QStringLiteral(", f.nofiltre"),
         params);
     enum {
         cCourseEG,

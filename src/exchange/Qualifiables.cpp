@@ -52,7 +52,8 @@ ResultatImporteur ImportQualifiables::importer(ImportRun &run)
     if (run.log && !texteErreurs.isEmpty())
         run.log->write(texteErreurs);
     run.contexte.NbLignes = run.contexte.NbValides + run.contexte.NbInvalides;
-    // A failed column leaves its line valid, but the import is not whole.
+    // A row refused (a column that fails, a row the base cannot take) is
+    // logged: the import is not whole.
     return run.contexte.NbInvalides > 0 || !texteErreurs.isEmpty() ? ResultatImporteur::RejetsConsignes
                                                                    : ResultatImporteur::ToutImporte;
 }

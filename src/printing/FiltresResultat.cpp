@@ -27,6 +27,12 @@ QString colonneTri(ColFiltre champ)
     return grid::field(champ == ColFiltre::performance ? ColFiltre::performancen : champ);
 }
 
+// The filters' names in French order, as the grid and the print dialog list them.
+QString termeTri(ColFiltre champ)
+{
+    return champ == ColFiltre::nomfiltre ? colonneTri(champ) + names::kCollate : colonneTri(champ);
+}
+
 QList<FiltreIndiv> filtres(const QList<QVariantMap> &lignes)
 {
     QList<FiltreIndiv> out;
@@ -46,7 +52,7 @@ SqlStatement cFiltreRes::GetReqFiltre() const
 {
     const QString sens = TriDecroissant ? QStringLiteral(" DESC") : QString();
     return {QStringLiteral("SELECT * FROM tFiltreIndiv WHERE nocourse = ? ORDER BY %1%2, nofiltre%2")
-                .arg(colonneTri(ChampTri), sens),
+                .arg(termeTri(ChampTri), sens),
             {m_course.noCourse}};
 }
 

@@ -27,7 +27,7 @@ using reference::PickListKind;
 // The columns of the filter editor's grid, in their design order: every
 // field of the race's stored filters, written in place.
 #define QP_FILTER_COLUMNS(X)                                                                                           \
-    X(tFiltreIndiv, nomfiltre, .caption = "Libellé", .width = 170, .writable = true)                                   \
+    X(tFiltreIndiv, nomfiltre, .caption = "Libellé", .width = 170, .writable = true, .name = true)                     \
     X(tFiltreIndiv, sexe, .caption = "Sx.", .width = 35, .writable = true)                                             \
     X(tFiltreIndiv, typeparticipant, .caption = "Challenge", .width = 80, .writable = true,                            \
       .help = grid::HelpKind::ParticipantTypes)                                                                        \

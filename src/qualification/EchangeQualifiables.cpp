@@ -1,5 +1,6 @@
 #include "qualification/EchangeQualifiables.h"
 
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -14,6 +15,8 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 #include <cmath>
 
 namespace qp::qualification
@@ -80,6 +83,32 @@ bool remplace(const Correspondance &c, const QVariant &perfSource)
 {
     const qint64 signe = c.epreuveDuree ? -1 : 1;
     return signe * perfSource.toLongLong() < signe * c.performanceN.toLongLong();
+}
+
+// The performance of an imported row, as its number and its text in the
+// race's mask.
+struct PerformanceImportee {
+    QVariant n;
+    QVariant texte;
+};
+
+// The performance column as the exported files write it: digits alone. A
+// text the runtime would still read as a number ("-3105,25", "3 105,25",
+// "1e3", ",25") is refused: stored, its number would not be what its text
+// says (a negative time ranking first), and the row would replace a real one.
+PerformanceImportee lirePerformance(const QString &texte, bool duree)
+{
+    if (texte.isEmpty())
+        return {};
+    if (!std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        throw messageError(1013, QStringLiteral("ImportDonnee"));
+    PerformanceImportee p;
+    p.n = schema::checkedValue(kTableQualif, QStringLiteral("performancen"), texte);
+    const QString masque = duree ? QStringLiteral("xxxkmxxxm") : QStringLiteral("xxhxx'xx''");
+    const QString formatee = FormaterPerformance(masque, texte).texte;
+    p.texte =
+        formatee.isEmpty() ? QVariant() : schema::checkedValue(kTableQualif, QStringLiteral("performance"), formatee);
+    return p;
 }
 
 } // namespace
@@ -185,27 +214,31 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
             return v.isNull() ? v : schema::checkedValue(kTableQualif, nomChamp, v);
         };
 
-        // The performance read first: the match compares it. Unreadable, it
-        // compares as a missing one.
-        const QString perfTexte = val("performancen");
-        std::optional<QVariant> perfSource;
-        QString perfErreur;
-        try {
-            perfSource = verifiee(QStringLiteral("performancen"), nulSiVide(perfTexte));
-        } catch (const Error &e) {
-            perfErreur = e.description();
+        // The performance read first: the match compares it. Unreadable, the
+        // row is compared with nothing; it is refused below.
+        std::optional<PerformanceImportee> perf;
+        std::optional<Error> perfErreur;
+        if (colonnes.contains(QStringLiteral("performancen"))) {
+            try {
+                perf = lirePerformance(val("performancen"), dureeLue(lue("duree")));
+            } catch (const Error &e) {
+                if (e.number() == kDatabaseBusyNumber)
+                    throw;
+                perfErreur = e;
+            }
         }
+        const QVariant perfSource = perf ? perf->n : QVariant();
 
         const QString licence = val("nolicence");
         std::optional<Correspondance> trouve;
-        if (!licence.isEmpty())
+        if (!licence.isEmpty() && !perfErreur)
             trouve = chercherCorrespondance(m_db, tri, licence, val("nom"), codeSource, nomCourse);
         // Without a performance on either side nothing can be compared: the
         // row is written, as a row of its own (a match is never replaced by
         // it, nor is a stored performance lost).
-        if (trouve && (!perfSource || perfSource->isNull() || trouve->performanceN.isNull()))
+        if (trouve && (perfSource.isNull() || trouve->performanceN.isNull()))
             trouve.reset();
-        if (trouve && !remplace(*trouve, *perfSource)) {
+        if (trouve && !remplace(*trouve, perfSource)) {
             ++run.contexte.NbValides; // an equal or worse performance: kept as stored
             continue;
         }
@@ -217,23 +250,23 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
                            .premiere();
         const bool licencieTrouve = !licencie.isEmpty();
 
-        // Each column written in turn: a failure is logged and the copy goes
-        // on with the next column, the row written without what failed.
+        // Each column in turn, every failure logged. A row one of whose
+        // columns fails is refused and nothing of it is written: kept without
+        // that value it would not be what the file says (a replaced row
+        // mixing two performances, a number without its text) and would
+        // still count as imported.
         QVariantMap valeurs;
+        QString refus;
         for (const QString &colonne : colonnes) {
             const QString v = row.text(colonne).trimmed();
             try {
                 if (colonne == u"nodept" || colonne == u"noligue") {
                     continue; // written with the club
                 } else if (colonne == u"performancen") {
-                    if (!perfSource)
-                        throw Error(rt::kTypeMismatch, perfErreur, QStringLiteral("ImportDonnee"));
-                    valeurs.insert(QStringLiteral("performancen"), *perfSource);
-                    const QString masque =
-                        dureeLue(lue("duree")) ? QStringLiteral("xxxkmxxxm") : QStringLiteral("xxhxx'xx''");
-                    const QString texte = FormaterPerformance(masque, perfTexte).texte;
-                    valeurs.insert(QStringLiteral("performance"),
-                                   verifiee(QStringLiteral("performance"), nulSiVide(texte)));
+                    if (perfErreur)
+                        throw *perfErreur;
+                    valeurs.insert(QStringLiteral("performancen"), perf->n);
+                    valeurs.insert(QStringLiteral("performance"), perf->texte);
                 } else if (colonne == u"nationalite") {
                     valeurs.insert(colonne, verifiee(colonne, v.isEmpty() ? QVariant() : QVariant(properCase(v))));
                 } else if (colonne == u"noclub") {
@@ -265,20 +298,14 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
                         continue;
                     }
                     // The date cell is read as it stands: empty, it does not
-                    // convert and the row gets no category.
+                    // convert and the category cannot be computed.
                     const QDate date = lireDate(debut, options.categories.aujourdhui);
                     if (!date.isValid())
                         throw rt::error(rt::kTypeMismatch, QStringLiteral("ImportDonnee"));
                     reference::OptionsCategorieCalcul o = options.categories;
                     o.reference = date;
-                    try {
-                        const std::optional<QString> c = reference::CategorieCalcul(m_db, naissance, sexe, o);
-                        valeurs.insert(colonne, c ? QVariant(*c) : QVariant());
-                    } catch (const Error &) {
-                        // An unreadable birth text gives no category.
-                        valeurs.insert(colonne, QVariant());
-                        throw;
-                    }
+                    const std::optional<QString> c = reference::CategorieCalcul(m_db, naissance, sexe, o);
+                    valeurs.insert(colonne, c ? QVariant(*c) : QVariant());
                 } else if (colonne == u"nomcourse") {
                     valeurs.insert(colonne, verifiee(colonne, nomCourse));
                 } else if (colonne == u"codeappel") {
@@ -291,10 +318,15 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
             } catch (const Error &e) {
                 if (e.number() == kDatabaseBusyNumber)
                     throw;
-                texteErreurs += QStringLiteral("Ligne: %1 -> %2 : %3\r\n")
-                                    .arg(lus)
-                                    .arg(orthographe.value(colonne, colonne), e.description());
+                refus += QStringLiteral("Ligne: %1 -> %2 : %3\r\n")
+                             .arg(lus)
+                             .arg(orthographe.value(colonne, colonne), e.description());
             }
+        }
+        if (!refus.isEmpty()) {
+            texteErreurs += refus;
+            ++run.contexte.NbInvalides;
+            continue;
         }
         valeurs.insert(QStringLiteral("niveaucompet"), QString::number(etat.niveau));
 

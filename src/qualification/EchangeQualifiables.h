@@ -31,9 +31,9 @@ public:
     // Each row of the table matched with a stored row of the same athlete,
     // event and race (replaced only by a strictly better performance),
     // completed and stored with the window's level. A column that cannot be
-    // written gives one "Ligne: n -> column : reason" line and the row is
-    // written without it, counted valid; a row that cannot be stored is
-    // logged and counted invalid. Each stored row's key ("125C") is handed
+    // written gives one "Ligne: n -> column : reason" line and refuses its
+    // row: nothing of it is written, it counts invalid; so does a row that
+    // cannot be stored. A performance is digits alone. Each stored row's key ("125C") is handed
     // back once. A source lacking a column the match needs is refused as a
     // whole (Error naming it). Database failures are thrown.
     void ImportDonnee(exchange::ImportRun &run, exchange::ImportTable &table, QString &texteErreurs,

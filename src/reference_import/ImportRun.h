@@ -18,19 +18,6 @@
 namespace qp::reference_import
 {
 
-// The user stopped an import (Cancel or Escape): thrown out of the pass, so
-// that its transaction rolls back; the import then says so.
-struct ImportCancelled {
-};
-inline const QString kImportCancelledText = QStringLiteral("Importation annulée : aucune donnée n'a été modifiée.");
-// Lets window events through; throws ImportCancelled when the user asked to
-// stop since the import started (`Interaction::resetEscape`).
-inline void stopIfAsked(Interaction &ui)
-{
-    if (ui.escapePressed())
-        throw ImportCancelled{};
-}
-
 // How an import ended. A failure is thrown as qp::Error; nothing of the
 // import remains then.
 enum class ImportResult {

@@ -23,6 +23,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace qp;
 using namespace qp::exchange;
 
@@ -822,8 +824,11 @@ void TestEntryExchange::refusedRowsAndUndo()
                           "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
              qPrintable(log));
     QVERIFY(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross long / "));
-    // A bib that is no number stops the event's rows.
-    QVERIFY2(log.contains("Ligne: 3 ->Liste d'engagé(e)s : Cross long / Incompatibilité de type\r\n"), qPrintable(log));
+    // A bib that is no number stops the event's rows: told by its box, not
+    // logged.
+    QVERIFY2(!log.contains("Ligne: 3 "), qPrintable(log));
+    QVERIFY2(f.ui.messageTexts().join('|').contains("Incompatibilité de type"),
+             qPrintable(f.ui.messageTexts().join('|')));
 
     f.ui.answer(Answer::Yes);
     QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
@@ -1959,7 +1964,8 @@ void TestEntryExchange::anErrorStopsTheEventsRows_data()
 // rows read that the file lacks) stops the import of that event's rows: the
 // entries made before it stay, the next rows of the event are not read, the
 // other events are imported. The error is shown once the write has ended,
-// the log names its line, and the import does not end on its success text.
+// by its box alone (the log keeps the refused rows, and it refused none), and
+// the import does not end on its success text.
 void TestEntryExchange::anErrorStopsTheEventsRows()
 {
     QFETCH(QByteArray, columns);
@@ -1994,9 +2000,8 @@ void TestEntryExchange::anErrorStopsTheEventsRows()
     // Every box came with the file free.
     QVERIFY(!f.ecrituresPossibles.contains(false));
     const QString log = fromWindows1252(f.log());
-    QVERIFY2(log.contains(QString("Ligne: %1 ->Liste d'engagé(e)s : Cross court / ").arg(bibs.size() + 1)),
-             qPrintable(log));
-    QVERIFY(log.contains("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées."));
+    QVERIFY2(!log.contains("Ligne: "), qPrintable(log));
+    QVERIFY2(!log.contains("Les lignes suivantes"), qPrintable(log));
 }
 
 // The events of a file imported into a competition are taken in the order
@@ -2335,7 +2340,10 @@ void TestEntryExchange::fuzz()
             importer =
                 std::make_unique<events::ImportEngagements>(context(f.db, f.ui, source.noCompetition), std::nullopt);
         ContexteFichier c;
+        const qsizetype boites = f.ui.messages.size();
         const IssueImport issue = f.run(*importer, path, &c);
+        const bool avertissement = std::any_of(f.ui.messages.cbegin() + boites, f.ui.messages.cend(),
+                                               [](const MessageBox &m) { return m.icon == Icon::Exclamation; });
         while (f.ui.hasPendingAnswers())
             f.ui.message(MessageBox{});
         if (issue.fin == FinImport::Echec || issue.fin == FinImport::Annule) {
@@ -2350,9 +2358,9 @@ void TestEntryExchange::fuzz()
                 ++lines;
         // Every line counts, but for the timing program's lines dropped
         // unsaved (no place from "1" on, a licence met before) and an event
-        // stopped by an error, whose next lines are left uncounted.
-        if (gmcap ||
-            fromWindows1252(f.log()).contains("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées."))
+        // stopped by an error (told in a warning box), whose next lines are
+        // left uncounted.
+        if (gmcap || avertissement)
             QVERIFY(c.NbValides + c.NbInvalides <= lines);
         else
             QCOMPARE(c.NbValides + c.NbInvalides, lines);

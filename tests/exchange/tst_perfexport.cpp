@@ -167,6 +167,21 @@ QString attributDe(const QDomDocument &d, const QString &element, const QString 
     return QStringLiteral("<none>");
 }
 
+// Each element of a section, in the document's order, as the values of its
+// attributes joined by a space.
+QStringList elementsDe(const QDomDocument &d, const QString &element, const QStringList &attributs)
+{
+    QStringList out;
+    const QDomNodeList l = d.elementsByTagName(element);
+    for (int i = 0; i < l.size(); ++i) {
+        QStringList valeurs;
+        for (const QString &a : attributs)
+            valeurs << l.at(i).toElement().attribute(a);
+        out << valeurs.join(u' ');
+    }
+    return out;
+}
+
 // What the schema of the performance file finds wrong in a document; one
 // line "the schema cannot be read" when it cannot check.
 QStringList erreursSchema(const QByteArray &xml)
@@ -240,6 +255,7 @@ private Q_SLOTS:
     void resultKeepsRacePlaces();
     void teamsNotLeftOut_data();
     void teamsNotLeftOut();
+    void teamRankingsInFrenchOrder();
     void licenceTypesOfTheMask_data();
     void licenceTypesOfTheMask();
     void subRacePodiumsAndRecords_data();
@@ -416,14 +432,32 @@ void TestPerfExport::teamsNotLeftOut()
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
     QCOMPARE(d.erreurs, QStringList());
     const QDomDocument x = lireXml(d.xml);
-    QStringList ecrits;
-    const QDomNodeList l = x.elementsByTagName("EEG");
-    for (int i = 0; i < l.size(); ++i)
-        ecrits << l.at(i).toElement().attribute("EEGREF");
-    QCOMPARE(ecrits, eeg);
+    QCOMPARE(elementsDe(x, "EEG", {"EEGREF"}), eeg);
     QCOMPARE(x.elementsByTagName("RST_EEG").size(), liens);
     // The team podium names a team result of the file, or none is there.
     QCOMPARE(referencesPendantes(x).contains("POD.EEGREF=71"), eeg.isEmpty());
+}
+
+// The team rankings come by event name in French order ("Éveil athlétique"
+// between "Espoirs" and "Poussins"), then race, then filter name in French
+// order; the filter rankings are numbered after the last race in that order.
+void TestPerfExport::teamRankingsInFrenchOrder()
+{
+    m_db->exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
+               "(4, 7, 'Poussins'), (5, 7, 'Éveil athlétique'), (6, 7, 'Espoirs')");
+    m_db->exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, ordreedit) VALUES "
+               "(31, 4, 'Poussins', 4), (32, 5, 'Éveil', 5), (33, 6, 'Espoirs', 6)");
+    m_db->exec("INSERT INTO tFiltreEquipe (nofiltre, nocourse, nomfiltre) VALUES (82, 32, 'Zone'), "
+               "(83, 32, 'Élan')");
+    m_db->exec(
+        "INSERT INTO tResultatEquipe (noresultatequipe, nocourse, nofiltre, nomequipe, indiceequipe, place, "
+        "placecumul, placecumuln) VALUES (74, 31, NULL, 'IF', 1, 1, '1', 1), (75, 32, NULL, 'IF', 1, 1, '1', 1), "
+        "(76, 32, 82, 'IF', 1, 1, '1', 1), (77, 32, 83, 'IF', 1, 1, '1', 1), (78, 33, NULL, 'IF', 1, 1, '1', 1)");
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
+    QCOMPARE(d.erreurs, QStringList());
+    QCOMPARE(elementsDe(lireXml(d.xml), "EG", {"EGREF", "EGLIB"}),
+             (QStringList{"11 Cross long", "34 Cross long - Vétérans", "33 Espoirs", "32 Éveil", "35 Éveil - Élan",
+                          "36 Éveil - Zone", "31 Poussins"}));
 }
 
 // One result carries the places it has in the export of its race.

@@ -40,8 +40,8 @@ private Q_SLOTS:
     void criteriaUndoRestoresTable();
     void criteriaValueTheBaseCannotTakeStopsTheImport_data();
     void criteriaValueTheBaseCannotTakeStopsTheImport();
-    void stoppedImportRestoresTable_data();
-    void stoppedImportRestoresTable();
+    void escapeStopsNoImport_data();
+    void escapeStopsNoImport();
     void countBoxLeavesDatabaseFree_data();
     void countBoxLeavesDatabaseFree();
     void fileChangedBeforeKeep();
@@ -322,34 +322,36 @@ void TestTextImport::criteriaValueTheBaseCannotTakeStopsTheImport()
     QCOMPARE(f.snapshot(tables), before);
 }
 
-void TestTextImport::stoppedImportRestoresTable_data()
+// Escape has no role while a file is imported: the import runs to its end,
+// letting the window's events through as its bar moves, and says nothing of
+// its own.
+void TestTextImport::escapeStopsNoImport_data()
 {
-    QTest::addColumn<int>("apres"); // the progress polls before Escape
+    QTest::addColumn<int>("apres"); // the polls before Escape reads pressed
     QTest::newRow("at once") << 0;
     QTest::newRow("while reading") << 40;
-    QTest::newRow("late") << 101;
 }
 
-void TestTextImport::stoppedImportRestoresTable()
+void TestTextImport::escapeStopsNoImport()
 {
     QFETCH(int, apres);
     addCriteria("OLD");
-    const QByteArray before = f.snapshot({"tClassementEquipe"});
     QByteArray texte = "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n";
     for (int i = 0; i < 600; ++i)
         texte += "C" + QByteArray::number(i) + "\tM\t1\tDep\tCC\r\n";
     const QString path = f.write("crit.txt", texte);
+    int evenements = 0;
+    f.ui.onProcessEvents = [&evenements] { ++evenements; };
     f.ui.pressEscapeAfter(apres);
     ImportCriteres importer(TableCriteres::ClassementEquipe);
     const auto issue = f.run(importer, path);
-    QCOMPARE(issue.fin, FinImport::Annule);
-    QCOMPARE(f.ui.messageTexts(), QStringList{"Importation annulée : aucune donnée n'a été modifiée."});
-    QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
-    QCOMPARE(f.db.transactionDepth(), 0);
-    // Not stopped, the same file goes in.
-    f.ui.pressEscapeAfter(-1);
-    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QVERIFY(!f.ui.messageTexts().contains("Importation annulée : aucune donnée n'a été modifiée."));
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tClassementEquipe").toInt(), 600);
+    QCOMPARE(f.db.transactionDepth(), 0);
+    // Once before the import, then as the loader and the importer move on.
+    QVERIFY2(evenements > 600, qPrintable(QString::number(evenements)));
+    QVERIFY(!f.ui.progressVisible);
 }
 
 void TestTextImport::countBoxLeavesDatabaseFree_data()

@@ -214,6 +214,7 @@ private slots:
     void formatGridHasNoDeleteNorF3();
 
     void raceWithoutFilters();
+    void filtersInFrenchOrder();
     void newFilterIsEmptyAndCurrent();
     void sexTyped_data();
     void sexTyped();
@@ -426,6 +427,24 @@ void TestEditeursImpression::raceWithoutFilters()
     cliquer(f.fenetre.get(), 2);
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.fenetre->isVisible());
+}
+
+// The grid lists the race's filters by name in French order, as the print
+// dialog offers them.
+void TestEditeursImpression::filtersInFrenchOrder()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'Zèbre'), (1, 'Élan'), (1, 'Elite'), "
+              "(1, 'Eau'), (2, 'Autre')");
+    f.ouvrir(1);
+    QStringList grille;
+    for (int ligne = 0; ligne < f.modele().rowCount(); ++ligne)
+        grille << f.modele().value(ligne, ColFiltre::nomfiltre).toString();
+    QCOMPARE(grille, (QStringList{"Eau", "Élan", "Elite", "Zèbre"}));
+    QStringList dialogue;
+    for (const FiltreIndiv &filtre : cFiltreRes::filtresCourse(f.db, 1))
+        dialogue << filtre.nomfiltre.toString();
+    QCOMPARE(dialogue, grille);
 }
 
 void TestEditeursImpression::newFilterIsEmptyAndCurrent()

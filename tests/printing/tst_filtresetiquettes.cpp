@@ -388,9 +388,9 @@ void TestFiltresEtiquettes::filtersOfARace()
               "(1, 'B', 'CLUB'), (2, 'C', 'AUTRE')");
     cFiltreRes filtres(b.db);
     filtres.setParent({1, QStringLiteral("A"), 1, false, false});
-    for (const char *nom : {"Seniors", "Cadets", "Minimes"}) {
+    for (const char *nom : {"Seniors", "Élites", "Cadets", "Minimes"}) {
         FiltreIndiv f = filtres.Add();
-        f.nomfiltre = QString::fromLatin1(nom);
+        f.nomfiltre = QString::fromUtf8(nom);
         filtres.enregistrer(f);
     }
     auto noms = [](const QList<FiltreIndiv> &l) {
@@ -399,13 +399,14 @@ void TestFiltresEtiquettes::filtersOfARace()
             out << f.nomfiltre.toString();
         return out;
     };
-    QCOMPARE(noms(filtres.Refresh()), (QStringList{"Cadets", "Minimes", "Seniors"}));
+    // Names in French order, whichever way.
+    QCOMPARE(noms(filtres.Refresh()), (QStringList{"Cadets", "Élites", "Minimes", "Seniors"}));
     filtres.TriDecroissant = true;
-    QCOMPARE(noms(filtres.Refresh()), (QStringList{"Seniors", "Minimes", "Cadets"}));
-    QCOMPARE(noms(cFiltreRes::filtresCourse(b.db, 1)), (QStringList{"Cadets", "Minimes", "Seniors"}));
+    QCOMPARE(noms(filtres.Refresh()), (QStringList{"Seniors", "Minimes", "Élites", "Cadets"}));
+    QCOMPARE(noms(cFiltreRes::filtresCourse(b.db, 1)), (QStringList{"Cadets", "Élites", "Minimes", "Seniors"}));
     QCOMPARE(filtres.typesParticipant().texts(), (QStringList{"CLUB", "ENT"}));
     filtres.Delete(filtres.Refresh().first().nofiltre);
-    QCOMPARE(filtres.Refresh().size(), 2);
+    QCOMPARE(filtres.Refresh().size(), 3);
     // Deleting the race deletes its filters.
     b.db.exec("DELETE FROM tCourse WHERE nocourse = 1");
     QVERIFY(filtres.Refresh().isEmpty());

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
+    void helpListKeepsTheFocus();
     void addShowsTheNewRowLast();
     void performanceTakenIntoEditing_data();
     void performanceTakenIntoEditing();
@@ -421,6 +422,30 @@ void TestFenetreQualifiable::gridEntry()
     QCOMPARE(f->filtre(8)->count(), 2);
 }
 
+// The typing-help list, once it has the focus, keeps it while it is shown:
+// Tab gives it back to the list. Left by Escape, it lets the grid have it.
+void TestFenetreQualifiable::helpListKeepsTheFocus()
+{
+    ajouter("DUPONT", 3000);
+    ouvrir();
+    QVERIFY(QTest::qWaitForWindowActive(&app->mainWindow()));
+    vue()->setFocus();
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::categorie));
+    QTest::keyClick(vue(), Qt::Key_F3);
+    grid::ui::TypingHelpList *liste = f->listeAide();
+    QTRY_VERIFY(liste->isVisible());
+    QTest::keyClick(vue(), Qt::Key_Down);
+    QTRY_VERIFY(liste->hasFocus());
+    QTest::keyClick(liste, Qt::Key_Tab);
+    QVERIFY(liste->isVisible());
+    QTRY_VERIFY(liste->hasFocus());
+    QTest::keyClick(liste, Qt::Key_Escape);
+    QVERIFY(!liste->isVisible());
+    QTRY_VERIFY(vue()->hasFocus());
+    QCoreApplication::processEvents();
+    QVERIFY(vue()->hasFocus());
+}
+
 // A performance is edited as its digits; an empty one shows 99999999 until
 // it is typed over, and left without typing it stays empty.
 // "Ajouter" with a filter in force: the new row, holding only the level, is
@@ -532,15 +557,21 @@ void TestFenetreQualifiable::importChecksImportedRows()
     const QString chemin = install->path("qualif.txt");
     QFile fichier(chemin);
     QVERIFY(fichier.open(QIODevice::WriteOnly));
-    fichier.write("Licence\tNom\tPrénom\tSx\tCat\tCode\tCourse\tPerf\tLieu\r\n"
-                  "nolicence\tnom\tprenom\tsexe\tcategorie\tcodeappel\tnomcourse\tperformancen\tlieucompetition\r\n"
-                  "L1\tDUPONT\tJean\tM\tSE\tCRO\t\t2950\tLille\r\n");
+    // A line refused with the others kept: the kept ones are checked all the
+    // same.
+    fichier.write("Licence\tNom\tPrénom\tSx\tCat\tCode\tCourse\tPerf\tDurée\tLieu\r\n"
+                  "nolicence\tnom\tprenom\tsexe\tcategorie\tcodeappel\tnomcourse\tperformancen\tduree\t"
+                  "lieucompetition\r\n"
+                  "L1\tDUPONT\tJean\tM\tSE\tCRO\t\t2950\t\tLille\r\n"
+                  "L1\tDUPONT\tJean\tM\tSE\tCRO\t\t-2500,5\t\tLens\r\n");
     fichier.close();
     ui->answerFile(chemin);
     ui->answer(Answer::Yes);
     QAction *texte = f->findChild<QAction *>("mnuFichier_sm11(0)");
     QVERIFY(texte);
     texte->trigger();
+    QVERIFY2(ui->messageTexts().join('|').contains("Nombre d'enreg. invalides   : 1"),
+             qPrintable(ui->messageTexts().join('|')));
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 2);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE lieucompetition = 'Lille' AND criterevalid = 'Q'"), 1);
     QVERIFY(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {ancien}).isNull());

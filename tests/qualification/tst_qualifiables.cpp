@@ -63,6 +63,8 @@ private Q_SLOTS:
     void importMatchesWhateverTheCase();
     void importRefusesMissingColumn();
     void importColumnARuleLacks();
+    void importFailingColumnRefusesItsRow_data();
+    void importFailingColumnRefusesItsRow();
     void exportImportRoundTrip();
     void performanceFileImports();
     void importFuzz();
@@ -419,8 +421,8 @@ const QStringList kColonnes = {"nolicence", "nom",       "prenom",       "sexe",
 
 // The rules of one imported row: the event from its code, the club from the
 // licensee (or the file when none), nationality in proper case, the
-// duration flag and mask from `duree`, a field that cannot be stored left
-// out of its row with one log line.
+// duration flag and mask from `duree`, the category computed at the
+// competition's date for an athlete the licensees lack.
 void TestQualifiables::importRules()
 {
     etat.niveau = 2;
@@ -429,17 +431,15 @@ void TestQualifiables::importRules()
         texteImport(
             {{"L1", "DUPONT", "Jean", "M", "1990", "V1", "999001", "999", "ZZ", "FRA", "CRO", "x", "3025", "",
               "15/03/2025", "q", "1"},
-             {"", "SANS", "Licence", "F", "1995", "SE", "062002", "059", "HDF", "ita", "", "Route", "3600", "1", "", "",
-              ""},
-             {"L9", "INCONNU", "Paul", "M", "1990", "", "059009", "099", "", "", "SEM", "", "123", "", "", "", ""},
-             {"L3", "PETIT", "Luc", "M", "1992", "SE", "", "", "", "", "ZZZ", "Autre", "1", "", "32/13/2025", "",
-              "123456789012"},
+             {"", "SANS", "Licence", "F", "1995", "CA", "062002", "059", "HDF", "ita", "", "Route", "3600", "1",
+              "15/03/2025", "", ""},
+             {"L9", "INCONNU", "Paul", "", "1990", "", "059009", "099", "", "", "SEM", "", "123", "", "", "", ""},
+             {"L3", "PETIT", "Luc", "M", "1992", "SE", "", "", "", "", "ZZZ", "Autre", "1", "", "", "", ""},
              {"L3", "PETIT", "Luc", "M", "1992", "SE", "059001", "059", "HDF", "", "CRO", "", "3100", "", "", "", ""},
              {"L2", "MARTIN", "Paul", "M", "1991", "SE", "059001", "059", "HDF", "", "CRO", "", "3200", "", "", "",
               ""}},
             kColonnes),
         &cles);
-    // Every row written and counted valid, a failed column included.
     QCOMPARE(c.NbValides, 6);
     QCOMPARE(c.NbInvalides, 0);
     QCOMPARE(cles.size(), 6);
@@ -451,8 +451,7 @@ void TestQualifiables::importRules()
             rows.at(4).value("noligue").isNull());
     QCOMPARE(rows.at(5).value("noclub").toString(), QStringLiteral("999001"));
     QVERIFY(rows.at(5).value("nodept").isNull() && rows.at(5).value("noligue").isNull());
-    // The columns that fail are left out, the row written with the others;
-    // an event code the event table lacks gives neither code nor race.
+    // An event code the event table lacks gives neither code nor race.
     const QVariantMap &faux = rows.at(3);
     QCOMPARE(faux.value("nom").toString(), QStringLiteral("PETIT"));
     QCOMPARE(faux.value("categorie").toString(), QStringLiteral("SE"));
@@ -480,27 +479,21 @@ void TestQualifiables::importRules()
     QCOMPARE(sans.value("epreuveduree").toInt(), -1);
     QCOMPARE(sans.value("performance").toString(), QStringLiteral("3km600m"));
     // Birth year and sex without a licensee: the category is computed at the
-    // date cell, which is empty and does not convert: no category, one log
-    // line.
-    QVERIFY(sans.value("categorie").toString().isEmpty());
+    // date cell, whatever the file says.
+    QCOMPARE(sans.value("categorie").toString(), QStringLiteral("SE"));
     const QVariantMap &inconnu = rows.at(2);
     QCOMPARE(inconnu.value("codeappel").toString(), QStringLiteral("SEM"));
     QCOMPARE(inconnu.value("nomcourse").toString(), QString()); // the event has no name
     QVERIFY(inconnu.value("nodept").isNull());                  // 099 is no department
     QVERIFY(inconnu.value("categorie").toString().isEmpty());
-    const QString journal = log();
-    QVERIFY2(journal.contains("Ligne: 2 -> categorie : ") && journal.contains("Ligne: 3 -> categorie : ") &&
-                 journal.contains("Ligne: 4 -> debutcompetition : ") && journal.contains("Ligne: 4 -> place : "),
-             qPrintable(journal));
-    QCOMPARE(journal.count("Ligne: "), 4);
+    QCOMPARE(log(), QString());
 }
 
 // The same athlete, event and race again: a strictly better performance
 // replaces the stored row (keeping its number), an equal or worse one is
 // skipped. Without a performance on either side nothing can be compared:
-// the row is added beside the stored one, which keeps its own. A value the
-// row cannot store is left out of it, its column named in the log; the row
-// counts valid.
+// the row is added beside the stored one, which keeps its own. A
+// performance the row cannot store refuses it, its column named in the log.
 void TestQualifiables::importReplaces_data()
 {
     QTest::addColumn<QString>("stockee");
@@ -552,7 +545,7 @@ void TestQualifiables::importReplaces_data()
                                             << ""
                                             << "12x"
                                             << "3000"
-                                            << "added without it";
+                                            << "refused";
 }
 
 void TestQualifiables::importReplaces()
@@ -567,22 +560,22 @@ void TestQualifiables::importReplaces()
     const qint64 no = b.db.scalar("SELECT noqualifiable FROM tQualifiable").toLongLong();
     QStringList cles;
     const auto c = importer(texteImport({{"L1", "dupont", "CRO", "", nouvelle, duree}}, cols), &cles);
-    const bool sansElle = ecrite == u"added without it";
-    QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 0);
-    QCOMPARE(b.compte(), ecrite.startsWith(u"added") ? 2 : 1);
+    const bool refusee = ecrite == u"refused";
+    QCOMPARE(c.NbValides, refusee ? 0 : 1);
+    QCOMPARE(c.NbInvalides, refusee ? 1 : 0);
+    QCOMPARE(b.compte(), ecrite == u"added" ? 2 : 1);
     QCOMPARE(b.valeur(no, "performancen").toString(), resultat);
     if (ecrite == u"replaced") {
         QCOMPARE(cles, QStringList{QString::number(no) + "C"});
-    } else if (ecrite.startsWith(u"added")) {
+    } else if (ecrite == u"added") {
         const qint64 ajoute = b.db.scalar("SELECT max(noqualifiable) FROM tQualifiable").toLongLong();
         QVERIFY(ajoute != no);
         QCOMPARE(cles, QStringList{QString::number(ajoute) + "C"});
-        QCOMPARE(b.valeur(ajoute, "performancen").toString(), sansElle ? QString() : nouvelle);
+        QCOMPARE(b.valeur(ajoute, "performancen").toString(), nouvelle);
     } else {
         QCOMPARE(cles, QStringList());
     }
-    QCOMPARE(log().contains("Ligne: 1 -> performancen : "), sansElle);
+    QCOMPARE(log().contains("Ligne: 1 -> performancen : "), refusee);
 }
 
 // The stored row of the same athlete and race is found whatever the case
@@ -624,10 +617,10 @@ void TestQualifiables::importMatchesWhateverTheCase()
     QFETCH(QString, nom);
     QFETCH(QString, course);
     QFETCH(bool, remplace);
-    const QStringList cols = {"nolicence", "nom", "codeappel", "nomcourse", "performancen"};
-    importer(texteImport({{"L1", nomStocke, "", courseStockee, "3000"}}, cols));
+    const QStringList cols = {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "duree"};
+    importer(texteImport({{"L1", nomStocke, "", courseStockee, "3000", ""}}, cols));
     const qint64 no = b.db.scalar("SELECT noqualifiable FROM tQualifiable").toLongLong();
-    importer(texteImport({{"L1", nom, "", course, "2900"}}, cols));
+    importer(texteImport({{"L1", nom, "", course, "2900", ""}}, cols));
     QCOMPARE(b.compte(), remplace ? 1 : 2);
     QCOMPARE(b.valeur(no, "performancen").toInt(), remplace ? 2900 : 3000);
 }
@@ -644,7 +637,7 @@ void TestQualifiables::importRefusesMissingColumn()
 }
 
 // A column that a rule reads and the source lacks: that column fails on
-// every row (one log line each), the row is written without what it gives.
+// every row, each failing column logged, and the row is refused.
 void TestQualifiables::importColumnARuleLacks()
 {
     QStringList cles;
@@ -652,20 +645,75 @@ void TestQualifiables::importColumnARuleLacks()
                                         {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "noclub", "sexe",
                                          "anneenaissance", "categorie"}),
                             &cles);
-    QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 0);
-    QCOMPARE(cles.size(), 1);
-    const QVariantMap r = b.db.rows("SELECT * FROM tQualifiable").value(0);
-    QCOMPARE(r.value("performancen").toInt(), 3025); // written before the mask is read
-    QVERIFY(r.value("performance").toString().isEmpty());
-    QCOMPARE(r.value("noclub").toString(), QStringLiteral("062002"));
-    QVERIFY(r.value("nodept").toString().isEmpty());
-    QVERIFY(r.value("categorie").toString().isEmpty());
+    QCOMPARE(c.NbValides, 0);
+    QCOMPARE(c.NbInvalides, 1);
+    QCOMPARE(cles, QStringList());
+    QCOMPARE(b.compte(), 0);
     QCOMPARE(log().count("Ligne: 1 -> "), 3);
     for (const char *l : {"Ligne: 1 -> performancen : La colonne duree est absente",
                           "Ligne: 1 -> noclub : La colonne nodept est absente",
                           "Ligne: 1 -> categorie : La colonne debutcompetition est absente"})
         QVERIFY2(log().contains(QString::fromUtf8(l)), qPrintable(log()));
+}
+
+// A column that fails refuses its row: nothing of it is written (the stored
+// row it would replace stays whole), it counts invalid and the log names
+// the column. A performance is digits alone: a text the runtime would still
+// read as a number is none.
+void TestQualifiables::importFailingColumnRefusesItsRow_data()
+{
+    QTest::addColumn<QVariantMap>("valeurs"); // over a row that would replace the stored one
+    QTest::addColumn<QString>("colonne");     // the column logged
+    QTest::addColumn<bool>("stockee");        // a stored row of the same athlete and race
+    const auto perf = [](const char *texte) { return QVariantMap{{"performancen", texte}}; };
+    QTest::newRow("negative with a comma") << perf("-3105,25") << "performancen" << true;
+    QTest::newRow("spaces and a comma") << perf("3 105,25") << "performancen" << true;
+    QTest::newRow("spaces and a comma, nothing stored") << perf("3 105,25") << "performancen" << false;
+    QTest::newRow("exponent") << perf("1e3") << "performancen" << true;
+    QTest::newRow("comma alone") << perf(",25") << "performancen" << false;
+    QTest::newRow("beyond 32 bits") << perf("12345678901") << "performancen" << true;
+    QTest::newRow("status text") << perf("DNF") << "performancen" << false;
+    QTest::newRow("place too long") << QVariantMap{{"place", "123456789012"}} << "place" << true;
+    QTest::newRow("date that is none") << QVariantMap{{"debutcompetition", "32/13/2025"}} << "debutcompetition" << true;
+    QTest::newRow("category without the competition's date")
+        << QVariantMap{{"anneenaissance", "1990"}, {"sexe", "M"}, {"debutcompetition", ""}} << "categorie" << false;
+}
+
+void TestQualifiables::importFailingColumnRefusesItsRow()
+{
+    QFETCH(QVariantMap, valeurs);
+    QFETCH(QString, colonne);
+    QFETCH(bool, stockee);
+    if (stockee)
+        b.ajouter({{"nolicence", "L9"},
+                   {"nom", "LEGRAND"},
+                   {"codeappel", "CRO"},
+                   {"nomcourse", "Cross long"},
+                   {"performancen", 2919},
+                   {"performance", "29'19''"},
+                   {"epreuveduree", 0},
+                   {"place", 4},
+                   {"niveaucompet", "0"}});
+    const QList<QVariantMap> avant = b.db.rows("SELECT * FROM tQualifiable ORDER BY noqualifiable");
+    const QStringList cols = {"nolicence",      "nom",   "codeappel", "nomcourse",
+                              "performancen",   "duree", "place",     "debutcompetition",
+                              "anneenaissance", "sexe",  "categorie"};
+    QVariantMap ligne = {{"nolicence", "L9"},      {"nom", "LEGRAND"}, {"codeappel", "CRO"},
+                         {"performancen", "2800"}, {"place", "2"},     {"debutcompetition", "15/03/2025"},
+                         {"categorie", "SE"}};
+    for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
+        ligne.insert(it.key(), it.value());
+    QStringList champs;
+    for (const QString &c : cols)
+        champs << ligne.value(c).toString();
+    QStringList cles;
+    const auto c = importer(texteImport({champs}, cols), &cles);
+    QCOMPARE(c.NbValides, 0);
+    QCOMPARE(c.NbInvalides, 1);
+    QCOMPARE(cles, QStringList());
+    QCOMPARE(b.db.rows("SELECT * FROM tQualifiable ORDER BY noqualifiable"), avant);
+    QVERIFY2(log().contains("Ligne: 1 -> " + colonne + " : "), qPrintable(log()));
+    QCOMPARE(log().count("Ligne: "), 1);
 }
 
 // Export, then import into an empty table: the same rows, field by field,
@@ -833,8 +881,8 @@ void TestQualifiables::importFuzz()
         const auto table = exchange::ImportTable::load(dossier.filePath("import.txt"), {});
         QCOMPARE(c.NbValides + c.NbInvalides, table->rows().size() + table->rejected().size());
         QVERIFY(table->rows().size() + table->rejected().size() > lignes / 2);
-        // A value that cannot be written is logged and its row kept: a
-        // file may well have no invalid row at all.
+        // A value that cannot be written refuses its row; the rows whose
+        // values all fit are kept.
         QVERIFY(c.NbValides > 0);
         QVERIFY(b.compte() <= c.NbValides);
         QCOMPARE(b.db.transactionDepth(), 0);

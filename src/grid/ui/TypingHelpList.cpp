@@ -6,6 +6,7 @@
 #include "reference/ui/PickListWidgets.h"
 
 #include <QAbstractListModel>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -179,6 +180,25 @@ void TypingHelpList::backToGrid(bool intoCell)
     view->editCurrent();
     if (QLineEdit *editor = view->cellEditor(); editor && m_upSelectsWholeText)
         editor->selectAll();
+}
+
+void TypingHelpList::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    // Another window or a popup taking the focus is left alone: the list
+    // gets it back when its window is active again. The focus is taken back
+    // once the event that moved it is over, and only while the list is still
+    // shown (a click on another cell of the grid closes it).
+    const Qt::FocusReason reason = event->reason();
+    if (!m_keepsFocus || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && m_help.isShown() && window()->isActiveWindow() && !hasFocus())
+                setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void TypingHelpList::keyPressEvent(QKeyEvent *event)

@@ -48,6 +48,10 @@ public:
     // to (the record and podium windows), instead of putting the caret after
     // it.
     void setUpSelectsWholeText(bool whole) { m_upSelectsWholeText = whole; }
+    // Once it has the focus, the shown list keeps it until a line is picked
+    // or the list is left by its keys (the qualifiables window): Tab or a
+    // click elsewhere in the window gives it back to the list.
+    void setKeepsFocus(bool keeps) { m_keepsFocus = keeps; }
     // What the cell of a field takes of a picked line (the line's text when
     // not set): the owner's rule, applied before the grid sees the pick.
     using PickText = std::function<QString(const QString &field, const reference::PickItem &item)>;
@@ -69,6 +73,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void open(Grille grid, HelpKind kind);
@@ -84,6 +89,7 @@ private:
     // nothing else may change the list meanwhile.
     bool m_filling = false;
     bool m_upSelectsWholeText = false;
+    bool m_keepsFocus = false;
 };
 
 } // namespace qp::grid::ui

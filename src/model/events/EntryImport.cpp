@@ -215,12 +215,11 @@ void EngagementsEpreuve::importer(ImportRow &row)
     } catch (const Error &e) {
         // The engine's failures end the whole import (undone); the row's
         // own stop the event: what it entered before stays.
+        // The error itself is told once the write has ended, and nothing of
+        // it goes to the log, which holds the refused rows alone.
         if (e.fromDatabase())
             throw;
         m_erreur = e;
-        const QString texte = GetLibErreur(e.number());
-        m_journal += ligneJournal(row, texte.isEmpty() ? e.description() : texte) +
-                     QStringLiteral("Les lignes suivantes de la liste d'engagé(e)s n'ont pas été importées.") + kCrLf;
         m_run.contexte.NbValides = m_validesAvant + m_crees;
     }
 }

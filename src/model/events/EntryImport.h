@@ -51,9 +51,9 @@ struct EpreuveImportee {
 // reason, then its values each followed by a TAB. Runs as a savepoint of the
 // import. An error met on a row (a value an entry field cannot take, a
 // column the file lacks) stops the event's rows, what was entered before it
-// kept: the error is answered, for the caller to show once its write has
-// ended, with what the athlete writer reported of the athletes made. The
-// engine's errors are thrown.
+// kept: the error is answered, not logged, for the caller to show once its
+// write has ended, with what the athlete writer reported of the athletes
+// made. The engine's errors are thrown.
 struct IssueEngagements {
     std::optional<Error> erreur{};
     QList<Finding> constats{};

@@ -283,6 +283,7 @@ void FenetreQualifiable::construire()
         },
         this);
     m_liste->setObjectName(QStringLiteral("lstAideSaisie"));
+    m_liste->setKeepsFocus(true);
     m_liste->addGrid(m_vue);
     m_vue->setPickHandler([this](grid::ui::GridView &vue, const reference::PickItem &item) {
         const QString champ = vue.currentField();
