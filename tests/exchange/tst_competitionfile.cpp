@@ -133,6 +133,14 @@ private:
                 .aujourdhui = QDate(2026, 3, 1)};
     }
 
+    // Merges the file `f` into the competition `no` of `cible`.
+    exchange::IssueImportCompetition fusionner(Database &cible, qint64 no, const QString &f)
+    {
+        test::ScriptedInteraction ui;
+        return exchange::ImporterFichierCompetition(cible, ui, f,
+                                                    options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+    }
+
     // Exports the competition `no` of `db` and returns the file.
     QString exporter(Database &db, qint64 no)
     {
@@ -846,9 +854,7 @@ private slots:
         cible.open(m_copies.copy());
         const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé",
                                          {{"MARTIN", "Élodie", "3000001", 101, 1}, {"BERNARD", "Chloé", "", 103, 0}});
-        test::ScriptedInteraction ui;
-        const auto issue = exchange::ImporterFichierCompetition(
-            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        const auto issue = fusionner(cible, no, f);
         QVERIFY(issue.importe);
         QCOMPARE(issue.doublons,
                  QString("Doublons d'engagement\r\nLe dossard 103 est déjà présent dans la liste d'engagé(e)s : "
@@ -899,9 +905,7 @@ private slots:
         Database cible;
         cible.open(m_copies.copy());
         const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé", {{"MARTIN", "Élodie", "", 901, 1}});
-        test::ScriptedInteraction ui;
-        const auto issue = exchange::ImporterFichierCompetition(
-            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        const auto issue = fusionner(cible, no, f);
         QVERIFY(issue.importe);
         QCOMPARE(issue.doublons, doublons);
         QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {no}).toInt(), 1);
@@ -937,9 +941,7 @@ private slots:
         cible.open(m_copies.copy());
         const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé", {});
         const qint64 engagement = sansAthlete(cible, no, 0);
-        test::ScriptedInteraction ui;
-        const auto issue = exchange::ImporterFichierCompetition(
-            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        const auto issue = fusionner(cible, no, f);
         QVERIFY(issue.importe);
         QCOMPARE(issue.doublons,
                  QString("Doublons d'engagement\r\nLe dossard 1 est déjà présent dans la liste d'engagé(e)s : "
