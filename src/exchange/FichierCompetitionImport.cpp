@@ -1022,7 +1022,10 @@ void Importeur::etapeEngagements()
                     m_enteteEngagement = true;
                 }
                 const QString nomEpreuve = GetNomEpreuve(nEp);
-                if (!nAth.isNull() && trouve->second == nAth) {
+                // The same athlete, or on both sides an entry without
+                // athlete: the same entry. Taken for another athlete's,
+                // the entry without athlete would lose its results.
+                if (trouve->second.isNull() ? nAth.isNull() : trouve->second == nAth) {
                     m_issue.doublons += QStringLiteral("Le dossard ") + texte(l[dossard]) +
                                         QStringLiteral(" est déjà présent dans la liste d'engagé(e)s : ") + nomEpreuve +
                                         kCrLf;
@@ -1164,8 +1167,8 @@ void Importeur::etapeResultats()
         }
     }
     // The finishers of each race already there, and those added: by bib,
-    // by entry or leg, by athlete.
-    QSet<std::pair<qint64, qint64>> parDossard, parEngagement, parRelais, parAthlete;
+    // by entry or leg, by athlete, and by athlete for those without bib.
+    QSet<std::pair<qint64, qint64>> parDossard, parEngagement, parRelais, parAthlete, parAthleteSansDossard;
     if (fusion()) {
         QSqlQuery q = m_db.query(
             QStringLiteral("SELECT r.nocourse, CASE WHEN e.noengagement IS NULL THEN c.dossard ELSE e.dossard END, "
@@ -1183,6 +1186,8 @@ void Importeur::etapeResultats()
                  {std::pair{1, &parDossard}, {2, &parEngagement}, {3, &parRelais}, {4, &parAthlete}})
                 if (!q.value(colonne).isNull())
                     ensemble->insert({course, q.value(colonne).toLongLong()});
+            if (q.value(1).isNull() && !q.value(4).isNull())
+                parAthleteSansDossard.insert({course, q.value(4).toLongLong()});
         }
     }
     const int engagement = r.col("noengagement"), course = r.col("nocourse"), relais = r.col("nocompositionrelais"),
@@ -1211,9 +1216,12 @@ void Importeur::etapeResultats()
             // holds the open competition would otherwise give each of its
             // finishers twice, with their podiums and record candidates.
             // The result there keeps its own laps, candidates and podiums;
-            // the file's go with the result left out.
-            if (deja(parDossard, dossard) || deja(parEngagement, nEng) || deja(parRelais, nRel) ||
-                deja(parAthlete, nAth)) {
+            // the file's go with the result left out. The athlete tells a
+            // finisher only where one of the two has no bib: two bibs that
+            // both finished are two runners, even under names the merge
+            // took for one athlete, and dropping either would lose a finish.
+            const bool memeAthlete = dossard.isNull() ? deja(parAthlete, nAth) : deja(parAthleteSansDossard, nAth);
+            if (deja(parDossard, dossard) || deja(parEngagement, nEng) || deja(parRelais, nRel) || memeAthlete) {
                 if (!m_enteteArrivant) {
                     m_issue.doublons += kCrLf + QStringLiteral("Doublons d'arrivant") + kCrLf;
                     m_enteteArrivant = true;
@@ -1227,6 +1235,8 @@ void Importeur::etapeResultats()
                  {std::pair{&parDossard, dossard}, {&parEngagement, nEng}, {&parRelais, nRel}, {&parAthlete, nAth}})
                 if (!v.isNull())
                     ensemble->insert({c, v.toLongLong()});
+            if (dossard.isNull() && !nAth.isNull())
+                parAthleteSansDossard.insert({c, nAth.toLongLong()});
         }
         cles(r.def->name)
             .insert(l[0].toLongLong(),

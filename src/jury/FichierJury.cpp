@@ -87,17 +87,63 @@ QMap<qsizetype, QString> colonnesLiees(const QString &ligneNoms)
     return liees;
 }
 
-// Whether the file has a second line that names no column of the jury file
-// (a jury file that lost it, a file of another kind or encoding). Read as
-// they come, its lines would each store an empty official, the import saying
-// it succeeded, and the officials deleted before it would be lost: such a
-// file is refused before anything is asked or changed. A file of one line
-// or none names nothing and stores nothing: it goes on.
-bool sansColonneDuJury(const QString &chemin)
+// The qualities tDEO knows, lower-cased.
+QSet<QString> qualitesConnues(Database &db)
+{
+    QSet<QString> qualites;
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
+        qualites.insert(l.value(QStringLiteral("libqualifreduit")).toString().toLower());
+    return qualites;
+}
+
+// What a data line gives, field by field in file order: the text of each
+// bound column that is not blank, a quality tDEO lacks left out.
+QList<std::pair<QString, QString>> valeursDonnees(const QMap<qsizetype, QString> &liees, const QString &ligne,
+                                                  const QSet<QString> &qualites)
+{
+    QList<std::pair<QString, QString>> valeurs;
+    if (ligne.isEmpty())
+        return valeurs;
+    const QList<QStringView> champs = splitFields(ligne);
+    for (auto it = liees.cbegin(); it != liees.cend(); ++it) {
+        if (it.key() >= champs.size())
+            continue;
+        const QString texte = champs.at(it.key()).toString();
+        if (texte.trimmed().isEmpty())
+            continue;
+        if (it.value() == QLatin1String("qualite") && !qualites.contains(texte.toLower()))
+            continue;
+        valeurs.append({it.value(), texte});
+    }
+    return valeurs;
+}
+
+enum class ContenuJury {
+    SansColonne,  // a second line that names no column of the jury file
+    SansOfficiel, // no data line gives a value
+    Officiels,
+};
+
+// A file whose second line names no jury column (a jury file that lost it,
+// a file of another kind or encoding), or none of whose lines gives a value
+// (an empty file, its header alone, blank lines, columns shifted off the
+// names line) holds no official. Read as they come, its lines would each
+// store an empty official, or none, the import saying it succeeded, and the
+// officials deleted before it would be lost: such a file is refused before
+// anything is asked or changed.
+ContenuJury contenuFichier(const QString &chemin, const QSet<QString> &qualites)
 {
     LineReader fichier(chemin);
     QString ligne;
-    return fichier.readLine(ligne) && fichier.readLine(ligne) && colonnesLiees(ligne).isEmpty();
+    if (!fichier.readLine(ligne) || !fichier.readLine(ligne))
+        return ContenuJury::SansOfficiel;
+    const QMap<qsizetype, QString> liees = colonnesLiees(ligne);
+    if (liees.isEmpty())
+        return ContenuJury::SansColonne;
+    while (fichier.readLine(ligne))
+        if (!valeursDonnees(liees, ligne, qualites).isEmpty())
+            return ContenuJury::Officiels;
+    return ContenuJury::SansOfficiel;
 }
 
 } // namespace
@@ -105,16 +151,25 @@ bool sansColonneDuJury(const QString &chemin)
 bool LecteurJury::preparer(Database &db, Interaction &ui)
 {
     m_supprimer = false;
-    if (sansColonneDuJury(m_chemin)) {
-        QStringList noms;
-        for (const auto &[champ, titre] : GetDicoColonnesJury())
-            noms << champ;
+    const ContenuJury contenu = contenuFichier(m_chemin, qualitesConnues(db));
+    if (contenu != ContenuJury::Officiels) {
+        const QString fichier = QDir::toNativeSeparators(m_chemin);
+        QString raison;
+        if (contenu == ContenuJury::SansColonne) {
+            QStringList noms;
+            for (const auto &[champ, titre] : GetDicoColonnesJury())
+                noms << champ;
+            raison = QStringLiteral("Le fichier %1 n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune "
+                                    "des colonnes attendues (%2, séparées par des tabulations).")
+                         .arg(fichier, noms.join(QStringLiteral(", ")));
+        } else {
+            raison = QStringLiteral("Le fichier %1 ne contient aucun membre du jury : aucune de ses lignes ne donne "
+                                    "de valeur sous les colonnes que nomme sa deuxième ligne.")
+                         .arg(fichier);
+        }
         ui.beep();
-        ui.message(QStringLiteral("Le fichier %1 n'est pas un fichier de jury : sa deuxième ligne ne nomme aucune des "
-                                  "colonnes attendues (%2, séparées par des tabulations).\r\nAucun membre du jury "
-                                  "n'a été modifié.")
-                       .arg(QDir::toNativeSeparators(m_chemin), noms.join(QStringLiteral(", "))),
-                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, QStringLiteral("Importation du jury"));
+        ui.message(raison + QStringLiteral("\r\nAucun membre du jury n'a été modifié."), Buttons::Ok, Icon::Exclamation,
+                   DefaultButton::First, QStringLiteral("Importation du jury"));
         return false;
     }
     if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {m_noCompetition}).toInt() == 0)
@@ -178,9 +233,7 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
     if (m_supprimer)
         db.exec(QStringLiteral("DELETE FROM tJury WHERE NoCompetition = ?"), {m_noCompetition});
 
-    QSet<QString> qualites;
-    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
-        qualites.insert(l.value(QStringLiteral("libqualifreduit")).toString().toLower());
+    const QSet<QString> qualites = qualitesConnues(db);
 
     const schema::TableDef &tJury = schema::table(QStringLiteral("tJury"));
     const qint64 total = run.contexte.NbLignes + 1;
@@ -198,12 +251,12 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             liees = colonnesLiees(ligne);
             continue;
         }
-        // An empty line holds no official (the export writes its TABs even
-        // for an official without any value): stored, it would add a blank
+        // A line that gives no value (empty, blanks, TABs, its values under
+        // no named column) holds no official: stored, it would add a blank
         // official to the competition's jury.
-        if (ligne.isEmpty())
+        const QList<std::pair<QString, QString>> donnees = valeursDonnees(liees, ligne, qualites);
+        if (donnees.isEmpty())
             continue;
-        const QList<QStringView> champs = splitFields(ligne);
 
         bool ligneInvalide = false;
         // Each failing statement: its line's number and the error, the
@@ -219,30 +272,31 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             ligneInvalide = true;
         };
         QVariantMap valeurs;
-        for (auto it = liees.cbegin(); it != liees.cend(); ++it) {
-            if (it.key() >= champs.size())
-                continue;
-            const QString texte = champs.at(it.key()).toString();
-            if (texte.trimmed().isEmpty())
-                continue;
-            if (it.value() == QLatin1String("qualite")) {
-                if (qualites.contains(texte.toLower()))
-                    valeurs.insert(it.value(), texte);
+        for (const auto &[champ, texte] : donnees) {
+            if (champ == QLatin1String("qualite")) {
+                valeurs.insert(champ, texte);
                 continue;
             }
-            if (it.value() == QLatin1String("datejury")) {
+            if (champ == QLatin1String("datejury")) {
                 if (const std::optional<QString> jour = jourFichier(texte)) {
-                    valeurs.insert(it.value(), *jour);
+                    valeurs.insert(champ, *jour);
                     continue;
                 }
             }
             try {
-                valeurs.insert(it.value(), schema::checkedValue(QStringLiteral("tJury"), it.value(), texte));
+                valeurs.insert(champ, schema::checkedValue(QStringLiteral("tJury"), champ, texte));
             } catch (const Error &e) {
                 consigner(e.description());
             }
         }
         completerParLicencie(db, valeurs, m_clubMaitre);
+        // Every value the line gave was refused: logged and counted, but
+        // nothing is left to make an official of.
+        if (valeurs.isEmpty()) {
+            ++run.contexte.NbInvalides;
+            invalide = true;
+            continue;
+        }
 
         QStringList noms{QStringLiteral("nocompetition")};
         QVariantList params{m_noCompetition};
@@ -317,6 +371,8 @@ bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool club
          .titreFin = QStringLiteral("Importation du jury."),
          .titreFinPartielle = QString(),
          .sansValideRien = true,
+         // An empty file goes on to preparer(), which refuses it with
+         // every file that holds no official.
          .fichierVideAdmis = true});
     return issue.fin == exchange::FinImport::Termine;
 }

@@ -101,12 +101,14 @@ public:
     ReferentielLigneResult run(const QString &path);
 
 private:
-    // Each error counts and replaces the log's content: the line of 51 "-",
-    // the table's title, and the error's number and description. The log
-    // holds the last error.
+    // Each error counts and is written to the log: the line of 51 "-", the
+    // table's title, and the error's number and description. The first error
+    // of the import starts the log afresh and the others follow it: a log
+    // that kept the last one only would hide every other error from the user
+    // it sends there before deciding whether to keep the import.
     void erreur(qint32 numero, const QString &description)
     {
-        ImportLog log(m_logPath, ImportLog::Mode::Replace);
+        ImportLog log(m_logPath, m_erreurs > 0 ? ImportLog::Mode::Append : ImportLog::Mode::Replace);
         log.writeLine(QString(51, QLatin1Char('-')));
         log.writeLine(m_ref.titreLog);
         log.writeLine(QString::number(numero) + QLatin1Char(' ') + description);
@@ -238,8 +240,11 @@ ReferentielLigneResult Run::run(const QString &path)
             for (const QString &cle : clesExistantes())
                 if (!nommees.contains(keyFold(cle)))
                     absentes << cle;
+            // "Non" by default: the deletion takes with it the competitions,
+            // and the clubs, that hang on what it deletes; a stray Enter must
+            // not do that.
             if (!absentes.isEmpty() && m_ui.message(m_ref.questionSuppression, Buttons::YesNo, Icon::Critical,
-                                                    DefaultButton::First, m_ref.titreMaj) != Answer::Yes) {
+                                                    DefaultButton::Second, m_ref.titreMaj) != Answer::Yes) {
                 versionFichier = versionCourte(dejaImportee);
                 absentes.clear();
                 // Without new leagues the departments are not read.

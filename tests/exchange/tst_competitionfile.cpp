@@ -133,6 +133,14 @@ private:
                 .aujourdhui = QDate(2026, 3, 1)};
     }
 
+    // Merges the file `f` into the competition `no` of `cible`.
+    exchange::IssueImportCompetition fusionner(Database &cible, qint64 no, const QString &f)
+    {
+        test::ScriptedInteraction ui;
+        return exchange::ImporterFichierCompetition(cible, ui, f,
+                                                    options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+    }
+
     // Exports the competition `no` of `db` and returns the file.
     QString exporter(Database &db, qint64 no)
     {
@@ -663,15 +671,17 @@ private slots:
             << "UPDATE tAthlete SET nom = 'DURAND', prenom = 'Leo' WHERE nom = 'Durand'; UPDATE tEquipe SET "
                "nomequipe = 'CLUB ÀLPHA' WHERE nomequipe = 'Club Alpha'"
             << memeAthlete << 2 << 3 << QList<int>{2, 1, 2};
+        // Martin finished wearing 7 here and 12 in the file: two bibs that
+        // finished are two runners, and the file's finish arrives with its
+        // podium, record candidate and laps.
         QTest::newRow("autre athlète")
             << "UPDATE tEngagement_Individuel SET dossard = 99 WHERE dossard = 7; UPDATE tEngagement_Individuel SET "
                "dossard = 7 WHERE dossard = 12"
             << "Doublons d'engagement\r\nLe dossard 7 est déjà attribué à un autre athlète dans la liste "
                "d'engagé(e)s : Seniors (engagement et résultats non importés)\r\nLe dossard 301 est déjà présent "
-               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est présent "
-               "plusieurs fois dans la course : Seniors - Course H\r\n" +
+               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\n" +
                    arrivant301
-            << 2 << 3 << QList<int>{2, 1, 2};
+            << 2 << 4 << QList<int>{3, 2, 4};
         QTest::newRow("courses sans résultat")
             << "DELETE FROM tResultat"
             << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
@@ -844,9 +854,7 @@ private slots:
         cible.open(m_copies.copy());
         const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé",
                                          {{"MARTIN", "Élodie", "3000001", 101, 1}, {"BERNARD", "Chloé", "", 103, 0}});
-        test::ScriptedInteraction ui;
-        const auto issue = exchange::ImporterFichierCompetition(
-            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        const auto issue = fusionner(cible, no, f);
         QVERIFY(issue.importe);
         QCOMPARE(issue.doublons,
                  QString("Doublons d'engagement\r\nLe dossard 103 est déjà présent dans la liste d'engagé(e)s : "
@@ -865,6 +873,83 @@ private slots:
                                    "a.noathlete = e.noathlete ORDER BY r.place"),
                  (QStringList{"1 101 Élodie", "2 102 Elodie", "3 103 Chloé"}));
         QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+    }
+
+    // Two workstations of one cross: Élodie Martin, without licence, bib
+    // 901, arrived first on one; Elodie Martin, licence 3000002, arrived
+    // second on the other. The merge takes them for one athlete (the same
+    // names accents aside, club and year, one licence missing); two bibs
+    // that both finished are two runners all the same, and both finishes
+    // stay. The same bib on both sides is one runner, told once.
+    void mergeKeepsTwoBibsThatFinished_data()
+    {
+        QTest::addColumn<int>("dossardRecu");
+        QTest::addColumn<QStringList>("arrivees");
+        QTest::addColumn<QString>("doublons");
+        QTest::newRow("deux dossards") << 902 << QStringList{"1 901", "2 902"} << QString();
+        QTest::newRow("le même dossard")
+            << 901 << QStringList{"1 901"}
+            << QString("Doublons d'engagement\r\nLe dossard 901 est déjà présent dans la liste d'engagé(e)s : "
+                       "Femmes\r\n\r\nDoublons d'arrivant\r\nLe dossard 901 est présent plusieurs fois dans la "
+                       "course : Femmes - Seniors F\r\n");
+    }
+    void mergeKeepsTwoBibsThatFinished()
+    {
+        QFETCH(int, dossardRecu);
+        QFETCH(QStringList, arrivees);
+        QFETCH(QString, doublons);
+        Database autre;
+        autre.open(m_copies.copy());
+        const QString f = exporter(
+            autre, crossDeLaLoire(autre, "Saint-Étienne Athlé", {{"MARTIN", "Elodie", "3000002", dossardRecu, 2}}));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé", {{"MARTIN", "Élodie", "", 901, 1}});
+        const auto issue = fusionner(cible, no, f);
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.doublons, doublons);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {no}).toInt(), 1);
+        QCOMPARE(test::firstColumn(cible, "SELECT r.place || ' ' || e.dossard FROM tResultat r JOIN "
+                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement ORDER BY "
+                                          "r.place"),
+                 arrivees);
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+    }
+
+    // A bib entered without athlete on both workstations is one entry: the
+    // file's finish of it joins the entry there, told as a bib already
+    // entered, not as another athlete's.
+    void mergeOfAnEntryWithoutAthlete()
+    {
+        const auto sansAthlete = [](Database &db, qint64 no, int place) {
+            const QVariant epreuve =
+                db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {no});
+            const qint64 g = db.insert(
+                "INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 1)", {epreuve});
+            if (place > 0)
+                db.exec("INSERT INTO tResultat (noengagement, nocourse, place) SELECT ?, nocourse, ? FROM tCourse "
+                        "WHERE noepreuvecompetitionind = ?",
+                        {g, place, epreuve});
+            return g;
+        };
+        Database autre;
+        autre.open(m_copies.copy());
+        const qint64 noAutre = crossDeLaLoire(autre, "Saint-Étienne Athlé", {});
+        sansAthlete(autre, noAutre, 1);
+        const QString f = exporter(autre, noAutre);
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé", {});
+        const qint64 engagement = sansAthlete(cible, no, 0);
+        const auto issue = fusionner(cible, no, f);
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.doublons,
+                 QString("Doublons d'engagement\r\nLe dossard 1 est déjà présent dans la liste d'engagé(e)s : "
+                         "Femmes\r\n"));
+        QCOMPARE(test::firstColumn(cible, "SELECT noengagement FROM tEngagement_Individuel"),
+                 QStringList{QString::number(engagement)});
+        QCOMPARE(test::firstColumn(cible, "SELECT noengagement || ' ' || place FROM tResultat"),
+                 QStringList{QString::number(engagement) + " 1"});
     }
 
     // The export's bar: 4, 8 ... 88 over the 22 tables copied, 90 once the

@@ -389,39 +389,44 @@ void TestJury::lignesFichier_data()
 {
     QTest::addColumn<QString>("lignes"); // from line 2 (the names)
     QTest::addColumn<QStringList>("champs");
-    QTest::addColumn<QStringList>("valeurs"); // of the stored row, empty: no row
+    QTest::addColumn<QStringList>("valeurs"); // of the first stored row
     QTest::addColumn<QStringList>("log");     // the log's "Ligne n°" lines
+    QTest::addColumn<int>("officiels");       // stored
 
     const QString noms = "nolicence\tnom\tprenom\tfonction\tqualite\tordreeditfonction\tdatejury\r\n";
     const QStringList champs{"nom", "prenom", "fonction", "qualite", "ordreeditfonction", "datejury"};
+    // After a line with wrong values, a valid one: the import has a line
+    // to keep.
+    const QString valide = "\tGRAND\r\n";
     QTest::newRow("valide") << noms + "\tPETIT\tLéa\tStarter\tsta\t12\t13/12/2026\r\n"
                             << champs << QStringList{"PETIT", "Léa", "Starter", "sta", "12", "2026-12-13"}
-                            << QStringList{};
+                            << QStringList{} << 1;
     QTest::newRow("qualité inconnue") << noms + "\tPETIT\tLéa\tStarter\tXYZ\t12\t13/12/2026\r\n"
                                       << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", "2026-12-13"}
-                                      << QStringList{};
-    QTest::newRow("date fausse") << noms + "\tPETIT\tLéa\tStarter\t\t12\tdemain\r\n"
-                                 << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", ""}
-                                 << QStringList{"Ligne n° 3\tIncompatibilité de type"};
+                                      << QStringList{} << 1;
+    QTest::newRow("date fausse") << noms + "\tPETIT\tLéa\tStarter\t\t12\tdemain\r\n" + valide << champs
+                                 << QStringList{"PETIT", "Léa", "Starter", "", "12", ""}
+                                 << QStringList{"Ligne n° 3\tIncompatibilité de type"} << 2;
     QTest::newRow("deux valeurs fausses")
-        << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n"
-        << champs << QStringList{"PETIT", "Léa", "Starter", "", "", ""}
-        << QStringList{"Ligne n° 3\tIncompatibilité de type", "Ligne n° 3\tIncompatibilité de type"};
-    QTest::newRow("licence trop longue") << noms + "12345678901\tPETIT\t\t\t\t\t\r\n"
+        << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n" + valide << champs
+        << QStringList{"PETIT", "Léa", "Starter", "", "", ""}
+        << QStringList{"Ligne n° 3\tIncompatibilité de type", "Ligne n° 3\tIncompatibilité de type"} << 2;
+    QTest::newRow("licence trop longue") << noms + "12345678901\tPETIT\t\t\t\t\t\r\n" + valide
                                          << QStringList{"nolicence", "nom"} << QStringList{"", "PETIT"}
-                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue"};
-    QTest::newRow("noms en capitales, autre ordre")
-        << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
-        << QStringList{"nom", "fonction", "datejury"} << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{};
+                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue"} << 2;
+    QTest::newRow("noms en capitales, autre ordre") << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
+                                                    << QStringList{"nom", "fonction", "datejury"}
+                                                    << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{} << 1;
     QTest::newRow("nom précédé d'un blanc, non lié")
         << " nom\tfonction\r\nGRAND\tJuge\r\n"
-        << QStringList{"nom", "fonction"} << QStringList{"", "Juge"} << QStringList{};
+        << QStringList{"nom", "fonction"} << QStringList{"", "Juge"} << QStringList{} << 1;
     QTest::newRow("colonnes hors du dictionnaire")
         << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
-        << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{};
-    QTest::newRow("ligne vide") << noms + "\r\n" << QStringList{} << QStringList{} << QStringList{};
-    QTest::newRow("ligne de tabulations") << noms + "\t\t\t\t\t\t\r\n"
-                                          << QStringList{"nom", "fonction"} << QStringList{"", ""} << QStringList{};
+        << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{} << 1;
+    // A line whose one value is refused adds no official, even kept.
+    QTest::newRow("seule valeur refusée") << noms + "\tPETIT\r\n\t\t\t\t\t\tdemain\r\n"
+                                          << QStringList{"nom", "datejury"} << QStringList{"PETIT", ""}
+                                          << QStringList{"Ligne n° 4\tIncompatibilité de type"} << 1;
 }
 
 void TestJury::lignesFichier()
@@ -430,14 +435,16 @@ void TestJury::lignesFichier()
     QFETCH(QStringList, champs);
     QFETCH(QStringList, valeurs);
     QFETCH(QStringList, log);
+    QFETCH(int, officiels);
     if (!log.isEmpty())
         m_ui.answer(Answer::Yes); // keeps the line without its wrong values
-    // After the case, an empty line, which holds no official and adds none,
-    // and a line of one TAB: an official of the competition alone.
-    importer(QStringLiteral("titres\r\n") + lignes + QStringLiteral("\r\n\t\r\n"));
+    // After the case, lines that give no value (empty, one TAB, blanks, a
+    // quality tDEO lacks): each would be an official without name, first
+    // name or licence, and none is added.
+    importer(QStringLiteral("titres\r\n") + lignes +
+             QStringLiteral("\r\n\t\r\n   \r\n \t \t \t \t  \r\n\t\t\t\tXYZ\r\n"));
     const QList<QVariantMap> rows = m_db.rows("SELECT * FROM tJury WHERE nocompetition = 2 ORDER BY nojury");
-    QCOMPARE(rows.size(), champs.isEmpty() ? 1 : 2);
-    QCOMPARE(rows.last().value("nom").toString(), QString());
+    QCOMPARE(rows.size(), officiels);
     for (qsizetype i = 0; i < champs.size(); ++i)
         QCOMPARE(rows.first().value(champs.at(i)).toString(), valeurs.at(i));
     QFile f(dossiers().fichierLog);
@@ -697,20 +704,34 @@ void TestJury::fichierSansOfficiel_data()
     QTest::addColumn<QString>("texte");
     QTest::newRow("ligne des titres seule") << "Licence\tN° club\tNom\r\n";
     QTest::newRow("fichier vide") << "";
+    QTest::newRow("un saut de ligne") << "\r\n";
     QTest::newRow("lignes vides") << kEntete + "\r\n\r\n";
+    QTest::newRow("ligne de tabulations") << kEntete + "\t\t\t\t\t\t\t\t\t\t\r\n";
+    QTest::newRow("lignes de blancs") << kEntete + "   \r\n \t \t \r\n";
+    // Tabs shifted: one column still named, and no line gives it a value.
+    QTest::newRow("colonnes décalées") << "t\r\nLicence\tnom\r\nDUPONT\r\nMARTIN\r\n";
+    QTest::newRow("qualité inconnue seule") << "t\r\nqualite\r\nXYZ\r\n";
 }
 
-// A file that holds no official imports nothing and ends as a whole import
-// does.
+// A file that gives no official would import nothing, say the jury was
+// imported, and lose the officials deleted first: it is refused before the
+// question that deletes them, which stay as they were.
 void TestJury::fichierSansOfficiel()
 {
     QFETCH(QString, texte);
-    QVERIFY(importer(texte));
-    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), 0);
+    SaisieJury s = saisie();
+    s.nom = QStringLiteral("ancien");
+    EnregistrerJury(m_db, 2, std::nullopt, s);
+    m_ui.answer(Answer::Yes); // would delete the officials, were it asked
+    QVERIFY(!importer(texte));
+    QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2"), QStringList{"ANCIEN"});
     QCOMPARE(m_ui.messages.size(), 2);
-    QCOMPARE(m_ui.lastMessage(), QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
-                                     QStringLiteral("' terminée.\r\nLe jury a été importé avec succès."));
-    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury."));
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin("jury.txt")) +
+                                     QStringLiteral(" ne contient aucun membre du jury : aucune de ses lignes ne "
+                                                    "donne de valeur sous les colonnes que nomme sa deuxième ligne."
+                                                    "\r\nAucun membre du jury n'a été modifié."));
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
 }
 
 // A new installation has no exchange folder yet: the jury's dialogs make it

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void invalidRadiationDate();
     void clubWithoutContactRowKeepsItsEdits();
     void subSectionOfAnotherLeagueKeepsItsMaster();
+    void leaguePickedOnCreationTabLeavesTheShownMaster();
     void createsWithoutLeagueOrDepartment();
 };
 
@@ -360,6 +361,37 @@ void TestClubWindow::subSectionOfAnotherLeagueKeepsItsMaster()
     QCOMPARE(t.club("075001").value("noclubmaitre").toString(), QString("044001"));
     QCOMPARE(t.club("075001").value("libimpclubmsl").toString(), QString("NAC - Antenne"));
     QCOMPARE(t.club("075001").value("nature").toString(), QString("C"));
+}
+
+// A league picked on the creation tab proposes its master clubs there; the
+// sub-section shown on tab 1 keeps its own master through a save of its
+// other fields.
+void TestClubWindow::leaguePickedOnCreationTabLeavesTheShownMaster()
+{
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, SigleClub, NoLigue) VALUES ('075001','Paris AC','PAC','IDF'),"
+                "('044001','Nantes AC','NAC','PDL')");
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre, NoLigue) VALUES "
+                "('075002','Section Sud','075001','IDF')");
+    t.f.db.exec("INSERT INTO tClubInfo (NoClub, Tel) VALUES ('075002','0100000000')");
+    t.open();
+    t.select("Section Sud");
+    QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("075001"));
+    t.tab(0);
+    t.pick(t.combo("dbcLigue", 0), "Pays de la Loire");
+    t.toggle("chkClubM", 0, false);
+    QCOMPARE(t.combo("dbcClubM", 0)->currentText(), QString("Nantes AC"));
+    t.tab(1);
+    QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("075001"));
+    QCOMPARE(t.combo("dbcClubM", 1)->currentText(), QString("Paris AC"));
+    t.type("txtTel", 1, "0102030405");
+    t.save(1);
+    QCOMPARE(t.club("075002").value("noclubmaitre").toString(), QString("075001"));
+    QCOMPARE(t.club("075002").value("libimpclubmsl").toString(), QString("PAC - Section Sud"));
+    QCOMPARE(t.f.db.scalar("SELECT Tel FROM tClubInfo WHERE NoClub = '075002'").toString(), QString("0102030405"));
+    // Picked on tab 1, a league proposes its own master there.
+    t.pick(t.combo("dbcLigue", 1), "Pays de la Loire");
+    QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("044001"));
 }
 
 void TestClubWindow::createsWithoutLeagueOrDepartment()

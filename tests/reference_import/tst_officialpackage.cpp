@@ -12,6 +12,7 @@
 
 #include "core/Runtime.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace qp;
@@ -53,7 +54,7 @@ private Q_SLOTS:
     void leaguesAskBeforeLosingCompetitions();
     void leaguesWithoutVersionAsk_data();
     void leaguesWithoutVersionAsk();
-    void leaguesLogTheLastError();
+    void leaguesLogEveryError();
     void departmentsOfAnEmptyTable();
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
@@ -222,12 +223,12 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
                 "('976002', 'Autre', 'ARA'), ('97 01A', 'Local', 'MAY')");
     const QString chemin = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t7", "ARA\tAURA\t", "P-F\tPolynésie\tO-M",
                                                    "W-F\tWalis et Futuna\tO-M", "IDF\tIle-de-France\t"});
-    f.ui.answer(Answer::No);
+    // Enter on the question: "Non", nothing deleted.
     ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
     QCOMPARE(f.ui.messages.size(), 1);
     const MessageBox &q = f.ui.messages.first();
     QCOMPARE(q.title, QString("Mise à jour des ligues"));
-    QCOMPARE(q.defaultButton, DefaultButton::First);
+    QCOMPARE(q.defaultButton, DefaultButton::Second);
     QCOMPARE(q.icon, Icon::Critical);
     QCOMPARE(q.text, QString("ATTENTION ! La suppression des ligues va entrainer la suppression des compétitions !\r\n"
                              "Vous devez archiver votre base avant de continuer.\r\nVoulez-vous continuer le "
@@ -301,22 +302,28 @@ void TestOfficialPackage::leaguesWithoutVersionAsk()
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), stored);
 }
 
-// Each error of a newer file replaces the log: it holds the last one, its
-// number, a space and the description; a line of two fields is written with
-// its third column empty.
-void TestOfficialPackage::leaguesLogTheLastError()
+// Every error of a newer file is logged, its number, a space and the
+// description, the first starting the log afresh; a line of two fields is
+// written with its third column empty.
+void TestOfficialPackage::leaguesLogEveryError()
 {
     Fixture f;
     peuDeLigues(f);
     const QString fautes = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t8", "ARA\tAURA", "ARA\tBis\t",
                                                    "MAY\tMayotte\tO-M", "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
+    {
+        QFile ancien(f.errImportRefOff());
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("Reste d'une importation plus ancienne\r\n");
+    }
     f.ui.answer(Answer::Yes);
     const ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, fautes, f.errImportRefOff());
     QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
     const QString entete = QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n";
     QCOMPARE(Fixture::lire(f.errImportRefOff()),
-             entete + "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
-                      "doublons dans l'index ou la clé primaire.\r\n");
+             entete + "9 L'indice n'appartient pas à la sélection\r\n" + entete +
+                 "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
+                 "doublons dans l'index ou la clé primaire.\r\n");
     QCOMPARE(f.ui.pointer, Pointer::Default);
     QCOMPARE(f.ligne("SELECT nomligue, COALESCE(nointerregion, 'Null') AS inter FROM tLigue WHERE noligue = 'ARA'"),
              (QVariantMap{{"nomligue", "AURA"}, {"inter", "Null"}}));

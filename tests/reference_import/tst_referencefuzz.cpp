@@ -18,6 +18,7 @@
 #include "reference_import/LicenceTypeFiles.h"
 #include "reference_import/QualificationFiles.h"
 #include "reference_import/RecordFile.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -48,6 +49,10 @@ struct Genre {
     // which ends their reading whatever follows.
     std::function<QString(int)> passe{};
     QStringList refusees{};
+    // Where the n-th line that passes is found once stored: a query of one
+    // column and the value it gives for that line.
+    QString cles{};
+    std::function<QString(int)> cle{};
 };
 
 QString licencie(const QString &numero)
@@ -101,10 +106,14 @@ QMap<QString, Genre> genres()
         return QString::number(100000 + n) + (n % 2 ? QString() : QString("\t\t\t\t\t\t\t\t\tJA\tJuge"));
     };
     g["deo"].refusees = {"12345678901", "12'4", "123\t\t\t\t\t\t\t\t\tABCDE"};
+    g["deo"].cles = "SELECT nolicence FROM tDEO";
+    g["deo"].cle = [](int n) { return QString::number(100000 + n); };
     g["nationalities"].passe = [](int n) {
         return QString(QChar(u'A' + n / 26 % 26)) + QChar(u'A' + n % 26) + "X\tPays " + QString::number(n);
     };
     g["nationalities"].refusees = {"FRAN", " ABCD "};
+    g["nationalities"].cles = "SELECT upper(nationalite) FROM tNationalite";
+    g["nationalities"].cle = [passe = g["nationalities"].passe](int n) { return passe(n).section('\t', 0, 0); };
     QStringList grille = {"296", "M", "SE", "E"};
     QStringList points = {"", "", "", ""};
     for (int i = 0; i < 24; ++i) {
@@ -125,6 +134,8 @@ QMap<QString, Genre> genres()
     };
     g["levels"].refusees = {
         "12M", "29", "296\tX", "296\tM\t  ", "296\tM\tSE\tZ", "296\tM\tSE\tE\tabc", "296\tM\tSE\tE\t1000\tx1"};
+    g["levels"].cles = "SELECT codeappel FROM tNiveau2010";
+    g["levels"].cle = [](int n) { return QString::number(100 + n); };
     g["records"] = {{"tRecord"},
                     {"296\tSE\tM\tN\t\tE\t754\tMartin\tPaul\tAC\t12/06/2019", "110\tJU\tF\tR\t13"},
                     "296\tSE\tM",
@@ -145,6 +156,8 @@ QMap<QString, Genre> genres()
                              "296\tSE\tM\tN\t\tE\tabc",
                              "296\tSE\tM\tN\t\tE\t0",
                              "296\tSE\tM\tN\t\tE\t754\tMartin\tPaul\tAC\t31/13/2019"};
+    g["records"].cles = "SELECT performancen FROM tRecord";
+    g["records"].cle = [](int n) { return QString::number(700 + n); };
     g["events"] = {{"tEpreuve"},
                    {"296\tRoute\tRoute\tRe\tSMSF\tC\txx\tE\t0\tN\t1\t\t10\tN\t\t10000\tR", "12M\tX\tX\tFo\tSM\tD\txx"},
                    "M",
@@ -167,6 +180,8 @@ QMap<QString, Genre> genres()
                             route + "Re\tSMSF\tC\txx\tZ",
                             route + "Re\tSMSF\tC\txx\tE\t3",
                             route + "Re\tSMSF\tC\txx\tE\t0\tX"};
+    g["events"].cles = "SELECT codeappel FROM tEpreuve";
+    g["events"].cle = [](int n) { return QString::number(100 + n); };
     g["licence types"] = {
         {"tTypeLicence", "tAutorisationLicence"},
         {"COMP\tCompétition\t0\tN", "LOIS\tLoisirs\t1\tO\tCOMP", "TP\tTitre\t2", "ENCA\tEnc\t3"},
@@ -326,16 +341,27 @@ void TestReferenceFuzz::randomFiles()
     if (g.lignes)
         lignes << g.valides.first() + "\t9";
     // The lines that pass, the points line of the levels among them.
-    qint64 valides = genre == "levels" ? 1 : 0;
+    const qint64 points = genre == "levels" ? 1 : 0;
+    qint64 valides = points;
+    // Of the files of lines that pass: whether each line is refused.
+    QList<bool> refus(lignes.size(), false);
     for (int i = 0; i < 80; ++i) {
+        const bool estRefusee = passables && r.bounded(3) == 0;
         if (!passables)
             lignes << ligne(r, g);
-        else if (r.bounded(3) == 0)
+        else if (estRefusee)
             lignes << refusee(r, g);
         else
             lignes << g.passe(int(valides++));
+        refus << estRefusee;
     }
     lignes.insert(lignes.size() / 2, passables ? refusee(r, g) : g.invalide);
+    refus.insert(refus.size() / 2, true);
+    // Their numbers in the file, from 1.
+    QSet<QString> numerosRefuses;
+    for (qsizetype i = 0; i < refus.size(); ++i)
+        if (refus.at(i))
+            numerosRefuses.insert(QString::number(i + 1));
 
     for (Answer reponse : {Answer::No, Answer::Yes}) {
         Fixture f;
@@ -386,6 +412,16 @@ void TestReferenceFuzz::randomFiles()
         if (passables) {
             QCOMPARE(compte(log, "Nombre d'enreg. valides"), valides);
             QCOMPARE(invalides, total - sautees - valides);
+            // The log names the lines refused, and those alone; kept, every
+            // line that passed is stored.
+            QCOMPARE(numeros, numerosRefuses);
+            if (reponse == Answer::Yes) {
+                QSet<QString> stockees;
+                for (const QString &c : firstColumn(f.db(), g.cles))
+                    stockees.insert(c);
+                for (int n = int(points); n < valides; ++n)
+                    QVERIFY2(stockees.contains(g.cle(n)), qPrintable(g.passe(n)));
+            }
         }
     }
 }

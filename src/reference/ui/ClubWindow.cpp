@@ -219,7 +219,7 @@ QWidget *ClubWindow::construireOnglet(int n)
         const QString ligue = valeur(m_tab[n].ligue);
         m_ligueChoisie = ligue;
         RemplirListeDeptLigue(n, ligue);
-        RemplirListeClubMaitreLigue(ligue);
+        RemplirListeClubMaitreLigue(n, ligue);
     });
     connect(t.clubM, &QComboBox::currentIndexChanged, this,
             [this, n] { m_tab[n].noClubMaitre->setText(valeur(m_tab[n].clubM)); });
@@ -311,11 +311,16 @@ void ClubWindow::RemplirListeDeptLigue(int n, const QString &noLigue)
         remplirDepts(m_tab[i].dept, depts, i == n);
 }
 
-void ClubWindow::RemplirListeClubMaitreLigue(const QString &noLigue)
+void ClubWindow::RemplirListeClubMaitreLigue(int n, const QString &noLigue)
 {
+    // The creation tab follows the league last picked on either tab. The
+    // club shown on tab 1 keeps its own master until a league is picked on
+    // that tab: proposing another league's master there would have a save of
+    // its other fields move the club under that master.
     const auto maitres = m_editeur.clubsMaitres(noLigue);
-    for (int i = 0; i < 2; ++i)
-        remplirMaitres(i, maitres);
+    remplirMaitres(0, maitres);
+    if (n == 1)
+        remplirMaitres(1, maitres);
 }
 
 void ClubWindow::afficherClub(const QString &noClub)

@@ -60,7 +60,7 @@ private:
     void chargerLigues();
     void chargerClubs(const QString &aSelectionner);
     void RemplirListeDeptLigue(int n, const QString &noLigue);
-    void RemplirListeClubMaitreLigue(const QString &noLigue);
+    void RemplirListeClubMaitreLigue(int n, const QString &noLigue);
     void remplirDepts(QComboBox *combo, const QList<RefNommee> &depts, bool proposerPremier);
     void remplirMaitres(int n, const QList<RefNommee> &maitres, bool garderChoix = false);
     void relireListesCreation();
