@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/FileReplace.h"
 #include "platform/Interaction.h"
+#include "platform/SharedRights.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -96,6 +97,8 @@ void compacterVers(WorkingDatabase &base, const QString &target, const Compactio
         supprimer(work); // left over by an interrupted archive
         vacuum(base, QStringLiteral("VACUUM INTO ?"), {work}, hooks.stop);
         verifierCopie(work);
+        // An archive any user of the installation may load and work in.
+        partagerFichier(work);
         synchroniser(work);
         if (hooks.afterCopy)
             hooks.afterCopy();
