@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ExclusiveFileLock.h"
 #include "platform/FileReplace.h"
+#include "platform/SharedRights.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -261,8 +262,11 @@ bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, 
         return false;
     const QString path = m_store->fileName();
     // One writer at a time across processes: each rewrites the whole file.
+    // A writer holds the lock for one short write only, so a value the user
+    // changed waits its turn however busy the machine is, rather than being
+    // lost after a set time.
     ExclusiveFileLock verrou(cheminVerrou(path));
-    if (!verrou.tryLock(5000))
+    if (!verrou.lock())
         return false;
     m_store->sync(); // another process may have written meanwhile
     QStringList removed;

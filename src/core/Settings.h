@@ -31,8 +31,9 @@ namespace qp
 //
 // One writer at a time, of any process or user: the writers' lock is the
 // system's lock on "<file>.lock", which a writer killed while holding it
-// does not keep. The files a killed writer left beside the settings file
-// are cleared when the store is opened.
+// does not keep; a write waits for its turn as long as it takes. The files
+// a killed writer left beside the settings file are cleared when the store
+// is opened.
 class Settings
 {
 public:

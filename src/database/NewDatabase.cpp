@@ -6,6 +6,7 @@
 #include "database/SchemaReader.h"
 #include "database/SchemaSql.h"
 #include "platform/Error.h"
+#include "platform/SharedRights.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,9 @@ void createDatabase(const QString &path)
     if (QFileInfo::exists(path))
         throw Error(3204, QStringLiteral("Le fichier %1 existe déjà.").arg(QDir::toNativeSeparators(path)), kSource);
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    // Every user of the installation works in its base folder and file,
+    // whoever made them and whatever that user's umask.
+    if (!creerDossierPartage(info.absolutePath()))
         throw Error(
             3044,
             QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(QDir::toNativeSeparators(info.absolutePath())),
@@ -146,6 +149,7 @@ void createDatabase(const QString &path)
         schema::createSchema(db);
         schema::seedDatabase(db);
         db.close();
+        partagerFichier(work);
     } catch (...) {
         QFile::remove(work);
         QFile::remove(work + QStringLiteral("-journal"));

@@ -44,17 +44,6 @@ bool toujoursLie(int fd, const QByteArray &path)
 
 } // namespace
 
-QFileDevice::Permissions droitsPartages(const QString &folder)
-{
-    const QFileDevice::Permissions dossier = QFileInfo(folder).permissions();
-    QFileDevice::Permissions droits = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
-                                      QFileDevice::ReadOther | QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    for (const QFileDevice::Permission ecriture : {QFileDevice::WriteGroup, QFileDevice::WriteOther})
-        if (dossier.testFlag(ecriture))
-            droits |= ecriture;
-    return droits;
-}
-
 ExclusiveFileLock::ExclusiveFileLock(QString path) : m_path(std::move(path)) {}
 
 ExclusiveFileLock::~ExclusiveFileLock()
@@ -62,7 +51,7 @@ ExclusiveFileLock::~ExclusiveFileLock()
     unlock();
 }
 
-ExclusiveFileLock::Attempt ExclusiveFileLock::attempt()
+ExclusiveFileLock::Attempt ExclusiveFileLock::attempt(bool attendre)
 {
     const QByteArray native = QFile::encodeName(m_path);
     int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -75,20 +64,28 @@ ExclusiveFileLock::Attempt ExclusiveFileLock::attempt()
             fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             const int erreur = errno;
+            // Gone meanwhile: its holder let it go.
+            if (erreur == ENOENT)
+                return Attempt::Busy;
             // Not even readable: no lock file made here stays so past its
             // first instant (its maker then gives it the folder's rights,
             // and checks after locking that it is still there), so it is
             // one that an earlier version left behind. Removed, it makes
-            // room for ours.
-            if (erreur == EACCES)
-                ::unlink(native.constData());
-            // Gone meanwhile: its holder let it go.
-            return erreur == EACCES || erreur == ENOENT ? Attempt::Busy : Attempt::Impossible;
+            // room for ours; one we cannot remove, we could not replace.
+            if (erreur == EACCES && (::unlink(native.constData()) == 0 || errno == ENOENT))
+                return Attempt::Busy;
+            return Attempt::Impossible;
         }
     } else {
         return Attempt::Impossible;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !toujoursLie(fd, native)) {
+    // Waiting, the system hands the lock over as soon as its holder lets it
+    // go, however long that takes.
+    int pris = -1;
+    do
+        pris = ::flock(fd, attendre ? LOCK_EX : LOCK_EX | LOCK_NB);
+    while (pris != 0 && errno == EINTR);
+    if (pris != 0 || !toujoursLie(fd, native)) {
         ::close(fd);
         return Attempt::Busy;
     }
@@ -102,7 +99,7 @@ bool ExclusiveFileLock::tryLock(int timeoutMs)
         return true;
     const QDeadlineTimer echeance(timeoutMs);
     for (;;) {
-        switch (attempt()) {
+        switch (attempt(false)) {
         case Attempt::Locked:
             return true;
         case Attempt::Impossible:
@@ -114,6 +111,16 @@ bool ExclusiveFileLock::tryLock(int timeoutMs)
             return false;
         QThread::msleep(10);
     }
+}
+
+bool ExclusiveFileLock::lock()
+{
+    // Busy again only when the file we waited on was let go and removed:
+    // the next one is opened at once.
+    Attempt essai = isLocked() ? Attempt::Locked : Attempt::Busy;
+    while (essai == Attempt::Busy)
+        essai = attempt(true);
+    return essai == Attempt::Locked;
 }
 
 void ExclusiveFileLock::unlock()

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QFileDevice>
+#include "platform/SharedRights.h"
+
 #include <QString>
 
 namespace qp
 {
-
-// The rights of a file made in `folder` that every user of the folder must
-// be able to rewrite (a shared installation): read by everyone, written by
-// its owner and by the group and the others when they write the folder,
-// whatever the umask of the user who made it.
-QFileDevice::Permissions droitsPartages(const QString &folder);
 
 // A lock that one process at a time holds, on a lock file beside what it
 // guards. The lock is the system's advisory lock on the file, not the file's
@@ -31,13 +26,18 @@ public:
     // it; false when it is still held then, or at once when the lock file
     // can be neither opened nor made.
     bool tryLock(int timeoutMs = 0);
+    // Takes the lock, waiting as long as another process holds it (one that
+    // dies lets it go); false only when the lock file can be neither opened
+    // nor made.
+    bool lock();
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
 
 private:
     enum class Attempt { Locked, Busy, Impossible };
-    Attempt attempt();
+    // With `attendre`, waits while another process holds the lock.
+    Attempt attempt(bool attendre);
 
     QString m_path;
     int m_fd = -1;

@@ -716,7 +716,6 @@ void Application::start()
         // never replaced by an empty one, into which a race day would be typed.
         if (premierDemarrage && memeFichier(session.databasePath, defaultDatabasePath()) &&
             !QFileInfo::exists(session.databasePath)) {
-            QDir().mkpath(QFileInfo(session.databasePath).absolutePath());
             m_structure->createDatabase(session.databasePath);
         }
 

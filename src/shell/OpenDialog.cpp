@@ -99,6 +99,9 @@ void OpenDialog::build()
     for (QComboBox *c : {m_ligue, m_interReg}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // The type-ahead below completes the code; the toolkit's own
+        // completion would already have filled the box as the key went down.
+        c->setCompleter(nullptr);
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
         connect(c, &QComboBox::textActivated, this, [this] { RemplirListeCompetition(); });
@@ -275,8 +278,10 @@ void OpenDialog::RemplirListeCompetition()
         return;
     for (QTreeWidget *l : m_listes)
         l->clear();
+    const competition::FiltreCompetitions choix = filtre();
+    m_codeListes = choix.code;
     try {
-        for (const competition::LigneCompetition &c : competition::ListeCompetitions(m_session.database, filtre())) {
+        for (const competition::LigneCompetition &c : competition::ListeCompetitions(m_session.database, choix)) {
             auto *item = new QTreeWidgetItem;
             item->setText(ColNom, c.nom);
             item->setText(ColDate, c.date());
@@ -499,8 +504,13 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
     }
     for (QComboBox *c : {m_ligue, m_interReg}) {
         if ((watched == c || watched == c->lineEdit()) && event->type() == QEvent::KeyRelease) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            shell::autoCompleterCombo(c, k->key(), k->text());
+            // After every key, whichever it was: End or Backspace complete
+            // the code again.
+            rechercheAutoCombo(c);
+            // A code the type-ahead picks refills the lists as a click does:
+            // they always list the competitions of the code "Ouvrir" keeps.
+            if (filtre().code != m_codeListes)
+                RemplirListeCompetition();
         }
     }
     for (int i = 0; i < 2; ++i) {

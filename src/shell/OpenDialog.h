@@ -91,6 +91,8 @@ private:
     std::function<void(const QList<qint32> &)> m_ouvrirCompetitions;
     std::optional<competition::PeriodeCompetitions> m_periode;
     bool m_remplissage = false;
+    // The league or inter-region code the lists were last filled for.
+    QString m_codeListes;
 
     QGroupBox *m_criteres = nullptr;
     std::array<QRadioButton *, 2> m_optAn{};

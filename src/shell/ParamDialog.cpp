@@ -48,6 +48,9 @@ QString ordre(int n)
 
 // The legs list: a leg is moved by dragging it onto another one. The row
 // pressed last is the drag source; the dialog renumbers the legs on the drop.
+// The chosen row is the selected one, which the boxes show and edit; the
+// drag only marks the row under the pointer (the current row), so a drag
+// that ends elsewhere leaves the chosen row as it was.
 class ListeEkiden : public QTreeWidget
 {
 public:
@@ -81,9 +84,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
     void dragMoveEvent(QDragMoveEvent *event) override
     {
-        // The row under the pointer is the one the leg would take the place of.
-        if (QTreeWidgetItem *item = itemAt(event->position().toPoint()))
-            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        // The row under the pointer is the one the leg would take the place
+        // of; over empty space there is none.
+        const QModelIndex sous = indexAt(event->position().toPoint());
+        selectionModel()->setCurrentIndex(sous.isValid() ? sous.siblingAtColumn(0) : QModelIndex(),
+                                          QItemSelectionModel::NoUpdate);
         event->acceptProposedAction();
     }
     void dropEvent(QDropEvent *event) override
@@ -183,9 +188,15 @@ ParamDialog::ParamDialog(ProgramSettings &settings, Interaction &ui, QDate today
     page->addLayout(boutons);
 
     connect(m_liste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { cliquerLigne(item); });
+    // A row chosen otherwise (pressed to be dragged, the arrow keys) shows in
+    // the boxes too: they always edit the row they show.
+    connect(m_liste, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (QTreeWidgetItem *item = ligneChoisie())
+            afficherLigne(item);
+    });
     for (int col = 0; col < 2; ++col)
         connect(m_ekiden[static_cast<size_t>(col)], &QLineEdit::textEdited, this, [this, col](const QString &t) {
-            if (QTreeWidgetItem *item = m_liste->currentItem())
+            if (QTreeWidgetItem *item = ligneChoisie())
                 item->setText(col, t);
         });
     connect(ajouter, &QPushButton::clicked, this, &ParamDialog::ajouterCourse);
@@ -255,8 +266,19 @@ void ParamDialog::choisirImage(int index)
 void ParamDialog::cliquerLigne(QTreeWidgetItem *item)
 {
     m_liste->setCurrentItem(item);
+    afficherLigne(item);
+}
+
+void ParamDialog::afficherLigne(const QTreeWidgetItem *item)
+{
     m_ekiden[0]->setText(item ? item->text(0) : QString());
     m_ekiden[1]->setText(item ? item->text(1) : QString());
+}
+
+QTreeWidgetItem *ParamDialog::ligneChoisie() const
+{
+    const QList<QTreeWidgetItem *> choisies = m_liste->selectedItems();
+    return choisies.isEmpty() ? nullptr : choisies.first();
 }
 
 void ParamDialog::ajouterCourse()
@@ -294,7 +316,7 @@ void ParamDialog::deplacerCourse(QTreeWidgetItem *source, QTreeWidgetItem *cible
 
 void ParamDialog::supprimerCourse()
 {
-    QTreeWidgetItem *choisie = m_liste->currentItem();
+    QTreeWidgetItem *choisie = ligneChoisie();
     if (!choisie)
         return;
     delete choisie;

@@ -50,6 +50,9 @@ private:
     void afficherImage(int index, const QString &path);
     void choisirImage(int index);
     void cliquerLigne(QTreeWidgetItem *item);
+    void afficherLigne(const QTreeWidgetItem *item);
+    // The row the boxes show and edit and "Supprimer" removes.
+    QTreeWidgetItem *ligneChoisie() const;
     void ajouterCourse();
     void supprimerCourse();
 

@@ -1,16 +1,23 @@
 #include "core/AppContext.h"
 #include "core/ProgramSettings.h"
 #include "core/RegistryStore.h"
+#include "platform/ExclusiveFileLock.h"
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/OtherUser.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace qp;
 using qp::test::ScriptedInteraction;
@@ -76,6 +83,7 @@ private Q_SLOTS:
     void fileAsWritableAsItsFolder();
     void malformedFileIsSetAsideAndWritesWork();
     void killedWritersLeftoversStopNobody();
+    void writeWaitsForTheOtherWriter();
     void decompressionLimit_data();
     void decompressionLimit();
 };
@@ -520,10 +528,12 @@ void TestSettings::fileAsWritableAsItsFolder()
 // the same, and they are cleared; the copy of an unreadable file stays.
 void TestSettings::killedWritersLeftoversStopNobody()
 {
-    qp::test::TempInstall install;
-    const QString dossier = install.path("partage");
+    // The second user must reach the folder, or every step it takes fails.
+    const qp::test::DossierTemporairePartage install;
+    if (!install.isValid())
+        QSKIP(qPrintable(install.raison()));
+    const QString dossier = install.filePath("partage");
     QVERIFY(QDir().mkpath(dossier));
-    QVERIFY(qp::test::partagerDossier(install.root()));
     QVERIFY(qp::test::partagerDossier(dossier));
     const QString fichier = Settings::installationFile(dossier);
     QVERIFY(Settings(fichier).writeRaw("NomPoste", "PC1"));
@@ -554,6 +564,103 @@ void TestSettings::killedWritersLeftoversStopNobody()
     Settings lu(fichier);
     QCOMPARE(lu.raw("NomPoste"), QString("PC1"));
     QCOMPARE(lu.raw("base"), QString("/srv/Vindar.db"));
+}
+
+namespace
+{
+// The settings writers' lock held by another process until the object goes.
+class LockHeldElsewhere
+{
+public:
+    explicit LockHeldElsewhere(const QString &lockPath)
+    {
+        int held[2] = {-1, -1};
+        if (::pipe(held) != 0 || ::pipe(m_release) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ExclusiveFileLock lock(lockPath);
+            const char ok = lock.tryLock() ? 1 : 0;
+            char go = 0;
+            if (::write(held[1], &ok, 1) == 1 && ok)
+                while (::read(m_release[0], &go, 1) < 0 && errno == EINTR) {
+                }
+            ::_exit(0);
+        }
+        char ok = 0;
+        m_held = m_pid > 0 && ::read(held[0], &ok, 1) == 1 && ok == 1;
+        ::close(held[0]);
+        ::close(held[1]);
+    }
+    ~LockHeldElsewhere() { release(); }
+    LockHeldElsewhere(const LockHeldElsewhere &) = delete;
+    LockHeldElsewhere &operator=(const LockHeldElsewhere &) = delete;
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (m_pid <= 0)
+            return;
+        const char go = 1;
+        (void)::write(m_release[1], &go, 1);
+        ::waitpid(m_pid, nullptr, 0);
+        ::close(m_release[0]);
+        ::close(m_release[1]);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release[2] = {-1, -1};
+    bool m_held = false;
+};
+
+// Whether this process is queued by the system for the lock on the file (a
+// line "-> FLOCK ... <pid> <device>:<inode> ..." of /proc/locks).
+bool queuedForLock(const QString &lockPath)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(lockPath).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 6 && f[1] == "->" && f[2] == "FLOCK" && f[5] == pid && f[6].endsWith(inode))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// Another user's writer holds the lock, however long the machine takes over
+// its write: a value this user changed waits its turn and is written.
+void TestSettings::writeWaitsForTheOtherWriter()
+{
+    if (!QFileInfo::exists("/proc/locks"))
+        QSKIP("The system does not list its file locks (/proc/locks).");
+    Fixture f;
+    QVERIFY(f.store().writeRaw("NomPoste", "PC1"));
+    const QString lockPath = f.install.settingsFile() + ".lock";
+    LockHeldElsewhere other(lockPath);
+    QVERIFY(other.held());
+    bool written = false;
+    std::thread writer([&] { written = f.ctx.settings.SetBase(f.ui, "/srv/Vindar.db"); });
+    const auto waitForTheQueue = [&] { QTRY_VERIFY_WITH_TIMEOUT(queuedForLock(lockPath), 10000); };
+    waitForTheQueue();
+    const bool queued = !QTest::currentTestFailed();
+    other.release();
+    writer.join();
+    if (!queued)
+        return;
+    QVERIFY(written);
+    QVERIFY(f.ui.messages.isEmpty());
+    Settings lu(f.install.settingsFile());
+    QCOMPARE(lu.raw("base"), QString("/srv/Vindar.db"));
+    QCOMPARE(lu.raw("NomPoste"), QString("PC1"));
 }
 
 void TestSettings::malformedFileIsSetAsideAndWritesWork()

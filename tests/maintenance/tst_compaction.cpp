@@ -26,8 +26,8 @@ private Q_SLOTS:
     void refusedWhileAnotherSessionHasTheFile();
     void copyReplacesAnExistingTargetOnlyWhenComplete();
     void copyOntoTheWorkingFileIsRefused();
-    void cancelLeavesTheFileAsItWas_data();
-    void cancelLeavesTheFileAsItWas();
+    void runsToItsEndWhateverTheKeys_data();
+    void runsToItsEndWhateverTheKeys();
     void doesNothingWithoutDatabase();
     void growth_data();
     void growth();
@@ -115,6 +115,8 @@ void TestCompaction::busyFileIsRefusedAndLeftWhole()
     QCOMPARE(s.ui.lastMessage(), QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
     QCOMPARE(s.ui.messages.first().icon, Icon::Critical);
     QCOMPARE(s.ui.messages.first().title, QString("Compactage de la base de données"));
+    QCOMPARE(s.ui.operationStatusAtBox,
+             QStringList{"Compactage de la base de données en cours.  Veuillez patienter ..."});
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(s.setting("TailleBdd"), QString("1234"));
     QCOMPARE(fileBytes(s.dbPath()), original);
@@ -219,57 +221,39 @@ void TestCompaction::copyOntoTheWorkingFileIsRefused()
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
 
-void TestCompaction::cancelLeavesTheFileAsItWas_data()
+void TestCompaction::runsToItsEndWhateverTheKeys_data()
 {
     QTest::addColumn<bool>("copy");
-    QTest::addColumn<int>("polls");
-    QTest::newRow("in place, at once") << false << 0;
-    QTest::newRow("in place, mid-way") << false << 3;
-    QTest::newRow("archive copy, mid-way") << true << 3;
+    QTest::newRow("in place") << false;
+    QTest::newRow("archive copy") << true;
 }
 
-// Escape (or "Annuler") during a compaction: the engine stops, the file and
-// any earlier copy stay as they were, the size is not recorded, and the user
-// is told once the file is back in use.
-void TestCompaction::cancelLeavesTheFileAsItWas()
+// The engine's compaction cannot be stopped: Escape held all along changes
+// nothing. Its box is shown while the status still says it is at work, and
+// "Prêt" comes after it.
+void TestCompaction::runsToItsEndWhateverTheKeys()
 {
     QFETCH(bool, copy);
-    QFETCH(int, polls);
     MaintenanceSession s;
     s.openFixture();
     growAndFree(s.ctx.session.database, 512);
-    // Rows enough for the engine to be asked a few times while it copies.
+    // Rows enough for the engine to take many steps.
     s.ctx.session.database.exec("INSERT INTO tBlob (data) SELECT zeroblob(16) FROM (WITH RECURSIVE n(x) AS "
                                 "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) SELECT x FROM n)");
     const QString target = copy ? s.install.path("archive.db") : QString();
-    if (copy) {
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("an older archive");
-    }
-    const QByteArray working = fileBytes(s.dbPath());
-    const QString taille = s.setting("TailleBdd");
+    const qint64 before = QFileInfo(s.dbPath()).size();
 
-    s.ui.pressEscapeAfter(polls);
-    QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target));
+    s.ui.pressEscapeAfter(0);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target));
 
-    QCOMPARE(fileBytes(s.dbPath()), working);
-    if (copy) {
-        QCOMPARE(fileBytes(target), QByteArray("an older archive"));
-        QVERIFY(!QFileInfo::exists(target + ".compact"));
-    }
-    QCOMPARE(s.setting("TailleBdd"), taille);
-    QCOMPARE(s.ui.messageTexts(),
-             QStringList{"Compactage annulé : la base de données est restée telle qu'elle était."});
-    QVERIFY(!s.ui.progressVisible);
+    QVERIFY(QFileInfo(copy ? target : s.dbPath()).size() < before);
+    QCOMPARE(s.setting("TailleBdd"), QString::number(QFileInfo(s.dbPath()).size()));
+    QCOMPARE(s.ui.messageTexts(), QStringList{"Compactage de la base de données terminé avec succès."});
+    QCOMPARE(s.ui.operationStatusAtBox,
+             QStringList{"Compactage de la base de données en cours.  Veuillez patienter ..."});
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
     QCOMPARE(s.ui.pointer, Pointer::Default);
-    // The file is in use again, and a compaction left to run ends.
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
-    s.ui.pressEscapeAfter(-1);
-    s.ui.messages.clear();
-    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target));
-    QVERIFY(QFileInfo(copy ? target : s.dbPath()).size() < working.size());
 }
 
 void TestCompaction::doesNothingWithoutDatabase()

@@ -1,10 +1,15 @@
+#include "database/NewDatabase.h"
 #include "database/maintenance/PresenceMarker.h"
+#include "platform/Database.h"
 #include "platform/Error.h"
+#include "testsupport/OtherUser.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace qp;
 using namespace qp::maintenance;
@@ -18,6 +23,8 @@ private Q_SLOTS:
     void exclusiveHoldNeedsEveryOtherSessionGone();
     void leftoverOfACrashIsReportedOnceThenCleared();
     void cannotJoinWhileHeldExclusively();
+    void secondUserOfTheInstallationWritesTheBase_data();
+    void secondUserOfTheInstallationWritesTheBase();
 };
 
 void TestPresenceMarker::createdAtOpenAndRemovedAtCleanClose()
@@ -99,6 +106,62 @@ void TestPresenceMarker::cannotJoinWhileHeldExclusively()
     a.releaseExclusive();
     b.acquire(db);
     QVERIFY(b.isHeld());
+}
+
+void TestPresenceMarker::secondUserOfTheInstallationWritesTheBase_data()
+{
+    QTest::addColumn<int>("umask"); // the first user's
+    QTest::newRow("usual umask") << 022;
+    QTest::newRow("private umask") << 077;
+}
+
+// Two users of one installation that every user writes: the first one's
+// start makes the base folder and the working file and keeps the file open;
+// the second joins the marker and writes into the file, whatever the first
+// one's umask.
+void TestPresenceMarker::secondUserOfTheInstallationWritesTheBase()
+{
+    QFETCH(int, umask);
+    const test::DossierTemporairePartage installation;
+    if (!installation.isValid())
+        QSKIP(qPrintable(installation.raison()));
+    const QString dossier = installation.filePath("base");
+    const QString db = dossier + "/Vindar.db";
+    PresenceMarker premier;
+    const mode_t avant = ::umask(static_cast<mode_t>(umask));
+    bool existait = true;
+    try {
+        schema::createDatabase(db);
+        existait = premier.acquire(db);
+    } catch (const Error &e) {
+        ::umask(avant);
+        QFAIL(qPrintable(e.description()));
+    }
+    ::umask(avant);
+    QVERIFY(!existait);
+    for (const QString &fait : {dossier, db, PresenceMarker::markerPath(db)}) {
+        const QFileDevice::Permissions droits = QFileInfo(fait).permissions();
+        QVERIFY2(droits.testFlag(QFileDevice::WriteGroup) && droits.testFlag(QFileDevice::WriteOther),
+                 qPrintable(fait));
+        QVERIFY2(droits.testFlag(QFileDevice::ReadOther), qPrintable(fait));
+    }
+    QVERIFY(QFileInfo(dossier).permissions().testFlag(QFileDevice::ExeOther));
+    QVERIFY(test::commeAutreUtilisateur([&db] {
+        try {
+            PresenceMarker second;
+            if (!second.acquire(db))
+                return false;
+            Database base;
+            base.open(db);
+            base.exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075001', 'Paris')");
+            return base.scalar("SELECT count(*) FROM tClub WHERE noclub = '075001'").toInt() == 1;
+        } catch (const Error &) {
+            return false;
+        }
+    }));
+    Database base;
+    base.open(db);
+    QCOMPARE(base.scalar("SELECT count(*) FROM tClub WHERE noclub = '075001'").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPresenceMarker)

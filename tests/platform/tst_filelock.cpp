@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -15,7 +14,7 @@ class TestFileLock : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::DossierTemporairePartage> m_dir;
     QString m_dossier;
 
     QString verrou() const { return QDir(m_dossier).filePath(QStringLiteral("VindarVindor.ini.lock")); }
@@ -23,10 +22,12 @@ class TestFileLock : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        // The second user must reach the folder, or every step it takes fails.
+        m_dir = std::make_unique<test::DossierTemporairePartage>();
+        if (!m_dir->isValid())
+            QSKIP(qPrintable(m_dir->raison()));
         m_dossier = m_dir->filePath(QStringLiteral("base"));
         QVERIFY(QDir().mkpath(m_dossier));
-        QVERIFY(test::partagerDossier(m_dir->path()));
         QVERIFY(test::partagerDossier(m_dossier));
     }
 

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void lastLegRemoved();
     void legDroppedOntoAnother_data();
     void legDroppedOntoAnother();
+    void strayDropLeavesTheChosenLeg_data();
+    void strayDropLeavesTheChosenLeg();
     void usableOnAnSvgaScreen();
 
 private:
@@ -49,6 +51,36 @@ private:
         QLineEdit *e = boite(name);
         e->clear();
         QTest::keyClicks(e, text);
+    }
+    // A leg clicked, dragged over the row `survol` and dropped on the row
+    // `depot` (-1: below the rows).
+    void glisser(int source, int survol, int depot)
+    {
+        QTreeWidget *l = m_dialog->listeEkiden();
+        const QPoint de = l->visualItemRect(l->topLevelItem(source)).center();
+        const auto point = [&](int ligne) {
+            return ligne >= 0 ? l->visualItemRect(l->topLevelItem(ligne)).center()
+                              : QPoint(de.x(), l->viewport()->height() - 2);
+        };
+        QTest::mousePress(l->viewport(), Qt::LeftButton, {}, de);
+        QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, de);
+        QMimeData mime;
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent entree(de, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(l->viewport(), &entree);
+        for (const int ligne : {survol, depot}) {
+            QDragMoveEvent survolee(point(ligne), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(l->viewport(), &survolee);
+        }
+        QDropEvent drop(point(depot), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(l->viewport(), &drop);
+    }
+    QStringList legs() const
+    {
+        QStringList n;
+        for (int i = 0; i < m_dialog->listeEkiden()->topLevelItemCount(); ++i)
+            n << m_dialog->listeEkiden()->topLevelItem(i)->text(0);
+        return n;
     }
 
     std::unique_ptr<TempInstall> m_install;
@@ -279,28 +311,15 @@ void TestParamDialog::legDroppedOntoAnother()
             l->topLevelItem(i)->setText(0, QString("L%1").arg(i + 1));
     m_dialog->show();
     // Pressed, then dropped where the pointer is.
-    const QPoint de = l->visualItemRect(l->topLevelItem(source)).center();
-    const QPoint vers =
-        cible >= 0 ? l->visualItemRect(l->topLevelItem(cible)).center() : QPoint(de.x(), l->viewport()->height() - 2);
-    QTest::mousePress(l->viewport(), Qt::LeftButton, {}, de);
-    QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, de);
-    QMimeData mime;
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent entree(de, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(l->viewport(), &entree);
-    QDragMoveEvent survol(vers, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(l->viewport(), &survol);
-    QDropEvent drop(vers, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(l->viewport(), &drop);
-    QStringList montre, numeros;
-    for (int i = 0; i < l->topLevelItemCount(); ++i) {
-        montre << l->topLevelItem(i)->text(0);
+    glisser(source, cible, cible);
+    QStringList numeros;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
         numeros << l->topLevelItem(i)->text(2);
-    }
-    QCOMPARE(montre, liste);
+    QCOMPARE(legs(), liste);
     QCOMPARE(numeros, ordres);
     // The moved leg is the clicked one; the save numbers the legs as listed.
-    QCOMPARE(boite("txtEkiden(0)")->text(), l->currentItem()->text(0));
+    QCOMPARE(l->selectedItems().size(), 1);
+    QCOMPARE(boite("txtEkiden(0)")->text(), l->selectedItems().first()->text(0));
     clic(2);
     QVERIFY(m_ui.messageTexts().isEmpty());
     const OrderedMap<QString> stockes = m_settings->GetListeParcoursEkiden();
@@ -308,6 +327,35 @@ void TestParamDialog::legDroppedOntoAnother()
     for (const QString &cle : stockes.keys())
         lus << stockes.value(cle);
     QCOMPARE(lus, liste);
+}
+
+void TestParamDialog::strayDropLeavesTheChosenLeg_data()
+{
+    QTest::addColumn<bool>("supprimer"); // "Supprimer", or a name typed
+    QTest::addColumn<QStringList>("liste");
+    QTest::newRow("renamed") << false << QStringList{"L1", "Relais", "L3", "L4", "L5", "L6"};
+    QTest::newRow("removed") << true << QStringList{"L1", "L3", "L4", "L5", "L6"};
+}
+
+// Leg 2 dragged over leg 5 and dropped where no leg is: nothing moves, and
+// leg 2, still shown in the boxes, is the one they rename and "Supprimer"
+// removes.
+void TestParamDialog::strayDropLeavesTheChosenLeg()
+{
+    QFETCH(bool, supprimer);
+    QFETCH(QStringList, liste);
+    QTreeWidget *l = m_dialog->listeEkiden();
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        l->topLevelItem(i)->setText(0, QString("L%1").arg(i + 1));
+    m_dialog->show();
+    glisser(1, 4, -1);
+    QCOMPARE(legs(), (QStringList{"L1", "L2", "L3", "L4", "L5", "L6"}));
+    QCOMPARE(boite("txtEkiden(0)")->text(), QString("L2"));
+    if (supprimer)
+        clic(7);
+    else
+        taper("txtEkiden(0)", "Relais");
+    QCOMPARE(legs(), liste);
 }
 
 QTEST_MAIN(TestParamDialog)

@@ -4,10 +4,15 @@
 // users share: a step run in a child process under another user than the
 // one who made the files it meets.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +59,63 @@ inline bool partagerDossier(const QString &dossier)
                       QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return QFile::setPermissions(dossier, tous);
 }
+
+// The first folder on the way to `dossier`, itself included, that the user
+// of commeAutreUtilisateur cannot go through; empty when it reaches it.
+inline QString barrierePourAutreUtilisateur(const QString &dossier)
+{
+    QStringList chemin; // from the root down
+    for (QDir d(QFileInfo(dossier).absoluteFilePath());; d.cdUp()) {
+        chemin.prepend(d.absolutePath());
+        if (d.isRoot())
+            break;
+    }
+    for (const QString &etape : chemin) {
+        const QByteArray natif = QFile::encodeName(etape);
+        if (!commeAutreUtilisateur([&natif] { return ::access(natif.constData(), X_OK) == 0; }))
+            return etape;
+    }
+    return {};
+}
+
+// A temporary folder that the user of commeAutreUtilisateur reaches and
+// writes, for the tests of what two users of one installation share: made
+// in the system's temporary folder or, when that user cannot go through it
+// (a private TMPDIR), in /tmp or /var/tmp. Where none will do, raison()
+// says why, for the test to skip.
+class DossierTemporairePartage
+{
+public:
+    DossierTemporairePartage()
+    {
+        QStringList empechements;
+        for (const QString &parent : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+            if (!QFileInfo(parent).isDir())
+                continue;
+            if (const QString barriere = barrierePourAutreUtilisateur(parent); !barriere.isEmpty()) {
+                empechements << QStringLiteral("nobody cannot go through %1").arg(barriere);
+                continue;
+            }
+            auto dir = std::make_unique<QTemporaryDir>(QDir(parent).filePath(QStringLiteral("qp-partage-XXXXXX")));
+            if (dir->isValid() && partagerDossier(dir->path())) {
+                m_dir = std::move(dir);
+                return;
+            }
+            empechements << QStringLiteral("no folder shared by every user could be made in %1").arg(parent);
+        }
+        m_raison = QStringLiteral("No temporary folder that a second user reaches (%1): run these tests with "
+                                  "TMPDIR naming one.")
+                       .arg(empechements.join(QStringLiteral("; ")));
+    }
+    bool isValid() const { return m_dir != nullptr; }
+    QString raison() const { return m_raison; }
+    QString path() const { return m_dir ? m_dir->path() : QString(); }
+    QString filePath(const QString &nom) const { return QDir(path()).filePath(nom); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_raison;
+};
 
 // A process that has ended: the number it had, which no process holds now.
 inline pid_t processusTermine()

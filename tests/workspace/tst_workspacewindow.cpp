@@ -222,6 +222,7 @@ private Q_SLOTS:
     void openingDialogOpensTheChosenOnes();
     void largeWindowsRestoredToTheScreenRule();
     void openingDialogFilters();
+    void openingDialogLeagueTypeAhead();
     void openingDialogWithoutCompetition();
     void deleteFromTheTree();
     void deleteFromTheOpeningDialogClosesItFirst();
@@ -920,6 +921,65 @@ void TestWorkspaceWindow::openingDialogFilters()
     QVERIFY(d->findChild<QRadioButton *>("optIC(1)")->isChecked());
     QCOMPARE(d->liste(0)->topLevelItemCount(), 1);
     d->close();
+}
+
+// The league box completes its code after every key, End and Backspace
+// included; a code the completion picks refills the lists as a click does,
+// and "Ouvrir" keeps the code whose competitions it opens.
+void TestWorkspaceWindow::openingDialogLeagueTypeAhead()
+{
+    Run r;
+    for (int i = 0; i < 2; ++i) {
+        r.trigger(menu::nouvelleCompetition(0));
+        r.trigger(menu::competition(8));
+    }
+    QTRY_VERIFY(!r.compet());
+    r.db().exec("UPDATE tCompetition SET nomcompetition = 'Cross ' || nocompetition, "
+                "nodept = CASE nocompetition WHEN 1 THEN '069' ELSE '044' END");
+    r.trigger(menu::competition(0));
+    OpenDialog *d = r.app->openDialog();
+    QVERIFY(d);
+    d->findChild<QRadioButton *>("optLigue(0)")->click();
+    auto *ligue = d->findChild<QComboBox *>("cboLigue");
+    QVERIFY(ligue->isVisible());
+    QLineEdit *texte = ligue->lineEdit();
+    const auto disponibles = [d] {
+        QStringList noms;
+        for (int i = 0; i < d->liste(0)->topLevelItemCount(); ++i)
+            noms << d->liste(0)->topLevelItem(i)->text(0);
+        return noms;
+    };
+    // Typed where the user types: the box that has the focus.
+    QTRY_VERIFY(ligue->hasFocus());
+    const auto taper = [](const QString &touches) { QTest::keyClicks(QApplication::focusWidget(), touches); };
+    const auto touche = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+    texte->selectAll();
+    taper("a");
+    QCOMPARE(texte->text(), QString("ARA"));
+    QCOMPARE(texte->selectedText(), QString("RA"));
+    QCOMPARE(disponibles(), QStringList{"Cross 1"});
+    touche(Qt::Key_End);
+    touche(Qt::Key_Backspace);
+    QCOMPARE(texte->text(), QString("ARA"));
+    QCOMPARE(texte->selectedText(), QString("A"));
+
+    QTest::mouseClick(d->transfert(1), Qt::LeftButton);
+    QCOMPARE(d->liste(1)->topLevelItemCount(), 1);
+    // Back in the box, its text selected whole and typed over.
+    ligue->setFocus();
+    QTRY_VERIFY(ligue->hasFocus());
+    texte->selectAll();
+    taper("p-l");
+    QCOMPARE(texte->text(), QString("P-L"));
+    QCOMPARE(disponibles(), QStringList{"Cross 2"});
+    QCOMPARE(d->liste(1)->topLevelItemCount(), 0);
+    QTest::mouseClick(d->transfert(1), Qt::LeftButton);
+    QTest::mouseClick(d->ouvrirButton(), Qt::LeftButton);
+    QTRY_VERIFY(r.compet());
+    QCOMPARE(r.ws().competitions()->Count(), 1);
+    QCOMPARE(r.ws().competitions()->Item(1).NoCompetition(), 2);
+    QCOMPARE(Settings(r.install.settingsFile()).raw("Ouvrir_Ligue"), QString("P-L"));
 }
 
 void TestWorkspaceWindow::openingDialogWithoutCompetition()

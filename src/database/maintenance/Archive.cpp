@@ -8,8 +8,7 @@
 #include "database/Catalogue.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/WorkingDatabase.h"
-
-#include <QDir>
+#include "platform/SharedRights.h"
 
 namespace qp::maintenance
 {
@@ -67,7 +66,7 @@ void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &
         if (!base.isOpen())
             raiseMessage(1113);
         const QString folder = dossierArchive(base.session());
-        QDir().mkpath(folder);
+        creerDossierPartage(folder);
         // The dialog itself asks before an archive of that name is replaced.
         const QString file = ui.chooseSaveFile({.title = QStringLiteral("Archivage de la base"),
                                                 .folder = folder,

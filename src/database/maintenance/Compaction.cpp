@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/FileReplace.h"
 #include "platform/Interaction.h"
+#include "platform/SharedRights.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -20,32 +21,6 @@ namespace
 {
 
 const QString kTitre = QStringLiteral("Compactage de la base de données");
-
-// The engine is asked whether to stop every kPas steps of its work; a copy
-// takes a few steps per row, and so about one check for every four pages of
-// the file (an estimate: the bar moves towards it and stops short of the end
-// until the copy is done).
-constexpr int kPas = 1000;
-constexpr qint64 kPagesParEtape = 4;
-int etapesAttendues(WorkingDatabase &base)
-{
-    const qint64 pages = base.db().scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-    return static_cast<int>(std::clamp<qint64>(pages / kPagesParEtape, 1, std::numeric_limits<int>::max()));
-}
-
-// Runs the engine's compaction, asking `stop` now and then; stopped, the
-// engine has undone its work.
-void vacuum(WorkingDatabase &base, const QString &sql, const QVariantList &params, const std::function<bool()> &stop)
-{
-    const StopCheck arret(base.db(), stop, kPas);
-    try {
-        base.db().exec(sql, params);
-    } catch (const Error &) {
-        if (arret.stopped())
-            throw CompactageAnnule{};
-        throw;
-    }
-}
 
 // A compacted copy is only trusted once the engine has read it through.
 void verifierCopie(const QString &path)
@@ -63,21 +38,18 @@ void verifierCopie(const QString &path)
 // same file, owner and permissions, and the change is atomic (the engine's
 // journal). Another connection, of this program or not, waits or makes the
 // engine refuse, which is said as the file being in use.
-void compacterSurPlace(WorkingDatabase &base, const std::function<bool()> &stop)
+void compacterSurPlace(WorkingDatabase &base)
 {
     // Another session of the program keeps its marker while it has the file.
     if (!base.tryExclusive())
         throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
     try {
         supprimer(base.path() + QStringLiteral(".compact")); // left over by an earlier version's compaction
-        vacuum(base, QStringLiteral("VACUUM"), {}, stop);
+        base.db().exec(QStringLiteral("VACUUM"));
     } catch (const Error &e) {
         base.releaseExclusive();
         if (e.number() == kDatabaseBusyNumber)
             throw Error(kFileInUseNumber, e.description(), QStringLiteral("CompacterFichierBdd"));
-        throw;
-    } catch (const CompactageAnnule &) {
-        base.releaseExclusive();
         throw;
     }
     base.releaseExclusive();
@@ -94,8 +66,10 @@ void compacterVers(WorkingDatabase &base, const QString &target, const Compactio
     const QString work = target + QStringLiteral(".compact");
     try {
         supprimer(work); // left over by an interrupted archive
-        vacuum(base, QStringLiteral("VACUUM INTO ?"), {work}, hooks.stop);
+        base.db().exec(QStringLiteral("VACUUM INTO ?"), {work});
         verifierCopie(work);
+        // An archive any user of the installation may load and work in.
+        partagerFichier(work);
         synchroniser(work);
         if (hooks.afterCopy)
             hooks.afterCopy();
@@ -114,7 +88,7 @@ qint64 CompacterFichierBdd(WorkingDatabase &base, const QString &target, const C
         throw Error(kDatabaseErrorNumber, QStringLiteral("Une transaction est en cours sur la base de données."),
                     QStringLiteral("CompacterFichierBdd"));
     if (target.isEmpty())
-        compacterSurPlace(base, hooks.stop);
+        compacterSurPlace(base);
     else
         compacterVers(base, target, hooks);
     return QFileInfo(base.path()).size();
@@ -155,46 +129,34 @@ bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction 
 {
     if (!base.isOpen())
         return false;
-    AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
     const QString dbPath = base.path();
     bool fait = false;
-    bool annule = false;
-    std::optional<Error> echec;
     {
-        // Cancel or Escape interrupts the engine: the file stays as it was.
-        ui.resetEscape();
-        const BusyProgress progression(ui, 100);
-        ui.setProgress(0);
-        const int attendus = etapesAttendues(base);
-        int etapes = 0;
-        CompactionHooks suivi = hooks;
-        suivi.stop = [&ui, &hooks, &etapes, attendus] {
-            ui.setProgress(std::min(99, ++etapes * 100 / attendus));
-            return ui.escapePressed() || (hooks.stop && hooks.stop());
-        };
+        const BusyPointer sablier(ui);
+        AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
+        std::optional<qint64> taille;
+        std::optional<Error> echec;
         try {
-            const qint64 size = CompacterFichierBdd(base, target, suivi);
-            EnregistrerTailleBdd(settings, ui, size);
-            fait = true;
+            taille = CompacterFichierBdd(base, target, hooks);
         } catch (const Error &e) {
             echec = e;
-        } catch (const CompactageAnnule &) {
-            annule = true;
+        }
+        // Told while the status still says the work is going on; "Prêt" comes
+        // once the box is closed.
+        if (taille) {
+            ui.message(QStringLiteral("Compactage de la base de données terminé avec succès."), Buttons::Ok,
+                       Icon::Information);
+            EnregistrerTailleBdd(settings, ui, *taille);
+            fait = true;
+        } else if (echec) {
+            const QString text =
+                echec->number() == kFileInUseNumber
+                    ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
+                    : QStringLiteral("Erreur : %1  ;  %2").arg(echec->number()).arg(echec->description());
+            ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
         }
     }
-    ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, pret(), false);
-    if (fait) {
-        ui.message(QStringLiteral("Compactage de la base de données terminé avec succès."), Buttons::Ok,
-                   Icon::Information);
-    } else if (annule) {
-        ui.message(kCompactageAnnule, Buttons::Ok, Icon::Information, DefaultButton::First, kTitre);
-    } else if (echec) {
-        const QString text = echec->number() == kFileInUseNumber
-                                 ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
-                                 : QStringLiteral("Erreur : %1  ;  %2").arg(echec->number()).arg(echec->description());
-        ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
-    }
     return fait;
 }
 

@@ -18,13 +18,6 @@ class WorkingDatabase;
 // target survives an interruption.
 struct CompactionHooks {
     std::function<void()> afterCopy; // the compacted copy is written, the target not yet replaced
-    // Asked now and then while the engine compacts: true stops it, the file
-    // and any earlier copy left as they were (CompactageAnnule is thrown).
-    std::function<bool()> stop;
-};
-
-// A compaction that `CompactionHooks::stop` stopped.
-struct CompactageAnnule {
 };
 
 // Compacts the working database. With an empty target the file is compacted
@@ -33,7 +26,7 @@ struct CompactageAnnule {
 // holding the file makes it refused as in use (kFileInUseNumber). With a
 // target, a compacted copy is written beside it, checked, and replaces any
 // file of that name only once complete. Gives the size of the working file
-// afterwards; throws qp::Error (nothing shown), or CompactageAnnule.
+// afterwards; throws qp::Error (nothing shown).
 qint64 CompacterFichierBdd(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks = {});
 
 // The growth test at exit: whether a compaction is wanted, and the size of
@@ -51,15 +44,11 @@ BesoinCompactage IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, 
 // even; 0 when there is no reference size.
 int croissancePourcent(qint64 referenceSize, qint64 currentSize);
 
-// What a compaction stopped by the user says.
-inline const QString kCompactageAnnule =
-    QStringLiteral("Compactage annulé : la base de données est restée telle qu'elle était.");
-
-// Compaction with the program's status messages, its progress (Cancel or
-// Escape stops it, the file left as it was) and its success, cancel or
-// failure message, shown once the file is back in use; records the new size
-// in `TailleBdd`. True when the file was compacted (false without an open
-// database, after a cancel, or after a failure shown).
+// Compaction with the program's hourglass and status messages: its success
+// or failure message is shown once the file is back in use, before "Prêt";
+// records the new size in `TailleBdd`. The engine's work runs to its end.
+// True when the file was compacted (false without an open database, or
+// after a failure shown).
 bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui, const QString &target = {},
                   const CompactionHooks &hooks = {});
 

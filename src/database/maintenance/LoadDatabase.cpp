@@ -8,6 +8,7 @@
 #include "database/maintenance/DataPatch.h"
 #include "database/maintenance/FileCheck.h"
 #include "database/maintenance/WorkingDatabase.h"
+#include "platform/SharedRights.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &u
 {
     try {
         const QString folder = dossierArchive(base.session());
-        QDir().mkpath(folder);
+        creerDossierPartage(folder);
         const QString file =
             ui.chooseOpenFile({QStringLiteral("Chargement de la base"), folder, {}, QStringLiteral("(*.db)")});
         if (file.isEmpty())

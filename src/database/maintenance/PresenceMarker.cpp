@@ -1,6 +1,7 @@
 #include "database/maintenance/PresenceMarker.h"
 
 #include "platform/Error.h"
+#include "platform/SharedRights.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,27 @@ bool stillLinked(int fd, const QByteArray &path)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Opens the marker, made when missing with the rights of its folder so that
+// every user of the installation joins it whoever made it. -1 with errno
+// ENOENT when it went between two steps.
+int ouvrirMarqueur(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        partagerFichier(path);
+        return fd;
+    }
+    if (errno != EEXIST)
+        return -1;
+    fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    // Another user's marker made by an earlier version, written by its maker
+    // alone: held shared all the same (reading is enough for that).
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
 } // namespace
 
 PresenceMarker::~PresenceMarker()
@@ -69,7 +91,9 @@ bool PresenceMarker::acquire(const QString &databasePath)
     // A session that is closing holds the marker exclusively for an instant
     // before removing it; an operation that replaces the file holds it longer.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = ouvrirMarqueur(path);
+        if (fd < 0 && errno == ENOENT)
+            continue;
         if (fd < 0)
             throw Error(kFileInUseNumber,
                         QStringLiteral("Le fichier %1 ne peut pas être créé.").arg(QFileInfo(path).fileName()),

@@ -1,0 +1,54 @@
+#include "platform/SharedRights.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace qp
+{
+
+QFileDevice::Permissions droitsPartages(const QString &folder)
+{
+    const QFileDevice::Permissions dossier = QFileInfo(folder).permissions();
+    QFileDevice::Permissions droits = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther | QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    for (const QFileDevice::Permission ecriture : {QFileDevice::WriteGroup, QFileDevice::WriteOther})
+        if (dossier.testFlag(ecriture))
+            droits |= ecriture;
+    return droits;
+}
+
+bool partagerFichier(const QString &path)
+{
+    return QFile::setPermissions(path, droitsPartages(QFileInfo(path).absolutePath()));
+}
+
+bool creerDossierPartage(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath() || !creerDossierPartage(parent))
+        return false;
+    if (!QDir().mkdir(info.absoluteFilePath()))
+        return QFileInfo(folder).isDir(); // made meanwhile by another user
+    mode_t mode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+    const QFileDevice::Permissions droits = droitsPartages(parent);
+    if (droits.testFlag(QFileDevice::WriteGroup))
+        mode |= S_IWGRP;
+    if (droits.testFlag(QFileDevice::WriteOther))
+        mode |= S_IWOTH;
+    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
+    // The set-group bit the system gave the folder from its parent keeps the
+    // group of the files made in it.
+    struct stat fait {
+    };
+    if (::stat(native.constData(), &fait) == 0)
+        mode |= fait.st_mode & S_ISGID;
+    return ::chmod(native.constData(), mode) == 0;
+}
+
+} // namespace qp

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+namespace qp
+{
+
+// The files and folders of an installation that every user of it works in
+// (the settings file, the base folder and what the program makes there) take
+// the rights of the folder they are made in, whatever the umask of the user
+// who made them: read by everyone, written by the group and the others when
+// they write that folder.
+
+// The rights of a file made in `folder`: read by everyone, written by its
+// owner and by the group and the others when they write the folder.
+QFileDevice::Permissions droitsPartages(const QString &folder);
+
+// Gives the file just made at `path` the rights of its folder.
+bool partagerFichier(const QString &path);
+
+// Makes `folder` and each missing folder above it, each gone through by
+// everyone and written as the folder it is made in is (a group's set-group
+// bit is kept). True when the folder exists afterwards.
+bool creerDossierPartage(const QString &folder);
+
+} // namespace qp
