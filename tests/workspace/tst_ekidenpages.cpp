@@ -338,6 +338,8 @@ private Q_SLOTS:
     void ctrlEOnTheEkidenEntries();
     void legBibTypedAgainOnItsRow();
     void legTimeStatusTyped();
+    void teamEntriesDeletedAsEntriesAre_data();
+    void teamEntriesDeletedAsEntriesAre();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -2674,6 +2676,100 @@ void TestEkidenPages::legTimeStatusTyped()
                          {leg->NoCourse()})
                  .toString(),
              QString("DNF:99999999:9999991"));
+}
+
+void TestEkidenPages::teamEntriesDeletedAsEntriesAre_data()
+{
+    QTest::addColumn<bool>("ctrlS"); // Ctrl+S on the team entries, else "Supprimer"
+    QTest::addColumn<int>("premiere");
+    QTest::addColumn<int>("derniere"); // the rows chosen
+    QTest::addColumn<QStringList>("restantes");
+    QTest::addColumn<QString>("refus"); // the message after the question, if any
+    // Beta has a leg result.
+    QTest::newRow("button, one row") << false << 2 << 2 << QStringList{"Alpha", "Beta", "Delta"} << QString();
+    QTest::newRow("Ctrl+S, one row") << true << 2 << 2 << QStringList{"Alpha", "Beta", "Delta"} << QString();
+    QTest::newRow("button, one row with a leg result")
+        << false << 1 << 1 << QStringList{"Alpha", "Beta", "Gamma", "Delta"}
+        << "Suppression impossible: l'athlète possède des résultats";
+    QTest::newRow("button, three rows") << false << 0 << 2 << QStringList{"Beta", "Delta"} << QString();
+    QTest::newRow("Ctrl+S, three rows") << true << 0 << 2 << QStringList{"Beta", "Delta"} << QString();
+}
+
+// "Supprimer" and Ctrl+S on the team entries run the entries' deletion:
+// asked once, done under the hourglass; several rows are followed by a
+// second's wait and the entries page read again, one row is not.
+void TestEkidenPages::teamEntriesDeletedAsEntriesAre()
+{
+    QFETCH(bool, ctrlS);
+    QFETCH(int, premiere);
+    QFETCH(int, derniere);
+    QFETCH(QStringList, restantes);
+    QFETCH(QString, refus);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    for (const QString nom : {"Alpha", "Beta", "Gamma", "Delta"}) {
+        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {p.compet, nom});
+        const qint64 e =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, q});
+        const qint64 relais = db.insert(
+            "INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, ?)", {e, 10 * int(e)});
+        if (nom == QLatin1String("Beta"))
+            db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) VALUES (?, ?, 1500)",
+                    {p.epreuve->courses().items().front()->NoCourse(), relais});
+    }
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(&p.app->mainWindow()));
+    grid::ui::GridView &grille = *page->grilleEquipes();
+    const int colonne = grille.gridModel()->column("nomequipe");
+    choisirLignes(grille, premiere, derniere, Extension::ShiftDown, colonne);
+    const auto equipes = [&db] {
+        return firstColumn(db, "SELECT q.nomequipe FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = "
+                               "e.noequipe ORDER BY e.noengagement");
+    };
+    QSignalSpy pages(&p.ws.state().pages(), &competition::Pages::visibleChanged);
+    qsizetype pagesALaPause = -1;
+    QStringList equipesALaPause;
+    Pointer pointeurALaPause = Pointer::Busy;
+    p.ui.onPause = [&](int) {
+        pagesALaPause = pages.size();
+        equipesALaPause = equipes();
+        pointeurALaPause = p.ui.pointer;
+    };
+    p.ui.messages.clear();
+    p.ui.pointers.clear();
+    p.ui.answer(Answer::Yes);
+    if (ctrlS)
+        QTest::keyClick(&grille, Qt::Key_S, Qt::ControlModifier);
+    else
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(1)"), Qt::LeftButton);
+    const QStringList textes = p.ui.messageTexts();
+    QCOMPARE(textes.size(), refus.isEmpty() ? 1 : 2);
+    QCOMPARE(textes.first(), "Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?");
+    QVERIFY2(refus.isEmpty() || textes.last().startsWith(refus), qPrintable(textes.last()));
+    QCOMPARE(equipes(), restantes);
+    // The deletion under the hourglass, the default pointer after it.
+    QVERIFY(p.ui.pointers.contains(Pointer::Busy));
+    QCOMPARE(p.ui.pointer, Pointer::Default);
+    QCOMPARE(grille.gridModel()->rowCount(), restantes.size());
+    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(),
+             QStringLiteral("%1 engagements").arg(restantes.size()));
+    if (premiere == derniere) {
+        // One row: no wait, the page not read again.
+        QVERIFY(p.ui.pauses.isEmpty());
+        QVERIFY(pages.isEmpty());
+        return;
+    }
+    // Several: the entries node selected again a second after the deletion,
+    // its page read anew on its first team entry.
+    QCOMPARE(p.ui.pauses, QList<int>{1000});
+    QCOMPARE(pagesALaPause, 0);
+    QCOMPARE(equipesALaPause, restantes);
+    QCOMPARE(pointeurALaPause, Pointer::Default);
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(p.app->competitionWindow()->currentPage(), page);
+    QCOMPARE(grille.currentRow(), 0);
 }
 
 QTEST_MAIN(TestEkidenPages)

@@ -75,35 +75,10 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     boutonsEquipes->addWidget(m_nombre);
     colonne->addLayout(boutonsEquipes);
     connect(boutons.at(0), &QPushButton::clicked, this, &PageEngagementsEkiden::nouvelEngagement);
-    connect(boutons.at(1), &QPushButton::clicked, this, [this] {
-        if (!m_commandes || !m_modeleEquipes)
-            return;
-        // The rows chosen, else the current one.
-        QList<int> lignes = m_grilleEquipes->selectedRowNumbers();
-        if (lignes.isEmpty() && m_grilleEquipes->currentRow() >= 0)
-            lignes << m_grilleEquipes->currentRow();
-        QList<qint32> engagements;
-        for (const int ligne : lignes)
-            if (const QVariant cle = m_modeleEquipes->key(ligne); !cle.isNull())
-                engagements << cle.toInt();
-        // One team entry deleted: the next one becomes current (the one
-        // before when it was the last); several: the page is read again on
-        // its first team entry.
-        QVariant suivante;
-        if (lignes.size() == 1) {
-            const int ligne = lignes.first();
-            if (ligne + 1 < m_modeleEquipes->rowCount())
-                suivante = m_modeleEquipes->key(ligne + 1);
-            else if (ligne > 0)
-                suivante = m_modeleEquipes->key(ligne - 1);
-        }
-        if (!m_commandes->SupprimerEngagements(engagements))
-            return;
-        // The page, its count and the entries node follow.
-        charger();
-        if (const int at = suivante.isNull() ? -1 : m_modeleEquipes->rowOfKey(suivante); at >= 0)
-            m_grilleEquipes->setCurrentCell(at, std::max(m_grilleEquipes->currentColumn(), 0));
-    });
+    // The team entries selected, else the current one, deleted as the
+    // entries of an individual event are.
+    connect(boutons.at(1), &QPushButton::clicked, this,
+            [this] { m_ws.commandes().run(QStringLiteral("DeleteEngagement")); });
     connect(boutons.at(2), &QPushButton::clicked, this,
             [this] { m_ws.commandes().run(QStringLiteral("ImprimeEngagementEp")); });
     // The range is always in force on this page: a click shows it again so.
