@@ -340,6 +340,9 @@ private Q_SLOTS:
     void legTimeStatusTyped();
     void teamEntriesDeletedAsEntriesAre_data();
     void teamEntriesDeletedAsEntriesAre();
+    void legTypedThenAnotherTeamChosen_data();
+    void legTypedThenAnotherTeamChosen();
+    void legTypedThenDeleted();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -2770,6 +2773,132 @@ void TestEkidenPages::teamEntriesDeletedAsEntriesAre()
     QVERIFY(!pages.isEmpty());
     QCOMPARE(p.app->competitionWindow()->currentPage(), page);
     QCOMPARE(grille.currentRow(), 0);
+}
+
+void TestEkidenPages::legTypedThenAnotherTeamChosen_data()
+{
+    QTest::addColumn<int>("escapes"); // Escape keys pressed after the birth year and Tab
+    QTest::addColumn<bool>("refuse"); // the first name asked about and "Non" answered
+    QTest::addColumn<bool>("ecrit");  // the first name and year are written
+    // One Escape leaves the cell Tab opened, the row still shows what was
+    // typed: a click elsewhere writes it, as a click on another leg does. A
+    // second Escape drops it, and the row shows what is stored.
+    QTest::newRow("no Escape") << 0 << false << true;
+    QTest::newRow("one Escape") << 1 << false << true;
+    QTest::newRow("two Escapes") << 2 << false << false;
+    QTest::newRow("first name refused") << 0 << true << false;
+}
+
+// A runner's first name and year typed on a leg, then another team entry
+// clicked: the leg is written, or its refusal told and the team entry kept;
+// grid and database agree whichever way the row was left.
+void TestEkidenPages::legTypedThenAnotherTeamChosen()
+{
+    QFETCH(int, escapes);
+    QFETCH(bool, refuse);
+    QFETCH(bool, ecrit);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 athlete = db.insert(
+        "INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'FAYOLLE', 'M', '?')", {p.compet});
+    for (const QString nom : {"Alpha", "Beta"}) {
+        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {p.compet, nom});
+        const qint64 e =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, q});
+        if (nom == QLatin1String("Alpha"))
+            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                    "VALUES (?, ?, 1, 11)",
+                    {e, athlete});
+    }
+    if (refuse) {
+        p.ws.competition()->param().prenomFeminin = true;
+        db.exec("INSERT INTO tPrenomF (prenom) VALUES ('Marie')");
+        p.ui.answer(Answer::No);
+    }
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(&p.app->mainWindow()));
+    grid::ui::GridView &equipes = *page->grilleEquipes();
+    grid::ui::GridView &relais = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    const auto cliquer = [](grid::ui::GridView &g, int row, int column) {
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row, column)).center());
+    };
+    const auto taper = [](const QString &texte) {
+        for (const QChar c : texte)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    cliquer(relais, 0, m.column(ekiden::RelaisCol::prenom));
+    taper(refuse ? "Marie" : "Jean");
+    taper("1990");
+    for (int i = 0; i < escapes; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // Without Escape the cell Tab opened is still being edited.
+    QCOMPARE(relais.isEditing(), escapes == 0);
+    const auto stocke = [&db, athlete] {
+        return db
+            .scalar("SELECT COALESCE(prenom, '') || '/' || COALESCE(anneenaissance, '') || '/' || "
+                    "COALESCE(categorie, '') FROM tAthlete WHERE noathlete = ?",
+                    {athlete})
+            .toString();
+    };
+    const auto montre = [&m] {
+        return m.value(0, ekiden::RelaisCol::prenom).toString() + '/' +
+               m.value(0, ekiden::RelaisCol::anneenaissance).toString() + '/' +
+               m.value(0, ekiden::RelaisCol::categorie).toString();
+    };
+    // After two Escapes the row shows what is stored.
+    if (escapes == 2)
+        QCOMPARE(montre(), stocke());
+    cliquer(equipes, 1, equipes.gridModel()->column("nomequipe"));
+    QCOMPARE(stocke(), ecrit ? QString("Jean/1990/SE") : QString("//?"));
+    if (refuse) {
+        // Told, and the team entry whose leg is refused stays chosen with
+        // what was typed.
+        QVERIFY2(p.ui.lastMessage().startsWith("Ce prénom est présent dans la table des prénoms féminins"),
+                 qPrintable(p.ui.lastMessage()));
+        QCOMPARE(equipes.currentRow(), 0);
+        QVERIFY(m.hasPending());
+        QCOMPARE(m.value(0, ekiden::RelaisCol::prenom).toString(), QString("Marie"));
+        return;
+    }
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(equipes.currentRow(), 1);
+    QCOMPARE(m.rowCount(), 0);
+    // Back on the first team entry, its leg as stored.
+    cliquer(equipes, 0, equipes.gridModel()->column("nomequipe"));
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(montre(), stocke());
+}
+
+// A leg deleted while a first name typed on it waits for its row: the
+// first name goes with the leg, nothing is written or told.
+void TestEkidenPages::legTypedThenDeleted()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'FAYOLLE', 'M')", {p.compet});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11), "
+            "(?, NULL, 2, 12)",
+            {entree, athlete, entree});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &relais = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    relais.setCurrentCell(0, 0);
+    taperCellule(relais, m.column(ekiden::RelaisCol::prenom), "Jean");
+    QVERIFY(m.hasPending());
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(1)"), Qt::LeftButton);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(firstColumn(db, "SELECT ordreathlete FROM tCompositionRelais"), QStringList{"2"});
+    QCOMPARE(m.rowCount(), 1);
+    QVERIFY(db.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {athlete}).isNull());
 }
 
 QTEST_MAIN(TestEkidenPages)

@@ -146,6 +146,10 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
                    {.grille = Grille::CompositionRelais, .valeur = *item.itemData});
         return true;
     });
+    // The legs typed for a team entry are written (or refused, told) before
+    // another team entry is chosen, as when their own row is left: leaving
+    // them by a click anywhere never drops them.
+    m_grilleEquipes->setDependentRowLeaver([this] { return m_grilleRelais->leaveRow(); });
     for (grid::ui::GridView *g : {m_grilleEquipes, m_grilleRelais}) {
         connect(g, &grid::ui::GridView::editEnded, this,
                 [this, g](const QModelIndex &index) { editionFinie(*g, index); });
@@ -172,8 +176,11 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
         const QVariant suivant = ligne + 1 < m_modeleRelais->rowCount() ? m_modeleRelais->key(ligne + 1)
                                  : ligne > 0                            ? m_modeleRelais->key(ligne - 1)
                                                                         : QVariant();
-        if (m_commandes->SupprimerRelais(cle.toInt()))
-            afficherComposition(suivant);
+        if (!m_commandes->SupprimerRelais(cle.toInt()))
+            return;
+        // What was typed on the leg went with it.
+        m_grilleRelais->dropRowChanges();
+        afficherComposition(suivant);
     });
     // The popup of positions works on this page's current leg.
     m_ws.commandes().add(QStringLiteral("ChangeOrdreAthleteRelais"),
@@ -330,6 +337,13 @@ void PageEngagementsEkiden::afficherComposition(const QVariant &relais)
 {
     if (!m_commandes || !m_modeleRelais)
         return;
+    // Read again under a leg still being typed (the team entries read
+    // again, a team typed): the leg is written first, unless its team entry
+    // is gone.
+    if (m_modeleRelais->hasPending() && m_modeleEquipes &&
+        m_modeleEquipes->rowOfKey(
+            m_modeleRelais->value(m_modeleRelais->pendingRow(), ekiden::RelaisCol::noengagement)) >= 0)
+        m_grilleRelais->leaveRow();
     const std::optional<qint32> engagement = engagementCourant();
     ekiden::cEpreuveEk *epreuve = epreuveEkiden(m_ws);
     // The athlete search enters its persons into this team entry.
