@@ -2711,16 +2711,10 @@ void TestEkidenPages::teamEntriesDeletedAsEntriesAre()
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
-    for (const QString nom : {"Alpha", "Beta", "Gamma", "Delta"}) {
-        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {p.compet, nom});
-        const qint64 e =
-            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, q});
-        const qint64 relais = db.insert(
-            "INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, ?)", {e, 10 * int(e)});
-        if (nom == QLatin1String("Beta"))
-            db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) VALUES (?, ?, 1500)",
-                    {p.epreuve->courses().items().front()->NoCourse(), relais});
-    }
+    const QList<qint64> entrees = composer(db, p.compet, p.ep, {"Alpha", "Beta", "Gamma", "Delta"});
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) SELECT ?, nocompositionrelais, 1500 "
+            "FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = 1",
+            {p.epreuve->courses().items().front()->NoCourse(), entrees.at(1)});
     workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
     QVERIFY(page);
     QVERIFY(QTest::qWaitForWindowActive(&p.app->mainWindow()));
