@@ -16,16 +16,21 @@
 #include "printing/reports/ReportPainter.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/LongNamePrints.h"
+#include "testsupport/PageText.h"
 #include "testsupport/PdfLegibility.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
 #include <QFont>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace qp;
 using namespace qp::reports;
@@ -71,6 +76,8 @@ private slots:
     void chaqueImpressionSeLitEntiere_data();
     void chaqueImpressionSeLitEntiere();
     void lesToursSuiventLeurAthlete();
+    void unRelaisSeLitDansLaLangueDuPoste_data();
+    void unRelaisSeLitDansLaLangueDuPoste();
     void litigesSousLesQuatreLignesDeLaCompetition();
     void pageParEquipeAvecSesImages();
     void lApercuMontreLesTextesEntiers_data();
@@ -205,6 +212,59 @@ void TestLisibilite::lesToursSuiventLeurAthlete()
                                            .arg(textes.mid(0, premierTour + 1).join(QStringLiteral(" | ")))));
         }
     }
+}
+
+void TestLisibilite::unRelaisSeLitDansLaLangueDuPoste_data()
+{
+    QTest::addColumn<QString>("langue"); // the workstation's
+    // The last leg's three runners: 10 km in 34'05'', 35'05'' and 36'05''.
+    QTest::addColumn<QStringList>("vitesses");
+    QTest::addColumn<QStringList>("absentes"); // the same in the other separator
+    QTest::newRow("français") << "fr_FR" << QStringList{"17,6", "17,1", "16,6"} << QStringList{"17.6", "17.1", "16.6"};
+    QTest::newRow("C") << "C" << QStringList{"17.6", "17.1", "16.6"} << QStringList{"17,6", "17,1", "16,6"};
+}
+
+// An Ekiden leg's results printed on a workstation in French: each runner's
+// speed on the leg reads whole under "km/h", with the decimal comma,
+// apart from the leg time beside it; the long names read whole.
+void TestLisibilite::unRelaisSeLitDansLaLangueDuPoste()
+{
+    QFETCH(QString, langue);
+    QFETCH(QStringList, vitesses);
+    QFETCH(QStringList, absentes);
+    const QLocale avant;
+    QLocale::setDefault(QLocale(langue));
+    const auto retour = qScopeGuard([avant] { QLocale::setDefault(avant); });
+    QString faute;
+    const std::optional<PageModel> pages =
+        imprimer(QStringLiteral("crptResultat_Ind, dernier relais d'un Ekiden"), faute);
+    QVERIFY2(pages, qPrintable(faute));
+    const QString pdf = m_dir.filePath(QStringLiteral("relais-%1.pdf").arg(langue));
+    QVERIFY(ReportPainter(*pages).writePdf(pdf));
+    LecturePdf lecture;
+    lecture.ecart = kEcartColonnesPoints;
+    // The leg time, then the speed after it.
+    lecture.paires = {{QStringLiteral(R"(\d+'\d\d'')"), QStringLiteral(R"(\d+[,.]\d)")}};
+    lecture.presents = QStringList{QStringLiteral("km/h"), nomslongs::kNomFontaine, nomslongs::kPrenomFontaine,
+                                   nomslongs::kNomLeveque, nomslongs::kPrenomLeveque} +
+                       vitesses;
+    const QStringList lus = defautsPdf(pdf, lecture);
+    for (const QString &m : lus)
+        qWarning("%s", qPrintable(m));
+    QVERIFY2(lus.isEmpty(), qPrintable(QStringLiteral("%1 défauts à la lecture du PDF").arg(lus.size())));
+    // Each speed on its runner's line, in the workstation's separator only.
+    const QString texte = textePdf(m_dir.path(), *pages);
+    const QStringList lignes = texte.split(QLatin1Char('\n'));
+    const QList<std::pair<QString, QString>> coureurs = {{QStringLiteral("MARTIN"), vitesses.at(0)},
+                                                         {nomslongs::kNomFontaine, vitesses.at(1)},
+                                                         {nomslongs::kNomLeveque, vitesses.at(2)}};
+    for (const auto &[nom, vitesse] : coureurs) {
+        const auto ligne = std::ranges::find_if(lignes, [&nom](const QString &l) { return l.contains(nom); });
+        QVERIFY2(ligne != lignes.end(), qPrintable(nom));
+        QVERIFY2(ligne->contains(vitesse), qPrintable(*ligne));
+    }
+    for (const QString &v : absentes)
+        QVERIFY2(!texte.contains(v), qPrintable(v));
 }
 
 // The disputed entries carry the competition's four heading lines and their own.

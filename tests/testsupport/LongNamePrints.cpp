@@ -713,6 +713,20 @@ struct ImpressionsNomsLongs::Donnees {
                 d.indiceCourseResInterImp = 2;
                 return ekiden.Imprime(*moteur, d);
             });
+        // The last leg's results, as its results page prints them: each
+        // runner's own time and speed on the leg.
+        ajouter(QStringLiteral("crptResultat_Ind, dernier relais d'un Ekiden"), QStringLiteral("crptResultat_Ind"),
+                [this] {
+                    PrintRequest d = demandeEkiden(TypeImpression::ResultatIndCourse);
+                    d.classe = printing::ClasseImprimable::cResultatEk;
+                    d.portee = Portee::Course;
+                    d.noCourse = db.scalar(QStringLiteral("SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk "
+                                                          "= ? ORDER BY OrdreEdit DESC LIMIT 1"),
+                                           {epreuveEk})
+                                     .toInt();
+                    d.tri = printing::TriImpression::CoursePlace;
+                    return resultats.Imprime(*moteur, d);
+                });
         ajouter(QStringLiteral("crptEngagement_Ek"), QStringLiteral("crptEngagement_Ek"), [this] {
             PrintRequest d = demandeEkiden(TypeImpression::EngagementEpreuve);
             d.classe = printing::ClasseImprimable::cEpreuveEk;

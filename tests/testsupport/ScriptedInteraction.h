@@ -58,6 +58,7 @@ public:
     int progressMaximum = -1;
     bool progressVisible = false;
     Pointer pointer = Pointer::Default;
+    QList<Pointer> pointers; // every pointer set, in order
     QStringList openedDocuments;
     int beeps = 0;
     struct ErrorDialogShown {
@@ -87,7 +88,11 @@ public:
     void showProgress(int maximum) override;
     void setProgress(int value) override;
     void hideProgress() override;
-    void setPointer(Pointer p) override { pointer = p; }
+    void setPointer(Pointer p) override
+    {
+        pointer = p;
+        pointers.append(p);
+    }
     void beep() override { ++beeps; }
     void processEvents() override
     {

@@ -338,6 +338,11 @@ private Q_SLOTS:
     void ctrlEOnTheEkidenEntries();
     void legBibTypedAgainOnItsRow();
     void legTimeStatusTyped();
+    void teamEntriesDeletedAsEntriesAre_data();
+    void teamEntriesDeletedAsEntriesAre();
+    void legTypedThenAnotherTeamChosen_data();
+    void legTypedThenAnotherTeamChosen();
+    void legTypedThenDeleted();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -2674,6 +2679,220 @@ void TestEkidenPages::legTimeStatusTyped()
                          {leg->NoCourse()})
                  .toString(),
              QString("DNF:99999999:9999991"));
+}
+
+void TestEkidenPages::teamEntriesDeletedAsEntriesAre_data()
+{
+    QTest::addColumn<bool>("ctrlS"); // Ctrl+S on the team entries, else "Supprimer"
+    QTest::addColumn<int>("premiere");
+    QTest::addColumn<int>("derniere"); // the rows chosen
+    QTest::addColumn<QStringList>("restantes");
+    QTest::addColumn<QString>("refus"); // the message after the question, if any
+    // Beta has a leg result.
+    QTest::newRow("button, one row") << false << 2 << 2 << QStringList{"Alpha", "Beta", "Delta"} << QString();
+    QTest::newRow("Ctrl+S, one row") << true << 2 << 2 << QStringList{"Alpha", "Beta", "Delta"} << QString();
+    QTest::newRow("button, one row with a leg result")
+        << false << 1 << 1 << QStringList{"Alpha", "Beta", "Gamma", "Delta"}
+        << "Suppression impossible: l'athlète possède des résultats";
+    QTest::newRow("button, three rows") << false << 0 << 2 << QStringList{"Beta", "Delta"} << QString();
+    QTest::newRow("Ctrl+S, three rows") << true << 0 << 2 << QStringList{"Beta", "Delta"} << QString();
+}
+
+// "Supprimer" and Ctrl+S on the team entries run the entries' deletion:
+// asked once, done under the hourglass; several rows are followed by a
+// second's wait and the entries page read again, one row is not.
+void TestEkidenPages::teamEntriesDeletedAsEntriesAre()
+{
+    QFETCH(bool, ctrlS);
+    QFETCH(int, premiere);
+    QFETCH(int, derniere);
+    QFETCH(QStringList, restantes);
+    QFETCH(QString, refus);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const QList<qint64> entrees = composer(db, p.compet, p.ep, {"Alpha", "Beta", "Gamma", "Delta"});
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) SELECT ?, nocompositionrelais, 1500 "
+            "FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = 1",
+            {p.epreuve->courses().items().front()->NoCourse(), entrees.at(1)});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(&p.app->mainWindow()));
+    grid::ui::GridView &grille = *page->grilleEquipes();
+    const int colonne = grille.gridModel()->column("nomequipe");
+    choisirLignes(grille, premiere, derniere, Extension::ShiftDown, colonne);
+    const auto equipes = [&db] {
+        return firstColumn(db, "SELECT q.nomequipe FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = "
+                               "e.noequipe ORDER BY e.noengagement");
+    };
+    QSignalSpy pages(&p.ws.state().pages(), &competition::Pages::visibleChanged);
+    qsizetype pagesALaPause = -1;
+    QStringList equipesALaPause;
+    Pointer pointeurALaPause = Pointer::Busy;
+    p.ui.onPause = [&](int) {
+        pagesALaPause = pages.size();
+        equipesALaPause = equipes();
+        pointeurALaPause = p.ui.pointer;
+    };
+    p.ui.messages.clear();
+    p.ui.pointers.clear();
+    p.ui.answer(Answer::Yes);
+    if (ctrlS)
+        QTest::keyClick(&grille, Qt::Key_S, Qt::ControlModifier);
+    else
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(1)"), Qt::LeftButton);
+    const QStringList textes = p.ui.messageTexts();
+    QCOMPARE(textes.size(), refus.isEmpty() ? 1 : 2);
+    QCOMPARE(textes.first(), "Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?");
+    QVERIFY2(refus.isEmpty() || textes.last().startsWith(refus), qPrintable(textes.last()));
+    QCOMPARE(equipes(), restantes);
+    // The deletion under the hourglass, the default pointer after it.
+    QVERIFY(p.ui.pointers.contains(Pointer::Busy));
+    QCOMPARE(p.ui.pointer, Pointer::Default);
+    QCOMPARE(grille.gridModel()->rowCount(), restantes.size());
+    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(),
+             QStringLiteral("%1 engagements").arg(restantes.size()));
+    if (premiere == derniere) {
+        // One row: no wait, the page not read again.
+        QVERIFY(p.ui.pauses.isEmpty());
+        QVERIFY(pages.isEmpty());
+        return;
+    }
+    // Several: the entries node selected again a second after the deletion,
+    // its page read anew on its first team entry.
+    QCOMPARE(p.ui.pauses, QList<int>{1000});
+    QCOMPARE(pagesALaPause, 0);
+    QCOMPARE(equipesALaPause, restantes);
+    QCOMPARE(pointeurALaPause, Pointer::Default);
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(p.app->competitionWindow()->currentPage(), page);
+    QCOMPARE(grille.currentRow(), 0);
+}
+
+void TestEkidenPages::legTypedThenAnotherTeamChosen_data()
+{
+    QTest::addColumn<int>("escapes"); // Escape keys pressed after the birth year and Tab
+    QTest::addColumn<bool>("refuse"); // the first name asked about and "Non" answered
+    QTest::addColumn<bool>("ecrit");  // the first name and year are written
+    // One Escape leaves the cell Tab opened, the row still shows what was
+    // typed: a click elsewhere writes it, as a click on another leg does. A
+    // second Escape drops it, and the row shows what is stored.
+    QTest::newRow("no Escape") << 0 << false << true;
+    QTest::newRow("one Escape") << 1 << false << true;
+    QTest::newRow("two Escapes") << 2 << false << false;
+    QTest::newRow("first name refused") << 0 << true << false;
+}
+
+// A runner's first name and year typed on a leg, then another team entry
+// clicked: the leg is written, or its refusal told and the team entry kept;
+// grid and database agree whichever way the row was left.
+void TestEkidenPages::legTypedThenAnotherTeamChosen()
+{
+    QFETCH(int, escapes);
+    QFETCH(bool, refuse);
+    QFETCH(bool, ecrit);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 athlete = db.insert(
+        "INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'FAYOLLE', 'M', '?')", {p.compet});
+    for (const QString nom : {"Alpha", "Beta"}) {
+        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {p.compet, nom});
+        const qint64 e =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, q});
+        if (nom == QLatin1String("Alpha"))
+            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                    "VALUES (?, ?, 1, 11)",
+                    {e, athlete});
+    }
+    if (refuse) {
+        p.ws.competition()->param().prenomFeminin = true;
+        db.exec("INSERT INTO tPrenomF (prenom) VALUES ('Marie')");
+        p.ui.answer(Answer::No);
+    }
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(&p.app->mainWindow()));
+    grid::ui::GridView &equipes = *page->grilleEquipes();
+    grid::ui::GridView &relais = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    const auto cliquer = [](grid::ui::GridView &g, int row, int column) {
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row, column)).center());
+    };
+    const auto taper = [](const QString &texte) {
+        for (const QChar c : texte)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    cliquer(relais, 0, m.column(ekiden::RelaisCol::prenom));
+    taper(refuse ? "Marie" : "Jean");
+    taper("1990");
+    for (int i = 0; i < escapes; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // Without Escape the cell Tab opened is still being edited.
+    QCOMPARE(relais.isEditing(), escapes == 0);
+    const auto stocke = [&db, athlete] {
+        return db
+            .scalar("SELECT COALESCE(prenom, '') || '/' || COALESCE(anneenaissance, '') || '/' || "
+                    "COALESCE(categorie, '') FROM tAthlete WHERE noathlete = ?",
+                    {athlete})
+            .toString();
+    };
+    const auto montre = [&m] {
+        return m.value(0, ekiden::RelaisCol::prenom).toString() + '/' +
+               m.value(0, ekiden::RelaisCol::anneenaissance).toString() + '/' +
+               m.value(0, ekiden::RelaisCol::categorie).toString();
+    };
+    // After two Escapes the row shows what is stored.
+    if (escapes == 2)
+        QCOMPARE(montre(), stocke());
+    cliquer(equipes, 1, equipes.gridModel()->column("nomequipe"));
+    QCOMPARE(stocke(), ecrit ? QString("Jean/1990/SE") : QString("//?"));
+    if (refuse) {
+        // Told, and the team entry whose leg is refused stays chosen with
+        // what was typed.
+        QVERIFY2(p.ui.lastMessage().startsWith("Ce prénom est présent dans la table des prénoms féminins"),
+                 qPrintable(p.ui.lastMessage()));
+        QCOMPARE(equipes.currentRow(), 0);
+        QVERIFY(m.hasPending());
+        QCOMPARE(m.value(0, ekiden::RelaisCol::prenom).toString(), QString("Marie"));
+        return;
+    }
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(equipes.currentRow(), 1);
+    QCOMPARE(m.rowCount(), 0);
+    // Back on the first team entry, its leg as stored.
+    cliquer(equipes, 0, equipes.gridModel()->column("nomequipe"));
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(montre(), stocke());
+}
+
+// A leg deleted while a first name typed on it waits for its row: the
+// first name goes with the leg, nothing is written or told.
+void TestEkidenPages::legTypedThenDeleted()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'FAYOLLE', 'M')", {p.compet});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11), "
+            "(?, NULL, 2, 12)",
+            {entree, athlete, entree});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &relais = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    relais.setCurrentCell(0, 0);
+    taperCellule(relais, m.column(ekiden::RelaisCol::prenom), "Jean");
+    QVERIFY(m.hasPending());
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(1)"), Qt::LeftButton);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(firstColumn(db, "SELECT ordreathlete FROM tCompositionRelais"), QStringList{"2"});
+    QCOMPARE(m.rowCount(), 1);
+    QVERIFY(db.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {athlete}).isNull());
 }
 
 QTEST_MAIN(TestEkidenPages)

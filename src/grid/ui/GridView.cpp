@@ -329,6 +329,8 @@ bool GridView::leaveRow()
         if (!commitEditor())
             return false;
     }
+    if (m_dependentRowLeaver && !m_dependentRowLeaver())
+        return false;
     if (!m_model->hasPending())
         return true;
     const RowCommit commit = m_model->commitRow();

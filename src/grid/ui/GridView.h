@@ -80,6 +80,11 @@ public:
     // a handler (or when it declines), the item's text goes into the cell.
     using PickHandler = std::function<bool(GridView &, const reference::PickItem &)>;
     void setPickHandler(PickHandler handler) { m_pickHandler = std::move(handler); }
+    // A grid showing what hangs on this grid's current row (the legs of a
+    // team entry): its row is left first whenever this grid's row is, so
+    // that moving here never drops what was typed there. False refuses.
+    using RowLeaver = std::function<bool()>;
+    void setDependentRowLeaver(RowLeaver leaver) { m_dependentRowLeaver = std::move(leaver); }
     // After a header sort the row that was current is current again; with
     // false the first row is (a grid whose owner re-reads it without a key).
     void setSortKeepsRow(bool keep) { m_sortKeepsRow = keep; }
@@ -184,6 +189,7 @@ private:
     KeyHandler m_keyHandler;
     MenuProvider m_menuProvider;
     PickHandler m_pickHandler;
+    RowLeaver m_dependentRowLeaver;
     std::optional<CellRefusal> m_refusal; // set by commitData, read by closeEditor
     std::optional<QString> m_refusedText; // the text the open editor was refused with
     bool m_leaving = false;               // the row is being left (leaveRow)

@@ -121,27 +121,6 @@ SqlStatement PageEngagementsEkiden::requeteRelais(qint32 noEngagement) const
             {noEngagement}};
 }
 
-bool PageEngagementsEkiden::SupprimerEngagements(const QList<qint32> &noEngagements)
-{
-    if (noEngagements.isEmpty())
-        return false;
-    if (m_ui.message(QStringLiteral("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"),
-                     Buttons::YesNo, Icon::Question) != Answer::Yes)
-        return false;
-    QList<qint32> gardes;
-    try {
-        gardes = rules::SupprimerEngagementsEkiden(m_db, noEngagements);
-    } catch (const Error &e) {
-        TraiteErreur(m_ui, e);
-        return false;
-    }
-    // One team entry kept is told once the write is over; among several,
-    // those with a leg result are left without a word.
-    if (noEngagements.size() == 1 && !gardes.isEmpty())
-        TraiteErreur(m_ui, messageError(rules::message::kAthleteAvecResultat));
-    return gardes.size() < noEngagements.size();
-}
-
 std::optional<qint32> PageEngagementsEkiden::AjouterRelais(std::optional<qint32> noEngagement)
 {
     try {

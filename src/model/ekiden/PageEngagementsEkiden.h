@@ -87,10 +87,6 @@ public:
     // The legs of the team entry, by position.
     SqlStatement requeteRelais(qint32 noEngagement) const;
 
-    // "Supprimer" of the team entries: asks, then deletes those without a
-    // leg result. One team entry kept is told (763); among several, those
-    // kept are not. Answers whether something was deleted.
-    bool SupprimerEngagements(const QList<qint32> &noEngagements);
     // "Nouveau": a leg at the team's next position with its bib; its key.
     // Refusals (no team entry chosen, nine legs, a bib outside this
     // workstation's range) are shown.

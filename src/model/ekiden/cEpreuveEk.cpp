@@ -111,6 +111,37 @@ void cEpreuveEk::RefreshEngagement(qint32 selected, bool)
     donnees.moveTo(grid::Grille::EngagementEkiden, row);
 }
 
+void cEpreuveEk::DeleteEngagement(bool several)
+{
+    competition::WorkspaceState &s = state();
+    const competition::DataControls &donnees = s.donnees();
+    const grid::GridModel *m = donnees.model(grid::Grille::EngagementEkiden);
+    if (!m)
+        return;
+    try {
+        if (several) {
+            QList<qint32> engagements;
+            for (const int row : donnees.selectedRows(grid::Grille::EngagementEkiden))
+                if (const QVariant cle = m->key(row); !cle.isNull())
+                    engagements << cle.toInt();
+            // Those with a leg result stay, without a word.
+            rules::SupprimerEngagementsEkiden(s.db(), engagements);
+            RefreshEngagement(0, true);
+            return;
+        }
+        const int row = donnees.currentRow(grid::Grille::EngagementEkiden);
+        if (row < 0 || m->key(row).isNull())
+            return;
+        // The check for leg results and the deletion are one transaction;
+        // the refusal is told once it is over.
+        if (!rules::SupprimerEngagementsEkiden(s.db(), {m->key(row).toInt()}).isEmpty())
+            throw messageError(rules::message::kAthleteAvecResultat);
+        RefreshEngagement(engagementApresSuppression(*m, row), true);
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+}
+
 void cEpreuveEk::DeleteAllEngagement()
 {
     Database &db = state().db();

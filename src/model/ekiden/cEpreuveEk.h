@@ -38,6 +38,11 @@ public:
     // The team entries grid bound by the entries page, read again and put
     // on the team entry `selected` (its first row for 0).
     void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
+    // Deletes the selected team entries of the entries page (`several`) or
+    // its current one, each only when none of its legs has a result: one
+    // team entry kept is told (763), among several they are left silently.
+    // The entries grid is read again.
+    void DeleteEngagement(bool several) override;
     // Deletes, in one transaction, the team entries that have no leg result;
     // throws 764 when some are kept.
     void DeleteAllEngagement() override;

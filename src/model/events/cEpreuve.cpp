@@ -107,6 +107,13 @@ qint32 cEpreuve::AjouterEngagement(const QVariant &, bool)
 
 void cEpreuve::DeleteEngagement(bool) {}
 
+qint32 cEpreuve::engagementApresSuppression(const grid::GridModel &m, int row)
+{
+    const QVariant next = row + 1 < m.rowCount() ? m.key(row + 1) : QVariant();
+    const QVariant previous = row > 0 ? m.key(row - 1) : QVariant();
+    return !next.isNull() ? next.toInt() : previous.toInt();
+}
+
 bool cEpreuve::IsAthleteEngager(const QVariant &, const QVariant &) const
 {
     return false;

@@ -286,6 +286,9 @@ public:
 
 protected:
     competition::WorkspaceState &counterState() const override { return state(); }
+    // The entry shown once the entry of `row` is deleted: the next one, the
+    // one before after the last; 0 (the first) when none.
+    static qint32 engagementApresSuppression(const grid::GridModel &m, int row);
 
     // The sort of the entries grid (a field of the grid) and its direction.
     grid::Sort m_triEngagements{QStringLiteral("dossard"), false};

@@ -343,9 +343,7 @@ void cEpreuveInd::DeleteEngagement(bool several)
             s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
             t.commit();
         }
-        const QVariant next = row + 1 < m->rowCount() ? m->key(row + 1) : QVariant();
-        const QVariant previous = row > 0 ? m->key(row - 1) : QVariant();
-        RefreshEngagement(!next.isNull() ? next.toInt() : previous.toInt(), true);
+        RefreshEngagement(engagementApresSuppression(*m, row), true);
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }

@@ -75,35 +75,10 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     boutonsEquipes->addWidget(m_nombre);
     colonne->addLayout(boutonsEquipes);
     connect(boutons.at(0), &QPushButton::clicked, this, &PageEngagementsEkiden::nouvelEngagement);
-    connect(boutons.at(1), &QPushButton::clicked, this, [this] {
-        if (!m_commandes || !m_modeleEquipes)
-            return;
-        // The rows chosen, else the current one.
-        QList<int> lignes = m_grilleEquipes->selectedRowNumbers();
-        if (lignes.isEmpty() && m_grilleEquipes->currentRow() >= 0)
-            lignes << m_grilleEquipes->currentRow();
-        QList<qint32> engagements;
-        for (const int ligne : lignes)
-            if (const QVariant cle = m_modeleEquipes->key(ligne); !cle.isNull())
-                engagements << cle.toInt();
-        // One team entry deleted: the next one becomes current (the one
-        // before when it was the last); several: the page is read again on
-        // its first team entry.
-        QVariant suivante;
-        if (lignes.size() == 1) {
-            const int ligne = lignes.first();
-            if (ligne + 1 < m_modeleEquipes->rowCount())
-                suivante = m_modeleEquipes->key(ligne + 1);
-            else if (ligne > 0)
-                suivante = m_modeleEquipes->key(ligne - 1);
-        }
-        if (!m_commandes->SupprimerEngagements(engagements))
-            return;
-        // The page, its count and the entries node follow.
-        charger();
-        if (const int at = suivante.isNull() ? -1 : m_modeleEquipes->rowOfKey(suivante); at >= 0)
-            m_grilleEquipes->setCurrentCell(at, std::max(m_grilleEquipes->currentColumn(), 0));
-    });
+    // The team entries selected, else the current one, deleted as the
+    // entries of an individual event are.
+    connect(boutons.at(1), &QPushButton::clicked, this,
+            [this] { m_ws.commandes().run(QStringLiteral("DeleteEngagement")); });
     connect(boutons.at(2), &QPushButton::clicked, this,
             [this] { m_ws.commandes().run(QStringLiteral("ImprimeEngagementEp")); });
     // The range is always in force on this page: a click shows it again so.
@@ -171,6 +146,10 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
                    {.grille = Grille::CompositionRelais, .valeur = *item.itemData});
         return true;
     });
+    // The legs typed for a team entry are written (or refused, told) before
+    // another team entry is chosen, as when their own row is left: leaving
+    // them by a click anywhere never drops them.
+    m_grilleEquipes->setDependentRowLeaver([this] { return m_grilleRelais->leaveRow(); });
     for (grid::ui::GridView *g : {m_grilleEquipes, m_grilleRelais}) {
         connect(g, &grid::ui::GridView::editEnded, this,
                 [this, g](const QModelIndex &index) { editionFinie(*g, index); });
@@ -197,8 +176,11 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
         const QVariant suivant = ligne + 1 < m_modeleRelais->rowCount() ? m_modeleRelais->key(ligne + 1)
                                  : ligne > 0                            ? m_modeleRelais->key(ligne - 1)
                                                                         : QVariant();
-        if (m_commandes->SupprimerRelais(cle.toInt()))
-            afficherComposition(suivant);
+        if (!m_commandes->SupprimerRelais(cle.toInt()))
+            return;
+        // What was typed on the leg went with it.
+        m_grilleRelais->dropRowChanges();
+        afficherComposition(suivant);
     });
     // The popup of positions works on this page's current leg.
     m_ws.commandes().add(QStringLiteral("ChangeOrdreAthleteRelais"),
@@ -355,6 +337,13 @@ void PageEngagementsEkiden::afficherComposition(const QVariant &relais)
 {
     if (!m_commandes || !m_modeleRelais)
         return;
+    // Read again under a leg still being typed (the team entries read
+    // again, a team typed): the leg is written first, unless its team entry
+    // is gone.
+    if (m_modeleRelais->hasPending() && m_modeleEquipes &&
+        m_modeleEquipes->rowOfKey(
+            m_modeleRelais->value(m_modeleRelais->pendingRow(), ekiden::RelaisCol::noengagement)) >= 0)
+        m_grilleRelais->leaveRow();
     const std::optional<qint32> engagement = engagementCourant();
     ekiden::cEpreuveEk *epreuve = epreuveEkiden(m_ws);
     // The athlete search enters its persons into this team entry.

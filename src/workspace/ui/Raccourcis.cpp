@@ -202,7 +202,8 @@ bool engagementsEkiden(CompetitionWindow &w, int keyCode)
     case Qt::Key_N:
         return cliquer(p->findChild<QPushButton *>(QStringLiteral("cmdActionEngagementEk(0)")));
     case Qt::Key_S:
-        return cliquer(p->findChild<QPushButton *>(QStringLiteral("cmdActionEngagementEk(1)")));
+        ws.commandes().run(QStringLiteral("DeleteEngagement"));
+        return true;
     case Qt::Key_E:
         return effacerEngagement(ws);
     default:
