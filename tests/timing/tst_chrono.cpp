@@ -42,6 +42,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -272,6 +273,34 @@ public:
 
 private:
     QSqlDatabase m_db;
+};
+
+// Measures what the window does while another workstation holds the file,
+// the connection keeping the program's own wait for the file: the window
+// answers at once, never after that wait.
+class SansAttenteDuFichier
+{
+public:
+    explicit SansAttenteDuFichier(Database &db) : m_attente(db.scalar("PRAGMA busy_timeout").toLongLong())
+    {
+        m_ecoule.start();
+    }
+    // Empty when everything since the start answered before the wait for
+    // the file could end, else why not.
+    QString echec() const
+    {
+        if (m_attente < 1000)
+            return QStringLiteral("the connection waits %1 ms only for the file").arg(m_attente);
+        const qint64 ecoule = m_ecoule.elapsed();
+        return ecoule < m_attente ? QString()
+                                  : QStringLiteral("the window answered after %1 ms, the wait for the file being %2 ms")
+                                        .arg(ecoule)
+                                        .arg(m_attente);
+    }
+
+private:
+    qint64 m_attente;
+    QElapsedTimer m_ecoule;
 };
 
 // The text a busy file gives through the central error handler.
@@ -1223,8 +1252,6 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
 {
     QFETCH(bool, exclusif);
     FenetreChrono w(m_base.db, ModeChrono::Course);
-    // Refused at once rather than after the wait for the file.
-    m_base.db.exec("PRAGMA busy_timeout = 0");
     auto *reessai = w.f->findChild<QTimer *>("timReessai");
     // The window system's clock: the test clock's at an arbitrary distance.
     const auto ts = [&w](qint64 retard = 0) { return quint64(w.t.monotonic + 7'000'000 - retard); };
@@ -1232,6 +1259,7 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QVERIFY(w.f->session().enMarche());
     w.t.advance(60);
     AutrePoste autre(m_base.db.path());
+    const SansAttenteDuFichier reponse(m_base.db);
     QVERIFY(autre.tenir(exclusif));
     toucheDatee(w.dossard(), Qt::Key_5, "5", ts());
     toucheDatee(w.dossard(), Qt::Key_Return, {}, ts());
@@ -1253,6 +1281,7 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Fichier occupé par un autre poste : 2 temps en attente "
                                                    "d'enregistrement"));
     QCOMPARE(w.grille()->model()->rowCount(), 0);
+    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
     QVERIFY(autre.lacher());
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
     w.f->reessayer();
@@ -1335,12 +1364,12 @@ void TestChrono::commandsOnAHeldFile()
     QFETCH(bool, boite);
     FenetreChrono w(m_base.db, ModeChrono::Course);
     QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
-    m_base.db.exec("PRAGMA busy_timeout = 0");
     QTest::keyClick(w.dossard(), Qt::Key_F8);
     w.t.advance(60);
     w.enregistrer("1");
     const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
     AutrePoste autre(m_base.db.path());
+    const SansAttenteDuFichier reponse(m_base.db);
     if (action == u"cellule ecrite") {
         w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
         w.dossard()->setFocus(); // the cell left: written, the grid read again later
@@ -1354,6 +1383,11 @@ void TestChrono::commandsOnAHeldFile()
         w.enregistrer("2");
         QCOMPARE(w.f->session().appuisEnAttente(), 1);
     }
+    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
+    // A command that writes waits for the file as long as the program does
+    // before it tells why it could not: not waited for here.
+    if (boite)
+        m_base.db.exec("PRAGMA busy_timeout = 0");
     // The questions asked before anything is written are answered Yes.
     if (action == u"F10") {
         if (!attente)
@@ -1376,6 +1410,8 @@ void TestChrono::commandsOnAHeldFile()
         w.f->close();
     }
     QCoreApplication::processEvents();
+    if (!boite)
+        QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
     QVERIFY(w.f->isVisible());
     QCOMPARE(w.grille()->model()->rowCount(), 1);
     // Told once, after the question asked first where there is one.
