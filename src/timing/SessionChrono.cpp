@@ -89,9 +89,12 @@ void SessionChrono::oublierJournal()
 
 QString messageJournalIllisible(const ContenuJournal &c)
 {
-    const QString perdus = c.illisibles == 0   ? QStringLiteral("Tous ses appuis ont pu être lus")
-                           : c.illisibles == 1 ? QStringLiteral("1 appui n'a pas pu être lu")
-                                               : QStringLiteral("%1 appuis n'ont pas pu être lus").arg(c.illisibles);
+    const QString perdus =
+        c.illisibles == 0
+            ? QStringLiteral("Tous ses appuis ont pu être lus")
+            : (c.auMoins ? QStringLiteral("Au moins ") : QString()) +
+                  (c.illisibles == 1 ? QStringLiteral("1 appui n'a pas pu être lu")
+                                     : QStringLiteral("%1 appuis n'ont pas pu être lus").arg(c.illisibles));
     return QStringLiteral("Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n") + perdus +
            QStringLiteral(" ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le "
                           "fichier :\r\n") +

@@ -2239,17 +2239,21 @@ QString messageIllisible(const QString &perdus, const QString &fichier)
 // while another workstation holds the file, never joins a cut line.
 void TestChrono::journalNotReadWhole_data()
 {
-    QTest::addColumn<QString>("degat");      // "cut", "heading" or "press 2"
+    QTest::addColumn<QString>("degat");      // "cut", "cut 2" (the line after it gone), "heading" or "press 2"
     QTest::addColumn<bool>("appuiTenu");     // bib 4 pressed on a held file, then the program stopped
     QTest::addColumn<QStringList>("ecrits"); // bib:time written, in their order
     QTest::addColumn<QString>("perdus");
-    QTest::newRow("last line cut") << "cut" << false << QStringList{"1:100", "2:200"} << "1 appui n'a pas pu être lu";
+    // Cut, nothing tells how many lines went after the cut.
+    QTest::newRow("last line cut") << "cut" << false << QStringList{"1:100", "2:200"}
+                                   << "Au moins 1 appui n'a pas pu être lu";
+    QTest::newRow("cut in press 2, the line after it gone")
+        << "cut 2" << false << QStringList{"1:100"} << "Au moins 1 appui n'a pas pu être lu";
     QTest::newRow("heading damaged") << "heading" << false << QStringList{"1:100", "2:200", "3:300"}
                                      << "Tous ses appuis ont pu être lus";
     QTest::newRow("press line damaged") << "press 2" << false << QStringList{"1:100", "3:300"}
                                         << "1 appui n'a pas pu être lu";
     QTest::newRow("last line cut, then a press on a held file")
-        << "cut" << true << QStringList{"1:100", "2:200", "4:400"} << "1 appui n'a pas pu être lu";
+        << "cut" << true << QStringList{"1:100", "2:200", "4:400"} << "Au moins 1 appui n'a pas pu être lu";
 }
 
 void TestChrono::journalNotReadWhole()
@@ -2278,8 +2282,8 @@ void TestChrono::journalNotReadWhole()
     f.close();
     QCOMPARE(lignes.size(), 5);
     QByteArray abime;
-    if (degat == u"cut") {
-        abime = lignes.mid(0, 4).join('\n');
+    if (degat.startsWith(u"cut")) {
+        abime = lignes.mid(0, degat == u"cut" ? 4 : 3).join('\n');
         abime.chop(4);
     } else {
         lignes[degat == u"heading" ? 0 : 2][0] = 'X';
