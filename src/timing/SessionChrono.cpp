@@ -146,9 +146,21 @@ void SessionChrono::sauver()
 
 QString SessionChrono::texteAttente() const
 {
-    return (m_baseEnEchec ? QStringLiteral("Base de données inaccessible : %1 temps en attente d'enregistrement")
-                          : QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement"))
-        .arg(m_appuis.size());
+    QString pourquoi = QStringLiteral("Fichier occupé par un autre poste");
+    if (m_baseEnEchec)
+        switch (m_refusBase) {
+        case WriteRefusal::ReadOnly:
+            pourquoi = QStringLiteral("Base de données en lecture seule");
+            break;
+        case WriteRefusal::Full:
+            pourquoi = QStringLiteral("Disque de la base de données plein");
+            break;
+        case WriteRefusal::InputOutput:
+        case WriteRefusal::None:
+            pourquoi = QStringLiteral("Base de données inaccessible");
+            break;
+        }
+    return pourquoi + QStringLiteral(" : %1 temps en attente d'enregistrement").arg(m_appuis.size());
 }
 
 bool SessionChrono::ecrireAvant()
@@ -230,6 +242,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             // is told, once until a write goes through again.
             if (isFileUnavailable(e)) {
                 resultat.occupe = e;
+                m_refusBase = writeRefusal(e);
                 if (e.number() == kDatabaseBusyNumber)
                     m_baseEnEchec = false;
                 else if (!std::exchange(m_baseEnEchec, true) && !attendre)

@@ -1295,40 +1295,79 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
 }
 
-// The base cannot take a press for a while (its disk full, the file made
-// read-only): the presses are not refused but wait, in their order, told once
-// while the failure lasts, and go in once it can take them.
+// The base cannot take a press for a while (its disk full, a size limit
+// reached, the file made read-only): the presses are not refused but wait,
+// in their order, told once while the failure lasts (why, in French where
+// the engine's words are English), and go in once it can take them.
 void TestChrono::pressesWaitWhileTheBaseCannotBeWritten_data()
 {
-    QTest::addColumn<bool>("disquePlein"); // else the base is read-only
-    QTest::newRow("disk full") << true;
-    QTest::newRow("read-only base") << false;
+    QTest::addColumn<QString>("panne"); // "full", "size limit" or "read-only"
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<QString>("raison"); // the engine's text in the box
+    QTest::newRow("disk full") << "full"
+                               << "Disque de la base de données plein : 3 temps en attente d'enregistrement"
+                               << "Le disque de la base de données est plein : rien n'a pu y être enregistré.";
+    QTest::newRow("file size limit") << "size limit"
+                                     << "Base de données inaccessible : 3 temps en attente d'enregistrement"
+                                     << "Le disque de la base de données a refusé l'écriture (erreur "
+                                        "d'entrée-sortie) : rien n'a pu y être enregistré.";
+    QTest::newRow("read-only base") << "read-only"
+                                    << "Base de données en lecture seule : 3 temps en attente d'enregistrement"
+                                    << "La base de données est en lecture seule : rien n'a pu y être enregistré.";
 }
 
 void TestChrono::pressesWaitWhileTheBaseCannotBeWritten()
 {
-    QFETCH(bool, disquePlein);
+    QFETCH(QString, panne);
+    QFETCH(QString, statut);
+    QFETCH(QString, raison);
     TestClock t;
     test::ScriptedInteraction ui;
     SessionChrono s(m_base.db, t.clock, ui, "A");
     s.DemarrerChrono();
     {
-        std::optional<test::FileSizeLimit> plein;
-        if (disquePlein)
-            plein.emplace(0);
-        else
+        std::optional<test::FileSizeLimit> limite;
+        if (panne == u"full") {
+            // The file may grow no more, as on a full disk, once another
+            // workstation's rows fill the table's last page.
+            m_base.db.exec(
+                QStringLiteral("PRAGMA max_page_count = %1").arg(m_base.db.scalar("PRAGMA page_count").toLongLong()));
+            const QVariant synchrone = m_base.db.scalar("PRAGMA synchronous");
+            m_base.db.exec("PRAGMA synchronous = OFF");
+            // Long rows first, then rows no longer than a press's.
+            for (const int longueur : {200, 0}) {
+                bool plein = false;
+                for (int i = 0; i < 100000 && !plein; ++i) {
+                    try {
+                        m_base.db.exec("INSERT INTO tChrono (poste, dossard, notour, typetour, commentaire) VALUES "
+                                       "('B', ?, 1, 1, ?)",
+                                       {i, longueur > 0 ? QVariant(QString(longueur, QLatin1Char('x'))) : QVariant()});
+                    } catch (const Error &e) {
+                        QCOMPARE(writeRefusal(e), WriteRefusal::Full);
+                        plein = true;
+                    }
+                }
+                QVERIFY(plein);
+            }
+            m_base.db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(synchrone.toInt()));
+        } else if (panne == u"size limit") {
+            limite.emplace(0);
+        } else {
             m_base.db.exec("PRAGMA query_only = 1");
+        }
         appuyerChaqueMinute(s, t, {"1", "2", "3"});
         QCOMPARE(s.appuisEnAttente(), 3);
         s.ecrireEnAttente();
         QCOMPARE(s.appuisEnAttente(), 3);
-        QCOMPARE(s.texteAttente(), QString("Base de données inaccessible : 3 temps en attente d'enregistrement"));
-        if (!disquePlein)
-            m_base.db.exec("PRAGMA query_only = 0");
+        QCOMPARE(s.texteAttente(), statut);
     }
+    m_base.db.exec("PRAGMA query_only = 0");
+    m_base.db.exec("PRAGMA max_page_count = 1073741823");
+    m_base.db.exec("DELETE FROM tChrono WHERE poste = 'B'");
     QCOMPARE(ui.messages.size(), 1);
-    QVERIFY2(ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"), qPrintable(ui.lastMessage()));
-    QVERIFY2(ui.lastMessage().endsWith("\r\nErreur base de données."), qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n" + raison + "\r\n No : 3146"),
+             qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().endsWith("\r\n" + raison + "\r\nErreur base de données."), qPrintable(ui.lastMessage()));
     QCOMPARE(s.ecrireEnAttente().lignes.size(), 3);
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono "
                                           "ORDER BY nochrono"),
