@@ -14,7 +14,11 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     if (!tableText.isEmpty()) {
         message = tableText;
     } else {
-        message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + error.description() + kCrLf +
+        // The engine's words stand as the description when the caller had none of its own.
+        const QString description = error.fromDatabase() && error.description() == error.databaseText()
+                                        ? texteMoteur(error)
+                                        : error.description();
+        message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + description + kCrLf +
                   QStringLiteral(" No : ") + QString::number(error.number()) + kCrLf + QStringLiteral(" Source : ") +
                   error.source();
     }
@@ -22,7 +26,7 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     // The engine's own text comes with an error the engine raised (the
     // error carries it); a stale engine error of another operation never does.
     if (error.fromDatabase())
-        message += kCrLf + error.databaseText() + kCrLf + QStringLiteral("Erreur base de données.");
+        message += kCrLf + texteMoteur(error) + kCrLf + QStringLiteral("Erreur base de données.");
 
     switch (options.affichage) {
     case Affichage::Boite:

@@ -1,6 +1,7 @@
 #include "core/MessageTable.h"
 
 #include "core/Runtime.h"
+#include "platform/Database.h"
 
 namespace qp
 {
@@ -130,6 +131,22 @@ QString Description(const Error &error)
 {
     const QString text = GetLibErreur(error.number());
     return text.isEmpty() ? error.description() : text;
+}
+
+QString texteMoteur(const Error &error)
+{
+    switch (writeRefusal(error)) {
+    case WriteRefusal::ReadOnly:
+        return QStringLiteral("La base de données est en lecture seule : rien n'a pu y être enregistré.");
+    case WriteRefusal::Full:
+        return QStringLiteral("Le disque de la base de données est plein : rien n'a pu y être enregistré.");
+    case WriteRefusal::InputOutput:
+        return QStringLiteral("Le disque de la base de données a refusé l'écriture (erreur d'entrée-sortie) : rien "
+                              "n'a pu y être enregistré.");
+    case WriteRefusal::None:
+        break;
+    }
+    return error.databaseText();
 }
 
 Error messageError(int messageNumber, const QString &source)

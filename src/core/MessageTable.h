@@ -29,6 +29,11 @@ QString GetLibErreur(qint32 number);
 // number of the table, the error's own description otherwise.
 QString Description(const Error &error);
 
+// The engine's text of a failure as the user reads it: its English words for
+// a base it cannot write (read-only, full, the disk failing) in French; any
+// other as it is.
+QString texteMoteur(const Error &error);
+
 // The program's own failure with message number n: error customError(n) with
 // the table's text as description.
 Error messageError(int messageNumber, const QString &source = {});

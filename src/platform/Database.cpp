@@ -777,6 +777,22 @@ void Database::setDepth(int depth)
         observer->writeEnded(*this);
 }
 
+WriteRefusal writeRefusal(const Error &e)
+{
+    if (e.number() != kDatabaseErrorNumber)
+        return WriteRefusal::None;
+    switch (e.engineCode() & 0xFF) {
+    case SQLITE_READONLY:
+        return WriteRefusal::ReadOnly;
+    case SQLITE_FULL:
+        return WriteRefusal::Full;
+    case SQLITE_IOERR:
+        return WriteRefusal::InputOutput;
+    default:
+        return WriteRefusal::None;
+    }
+}
+
 bool isFileUnavailable(const Error &e)
 {
     if (e.number() == kDatabaseBusyNumber)

@@ -40,6 +40,12 @@ class Database;
 // constraint) would fail again.
 bool isFileUnavailable(const Error &e);
 
+// Why the engine could not write the file, when it says: the file, its
+// folder or the connection read-only, no room left, or the disk failing the
+// write (a size or quota limit, a share gone).
+enum class WriteRefusal { None, ReadOnly, Full, InputOutput };
+WriteRefusal writeRefusal(const Error &e);
+
 // Told when a connection of this process opens its outermost write
 // transaction and when that transaction ends (commit, rollback or close).
 // While one is open every other workstation's writes wait on the file, so no

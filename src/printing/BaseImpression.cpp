@@ -84,7 +84,7 @@ EcritureImpression::EcritureImpression(Database &db, const QString &table)
     try {
         m_insert = std::make_unique<Statement>(db, sql);
     } catch (const Error &e) {
-        throw Error(e.number(), e.description(), kSource, e.databaseText());
+        throw Error(e.number(), e.description(), kSource, e.databaseText(), e.engineCode());
     }
     m_ligne.resize(m_colonnes.size());
 }
@@ -125,7 +125,7 @@ void EcritureImpression::ajouterLigne(const QVariantList &valeurs)
     try {
         m_insert->exec(m_ligne);
     } catch (const Error &e) {
-        throw Error(e.number(), e.description(), kSource, e.databaseText());
+        throw Error(e.number(), e.description(), kSource, e.databaseText(), e.engineCode());
     }
 }
 
@@ -154,7 +154,7 @@ void EcritureImpression::ecrireLigne()
     try {
         m_insert->execBound();
     } catch (const Error &e) {
-        throw Error(e.number(), e.description(), kSource, e.databaseText());
+        throw Error(e.number(), e.description(), kSource, e.databaseText(), e.engineCode());
     }
 }
 

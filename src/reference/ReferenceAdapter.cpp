@@ -143,7 +143,8 @@ bool MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition)
         MajNoClubReel(db, noCompetition);
         return true;
     } catch (const Error &e) {
-        TraiteErreur(ui, Error(e.number(), e.description(), QStringLiteral("MajClubReelAthlete"), e.databaseText()));
+        TraiteErreur(ui, Error(e.number(), e.description(), QStringLiteral("MajClubReelAthlete"), e.databaseText(),
+                               e.engineCode()));
         return false;
     }
 }

@@ -184,8 +184,10 @@ ContenuJournal JournalAppuis::relire() const
         for (qint64 n = 1; n <= plusGrand; ++n)
             if (!lus.contains(n))
                 ++contenu.illisibles;
-        if (abimeEnFin)
+        if (abimeEnFin) {
             ++contenu.illisibles;
+            contenu.auMoins = true;
+        }
     }
     return contenu;
 }

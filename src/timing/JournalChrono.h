@@ -45,6 +45,9 @@ struct ContenuJournal {
     qint64 dernierNumero = 0;
     bool entier = true;
     int illisibles = 0;
+    // The last line is damaged: the lines after it may be gone too, so at
+    // least `illisibles` presses were lost.
+    bool auMoins = false;
     QString miseDeCote;         // reprendre(): where the journal that was not whole is kept
     std::optional<Error> echec; // reprendre(): its presses could not be noted again on the disk
 };

@@ -89,9 +89,12 @@ void SessionChrono::oublierJournal()
 
 QString messageJournalIllisible(const ContenuJournal &c)
 {
-    const QString perdus = c.illisibles == 0   ? QStringLiteral("Tous ses appuis ont pu être lus")
-                           : c.illisibles == 1 ? QStringLiteral("1 appui n'a pas pu être lu")
-                                               : QStringLiteral("%1 appuis n'ont pas pu être lus").arg(c.illisibles);
+    const QString perdus =
+        c.illisibles == 0
+            ? QStringLiteral("Tous ses appuis ont pu être lus")
+            : (c.auMoins ? QStringLiteral("Au moins ") : QString()) +
+                  (c.illisibles == 1 ? QStringLiteral("1 appui n'a pas pu être lu")
+                                     : QStringLiteral("%1 appuis n'ont pas pu être lus").arg(c.illisibles));
     return QStringLiteral("Le journal des appuis du chronomètre n'a pas pu être lu en entier.\r\n") + perdus +
            QStringLiteral(" ; les appuis lisibles ont été repris.\r\nLe journal a été conservé dans le "
                           "fichier :\r\n") +
@@ -143,9 +146,21 @@ void SessionChrono::sauver()
 
 QString SessionChrono::texteAttente() const
 {
-    return (m_baseEnEchec ? QStringLiteral("Base de données inaccessible : %1 temps en attente d'enregistrement")
-                          : QStringLiteral("Fichier occupé par un autre poste : %1 temps en attente d'enregistrement"))
-        .arg(m_appuis.size());
+    QString pourquoi = QStringLiteral("Fichier occupé par un autre poste");
+    if (m_baseEnEchec)
+        switch (m_refusBase) {
+        case WriteRefusal::ReadOnly:
+            pourquoi = QStringLiteral("Base de données en lecture seule");
+            break;
+        case WriteRefusal::Full:
+            pourquoi = QStringLiteral("Disque de la base de données plein");
+            break;
+        case WriteRefusal::InputOutput:
+        case WriteRefusal::None:
+            pourquoi = QStringLiteral("Base de données inaccessible");
+            break;
+        }
+    return pourquoi + QStringLiteral(" : %1 temps en attente d'enregistrement").arg(m_appuis.size());
 }
 
 bool SessionChrono::ecrireAvant()
@@ -227,6 +242,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             // is told, once until a write goes through again.
             if (isFileUnavailable(e)) {
                 resultat.occupe = e;
+                m_refusBase = writeRefusal(e);
                 if (e.number() == kDatabaseBusyNumber)
                     m_baseEnEchec = false;
                 else if (!std::exchange(m_baseEnEchec, true) && !attendre)

@@ -6,6 +6,7 @@
 // after; the Qt window draws this state and hands the user's actions in.
 
 #include "core/Finding.h"
+#include "platform/Database.h"
 #include "platform/Error.h"
 #include "timing/ChronoStore.h"
 #include "timing/HorlogeChrono.h"
@@ -158,7 +159,8 @@ private:
     qint64 m_numero = 0; // the last press's number in the journal
     bool m_etatAEcrire = false;
     bool m_journalEnEchec = false;
-    bool m_baseEnEchec = false; // the base failed otherwise than busy: told once
+    bool m_baseEnEchec = false;                    // the base failed otherwise than busy: told once
+    WriteRefusal m_refusBase = WriteRefusal::None; // and why, when the user can act on it
 };
 
 } // namespace qp::timing

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void tableHasEveryRowOnce();
     void composedMessage_data();
     void composedMessage();
+    void engineTextOfAnUnwritableBaseInFrench_data();
+    void engineTextOfAnUnwritableBaseInFrench();
     void showsWarningBoxByDefault();
     void silentComposesWithoutShowing();
     void errorDialogGetsProcedureNumberAndComment();
@@ -132,6 +134,50 @@ void TestErrorHandler::composedMessage()
     QCOMPARE(shown, expected);
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.lastMessage(), expected);
+}
+
+// The engine says in English why it could not write the base; the user
+// reads why in French, the caller's own description kept.
+void TestErrorHandler::engineTextOfAnUnwritableBaseInFrench_data()
+{
+    QTest::addColumn<int>("engineCode");
+    QTest::addColumn<QString>("engineText");
+    QTest::addColumn<QString>("description"); // empty: the engine's text
+    QTest::addColumn<QString>("shown");       // in place of the engine's text
+    const QString lectureSeule =
+        QStringLiteral("La base de données est en lecture seule : rien n'a pu y être enregistré.");
+    const QString plein = QStringLiteral("Le disque de la base de données est plein : rien n'a pu y être enregistré.");
+    QTest::newRow("read-only file") << 8 << "attempt to write a readonly database"
+                                    << "" << lectureSeule;
+    QTest::newRow("read-only folder") << (8 | (6 << 8)) << "attempt to write a readonly database"
+                                      << "" << lectureSeule;
+    QTest::newRow("disk full") << 13 << "database or disk is full"
+                               << "" << plein;
+    QTest::newRow("disk full, the caller's words") << 13 << "database or disk is full"
+                                                   << "Le fichier C:\\x.kzbt ne peut pas être écrit" << plein;
+    QTest::newRow("the disk failing the write")
+        << (10 | (3 << 8)) << "disk I/O error"
+        << ""
+        << "Le disque de la base de données a refusé l'écriture (erreur d'entrée-sortie) : rien n'a pu y être "
+           "enregistré.";
+    QTest::newRow("another engine failure") << 1 << "no such table: tFoo"
+                                            << ""
+                                            << "no such table: tFoo";
+}
+
+void TestErrorHandler::engineTextOfAnUnwritableBaseInFrench()
+{
+    QFETCH(int, engineCode);
+    QFETCH(QString, engineText);
+    QFETCH(QString, description);
+    QFETCH(QString, shown);
+    ScriptedInteraction ui;
+    const Error e(3146, description.isEmpty() ? engineText : description, "INSERT INTO tChrono", engineText,
+                  engineCode);
+    QCOMPARE(TraiteErreur(ui, e),
+             "L'erreur suivante s'est déclenchée:\r\n\r\n" + (description.isEmpty() ? shown : description) +
+                 "\r\n No : 3146\r\n Source : INSERT INTO tChrono\r\n\r\n" + shown + "\r\nErreur base de données.");
+    QCOMPARE(ui.messages.size(), 1);
 }
 
 void TestErrorHandler::showsWarningBoxByDefault()

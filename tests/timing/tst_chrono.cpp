@@ -42,6 +42,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -272,6 +273,34 @@ public:
 
 private:
     QSqlDatabase m_db;
+};
+
+// Measures what the window does while another workstation holds the file,
+// the connection keeping the program's own wait for the file: the window
+// answers at once, never after that wait.
+class SansAttenteDuFichier
+{
+public:
+    explicit SansAttenteDuFichier(Database &db) : m_attente(db.scalar("PRAGMA busy_timeout").toLongLong())
+    {
+        m_ecoule.start();
+    }
+    // Empty when everything since the start answered before the wait for
+    // the file could end, else why not.
+    QString echec() const
+    {
+        if (m_attente < 1000)
+            return QStringLiteral("the connection waits %1 ms only for the file").arg(m_attente);
+        const qint64 ecoule = m_ecoule.elapsed();
+        return ecoule < m_attente ? QString()
+                                  : QStringLiteral("the window answered after %1 ms, the wait for the file being %2 ms")
+                                        .arg(ecoule)
+                                        .arg(m_attente);
+    }
+
+private:
+    qint64 m_attente;
+    QElapsedTimer m_ecoule;
 };
 
 // The text a busy file gives through the central error handler.
@@ -1223,8 +1252,6 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
 {
     QFETCH(bool, exclusif);
     FenetreChrono w(m_base.db, ModeChrono::Course);
-    // Refused at once rather than after the wait for the file.
-    m_base.db.exec("PRAGMA busy_timeout = 0");
     auto *reessai = w.f->findChild<QTimer *>("timReessai");
     // The window system's clock: the test clock's at an arbitrary distance.
     const auto ts = [&w](qint64 retard = 0) { return quint64(w.t.monotonic + 7'000'000 - retard); };
@@ -1232,6 +1259,7 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QVERIFY(w.f->session().enMarche());
     w.t.advance(60);
     AutrePoste autre(m_base.db.path());
+    const SansAttenteDuFichier reponse(m_base.db);
     QVERIFY(autre.tenir(exclusif));
     toucheDatee(w.dossard(), Qt::Key_5, "5", ts());
     toucheDatee(w.dossard(), Qt::Key_Return, {}, ts());
@@ -1253,6 +1281,7 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Fichier occupé par un autre poste : 2 temps en attente "
                                                    "d'enregistrement"));
     QCOMPARE(w.grille()->model()->rowCount(), 0);
+    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
     QVERIFY(autre.lacher());
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
     w.f->reessayer();
@@ -1266,40 +1295,79 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
 }
 
-// The base cannot take a press for a while (its disk full, the file made
-// read-only): the presses are not refused but wait, in their order, told once
-// while the failure lasts, and go in once it can take them.
+// The base cannot take a press for a while (its disk full, a size limit
+// reached, the file made read-only): the presses are not refused but wait,
+// in their order, told once while the failure lasts (why, in French where
+// the engine's words are English), and go in once it can take them.
 void TestChrono::pressesWaitWhileTheBaseCannotBeWritten_data()
 {
-    QTest::addColumn<bool>("disquePlein"); // else the base is read-only
-    QTest::newRow("disk full") << true;
-    QTest::newRow("read-only base") << false;
+    QTest::addColumn<QString>("panne"); // "full", "size limit" or "read-only"
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<QString>("raison"); // the engine's text in the box
+    QTest::newRow("disk full") << "full"
+                               << "Disque de la base de données plein : 3 temps en attente d'enregistrement"
+                               << "Le disque de la base de données est plein : rien n'a pu y être enregistré.";
+    QTest::newRow("file size limit") << "size limit"
+                                     << "Base de données inaccessible : 3 temps en attente d'enregistrement"
+                                     << "Le disque de la base de données a refusé l'écriture (erreur "
+                                        "d'entrée-sortie) : rien n'a pu y être enregistré.";
+    QTest::newRow("read-only base") << "read-only"
+                                    << "Base de données en lecture seule : 3 temps en attente d'enregistrement"
+                                    << "La base de données est en lecture seule : rien n'a pu y être enregistré.";
 }
 
 void TestChrono::pressesWaitWhileTheBaseCannotBeWritten()
 {
-    QFETCH(bool, disquePlein);
+    QFETCH(QString, panne);
+    QFETCH(QString, statut);
+    QFETCH(QString, raison);
     TestClock t;
     test::ScriptedInteraction ui;
     SessionChrono s(m_base.db, t.clock, ui, "A");
     s.DemarrerChrono();
     {
-        std::optional<test::FileSizeLimit> plein;
-        if (disquePlein)
-            plein.emplace(0);
-        else
+        std::optional<test::FileSizeLimit> limite;
+        if (panne == u"full") {
+            // The file may grow no more, as on a full disk, once another
+            // workstation's rows fill the table's last page.
+            m_base.db.exec(
+                QStringLiteral("PRAGMA max_page_count = %1").arg(m_base.db.scalar("PRAGMA page_count").toLongLong()));
+            const QVariant synchrone = m_base.db.scalar("PRAGMA synchronous");
+            m_base.db.exec("PRAGMA synchronous = OFF");
+            // Long rows first, then rows no longer than a press's.
+            for (const int longueur : {200, 0}) {
+                bool plein = false;
+                for (int i = 0; i < 100000 && !plein; ++i) {
+                    try {
+                        m_base.db.exec("INSERT INTO tChrono (poste, dossard, notour, typetour, commentaire) VALUES "
+                                       "('B', ?, 1, 1, ?)",
+                                       {i, longueur > 0 ? QVariant(QString(longueur, QLatin1Char('x'))) : QVariant()});
+                    } catch (const Error &e) {
+                        QCOMPARE(writeRefusal(e), WriteRefusal::Full);
+                        plein = true;
+                    }
+                }
+                QVERIFY(plein);
+            }
+            m_base.db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(synchrone.toInt()));
+        } else if (panne == u"size limit") {
+            limite.emplace(0);
+        } else {
             m_base.db.exec("PRAGMA query_only = 1");
+        }
         appuyerChaqueMinute(s, t, {"1", "2", "3"});
         QCOMPARE(s.appuisEnAttente(), 3);
         s.ecrireEnAttente();
         QCOMPARE(s.appuisEnAttente(), 3);
-        QCOMPARE(s.texteAttente(), QString("Base de données inaccessible : 3 temps en attente d'enregistrement"));
-        if (!disquePlein)
-            m_base.db.exec("PRAGMA query_only = 0");
+        QCOMPARE(s.texteAttente(), statut);
     }
+    m_base.db.exec("PRAGMA query_only = 0");
+    m_base.db.exec("PRAGMA max_page_count = 1073741823");
+    m_base.db.exec("DELETE FROM tChrono WHERE poste = 'B'");
     QCOMPARE(ui.messages.size(), 1);
-    QVERIFY2(ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"), qPrintable(ui.lastMessage()));
-    QVERIFY2(ui.lastMessage().endsWith("\r\nErreur base de données."), qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n" + raison + "\r\n No : 3146"),
+             qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().endsWith("\r\n" + raison + "\r\nErreur base de données."), qPrintable(ui.lastMessage()));
     QCOMPARE(s.ecrireEnAttente().lignes.size(), 3);
     QCOMPARE(test::firstColumn(m_base.db, "SELECT dossard || ':' || notour || ':' || performancen FROM tChrono "
                                           "ORDER BY nochrono"),
@@ -1335,12 +1403,12 @@ void TestChrono::commandsOnAHeldFile()
     QFETCH(bool, boite);
     FenetreChrono w(m_base.db, ModeChrono::Course);
     QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
-    m_base.db.exec("PRAGMA busy_timeout = 0");
     QTest::keyClick(w.dossard(), Qt::Key_F8);
     w.t.advance(60);
     w.enregistrer("1");
     const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
     AutrePoste autre(m_base.db.path());
+    const SansAttenteDuFichier reponse(m_base.db);
     if (action == u"cellule ecrite") {
         w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
         w.dossard()->setFocus(); // the cell left: written, the grid read again later
@@ -1354,6 +1422,11 @@ void TestChrono::commandsOnAHeldFile()
         w.enregistrer("2");
         QCOMPARE(w.f->session().appuisEnAttente(), 1);
     }
+    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
+    // A command that writes waits for the file as long as the program does
+    // before it tells why it could not: not waited for here.
+    if (boite)
+        m_base.db.exec("PRAGMA busy_timeout = 0");
     // The questions asked before anything is written are answered Yes.
     if (action == u"F10") {
         if (!attente)
@@ -1376,6 +1449,8 @@ void TestChrono::commandsOnAHeldFile()
         w.f->close();
     }
     QCoreApplication::processEvents();
+    if (!boite)
+        QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
     QVERIFY(w.f->isVisible());
     QCOMPARE(w.grille()->model()->rowCount(), 1);
     // Told once, after the question asked first where there is one.
@@ -2203,17 +2278,21 @@ QString messageIllisible(const QString &perdus, const QString &fichier)
 // while another workstation holds the file, never joins a cut line.
 void TestChrono::journalNotReadWhole_data()
 {
-    QTest::addColumn<QString>("degat");      // "cut", "heading" or "press 2"
+    QTest::addColumn<QString>("degat");      // "cut", "cut 2" (the line after it gone), "heading" or "press 2"
     QTest::addColumn<bool>("appuiTenu");     // bib 4 pressed on a held file, then the program stopped
     QTest::addColumn<QStringList>("ecrits"); // bib:time written, in their order
     QTest::addColumn<QString>("perdus");
-    QTest::newRow("last line cut") << "cut" << false << QStringList{"1:100", "2:200"} << "1 appui n'a pas pu être lu";
+    // Cut, nothing tells how many lines went after the cut.
+    QTest::newRow("last line cut") << "cut" << false << QStringList{"1:100", "2:200"}
+                                   << "Au moins 1 appui n'a pas pu être lu";
+    QTest::newRow("cut in press 2, the line after it gone")
+        << "cut 2" << false << QStringList{"1:100"} << "Au moins 1 appui n'a pas pu être lu";
     QTest::newRow("heading damaged") << "heading" << false << QStringList{"1:100", "2:200", "3:300"}
                                      << "Tous ses appuis ont pu être lus";
     QTest::newRow("press line damaged") << "press 2" << false << QStringList{"1:100", "3:300"}
                                         << "1 appui n'a pas pu être lu";
     QTest::newRow("last line cut, then a press on a held file")
-        << "cut" << true << QStringList{"1:100", "2:200", "4:400"} << "1 appui n'a pas pu être lu";
+        << "cut" << true << QStringList{"1:100", "2:200", "4:400"} << "Au moins 1 appui n'a pas pu être lu";
 }
 
 void TestChrono::journalNotReadWhole()
@@ -2242,8 +2321,8 @@ void TestChrono::journalNotReadWhole()
     f.close();
     QCOMPARE(lignes.size(), 5);
     QByteArray abime;
-    if (degat == u"cut") {
-        abime = lignes.mid(0, 4).join('\n');
+    if (degat.startsWith(u"cut")) {
+        abime = lignes.mid(0, degat == u"cut" ? 4 : 3).join('\n');
         abime.chop(4);
     } else {
         lignes[degat == u"heading" ? 0 : 2][0] = 'X';

@@ -185,6 +185,51 @@ struct Run {
                       "tEngagement_Individuel WHERE dossard = ?)",
                       {distance += 1000, bib});
     }
+    // The race run over one hour (start segment 400 m, laps of 1000 m), the
+    // bibs given a row each, the results page shown again.
+    void lapRace(const QList<int> &bibs)
+    {
+        races::cCourse &course = ws().resultat()->Parent();
+        db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
+                  "duree = 10000 WHERE nocourse = ?",
+                  {noCourse});
+        course.param().epreuveDuree = true;
+        course.param().distanceDepart = 400;
+        course.param().distanceTour = 1000;
+        course.param().duree = 10000;
+        for (int bib : bibs)
+            db().exec("INSERT INTO tResultat (nocourse, noengagement, performancen) SELECT ?, noengagement, 0 FROM "
+                      "tEngagement_Individuel WHERE dossard = ?",
+                      {noCourse, bib});
+        ws().NodeClick(resultsKey);
+    }
+    grid::ui::GridView &laps() { return page->tours().grille(); }
+    // A passage typed into the current lap's time cell.
+    void typeLap(const QString &text)
+    {
+        laps().setFocus();
+        laps().setCurrentCell(laps().currentRow(), static_cast<int>(results::ColTour::performance));
+        QTest::keyClick(&laps(), text.at(0).toLatin1());
+        QLineEdit *editor = laps().cellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // A click on a header of the lap grid, Shift held for a descending sort.
+    void clickLapHeader(results::ColTour column, Qt::KeyboardModifiers modifiers = {})
+    {
+        QHeaderView *header = laps().horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(header->sectionViewportPosition(static_cast<int>(column)) + 5, header->height() / 2));
+    }
+    // The lap grid's "Tour" column, row by row.
+    QStringList lapLabels()
+    {
+        QStringList labels;
+        for (int row = 0; row < laps().gridModel()->rowCount(); ++row)
+            labels << laps().gridModel()->value(row, results::ColTour::libtour).toString();
+        return labels;
+    }
     // Bibs 1..n placed in that order through the page.
     void enter(int n)
     {
@@ -247,6 +292,8 @@ private Q_SLOTS:
     void rowNotCheckedAgainWhileTheListShows();
     void lapGridDownAndSort_data();
     void lapGridDownAndSort();
+    void lapShiftMovesTheChosenLapWhateverTheSort_data();
+    void lapShiftMovesTheChosenLapWhateverTheSort();
     void resultsPrintFromThePage();
     void typedTimeIsWrittenWhenThePageIsLeft_data();
     void typedTimeIsWrittenWhenThePageIsLeft();
@@ -1219,33 +1266,13 @@ void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults()
 void TestResultsPages::lapTimeEditedAsDigitsAndStatusKept()
 {
     Run r;
-    races::cCourse &course = r.ws().resultat()->Parent();
-    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
-                "duree = 10000 WHERE nocourse = ?",
-                {r.noCourse});
-    course.param().epreuveDuree = true;
-    course.param().distanceDepart = 400;
-    course.param().distanceTour = 1000;
-    course.param().duree = 10000;
-    r.db().exec("INSERT INTO tResultat (nocourse, noengagement, performancen) SELECT ?, noengagement, 0 FROM "
-                "tEngagement_Individuel WHERE dossard = 1",
-                {r.noCourse});
-    r.ws().NodeClick(r.resultsKey);
+    r.lapRace({1});
     workspace::PanneauTours &tours = r.page->tours();
     grid::ui::GridView &laps = tours.grille();
     r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
     QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
     QCOMPARE(laps.gridModel()->rowCount(), 1);
-    const auto typeLap = [&](const QString &text) {
-        laps.setFocus();
-        laps.setCurrentCell(0, static_cast<int>(results::ColTour::performance));
-        QTest::keyClick(&laps, text.at(0).toLatin1());
-        QLineEdit *editor = laps.cellEditor();
-        QVERIFY(editor);
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-    };
-    typeLap("312");
+    r.typeLap("312");
     QVERIFY(laps.leaveRow());
     QCOMPARE(laps.gridModel()->value(0, results::ColTour::performance).toString(), QString("3'12''"));
     laps.setCurrentCell(0, static_cast<int>(results::ColTour::performance));
@@ -1255,7 +1282,7 @@ void TestResultsPages::lapTimeEditedAsDigitsAndStatusKept()
     QTest::keyClick(laps.cellEditor(), Qt::Key_Escape);
 
     r.ui.messages.clear();
-    typeLap("DNF");
+    r.typeLap("DNF");
     QVERIFY(laps.leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(
@@ -1309,35 +1336,13 @@ void TestResultsPages::rowNotCheckedAgainWhileTheListShows()
 void TestResultsPages::lapDetails()
 {
     Run r;
-    // The race becomes a one-hour race (start segment 400 m, laps of
-    // 1000 m) with bibs 1 and 2 in.
-    races::cCourse &course = r.ws().resultat()->Parent();
-    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
-                "duree = 10000 WHERE nocourse = ?",
-                {r.noCourse});
-    course.param().epreuveDuree = true;
-    course.param().distanceDepart = 400;
-    course.param().distanceTour = 1000;
-    course.param().duree = 10000;
-    for (int bib : {1, 2})
-        r.db().exec("INSERT INTO tResultat (nocourse, noengagement, performancen) SELECT ?, noengagement, 0 FROM "
-                    "tEngagement_Individuel WHERE dossard = ?",
-                    {r.noCourse, bib});
-    r.ws().NodeClick(r.resultsKey);
+    // The race becomes a one-hour race with bibs 1 and 2 in.
+    r.lapRace({1, 2});
     workspace::PanneauTours &tours = r.page->tours();
     QVERIFY(tours.isVisible());
     QVERIFY(r.page->bouton(BoutonRes::ImprimerDetail).isVisible());
     grid::ui::GridView &laps = tours.grille();
     auto bouton = [&](results::BoutonTour b) { return &tours.bouton(b); };
-    auto typeLap = [&](const QString &text) {
-        laps.setFocus();
-        laps.setCurrentCell(laps.currentRow(), static_cast<int>(results::ColTour::performance));
-        QTest::keyClick(&laps, text.at(0).toLatin1());
-        QLineEdit *editor = laps.cellEditor();
-        QVERIFY(editor);
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-    };
     auto performance = [&](int bib) {
         return r.db()
             .scalar("SELECT r.performancen || ':' || r.performance FROM tResultat r JOIN tEngagement_Individuel e ON "
@@ -1355,14 +1360,14 @@ void TestResultsPages::lapDetails()
     // "Nouveau tour", a passage typed; Down on the last lap asks for the next.
     QTest::mouseClick(bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
     QCOMPARE(laps.gridModel()->rowCount(), 1);
-    typeLap("200");
+    r.typeLap("200");
     QTest::keyClick(&laps, Qt::Key_Down);
     QCOMPARE(laps.gridModel()->rowCount(), 2);
-    typeLap("600");
+    r.typeLap("600");
     // "Dernier tour": the final partial lap, whose passage is a distance.
     QTest::mouseClick(bouton(results::BoutonTour::DernierTour), Qt::LeftButton);
     QCOMPARE(laps.gridModel()->rowCount(), 3);
-    typeLap("350");
+    r.typeLap("350");
     QVERIFY(laps.leaveRow());
     grid::GridModel &g = *laps.gridModel();
     QStringList vues;
@@ -1459,9 +1464,6 @@ void TestResultsPages::lapDetails()
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultatDetailIndCrDuree").toInt(), 0);
 }
 
-// "Imprimer..." of the results page, as the program wires it: the dialog
-// knows the competition (an individual one: the team ranking can go under
-// the results) and the sheet carries the competition's heading lines.
 void TestResultsPages::lapGridDownAndSort_data()
 {
     QTest::addColumn<int>("modifier"); // held with Down
@@ -1476,47 +1478,75 @@ void TestResultsPages::lapGridDownAndSort()
 {
     QFETCH(int, modifier);
     Run r;
-    races::cCourse &course = r.ws().resultat()->Parent();
-    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
-                "duree = 10000 WHERE nocourse = ?",
-                {r.noCourse});
-    course.param().epreuveDuree = true;
-    course.param().distanceDepart = 400;
-    course.param().distanceTour = 1000;
-    course.param().duree = 10000;
-    r.db().exec("INSERT INTO tResultat (nocourse, noengagement, performancen) SELECT ?, noengagement, 0 FROM "
-                "tEngagement_Individuel WHERE dossard = 1",
-                {r.noCourse});
-    r.ws().NodeClick(r.resultsKey);
+    r.lapRace({1});
     r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
     workspace::PanneauTours &tours = r.page->tours();
     grid::ui::GridView &laps = tours.grille();
-    const auto typeLap = [&](const QString &text) {
-        laps.setFocus();
-        laps.setCurrentCell(laps.currentRow(), static_cast<int>(results::ColTour::performance));
-        QTest::keyClick(&laps, text.at(0).toLatin1());
-        QTest::keyClicks(laps.cellEditor(), text.mid(1));
-        QTest::keyClick(laps.cellEditor(), Qt::Key_Return);
-    };
     QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
-    typeLap("200");
+    r.typeLap("200");
     QTest::keyClick(&laps, Qt::Key_Down, static_cast<Qt::KeyboardModifiers>(modifier));
     QCOMPARE(laps.gridModel()->rowCount(), 2);
-    typeLap("600");
+    r.typeLap("600");
     QTest::mouseClick(&tours.bouton(results::BoutonTour::DernierTour), Qt::LeftButton);
-    typeLap("350");
+    r.typeLap("350");
     QVERIFY(laps.leaveRow());
-    QHeaderView *entete = laps.horizontalHeader();
-    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
-                      QPoint(entete->sectionViewportPosition(static_cast<int>(results::ColTour::performance)) + 5,
-                             entete->height() / 2));
-    QStringList tri;
-    for (int row = 0; row < laps.gridModel()->rowCount(); ++row)
-        tri << laps.gridModel()->value(row, results::ColTour::libtour).toString();
-    QCOMPARE(tri, (QStringList{"400 m", "Tour n° 1", "Final"}));
+    r.clickLapHeader(results::ColTour::performance);
+    QCOMPARE(r.lapLabels(), (QStringList{"400 m", "Tour n° 1", "Final"}));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
+void TestResultsPages::lapShiftMovesTheChosenLapWhateverTheSort_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("laps"); // notour:typetour:performancen afterwards
+    QTest::addColumn<QString>("current");  // the lap made current: label and time
+    QTest::newRow("towards the start") << "mnuSaisieResDetail_sm1(1)" << QStringList{"0:0:200", "1:1:600"}
+                                       << "400 m|2'00''";
+    QTest::newRow("towards the end") << "mnuSaisieResDetail_sm1(0)"
+                                     << QStringList{"0:0:200", "1:1:600", "2:1:-", "3:1:950"} << "Tour n° 2|";
+}
+
+// The laps sorted on "Temps" with Shift (the last lap on top), the user on
+// "Tour n° 2": the shift works on that lap, not on the one that held its row
+// in the lap order.
+void TestResultsPages::lapShiftMovesTheChosenLapWhateverTheSort()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, laps);
+    QFETCH(QString, current);
+    Run r;
+    r.lapRace({1});
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    workspace::PanneauTours &tours = r.page->tours();
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    for (const QString &time : {QStringLiteral("200"), QStringLiteral("600"), QStringLiteral("950")}) {
+        if (time != QLatin1String("200"))
+            QTest::keyClick(&r.laps(), Qt::Key_Down);
+        r.typeLap(time);
+    }
+    QVERIFY(r.laps().leaveRow());
+    r.clickLapHeader(results::ColTour::performance, Qt::ShiftModifier);
+    QCOMPARE(r.lapLabels(), (QStringList{"Tour n° 2", "Tour n° 1", "400 m"}));
+    r.laps().setCurrentCell(0, static_cast<int>(results::ColTour::performance));
+    r.choose(item);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
+                                 "tResultatDetailIndCrDuree ORDER BY notour"),
+             laps);
+    // Back in the lap order.
+    QCOMPARE(r.lapLabels().size(), laps.size());
+    QCOMPARE(r.lapLabels().constFirst(), QString("400 m"));
+    grid::GridModel &g = *r.laps().gridModel();
+    const int row = r.laps().currentRow();
+    QVERIFY(row >= 0);
+    QCOMPARE(g.value(row, results::ColTour::libtour).toString() + '|' +
+                 g.value(row, results::ColTour::performance).toString(),
+             current);
+}
+
+// "Imprimer..." of the results page, as the program wires it: the dialog
+// knows the competition (an individual one: the team ranking can go under
+// the results) and the sheet carries the competition's heading lines.
 void TestResultsPages::resultsPrintFromThePage()
 {
     Run r;

@@ -221,8 +221,10 @@ std::optional<int> cResDetDuree::DecaleTour(int row, bool versLaFin)
 {
     if (!m_noResultat || row < 0 || row >= m_grille->rowCount() || !quitterLigne())
         return std::nullopt;
-    trierParTour();
+    // The lap the user chose, taken before the grid goes back to the lap
+    // order: its row then holds another lap.
     const qint64 cle = m_grille->key(row).toLongLong();
+    trierParTour();
     return Refresh(rules::DecalerTours(m_db, *m_noResultat, cle, versLaFin));
 }
 
