@@ -108,6 +108,20 @@ QString cleNom(const QVariant &nom, const QVariant &prenom)
     return names::fold(texte(nom)) + QLatin1Char('\t') + names::fold(texte(prenom));
 }
 
+// Where athletes finished: for each athlete, the (event, bib) of his entries
+// that have a bib and a result.
+using ArriveesAthletes = QHash<qint64, QList<std::pair<qint64, qint64>>>;
+
+// Whether two athletes finished in one event under two bibs.
+bool arrivesSousDeuxDossards(const QList<std::pair<qint64, qint64>> &a, const QList<std::pair<qint64, qint64>> &b)
+{
+    return std::any_of(a.cbegin(), a.cend(), [&b](const std::pair<qint64, qint64> &x) {
+        return std::any_of(b.cbegin(), b.cend(), [&x](const std::pair<qint64, qint64> &y) {
+            return x.first == y.first && x.second != y.second;
+        });
+    });
+}
+
 class Importeur
 {
 public:
@@ -183,6 +197,10 @@ private:
     void etapeCourses();
     void etapeCriteres();
     void etapeAthletes();
+    // For a merge's athletes: the finishes of the open competition's
+    // athletes (by athlete) and those of the file that may arrive (by the
+    // file's athlete).
+    std::pair<ArriveesAthletes, ArriveesAthletes> arriveesAvecDossard();
     void etapeEquipes();
     void etapeEngagements();
     void etapeEkiden();
@@ -820,6 +838,45 @@ void Importeur::etapeCriteres()
     }
 }
 
+std::pair<ArriveesAthletes, ArriveesAthletes> Importeur::arriveesAvecDossard()
+{
+    std::pair<ArriveesAthletes, ArriveesAthletes> arrivees;
+    auto &[existantes, fichier] = arrivees;
+    // Every bib entered in the open competition: a file's entry whose bib
+    // is already entered in its event never brings a second finish (it is
+    // the entry there, or another athlete's and left out).
+    QSet<std::pair<qint64, qint64>> inscrits;
+    QSqlQuery q = m_db.query(
+        QStringLiteral("SELECT e.noepreuvecompetition, e.dossard, e.noathlete, EXISTS (SELECT 1 FROM tResultat r WHERE "
+                       "r.noengagement = e.noengagement) FROM tEngagement_Individuel e WHERE e.dossard IS NOT NULL "
+                       "AND e.noepreuvecompetition IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE "
+                       "nocompetition = ?)"),
+        {m_noCompetition});
+    while (q.next()) {
+        const std::pair<qint64, qint64> inscrit{q.value(0).toLongLong(), q.value(1).toLongLong()};
+        inscrits.insert(inscrit);
+        if (!q.value(2).isNull() && q.value(3).toBool())
+            existantes[q.value(2).toLongLong()].append(inscrit);
+    }
+    const TableLue &r = t(QStringLiteral("tResultat"));
+    const int engagement = r.col("noengagement"), course = r.col("nocourse");
+    QSet<qint64> arrives; // the file's entries with a result in a race taken
+    for (const Ligne &l : r.lignes)
+        if (!l[engagement].isNull() && !nouvelle(QStringLiteral("tCourse"), l[course]).isNull())
+            arrives.insert(l[engagement].toLongLong());
+    const TableLue &e = t(QStringLiteral("tEngagement_Individuel"));
+    const int epreuve = e.col("noepreuvecompetition"), dossard = e.col("dossard"), athlete = e.col("noathlete");
+    for (const Ligne &l : e.lignes) {
+        if (l[dossard].isNull() || l[athlete].isNull() || !arrives.contains(l[0].toLongLong()))
+            continue;
+        const QVariant nEp = nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[epreuve]);
+        const std::pair<qint64, qint64> inscrit{nEp.toLongLong(), l[dossard].toLongLong()};
+        if (!nEp.isNull() && !inscrits.contains(inscrit))
+            fichier[l[athlete].toLongLong()].append(inscrit);
+    }
+    return arrivees;
+}
+
 void Importeur::etapeAthletes()
 {
     const TableLue &a = t(QStringLiteral("tAthlete"));
@@ -840,6 +897,9 @@ void Importeur::etapeAthletes()
             parLicence.insert(l, existants.size() - 1);
         parNom.insert(cleNom(e.nom, e.prenom), existants.size() - 1);
     };
+    // The athletes' finishes there and the file's, for the name search;
+    // an athlete added keeps the file's.
+    ArriveesAthletes arrivees, arriveesFichier;
     if (fusion()) {
         QSqlQuery q = m_db.query(
             QStringLiteral("SELECT noathlete, nolicence, nom, prenom, categorie, sexe, noclub, anneenaissance FROM "
@@ -848,6 +908,7 @@ void Importeur::etapeAthletes()
         while (q.next())
             indexer({q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
                      q.value(7)});
+        std::tie(arrivees, arriveesFichier) = arriveesAvecDossard();
     }
     const OrderedMap<QString> obsoletes = reference_import::GetDicoTypesLicenceObsoletes(m_db);
     QSet<QString> connus;
@@ -878,6 +939,13 @@ void Importeur::etapeAthletes()
                     if (!lic.trimmed().isEmpty() && !texte(e.licence).trimmed().isEmpty() &&
                         !memeTexte(e.licence, l[licence]))
                         continue;
+                    // Two bibs that both finished in one event are two
+                    // runners, whatever their names: taken for one athlete,
+                    // one person would hold two finishes of a race (counted
+                    // twice in team scores and category places), or one of
+                    // them would be dropped as a repeat.
+                    if (arrivesSousDeuxDossards(arrivees.value(e.no), arriveesFichier.value(l[0].toLongLong())))
+                        continue;
                     if (memeTexte(e.categorie, l[categorie]) && memeTexte(e.sexe, l[sexe]) &&
                         (l[club].isNull() || memeTexte(e.club, l[club])) &&
                         (!avecAnnee || texte(e.annee) == texte(l[annee]))) {
@@ -901,8 +969,10 @@ void Importeur::etapeAthletes()
                 }
             }
             cle = ajouterEnLot(a, std::move(ligne), {{"nocompetition", m_noCompetition}});
-            if (fusion())
+            if (fusion()) {
                 indexer({*cle, l[licence], l[nom], l[prenom], l[categorie], l[sexe], l[club], l[annee]});
+                arrivees.insert(*cle, arriveesFichier.value(l[0].toLongLong()));
+            }
         }
         cles(a.def->name).insert(l[0].toLongLong(), *cle);
     }
@@ -1167,8 +1237,8 @@ void Importeur::etapeResultats()
         }
     }
     // The finishers of each race already there, and those added: by bib,
-    // by entry or leg, by athlete, and by athlete for those without bib.
-    QSet<std::pair<qint64, qint64>> parDossard, parEngagement, parRelais, parAthlete, parAthleteSansDossard;
+    // by entry or leg, by athlete.
+    QSet<std::pair<qint64, qint64>> parDossard, parEngagement, parRelais, parAthlete;
     if (fusion()) {
         QSqlQuery q = m_db.query(
             QStringLiteral("SELECT r.nocourse, CASE WHEN e.noengagement IS NULL THEN c.dossard ELSE e.dossard END, "
@@ -1186,8 +1256,6 @@ void Importeur::etapeResultats()
                  {std::pair{1, &parDossard}, {2, &parEngagement}, {3, &parRelais}, {4, &parAthlete}})
                 if (!q.value(colonne).isNull())
                     ensemble->insert({course, q.value(colonne).toLongLong()});
-            if (q.value(1).isNull() && !q.value(4).isNull())
-                parAthleteSansDossard.insert({course, q.value(4).toLongLong()});
         }
     }
     const int engagement = r.col("noengagement"), course = r.col("nocourse"), relais = r.col("nocompositionrelais"),
@@ -1216,12 +1284,12 @@ void Importeur::etapeResultats()
             // holds the open competition would otherwise give each of its
             // finishers twice, with their podiums and record candidates.
             // The result there keeps its own laps, candidates and podiums;
-            // the file's go with the result left out. The athlete tells a
-            // finisher only where one of the two has no bib: two bibs that
-            // both finished are two runners, even under names the merge
-            // took for one athlete, and dropping either would lose a finish.
-            const bool memeAthlete = dossard.isNull() ? deja(parAthlete, nAth) : deja(parAthleteSansDossard, nAth);
-            if (deja(parDossard, dossard) || deja(parEngagement, nEng) || deja(parRelais, nRel) || memeAthlete) {
+            // the file's go with the result left out. One athlete under
+            // two bibs is one person, his second finish a repeat: namesakes
+            // who both finished under two bibs were kept apart as two
+            // athletes (see the athletes' step).
+            if (deja(parDossard, dossard) || deja(parEngagement, nEng) || deja(parRelais, nRel) ||
+                deja(parAthlete, nAth)) {
                 if (!m_enteteArrivant) {
                     m_issue.doublons += kCrLf + QStringLiteral("Doublons d'arrivant") + kCrLf;
                     m_enteteArrivant = true;
@@ -1235,8 +1303,6 @@ void Importeur::etapeResultats()
                  {std::pair{&parDossard, dossard}, {&parEngagement, nEng}, {&parRelais, nRel}, {&parAthlete, nAth}})
                 if (!v.isNull())
                     ensemble->insert({c, v.toLongLong()});
-            if (dossard.isNull() && !nAth.isNull())
-                parAthleteSansDossard.insert({c, nAth.toLongLong()});
         }
         cles(r.def->name)
             .insert(l[0].toLongLong(),

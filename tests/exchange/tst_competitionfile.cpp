@@ -5,6 +5,7 @@
 #include "exchange/FichierCompetition.h"
 #include "exchange/Leftovers.h"
 #include "platform/Database.h"
+#include "rules/Numerotation.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -72,7 +73,7 @@ QStringList entrees(const QString &dossier)
 }
 
 // A runner of one installation's women's race: no licence when empty, not
-// arrived yet when her place is 0.
+// arrived yet when her place is 0 (her time follows her place).
 struct Coureuse {
     QString nom;
     QString prenom;
@@ -102,12 +103,15 @@ qint64 crossDeLaLoire(Database &db, const QString &nomClub, const QList<Coureuse
             db.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
                       {e, a, x.dossard});
         if (x.place > 0)
-            db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, ?, ?)", {g, r, x.place});
+            db.exec("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, ?, ?)",
+                    {g, r, x.place, 180000 + 100 * x.place});
     }
     return c;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Coureuse)
 
 class TestCompetitionFile : public QObject
 {
@@ -671,17 +675,20 @@ private slots:
             << "UPDATE tAthlete SET nom = 'DURAND', prenom = 'Leo' WHERE nom = 'Durand'; UPDATE tEquipe SET "
                "nomequipe = 'CLUB ÀLPHA' WHERE nomequipe = 'Club Alpha'"
             << memeAthlete << 2 << 3 << QList<int>{2, 1, 2};
-        // Martin finished wearing 7 here and 12 in the file: two bibs that
-        // finished are two runners, and the file's finish arrives with its
-        // podium, record candidate and laps.
+        // Martin, found by his licence, finished wearing 7 here and 12 in the
+        // file: one person, whose second finish is a repeat (his podium,
+        // record candidate and laps go with it). Durand's bib 7 of the file
+        // is Martin's here: his entry and finish stay out, and he is the
+        // Durand here.
         QTest::newRow("autre athlète")
             << "UPDATE tEngagement_Individuel SET dossard = 99 WHERE dossard = 7; UPDATE tEngagement_Individuel SET "
                "dossard = 7 WHERE dossard = 12"
             << "Doublons d'engagement\r\nLe dossard 7 est déjà attribué à un autre athlète dans la liste "
                "d'engagé(e)s : Seniors (engagement et résultats non importés)\r\nLe dossard 301 est déjà présent "
-               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\n" +
+               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est présent "
+               "plusieurs fois dans la course : Seniors - Course H\r\n" +
                    arrivant301
-            << 2 << 4 << QList<int>{3, 2, 4};
+            << 2 << 3 << QList<int>{2, 1, 2};
         QTest::newRow("courses sans résultat")
             << "DELETE FROM tResultat"
             << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
@@ -875,43 +882,77 @@ private slots:
         QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
     }
 
-    // Two workstations of one cross: Élodie Martin, without licence, bib
-    // 901, arrived first on one; Elodie Martin, licence 3000002, arrived
-    // second on the other. The merge takes them for one athlete (the same
-    // names accents aside, club and year, one licence missing); two bibs
-    // that both finished are two runners all the same, and both finishes
-    // stay. The same bib on both sides is one runner, told once.
+    // Two workstations of one cross, each with an Élodie Martin of one club
+    // and year, merged. Found by their names (a licence missing), they are
+    // one athlete, unless each finished in the event under her own bib: two
+    // bibs that both finished are two runners, each keeping her entry and
+    // finish, and "Calcul place" numbers both. Found by their licence, they
+    // are one person: her second finish is a repeat, told and left out.
     void mergeKeepsTwoBibsThatFinished_data()
     {
-        QTest::addColumn<int>("dossardRecu");
+        QTest::addColumn<QList<Coureuse>>("ici");
+        QTest::addColumn<QList<Coureuse>>("recues");
+        QTest::addColumn<QStringList>("athletes");
         QTest::addColumn<QStringList>("arrivees");
         QTest::addColumn<QString>("doublons");
-        QTest::newRow("deux dossards") << 902 << QStringList{"1 901", "2 902"} << QString();
+        const Coureuse sansLicence901{"MARTIN", "Élodie", "", 901, 1};
+        const QString arrivant = "\r\nDoublons d'arrivant\r\nLe dossard %1 est présent plusieurs fois dans la "
+                                 "course : Femmes - Seniors F\r\n";
+        QTest::newRow("deux dossards arrivés")
+            << QList<Coureuse>{sansLicence901} << QList<Coureuse>{{"MARTIN", "Elodie", "3000002", 902, 2}}
+            << QStringList{"MARTIN Élodie -", "MARTIN Elodie 3000002"}
+            << QStringList{"1 901 Élodie -", "2 902 Elodie 3000002"} << QString();
         QTest::newRow("le même dossard")
-            << 901 << QStringList{"1 901"}
-            << QString("Doublons d'engagement\r\nLe dossard 901 est déjà présent dans la liste d'engagé(e)s : "
-                       "Femmes\r\n\r\nDoublons d'arrivant\r\nLe dossard 901 est présent plusieurs fois dans la "
-                       "course : Femmes - Seniors F\r\n");
+            << QList<Coureuse>{sansLicence901} << QList<Coureuse>{{"MARTIN", "Elodie", "3000002", 901, 2}}
+            << QStringList{"MARTIN Élodie -"} << QStringList{"1 901 Élodie -"}
+            << "Doublons d'engagement\r\nLe dossard 901 est déjà présent dans la liste d'engagé(e)s : Femmes\r\n" +
+                   arrivant.arg(901);
+        QTest::newRow("arrivée ici, seulement engagée là-bas")
+            << QList<Coureuse>{sansLicence901} << QList<Coureuse>{{"MARTIN", "Elodie", "3000002", 902, 0}}
+            << QStringList{"MARTIN Élodie -"} << QStringList{"1 901 Élodie -"} << QString();
+        QTest::newRow("seulement engagée ici, arrivée là-bas")
+            << QList<Coureuse>{{"MARTIN", "Élodie", "", 901, 0}}
+            << QList<Coureuse>{{"MARTIN", "Elodie", "3000002", 902, 2}} << QStringList{"MARTIN Élodie -"}
+            << QStringList{"1 902 Élodie -"} << QString();
+        QTest::newRow("la même licence, deux dossards arrivés")
+            << QList<Coureuse>{{"MARTIN", "Élodie", "3000002", 901, 1}}
+            << QList<Coureuse>{{"MARTIN", "Elodie", "3000002", 902, 2}} << QStringList{"MARTIN Élodie 3000002"}
+            << QStringList{"1 901 Élodie 3000002"} << arrivant.arg(902);
+        // Both namesakes typed on the other workstation: the first added is
+        // not taken for the second either.
+        QTest::newRow("deux homonymes reçus")
+            << QList<Coureuse>{} << QList<Coureuse>{sansLicence901, {"MARTIN", "Élodie", "", 902, 2}}
+            << QStringList{"MARTIN Élodie -", "MARTIN Élodie -"} << QStringList{"1 901 Élodie -", "2 902 Élodie -"}
+            << QString();
     }
     void mergeKeepsTwoBibsThatFinished()
     {
-        QFETCH(int, dossardRecu);
+        QFETCH(QList<Coureuse>, ici);
+        QFETCH(QList<Coureuse>, recues);
+        QFETCH(QStringList, athletes);
         QFETCH(QStringList, arrivees);
         QFETCH(QString, doublons);
         Database autre;
         autre.open(m_copies.copy());
-        const QString f = exporter(
-            autre, crossDeLaLoire(autre, "Saint-Étienne Athlé", {{"MARTIN", "Elodie", "3000002", dossardRecu, 2}}));
+        const QString f = exporter(autre, crossDeLaLoire(autre, "Saint-Étienne Athlé", recues));
         Database cible;
         cible.open(m_copies.copy());
-        const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé", {{"MARTIN", "Élodie", "", 901, 1}});
+        const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé", ici);
         const auto issue = fusionner(cible, no, f);
         QVERIFY(issue.importe);
         QCOMPARE(issue.doublons, doublons);
-        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {no}).toInt(), 1);
-        QCOMPARE(test::firstColumn(cible, "SELECT r.place || ' ' || e.dossard FROM tResultat r JOIN "
-                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement ORDER BY "
-                                          "r.place"),
+        QCOMPARE(test::firstColumn(cible,
+                                   "SELECT nom || ' ' || prenom || ' ' || COALESCE(nolicence, '-') FROM tAthlete "
+                                   "WHERE nocompetition = ? ORDER BY noathlete",
+                                   {no}),
+                 athletes);
+        // Each finish under its own bib and athlete, every runner placed.
+        cible.exec("UPDATE tResultat SET place = NULL");
+        rules::CalculerPlace(cible, cible.scalar("SELECT nocourse FROM tCourse WHERE nomcourse = 'Seniors F'").toInt());
+        QCOMPARE(test::firstColumn(cible, "SELECT r.place || ' ' || e.dossard || ' ' || a.prenom || ' ' || "
+                                          "COALESCE(a.nolicence, '-') FROM tResultat r JOIN tEngagement_Individuel e "
+                                          "ON e.noengagement = r.noengagement JOIN tAthlete a ON a.noathlete = "
+                                          "e.noathlete ORDER BY r.place"),
                  arrivees);
         QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
     }
