@@ -2581,8 +2581,17 @@ void TestEkidenPages::teamResultsSortedThenNumbered()
     for (int r = 0; r < modele.rowCount(); ++r)
         attendu << modele.value(r, "nomequipe").toString() + ':' + QString::number(r + 1);
     QCOMPARE(attendu.first().section(':', 0, 0), QString("Tenaces"));
+    grille.setCurrentCell(modele.rowCount() - 1, modele.column("place"));
     fenetre->tree()->setFocus();
     QTest::keyClick(fenetre->tree(), Qt::Key_R, Qt::ControlModifier);
+    // As after "Calcul place": the ranking shown by place from its first
+    // team, the rows in the order just numbered.
+    QCOMPARE(modele.sort(), (grid::Sort{QStringLiteral("place"), false}));
+    QCOMPARE(grille.currentRow(), 0);
+    for (int r = 0; r < modele.rowCount(); ++r)
+        QCOMPARE(modele.value(r, "nomequipe").toString(), attendu.at(r).section(':', 0, 0));
+    QCOMPARE(dynamic_cast<ekiden::cEpreuveEk &>(*p.epreuve).triResultatsEk,
+             (grid::Sort{QStringLiteral("place"), false}));
     QStringList places;
     for (const QString &e : attendu)
         places << e.section(':', 0, 0) + ':' +

@@ -86,13 +86,8 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     });
 
     connect(calculPlace, &QPushButton::clicked, this, [this] {
-        if (!m_commandes || !m_commandes->CalculPlace())
-            return;
-        // The ranking is shown by place, from its first team.
-        trier({QStringLiteral("place"), false});
-        rafraichir();
-        if (m_modele->rowCount() > 0)
-            m_grille->setCurrentCell(0, m_grille->currentColumn() >= 0 ? m_grille->currentColumn() : 0);
+        if (m_commandes && m_commandes->CalculPlace())
+            montrerClassement();
     });
     connect(qualif, &QPushButton::clicked, this, [this] {
         if (m_commandes && m_commandes->CalculQualif())
@@ -219,8 +214,18 @@ void PageResultatsEkiden::renumeroter()
     QList<qint32> ordre;
     for (int row = 0; row < m_modele->rowCount(); ++row)
         ordre << m_modele->key(row).toInt();
+    // Numbered in the order shown, the ranking is then shown by place as
+    // after "Calcul place".
     if (m_commandes->Renumeroter(ordre))
-        rafraichir();
+        montrerClassement();
+}
+
+void PageResultatsEkiden::montrerClassement()
+{
+    trier({QStringLiteral("place"), false});
+    rafraichir();
+    if (m_modele->rowCount() > 0)
+        m_grille->setCurrentCell(0, m_grille->currentColumn() >= 0 ? m_grille->currentColumn() : 0);
 }
 
 std::optional<qint32> PageResultatsEkiden::engagementCourant()

@@ -59,6 +59,8 @@ Q_SIGNALS:
 
 private:
     void rafraichir();
+    // After the places are numbered: the ranking by place, from its first team.
+    void montrerClassement();
     // "Appliquer filtre": the fields become the criteria in force.
     void lireCriteres();
     // The grid's sort, kept by the event.
