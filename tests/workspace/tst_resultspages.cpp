@@ -1492,6 +1492,14 @@ void TestResultsPages::lapGridDownAndSort()
     QVERIFY(laps.leaveRow());
     r.clickLapHeader(results::ColTour::performance);
     QCOMPARE(r.lapLabels(), (QStringList{"400 m", "Tour n° 1", "Final"}));
+    // The sort chosen stays with the race's laps when its results are
+    // shown again.
+    r.clickLapHeader(results::ColTour::performance, Qt::ShiftModifier);
+    QCOMPARE(r.lapLabels(), (QStringList{"Final", "Tour n° 1", "400 m"}));
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    QCOMPARE(r.lapLabels(), (QStringList{"Final", "Tour n° 1", "400 m"}));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
