@@ -107,7 +107,9 @@ TempsEquipeEkiden tempsDesResultats(const QList<CourseEkiden> &courses, const QL
     // Complete: a result on every leg counted, the last one timed (a status
     // or a missing time there leaves the team without a time), and that leg
     // numbered as the count of legs asked for: every leg of the event, or
-    // the intermediate leg. Legs numbered 1, 2, 4 complete no team.
+    // the intermediate leg. Legs numbered 1, 2, 4 complete no team. Counting
+    // results alone, or taking an earlier leg's time, would rank a team whose
+    // relay did not finish ahead of those that did.
     const ResultatRelaisEk *dernier = lus.isEmpty() ? nullptr : lus.last();
     const std::optional<qint32> temps =
         dernier && !GetCodeStatutPerf(dernier->performance) ? tempsValide(dernier->performanceN) : std::nullopt;
@@ -301,6 +303,8 @@ BilanClassementEkiden CalculerPlaceEkiden(Database &db, qint32 noEpreuveEk, cons
             placer.exec({++place, no});
             ++bilan.equipesClassees;
         } else {
+            // An incomplete team loses its place: a stale one would sit
+            // among the places just numbered.
             placer.exec({QVariant(), no});
         }
     }
