@@ -63,8 +63,9 @@ bool TestCoherenceCritereEquipe(const CriteresEquipe &c)
 {
     if ((!c.nbHommeMin && !c.nbFemmeMin) || !c.nbAthleteComposant)
         return true;
-    // One minimum given: the other counts as none required.
-    return *c.nbAthleteComposant >= c.nbHommeMin.value_or(0) + c.nbFemmeMin.value_or(0);
+    // One minimum given: the other counts as none required. Summed wide:
+    // two large minima must not wrap round to a small sum.
+    return *c.nbAthleteComposant >= qint64{c.nbHommeMin.value_or(0)} + c.nbFemmeMin.value_or(0);
 }
 
 TextesCriteresEquipe textesCriteresEquipe(const std::optional<CriteresEquipe> &criteres)

@@ -194,6 +194,8 @@ private Q_SLOTS:
     void namesKeptToTheBasesWidths();
     void obsoleteLicenceTypes_data();
     void obsoleteLicenceTypes();
+    void unknownLicenceTypesOfEachEvent_data();
+    void unknownLicenceTypesOfEachEvent();
     void nationalityOfANewAthlete_data();
     void nationalityOfANewAthlete();
     void entryFieldsOfARow_data();
@@ -2124,6 +2126,73 @@ void TestEntryExchange::obsoleteLicenceTypes()
                  .toString(),
              stored);
     QCOMPARE(c.TypesLicenceInconnus, QString());
+}
+
+void TestEntryExchange::unknownLicenceTypesOfEachEvent_data()
+{
+    QTest::addColumn<bool>("resultats"); // a results file of the race, else an entries file
+    QTest::addColumn<QByteArray>("lignes");
+    QTest::addColumn<QString>("types"); // the unknown types told
+    // Entries: nomepreuve, dossard, nolicence, nom, sexe, typelicence, hc.
+    QTest::newRow("as the file gives them") << false << QByteArray("Cross court\t1\t\tUN\t\tzz\t\r\n") << "zz";
+    // Each event names the types its own rows met, in the events' order.
+    QTest::newRow("each event its own") << false
+                                        << QByteArray("Cross long\t1\t\tUN\t\tyY\t\r\n"
+                                                      "Cross court\t2\t\tDEUX\t\tzz\t\r\n"
+                                                      "Cross court\t3\t\tTROIS\t\tZZ\t\r\n"
+                                                      "Cross long\t4\t\tQUATRE\t\tzz\t\r\n")
+                                        << "zz - yY - zz";
+    // An event stopped by an error names none, its athletes made before it
+    // kept all the same.
+    QTest::newRow("an event stopped by an error") << false
+                                                  << QByteArray("Cross court\t1\t4242\tUN\tX\tzz\t\r\n"
+                                                                "Cross court\t2\t\tDEUX\t\tww\tpeut-être\r\n"
+                                                                "Cross long\t3\t\tTROIS\t\tyY\t\r\n")
+                                                  << "yY";
+    // Results: dossard, nolicence, nom, sexe, typelicence, place.
+    QTest::newRow("results") << true << QByteArray("1\t\tUN\t\tzz\t1\r\n") << "zz";
+    QTest::newRow("results stopped by an error")
+        << true << QByteArray("1\t4242\tUN\tX\tzz\t1\r\n2b\t\tDEUX\t\tww\t2\r\n") << "";
+}
+
+// The licence types a file gives that the reference does not know are told
+// as the file spells them, event after event; the rows an error stopped
+// tell none. What the athletes were written without is told before the
+// error that stopped the rows after them.
+void TestEntryExchange::unknownLicenceTypesOfEachEvent()
+{
+    QFETCH(bool, resultats);
+    QFETCH(QByteArray, lignes);
+    QFETCH(QString, types);
+    const Competition c = addCompetition(f.db);
+    std::unique_ptr<TextImporter> importer;
+    QByteArray entete = "dossard\tnolicence\tnom\tsexe\ttypelicence";
+    if (resultats) {
+        importer = std::make_unique<results::ImportResultatsInd>(
+            context(f.db, f.ui, c.noCompetition), results::OptionsImportResultats{.noCourse = c.noCourse});
+        entete += "\tplace";
+    } else {
+        importer = std::make_unique<events::ImportEngagements>(context(f.db, f.ui, c.noCompetition), std::nullopt);
+        entete = "nomepreuve\t" + entete + "\thc";
+    }
+    const bool erreur = lignes.contains("\tww\t");
+    if (erreur)
+        f.ui.answer(Answer::Yes); // keep what was imported
+    ContexteFichier contexte;
+    QCOMPARE(f.run(*importer, f.write("e.txt", avecColonnesLues("l\r\n" + entete + "\r\n" + lignes)), &contexte).fin,
+             FinImport::Termine);
+    QCOMPARE(contexte.TypesLicenceInconnus, types);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'UN'").toInt(), 1);
+    if (erreur) {
+        const QStringList textes = f.ui.messageTexts();
+        const auto premier = [&textes](const QString &debut) {
+            return std::find_if(textes.cbegin(), textes.cend(), [&](const QString &t) { return t.contains(debut); }) -
+                   textes.cbegin();
+        };
+        const qsizetype licence = premier("Le code sexe est incorrect");
+        const qsizetype arret = premier("Incompatibilité de type");
+        QVERIFY2(licence < arret && arret < textes.size(), qPrintable(textes.join("\n--\n")));
+    }
 }
 
 void TestEntryExchange::nationalityOfANewAthlete_data()

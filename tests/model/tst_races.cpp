@@ -331,6 +331,9 @@ void TestRaces::criteriaCoherence_data()
     QTest::newRow("4 men in 3, no women rule") << QVariant(3) << QVariant(4) << QVariant() << false;
     QTest::newRow("3 women in 3, no men rule") << QVariant(3) << QVariant() << QVariant(3) << true;
     QTest::newRow("no minimum") << QVariant(1) << QVariant() << QVariant() << true;
+    // Minima too large for their sum in a whole number still exceed the size.
+    QTest::newRow("the largest minima") << QVariant(6) << QVariant(2147483647) << QVariant(2147483647) << false;
+    QTest::newRow("a minimum at the largest") << QVariant(6) << QVariant(1) << QVariant(2147483647) << false;
 }
 
 void TestRaces::criteriaCoherence()
@@ -1585,28 +1588,56 @@ void TestRaces::pageSaveRefusesATextANumberBoxCannotTake_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QVariant>("stored"); // what the row holds afterwards
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<QVariant>("stored"); // what the row holds afterwards; invalid: Null
     QTest::newRow("team size") << "nbathleteind"
-                               << "abc" << QVariant(6);
+                               << "abc" << true << QVariant(6);
     QTest::newRow("athletes counted") << "nbathleteeq"
-                                      << "abc" << QVariant(4);
+                                      << "abc" << true << QVariant(4);
     QTest::newRow("qualified teams") << "nbqeq"
-                                     << "deux" << QVariant(2);
+                                     << "deux" << true << QVariant(2);
     // A box left blank stores nothing, as an empty one does.
     QTest::newRow("blanks") << "nbqeq"
-                            << "   " << QVariant();
+                            << "   " << false << QVariant();
+    // A number is stored as its whole-number field takes it, rounded half to
+    // the even; one beyond a whole number is refused.
+    QTest::newRow("team size, a half to the even") << "nbathleteind"
+                                                   << "4.5" << false << QVariant(4);
+    QTest::newRow("team size, rounded up") << "nbathleteind"
+                                           << "4.7" << false << QVariant(5);
+    QTest::newRow("athletes counted, decimal comma") << "nbathleteeq"
+                                                     << "3,6" << false << QVariant(4);
+    QTest::newRow("men minimum") << "nbhind"
+                                 << "2.7" << false << QVariant(3);
+    QTest::newRow("distance") << "distancecourse"
+                              << "4200.6" << false << QVariant(4201);
+    QTest::newRow("print order") << "ordreedit"
+                                 << "2.7" << false << QVariant(3);
+    QTest::newRow("team size beyond a whole number") << "nbathleteind"
+                                                     << "9e9" << true << QVariant(6);
+    QTest::newRow("qualified teams beyond a whole number") << "nbqeq"
+                                                           << "-9e9" << true << QVariant(2);
+    QTest::newRow("men minimum beyond a whole number") << "nbhind"
+                                                       << "-9e9" << true << QVariant();
+    QTest::newRow("distance beyond a whole number") << "distancecourse"
+                                                    << "3000000000" << true << QVariant(5000);
+    QTest::newRow("print order beyond a whole number") << "ordreedit"
+                                                       << "1e10" << true << QVariant(1);
 }
 
-// A text that a number box cannot take fails the save, which says so, and
-// leaves the stored row as it was; blanks are an empty box.
+// A text that a number box cannot take, or a number beyond a whole number,
+// fails the save, which says so, and leaves the stored row as it was; blanks
+// are an empty box.
 void TestRaces::pageSaveRefusesATextANumberBoxCannotTake()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    QFETCH(bool, refuse);
     QFETCH(QVariant, stored);
     cCompetition &c = cross();
     cCourse &r = course(c);
-    m_base.db.exec("UPDATE tCourse SET nbathleteind = 6, nbathleteeq = 4, nbqeq = 2 WHERE nocourse = ?",
+    m_base.db.exec("UPDATE tCourse SET nbathleteind = 6, nbathleteeq = 4, nbqeq = 2, ordreedit = 1, "
+                   "distancecourse = 5000 WHERE nocourse = ?",
                    {r.NoCourse()});
     PageCourse page(*m_state, [&r] { return &r; });
     page.AfficheParam();
@@ -1615,7 +1646,6 @@ void TestRaces::pageSaveRefusesATextANumberBoxCannotTake()
     page.modifie("nomcourse");
     f.setText(box, typed);
     page.modifie(box);
-    const bool refuse = stored.isValid();
     QCOMPARE(page.enregistrer().etat, refuse ? EnregistrementPage::Etat::Echec : EnregistrementPage::Etat::Enregistre);
     const QList<Error> erreurs = page.erreurs();
     QCOMPARE(erreurs.size(), refuse ? 1 : 0);
@@ -1623,8 +1653,8 @@ void TestRaces::pageSaveRefusesATextANumberBoxCannotTake()
         QCOMPARE(erreurs.first().number(), customError(schema::kMessageValeurIncorrecte));
     const QVariantMap row = m_base.db.rows("SELECT * FROM tCourse WHERE NoCourse = ?", {r.NoCourse()}).first();
     QCOMPARE(row["nomcourse"].toString(), refuse ? QString("Course SE") : QString("Cross long"));
-    if (refuse)
-        QCOMPARE(row[box].toInt(), stored.toInt());
+    if (stored.isValid())
+        QCOMPARE(row[box].toLongLong(), stored.toLongLong());
     else
         QVERIFY(row[box].isNull());
     QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), refuse);

@@ -520,11 +520,18 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     const auto rangee = [](ImportRow &row, qint32 noEpreuve) {
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(noEpreuve));
     };
-    const auto terminer = [this, &run](const EngagementsEpreuve &engagements) {
+    // The unknown licence types each event met, as the file gives them, in
+    // the events' order.
+    QStringList typesInconnus;
+    const auto terminer = [this, &run, &types, &typesInconnus](const EngagementsEpreuve &engagements) {
         ecrireJournal(run, engagements);
         m_constats << engagements.constats();
+        // An event stopped by an error names none of its types.
         if (engagements.erreur())
             m_erreurs.append(*engagements.erreur());
+        else
+            typesInconnus << types.unknownFound.values();
+        types.unknownFound = {};
     };
 
     std::unique_ptr<EngagementsEpreuve> premiere;
@@ -587,7 +594,7 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
         }
     }
     premiere.reset();
-    run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
+    run.contexte.TypesLicenceInconnus = typesInconnus.join(QStringLiteral(" - "));
     // An event stopped by an error does not end on the success message.
     return run.contexte.NbInvalides > 0 || !m_erreurs.isEmpty() ? exchange::ResultatImporteur::RejetsConsignes
                                                                 : exchange::ResultatImporteur::ToutImporte;

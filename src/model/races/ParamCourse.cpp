@@ -19,21 +19,25 @@ QVariant reglageOuNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// A count typed in a box: its number, Null when empty. A text that is no
-// number goes as typed, for the write to refuse it (893) rather than store
-// Null in its place and tell nothing.
+// A count typed in a box: its number, rounded as its whole-number field
+// takes it ("4.5" is 4, "4.7" is 5), Null when empty. A text that is no
+// number, or a number beyond a whole number, goes as typed, for the write to
+// refuse it (893) rather than store another value in its place and tell
+// nothing.
 QVariant nombreOuNull(const QString &text)
 {
     if (const std::optional<double> n = toNumber(text))
-        return QVariant(static_cast<qint32>(*n));
+        if (const std::optional<qint32> entier = toLong(*n))
+            return *entier;
     return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
 }
 
-// A minimum typed in a box: -1 (no rule) when it is not a number.
-qint32 minimumOuAucun(const QString &text)
+// A minimum typed in a box: -1 (no rule) when it is not a number; a number
+// goes to the write, which rounds it as its field takes it or refuses it.
+QVariant minimumOuAucun(const QString &text)
 {
     const std::optional<double> n = toNumber(text);
-    return n ? static_cast<qint32>(*n) : -1;
+    return n ? QVariant(*n) : QVariant(-1);
 }
 
 QString coche(bool b)
@@ -148,7 +152,8 @@ CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieC
     v.insert(QStringLiteral("jourcourse"), nombreOuNull(s.jour));
     v.insert(QStringLiteral("heurecourse"), reglageOuNull(s.heure));
     v.insert(QStringLiteral("commentaire"), reglageOuNull(s.commentaire));
-    v.insert(QStringLiteral("ordreedit"), static_cast<qint32>(val(s.ordreEdit)));
+    // The leading number, rounded by the write or refused beyond the field.
+    v.insert(QStringLiteral("ordreedit"), val(s.ordreEdit));
     v.insert(QStringLiteral("uniteresequipe"), reglageOuNull(s.uniteResEquipe));
     v.insert(QStringLiteral("controlecateg"), s.controleCategorie);
     v.insert(QStringLiteral("epadaptejeune"), s.epAdapteJeune);

@@ -192,7 +192,10 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
                                                                       rows, run, types);
     m_arret = engagements.erreur;
     m_constatsLecture << engagements.constats;
-    run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
+    // The unknown licence types as the file gives them; none when an error
+    // stopped the rows.
+    if (!m_arret)
+        run.contexte.TypesLicenceInconnus = types.unknownFound.values().join(QStringLiteral(" - "));
 
     Statement insert(db, QStringLiteral("INSERT INTO tResultat (noengagement, nocourse, place, qualif, performancen, "
                                         "performance, tpsofficiel, tpsofficielformate, tpsreel, tpsreelformate) "
@@ -235,9 +238,11 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
 
 void ImportResultatsInd::signaler(Interaction &ui)
 {
+    // In the order they were met: the athletes made, then the error that
+    // stopped the rows after them.
+    athletes::AfficherConstatsAthlete(ui, m_constatsLecture);
     if (m_arret)
         TraiteErreur(ui, *m_arret);
-    athletes::AfficherConstatsAthlete(ui, m_constatsLecture);
 }
 
 } // namespace qp::results
