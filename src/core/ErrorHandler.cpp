@@ -14,13 +14,9 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     if (!tableText.isEmpty()) {
         message = tableText;
     } else {
-        // The engine's words stand as the description when the caller had none of its own.
-        const QString description = error.fromDatabase() && error.description() == error.databaseText()
-                                        ? texteMoteur(error)
-                                        : error.description();
-        message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + description + kCrLf +
-                  QStringLiteral(" No : ") + QString::number(error.number()) + kCrLf + QStringLiteral(" Source : ") +
-                  error.source();
+        message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + descriptionLisible(error) +
+                  kCrLf + QStringLiteral(" No : ") + QString::number(error.number()) + kCrLf +
+                  QStringLiteral(" Source : ") + error.source();
     }
     message += kCrLf + options.contexte;
     // The engine's own text comes with an error the engine raised (the

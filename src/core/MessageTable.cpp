@@ -149,6 +149,12 @@ QString texteMoteur(const Error &error)
     return error.databaseText();
 }
 
+QString descriptionLisible(const Error &error)
+{
+    return error.fromDatabase() && error.description() == error.databaseText() ? texteMoteur(error)
+                                                                               : error.description();
+}
+
 Error messageError(int messageNumber, const QString &source)
 {
     const qint32 number = customError(messageNumber);

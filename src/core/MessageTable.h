@@ -34,6 +34,10 @@ QString Description(const Error &error);
 // other as it is.
 QString texteMoteur(const Error &error);
 
+// The error's description as the user reads it: the engine's words, when the
+// caller had none of its own, by texteMoteur.
+QString descriptionLisible(const Error &error);
+
 // The program's own failure with message number n: error customError(n) with
 // the table's text as description.
 Error messageError(int messageNumber, const QString &source = {});

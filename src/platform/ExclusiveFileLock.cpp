@@ -85,6 +85,12 @@ ExclusiveFileLock::Attempt ExclusiveFileLock::attempt(bool attendre)
     do
         pris = ::flock(fd, attendre ? LOCK_EX : LOCK_EX | LOCK_NB);
     while (pris != 0 && errno == EINTR);
+    // A system that keeps no lock there (a share without its lock service)
+    // would refuse again at every try: the wait would never end.
+    if (pris != 0 && errno != EWOULDBLOCK) {
+        ::close(fd);
+        return Attempt::Impossible;
+    }
     if (pris != 0 || !toujoursLie(fd, native)) {
         ::close(fd);
         return Attempt::Busy;

@@ -2,6 +2,7 @@
 
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/PresenceMarker.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void refusedWhileAnotherSessionHasTheFile();
     void copyReplacesAnExistingTargetOnlyWhenComplete();
     void copyOntoTheWorkingFileIsRefused();
+    void diskThatRefusesTheCopyToldInFrench();
     void runsToItsEndWhateverTheKeys_data();
     void runsToItsEndWhateverTheKeys();
     void doesNothingWithoutDatabase();
@@ -218,6 +220,31 @@ void TestCompaction::copyOntoTheWorkingFileIsRefused()
     QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, samePath));
     QCOMPARE(fileBytes(s.dbPath()), working);
     QVERIFY(s.ui.lastMessage().startsWith("Erreur : "));
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
+}
+
+// The disk refusing the archive's copy half-way: the box says why in French,
+// not in the engine's English words, and the earlier archive stays.
+void TestCompaction::diskThatRefusesTheCopyToldInFrench()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    growAndFree(s.ctx.session.database, 64);
+    const QString target = s.install.path("archive.db");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older archive");
+    old.close();
+    {
+        const FileSizeLimit full(8192);
+        QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target));
+    }
+    QCOMPARE(s.ui.messages.size(), 1);
+    const QString shown = s.ui.lastMessage();
+    QVERIFY2(shown.startsWith("Erreur : 3146  ;  Le disque de la base de données "), qPrintable(shown));
+    QVERIFY2(shown.endsWith(" : rien n'a pu y être enregistré."), qPrintable(shown));
+    QCOMPARE(s.ui.messages.first().title, QString("Compactage de la base de données"));
+    QCOMPARE(fileBytes(target), QByteArray("an older archive"));
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
 

@@ -5,10 +5,33 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace qp;
+
+namespace
+{
+// The system's refusal that every lock of this program meets while set (0:
+// none), as on a shared folder whose server keeps no locks.
+std::atomic<int> g_refusVerrou{0};
+} // namespace
+
+// Stands in for the system's call in this test program.
+extern "C" int flock(int fd, int operation)
+{
+    if (const int refus = g_refusVerrou.load(); refus != 0) {
+        errno = refus;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
 
 class TestFileLock : public QObject
 {
@@ -84,6 +107,29 @@ private Q_SLOTS:
             return v.tryLock();
         }));
         QVERIFY(!QFileInfo::exists(verrou()));
+    }
+
+    // A system that refuses locks on the folder makes the lock impossible,
+    // told at once to a caller that waits for its turn: never a wait without
+    // end.
+    void refusedBySystemIsImpossible()
+    {
+        g_refusVerrou = ENOLCK;
+        ExclusiveFileLock v(verrou());
+        std::atomic<bool> fini{false};
+        bool pris = true;
+        std::thread attente([&] {
+            pris = v.lock();
+            fini = true;
+        });
+        const auto attendre = [&] { QTRY_VERIFY_WITH_TIMEOUT(fini.load(), 10000); };
+        attendre();
+        g_refusVerrou = 0;
+        attente.join();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!pris);
+        QVERIFY(!v.isLocked());
     }
 
     void madeWithTheFolderRights_data()

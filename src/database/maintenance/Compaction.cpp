@@ -1,5 +1,6 @@
 #include "database/maintenance/Compaction.h"
 
+#include "core/MessageTable.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
@@ -152,7 +153,7 @@ bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction 
             const QString text =
                 echec->number() == kFileInUseNumber
                     ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
-                    : QStringLiteral("Erreur : %1  ;  %2").arg(echec->number()).arg(echec->description());
+                    : QStringLiteral("Erreur : %1  ;  %2").arg(echec->number()).arg(descriptionLisible(*echec));
             ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
         }
     }
