@@ -964,6 +964,23 @@ void TestWorkspaceWindow::openingDialogLeagueTypeAhead()
     QCOMPARE(texte->text(), QString("ARA"));
     QCOMPARE(texte->selectedText(), QString("A"));
 
+    // A text no code begins with stays as the user has it: the caret moved
+    // back and a selection made with the keyboard survive each key.
+    texte->selectAll();
+    taper("zq");
+    QCOMPARE(texte->text(), QString("zq"));
+    QVERIFY(disponibles().isEmpty());
+    touche(Qt::Key_Left);
+    QCOMPARE(texte->cursorPosition(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(texte->selectedText(), QString("z"));
+    touche(Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(texte->selectedText(), QString("zq"));
+    taper("a");
+    QCOMPARE(texte->text(), QString("ARA"));
+    QCOMPARE(disponibles(), QStringList{"Cross 1"});
+
     QTest::mouseClick(d->transfert(1), Qt::LeftButton);
     QCOMPARE(d->liste(1)->topLevelItemCount(), 1);
     // Back in the box, its text selected whole and typed over.

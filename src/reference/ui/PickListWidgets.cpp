@@ -30,11 +30,30 @@ void rechercheAutoCombo(QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
     const CompletionCombo r = RechercheAutoCombo(typed, items, editable);
+    if (editable && r.index < 0) {
+        // No item found: no item is selected and the box is left as the user
+        // has it, its caret and selection included (a Shift+Home or a caret
+        // moved back must survive the key's release).
+        QLineEdit *edit = combo->lineEdit();
+        const int debut = edit->selectionStart();
+        const int longueur = int(edit->selectedText().size());
+        const int curseur = edit->cursorPosition();
+        combo->setCurrentIndex(-1);
+        if (edit->text() != typed)
+            edit->setText(typed);
+        if (longueur > 0 && curseur == debut)
+            edit->setSelection(debut + longueur, -longueur);
+        else if (longueur > 0)
+            edit->setSelection(debut, longueur);
+        else
+            edit->setCursorPosition(curseur);
+        return;
+    }
     combo->setCurrentIndex(r.index);
     if (!editable)
         return;
     QLineEdit *edit = combo->lineEdit();
-    edit->setText(r.text); // with no item found, the typed text stays
+    edit->setText(r.text);
     if (r.selectionLength > 0)
         edit->setSelection(r.selectionStart, r.selectionLength);
     else
