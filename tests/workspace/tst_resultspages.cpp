@@ -287,6 +287,7 @@ private Q_SLOTS:
     void refusedLicenseeLeavesNothingOnTheResults_data();
     void refusedLicenseeLeavesNothingOnTheResults();
     void lapDetails();
+    void lapFrameFollowsABibTypedOnANewRow();
     void lapTimeEditedAsDigitsAndStatusKept();
     void deleteOnTheBibWhileTyping();
     void rowNotCheckedAgainWhileTheListShows();
@@ -1331,6 +1332,29 @@ void TestResultsPages::rowNotCheckedAgainWhileTheListShows()
     QVERIFY(r.grid().leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT prenom FROM tAthlete WHERE nom = 'COUREUR1'").toString(), QString("Marie"));
+}
+
+void TestResultsPages::lapFrameFollowsABibTypedOnANewRow()
+{
+    Run r;
+    r.lapRace({});
+    workspace::PanneauTours &tours = r.page->tours();
+    QCOMPARE(tours.title(), QString("Resultat détail du dossard :       (lg du tour : 1000m)"));
+    // A bib typed on a new row: the frame names it at once, and the laps
+    // typed next are that result's.
+    r.press(BoutonRes::Nouveau);
+    r.type("2");
+    QTRY_COMPARE(r.ranking(), QStringList{"2:1"});
+    QTRY_COMPARE(tours.title(), QString("Resultat détail du dossard : 2      (lg du tour : 1000m)"));
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    r.typeLap("200");
+    QVERIFY(tours.grille().leaveRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT COUNT(*) FROM tResultatDetailIndCrDuree d JOIN tResultat r ON r.noresultat = "
+                         "d.noresultat JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE "
+                         "e.dossard = 2")
+                 .toInt(),
+             1);
 }
 
 void TestResultsPages::lapDetails()

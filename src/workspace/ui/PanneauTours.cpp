@@ -72,6 +72,13 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
         else if (g == kGrilleTours)
             actualiser();
     });
+    // The results read again on the row they were on (its athlete filled
+    // in): the row may now hold another result or bib, which the frame
+    // follows as it follows a move to another row.
+    connect(&donnees, &competition::DataControls::moveRequested, this, [this](grid::Grille g, int, int) {
+        if (g == grid::Grille::Resultats)
+            suivreLigne();
+    });
     lier();
 }
 
@@ -93,6 +100,11 @@ void PanneauTours::lier()
         if (m_lie)
             disconnect(m_lie, nullptr, this, nullptr);
         m_lie = d;
+        // A bib typed on the current row (a new row's first): once it is
+        // taken, the frame names it and its laps are that result's.
+        if (d)
+            connect(r->saisie(), &results::PageResultatsInd::dossardSaisi, this,
+                    [this] { QMetaObject::invokeMethod(this, &PanneauTours::suivreLigne, Qt::QueuedConnection); });
         if (d)
             connect(d, &results::cResDetDuree::perfGlobaleEcrite, this, [this](qint64 noResultat) {
                 results::cResultat *res = m_ws.resultat();
@@ -112,6 +124,20 @@ void PanneauTours::lier()
     }
     setVisible(d != nullptr);
     if (d)
+        afficher();
+}
+
+void PanneauTours::suivreLigne()
+{
+    results::cResultat *r = m_ws.resultat();
+    results::PageResultatsInd *s = r ? r->saisie() : nullptr;
+    const int row = m_ws.state().donnees().currentRow(grid::Grille::Resultats);
+    if (!detail() || !s || m_ws.state().notAffichDonne || row < 0 || row >= s->grille().rowCount() ||
+        s->grille().isNewRow(row))
+        return;
+    const QVariant no = s->grille().value(row, results::ColRes::noresultat);
+    const std::optional<qint64> noResultat = no.isNull() ? std::nullopt : std::optional<qint64>(no.toLongLong());
+    if (noResultat != m_resultatAffiche || s->grille().value(row, results::ColRes::dossard) != m_dossardAffiche)
         afficher();
 }
 
@@ -135,6 +161,8 @@ void PanneauTours::afficher()
         if (m_grille->gridModel() && m_grille->gridModel()->hasPending())
             m_grille->gridModel()->commitRow();
         const std::optional<int> lap = d->Affiche(noResultat, dossard);
+        m_resultatAffiche = noResultat;
+        m_dossardAffiche = dossard;
         setTitle(d->caption());
         montrer(lap);
     } catch (const Error &e) {

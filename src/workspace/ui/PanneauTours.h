@@ -39,6 +39,9 @@ public:
 
 private:
     results::cResDetDuree *detail() const;
+    // The laps shown again when the current row of the results grid now
+    // holds another result or bib than the frame shows.
+    void suivreLigne();
     void clic(results::BoutonTour b);
     void montrer(std::optional<int> row);
 
@@ -46,6 +49,9 @@ private:
     grid::ui::GridView *m_grille = nullptr;
     std::array<QPushButton *, 5> m_boutons{};
     results::cResDetDuree *m_lie = nullptr;
+    // The result and bib whose laps the frame shows.
+    std::optional<qint64> m_resultatAffiche;
+    QVariant m_dossardAffiche;
 };
 
 } // namespace qp::workspace
