@@ -648,8 +648,9 @@ void SaisieDonnee::AffecteLicenceFiche(const QString &licence)
         return;
     try {
         info->RemplirDepuisLicence(licence);
-    } catch (const Error &e) {
-        TraiteErreur(m_ws.ui(), e);
+    } catch (const Error &) {
+        // A failed fill-in ends without a word; the fields keep what it had
+        // set.
     }
     // The fields changed as if typed: the form asks to be saved.
     m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);

@@ -285,6 +285,9 @@ private Q_SLOTS:
     void athleteListKeepsItsSort();
     void athletePanelLicenceGivesTheNationalityCode_data();
     void athletePanelLicenceGivesTheNationalityCode();
+    void licenceOnAHeldFileFillsNothing_data();
+    void licenceOnAHeldFileFillsNothing();
+    void athletePanelLicenceWithABirthUnread();
     void unknownNationalityBecomesFrench_data();
     void unknownNationalityBecomesFrench();
     void comboBoxesTypedAndLeft_data();
@@ -1175,6 +1178,91 @@ void TestEntryPages::athletePanelLicenceGivesTheNationalityCode()
     QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), shown);
+}
+
+// Enter in the licence box while another workstation holds the file: the
+// fill-in ends without a word and the fields stay as they were; the file
+// free again, the licensee fills them.
+void TestEntryPages::licenceOnAHeldFileFillsNothing_data()
+{
+    QTest::addColumn<bool>("form"); // the entry form, else the athletes page
+    QTest::newRow("athletes page") << false;
+    QTest::newRow("entry form") << true;
+}
+
+void TestEntryPages::licenceOnAHeldFileFillsNothing()
+{
+    QFETCH(bool, form);
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie, nationalite) "
+                "VALUES ('880001', 'ÉTRANGER', 'Luis', '1990-01-01', 'M', 'SE', 'Fra')");
+    QLineEdit *licence = nullptr;
+    QLineEdit *nom = nullptr;
+    if (form) {
+        auto *fiche = r.toForm();
+        QVERIFY(fiche);
+        Run::typeIn(fiche, "nom", "ANCIEN");
+        Run::typeIn(fiche, "nolicence", "880001");
+        licence = qobject_cast<QLineEdit *>(fiche->panel()->control("nolicence"));
+        nom = qobject_cast<QLineEdit *>(fiche->panel()->control("nom"));
+    } else {
+        r.entered(1, "ANCIEN", "111111");
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        licence = qobject_cast<QLineEdit *>(page->panel()->control("nolicence"));
+        nom = qobject_cast<QLineEdit *>(page->panel()->control("nom"));
+        QVERIFY(licence);
+        licence->setFocus();
+        licence->selectAll();
+        QTest::keyClicks(licence, "880001");
+    }
+    QVERIFY(licence && nom);
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    // Refused at once rather than after the wait for the file.
+    r.db().exec("PRAGMA busy_timeout = 0");
+    HeldFile autre(r.db().path());
+    QVERIFY(autre.held());
+    QTest::keyClick(licence, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    QCOMPARE(licence->text(), QString("880001"));
+    QVERIFY(autre.release());
+    QTest::keyClick(licence, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(nom->text(), QString("ÉTRANGER"));
+}
+
+// Enter in the licence box of the athlete panel, the athlete found holding a
+// birth that cannot be read: shown as stored, the birth box takes the focus
+// back as when it is left.
+void TestEntryPages::athletePanelLicenceWithABirthUnread()
+{
+    Run r;
+    const qint64 autre = r.db()
+                             .query("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross 2024', 1)")
+                             .lastInsertId()
+                             .toLongLong();
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, anneenaissance, sexe, categorie) "
+                "VALUES (?, '555002', 'PETIT', 'Luc', '19x0', 'M', 'VE')",
+                {autre});
+    r.entered(1, "ANCIEN", "111111", {{"categorie", "SE"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    auto *licence = qobject_cast<QLineEdit *>(page->panel()->control("nolicence"));
+    auto *naissance = qobject_cast<QLineEdit *>(page->panel()->control("anneenaissance"));
+    QVERIFY(licence && naissance);
+    licence->setFocus();
+    licence->selectAll();
+    QTest::keyClicks(licence, "555002");
+    QTRY_COMPARE(QApplication::focusWidget(), licence);
+    QTest::keyClick(licence, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("nom"))->text(), QString("PETIT"));
+    QCOMPARE(naissance->text(), QString("19x0"));
+    QTRY_COMPARE(QApplication::focusWidget(), naissance);
 }
 
 // Every kind of control: what the program writes is shown, what the user does

@@ -1,11 +1,9 @@
 #include "model/athletes/PanneauLicence.h"
 
-#include "core/DatesNaissance.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/ChampsAthlete.h"
-#include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
@@ -38,6 +36,10 @@ void RemplirChampsAthlete(competition::FormState &p, Database &db, const referen
             break;
         }
         case FieldKind::Combo:
+            // The club and league items read "code - name": matched whole
+            // against the stored code they would find none and empty the
+            // box, and the save would lose the athlete's club and league.
+            // So the club is shown by its row, the league by its code.
             if (tag == QLatin1String("noclub")) {
                 // Shown as the club's number and name.
                 const std::optional<reference::Club> club =
@@ -72,19 +74,11 @@ void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
     competition::FormState &p = info.panneau();
     const reference::AthletesTrouves trouves = reference::RechercherLicencePanneau(s.db(), licence, c.NoCompetition());
     RemplirChampsAthlete(p, s.db(), trouves, c.param().clubMaitre, ListesCodes::Codes);
+    // As the birth box is left: written in full, with its category (a birth
+    // that cannot be read takes the focus back).
+    quitterNaissance(p, s, &c);
     // As the nationality box is left: its code, or nothing.
     quitterNationalite(p);
-    // As the birth box is left: written in full, with its category.
-    const QString naissance = p.text(QStringLiteral("anneenaissance"));
-    if (naissance.isEmpty())
-        return;
-    const std::optional<DateNaissance> d = IsDateNaissanceValide(naissance, s.today());
-    if (!d)
-        return;
-    p.setText(QStringLiteral("anneenaissance"), d->texte);
-    const std::optional<QString> categorie = reference::GetCategorieCalcul(
-        s.db(), s.ui(), d->texte, p.text(QStringLiteral("sexe")), reglesCompetition(c).reglesCategorie());
-    p.setText(QStringLiteral("categorie"), categorie.value_or(QString()));
 }
 
 } // namespace qp::athletes

@@ -202,8 +202,9 @@ void AthletesPage::shown()
         athletes::cInfoAthlete &info = c->infoAthlete();
         try {
             athletes::RemplirInfoAthleteDepuisLicence(info, info.panneau().text(QStringLiteral("nolicence")));
-        } catch (const Error &e) {
-            TraiteErreur(m_ws.ui(), e);
+        } catch (const Error &) {
+            // A failed fill-in ends without a word; the fields keep what it
+            // had set.
         }
         // The fields changed as if typed: the panel asks to be saved.
         m_ws.raise(Evenement::ProprInfoAthleteChanged);
