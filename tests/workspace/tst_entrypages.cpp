@@ -285,6 +285,7 @@ private Q_SLOTS:
     void athleteListKeepsItsSort();
     void athletePanelLicenceGivesTheNationalityCode_data();
     void athletePanelLicenceGivesTheNationalityCode();
+    void athletePanelOnAHeldFileSaysNothing();
     void unknownNationalityBecomesFrench_data();
     void unknownNationalityBecomesFrench();
     void comboBoxesTypedAndLeft_data();
@@ -1175,6 +1176,44 @@ void TestEntryPages::athletePanelLicenceGivesTheNationalityCode()
     QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), shown);
+}
+
+// Another workstation holds the file while the athlete panel lists the events
+// of the athlete moved to: the panel stops there without a word, and never
+// shows the former athlete's events; the file free again, they come back.
+void TestEntryPages::athletePanelOnAHeldFileSaysNothing()
+{
+    Run r;
+    r.entered(1, "ANCIEN", "111111");
+    r.db().exec("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, ordreedit) VALUES (?, 'Course 1', 1)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'BERNARD', 'M', '222222')",
+                {r.ws().competition()->NoCompetition()});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView *liste = page->grid();
+    QCOMPARE(liste->gridModel()->rowCount(), 2);
+    liste->setCurrentCell(0, liste->gridModel()->column("nom"));
+    const competition::FormState &panneau = r.ws().competition()->infoAthlete().panneau();
+    auto *nom = qobject_cast<QLineEdit *>(page->panel()->control("nom"));
+    QVERIFY(nom);
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    QCOMPARE(panneau.rows("epreuves").size(), 1);
+
+    r.db().exec("PRAGMA busy_timeout = 0");
+    HeldFile autre(r.db().path());
+    QVERIFY(autre.held());
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Down);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(nom->text(), QString("BERNARD"));
+    QVERIFY(panneau.rows("epreuves").isEmpty());
+    QVERIFY(autre.release());
+    QTest::keyClick(liste, Qt::Key_Up);
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    QCOMPARE(panneau.rows("epreuves").size(), 1);
+    QVERIFY(r.ui.messages.isEmpty());
 }
 
 // Every kind of control: what the program writes is shown, what the user does
