@@ -593,7 +593,7 @@ void TestGridView::cellButtonOpensTheListAtOnce()
 }
 
 // The hourglass shows while the lines are read, and goes when the list is
-// shown or the read has failed.
+// shown or the read has failed; a failed read leaves no line.
 void TestGridView::listIsReadUnderTheHourglass()
 {
     build();
@@ -605,11 +605,18 @@ void TestGridView::listIsReadUnderTheHourglass()
     QCOMPARE(duringRead, QList<Pointer>{Pointer::Busy});
     QCOMPARE(m_ui.pointer, Pointer::Default);
 
-    m_list->hideList();
+    // A read that fails is told; the list shown stays, emptied, and a hidden
+    // one stays hidden.
     m_duringRead = [] { throw Error(kDatabaseErrorNumber, QStringLiteral("database is locked"), QString()); };
     QTest::keyClick(m_view, Qt::Key_F3);
-    QVERIFY(!m_list->isVisible());
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->count(), 0);
     QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(m_ui.pointer, Pointer::Default);
+    m_list->hideList();
+    QTest::keyClick(m_view, Qt::Key_F3);
+    QVERIFY(!m_list->isVisible());
+    QCOMPARE(m_ui.messages.size(), 2);
     QCOMPARE(m_ui.pointer, Pointer::Default);
 }
 

@@ -99,7 +99,9 @@ void TypingHelpList::open(Grille grid, HelpKind kind)
         return;
     if (failure) {
         // A base another workstation holds, or any failure of the read, is
-        // told as every other one: the list stays as it was.
+        // told as every other one: the list is emptied, shown or hidden as
+        // it was.
+        m_lines->setItems(reference::PickList());
         view->report(*failure);
         return;
     }
