@@ -301,6 +301,7 @@ private Q_SLOTS:
     void entryFormWithoutEntry_data();
     void entryFormWithoutEntry();
     void entryFormNumberBoxesTakeSixCharacters();
+    void entryFormFailuresAreTold();
     void licenceTypedInTheForm_data();
     void licenceTypedInTheForm();
     void licenceQuestionInTheForm_data();
@@ -1822,6 +1823,45 @@ void TestEntryPages::entryFormNumberBoxesTakeSixCharacters()
                  .toInt(),
              765432);
     QCOMPARE(r.scalar("SELECT indiceequipe FROM tEquipe WHERE nomequipe = 'Lyon Athle'").toInt(), 123456);
+}
+
+// A failure while the form shows another entry is told through the central
+// handler: the lists unread (another workstation holds the file), the form
+// is emptied rather than left on the former entry; a field that cannot be
+// read, the form is filled up to it.
+void TestEntryPages::entryFormFailuresAreTold()
+{
+    Run r;
+    r.entered(1, "ANCIEN", "111111");
+    r.entered(2, "BERNARD", "222222", {{"nodept", "069"}});
+    r.entered(3, "CARON", "333333");
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nom"), QString("ANCIEN"));
+    grid::ui::GridView *g = form->grid();
+    g->setFocus();
+
+    r.db().exec("PRAGMA busy_timeout = 0");
+    {
+        HeldFile autre(r.db().path());
+        QVERIFY(autre.held());
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(r.ui.messages.size(), 1);
+        QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
+        QCOMPARE(r.shown(form, "nom"), QString());
+        QCOMPARE(r.shown(form, "dossard"), QString());
+    }
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(r.shown(form, "nom"), QString("CARON"));
+    QCOMPARE(r.ui.messages.size(), 1);
+
+    // The departments cannot be read: the names are shown, the failure told.
+    r.db().exec("ALTER TABLE tDept RENAME TO tDeptAilleurs");
+    QTest::keyClick(g, Qt::Key_Up);
+    QCOMPARE(r.ui.messages.size(), 2);
+    QCOMPARE(r.shown(form, "nom"), QString("BERNARD"));
+    QVERIFY(!form->button("cmdActionInfoAthleteEngagement(1)")->isVisible());
 }
 
 // Enter in the form's licence box fills the athlete and team fields from this
