@@ -106,13 +106,21 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
         return QStringLiteral(" ORDER BY r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat")
             .arg(colonnesTri().contains(champ) ? champ : QStringLiteral("place"), desc,
                  c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen"));
+    // The rows the sort leaves equal come as the grid shows them: Ctrl+R
+    // numbers the order shown, not another one.
+    const QString egalites =
+        c.ekiden() ? QStringLiteral(", r.noresultat")
+                   : QStringLiteral(", COALESCE(e.hc, 0), %1, r.noresultat")
+                         .arg(c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen"));
     if (champ == QLatin1String("noplageresultat"))
-        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage%1, r.noresultat").arg(desc);
+        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage%1").arg(desc) + egalites;
     // Names in French order, as the grid shows them (Ctrl+R numbers that order).
     const bool nom =
         champ == QLatin1String("nom") || champ == QLatin1String("prenom") || champ == QLatin1String("nomequipe");
-    return QStringLiteral(" ORDER BY %1%2%3, r.noresultat")
-        .arg(colonnesTri().value(champ), nom ? QString(names::kCollate) : QString(), desc);
+    // An empty flag is a No, as the grid sorts it.
+    const QString colonne =
+        champ == QLatin1String("hc") ? QStringLiteral("COALESCE(e.hc, 0)") : colonnesTri().value(champ);
+    return QStringLiteral(" ORDER BY %1%2%3").arg(colonne, nom ? QString(names::kCollate) : QString(), desc) + egalites;
 }
 
 namespace

@@ -4,6 +4,8 @@
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void upOnTheFirstLineGoesBackIntoTheCell_data();
     void upOnTheFirstLineGoesBackIntoTheCell();
     void cellButtonOpensTheListAtOnce();
+    void listIsReadUnderTheHourglass();
     void pickedItemGoesIntoTheCell();
     void longListIsReadWhole();
     void modelWorksInAPlainTableView();
@@ -587,6 +590,34 @@ void TestGridView::cellButtonOpensTheListAtOnce()
     go(0, EntryCol::commentaire);
     QTest::keyClick(m_view, Qt::Key_F2);
     QVERIFY(!m_view->cellEditor()->findChild<QAction *>("boutonListe"));
+}
+
+// The hourglass shows while the lines are read, and goes when the list is
+// shown or the read has failed; a failed read leaves no line.
+void TestGridView::listIsReadUnderTheHourglass()
+{
+    build();
+    QList<Pointer> duringRead;
+    m_duringRead = [&] { duringRead << m_ui.pointer; };
+    go(1, EntryCol::categorie);
+    QTest::keyClick(m_view, Qt::Key_F3);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(duringRead, QList<Pointer>{Pointer::Busy});
+    QCOMPARE(m_ui.pointer, Pointer::Default);
+
+    // A read that fails is told; the list shown stays, emptied, and a hidden
+    // one stays hidden.
+    m_duringRead = [] { throw Error(kDatabaseErrorNumber, QStringLiteral("database is locked"), QString()); };
+    QTest::keyClick(m_view, Qt::Key_F3);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->count(), 0);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(m_ui.pointer, Pointer::Default);
+    m_list->hideList();
+    QTest::keyClick(m_view, Qt::Key_F3);
+    QVERIFY(!m_list->isVisible());
+    QCOMPARE(m_ui.messages.size(), 2);
+    QCOMPARE(m_ui.pointer, Pointer::Default);
 }
 
 void TestGridView::pickedItemGoesIntoTheCell()

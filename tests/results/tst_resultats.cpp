@@ -130,6 +130,7 @@ private slots:
     void listeTempsLaisseLesStatuts();
     void tempsRefusesParLeMasque_data();
     void tempsRefusesParLeMasque();
+    void tempsRefuseLoinDeSonDossard();
     void niveaux();
     void tempsOfficielEtReel();
     void qualification_data();
@@ -928,6 +929,25 @@ void TestResultats::tempsRefusesParLeMasque()
     QCOMPARE(f.count(tours ? "SELECT count(*) FROM tResultatDetailIndCrDuree WHERE performancen = 3000"
                            : "SELECT count(*) FROM tResultat WHERE performancen = 3000"),
              1);
+}
+
+// A refused time whose bib lies far before the row in sequence: nothing
+// imported, so no "Temps importé" box, its refusal alone told.
+void TestResultats::tempsRefuseLoinDeSonDossard()
+{
+    QStringList rangs;
+    for (int i = 1; i <= 13; ++i)
+        rangs << QStringLiteral("%1::%1").arg(i);
+    course(rangs);
+    QList<LigneDossardTemps> lignes;
+    for (int i = 1; i <= 12; ++i)
+        lignes << LigneDossardTemps{.ligne = i, .performancen = 1000 + i};
+    lignes << LigneDossardTemps{.ligne = 13, .dossard = 1, .performancen = -500};
+    const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(b.findings, (QList<Finding>{{1013, "performance", 13}}));
+    QCOMPARE(b.ecrits, 12);
+    // The row in sequence keeps its time.
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen = 99999999 AND place = 13"), 1);
 }
 
 void TestResultats::niveaux()

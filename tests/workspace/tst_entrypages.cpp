@@ -288,6 +288,7 @@ private Q_SLOTS:
     void licenceOnAHeldFileFillsNothing_data();
     void licenceOnAHeldFileFillsNothing();
     void athletePanelLicenceWithABirthUnread();
+    void athletePanelOnAHeldFileSaysNothing();
     void unknownNationalityBecomesFrench_data();
     void unknownNationalityBecomesFrench();
     void comboBoxesTypedAndLeft_data();
@@ -303,6 +304,7 @@ private Q_SLOTS:
     void entryFormWithoutEntry_data();
     void entryFormWithoutEntry();
     void entryFormNumberBoxesTakeSixCharacters();
+    void entryFormFailuresAreTold();
     void licenceTypedInTheForm_data();
     void licenceTypedInTheForm();
     void licenceQuestionInTheForm_data();
@@ -1265,6 +1267,44 @@ void TestEntryPages::athletePanelLicenceWithABirthUnread()
     QTRY_COMPARE(QApplication::focusWidget(), naissance);
 }
 
+// Another workstation holds the file while the athlete panel lists the events
+// of the athlete moved to: the panel stops there without a word, and never
+// shows the former athlete's events; the file free again, they come back.
+void TestEntryPages::athletePanelOnAHeldFileSaysNothing()
+{
+    Run r;
+    r.entered(1, "ANCIEN", "111111");
+    r.db().exec("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, ordreedit) VALUES (?, 'Course 1', 1)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'BERNARD', 'M', '222222')",
+                {r.ws().competition()->NoCompetition()});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView *liste = page->grid();
+    QCOMPARE(liste->gridModel()->rowCount(), 2);
+    liste->setCurrentCell(0, liste->gridModel()->column("nom"));
+    const competition::FormState &panneau = r.ws().competition()->infoAthlete().panneau();
+    auto *nom = qobject_cast<QLineEdit *>(page->panel()->control("nom"));
+    QVERIFY(nom);
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    QCOMPARE(panneau.rows("epreuves").size(), 1);
+
+    r.db().exec("PRAGMA busy_timeout = 0");
+    HeldFile autre(r.db().path());
+    QVERIFY(autre.held());
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Down);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(nom->text(), QString("BERNARD"));
+    QVERIFY(panneau.rows("epreuves").isEmpty());
+    QVERIFY(autre.release());
+    QTest::keyClick(liste, Qt::Key_Up);
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    QCOMPARE(panneau.rows("epreuves").size(), 1);
+    QVERIFY(r.ui.messages.isEmpty());
+}
+
 // Every kind of control: what the program writes is shown, what the user does
 // goes back into the state, and clearing empties the values but not the
 // captions.
@@ -1871,6 +1911,45 @@ void TestEntryPages::entryFormNumberBoxesTakeSixCharacters()
                  .toInt(),
              765432);
     QCOMPARE(r.scalar("SELECT indiceequipe FROM tEquipe WHERE nomequipe = 'Lyon Athle'").toInt(), 123456);
+}
+
+// A failure while the form shows another entry is told through the central
+// handler: the lists unread (another workstation holds the file), the form
+// is emptied rather than left on the former entry; a field that cannot be
+// read, the form is filled up to it.
+void TestEntryPages::entryFormFailuresAreTold()
+{
+    Run r;
+    r.entered(1, "ANCIEN", "111111");
+    r.entered(2, "BERNARD", "222222", {{"nodept", "069"}});
+    r.entered(3, "CARON", "333333");
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nom"), QString("ANCIEN"));
+    grid::ui::GridView *g = form->grid();
+    g->setFocus();
+
+    r.db().exec("PRAGMA busy_timeout = 0");
+    {
+        HeldFile autre(r.db().path());
+        QVERIFY(autre.held());
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(r.ui.messages.size(), 1);
+        QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
+        QCOMPARE(r.shown(form, "nom"), QString());
+        QCOMPARE(r.shown(form, "dossard"), QString());
+    }
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(r.shown(form, "nom"), QString("CARON"));
+    QCOMPARE(r.ui.messages.size(), 1);
+
+    // The departments cannot be read: the names are shown, the failure told.
+    r.db().exec("ALTER TABLE tDept RENAME TO tDeptAilleurs");
+    QTest::keyClick(g, Qt::Key_Up);
+    QCOMPARE(r.ui.messages.size(), 2);
+    QCOMPARE(r.shown(form, "nom"), QString("BERNARD"));
+    QVERIFY(!form->button("cmdActionInfoAthleteEngagement(1)")->isVisible());
 }
 
 // Enter in the form's licence box fills the athlete and team fields from this

@@ -305,6 +305,8 @@ private Q_SLOTS:
     void shortcutsOfTheResultsNode();
     void nameColumnsSortInFrenchOrder_data();
     void nameColumnsSortInFrenchOrder();
+    void rowsTheSortLeavesEqual_data();
+    void rowsTheSortLeavesEqual();
     void competitionQualificationAllOrNone_data();
     void competitionQualificationAllOrNone();
     void newPlacesDropThePodiums_data();
@@ -1842,6 +1844,71 @@ void TestResultsPages::nameColumnsSortInFrenchOrder()
     for (int row = 0; row < r.model()->rowCount(); ++row)
         shown << QStringLiteral("%1:%2").arg(r.model()->value(row, ColRes::dossard).toString()).arg(row + 1);
     QCOMPARE(shown, ranking);
+    QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), ranking);
+}
+
+void TestResultsPages::rowsTheSortLeavesEqual_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<bool>("duree");    // run over a fixed duration
+    QTest::addColumn<QString>("setup"); // run on the race's rows before the sort
+    QTest::addColumn<QStringList>("ranking");
+    // Without places, the greatest distance first.
+    QTest::newRow("duration race by place")
+        << "place" << false << true << "UPDATE tResultat SET place = NULL" << QStringList{"4:1", "3:2", "2:3", "1:4"};
+    // One sex: by performance, the fastest first.
+    QTest::newRow("by sex") << "sexe" << false << false << "UPDATE tResultat SET performancen = 500 - 100 * place"
+                            << QStringList{"4:1", "3:2", "2:3", "1:4"};
+    // A row without entry has no flag: a No, sorted by its performance.
+    QTest::newRow("by entry flag") << "hc" << false << false
+                                   << "UPDATE tResultat SET performancen = 500 - 100 * place, noengagement = CASE "
+                                      "WHEN place = 1 THEN NULL ELSE noengagement END"
+                                   << QStringList{"4:1", "3:2", "2:3", "-:4"};
+    // Descending by range: ranges in order, each by its place descending.
+    QTest::newRow("by range, descending")
+        << "noplageresultat" << true << false
+        << "UPDATE tResultat SET noplageresultat = (place + 1) / 2, placeplage = 2 - place % 2"
+        << QStringList{"2:1", "1:2", "4:3", "3:4"};
+}
+
+// The rows the sort leaves equal come as the sort says (the greatest
+// distance first in a race over a fixed duration; a range's rows by their
+// place in it), and Ctrl+R numbers them in the order shown.
+void TestResultsPages::rowsTheSortLeavesEqual()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, descending);
+    QFETCH(bool, duree);
+    QFETCH(QString, setup);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(4);
+    if (duree)
+        r.distances({1, 2, 3, 4});
+    r.db().exec(setup + " WHERE nocourse = ?", {r.noCourse});
+    r.ws().NodeClick(r.resultsKey);
+    r.page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+    QVERIFY(r.page);
+    const int column = r.model()->column(field);
+    QHeaderView *entete = r.grid().horizontalHeader();
+    if (r.grid().isColumnHidden(column)) {
+        // The range columns show in network use only.
+        r.model()->setSort({field, descending});
+        r.model()->reload();
+    } else {
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, descending ? Qt::ShiftModifier : Qt::NoModifier,
+                          QPoint(entete->sectionViewportPosition(column) + 5, 5));
+    }
+    QCOMPARE(r.model()->sort(), (grid::Sort{field, descending}));
+    QStringList shown;
+    for (int row = 0; row < r.model()->rowCount(); ++row) {
+        const QVariant dossard = r.model()->value(row, ColRes::dossard);
+        shown << QStringLiteral("%1:%2").arg(dossard.isNull() ? QString("-") : dossard.toString()).arg(row + 1);
+    }
+    QCOMPARE(shown, ranking);
+    r.grid().setFocus();
     QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(r.ranking(), ranking);
 }

@@ -44,6 +44,8 @@ public:
     void setGridModel(GridModel *model);
     GridModel *gridModel() const { return m_model; }
     void applyColumns();
+    // The port the grid tells its user through.
+    Interaction &ui() const { return m_ui; }
 
     // Which grid of its window this is (the typing help and the pages tell
     // the grids apart by it).

@@ -3,6 +3,7 @@
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridView.h"
 #include "platform/Error.h"
+#include "platform/Interaction.h"
 #include "reference/ui/PickListWidgets.h"
 
 #include <QAbstractListModel>
@@ -84,6 +85,8 @@ void TypingHelpList::open(Grille grid, HelpKind kind)
     reference::PickList items;
     std::optional<Error> failure;
     {
+        // The hourglass while the lines are read.
+        const BusyPointer sablier(view->ui());
         const QScopedValueRollback filling(m_filling, true);
         try {
             items = m_source(kind, typed);
@@ -96,7 +99,9 @@ void TypingHelpList::open(Grille grid, HelpKind kind)
         return;
     if (failure) {
         // A base another workstation holds, or any failure of the read, is
-        // told as every other one: the list stays as it was.
+        // told as every other one: the list is emptied, shown or hidden as
+        // it was.
+        m_lines->setItems(reference::PickList());
         view->report(*failure);
         return;
     }

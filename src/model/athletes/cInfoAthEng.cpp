@@ -91,7 +91,7 @@ void cInfoAthEng::AfficheParam(bool vide)
     if (!c)
         return;
     FormState &p = *m_panneau;
-    {
+    try {
         const competition::LectureProp lecture(m_state);
         Database &db = m_state.db();
         p.setItems(QStringLiteral("categorie"),
@@ -119,6 +119,14 @@ void cInfoAthEng::AfficheParam(bool vide)
                     m_fiche.noEquipe = m->value(row, QStringLiteral("noequipe"));
             }
         }
+    } catch (const Error &err) {
+        // The lists could not be read (a base another workstation holds):
+        // told, and the form emptied, as the entry it showed would otherwise
+        // be saved over the one now current.
+        TraiteErreur(m_state.ui(), err);
+        EffaceChamps();
+        m_fiche.noAthlete = QVariant();
+        m_fiche.noEquipe = QVariant();
     }
     m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEngagement(1)"), false);
     m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEk(2)"), false);
@@ -139,13 +147,23 @@ void cInfoAthEng::AfficheChamps()
     const int row = m_state.donnees().currentRow(m_source);
     if (!m || row < 0)
         return;
+    try {
+        remplirDepuisLigne(*m, row);
+    } catch (const Error &err) {
+        // Told, and the form shown as far as it was filled.
+        TraiteErreur(m_state.ui(), err);
+    }
+}
+
+void cInfoAthEng::remplirDepuisLigne(const grid::GridModel &m, int row)
+{
     FormState &p = *m_panneau;
     bool ligueDuDept = false;
     for (const QString &tag : p.tags()) {
         // A control whose field the row does not have is left alone.
-        if (m->column(tag) < 0)
+        if (m.column(tag) < 0)
             continue;
-        const QVariant v = m->value(row, tag);
+        const QVariant v = m.value(row, tag);
         switch (p.kind(tag)) {
         case FieldKind::Text: {
             // A number stored longer than the box takes is shown whole, so

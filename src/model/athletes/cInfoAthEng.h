@@ -10,6 +10,11 @@
 #include <memory>
 #include <optional>
 
+namespace qp::grid
+{
+class GridModel;
+}
+
 namespace qp::competition
 {
 class cCompetition;
@@ -106,6 +111,8 @@ public:
 private:
     void EffaceChamps();
     void AfficheChamps();
+    // The fields from that row of the source (AfficheChamps); failures thrown.
+    void remplirDepuisLigne(const grid::GridModel &m, int row);
     // The team fields from the competition's team of that number, or from
     // the club of that number (its master club where the competition uses
     // them); emptied when none. The team is found again when saved.

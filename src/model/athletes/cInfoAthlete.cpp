@@ -13,6 +13,7 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
+#include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "reference/Clubs.h"
 #include "reference/ListFillers.h"
@@ -382,11 +383,15 @@ void cInfoAthlete::AfficheParam()
     if (row < 0)
         return;
     m_noAthlete = liste().value(row, QStringLiteral("noathlete"));
-    {
+    try {
         const competition::LectureProp lecture(s);
         RemplirPagePropriete();
         if (!m_noAthlete.isNull())
             AfficheEpreuveAthlete();
+    } catch (const Error &) {
+        // Shown as far as it could be read (a base another workstation
+        // holds): the panel ends there, without a word.
+        return;
     }
     s.pages().setButtonVisible(kEnregistrerAthlete, false);
     s.donnees().focus(grid::Grille::Athletes);

@@ -8,6 +8,8 @@
 #include "model/events/cEpreuves.h"
 #include "platform/Database.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 // What the objects above need of the objects of this folder: they stand
@@ -112,6 +114,9 @@ namespace qp::athletes
 void cInfoAthlete::AfficheEpreuveAthlete()
 {
     QList<QStringList> lignes;
+    // The events read so far, however the reading ends: the list never
+    // shows another athlete's events.
+    const auto poser = qScopeGuard([&] { m_panneau->setRows(QStringLiteral("epreuves"), lignes); });
     events::cEpreuves &epreuves = m_parent.epreuves();
     const qint32 no = m_noAthlete.toInt();
     for (events::cEpreuve *e : epreuves.items()) {
@@ -129,7 +134,6 @@ void cInfoAthlete::AfficheEpreuveAthlete()
         if (!rows.isEmpty() && !ajoute)
             lignes << QStringList{rows.last().nomEpreuve, equipe, QString(), QString(), QString()};
     }
-    m_panneau->setRows(QStringLiteral("epreuves"), lignes);
 }
 
 } // namespace qp::athletes

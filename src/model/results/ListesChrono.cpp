@@ -381,11 +381,13 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                     nouvellePlace = plusUn(compteur);
                 }
             } else if (p > q + 10) {
-                bilan.avertir(l.ligne, QStringLiteral("Temps importé à la %1ème place - Dossard %2 trouvé à la "
-                                                      "%3ème place")
-                                           .arg(p + 1)
-                                           .arg(dossard)
-                                           .arg(q + 1));
+                // A refused time is imported nowhere: its refusal alone is told.
+                if (texte)
+                    bilan.avertir(l.ligne, QStringLiteral("Temps importé à la %1ème place - Dossard %2 trouvé à la "
+                                                          "%3ème place")
+                                               .arg(p + 1)
+                                               .arg(dossard)
+                                               .arg(q + 1));
             } else {
                 pos = q;
             }

@@ -131,6 +131,7 @@ grid::Declaration PageResultatsInd::declaration()
     }
     d.base = {QStringLiteral("tResultat"), QStringLiteral("noresultat")};
     d.defaultSort = {QStringLiteral("place"), false};
+    const bool duree = m_course.duree();
     if (m_course.ekiden()) {
         // A leg's rows of one place come in their order of creation, the
         // other way round when the places are.
@@ -139,9 +140,23 @@ grid::Declaration PageResultatsInd::declaration()
             return QList<grid::Sort>{{QStringLiteral("noresultat"), place && tri.descending}};
         };
     } else {
-        d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
+        // Rows of one place: entry flag, then the performance, the greatest
+        // distance first in a race run over a fixed duration. Sorted by
+        // range, the rows of a range come by their place in it, this one in
+        // the sort's direction.
+        const QString plage = QStringLiteral("noplageresultat");
+        d.leadFor = [plage](const grid::Sort &tri) {
+            return tri.field == plage ? QList<grid::Sort>{{plage, false}} : QList<grid::Sort>{};
+        };
+        d.tieBreakFor = [plage, duree](const grid::Sort &tri) {
+            QList<grid::Sort> egalites;
+            if (tri.field == plage)
+                egalites << grid::Sort{QStringLiteral("placeplage"), tri.descending};
+            egalites << grid::Sort{QStringLiteral("hc"), false} << grid::Sort{QStringLiteral("performancen"), duree}
+                     << grid::Sort{QStringLiteral("noresultat"), false};
+            return egalites;
+        };
     }
-    const bool duree = m_course.duree();
     d.fixedDuration = [duree] { return duree; };
     // The athlete's own fields typed on the row are the athlete's, the
     // challenge the team's.
