@@ -42,6 +42,8 @@ private Q_SLOTS:
     void criteriaValueTheBaseCannotTakeStopsTheImport();
     void escapeStopsNoImport_data();
     void escapeStopsNoImport();
+    void endBoxBeforeReady_data();
+    void endBoxBeforeReady();
     void countBoxLeavesDatabaseFree_data();
     void countBoxLeavesDatabaseFree();
     void fileChangedBeforeKeep();
@@ -351,6 +353,39 @@ void TestTextImport::escapeStopsNoImport()
     QCOMPARE(f.db.transactionDepth(), 0);
     // Once before the import, then as the loader and the importer move on.
     QVERIFY2(evenements > 600, qPrintable(QString::number(evenements)));
+    QVERIFY(!f.ui.progressVisible);
+}
+
+// The box that ends an import, its failure's included, is shown while the
+// status bar still says the import is at work; "Prêt" comes after it.
+void TestTextImport::endBoxBeforeReady_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("echec");
+    QTest::newRow("whole import") << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
+                                                "SE\tM\t1\tDep\tCC\r\n")
+                                  << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("a value the base cannot take")
+        << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tnbathleteind\r\n"
+                      "SE\tM\t1\tDep\tCC\tx\r\n")
+        << true;
+}
+
+void TestTextImport::endBoxBeforeReady()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, echec);
+    ContexteFichier c;
+    c.Fichier = f.write("crit.txt", bytes);
+    c.MsgFin = QStringLiteral("Importation terminée.");
+    c.MsgEnCours = QStringLiteral("Importation des critères en cours.");
+    ImportCriteres importer(TableCriteres::ClassementEquipe);
+    const IssueImport issue = ImporterFichierTexte(f.db, f.ui, c, importer, {.fichierLog = f.logPath()});
+    QCOMPARE(issue.fin, echec ? FinImport::Echec : FinImport::Termine);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.operationStatusAtBox, QStringList{"Importation des critères en cours.  Veuillez patienter ..."});
+    QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));
     QVERIFY(!f.ui.progressVisible);
 }
 
