@@ -184,10 +184,11 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         if (options.partielGarde) {
             // Kept already: the counts on an OK box, nothing to undo. A Yes/No
             // box whose default (No) undoes the import would let Enter throw
-            // away what the import brought in.
+            // away what the import brought in. What the import has to tell
+            // of its rows comes first, as it would while they were read.
+            importer.signaler(ui);
             ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides, QString()), Buttons::Ok,
                        Icon::Information, DefaultButton::First, options.titre);
-            importer.signaler(ui);
             ui.message(options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.")
                                                       : options.finPartielle,
                        Buttons::Ok, Icon::Information, DefaultButton::First,

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void escapeStopsNoImport();
     void endBoxBeforeReady_data();
     void endBoxBeforeReady();
+    void keptPartialImportTellsItsRowsFirst();
     void countBoxLeavesDatabaseFree_data();
     void countBoxLeavesDatabaseFree();
     void fileChangedBeforeKeep();
@@ -387,6 +388,42 @@ void TestTextImport::endBoxBeforeReady()
     QCOMPARE(f.ui.operationStatusAtBox, QStringList{"Importation des critères en cours.  Veuillez patienter ..."});
     QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));
     QVERIFY(!f.ui.progressVisible);
+}
+
+namespace
+{
+
+// An import kept as it is that refuses one line of two and has something to
+// tell of its rows (an athlete's unreadable birth year, an event stopped).
+class ImportQuiSignale : public TextImporter
+{
+public:
+    ResultatImporteur importer(ImportRun &run) override
+    {
+        ++run.contexte.NbValides;
+        run.rejeter(2, {QStringLiteral("     refusée")}, QStringLiteral("b"));
+        return ResultatImporteur::RejetsConsignes;
+    }
+    void signaler(Interaction &ui) override
+    {
+        ui.message(QStringLiteral("Constat de l'importation"), Buttons::Ok, Icon::Exclamation);
+    }
+};
+
+} // namespace
+
+// What an import kept as it is has to tell of its rows comes before its
+// counts and its end, as it would while the rows were read.
+void TestTextImport::keptPartialImportTellsItsRowsFirst()
+{
+    ImportQuiSignale importer;
+    const IssueImport issue = f.run(importer, f.write("f.txt", "a\r\nb\r\n"), nullptr, {.partielGarde = true});
+    QCOMPARE(issue.fin, FinImport::Termine);
+    const QStringList textes = f.ui.messageTexts();
+    QCOMPARE(textes.size(), 3);
+    QCOMPARE(textes.at(0), QString("Constat de l'importation"));
+    QVERIFY2(textes.at(1).endsWith("Nombre d'enreg. invalides   : 1\r\n\r\n"), qPrintable(textes.at(1)));
+    QCOMPARE(textes.at(2), QString("Importation du fichier terminée."));
 }
 
 void TestTextImport::countBoxLeavesDatabaseFree_data()
