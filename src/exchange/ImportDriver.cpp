@@ -138,13 +138,16 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
                                                           DefaultButton::First, options.titre) != Answer::Yes)
         return {FinImport::Refuse, 0};
 
+    // The status bar tells the import until every box of its end, a
+    // failure's included, has been shown; "Prêt" comes after them.
+    EnCours enCours(ui, contexte.MsgEnCours);
     try {
-        EnCours enCours(ui, contexte.MsgEnCours);
         // A file that cannot be read leaves the log as it was; an empty one
         // empties it.
         contexte.NbLignes = countLines(contexte.Fichier) - 1;
         std::optional<ImportLog> log;
-        log.emplace(options.fichierLog, ImportLog::Mode::Replace);
+        if (!options.journalApresQuestions)
+            log.emplace(options.fichierLog, ImportLog::Mode::Replace);
         if (contexte.NbLignes < 0) {
             if (!options.fichierVideAdmis)
                 raiseMessage(863, QStringLiteral("OuvrirFichierImport"));
@@ -181,10 +184,11 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         if (options.partielGarde) {
             // Kept already: the counts on an OK box, nothing to undo. A Yes/No
             // box whose default (No) undoes the import would let Enter throw
-            // away what the import brought in.
+            // away what the import brought in. What the import has to tell
+            // of its rows comes first, as it would while they were read.
+            importer.signaler(ui);
             ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides, QString()), Buttons::Ok,
                        Icon::Information, DefaultButton::First, options.titre);
-            importer.signaler(ui);
             ui.message(options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.")
                                                       : options.finPartielle,
                        Buttons::Ok, Icon::Information, DefaultButton::First,
@@ -217,6 +221,7 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
             Buttons::Ok, Icon::Information, DefaultButton::First, options.titreFinPartielle.value_or(options.titre));
         return {FinImport::Termine, 0};
     } catch (const Error &e) {
+        ui.hideProgress();
         const Error shown = reference_import::withBusyText(e);
         TraiteErreur(ui, shown, {.contexte = noterDetailErreur(e, options.fichierLog)});
         return {FinImport::Echec, shown.number()};

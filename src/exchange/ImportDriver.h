@@ -141,6 +141,10 @@ struct OptionsImport {
     // An empty file imports nothing and ends as a whole import does (else it
     // is refused as an empty import file).
     bool fichierVideAdmis = false;
+    // The log is started afresh only once the import's own questions are
+    // answered: a question answered Cancel leaves the last import's log
+    // (the jury file, whose reader asks before it opens its log).
+    bool journalApresQuestions = false;
     // A partial import is kept as it is: its count box has an OK button only
     // (the imports of entries, results and qualifiable athletes, which the
     // user does not undo from there).

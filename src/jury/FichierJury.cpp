@@ -373,7 +373,8 @@ bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool club
          .sansValideRien = true,
          // An empty file goes on to preparer(), which refuses it with
          // every file that holds no official.
-         .fichierVideAdmis = true});
+         .fichierVideAdmis = true,
+         .journalApresQuestions = true});
     return issue.fin == exchange::FinImport::Termine;
 }
 

@@ -181,8 +181,9 @@ void QtInteraction::showProgress(int maximum)
     m_percent = 0;
     if (m_progress) {
         m_progress->Init();
-        // "Annuler" only for an operation that listens for it.
-        m_progress->annuler()->setVisible(m_stoppable);
+        // "Annuler" only for an operation that listens for it: it appears
+        // when the operation first asks whether it was pressed.
+        m_progress->annuler()->setVisible(false);
     }
 }
 
@@ -199,7 +200,6 @@ void QtInteraction::setProgress(int value)
 
 void QtInteraction::hideProgress()
 {
-    m_stoppable = false;
     if (m_progress)
         m_progress->hide();
 }
@@ -244,15 +244,18 @@ void QtInteraction::pause(int ms)
 
 bool QtInteraction::escapePressed()
 {
+    // The operation showing the progress listens: it can be stopped. A
+    // typing-help list or a search listens without the pane, and leaves
+    // nothing behind for the next operation that shows it.
+    if (m_progress && m_progress->isVisible())
+        m_progress->annuler()->setVisible(true);
     processEvents();
     return m_escape;
 }
 
 void QtInteraction::resetEscape()
 {
-    // An operation that starts listening for Escape can be stopped.
     m_escape = false;
-    m_stoppable = true;
 }
 
 bool QtInteraction::openDocument(const QString &path)

@@ -68,7 +68,6 @@ private:
     int m_progressMaximum = 100;
     int m_percent = -1;
     bool m_escape = false;
-    bool m_stoppable = false; // the operation under way listens for Escape
     bool m_busy = false;
     // Since the window's events last went through (processEvents).
     QElapsedTimer m_sinceEvents;

@@ -42,6 +42,9 @@ private Q_SLOTS:
     void criteriaValueTheBaseCannotTakeStopsTheImport();
     void escapeStopsNoImport_data();
     void escapeStopsNoImport();
+    void endBoxBeforeReady_data();
+    void endBoxBeforeReady();
+    void keptPartialImportTellsItsRowsFirst();
     void countBoxLeavesDatabaseFree_data();
     void countBoxLeavesDatabaseFree();
     void fileChangedBeforeKeep();
@@ -352,6 +355,75 @@ void TestTextImport::escapeStopsNoImport()
     // Once before the import, then as the loader and the importer move on.
     QVERIFY2(evenements > 600, qPrintable(QString::number(evenements)));
     QVERIFY(!f.ui.progressVisible);
+}
+
+// The box that ends an import, its failure's included, is shown while the
+// status bar still says the import is at work; "Prêt" comes after it.
+void TestTextImport::endBoxBeforeReady_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("echec");
+    QTest::newRow("whole import") << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
+                                                "SE\tM\t1\tDep\tCC\r\n")
+                                  << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("a value the base cannot take")
+        << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tnbathleteind\r\n"
+                      "SE\tM\t1\tDep\tCC\tx\r\n")
+        << true;
+}
+
+void TestTextImport::endBoxBeforeReady()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, echec);
+    ContexteFichier c;
+    c.Fichier = f.write("crit.txt", bytes);
+    c.MsgFin = QStringLiteral("Importation terminée.");
+    c.MsgEnCours = QStringLiteral("Importation des critères en cours.");
+    ImportCriteres importer(TableCriteres::ClassementEquipe);
+    const IssueImport issue = ImporterFichierTexte(f.db, f.ui, c, importer, {.fichierLog = f.logPath()});
+    QCOMPARE(issue.fin, echec ? FinImport::Echec : FinImport::Termine);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.operationStatusAtBox, QStringList{"Importation des critères en cours.  Veuillez patienter ..."});
+    QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));
+    QVERIFY(!f.ui.progressVisible);
+}
+
+namespace
+{
+
+// An import kept as it is that refuses one line of two and has something to
+// tell of its rows (an athlete's unreadable birth year, an event stopped).
+class ImportQuiSignale : public TextImporter
+{
+public:
+    ResultatImporteur importer(ImportRun &run) override
+    {
+        ++run.contexte.NbValides;
+        run.rejeter(2, {QStringLiteral("     refusée")}, QStringLiteral("b"));
+        return ResultatImporteur::RejetsConsignes;
+    }
+    void signaler(Interaction &ui) override
+    {
+        ui.message(QStringLiteral("Constat de l'importation"), Buttons::Ok, Icon::Exclamation);
+    }
+};
+
+} // namespace
+
+// What an import kept as it is has to tell of its rows comes before its
+// counts and its end, as it would while the rows were read.
+void TestTextImport::keptPartialImportTellsItsRowsFirst()
+{
+    ImportQuiSignale importer;
+    const IssueImport issue = f.run(importer, f.write("f.txt", "a\r\nb\r\n"), nullptr, {.partielGarde = true});
+    QCOMPARE(issue.fin, FinImport::Termine);
+    const QStringList textes = f.ui.messageTexts();
+    QCOMPARE(textes.size(), 3);
+    QCOMPARE(textes.at(0), QString("Constat de l'importation"));
+    QVERIFY2(textes.at(1).endsWith("Nombre d'enreg. invalides   : 1\r\n\r\n"), qPrintable(textes.at(1)));
+    QCOMPARE(textes.at(2), QString("Importation du fichier terminée."));
 }
 
 void TestTextImport::countBoxLeavesDatabaseFree_data()

@@ -560,13 +560,14 @@ void TestJury::allerRetour()
 
 void TestJury::juryExistant_data()
 {
-    QTest::addColumn<int>("reponse");      // to "La liste de jury n'est pas vide..."
-    QTest::addColumn<bool>("partielle");   // the file has a wrong line, undone at the end
-    QTest::addColumn<QStringList>("noms"); // competition 2 afterwards
-    QTest::newRow("Oui") << int(Answer::Yes) << false << QStringList{"NEUF"};
-    QTest::newRow("Non") << int(Answer::No) << false << QStringList{"ANCIEN", "NEUF"};
-    QTest::newRow("Annuler") << int(Answer::Cancel) << false << QStringList{"ANCIEN"};
-    QTest::newRow("Oui puis abandon") << int(Answer::Yes) << true << QStringList{"ANCIEN"};
+    QTest::addColumn<int>("reponse");       // to "La liste de jury n'est pas vide..."
+    QTest::addColumn<bool>("partielle");    // the file has a wrong line, undone at the end
+    QTest::addColumn<QStringList>("noms");  // competition 2 afterwards
+    QTest::addColumn<bool>("journalGarde"); // the last import's log is left as it was
+    QTest::newRow("Oui") << int(Answer::Yes) << false << QStringList{"NEUF"} << false;
+    QTest::newRow("Non") << int(Answer::No) << false << QStringList{"ANCIEN", "NEUF"} << false;
+    QTest::newRow("Annuler") << int(Answer::Cancel) << false << QStringList{"ANCIEN"} << true;
+    QTest::newRow("Oui puis abandon") << int(Answer::Yes) << true << QStringList{"ANCIEN"} << false;
 }
 
 void TestJury::juryExistant()
@@ -574,6 +575,8 @@ void TestJury::juryExistant()
     QFETCH(int, reponse);
     QFETCH(bool, partielle);
     QFETCH(QStringList, noms);
+    QFETCH(bool, journalGarde);
+    ecrire(dossiers().fichierLog, QStringLiteral("Journal d'une importation précédente\r\n"));
     SaisieJury s = saisie();
     s.nom = QStringLiteral("ancien");
     EnregistrerJury(m_db, 2, std::nullopt, s);
@@ -592,6 +595,9 @@ void TestJury::juryExistant()
                                                       "jury existant avant l'importation ?"));
     QCOMPARE(m_ui.messages.at(1).buttons, Buttons::YesNoCancel);
     QCOMPARE(m_ui.messages.at(1).defaultButton, DefaultButton::Second);
+    QFile journal(dossiers().fichierLog);
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QCOMPARE(journal.readAll().startsWith("Journal d'une importation"), journalGarde);
 }
 
 void TestJury::aucuneLigneValide()

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void reopeningKeepsFilterInForce();
     void filterValues_data();
     void filterValues();
+    void nameFilterListInFrenchOrder();
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
@@ -273,6 +274,19 @@ void TestFenetreQualifiable::filterValues()
     f->filtre(combo)->setCurrentText(QString());
     QTest::mouseClick(f->action(0), Qt::LeftButton);
     QCOMPARE(modele().rowCount(), 3);
+}
+
+// The names of the "nom" filter are listed in French order, accented
+// capitals among the others.
+void TestFenetreQualifiable::nameFilterListInFrenchOrder()
+{
+    for (const char *nom : {"ZOLA", "ÉTIENNE", "DUPONT", "EVRARD"})
+        ajouter(QString::fromUtf8(nom), 3000);
+    ouvrir();
+    QStringList noms;
+    for (int i = 0; i < f->filtre(3)->count(); ++i)
+        noms << f->filtre(3)->itemText(i);
+    QCOMPARE(noms, (QStringList{"", "DUPONT Jean", "ÉTIENNE Jean", "EVRARD Jean", "ZOLA Jean"}));
 }
 
 // A click on "Performance" sorts by the number; with Shift, descending; the

@@ -327,12 +327,21 @@ void TestMainWindow::progressCanBeStopped()
     QVERIFY(!annuler->isVisible());
     port.hideProgress();
 
+    // Nor after a typing-help list or a search has listened without the
+    // pane: an import that then runs to its end offers no dead "Annuler".
+    port.resetEscape();
+    QVERIFY(!port.escapePressed());
+    port.showProgress(100);
+    port.setProgress(50);
+    QVERIFY(!annuler->isVisible());
+    port.hideProgress();
+
     // One that listens: "Annuler" stops it, as Escape does.
     for (const bool parBouton : {true, false}) {
         port.resetEscape();
         port.showProgress(100);
-        QVERIFY(annuler->isVisible());
         QVERIFY(!port.escapePressed());
+        QVERIFY(annuler->isVisible());
         if (parBouton)
             QTest::mouseClick(annuler, Qt::LeftButton);
         else

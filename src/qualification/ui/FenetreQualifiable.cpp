@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
@@ -78,8 +79,10 @@ QStringList valeursFiltre(Database &db, ValeursFiltre quoi)
                              "NOT NULL ORDER BY 1");
         break;
     case ValeursFiltre::NomPrenom:
+        // People's names, in French order.
         sql = QStringLiteral("SELECT DISTINCT COALESCE(nom, '') || ' ' || COALESCE(prenom, '') AS nomprenom FROM "
-                             "tQualifiable ORDER BY 1");
+                             "tQualifiable ORDER BY 1") +
+              names::kCollate;
         break;
     }
     QStringList r;
