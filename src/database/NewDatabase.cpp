@@ -149,6 +149,7 @@ void createDatabase(const QString &path)
         schema::createSchema(db);
         schema::seedDatabase(db);
         db.close();
+        // Given its rights before it takes its name: nobody finds it narrower.
         partagerFichier(work);
     } catch (...) {
         QFile::remove(work);

@@ -1,5 +1,7 @@
 #include "platform/ExclusiveFileLock.h"
 
+#include "platform/SharedRights.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,18 +18,6 @@ namespace qp
 
 namespace
 {
-
-mode_t modeUnix(QFileDevice::Permissions droits)
-{
-    mode_t mode = 0;
-    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ReadGroup, S_IRGRP},
-        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH}};
-    for (const auto &[droit, bit] : bits)
-        if (droits.testFlag(droit))
-            mode |= bit;
-    return mode;
-}
 
 // Whether the descriptor still designates the file at the path: the holder
 // before us removes the file as it lets the lock go, and a lock taken on the
@@ -56,7 +46,7 @@ ExclusiveFileLock::Attempt ExclusiveFileLock::attempt(bool attendre)
     const QByteArray native = QFile::encodeName(m_path);
     int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
-        ::fchmod(fd, modeUnix(droitsPartages(QFileInfo(m_path).absolutePath())));
+        ::fchmod(fd, modeFichierPartage(QFileInfo(m_path).absolutePath()));
     } else if (errno == EEXIST) {
         fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
         // Another user's file: the lock needs no write.

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace qp
 {
@@ -20,9 +25,41 @@ QFileDevice::Permissions droitsPartages(const QString &folder)
     return droits;
 }
 
+mode_t modeFichierPartage(const QString &folder)
+{
+    const QFileDevice::Permissions droits = droitsPartages(folder);
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH}};
+    for (const auto &[droit, bit] : bits)
+        if (droits.testFlag(droit))
+            mode |= bit;
+    return mode;
+}
+
 bool partagerFichier(const QString &path)
 {
     return QFile::setPermissions(path, droitsPartages(QFileInfo(path).absolutePath()));
+}
+
+FichierPartageNeuf creerFichierPartageNeuf(const QString &path)
+{
+    FichierPartageNeuf neuf;
+    neuf.nom = QFile::encodeName(path) + QByteArrayLiteral(".XXXXXX");
+    // Made for its maker alone (whatever the umask), so that nobody opens it
+    // before it has its rights.
+    neuf.fd = ::mkostemp(neuf.nom.data(), O_CLOEXEC);
+    if (neuf.fd < 0)
+        return neuf;
+    if (::fchmod(neuf.fd, modeFichierPartage(QFileInfo(path).absolutePath())) != 0) {
+        const int erreur = errno;
+        ::unlink(neuf.nom.constData());
+        ::close(neuf.fd);
+        neuf.fd = -1;
+        errno = erreur;
+    }
+    return neuf;
 }
 
 bool creerDossierPartage(const QString &folder)

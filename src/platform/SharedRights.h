@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+
+#include <sys/types.h>
 
 namespace qp
 {
@@ -16,8 +19,22 @@ namespace qp
 // owner and by the group and the others when they write the folder.
 QFileDevice::Permissions droitsPartages(const QString &folder);
 
+// The same rights as a mode for the system's calls.
+mode_t modeFichierPartage(const QString &folder);
+
 // Gives the file just made at `path` the rights of its folder.
 bool partagerFichier(const QString &path);
+
+// A new empty file beside `path` (its name followed by a suffix of its own),
+// open for reading and writing, that has the rights of its folder before
+// anyone else can open it: renamed or linked to `path` afterwards, it is
+// never seen there with the maker's narrower umask. fd is -1 (errno set)
+// when the folder refuses it.
+struct FichierPartageNeuf {
+    int fd = -1;
+    QByteArray nom;
+};
+FichierPartageNeuf creerFichierPartageNeuf(const QString &path);
 
 // Makes `folder` and each missing folder above it, each gone through by
 // everyone and written as the folder it is made in is (a group's set-group

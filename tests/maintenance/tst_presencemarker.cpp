@@ -4,11 +4,13 @@
 #include "platform/Error.h"
 #include "testsupport/OtherUser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace qp;
@@ -25,7 +27,65 @@ private Q_SLOTS:
     void cannotJoinWhileHeldExclusively();
     void secondUserOfTheInstallationWritesTheBase_data();
     void secondUserOfTheInstallationWritesTheBase();
+    void newMarkerIsWrittenByEveryUserFromItsFirstInstant_data();
+    void newMarkerIsWrittenByEveryUserFromItsFirstInstant();
+    void earlierVersionsMarkerIsReplacedWhenNobodyHoldsIt();
+    void earlierVersionsMarkerHeldByAnotherWorkstationIsKept();
+    void sessionComingInDuringTheReplacementKeepsItsMarker();
 };
+
+namespace
+{
+
+ino_t inodeDe(const QString &path)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool ecritParTous(const QString &path)
+{
+    const QFileDevice::Permissions droits = QFileInfo(path).permissions();
+    return droits.testFlag(QFileDevice::WriteGroup) && droits.testFlag(QFileDevice::WriteOther);
+}
+
+// The base folder of an installation that a second user reaches.
+struct BasePartagee {
+    test::DossierTemporairePartage installation;
+    QString db = installation.filePath("Vindar.db");
+    QString marker = PresenceMarker::markerPath(db);
+
+    // What the folder holds: the marker, and nothing left behind by its
+    // making or replacement.
+    QStringList fichiers() const
+    {
+        return QDir(installation.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    // A marker that an earlier version left, written by its maker alone.
+    bool laisserMarqueurAncien() const
+    {
+        QFile laisse(marker);
+        if (!laisse.open(QIODevice::WriteOnly))
+            return false;
+        laisse.close();
+        return test::rendreEtranger(marker);
+    }
+};
+
+// A step of the second user's sessions; an error fails it.
+bool autreSession(const std::function<bool()> &etape)
+{
+    return test::commeAutreUtilisateur([&etape] {
+        try {
+            return etape();
+        } catch (const Error &) {
+            return false;
+        }
+    });
+}
+
+} // namespace
 
 void TestPresenceMarker::createdAtOpenAndRemovedAtCleanClose()
 {
@@ -162,6 +222,132 @@ void TestPresenceMarker::secondUserOfTheInstallationWritesTheBase()
     Database base;
     base.open(db);
     QCOMPARE(base.scalar("SELECT count(*) FROM tClub WHERE noclub = '075001'").toInt(), 1);
+}
+
+void TestPresenceMarker::newMarkerIsWrittenByEveryUserFromItsFirstInstant_data()
+{
+    QTest::addColumn<int>("umask"); // the first user's
+    QTest::newRow("usual umask") << 022;
+    QTest::newRow("private umask") << 077;
+}
+
+// A second user arriving at the very instant the first one's session makes
+// the marker finds it written by every user: the second one can hold it
+// exclusively (as a compaction does) and remove it.
+void TestPresenceMarker::newMarkerIsWrittenByEveryUserFromItsFirstInstant()
+{
+    QFETCH(int, umask);
+    const BasePartagee b;
+    if (!b.installation.isValid())
+        QSKIP(qPrintable(b.installation.raison()));
+    int arrivees = 0;
+    bool partageDesLorigine = false;
+    bool secondLeTientSeul = false;
+    const auto secondArrive = [&] {
+        // Once: the second one's exclusive hold removes the marker as it
+        // leaves, and the first one makes it again.
+        if (arrivees++ > 0)
+            return;
+        partageDesLorigine = ecritParTous(b.marker);
+        secondLeTientSeul = autreSession([&b] {
+            PresenceMarker second;
+            return second.acquire(b.db) && second.tryExclusive();
+        });
+    };
+    PresenceMarker premier;
+    const mode_t avant = ::umask(static_cast<mode_t>(umask));
+    try {
+        premier.acquire(b.db, {.afterCreation = secondArrive});
+    } catch (const Error &e) {
+        ::umask(avant);
+        QFAIL(qPrintable(e.description()));
+    }
+    ::umask(avant);
+    QVERIFY(arrivees >= 1);
+    QVERIFY(partageDesLorigine);
+    QVERIFY(secondLeTientSeul);
+    QVERIFY(premier.isHeld());
+    QVERIFY(ecritParTous(b.marker));
+    QCOMPARE(b.fichiers(), QStringList{"Vindar.db.lck"});
+}
+
+// An earlier version made the marker for its maker alone and left it behind.
+// The other user's session, alone on the base, replaces it with one that
+// every user writes: it can compact and it removes the marker at close.
+void TestPresenceMarker::earlierVersionsMarkerIsReplacedWhenNobodyHoldsIt()
+{
+    const BasePartagee b;
+    if (!b.installation.isValid())
+        QSKIP(qPrintable(b.installation.raison()));
+    QVERIFY(b.laisserMarqueurAncien());
+    QVERIFY(autreSession([&b] {
+        PresenceMarker second;
+        if (!second.acquire(b.db)) // still told: a start after it skips the data patch
+            return false;
+        if (!ecritParTous(b.marker) || b.fichiers() != QStringList{"Vindar.db.lck"} || !second.tryExclusive())
+            return false;
+        second.releaseExclusive();
+        second.release();
+        return !QFileInfo::exists(b.marker);
+    }));
+    QVERIFY(b.fichiers().isEmpty());
+}
+
+// The same marker while the user who made it still works on the base: the
+// other user joins it as it is and neither replaces nor removes it.
+void TestPresenceMarker::earlierVersionsMarkerHeldByAnotherWorkstationIsKept()
+{
+    const BasePartagee b;
+    if (!b.installation.isValid())
+        QSKIP(qPrintable(b.installation.raison()));
+    PresenceMarker premier;
+    QVERIFY(!premier.acquire(b.db));
+    QVERIFY(test::rendreEtranger(b.marker)); // as an earlier version made it
+    const ino_t fait = inodeDe(b.marker);
+    QVERIFY(autreSession([&b, fait] {
+        PresenceMarker second;
+        if (!second.acquire(b.db) || second.tryExclusive())
+            return false;
+        second.release();
+        return inodeDe(b.marker) == fait;
+    }));
+    QCOMPARE(inodeDe(b.marker), fait);
+    QVERIFY(premier.tryExclusive());
+    premier.releaseExclusive();
+    premier.release();
+    QVERIFY(b.fichiers().isEmpty());
+}
+
+// Another session of the same user opens the earlier version's marker just
+// as the first one replaces it: the marker it holds stays the one under the
+// name, each sees the other, and the last one out replaces and removes it.
+void TestPresenceMarker::sessionComingInDuringTheReplacementKeepsItsMarker()
+{
+    const BasePartagee b;
+    if (!b.installation.isValid())
+        QSKIP(qPrintable(b.installation.raison()));
+    QVERIFY(b.laisserMarqueurAncien());
+    const ino_t fait = inodeDe(b.marker);
+    QVERIFY(autreSession([&b, fait] {
+        PresenceMarker arrivee;
+        PresenceMarker premier;
+        premier.acquire(b.db, {.beforeReplacement = [&] {
+                            if (!arrivee.isHeld())
+                                arrivee.acquire(b.db);
+                        }});
+        if (!arrivee.isHeld() || inodeDe(b.marker) != fait || b.fichiers() != QStringList{"Vindar.db.lck"})
+            return false;
+        if (premier.tryExclusive() || arrivee.tryExclusive())
+            return false;
+        premier.release();
+        if (inodeDe(b.marker) != fait)
+            return false;
+        if (!arrivee.tryExclusive() || inodeDe(b.marker) == fait || !ecritParTous(b.marker))
+            return false;
+        arrivee.releaseExclusive();
+        arrivee.release();
+        return b.fichiers().isEmpty();
+    }));
 }
 
 QTEST_GUILESS_MAIN(TestPresenceMarker)

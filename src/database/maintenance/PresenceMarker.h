@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qp::maintenance
 {
 
@@ -20,6 +22,20 @@ inline constexpr qint32 kFileInUseNumber = 3356;
 // operation that replaces the file (compaction) takes the lock exclusively
 // first, so it never pulls the file from under another workstation, and a
 // session cannot open the file while that operation runs.
+//
+// Every user of the installation writes the marker (its rights are those of
+// the folder from the instant it appears), since an exclusive hold needs a
+// marker open for writing. A marker that an earlier version left with its
+// maker's rights alone is replaced by one with the folder's rights by the
+// first session that finds nobody else holding it.
+
+// Instants inside acquire() when another session may come in, for the tests
+// of two sessions arriving together.
+struct PresenceMarkerHooks {
+    std::function<void()> afterCreation;     // a new marker is under its name, not yet held
+    std::function<void()> beforeReplacement; // an earlier version's marker is about to be replaced
+};
+
 class PresenceMarker
 {
 public:
@@ -33,7 +49,7 @@ public:
     // Creates (or joins) the marker of the database and holds it shared.
     // Returns whether the marker was there before. Throws Error
     // (kFileInUseNumber) while another session holds it exclusively.
-    bool acquire(const QString &databasePath);
+    bool acquire(const QString &databasePath, const PresenceMarkerHooks &hooks = {});
     // Lets the marker go; removes the file when no other session holds it.
     void release();
     bool isHeld() const { return m_fd >= 0; }
@@ -44,6 +60,8 @@ public:
     void releaseExclusive();
 
 private:
+    void elargir(const std::function<void()> &beforeReplacement = {});
+
     int m_fd = -1;
     QString m_path;
 };
