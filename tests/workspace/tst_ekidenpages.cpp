@@ -281,6 +281,26 @@ qint64 coureurDuPremierRelais(EkidenOuvert &p, const QString &categorie)
                        {entree, athlete});
 }
 
+// The page of the event's first leg opened from its node: its criteria grid.
+grid::ui::GridView *criteresPremierRelais(EkidenOuvert &p)
+{
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->key);
+    auto *page = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
+    return page ? page->findChild<grid::ui::GridView *>("dbgDonnee(18)") : nullptr;
+}
+
+// A click on the criteria grid's header of the number of qualified, Shift
+// held for a descending sort.
+void trierCriteresSurNombre(grid::ui::GridView &grille, Qt::KeyboardModifiers touches)
+{
+    const int colonne = grille.gridModel()->column(QStringLiteral("nbathleteqind"));
+    QHeaderView *entete = grille.horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, touches,
+                      QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+}
+
 } // namespace
 
 class TestEkidenPages : public QObject
@@ -1813,22 +1833,14 @@ void TestEkidenPages::qualifiedSheetFollowsTheCriteriaSort()
     p.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd) "
               "VALUES (?, 'VE', 'M', 2), (?, 'SE', 'M', 3)",
               {p.ep, p.ep});
-    races::cCourse *leg = p.epreuve->courses().items().front();
-    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    cliquerNoeud(*fenetre, leg->key);
-    auto *page = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
-    QVERIFY(page);
+    grid::ui::GridView *grille = criteresPremierRelais(p);
+    QVERIFY(grille);
     const QString conditions = "SELECT condqualif FROM tImprime1 ORDER BY rowid";
     QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: SEM->3; VEM->2"});
     // Sorted on the number of qualified, descending then ascending.
-    auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(18)");
-    QVERIFY(grille);
-    const int colonne = grille->gridModel()->column(QStringLiteral("nbathleteqind"));
-    QHeaderView *entete = grille->horizontalHeader();
-    const QPoint clic(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2);
-    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, clic);
+    trierCriteresSurNombre(*grille, Qt::ShiftModifier);
     QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: SEM->3; VEM->2"});
-    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, clic);
+    trierCriteresSurNombre(*grille, {});
     QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: VEM->2; SEM->3"});
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
@@ -1860,18 +1872,11 @@ void TestEkidenPages::teamQualificationMeetsTheCriteriaInTheFirstLegsSort()
     p.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd, PerfMinN) "
               "VALUES (?, 'SE', 'M', 2, 22000), (?, 'SE', 'M', 3, 23500)",
               {p.ep, p.ep});
-    races::cCourse *leg = p.epreuve->courses().items().front();
-    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    cliquerNoeud(*fenetre, leg->key);
-    auto *page = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
-    QVERIFY(page);
-    auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(18)");
+    grid::ui::GridView *grille = criteresPremierRelais(p);
     QVERIFY(grille);
-    const int colonne = grille->gridModel()->column(QStringLiteral("nbathleteqind"));
-    QHeaderView *entete = grille->horizontalHeader();
-    QTest::mouseClick(entete->viewport(), Qt::LeftButton, descending ? Qt::ShiftModifier : Qt::NoModifier,
-                      QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+    trierCriteresSurNombre(*grille, descending ? Qt::ShiftModifier : Qt::NoModifier);
     if (button) {
+        workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
         cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
         auto *resultats = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
         QVERIFY(resultats);
