@@ -339,25 +339,21 @@ bool IsValeurUniqueEquipe(Database &db, qint32 noEngagement, ChampUniqueEquipe c
     return db.scalar(sql, {noEngagement}).toInt() <= 1;
 }
 
-BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres)
+BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres,
+                                        const TriQualif &triCriteres)
 {
     BilanQualifEkiden bilan;
     if (GetCoursesEkiden(db, noEpreuveEk).isEmpty())
         return bilan;
     // The minimum of each category and sex; none (Null) when the criterion
-    // sets no time. The first row met wins.
+    // sets no time. The first row met in the criteria grid's order wins.
     QHash<QString, std::optional<qint32>> minima; // category + "|" + sex
-    {
-        QSqlQuery q = db.query(QStringLiteral("SELECT Categorie, Sexe, PerfMinN FROM tQualifCourse "
-                                              "WHERE NoEpreuveCompetition = ? ORDER BY NoQualifCourse"),
-                               {noEpreuveEk});
-        while (q.next()) {
-            const QString cle = q.value(0).toString().toUpper() + QLatin1Char('|') + q.value(1).toString().toUpper();
-            if (minima.contains(cle))
-                continue;
-            const std::optional<qint32> min = tempsValide(q.value(2));
-            minima.insert(cle, min && *min > 0 ? min : std::nullopt);
-        }
+    for (const QualifCourseRow &c : LireCriteresEpreuveEkiden(db, noEpreuveEk, triCriteres)) {
+        const QString cle = c.categorie.toUpper() + QLatin1Char('|') + c.sexe.toUpper();
+        if (minima.contains(cle))
+            continue;
+        const std::optional<qint32> min = tempsValide(c.perfMinN);
+        minima.insert(cle, min && *min > 0 ? min : std::nullopt);
     }
     PorteeEquipesEkiden portee{.noEpreuveEk = noEpreuveEk, .criteres = criteres};
     portee.ordre = OrdreEquipesEkiden::Place;

@@ -136,10 +136,13 @@ struct BilanQualifEkiden {
 // GetQualifEquipe: the teams within the filters (complete ones only unless
 // every team is ranked), by place, checked against the event's criteria:
 // that of the team's category and sex, then the all-categories one ("TC") of
-// its sex. A team qualifies when its runners are of one club and one sex and
-// its time is within the criterion's `perfminn`; a criterion without a
-// minimum qualifies it whatever its time. Marks "q", else Null.
-BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres = {});
+// its sex, the first met in `triCriteres` (the order of the first leg's
+// criteria grid) when two share a category and sex. A team qualifies when
+// its runners are of one club and one sex and its time is within the
+// criterion's `perfminn`; a criterion without a minimum qualifies it
+// whatever its time. Marks "q", else Null.
+BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres = {},
+                                        const TriQualif &triCriteres = {});
 
 // The conditions of the qualified-teams sheet: "Qualif: " and, for each
 // criterion of the event in the order of the criteria grid of the leg that

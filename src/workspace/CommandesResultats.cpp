@@ -70,8 +70,14 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
     // criteria in force.
     QList<rules::CriteresFiltreEquipe> criteres;
     // The legs of a relay qualify its teams, once for the event, as its team
-    // results page lists them.
-    QList<std::pair<qint32, rules::CriteresFiltreEquipe>> epreuvesEkiden;
+    // results page lists them, against the criteria in the order of its
+    // first leg's criteria grid.
+    struct QualifEkiden {
+        qint32 epreuve = 0;
+        rules::CriteresFiltreEquipe criteres{};
+        rules::TriQualif triCriteres{};
+    };
+    QList<QualifEkiden> epreuvesEkiden;
     for (races::cCourse *c : courses) {
         if (c->typeGestion() == TypeGestion::Individuel) {
             teams::cResultatEq &equipes = c->resultatEq();
@@ -82,9 +88,12 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
         }
         const qint32 epreuve = c->epreuve().NoEpreuveCompetition();
         if (std::none_of(epreuvesEkiden.cbegin(), epreuvesEkiden.cend(),
-                         [epreuve](const auto &e) { return e.first == epreuve; })) {
-            const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(&c->epreuve());
-            epreuvesEkiden.append({epreuve, ek ? ek->criteresResultats : rules::CriteresFiltreEquipe{}});
+                         [epreuve](const QualifEkiden &e) { return e.epreuve == epreuve; })) {
+            if (auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(&c->epreuve()))
+                epreuvesEkiden.append(QualifEkiden{
+                    .epreuve = epreuve, .criteres = ek->criteresResultats, .triCriteres = ek->triCriteresQualif()});
+            else
+                epreuvesEkiden.append(QualifEkiden{.epreuve = epreuve});
         }
     }
     AfficheMessageStatut(ui, kQualification, true);
@@ -98,8 +107,8 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
                 {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel, .criteres = criteres.at(i)});
             ui.setProgress(static_cast<int>(i + 1));
         }
-        for (const auto &[epreuve, criteresEk] : epreuvesEkiden)
-            rules::GetQualifEquipeEkiden(db, epreuve, criteresEk);
+        for (const QualifEkiden &e : epreuvesEkiden)
+            rules::GetQualifEquipeEkiden(db, e.epreuve, e.criteres, e.triCriteres);
         t.commit();
     }
     AfficheMessageStatut(ui, pret(), false);

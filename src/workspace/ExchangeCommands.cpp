@@ -16,6 +16,7 @@
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/ImportEkiden.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/RequetesRecordObjet.h"
@@ -372,7 +373,10 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         events::cEpreuve *e = ws.epreuve();
         if (!c || !e || ws.state().isIndividuel())
             return;
-        ekiden::EpreuveEkidenImport epreuve(athletes::contexteAthlete(*c), e->NoEpreuveCompetition());
+        // The teams are ranked as the event's team results page lists them.
+        const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(e);
+        ekiden::EpreuveEkidenImport epreuve(athletes::contexteAthlete(*c), e->NoEpreuveCompetition(),
+                                            ek ? ek->criteresResultats : rules::CriteresFiltreEquipe{});
         // The competitions are read again after it, the event's new races with them.
         ImporterResultatsEkiden(ws, d(), epreuve);
     });

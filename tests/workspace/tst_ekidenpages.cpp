@@ -281,6 +281,26 @@ qint64 coureurDuPremierRelais(EkidenOuvert &p, const QString &categorie)
                        {entree, athlete});
 }
 
+// The page of the event's first leg opened from its node: its criteria grid.
+grid::ui::GridView *criteresPremierRelais(EkidenOuvert &p)
+{
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->key);
+    auto *page = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
+    return page ? page->findChild<grid::ui::GridView *>("dbgDonnee(18)") : nullptr;
+}
+
+// A click on the criteria grid's header of the number of qualified, Shift
+// held for a descending sort.
+void trierCriteresSurNombre(grid::ui::GridView &grille, Qt::KeyboardModifiers touches)
+{
+    const int colonne = grille.gridModel()->column(QStringLiteral("nbathleteqind"));
+    QHeaderView *entete = grille.horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, touches,
+                      QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+}
+
 } // namespace
 
 class TestEkidenPages : public QObject
@@ -307,6 +327,8 @@ private Q_SLOTS:
     void legResultsRunnerTyped();
     void legCountsEveryRange();
     void qualifiedSheetFollowsTheCriteriaSort();
+    void teamQualificationMeetsTheCriteriaInTheFirstLegsSort_data();
+    void teamQualificationMeetsTheCriteriaInTheFirstLegsSort();
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
     void legBibOfNoRunnerLeavesNoEmptyRow_data();
@@ -326,6 +348,8 @@ private Q_SLOTS:
     void entriesImportCountsEachRefusal_data();
     void entriesImportCountsEachRefusal();
     void bibListsImportedLegByLeg();
+    void resultsImportRankedUnderThePageFilters_data();
+    void resultsImportRankedUnderThePageFilters();
     void importedRunnersCompletedAsEntries_data();
     void importedRunnersCompletedAsEntries();
     void deleteOnALegBibUnlinksTheRunner();
@@ -555,8 +579,10 @@ void TestEkidenPages::printsFollowTheTeamResultsPage()
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(sexe);
-    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(toutes);
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
+    if (toutes) {
+        page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
+    }
     QStringList montrees;
     for (int row = 0; row < page->modele()->rowCount(); ++row)
         montrees << page->modele()->value(row, ekiden::ResEkCol::place).toString() + "|" +
@@ -1807,23 +1833,61 @@ void TestEkidenPages::qualifiedSheetFollowsTheCriteriaSort()
     p.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd) "
               "VALUES (?, 'VE', 'M', 2), (?, 'SE', 'M', 3)",
               {p.ep, p.ep});
-    races::cCourse *leg = p.epreuve->courses().items().front();
-    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    cliquerNoeud(*fenetre, leg->key);
-    auto *page = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
-    QVERIFY(page);
+    grid::ui::GridView *grille = criteresPremierRelais(p);
+    QVERIFY(grille);
     const QString conditions = "SELECT condqualif FROM tImprime1 ORDER BY rowid";
     QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: SEM->3; VEM->2"});
     // Sorted on the number of qualified, descending then ascending.
-    auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(18)");
-    QVERIFY(grille);
-    const int colonne = grille->gridModel()->column(QStringLiteral("nbathleteqind"));
-    QHeaderView *entete = grille->horizontalHeader();
-    const QPoint clic(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2);
-    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, clic);
+    trierCriteresSurNombre(*grille, Qt::ShiftModifier);
     QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: SEM->3; VEM->2"});
-    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, clic);
+    trierCriteresSurNombre(*grille, {});
     QCOMPARE(lignesImprimees(p, "ImprimeQualifCourse", conditions), QStringList{"Qualif: VEM->2; SEM->3"});
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
+void TestEkidenPages::teamQualificationMeetsTheCriteriaInTheFirstLegsSort_data()
+{
+    QTest::addColumn<bool>("button");     // "Calcul qualif." of the team results, else the event's command
+    QTest::addColumn<bool>("descending"); // the first leg's criteria sorted on the number of qualified
+    QTest::addColumn<QString>("qualif");  // of the men's team, 2h30'00''
+    QTest::newRow("button, descending") << true << true << "q";
+    QTest::newRow("button, ascending") << true << false << "";
+    QTest::newRow("event's command, descending") << false << true << "q";
+    QTest::newRow("event's command, ascending") << false << false << "";
+}
+
+// Two criteria of one category and sex: the team qualification meets the
+// first in the order of the first leg's criteria grid, not the first
+// entered.
+void TestEkidenPages::teamQualificationMeetsTheCriteriaInTheFirstLegsSort()
+{
+    QFETCH(bool, button);
+    QFETCH(bool, descending);
+    QFETCH(QString, qualif);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    troisEquipesCourues(p.db, p.compet, p.ep);
+    rules::CalculerPlaceEkiden(p.db, p.ep);
+    // Entered first: 2h20'00'' at most; then 2h35'00''.
+    p.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd, PerfMinN) "
+              "VALUES (?, 'SE', 'M', 2, 22000), (?, 'SE', 'M', 3, 23500)",
+              {p.ep, p.ep});
+    grid::ui::GridView *grille = criteresPremierRelais(p);
+    QVERIFY(grille);
+    trierCriteresSurNombre(*grille, descending ? Qt::ShiftModifier : Qt::NoModifier);
+    if (button) {
+        workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+        cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+        auto *resultats = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+        QVERIFY(resultats);
+        QTest::mouseClick(resultats->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
+    } else {
+        QVERIFY(p.ws.commandes().run("CalculQualifEpreuve"));
+    }
+    QCOMPARE(p.db.scalar("SELECT COALESCE(e.qualif, '') FROM tEngagementEkiden e JOIN tEquipe q "
+                         "ON q.noequipe = e.noequipe WHERE q.nomequipe = 'Rapides'")
+                 .toString(),
+             qualif);
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
@@ -2310,6 +2374,54 @@ void TestEkidenPages::entriesImportCountsEachRefusal()
                          {p.ep})
                  .toInt(),
              12);
+}
+
+void TestEkidenPages::resultsImportRankedUnderThePageFilters_data()
+{
+    QTest::addColumn<bool>("toutes"); // "classer toutes les équipes" applied on the team results page
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("every team ranked") << true << QStringList{"Club A:1", "Club B:2"};
+    QTest::newRow("complete teams only") << false << QStringList{"Club A:1", "Club B:"};
+}
+
+// The ranking that ends an import of Ekiden results numbers the teams under
+// the filters of the event's team results page: with "classer toutes les
+// équipes" the team without its third leg follows the complete one.
+void TestEkidenPages::resultsImportRankedUnderThePageFilters()
+{
+    QFETCH(bool, toutes);
+    QFETCH(QStringList, places);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    if (toutes) {
+        page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
+    }
+    const QString chemin = p.install.path("resultats-ekiden.txt");
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("l\r\nnomequipe\tordreathlete\tdossard\tnom\tnomcourse\tperformancen\tperformanceindn\tplaceekiden\r\n"
+            "Club A\t1\t11\tUN\tA\t2500\t2500\t1\r\n"
+            "Club A\t2\t12\tDEUX\tB\t5000\t2500\t1\r\n"
+            "Club A\t3\t13\tTROIS\tC\t12500\t2500\t1\r\n"
+            "Club B\t1\t21\tQUATRE\tA\t2400\t2400\t2\r\n"
+            "Club B\t2\t22\tCINQ\tB\t4800\t2400\t2\r\n");
+    f.close();
+    p.ui.answerFile(chemin);
+    p.ui.answer(Answer::Yes); // the confirmation
+    p.ui.answer(Answer::Yes); // the races replaced
+    QVERIFY(p.ws.commandes().run("ImporterResultatEq"));
+    QCOMPARE(p.ui.lastMessage(), QStringLiteral("Importation des résultats terminée avec succès."));
+    QCOMPARE(firstColumn(p.db,
+                         "SELECT q.nomequipe || ':' || COALESCE(CAST(e.place AS TEXT), '') FROM tEngagementEkiden e "
+                         "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.noepreuvecompetition = ? "
+                         "ORDER BY q.nomequipe",
+                         {p.ep}),
+             places);
 }
 
 // A bib list imported on each leg's results node (the command of "Importer

@@ -251,6 +251,8 @@ private Q_SLOTS:
     void pageOfTheResultsNode();
     void defaultSortOfThePage_data();
     void defaultSortOfThePage();
+    void sortKeptWhenShownAgain_data();
+    void sortKeptWhenShownAgain();
     void newRowsAndDeletion();
     void deleteAsksFirstThenShowsTheResultsAgain_data();
     void deleteAsksFirstThenShowsTheResultsAgain();
@@ -429,6 +431,65 @@ void TestResultsPages::defaultSortOfThePage()
     for (int row = 0; row < m->rowCount(); ++row)
         order << m->value(row, ColRes::dossard).toString();
     QCOMPARE(order.join(','), bibs);
+}
+
+void TestResultsPages::sortKeptWhenShownAgain_data()
+{
+    QTest::addColumn<bool>("duration");   // the race run over a fixed duration
+    QTest::addColumn<QString>("places");  // of bibs 1, 2, 3
+    QTest::addColumn<int>("column");      // clicked before the page is left
+    QTest::addColumn<bool>("descending"); // Shift held
+    QTest::addColumn<QString>("sort");    // when shown again
+    QTest::addColumn<bool>("descendingAgain");
+    QTest::addColumn<QString>("bibs"); // in the grid's order
+    const int place = static_cast<int>(ColRes::place);
+    const int nom = static_cast<int>(ColRes::nom);
+    QTest::newRow("by place, descending") << false << "1,2,3" << place << true << "place" << true << "3,2,1";
+    // By name the first row has a place: by place, the row without one first.
+    QTest::newRow("by name, first row placed") << false << "1,2," << nom << false << "place" << false << "3,1,2";
+    QTest::newRow("by name, first row without place")
+        << false << "1,2," << nom << true << "noresultat" << false << "1,2,3";
+    QTest::newRow("by bib, every row placed")
+        << false << "2,1,3" << static_cast<int>(ColRes::dossard) << true << "place" << false << "2,1,3";
+    // A duration race lists its rows in their order of creation first.
+    QTest::newRow("duration race by place, descending")
+        << true << "1,2,3" << place << true << "place" << false << "1,2,3";
+}
+
+// The results page shown again chooses its sort from the first row in the
+// sort it had: by place once that row has one, a descending place sort kept.
+void TestResultsPages::sortKeptWhenShownAgain()
+{
+    QFETCH(bool, duration);
+    QFETCH(QString, places);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QString, sort);
+    QFETCH(bool, descendingAgain);
+    QFETCH(QString, bibs);
+    Run r;
+    r.enter(3);
+    if (duration)
+        r.distances({3, 2, 1});
+    const QStringList p = places.split(',');
+    for (int i = 0; i < p.size(); ++i)
+        r.db().exec("UPDATE tResultat SET place = ? WHERE noengagement = (SELECT noengagement FROM "
+                    "tEngagement_Individuel WHERE dossard = ?)",
+                    {p[i].isEmpty() ? QVariant() : QVariant(p[i].toInt()), i + 1});
+    QHeaderView *entete = r.grid().horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, descending ? Qt::ShiftModifier : Qt::NoModifier,
+                      QPoint(entete->sectionViewportPosition(column) + 5, 5));
+    QCOMPARE(r.model()->sort(), (grid::Sort{r.model()->columnDef(column).field, descending}));
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    grid::GridModel *m = r.model();
+    QVERIFY(m);
+    QCOMPARE(m->sort(), (grid::Sort{sort, descendingAgain}));
+    QStringList order;
+    for (int row = 0; row < m->rowCount(); ++row)
+        order << m->value(row, ColRes::dossard).toString();
+    QCOMPARE(order.join(','), bibs);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 void TestResultsPages::newRowsAndDeletion()

@@ -207,8 +207,9 @@ void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportR
     }
 }
 
-EpreuveEkidenImport::EpreuveEkidenImport(athletes::AthleteContext context, qint32 noEpreuve)
-    : m_context(std::move(context)), m_noEpreuve(noEpreuve)
+EpreuveEkidenImport::EpreuveEkidenImport(athletes::AthleteContext context, qint32 noEpreuve,
+                                         rules::CriteresFiltreEquipe criteres)
+    : m_context(std::move(context)), m_noEpreuve(noEpreuve), m_criteres(std::move(criteres))
 {
 }
 
@@ -270,7 +271,7 @@ void EpreuveEkidenImport::ImporterResultats(exchange::ImportRun &run, const QLis
 
 void EpreuveEkidenImport::CalculerPlace(Database &db)
 {
-    rules::CalculerPlaceEkiden(db, m_noEpreuve);
+    rules::CalculerPlaceEkiden(db, m_noEpreuve, m_criteres);
 }
 
 namespace

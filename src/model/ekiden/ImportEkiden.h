@@ -13,6 +13,7 @@
 #include "exchange/ImportTable.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/competition/WorkspaceState.h"
+#include "rules/ReglesEquipe.h"
 
 #include <QList>
 #include <QString>
@@ -50,11 +51,12 @@ QList<Finding> ImporterEngagementEkiden(const athletes::AthleteContext &context,
 // result (its place, times and the row's qualification mark).
 void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<exchange::ImportRow> &rows);
 
-// The Ekiden event as the results import sees it.
+// The Ekiden event as the results import sees it. Its teams are ranked
+// under `criteres`, the filters of the event's team results page.
 class EpreuveEkidenImport : public exchange::EpreuveEkidenImportee
 {
 public:
-    EpreuveEkidenImport(athletes::AthleteContext context, qint32 noEpreuve);
+    EpreuveEkidenImport(athletes::AthleteContext context, qint32 noEpreuve, rules::CriteresFiltreEquipe criteres = {});
     qint32 NoEpreuveCompetition() const override { return m_noEpreuve; }
     void SupprimerCourses(Database &db) override;
     qint32 CourseRelais(Database &db, const QVariant &nomCourse, const QVariant &distanceCourse, int ordre) override;
@@ -67,6 +69,7 @@ public:
 private:
     athletes::AthleteContext m_context;
     qint32 m_noEpreuve = 0;
+    rules::CriteresFiltreEquipe m_criteres;
     QList<Finding> m_constats; // of the last run
 };
 

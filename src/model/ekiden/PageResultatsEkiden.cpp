@@ -79,9 +79,9 @@ bool PageResultatsEkiden::Renumeroter(const QList<qint32> &noEngagements)
     return rapporterEk([&] { rules::RenumeroterPlacesEkiden(m_db, m_noEpreuve, noEngagements); });
 }
 
-bool PageResultatsEkiden::CalculQualif()
+bool PageResultatsEkiden::CalculQualif(const rules::TriQualif &triCriteres)
 {
-    return rapporterEk([this] { rules::GetQualifEquipeEkiden(m_db, m_noEpreuve, criteres); });
+    return rapporterEk([&] { rules::GetQualifEquipeEkiden(m_db, m_noEpreuve, criteres, triCriteres); });
 }
 
 } // namespace qp::ekiden

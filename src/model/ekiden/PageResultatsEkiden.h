@@ -7,6 +7,7 @@
 
 #include "core/HelpersSql.h"
 #include "grid/Declaration.h"
+#include "rules/CriteresQualif.h"
 #include "rules/ReglesEquipe.h"
 
 #include <QList>
@@ -56,8 +57,8 @@ public:
     bool CalculPlace();
     // Ctrl+R: places 1, 2, 3 ... in the order shown.
     bool Renumeroter(const QList<qint32> &noEngagements);
-    // "Calcul qualif.".
-    bool CalculQualif();
+    // "Calcul qualif.", the event's criteria met in `triCriteres`.
+    bool CalculQualif(const rules::TriQualif &triCriteres);
 
 private:
     template <typename F> bool rapporterEk(F &&operation);

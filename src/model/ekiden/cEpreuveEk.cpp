@@ -13,6 +13,8 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/EngageFromList.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
@@ -154,6 +156,12 @@ void cEpreuveEk::DeleteAllEngagement()
     RefreshEngagement(0, true);
     if (!gardes.isEmpty())
         throw messageError(rules::message::kEngagementsGardes);
+}
+
+rules::TriQualif cEpreuveEk::triCriteresQualif()
+{
+    races::cCourses &legs = courses();
+    return legs.Count() > 0 ? legs.Item(1).triQualif : rules::TriQualif{};
 }
 
 std::optional<rules::PlageDossards> cEpreuveEk::plageRelais() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/events/cEpreuve.h"
+#include "rules/CriteresQualif.h"
 #include "rules/ReglesEquipe.h"
 
 namespace qp::ekiden
@@ -54,6 +55,9 @@ public:
     // filtre" sets them): its grid, its prints and its qualified-teams sheet
     // follow them while the event lives.
     rules::CriteresFiltreEquipe criteresResultats{};
+    // The order of the first leg's criteria grid: the teams' qualification
+    // meets the event's criteria in it (by category without a leg).
+    rules::TriQualif triCriteresQualif();
 
     // The team entry whose legs the composition shows; none when no team
     // entry is selected.

@@ -84,19 +84,20 @@ bool champAthleteResultat(const QString &champ)
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
-                                   QObject *parent)
-    : QObject(parent), m_db(db), m_ui(ui), m_course(rules::chargerContexte(db, noCourse, plage))
+                                   const grid::Sort &tri)
+    : m_db(db), m_ui(ui), m_course(rules::chargerContexte(db, noCourse, plage))
 {
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
     SqlStatement requete = rules::sqlGrilleResultats(m_course);
     m_grille->setQuery({std::move(requete.sql), std::move(requete.params)});
-    // By place once the rows have places (in place order, a row without one
-    // comes first), else in the order the rows were made.
-    const QString champPlace = m_course.plageEnVigueur() ? QStringLiteral("placeplage") : QStringLiteral("place");
-    m_grille->setSort({champPlace, false});
+    m_grille->setSort(tri);
     m_grille->reload();
-    if (m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull()) {
-        m_grille->setSort({QStringLiteral("noresultat"), false});
+    // The rows are read again whenever the sort differs from the one they
+    // were read in, a duration race's order of creation too: the grid shows
+    // them in the order its sort says, the one Ctrl+R numbers them in.
+    const grid::Sort affiche = triAffiche(tri);
+    if (affiche != tri) {
+        m_grille->setSort(affiche);
         if (m_grille->rowCount() > 0)
             m_grille->reload();
     }
@@ -105,6 +106,26 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
 }
 
 PageResultatsInd::~PageResultatsInd() = default;
+
+grid::Sort PageResultatsInd::triAffiche(const grid::Sort &tri) const
+{
+    // A race over a fixed duration lists its rows in the order they were
+    // made until they are placed.
+    grid::Sort affiche = tri;
+    if (m_course.duree())
+        affiche.field = QStringLiteral("noresultat");
+    // By place once the first row, in the sort the rows were read in, has
+    // one (in place order a row without place comes first), else in the
+    // order the rows were made. A sort already on that field keeps its
+    // direction.
+    const QString champPlace = m_course.plageEnVigueur() ? QStringLiteral("placeplage") : QStringLiteral("place");
+    const QString champ = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull()
+                              ? QStringLiteral("noresultat")
+                              : champPlace;
+    if (affiche.field != champ)
+        affiche = {champ, false};
+    return affiche;
+}
 
 grid::Declaration PageResultatsInd::declaration()
 {

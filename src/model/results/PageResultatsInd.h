@@ -93,8 +93,11 @@ class PageResultatsInd : public QObject
     Q_OBJECT
 
 public:
+    // `tri`: the sort the race's results were last shown in (a race's
+    // results object keeps it from one showing to the next; by place at
+    // first). The rows are read in it, then sorted as triAffiche says.
     PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage = {},
-                     QObject *parent = nullptr);
+                     const grid::Sort &tri = triInitial());
     ~PageResultatsInd() override;
 
     // The event whose entries the bibs select: a typed bib is looked up and
@@ -105,6 +108,9 @@ public:
     // The workspace's typing-help list: while it shows, a row written is not
     // checked again (the pick will set its athlete).
     void setTypingHelp(const grid::TypingHelp *help) { m_aideSaisie = help; }
+
+    // The sort of a race's results before they were first shown.
+    static grid::Sort triInitial() { return {QStringLiteral("place"), false}; }
 
     grid::GridModel &grille() { return *m_grille; }
     const rules::ContexteCourse &contexte() const { return m_course; }
@@ -220,6 +226,8 @@ signals:
 
 private:
     grid::Declaration declaration();
+    // The sort the page is shown in, its rows just read in `tri`.
+    grid::Sort triAffiche(const grid::Sort &tri) const;
     grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
     // The athlete's and team's fields typed on a row: the central check and
     // the race's category check.

@@ -18,7 +18,8 @@ competition::WorkspaceState &cResultat::counterState() const
 }
 
 cResultat::cResultat(races::cCourse &parent)
-    : NodeCounter(QStringLiteral("Résultats individuels"), false), m_parent(parent)
+    : NodeCounter(QStringLiteral("Résultats individuels"), false), m_parent(parent),
+      m_tri(PageResultatsInd::triInitial())
 {
 }
 
@@ -42,8 +43,11 @@ void cResultat::Affiche()
     // shows a model that no longer exists.
     std::unique_ptr<PageResultatsInd> ancienne = std::move(m_saisie);
     std::unique_ptr<cResDetDuree> ancienDetail = std::move(m_detail);
+    // The page shown again starts from the sort it had.
+    if (ancienne)
+        m_tri = ancienne->grille().sort();
     try {
-        m_saisie = std::make_unique<PageResultatsInd>(s.db(), s.ui(), m_parent.NoCourse(), plage);
+        m_saisie = std::make_unique<PageResultatsInd>(s.db(), s.ui(), m_parent.NoCourse(), plage, m_tri);
         m_saisie->setModeTempsReel(s.modeTempsReel());
         m_saisie->setTypingHelp(&s.typingHelp());
         // Typed bibs select and make the entries of the race's event.

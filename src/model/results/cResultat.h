@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/Declaration.h"
 #include "model/competition/NodeCounter.h"
 
 #include <QString>
@@ -53,6 +54,9 @@ protected:
 
 private:
     races::cCourse &m_parent;
+    // The sort of the results grid, kept from one showing of the page to
+    // the next.
+    grid::Sort m_tri;
     std::unique_ptr<PageResultatsInd> m_saisie;
     std::unique_ptr<cResDetDuree> m_detail;
 };

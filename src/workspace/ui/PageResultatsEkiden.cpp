@@ -90,7 +90,8 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
             montrerClassement();
     });
     connect(qualif, &QPushButton::clicked, this, [this] {
-        if (m_commandes && m_commandes->CalculQualif())
+        auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(m_ws.epreuve());
+        if (m_commandes && m_commandes->CalculQualif(ek ? ek->triCriteresQualif() : rules::TriQualif{}))
             rafraichir();
     });
     // A field edited offers "Appliquer filtre"; the grid and the prints keep
