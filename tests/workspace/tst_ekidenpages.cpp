@@ -579,10 +579,8 @@ void TestEkidenPages::printsFollowTheTeamResultsPage()
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(sexe);
-    if (toutes) {
-        page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
-        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
-    }
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(toutes);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
     QStringList montrees;
     for (int row = 0; row < page->modele()->rowCount(); ++row)
         montrees << page->modele()->value(row, ekiden::ResEkCol::place).toString() + "|" +
@@ -2397,10 +2395,8 @@ void TestEkidenPages::resultsImportRankedUnderThePageFilters()
     cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
     auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
     QVERIFY(page);
-    if (toutes) {
-        page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
-        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
-    }
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(toutes);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)"), Qt::LeftButton);
     const QString chemin = p.install.path("resultats-ekiden.txt");
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
