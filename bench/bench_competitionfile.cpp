@@ -34,6 +34,25 @@ constexpr int kResults = 20'000;
 constexpr int kEvents = 4;
 constexpr int kClubs = 200;
 
+QString numeroClub(int i)
+{
+    return QStringLiteral("069%1").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+// The clubs every athlete of the benchmarks belongs to.
+void ajouterClubs(qp::Database &db)
+{
+    qp::Statement club(db, "INSERT INTO tClub (noclub, sigleclub, nomclub, noligue) VALUES (?, ?, ?, 'ARA')");
+    for (int i = 0; i < kClubs; ++i)
+        club.exec({numeroClub(i), QStringLiteral("C%1").arg(i), QStringLiteral("Club %1").arg(i)});
+}
+
+// A finish time as typed: minutes, then seconds.
+QString tempsTexte(int secondes)
+{
+    return QStringLiteral("%1'%2''").arg(secondes / 60).arg(secondes % 60, 2, 10, QLatin1Char('0'));
+}
+
 struct Data {
     QTemporaryDir dir;
     QString model;
@@ -62,16 +81,12 @@ struct Data {
         db.exec("INSERT INTO tJury (nocompetition, nom, prenom, fonction) VALUES (?, 'JUGE', 'Anne', 'Juge "
                 "arrivée'), (?, 'STARTER', 'Paul', 'Starter')",
                 {c, c});
-        qp::Statement club(db, "INSERT INTO tClub (noclub, sigleclub, nomclub, noligue) VALUES (?, ?, ?, 'ARA')");
-        for (int i = 0; i < kClubs; ++i)
-            club.exec({QStringLiteral("069%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("C%1").arg(i),
-                       QStringLiteral("Club %1").arg(i)});
+        ajouterClubs(db);
         qp::Statement team(db, "INSERT INTO tEquipe (nocompetition, noclub, nomequipe, indiceequipe) VALUES (?, ?, ?, "
                                "1)");
         QList<qint64> teams;
         for (int i = 0; i < kClubs; ++i)
-            teams << team.insert(
-                {c, QStringLiteral("069%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Club %1").arg(i)});
+            teams << team.insert({c, numeroClub(i), QStringLiteral("Club %1").arg(i)});
         qp::Statement event(db, "INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)");
         qp::Statement race(db, "INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, distancecourse, ordreedit) "
                                "VALUES (?, ?, ?, ?)");
@@ -95,15 +110,13 @@ struct Data {
                 ++bib;
                 const int clubNo = de(0, kClubs - 1);
                 const QString nom = QStringLiteral("NOM%1").arg(bib);
-                const qint64 a = athlete.insert(
-                    {c, QString::number(100000 + bib), QStringLiteral("069%1").arg(clubNo, 3, 10, QLatin1Char('0')),
-                     categories[de(0, 4)], de(0, 1) ? "M" : "F", nom, QStringLiteral("Prénom%1").arg(bib),
-                     QString::number(de(1950, 2005)), nom.toLower(), QStringLiteral("prenom%1").arg(bib)});
+                const qint64 a = athlete.insert({c, QString::number(100000 + bib), numeroClub(clubNo),
+                                                 categories[de(0, 4)], de(0, 1) ? "M" : "F", nom,
+                                                 QStringLiteral("Prénom%1").arg(bib), QString::number(de(1950, 2005)),
+                                                 nom.toLower(), QStringLiteral("prenom%1").arg(bib)});
                 const qint64 g = entry.insert({ev, a, teams[clubNo], bib});
                 const int perf = 1800 + i * 2;
-                const qint64 s = result.insert(
-                    {g, r, QStringLiteral("%1'%2''").arg(perf / 60).arg(perf % 60, 2, 10, QLatin1Char('0')), perf * 100,
-                     i + 1});
+                const qint64 s = result.insert({g, r, tempsTexte(perf), perf * 100, i + 1});
                 if (e == 0)
                     for (int tour = 1; tour <= 2; ++tour)
                         lap.exec({s, QString::number(perf * tour / 2), perf * tour * 50, tour});
@@ -218,10 +231,7 @@ struct DonneesFusion {
         const qint64 c = db.insert("INSERT INTO tCompetition (notypecompet, nodept, nomcompetition, "
                                    "debutcompetition, nbjour) VALUES (3, '001', 'Foulées de la ville', "
                                    "'2026-04-12', 1)");
-        qp::Statement club(db, "INSERT INTO tClub (noclub, sigleclub, nomclub, noligue) VALUES (?, ?, ?, 'ARA')");
-        for (int i = 0; i < kClubs; ++i)
-            club.exec({QStringLiteral("069%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("C%1").arg(i),
-                       QStringLiteral("Club %1").arg(i)});
+        ajouterClubs(db);
         const qint64 ev =
             db.insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, '10 km')", {c});
         const qint64 r = db.insert("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, distancecourse, "
@@ -244,13 +254,11 @@ struct DonneesFusion {
             const QString prenom = QString::fromUtf8(kPrenoms[i % 24]);
             const qint64 a =
                 athlete.insert({c, i % 8 == 7 ? QVariant() : QVariant(QString::number(300000 + i)),
-                                QStringLiteral("069%1").arg(i * 37 % kClubs, 3, 10, QLatin1Char('0')),
-                                categories[i % 5], i % 2 ? "M" : "F", nom, prenom, QString::number(1950 + i * 11 % 56),
-                                qp::names::fold(nom), qp::names::fold(prenom)});
+                                numeroClub(i * 37 % kClubs), categories[i % 5], i % 2 ? "M" : "F", nom, prenom,
+                                QString::number(1950 + i * 11 % 56), qp::names::fold(nom), qp::names::fold(prenom)});
             const qint64 g = entry.insert({ev, a, i + 1});
             const int perf = 1800 + k / 4;
-            result.exec({g, r, QStringLiteral("%1'%2''").arg(perf / 60).arg(perf % 60, 2, 10, QLatin1Char('0')),
-                         perf * 100, k + 1});
+            result.exec({g, r, tempsTexte(perf), perf * 100, k + 1});
         }
         t.commit();
         return c;
