@@ -149,22 +149,26 @@ private:
     void ecrire();
 
     TableLue &t(const QString &nom) { return m_tables[nom.toLower()]; }
+    // A table's keys, found by its name in any case: a step over many rows
+    // finds them once, before its loop.
     Cles &cles(const QString &table) { return m_cles[table]; }
     // The new key of a file's key in `table`; Null when the row is not
     // taken (or not in the file).
-    QVariant nouvelle(const QString &table, const QVariant &ancienne)
+    QVariant nouvelle(const QString &table, const QVariant &ancienne) { return nouvelle(cles(table), ancienne); }
+    static QVariant nouvelle(const Cles &c, const QVariant &ancienne)
     {
         const auto a = entier(ancienne);
         if (!a)
             return {};
-        const Cles &c = cles(table);
         const auto it = c.constFind(*a);
         return it == c.constEnd() ? QVariant() : QVariant(*it);
     }
-    bool dansFichier(const QString &table, const QVariant &ancienne)
+    const QSet<qint64> &presentes(const QString &table) { return m_presentes[table]; }
+    bool dansFichier(const QString &table, const QVariant &ancienne) { return dansFichier(presentes(table), ancienne); }
+    static bool dansFichier(const QSet<qint64> &presentes, const QVariant &ancienne)
     {
         const auto a = entier(ancienne);
-        return a && m_presentes[table].contains(*a);
+        return a && presentes.contains(*a);
     }
     // Adds the row with the given links (field -> value) in place of the
     // file's; the key is left to the database unless `avecCle`.
@@ -349,6 +353,9 @@ void Importeur::lireTable(const QString &nom)
             const int f = versCatalogue[i];
             if (f < 0)
                 continue;
+            // Most fields of a row are empty: a Null stays as the row starts.
+            if (q.isNull(i))
+                continue;
             const schema::FieldDef &champ = table.def->fields[f];
             QVariant brute = q.value(i);
             auto valeur = schema::convertValue(brute, champ.type);
@@ -368,7 +375,7 @@ void Importeur::lireTable(const QString &nom)
                 throw refus(QStringLiteral("la table %1 contient une clé vide ou en double.").arg(nom));
             presentes.insert(*cle);
         }
-        table.lignes << ligne;
+        table.lignes << std::move(ligne);
     }
 }
 
@@ -846,30 +853,33 @@ std::pair<ArriveesAthletes, ArriveesAthletes> Importeur::arriveesAvecDossard()
     // is already entered in its event never brings a second finish (it is
     // the entry there, or another athlete's and left out).
     QSet<std::pair<qint64, qint64>> inscrits;
-    QSqlQuery q = m_db.query(
-        QStringLiteral("SELECT e.noepreuvecompetition, e.dossard, e.noathlete, EXISTS (SELECT 1 FROM tResultat r WHERE "
-                       "r.noengagement = e.noengagement) FROM tEngagement_Individuel e WHERE e.dossard IS NOT NULL "
-                       "AND e.noepreuvecompetition IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE "
-                       "nocompetition = ?)"),
-        {m_noCompetition});
+    // Read straight from the engine, as every read of the open
+    // competition's entries and results in a merge: a race's thousands.
+    Statement q(m_db, QStringLiteral("SELECT e.noepreuvecompetition, e.dossard, e.noathlete, EXISTS (SELECT 1 FROM "
+                                     "tResultat r WHERE r.noengagement = e.noengagement) FROM tEngagement_Individuel "
+                                     "e WHERE e.dossard IS NOT NULL AND e.noepreuvecompetition IN (SELECT "
+                                     "noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?)"));
+    q.select({m_noCompetition});
     while (q.next()) {
-        const std::pair<qint64, qint64> inscrit{q.value(0).toLongLong(), q.value(1).toLongLong()};
+        const std::pair<qint64, qint64> inscrit{q.integer(0), q.integer(1)};
         inscrits.insert(inscrit);
-        if (!q.value(2).isNull() && q.value(3).toBool())
-            existantes[q.value(2).toLongLong()].append(inscrit);
+        if (!q.isNull(2) && q.integer(3) != 0)
+            existantes[q.integer(2)].append(inscrit);
     }
     const TableLue &r = t(QStringLiteral("tResultat"));
     const int engagement = r.col("noengagement"), course = r.col("nocourse");
+    const Cles &courses = cles(QStringLiteral("tCourse"));
     QSet<qint64> arrives; // the file's entries with a result in a race taken
     for (const Ligne &l : r.lignes)
-        if (!l[engagement].isNull() && !nouvelle(QStringLiteral("tCourse"), l[course]).isNull())
+        if (!l[engagement].isNull() && !nouvelle(courses, l[course]).isNull())
             arrives.insert(l[engagement].toLongLong());
     const TableLue &e = t(QStringLiteral("tEngagement_Individuel"));
     const int epreuve = e.col("noepreuvecompetition"), dossard = e.col("dossard"), athlete = e.col("noathlete");
+    const Cles &epreuves = cles(QStringLiteral("tEpreuveCompetitionInd"));
     for (const Ligne &l : e.lignes) {
         if (l[dossard].isNull() || l[athlete].isNull() || !arrives.contains(l[0].toLongLong()))
             continue;
-        const QVariant nEp = nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[epreuve]);
+        const QVariant nEp = nouvelle(epreuves, l[epreuve]);
         const std::pair<qint64, qint64> inscrit{nEp.toLongLong(), l[dossard].toLongLong()};
         if (!nEp.isNull() && !inscrits.contains(inscrit))
             fichier[l[athlete].toLongLong()].append(inscrit);
@@ -901,13 +911,11 @@ void Importeur::etapeAthletes()
     // an athlete added keeps the file's.
     ArriveesAthletes arrivees, arriveesFichier;
     if (fusion()) {
-        QSqlQuery q = m_db.query(
-            QStringLiteral("SELECT noathlete, nolicence, nom, prenom, categorie, sexe, noclub, anneenaissance FROM "
-                           "tAthlete WHERE nocompetition = ? ORDER BY noathlete"),
-            {m_noCompetition});
+        Statement q(m_db, QStringLiteral("SELECT noathlete, nolicence, nom, prenom, categorie, sexe, noclub, "
+                                         "anneenaissance FROM tAthlete WHERE nocompetition = ? ORDER BY noathlete"));
+        q.select({m_noCompetition});
         while (q.next())
-            indexer({q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
-                     q.value(7)});
+            indexer({q.integer(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), q.value(7)});
         std::tie(arrivees, arriveesFichier) = arriveesAvecDossard();
     }
     const OrderedMap<QString> obsoletes = reference_import::GetDicoTypesLicenceObsoletes(m_db);
@@ -918,6 +926,7 @@ void Importeur::etapeAthletes()
             connus.insert(q.value(0).toString().toUpper());
     }
     QSet<QString> signales;
+    Cles &clesAthletes = cles(a.def->name);
     debutTable(a.lignes.size());
     for (const Ligne &l : a.lignes) {
         ligneSuivante();
@@ -974,7 +983,7 @@ void Importeur::etapeAthletes()
                 arrivees.insert(*cle, arriveesFichier.value(l[0].toLongLong()));
             }
         }
-        cles(a.def->name).insert(l[0].toLongLong(), *cle);
+        clesAthletes.insert(l[0].toLongLong(), *cle);
     }
 }
 
@@ -1061,28 +1070,34 @@ void Importeur::etapeEngagements()
     // (event, athlete) -> first entry, the rows added included.
     QHash<std::pair<qint64, qint64>, qint64> parAthlete;
     if (fusion()) {
-        QSqlQuery q = m_db.query(
-            QStringLiteral("SELECT noengagement, noepreuvecompetition, dossard, noathlete FROM tEngagement_Individuel "
-                           "WHERE noepreuvecompetition IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionInd "
-                           "WHERE nocompetition = ?) ORDER BY noengagement"),
-            {m_noCompetition});
+        Statement q(m_db, QStringLiteral("SELECT noengagement, noepreuvecompetition, dossard, noathlete FROM "
+                                         "tEngagement_Individuel WHERE noepreuvecompetition IN (SELECT "
+                                         "noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?) "
+                                         "ORDER BY noengagement"));
+        q.select({m_noCompetition});
         while (q.next()) {
-            const std::pair<qint64, qint64> bib{q.value(1).toLongLong(), q.value(2).toLongLong()};
-            if (!q.value(2).isNull() && !parDossard.contains(bib))
-                parDossard.insert(bib, {q.value(0).toLongLong(), q.value(3)});
-            const std::pair<qint64, qint64> engage{q.value(1).toLongLong(), q.value(3).toLongLong()};
-            if (!q.value(3).isNull() && !parAthlete.contains(engage))
-                parAthlete.insert(engage, q.value(0).toLongLong());
+            const std::pair<qint64, qint64> bib{q.integer(1), q.integer(2)};
+            if (!q.isNull(2) && !parDossard.contains(bib))
+                parDossard.insert(bib, {q.integer(0), q.isNull(3) ? QVariant() : QVariant(q.integer(3))});
+            const std::pair<qint64, qint64> engage{q.integer(1), q.integer(3)};
+            if (!q.isNull(3) && !parAthlete.contains(engage))
+                parAthlete.insert(engage, q.integer(0));
         }
     }
     const QString tEp = QStringLiteral("tEpreuveCompetitionInd");
+    const Cles &epreuves = cles(tEp), &athletes = cles(QStringLiteral("tAthlete")),
+               &equipes = cles(QStringLiteral("tEquipe"));
+    Cles &engagements = cles(e.def->name);
+    const QSet<qint64> &epreuvesFichier = presentes(tEp);
+    // Each event's name is asked once for the duplicates text.
+    QHash<qint64, QString> nomsEpreuve;
     debutTable(e.lignes.size());
     for (const Ligne &l : e.lignes) {
         ligneSuivante();
-        if (!dansFichier(tEp, l[epreuve]))
+        if (!dansFichier(epreuvesFichier, l[epreuve]))
             continue;
-        const QVariant nEp = nouvelle(tEp, l[epreuve]);
-        const QVariant nAth = nouvelle(QStringLiteral("tAthlete"), l[athlete]);
+        const QVariant nEp = nouvelle(epreuves, l[epreuve]);
+        const QVariant nAth = nouvelle(athletes, l[athlete]);
         std::optional<qint64> cle;
         if (fusion() && !l[dossard].isNull()) {
             const auto trouve = parDossard.constFind({nEp.toLongLong(), l[dossard].toLongLong()});
@@ -1091,7 +1106,10 @@ void Importeur::etapeEngagements()
                     m_issue.doublons += QStringLiteral("Doublons d'engagement") + kCrLf;
                     m_enteteEngagement = true;
                 }
-                const QString nomEpreuve = GetNomEpreuve(nEp);
+                auto nom = nomsEpreuve.constFind(nEp.toLongLong());
+                if (nom == nomsEpreuve.constEnd())
+                    nom = nomsEpreuve.insert(nEp.toLongLong(), GetNomEpreuve(nEp));
+                const QString &nomEpreuve = *nom;
                 // The same athlete, or on both sides an entry without
                 // athlete: the same entry. Taken for another athlete's,
                 // the entry without athlete would lose its results.
@@ -1099,7 +1117,7 @@ void Importeur::etapeEngagements()
                     m_issue.doublons += QStringLiteral("Le dossard ") + texte(l[dossard]) +
                                         QStringLiteral(" est déjà présent dans la liste d'engagé(e)s : ") + nomEpreuve +
                                         kCrLf;
-                    cles(e.def->name).insert(l[0].toLongLong(), trouve->first);
+                    engagements.insert(l[0].toLongLong(), trouve->first);
                 } else {
                     // Another athlete's bib: taken as the entry there, this
                     // athlete's finishes would be credited to the other one.
@@ -1118,19 +1136,17 @@ void Importeur::etapeEngagements()
         if (fusion() && l[dossard].isNull() && !nAth.isNull()) {
             const auto trouve = parAthlete.constFind({nEp.toLongLong(), nAth.toLongLong()});
             if (trouve != parAthlete.constEnd()) {
-                cles(e.def->name).insert(l[0].toLongLong(), *trouve);
+                engagements.insert(l[0].toLongLong(), *trouve);
                 continue;
             }
         }
-        cle = ajouterEnLot(e, l,
-                           {{"noathlete", nAth},
-                            {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[equipe])},
-                            {"noepreuvecompetition", nEp}});
+        cle = ajouterEnLot(
+            e, l, {{"noathlete", nAth}, {"noequipe", nouvelle(equipes, l[equipe])}, {"noepreuvecompetition", nEp}});
         if (fusion() && !l[dossard].isNull())
             parDossard.insert({nEp.toLongLong(), l[dossard].toLongLong()}, {*cle, nAth});
         if (fusion() && !nAth.isNull() && !parAthlete.contains({nEp.toLongLong(), nAth.toLongLong()}))
             parAthlete.insert({nEp.toLongLong(), nAth.toLongLong()}, *cle);
-        cles(e.def->name).insert(l[0].toLongLong(), *cle);
+        engagements.insert(l[0].toLongLong(), *cle);
     }
 }
 
@@ -1240,41 +1256,47 @@ void Importeur::etapeResultats()
     // by entry or leg, by athlete.
     QSet<std::pair<qint64, qint64>> parDossard, parEngagement, parRelais, parAthlete;
     if (fusion()) {
-        QSqlQuery q = m_db.query(
-            QStringLiteral("SELECT r.nocourse, CASE WHEN e.noengagement IS NULL THEN c.dossard ELSE e.dossard END, "
-                           "r.noengagement, r.nocompositionrelais, COALESCE(e.noathlete, c.noathlete) "
-                           "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                           "LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE "
-                           "r.nocourse IN (SELECT nocourse FROM tCourse WHERE noepreuvecompetitionind IN (SELECT "
-                           "noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?) OR "
-                           "noepreuvecompetitionek IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionEk WHERE "
-                           "nocompetition = ?))"),
-            {m_noCompetition, m_noCompetition});
+        Statement q(m_db, QStringLiteral(
+                              "SELECT r.nocourse, CASE WHEN e.noengagement IS NULL THEN c.dossard ELSE e.dossard END, "
+                              "r.noengagement, r.nocompositionrelais, COALESCE(e.noathlete, c.noathlete) "
+                              "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                              "LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE "
+                              "r.nocourse IN (SELECT nocourse FROM tCourse WHERE noepreuvecompetitionind IN (SELECT "
+                              "noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?) OR "
+                              "noepreuvecompetitionek IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionEk WHERE "
+                              "nocompetition = ?))"));
+        q.select({m_noCompetition, m_noCompetition});
         while (q.next()) {
-            const qint64 course = q.value(0).toLongLong();
+            const qint64 course = q.integer(0);
             for (const auto &[colonne, ensemble] :
                  {std::pair{1, &parDossard}, {2, &parEngagement}, {3, &parRelais}, {4, &parAthlete}})
-                if (!q.value(colonne).isNull())
-                    ensemble->insert({course, q.value(colonne).toLongLong()});
+                if (!q.isNull(colonne))
+                    ensemble->insert({course, q.integer(colonne)});
         }
     }
-    const int engagement = r.col("noengagement"), course = r.col("nocourse"), relais = r.col("nocompositionrelais"),
+    const Cles &courses = cles(QStringLiteral("tCourse")), &engagements = cles(eng.def->name),
+               &relais = cles(rel.def->name), &athletes = cles(QStringLiteral("tAthlete")),
+               &resultatsEquipe = cles(QStringLiteral("tResultatEquipe"));
+    Cles &resultats = cles(r.def->name);
+    // Each race's label is asked once for the duplicates text.
+    QHash<qint64, QString> libelles;
+    const int engagement = r.col("noengagement"), course = r.col("nocourse"), leg = r.col("nocompositionrelais"),
               resEq = r.col("noresultatequipe");
     debutTable(r.lignes.size());
     for (const Ligne &l : r.lignes) {
         ligneSuivante();
-        const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[course]);
+        const QVariant nCourse = nouvelle(courses, l[course]);
         if (nCourse.isNull())
             continue;
-        const QVariant nEng = nouvelle(eng.def->name, l[engagement]);
-        const QVariant nRel = nouvelle(rel.def->name, l[relais]);
+        const QVariant nEng = nouvelle(engagements, l[engagement]);
+        const QVariant nRel = nouvelle(relais, l[leg]);
         if (fusion() && nEng.isNull() && nRel.isNull())
             continue;
         if (fusion()) {
             const Arrivant arrivant = !nEng.isNull() ? arrivantEngagement.value(l[engagement].toLongLong())
-                                                     : arrivantRelais.value(l[relais].toLongLong());
+                                                     : arrivantRelais.value(l[leg].toLongLong());
             const QVariant &dossard = arrivant.dossard;
-            const QVariant nAth = nouvelle(QStringLiteral("tAthlete"), arrivant.athlete);
+            const QVariant nAth = nouvelle(athletes, arrivant.athlete);
             const qint64 c = nCourse.toLongLong();
             const auto deja = [c](const QSet<std::pair<qint64, qint64>> &ensemble, const QVariant &v) {
                 return !v.isNull() && ensemble.contains({c, v.toLongLong()});
@@ -1294,9 +1316,11 @@ void Importeur::etapeResultats()
                     m_issue.doublons += kCrLf + QStringLiteral("Doublons d'arrivant") + kCrLf;
                     m_enteteArrivant = true;
                 }
+                auto libelle = libelles.constFind(c);
+                if (libelle == libelles.constEnd())
+                    libelle = libelles.insert(c, GetLibelleCourse(nCourse));
                 m_issue.doublons += nommerArrivant(dossard, nAth) +
-                                    QStringLiteral(" est présent plusieurs fois dans la course : ") +
-                                    GetLibelleCourse(nCourse) + kCrLf;
+                                    QStringLiteral(" est présent plusieurs fois dans la course : ") + *libelle + kCrLf;
                 continue;
             }
             for (const auto &[ensemble, v] :
@@ -1304,13 +1328,11 @@ void Importeur::etapeResultats()
                 if (!v.isNull())
                     ensemble->insert({c, v.toLongLong()});
         }
-        cles(r.def->name)
-            .insert(l[0].toLongLong(),
-                    ajouterEnLot(r, l,
-                                 {{"noengagement", nEng},
-                                  {"nocourse", nCourse},
-                                  {"nocompositionrelais", nRel},
-                                  {"noresultatequipe", nouvelle(QStringLiteral("tResultatEquipe"), l[resEq])}}));
+        resultats.insert(l[0].toLongLong(), ajouterEnLot(r, l,
+                                                         {{"noengagement", nEng},
+                                                          {"nocourse", nCourse},
+                                                          {"nocompositionrelais", nRel},
+                                                          {"noresultatequipe", nouvelle(resultatsEquipe, l[resEq])}}));
     }
 }
 
@@ -1318,10 +1340,11 @@ void Importeur::etapeDependants()
 {
     const QString tRes = QStringLiteral("tResultat"), tEk = QStringLiteral("tEngagementEkiden");
     const TableLue &tours = t(QStringLiteral("tResultatDetailIndCrDuree"));
+    const Cles &resultats = cles(tRes);
     debutTable(tours.lignes.size());
     for (const Ligne &l : tours.lignes) {
         ligneSuivante();
-        const QVariant nRes = nouvelle(tRes, l[tours.col("noresultat")]);
+        const QVariant nRes = nouvelle(resultats, l[tours.col("noresultat")]);
         if (!nRes.isNull())
             ajouterEnLot(tours, l, {{"noresultat", nRes}});
     }
