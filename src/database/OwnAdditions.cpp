@@ -6,6 +6,8 @@
 #include "database/SearchKeys.h"
 #include "platform/Database.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace qp::schema
@@ -53,10 +55,15 @@ bool chronoIncomplet(Database &db, const std::optional<TableDef> &chrono)
 void ensureOwnAdditions(Database &db)
 {
     QList<std::pair<QString, QString>> aElargir;
+    // Each table read once, however many of its fields are looked at.
+    QHash<QString, std::optional<TableDef>> lues;
     for (const Champ &c : kNomsLarges) {
         const QString nomTable = QString::fromLatin1(c.table);
         const QString nomChamp = QString::fromLatin1(c.field);
-        if (tropEtroit(lue(db, nomTable), nomChamp))
+        auto stockee = lues.find(nomTable);
+        if (stockee == lues.end())
+            stockee = lues.insert(nomTable, lue(db, nomTable));
+        if (tropEtroit(*stockee, nomChamp))
             aElargir.append({nomTable, nomChamp});
     }
     const QString tChrono = QStringLiteral("tChrono");

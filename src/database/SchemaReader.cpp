@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -29,18 +30,20 @@ QString unquote(const QString &quoted)
     return s;
 }
 
-// "name" as it may appear in our SQL: quoted (inner quotes doubled) or bare.
-QString idPattern(const QString &name)
+// The fields of a table whose CHECK refuses an empty text (CHECK ("name" <>
+// '')), the name quoted (inner quotes doubled) or bare, case folded: the
+// table's SQL read once, not a pattern made and run for each of its fields.
+QSet<QString> fieldsRefusingEmptyText(const QString &tableSql)
 {
-    return QStringLiteral("(?:%1|%2)")
-        .arg(QRegularExpression::escape(sql::quoteId(name)), QRegularExpression::escape(name));
-}
-
-bool refusesEmptyText(const QString &tableSql, const QString &field)
-{
-    const QRegularExpression re(QStringLiteral("CHECK\\s*\\(\\s*%1\\s*<>\\s*''\\s*\\)").arg(idPattern(field)),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(tableSql).hasMatch();
+    static const QRegularExpression re(
+        QStringLiteral("CHECK\\s*\\(\\s*(\"(?:[^\"]|\"\")*\"|[^\\s\"()<>]+)\\s*<>\\s*''\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> names;
+    for (auto it = re.globalMatch(tableSql); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        names.insert((name.startsWith(QLatin1Char('"')) ? unquote(name.mid(1, name.size() - 2)) : name).toCaseFolded());
+    }
+    return names;
 }
 
 QString primaryKeyName(const QString &tableSql)
@@ -122,6 +125,7 @@ TableDef readTable(Database &db, const QString &table)
     const bool counter =
         keyColumns.size() == 1 && stored.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
+    const QSet<QString> refusingEmptyText = fieldsRefusingEmptyText(stored.sql);
     for (const QVariantMap &c : cols) {
         FieldDef f;
         f.name = c.value(QStringLiteral("name")).toString();
@@ -135,7 +139,7 @@ TableDef readTable(Database &db, const QString &table)
         if (!dflt.isNull())
             f.defaultValue = sql::parseLiteral(dflt.toString());
         if (f.isText())
-            f.allowZeroLength = !refusesEmptyText(stored.sql, f.name);
+            f.allowZeroLength = !refusingEmptyText.contains(f.name.toCaseFolded());
         def.fields << f;
     }
 

@@ -4,6 +4,7 @@
 #include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
+#include "database/SchemaChange.h"
 #include "database/upgrade/ConfirmerEcrasement.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/ExchangeWriter.h"
@@ -19,9 +20,6 @@ namespace qp::exchange
 
 namespace
 {
-
-// The engine's number for a value its field cannot take.
-constexpr qint32 kConversionImpossible = 3421;
 
 // The number a cell starts with, or nothing for a blank cell.
 QVariant nombreCellule(const QString &text)
@@ -122,7 +120,7 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
                                     .arg(champ->size),
                                 row.ligne);
             } else if (!estNombre(texte)) {
-                throw refus(kConversionImpossible,
+                throw refus(schema::kErrConversion,
                             QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la "
                                            "colonne « %2 » n'est pas un nombre")
                                 .arg(texte.left(50), column),

@@ -3,6 +3,7 @@
 #include "core/Performance.h"
 #include "core/Session.h"
 #include "database/Catalogue.h"
+#include "database/SchemaChange.h"
 #include "exchange/ImportTable.h"
 
 namespace qp::exchange
@@ -12,8 +13,6 @@ namespace
 {
 
 const QString kDoublon = QStringLiteral("     Doublon dans la clé (Categ+Sx+TypeCompet+NiveauCompet) !");
-// The engine's number for a value its field cannot take.
-constexpr qint32 kConversionImpossible = 3421;
 // The engine's number for a key field without value.
 constexpr qint32 kCleNulle = 3058;
 
@@ -77,7 +76,7 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
                 // A value its field cannot take stops the import, which the
                 // driver undoes, the emptied table included: rejected as a
                 // line, a Yes at the count box would keep the table emptied.
-                throw Error(kConversionImpossible,
+                throw Error(schema::kErrConversion,
                             QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la colonne "
                                            "%2 (ligne %3) n'est pas un nombre.")
                                 .arg(texte.left(50), column)

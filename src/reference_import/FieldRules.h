@@ -55,6 +55,8 @@ bool fits(const QString &value, int size);
 
 // The engine's number for an empty text in a field that takes none.
 inline constexpr qint32 kZeroLengthRefused = 3315;
+// The engine's number for a key taken twice.
+inline constexpr qint32 kDoublon = 3022;
 
 // Why the database refuses a value for a field of the catalogue: a text
 // longer than the field ("La valeur saisie est trop longue"), or an empty

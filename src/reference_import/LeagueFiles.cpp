@@ -70,7 +70,6 @@ const Referentiel &departements()
 // The engine's numbers of the refusals a row of these tables meets, and the
 // number raised for a first line without version.
 constexpr qint32 kFormatIncorrect = -2;
-constexpr qint32 kDoublon = 3022;
 constexpr qint32 kCleNulle = 3058;
 constexpr qint32 kEnregistrementConnexe = 3201;
 

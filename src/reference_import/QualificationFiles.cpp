@@ -13,8 +13,6 @@ namespace
 constexpr int kTailleLibelle = 100;
 constexpr int kTailleLibelleReduit = 4;
 constexpr int kTailleCodeNationalite = 3;
-// The engine's number for a key taken twice.
-constexpr qint32 kDoublon = 3022;
 } // namespace
 
 void DeoFormat::beginPass(Database &db)

@@ -15,7 +15,7 @@
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace printtest
 {

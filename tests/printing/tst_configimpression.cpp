@@ -9,7 +9,7 @@
 #include "printing/reports/ReportDesign.h"
 #include "testsupport/TestFiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qp;
 using namespace qp::printing;

@@ -11,7 +11,7 @@
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qp;
 using namespace qp::printing;

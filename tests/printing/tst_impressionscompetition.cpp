@@ -18,7 +18,7 @@
 #include "testsupport/TestFiles.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qp;
 using namespace qp::printing;

@@ -18,7 +18,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qp;
 using namespace qp::reports;

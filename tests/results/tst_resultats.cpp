@@ -17,7 +17,8 @@
 #include "rules/Qualification.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <optional>
 #include <random>
