@@ -466,29 +466,6 @@ sqlite3 *Database::nativeHandle() const
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-StopCheck::StopCheck(Database &db, std::function<bool()> stop, int steps)
-    : m_connection(db.isOpen() ? db.nativeHandle() : nullptr), m_stop(std::move(stop))
-{
-    if (m_connection && m_stop)
-        sqlite3_progress_handler(m_connection, std::max(steps, 1), &StopCheck::handler, this);
-}
-
-StopCheck::~StopCheck()
-{
-    if (m_connection && m_stop)
-        sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
-}
-
-int StopCheck::handler(void *self)
-{
-    // Once asked, every statement stops until the check ends: keep it
-    // around the long statement only.
-    auto *check = static_cast<StopCheck *>(self);
-    if (!check->m_stopped && check->m_stop())
-        check->m_stopped = true;
-    return check->m_stopped ? 1 : 0;
-}
-
 Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql)
 {
     if (!db.isOpen() || !(m_connection = db.nativeHandle()))

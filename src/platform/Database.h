@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -122,7 +121,6 @@ public:
 
 private:
     friend class Statement;
-    friend class StopCheck;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
     void openWith(const QString &path, bool create, bool readOnly);
     // Moves the depth, telling the observer when the outermost level opens or ends.
@@ -200,28 +198,6 @@ private:
     QString m_sql;
     sqlite3 *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
-};
-
-// While it lives, the connection's statements ask `stop` every `steps` steps
-// of the engine whether the user wants the work stopped (a VACUUM, a long
-// UPDATE cannot otherwise be left); when it answers true the running
-// statement is interrupted and fails as an engine failure, its work undone,
-// and stopped() says why it failed.
-class StopCheck
-{
-public:
-    StopCheck(Database &db, std::function<bool()> stop, int steps = 10000);
-    ~StopCheck();
-    StopCheck(const StopCheck &) = delete;
-    StopCheck &operator=(const StopCheck &) = delete;
-
-    bool stopped() const { return m_stopped; }
-
-private:
-    static int handler(void *self);
-    sqlite3 *m_connection = nullptr;
-    std::function<bool()> m_stop;
-    bool m_stopped = false;
 };
 
 // RAII write transaction: rolls back unless committed.
