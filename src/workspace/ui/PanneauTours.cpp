@@ -99,13 +99,16 @@ void PanneauTours::lier()
     if (d != m_lie) {
         if (m_lie)
             disconnect(m_lie, nullptr, this, nullptr);
+        // Another race's results page lives on while the frame follows
+        // this one: its link goes, or each return to that race would add one.
+        disconnect(m_lienDossard);
         m_lie = d;
-        // A bib typed on the current row (a new row's first): once it is
-        // taken, the frame names it and its laps are that result's.
-        if (d)
-            connect(r->saisie(), &results::PageResultatsInd::dossardSaisi, this,
-                    [this] { QMetaObject::invokeMethod(this, &PanneauTours::suivreLigne, Qt::QueuedConnection); });
-        if (d)
+        if (d) {
+            // A bib typed on the current row (a new row's first): once it is
+            // taken, the frame names it and its laps are that result's.
+            m_lienDossard = connect(r->saisie(), &results::PageResultatsInd::dossardSaisi, this, [this] {
+                QMetaObject::invokeMethod(this, &PanneauTours::suivreLigne, Qt::QueuedConnection);
+            });
             connect(d, &results::cResDetDuree::perfGlobaleEcrite, this, [this](qint64 noResultat) {
                 results::cResultat *res = m_ws.resultat();
                 results::PageResultatsInd *s = res ? res->saisie() : nullptr;
@@ -121,6 +124,7 @@ void PanneauTours::lier()
                 }
                 m_ws.state().notAffichDonne = avant;
             });
+        }
     }
     setVisible(d != nullptr);
     if (d)

@@ -49,6 +49,8 @@ private:
     grid::ui::GridView *m_grille = nullptr;
     std::array<QPushButton *, 5> m_boutons{};
     results::cResDetDuree *m_lie = nullptr;
+    // The results page's bib typed, followed while its laps are linked.
+    QMetaObject::Connection m_lienDossard;
     // The result and bib whose laps the frame shows.
     std::optional<qint64> m_resultatAffiche;
     QVariant m_dossardAffiche;
