@@ -8,11 +8,11 @@
 namespace qp::results
 {
 
-cResDetDuree::cResDetDuree(Database &db, rules::ContexteCourse course, QObject *parent)
-    : QObject(parent), m_db(db), m_course(std::move(course))
+cResDetDuree::cResDetDuree(Database &db, rules::ContexteCourse course, const grid::Sort &tri)
+    : m_db(db), m_course(std::move(course))
 {
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
-    m_grille->setSort({QStringLiteral("notour"), false});
+    m_grille->setSort(tri);
     connect(m_grille.get(), &grid::GridModel::rowWritten, this, [this](int) { ecrirePerfGlobale(); });
     Affiche(std::nullopt);
 }
@@ -156,7 +156,7 @@ bool cResDetDuree::quitterLigne()
 
 void cResDetDuree::trierParTour()
 {
-    const grid::Sort tour{QStringLiteral("notour"), false};
+    const grid::Sort tour = triInitial();
     if (m_grille->sort() == tour)
         return;
     m_grille->setSort(tour);

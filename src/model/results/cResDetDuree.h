@@ -50,8 +50,13 @@ class cResDetDuree : public QObject
     Q_OBJECT
 
 public:
-    cResDetDuree(Database &db, rules::ContexteCourse course, QObject *parent = nullptr);
+    // `tri`: the sort the user chose for the race's laps (kept by the race's
+    // results object from one showing of its page to the next).
+    cResDetDuree(Database &db, rules::ContexteCourse course, const grid::Sort &tri = triInitial());
     ~cResDetDuree() override;
+
+    // The laps in lap order, as they are first shown.
+    static grid::Sort triInitial() { return {QStringLiteral("notour"), false}; }
 
     grid::GridModel &grille() { return *m_grille; }
     const rules::ContexteCourse &contexte() const { return m_course; }

@@ -53,15 +53,12 @@ void cResultat::Affiche()
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)
             m_saisie->setEpreuve(&m_parent.epreuve());
-        if (m_saisie->contexte().duree()) {
-            m_detail = std::make_unique<cResDetDuree>(s.db(), m_saisie->contexte());
-            // The laps keep the sort the user chose for as long as the race's
-            // results object lives, its page shown again included.
-            if (ancienDetail) {
-                m_detail->grille().setSort(ancienDetail->grille().sort());
-                m_detail->Refresh();
-            }
-        }
+        // The laps keep the sort the user chose for as long as the race's
+        // results object lives, its page shown again included.
+        if (m_saisie->contexte().duree())
+            m_detail = std::make_unique<cResDetDuree>(s.db(), m_saisie->contexte(),
+                                                      ancienDetail ? ancienDetail->grille().sort()
+                                                                   : cResDetDuree::triInitial());
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
