@@ -254,8 +254,6 @@ private:
         bool remplacer = false;
     };
     QHash<qint64, ChoixEkiden> m_choixEkiden;
-    QSet<qint64> m_coursesAjoutees;
-    QSet<qint64> m_ekidenAjoutees;
     IssueImportCompetition m_issue;
     qsizetype m_lignesTable = 0;
     qsizetype m_ligneTable = 0;
@@ -716,7 +714,6 @@ void Importeur::etapeEpreuvesEk()
                       {choix->existante});
         }
         const qint64 cle = ajouter(ep, l, {{"nocompetition", m_noCompetition}});
-        m_ekidenAjoutees.insert(cle);
         cles(ep.def->name).insert(l[0].toLongLong(), cle);
     }
 }
@@ -795,7 +792,6 @@ void Importeur::etapeCourses()
                            {"noepreuvecompetitionek", nEk},
                            {"coursescinder", QVariant()},
                            {"ordreedit", ordreEdit}});
-            m_coursesAjoutees.insert(*cle);
             existantes.append({*cle, nInd, nEk, l[nom], ordreEdit});
         }
         cles(co.def->name).insert(l[0].toLongLong(), *cle);
