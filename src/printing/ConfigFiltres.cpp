@@ -4,6 +4,7 @@
 // into the controls, and the clause with its bound values.
 
 #include "core/ErrorHandler.h"
+#include "core/HelpersTexte.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
@@ -118,19 +119,10 @@ void ConfigImpression::toucheRelachee(const QString &n, int code)
     if (!caractere)
         return;
     Controle &ctl = c(n);
-    const QString tape = ctl.texte.toUpper();
-    ctl.liste.selected = -1;
-    ctl.selectionDebut = -1;
-    if (!tape.isEmpty()) {
-        for (qsizetype i = 0; i < ctl.liste.size(); ++i) {
-            if (ctl.liste[i].text.toUpper().startsWith(tape)) {
-                ctl.liste.selected = i;
-                ctl.selectionDebut = int(tape.size());
-                ctl.texte = ctl.liste[i].text;
-                break;
-            }
-        }
-    }
+    const CompletionCombo trouve = RechercheAutoCombo(ctl.texte, ctl.liste.texts(), true);
+    ctl.liste.selected = trouve.index;
+    ctl.selectionDebut = trouve.index < 0 ? -1 : int(ctl.texte.size());
+    ctl.texte = trouve.text;
     changer(n);
 }
 

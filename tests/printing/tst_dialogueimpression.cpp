@@ -168,6 +168,7 @@ private slots:
     void everyFrameOpensAlone_data();
     void everyFrameOpensAlone();
     void typedLimits();
+    void participantTypeAheadAsTyped();
     void breakBoxesUntickEachOther();
     void storedFilterApplied();
     void waysOutEndTheCycle_data();
@@ -276,6 +277,31 @@ void TestDialogueImpression::typedLimits()
     b.focus("cboTypeParticipant(0)", QEvent::FocusIn);
     b.focus("cboTypeParticipant(0)", QEvent::FocusOut);
     QCOMPARE(type->currentText(), QString());
+}
+
+// The participant types' box typed into as a user does (its keys reach the
+// box, which hands them on to its line): the type-ahead completes, and a
+// letter typed inside a text that matches nothing goes where the caret is.
+void TestDialogueImpression::participantTypeAheadAsTyped()
+{
+    Banc b;
+    b.db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (1, 'A', 'CLUB'), "
+              "(1, 'B', 'CORPO')");
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    b.cliquer("cmdActionResInd(2)");
+    QComboBox *type = b.w<QComboBox>("cboTypeParticipant(0)");
+    QTest::keyClicks(type, "cl");
+    QCOMPARE(type->currentText(), QStringLiteral("CLUB"));
+    QCOMPARE(type->lineEdit()->selectedText(), QStringLiteral("UB"));
+    type->lineEdit()->clear();
+    // "c" completes to CLUB, "p" replaces the suggested rest: "Cp" is no type.
+    QTest::keyClicks(type, "cp");
+    QCOMPARE(type->currentText(), QStringLiteral("Cp"));
+    QTest::keyClick(type, Qt::Key_Left);
+    QTest::keyClicks(type, "o");
+    QCOMPARE(type->currentText(), QStringLiteral("Cop"));
+    QCOMPARE(type->lineEdit()->cursorPosition(), 2);
+    QCOMPARE(type->currentIndex(), -1);
 }
 
 void TestDialogueImpression::breakBoxesUntickEachOther()

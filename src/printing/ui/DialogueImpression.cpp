@@ -497,11 +497,18 @@ void DialogueImpression::rafraichir(const QString &nom)
             for (const PickItem &item : ctl.liste.items())
                 combo->addItem(item.text, item.itemData ? QVariant(*item.itemData) : QVariant());
         }
+        QLineEdit *edit = ctl.type == TypeControle::ComboSaisie ? combo->lineEdit() : nullptr;
+        // The text as the user has it (typed, or a type-ahead that found
+        // nothing) keeps its caret: typing inside it goes on where it was.
+        const bool texteTape = edit && edit->text() == ctl.texte && ctl.selectionDebut < 0;
+        const int curseur = edit ? edit->cursorPosition() : 0;
         combo->setCurrentIndex(int(ctl.liste.selected));
-        if (ctl.type == TypeControle::ComboSaisie) {
-            combo->lineEdit()->setText(ctl.texte);
+        if (edit) {
+            edit->setText(ctl.texte);
             if (ctl.selectionDebut >= 0)
-                combo->lineEdit()->setSelection(ctl.selectionDebut, int(ctl.texte.size()) - ctl.selectionDebut);
+                edit->setSelection(ctl.selectionDebut, int(ctl.texte.size()) - ctl.selectionDebut);
+            else if (texteTape)
+                edit->setCursorPosition(curseur);
         }
         break;
     }
@@ -548,7 +555,9 @@ bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
             m_modele.focusQuitte(nom);
             break;
         case QEvent::KeyRelease:
-            if (qobject_cast<QLineEdit *>(watched) && nom.startsWith(QLatin1String("cboTypeParticipant(")))
+            // The box hands its keys on to its line without filters: a key
+            // comes through one of the two.
+            if (nom.startsWith(QLatin1String("cboTypeParticipant(")))
                 m_modele.toucheRelachee(nom, codeTouche(static_cast<QKeyEvent *>(event)));
             break;
         default:
