@@ -165,6 +165,8 @@ void cResDetDuree::trierParTour()
 
 std::optional<int> cResDetDuree::Add(bool fin)
 {
+    // Without a current result a lap would belong to no result: an orphan
+    // row that no result shows and no pace counts. Nothing is added.
     if (!m_noResultat || !quitterLigne())
         return std::nullopt;
     trierParTour();
@@ -178,6 +180,7 @@ std::optional<int> cResDetDuree::Add(bool fin)
 
 std::optional<int> cResDetDuree::AddLastTour()
 {
+    // As Add: no lap without its result.
     if (!m_noResultat || !quitterLigne())
         return std::nullopt;
     trierParTour();
@@ -233,6 +236,10 @@ cResDetDuree::MajAllure cResDetDuree::UpdateAllure(bool resEnCours)
     if (!quitterLigne())
         return {};
     MajAllure maj;
+    // The laps shown stay the current result's: a run over the whole race
+    // does not leave them on the last result it went through, where the
+    // caption would name one bib over another's laps and new laps would go
+    // to the wrong result.
     maj.negatifs = rules::UpdateAllure(m_db, m_course, resEnCours ? m_noResultat : std::nullopt);
     if (m_noResultat)
         emit perfGlobaleEcrite(*m_noResultat);
