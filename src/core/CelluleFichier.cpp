@@ -1,0 +1,101 @@
+#include "core/CelluleFichier.h"
+
+namespace qp
+{
+
+namespace
+{
+
+// A cell shown in a message: a cell of two million digits is not copied whole.
+constexpr qsizetype kTexteMontre = 40;
+
+QString texteMontre(QStringView brut)
+{
+    if (brut.size() <= kTexteMontre)
+        return brut.toString();
+    return brut.left(kTexteMontre).toString() + QStringLiteral("…");
+}
+
+bool chiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+NombreCellule refus(QStringView brut, bool tropGrand = false)
+{
+    NombreCellule n;
+    n.lecture = LectureCellule::Refusee;
+    n.tropGrand = tropGrand;
+    n.texte = texteMontre(brut);
+    return n;
+}
+
+} // namespace
+
+NombreCellule lireEntierCellule(QStringView cellule, qint64 maximum)
+{
+    const QStringView brut = cellule.trimmed();
+    if (brut.isEmpty())
+        return {};
+    qint64 valeur = 0;
+    for (QChar c : brut) {
+        if (!chiffre(c))
+            return refus(brut);
+        // Checked before it grows, so that no number of any length overflows.
+        const int d = c.unicode() - u'0';
+        if (valeur > (maximum - d) / 10)
+            return refus(brut, true);
+        valeur = valeur * 10 + d;
+    }
+    NombreCellule n;
+    n.lecture = LectureCellule::Lue;
+    n.entier = valeur;
+    n.valeur = static_cast<double>(valeur);
+    n.texte = texteMontre(brut);
+    return n;
+}
+
+NombreCellule lireDecimalCellule(QStringView cellule, double maximum)
+{
+    const QStringView brut = cellule.trimmed();
+    if (brut.isEmpty())
+        return {};
+    qsizetype separateur = -1;
+    for (qsizetype i = 0; i < brut.size(); ++i) {
+        const QChar c = brut[i];
+        if (chiffre(c))
+            continue;
+        if ((c == u',' || c == u'.') && separateur < 0 && i > 0 && i + 1 < brut.size()) {
+            separateur = i;
+            continue;
+        }
+        return refus(brut);
+    }
+    // Digits alone: more than a double holds exactly is beyond any column.
+    if (brut.size() > 30)
+        return refus(brut, true);
+    QString texte = brut.toString();
+    if (separateur >= 0)
+        texte[separateur] = u'.';
+    bool ok = false;
+    const double valeur = texte.toDouble(&ok);
+    if (!ok)
+        return refus(brut);
+    if (valeur > maximum)
+        return refus(brut, true);
+    NombreCellule n;
+    n.lecture = LectureCellule::Lue;
+    n.valeur = valeur;
+    n.entier = static_cast<qint64>(valeur);
+    n.texte = texteMontre(brut);
+    return n;
+}
+
+QString raisonCelluleRefusee(const NombreCellule &cellule, const QString &colonne)
+{
+    if (cellule.tropGrand)
+        return QStringLiteral("« %1 » est trop grand (colonne « %2 »)").arg(cellule.texte, colonne);
+    return QStringLiteral("« %1 » n'est pas un nombre (colonne « %2 »)").arg(cellule.texte, colonne);
+}
+
+} // namespace qp
