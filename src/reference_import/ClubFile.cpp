@@ -116,7 +116,8 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line, qint64
             break;
         }
         case 7:
-            if (!isNumber(v))
+            // Digits alone: "1e3456" or "12.345" is no club number.
+            if (!isDigits(v, v.size()))
                 return refus(QStringLiteral("Le No Club maitre doit être numérique!"));
             if (!isDigits(v, 6))
                 return refus(QStringLiteral("Le No Club maitre doit être numérique sur 6 chiffres!"));
@@ -179,11 +180,9 @@ ImportOutcome ImporterClubs(Database &db, Interaction &ui, const QString &path, 
                             const QString &logPath)
 {
     ClubFormat format;
-    const ImportOutcome outcome = runImport(db, ui, format, path,
-                                            {.title = QStringLiteral("Importation des clubs"),
-                                             .partialText = partialText,
-                                             .logPath = logPath,
-                                             .noneValidEndsImport = true});
+    const ImportOutcome outcome =
+        runImport(db, ui, format, path,
+                  {.title = QStringLiteral("Importation des clubs"), .partialText = partialText, .logPath = logPath});
     if (outcome.result != ImportResult::NothingImported) {
         // The clubs are in; a failure of their print labels is told and the import stands.
         try {

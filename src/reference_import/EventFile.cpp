@@ -1,5 +1,6 @@
 #include "reference_import/EventFile.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/TextFile.h"
@@ -41,17 +42,14 @@ QString codesUniques(const QString &liste)
     return codes.join(QString());
 }
 
-// A number written into a 32-bit column: nothing when it is no number; one
-// past the column's range fails the import.
+// A whole number of a column, digits alone: nothing when the cell is no such
+// number ("1e3", "-5", "1,5" included).
 std::optional<qint32> entier(QStringView v)
 {
-    const std::optional<double> n = toNumber(v.toString());
-    if (!n)
+    const NombreCellule n = lireEntierCellule(v);
+    if (!n.lue())
         return std::nullopt;
-    const std::optional<qint32> e = toLong(*n);
-    if (!e)
-        throw rt::error(rt::kOverflow, QStringLiteral("ImporterEpreuves"));
-    return e;
+    return static_cast<qint32>(n.entier);
 }
 
 } // namespace
@@ -156,10 +154,10 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) 
                 break;
             }
             case 9: {
-                const std::optional<double> n = toNumber(v.toString());
-                if (!n || (*n != 0 && *n != 1 && *n != 2))
+                const std::optional<qint32> n = entier(v);
+                if (!n || *n > 2)
                     return refus(QStringLiteral("Le code vent est incorrect. 0, 1 ou 2 attendu!"));
-                valeur = static_cast<int>(*n);
+                valeur = *n;
                 break;
             }
             case 10:
@@ -186,10 +184,12 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) 
                 break;
             }
             case 16: {
-                const std::optional<qint32> distance = entier(v);
-                if (!distance)
-                    throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterEpreuves"));
-                valeur = *distance;
+                // Digits alone, or the line is refused and told: "1e3" or
+                // "-500" are no distance the file gives.
+                const NombreCellule distance = lireEntierCellule(v);
+                if (!distance.lue())
+                    return refus(raisonCelluleRefusee(distance, QStringLiteral("distance")));
+                valeur = static_cast<qint32>(distance.entier);
                 break;
             }
             default:

@@ -2,7 +2,9 @@
 
 // The official events file into tEpreuve: a header, then one event a line
 // in 17 fields. The official events are replaced; the events made in the
-// program (call code ending with "M") stay.
+// program (call code ending with "M") stay. A file of its header alone is
+// an empty file: taken as the whole list, it would delete every official
+// event and put none back.
 
 #include "reference_import/ImportRun.h"
 
@@ -29,12 +31,10 @@ public:
     ~EpreuveFormat() override;
 
     int headerLines() const override { return 1; }
-    // A file of its header alone empties the official events.
-    int minimumDataLines() const override { return 0; }
     void beginPass(Database &db) override;
     LineCheck importLine(qint64 lineNumber, const QString &line) override;
     // Throws Error for a value its column cannot hold (a text longer than
-    // its field, an adjustment or a distance that is no number): the whole
+    // its field, an adjustment that is no number): the whole
     // import fails.
     std::variant<LigneEpreuve, LineCheck> parse(const QString &line) const;
 

@@ -43,6 +43,24 @@ private:
     qint64 m_lines;
 };
 
+// The lines of a file and whether one after its header gives anything.
+struct FileShape {
+    qint64 lines = 0;
+    bool givesData = false;
+};
+
+FileShape shapeOf(const QString &path, int headerLines)
+{
+    FileShape shape;
+    LineReader reader(path);
+    QString line;
+    while (reader.readLine(line))
+        if (reader.lineNumber() > headerLines && !shape.givesData && !isBlankLine(line))
+            shape.givesData = true;
+    shape.lines = reader.lineNumber();
+    return shape;
+}
+
 struct PassCounts {
     qint64 valid = 0;
     qint64 invalid = 0;
@@ -79,6 +97,14 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
 }
 
 } // namespace
+
+bool isBlankLine(QStringView line)
+{
+    for (QChar c : line)
+        if (c != u' ' && c != u'\t')
+            return false;
+    return true;
+}
 
 int percentRead(qint64 nextLine, qint64 lines)
 {
@@ -143,12 +169,15 @@ namespace
 ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                          const ImportOptions &options)
 {
-    const qint64 lines = countLines(path);
+    const FileShape shape = shapeOf(path, format.headerLines());
+    const qint64 lines = shape.lines;
     ImportLog log(options.logPath, ImportLog::Mode::Replace);
     // A file without its header line fails as reading past its end does.
     if (format.missingHeaderFails() && lines < format.headerLines())
         throw rt::error(rt::kInputPastEnd, QStringLiteral("runImport"));
-    if (lines == 0 || lines - format.headerLines() < format.minimumDataLines()) {
+    // A header alone or blank lines give no row: the import would empty the
+    // table of what the file replaces and put nothing in its place.
+    if (!shape.givesData) {
         log.close();
         if (options.beepWhenEmpty)
             ui.beep();
@@ -174,7 +203,8 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     log.close();
     ui.beep();
     ImportOutcome outcome{ImportResult::NothingImported, log.text()};
-    if (counts.valid == 0 && options.noneValidEndsImport) {
+    // Nothing valid: a Yes would keep the deletions alone.
+    if (counts.valid == 0) {
         ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,
                                  QStringLiteral("L'importation n'a pas été effectuée !")),
                    Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);

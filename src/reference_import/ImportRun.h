@@ -5,7 +5,10 @@
 // number and its reasons, and the accepted lines are stored. When lines were
 // rejected the transaction is rolled back and the user is asked, with no
 // transaction open, whether the valid lines are kept; only then is the file
-// stored again and committed.
+// stored again and committed. A file that gives no row (no line after its
+// header, or only blank ones) and a file none of whose lines is valid change
+// nothing and are told so, without a question: keeping such a file would
+// only delete what the table held.
 
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -91,9 +94,6 @@ public:
 
     // Lines at the head of the file that are skipped unread.
     virtual int headerLines() const { return 0; }
-    // Lines after the header that a file needs to be more than empty (a
-    // file without any line is always empty).
-    virtual int minimumDataLines() const { return 1; }
     // Whether a file too short to hold its header fails (reading past its
     // end) rather than being an empty file.
     virtual bool missingHeaderFails() const { return false; }
@@ -116,20 +116,22 @@ struct ImportOptions {
     QString partialText{}; // head of the final question
     QString logPath{};     // the import's log, started afresh
     bool beepWhenEmpty = true;
-    // When no line at all is valid, the import ends on a warning with OK
-    // only ("L'importation n'a pas été effectuée !") rather than asking.
-    bool noneValidEndsImport = false;
 
     // The options of an importer that names its own file and log at the
     // head of its final question.
     static ImportOptions ofFile(const QString &title, const QString &path, const QString &logPath);
 };
 
-// Runs one import of `path`. Throws Error when the file or the log cannot be
+// Runs one import of `path`. When no line at all is valid the import ends on
+// a warning with OK only ("L'importation n'a pas été effectuée !"): a Yes
+// there would keep an emptied table. Throws Error when the file or the log cannot be
 // used, the database is busy past its waiting time, or the engine refuses a
 // row; the transaction is then rolled back.
 ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                         const ImportOptions &options);
+
+// Whether a line gives nothing: spaces and TABs alone.
+bool isBlankLine(QStringView line);
 
 // The failure to report for `error`: a database that another workstation
 // kept busy past the waiting time gets a plain French explanation.

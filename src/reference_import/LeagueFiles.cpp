@@ -1,14 +1,17 @@
 #include "reference_import/LeagueFiles.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ImportLog.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/TextFile.h"
 #include "reference_import/FieldRules.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -29,6 +32,9 @@ struct Referentiel {
     QString erreurFormat;
     QString erreurQuestion;
     QString questionSuppression;
+    // A file that gives no row: what it lacks, and that nothing changed.
+    QString aucuneLigne;
+    QString rienModifie;
 };
 
 const Referentiel &ligues()
@@ -45,7 +51,9 @@ const Referentiel &ligues()
         QStringLiteral("Erreur lors de l'importation du référentiel ligue"),
         QStringLiteral("ATTENTION ! La suppression des ligues va entrainer la suppression des compétitions !\r\n"
                        "Vous devez archiver votre base avant de continuer.\r\n"
-                       "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)")};
+                       "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)"),
+        QStringLiteral("ne donne aucune ligue"),
+        QStringLiteral("Aucune ligue n'a été modifiée.")};
     return r;
 }
 
@@ -63,7 +71,9 @@ const Referentiel &departements()
         QStringLiteral("Erreur lors de l'importation du référentiel departement"),
         QStringLiteral("ATTENTION ! La suppression des départements va entrainer la suppression des compétitions "
                        "!\r\nVous devez archiver votre base avant de continuer.\r\n"
-                       "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)")};
+                       "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)"),
+        QStringLiteral("ne donne aucun département"),
+        QStringLiteral("Aucun département n'a été modifié.")};
     return r;
 }
 
@@ -87,6 +97,20 @@ struct Ligne {
     QVariant cle;
     QVariant nom;
     QVariant rattachement;
+};
+
+// A line's key, spaces around it aside: a key of spaces is no key, and
+// " ARA" is the league ARA, not a second one beside it.
+QString cleDeLigne(const QString &ligne)
+{
+    return ligne.section(QLatin1Char('\t'), 0, 0).trimmed();
+}
+
+// The rows a file gives and the errors its lines meet, told only when the
+// import goes on.
+struct Lecture {
+    QList<Ligne> rows;
+    QList<Error> erreurs;
 };
 
 class Run
@@ -115,11 +139,14 @@ private:
         ++m_erreurs;
     }
     void erreur(const Error &e) { erreur(e.number(), e.description()); }
-    // The lines read as rows: fields the line lacks and values their column
-    // refuses are errors, the row keeping its other values; a row the table
-    // would refuse (no key, a key given twice, a league unknown to a
-    // department) is an error and is dropped.
-    QList<Ligne> lignesAEcrire(const QStringList &lignes);
+    // The lines read as rows. A line with an error (a field it lacks, a
+    // value its column refuses, a key given twice, a league unknown to a
+    // department) is refused whole: written without the refused value, it
+    // would set the stored row's name or league to Null. A blank line, and a
+    // first line that gives only the version, give nothing.
+    Lecture lire(const QStringList &lignes);
+    // A file none of whose lines gives a row: told, and nothing changes.
+    void refuserFichier(const QString &path, bool lignesRefusees);
     QStringList clesExistantes();
 
     Database &m_db;
@@ -138,7 +165,7 @@ QStringList Run::clesExistantes()
     return cles;
 }
 
-QList<Ligne> Run::lignesAEcrire(const QStringList &lignes)
+Lecture Run::lire(const QStringList &lignes)
 {
     QSet<QString> ligues;
     if (m_ref.idVersion == 2) {
@@ -146,44 +173,63 @@ QList<Ligne> Run::lignesAEcrire(const QStringList &lignes)
         while (q.next())
             ligues.insert(keyFold(q.value(0).toString()));
     }
-    QList<Ligne> rows;
+    Lecture lecture;
     QSet<QString> cles;
-    for (const QString &texte : lignes) {
+    for (qsizetype n = 0; n < lignes.size(); ++n) {
+        const QString &texte = lignes.at(n);
+        if (isBlankLine(texte))
+            continue;
         // Cut at every TAB: a last empty field (a league without
         // inter-region) is a field.
         const QStringList champs = texte.split(QLatin1Char('\t'));
-        std::array<QVariant, 3> valeurs;
-        for (int c = 0; c < 3; ++c) {
-            if (c >= champs.size()) {
-                erreur(rt::error(rt::kSubscript));
-                continue;
+        const QString cle = cleDeLigne(texte);
+        if (cle.isEmpty()) {
+            if (n > 0)
+                lecture.erreurs << Error(kCleNulle, QStringLiteral("L'index ou la clé primaire ne peut pas contenir "
+                                                                   "une valeur Null."));
+            continue;
+        }
+        // A key given twice is taken by its first line, refused or not.
+        if (cles.contains(keyFold(cle))) {
+            lecture.erreurs << Error(kDoublon, QStringLiteral("Les modifications apportées à la table n'ont pas été "
+                                                              "effectuées car elles créeraient des doublons dans "
+                                                              "l'index ou la clé primaire."));
+            continue;
+        }
+        cles.insert(keyFold(cle));
+        if (champs.size() < 3) {
+            lecture.erreurs << rt::error(rt::kSubscript);
+            continue;
+        }
+        const std::array<QVariant, 3> valeurs = {cle, champs[1], champs[2]};
+        bool refusee = false;
+        for (int c = 0; c < 3; ++c)
+            if (const std::optional<Error> refus = valeurRefusee(m_ref.table, m_ref.colonnes[c], valeurs[c])) {
+                lecture.erreurs << *refus;
+                refusee = true;
             }
-            if (const std::optional<Error> refus = valeurRefusee(m_ref.table, m_ref.colonnes[c], champs[c])) {
-                erreur(*refus);
-                continue;
-            }
-            valeurs[c] = champs[c];
-        }
-        if (valeurs[0].isNull()) {
-            erreur(kCleNulle, QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null."));
+        if (refusee)
+            continue;
+        if (m_ref.idVersion == 2 && !ligues.contains(keyFold(champs[2]))) {
+            lecture.erreurs << Error(kEnregistrementConnexe,
+                                     QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car un "
+                                                    "enregistrement connexe est requis dans la table 'tLigue'."));
             continue;
         }
-        const QString cle = keyFold(valeurs[0].toString());
-        if (cles.contains(cle)) {
-            erreur(kDoublon, QStringLiteral("Les modifications apportées à la table n'ont pas été effectuées car "
-                                            "elles créeraient des doublons dans l'index ou la clé primaire."));
-            continue;
-        }
-        if (m_ref.idVersion == 2 && !valeurs[2].isNull() && !ligues.contains(keyFold(valeurs[2].toString()))) {
-            erreur(kEnregistrementConnexe, QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car "
-                                                          "un enregistrement connexe est requis dans la table "
-                                                          "'tLigue'."));
-            continue;
-        }
-        cles.insert(cle);
-        rows.append({valeurs[0], valeurs[1], valeurs[2]});
+        lecture.rows.append({valeurs[0], valeurs[1], valeurs[2]});
     }
-    return rows;
+    return lecture;
+}
+
+void Run::refuserFichier(const QString &path, bool lignesRefusees)
+{
+    QString texte = QStringLiteral("Le fichier %1 %2").arg(QDir::toNativeSeparators(path), m_ref.aucuneLigne);
+    texte += lignesRefusees ? QStringLiteral(" : chacune de ses lignes est refusée (voir le fichier %1).")
+                                  .arg(QDir::toNativeSeparators(m_logPath))
+                            : QStringLiteral(" : aucune de ses lignes ne commence par un numéro.");
+    m_ui.beep();
+    m_ui.message(texte + QStringLiteral("\r\n") + m_ref.rienModifie, Buttons::Ok, Icon::Exclamation,
+                 DefaultButton::First, m_ref.titreImport);
 }
 
 ReferentielLigneResult Run::run(const QString &path)
@@ -199,6 +245,14 @@ ReferentielLigneResult Run::run(const QString &path)
     if (lignes.isEmpty()) {
         m_ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation,
                      DefaultButton::First, m_ref.titreImport);
+        return resultat;
+    }
+    // A file that names no row (blank lines, a version line alone, a file
+    // read as nothing) would, taken as the whole table, delete every row
+    // with the competitions and clubs that hang on them: it is refused
+    // before anything is asked or changed.
+    if (std::ranges::none_of(lignes, [](const QString &l) { return !cleDeLigne(l).isEmpty(); })) {
+        refuserFichier(path, false);
         return resultat;
     }
 
@@ -219,9 +273,12 @@ ReferentielLigneResult Run::run(const QString &path)
         // The reading stops: nothing is deleted or added.
         erreur(kFormatIncorrect, m_ref.erreurFormat);
     } else {
-        if (const std::optional<double> lue = toNumber(premiere[3]); !lue)
+        // Digits alone: a version "1e3" or "-5" is no version.
+        if (const NombreCellule lue = lireDecimalCellule(premiere[3]); lue.tropGrand)
+            erreur(rt::error(rt::kOverflow));
+        else if (!lue.lue())
             erreur(rt::error(rt::kTypeMismatch));
-        else if (const std::optional<qint16> v = versionCourte(*lue); !v)
+        else if (const std::optional<qint16> v = versionCourte(lue.valeur); !v)
             erreur(rt::error(rt::kOverflow));
         else
             versionFichier = *v;
@@ -233,9 +290,20 @@ ReferentielLigneResult Run::run(const QString &path)
         } else {
             // The rows go by key: the table's rows that the file no longer
             // names are the ones deleted, with what depends on them.
+            // A row whose line is refused is named all the same: it stays as
+            // it was.
             QSet<QString> nommees;
             for (const QString &l : std::as_const(lignes))
-                nommees.insert(keyFold(l.section(QLatin1Char('\t'), 0, 0)));
+                nommees.insert(keyFold(cleDeLigne(l)));
+            Lecture lecture = lire(lignes);
+            if (lecture.rows.isEmpty()) {
+                // Every line refused: nothing to put in place of what the
+                // question would delete.
+                for (const Error &e : std::as_const(lecture.erreurs))
+                    erreur(e);
+                refuserFichier(path, true);
+                return resultat;
+            }
             for (const QString &cle : clesExistantes())
                 if (!nommees.contains(keyFold(cle)))
                     absentes << cle;
@@ -249,7 +317,9 @@ ReferentielLigneResult Run::run(const QString &path)
                 // Without new leagues the departments are not read.
                 resultat.departementsAImporter = m_ref.idVersion != 1;
             } else {
-                rows = lignesAEcrire(lignes);
+                rows = std::move(lecture.rows);
+                for (const Error &e : std::as_const(lecture.erreurs))
+                    erreur(e);
             }
         }
     }

@@ -11,7 +11,9 @@
 // again: that would delete every competition and every club, the local ones
 // too, for leagues the file brings straight back. Errors (a first line without version, a
 // missing field, a value too long, a key given twice) are logged and the
-// user decides whether the rest is kept.
+// user decides whether the rest is kept; a line with an error is refused
+// whole, its stored row left as it was. A file that gives no row deletes
+// nothing: it is refused and told before any question.
 
 #include "reference_import/ImportRun.h"
 
@@ -28,7 +30,8 @@ struct ReferentielLigneResult {
 // Throws Error when the file or the log cannot be used or the engine
 // refuses a row (nothing is then kept). AllImported also when the file is
 // not newer, when the user refused the deletions or refused to keep the
-// result of an import with errors; PartlyImported when errors were kept.
+// result of an import with errors; PartlyImported when errors were kept;
+// NothingImported when the file is empty or gives no row.
 ReferentielLigneResult ImporterLigues(Database &db, Interaction &ui, const QString &path, const QString &logPath);
 ImportOutcome ImporterDepartements(Database &db, Interaction &ui, const QString &path, const QString &logPath);
 

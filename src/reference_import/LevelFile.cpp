@@ -1,5 +1,6 @@
 #include "reference_import/LevelFile.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/TextFile.h"
@@ -52,11 +53,16 @@ LignePoints NiveauFormat::parsePoints(const QString &line)
     LignePoints points;
     for (qsizetype i = 4; i < std::min<qsizetype>(champs.size(), kChampsNiveau); ++i) {
         const QString code = codesNiveau()[i - 4];
-        if (!isNumber(champs[i])) {
+        // Points are a decimal column: digits, one separator ("1,5" is 1.5).
+        const NombreCellule point = lireDecimalCellule(champs[i]);
+        if (!point.lue()) {
             points.refus = kIndent + niveauNonNumerique(code);
+            // Nothing of a refused line is stored, not even the points
+            // before the refused one.
+            points.points.clear();
             break;
         }
-        points.points.append({code, val(champs[i].toString())});
+        points.points.append({code, point.valeur});
     }
     return points;
 }
@@ -99,14 +105,14 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
         default: {
             if (vide)
                 break;
+            // A threshold is a performance: its digits alone, whole.
             const QString code = codesNiveau()[i - 4];
-            const std::optional<double> n = toNumber(v.toString());
-            if (!n)
-                return refus(niveauNonNumerique(code));
-            const std::optional<qint32> seuil = toLong(*n);
-            if (!seuil)
+            const NombreCellule seuil = lireEntierCellule(v);
+            if (seuil.tropGrand)
                 throw rt::error(rt::kOverflow, QStringLiteral("ImporterNiveaux"));
-            ligne.valeurs[i] = *seuil;
+            if (!seuil.lue())
+                return refus(niveauNonNumerique(code));
+            ligne.valeurs[i] = static_cast<qint32>(seuil.entier);
             break;
         }
         }
@@ -117,7 +123,6 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
 LineCheck NiveauFormat::importLine(qint64 lineNumber, const QString &line)
 {
     if (lineNumber == kLignePoints) {
-        // Each point is stored as it is read: those before a refused field stay.
         const LignePoints points = parsePoints(line);
         for (const auto &[code, valeur] : points.points)
             m_points->exec({code, valeur});

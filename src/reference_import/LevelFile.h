@@ -26,8 +26,8 @@ struct LigneNiveau {
     std::array<QVariant, kChampsNiveau> valeurs;
 };
 
-// A points line: level code and points, for the fields read up to the
-// first that is not a number, and that field's reason (empty when none).
+// A points line: level code and points of each field it gives, or, when a
+// field is no number, no points and that field's reason.
 struct LignePoints {
     QList<std::pair<QString, double>> points;
     QString refus;

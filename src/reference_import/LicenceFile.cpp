@@ -168,11 +168,14 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         return check;
     };
 
-    // Any number of at most 10 characters without quote passes, an empty
-    // one too.
-    const QStringView licence = colonnes[0];
+    // Any number of at most 10 characters without quote passes, spaces
+    // around it aside: "   " stored as a key, or " 123" beside "123", would
+    // be a licence no search finds. A line without number gives no row.
+    const QStringView licence = colonnes[0].trimmed();
     if (licence.size() > kLongueurLicence || licence.contains(u'\'') || licence.contains(u'"'))
         return LineCheck::reject(kIndent + GetLibErreur(customError(626)));
+    if (licence.isEmpty())
+        return refus(QStringLiteral("Numéro de licence absent!"));
     donnerTexte(0, tel(licence));
 
     bool dateMutation = false;
@@ -448,8 +451,7 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
         }
     } cache(db);
     LicencieFormat format(miseAJour);
-    const ImportOptions options{
-        .title = titre, .partialText = partialText, .logPath = logPath, .noneValidEndsImport = true};
+    const ImportOptions options{.title = titre, .partialText = partialText, .logPath = logPath};
     resultat.outcome = runImport(db, ui, format, fichier, options);
     return resultat;
 }

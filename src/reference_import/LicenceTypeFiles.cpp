@@ -1,5 +1,6 @@
 #include "reference_import/LicenceTypeFiles.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Runtime.h"
 #include "platform/TextFile.h"
 #include "reference_import/FieldRules.h"
@@ -46,14 +47,12 @@ std::optional<bool> lireON(QStringView v)
 
 std::optional<int> lireCleOctet(QStringView field)
 {
-    if (!isNumber(field))
+    // Digits alone: "1e3", "-1" or "1,5" is no key, refused with its line
+    // rather than read as the number it starts with.
+    const NombreCellule n = lireEntierCellule(field, 255);
+    if (!n.lue())
         return std::nullopt;
-    const double n = roundHalfEven(val(field.toString()));
-    if (n < 0)
-        throw rt::error(rt::kOverflow, QStringLiteral("ImporterTypesLicence"));
-    if (n > 255)
-        return std::nullopt;
-    return static_cast<int>(n);
+    return static_cast<int>(n.entier);
 }
 
 TypeLicenceFormat::TypeLicenceFormat() = default;
@@ -114,13 +113,9 @@ LineCheck TypeLicenceFormat::importLine(qint64, const QString &line)
     // stays, with the authorisations that depend on it. Deleting it would
     // lose a type the file still lists, and the authorisations file that
     // follows would then fail as a whole on that type's lines.
-    // (A number that fails the import does so when its column is read.)
     const QList<QStringView> c = colonnes(line, 5);
-    try {
-        if (const std::optional<int> valeur = lireCleOctet(c[2]))
-            m_mentionnes.insert(*valeur);
-    } catch (const Error &) {
-    }
+    if (const std::optional<int> valeur = lireCleOctet(c[2]))
+        m_mentionnes.insert(*valeur);
     return accept(parse(line), [&](const LigneTypeLicence &l) {
         m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
         return LineCheck::ok();

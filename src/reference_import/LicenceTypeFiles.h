@@ -71,9 +71,8 @@ private:
     std::unique_ptr<Statement> m_ecriture;
 };
 
-// A key of these files: a number from 0 to 255 (the number the text begins
-// with, once the text reads as a number). A number below 0 cannot be stored
-// as a byte: it throws the overflow that fails the whole import.
+// A key of these files: digits alone, from 0 to 255 (blanks around them
+// aside). Anything else, a sign included, gives nothing.
 std::optional<int> lireCleOctet(QStringView field);
 
 // The two imports. Throws Error as runImport.

@@ -1,12 +1,11 @@
 #include "reference_import/RecordFile.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/TextFile.h"
 #include "reference_import/FieldRules.h"
-
-#include <cmath>
 
 namespace qp::reference_import
 {
@@ -37,17 +36,17 @@ RecordFormat::~RecordFormat() = default;
 void RecordFormat::beginPass(Database &db)
 {
     m_ecriture.reset();
-    m_masques.clear();
-    QSqlQuery q = db.query(QStringLiteral("SELECT codeappel, formatperf FROM tEpreuve"));
+    m_epreuves.clear();
+    QSqlQuery q = db.query(QStringLiteral("SELECT codeappel, formatperf, ordretri FROM tEpreuve"));
     while (q.next())
-        m_masques.insert(keyFold(q.value(0).toString()), nzText(q.value(1)));
+        m_epreuves.insert(keyFold(q.value(0).toString()), {nzText(q.value(1)), nzText(q.value(2)).toUpper()});
     if (!m_ajout)
         db.exec(QStringLiteral("DELETE FROM tRecord"));
     m_ecriture = std::make_unique<Statement>(db, insertSql(QStringLiteral("tRecord"), kColonnes));
 }
 
 std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
-                                                         const QHash<QString, QString> &masques) const
+                                                         const QHash<QString, EpreuveDuRecord> &epreuves) const
 {
     const QList<QStringView> champs = splitFields(line);
     LigneRecord ligne;
@@ -102,29 +101,36 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
         case 7: {
             if (vide)
                 break;
-            const std::optional<double> n = toNumber(v.toString());
-            if (!n)
+            // The file gives the value signed, a distance below zero so that
+            // the smaller value is the better one; its digits alone, through
+            // the one reader ("1e3", "1,5", "5-" are refused). A time has no
+            // sign: "-500" would be stored as a record of 5'00''.
+            const EpreuveDuRecord epreuve = epreuves.value(keyFold(ligne.valeurs[0].toString()));
+            QStringView chiffres = v.trimmed();
+            const bool negatif = chiffres.startsWith(u'-');
+            if (negatif)
+                chiffres = chiffres.mid(1);
+            const NombreCellule n = lireEntierCellule(chiffres);
+            if (n.tropGrand)
+                throw rt::error(rt::kOverflow, QStringLiteral("ImporterRecords"));
+            if (!n.lue() || (negatif && (!chiffres.front().isDigit() || epreuve.ordreTri == u"C")))
                 return refus(QStringLiteral("performance numérique incorrecte"));
-            const double arrondi = roundHalfEven(*n);
-            QString masque = masques.value(keyFold(ligne.valeurs[0].toString()));
+            const qint64 signee = negatif ? -n.entier : n.entier;
+            QString masque = epreuve.masque;
             // A manual record has one digit fewer than an electronic one.
             if (!masque.isEmpty() && chrono == u"M" && masque.endsWith(u'x'))
                 masque.chop(1);
             QString texte;
             try {
-                texte = FormaterPerformance(masque, QString::number(std::abs(arrondi), 'f', 0)).texte;
+                texte = FormaterPerformance(masque, QString::number(n.entier)).texte;
             } catch (const Error &) {
                 // Refused below like an empty performance.
             }
             if (texte.isEmpty())
                 return refus(QStringLiteral("performance numérique incorrecte"));
-            // The signed number must fit its 32-bit column.
-            const std::optional<qint32> perf = toLong(arrondi);
-            if (!perf)
-                throw rt::error(rt::kOverflow, QStringLiteral("ImporterRecords"));
             exigerValeur(QStringLiteral("tRecord"), QStringLiteral("performance"), texte);
             ligne.valeurs[6] = texte;
-            ligne.valeurs[7] = *perf;
+            ligne.valeurs[7] = static_cast<qint32>(signee);
             continue;
         }
         case 10:
@@ -152,7 +158,7 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
 
 LineCheck RecordFormat::importLine(qint64, const QString &line)
 {
-    return accept(parse(line, m_masques), [&](const LigneRecord &l) {
+    return accept(parse(line, m_epreuves), [&](const LigneRecord &l) {
         // A line ending before its attachment leaves that required column
         // empty: the engine refuses the row and the import fails.
         m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));

@@ -23,6 +23,13 @@ struct LigneRecord {
     std::array<QVariant, kChampsRecord + 1> valeurs;
 };
 
+// What a record line needs of its event: the mask its performance is
+// written in, and its order ("C" ranks times, "D" distances).
+struct EpreuveDuRecord {
+    QString masque;
+    QString ordreTri;
+};
+
 class RecordFormat : public ReferenceFormat
 {
 public:
@@ -34,14 +41,15 @@ public:
     void beginPass(Database &db) override;
     LineCheck importLine(qint64 lineNumber, const QString &line) override;
 
-    // `masques`: the performance mask of each event, by call code. Throws
+    // `epreuves`: the events, by call code folded as keyFold does. Throws
     // Error for a value its column cannot hold (a text longer than its
     // field, a performance past 32 bits): the whole import fails.
-    std::variant<LigneRecord, LineCheck> parse(const QString &line, const QHash<QString, QString> &masques) const;
+    std::variant<LigneRecord, LineCheck> parse(const QString &line,
+                                               const QHash<QString, EpreuveDuRecord> &epreuves) const;
 
 private:
     bool m_ajout;
-    QHash<QString, QString> m_masques;
+    QHash<QString, EpreuveDuRecord> m_epreuves;
     std::unique_ptr<Statement> m_ecriture;
 };
 

@@ -109,8 +109,11 @@ void TestLicenceFile::columnRules_data()
     QTest::newRow("licence with quote") << licencie({{0, "12'4"}})
                                         << raison("Format de licence non valide (10 car., ' et \" interdit)")
                                         << QVariantMap();
-    // Any number of at most ten characters passes, blanks or none too.
-    QTest::newRow("licence blank") << licencie({{0, "  "}}) << QString() << QVariantMap{{"nolicence", "  "}};
+    // Any number of at most ten characters passes, blanks around it aside;
+    // blanks alone are no number.
+    QTest::newRow("licence blank") << licencie({{0, "   "}}) << raison("Numéro de licence absent!") << QVariantMap();
+    QTest::newRow("licence with blanks around")
+        << licencie({{0, "  12345678  "}}) << QString() << QVariantMap{{"nolicence", "12345678"}};
     QTest::newRow("surname blank") << licencie({{1, "  "}}) << raison("Nom absent!") << QVariantMap();
     QTest::newRow("first name blank") << licencie({{2, ""}}) << raison("Prénom absent!") << QVariantMap();
     // A value too long for its field is not given (the line is invalid,
@@ -305,10 +308,10 @@ void TestLicenceFile::licenceAndSurnameLinesAreImported()
                                  {{"nolicence", "L2"}, {"nom", "MARTIN"}, {"prenom", "Null"}}}));
 }
 
-// A value the database refuses (too long, an empty number) makes the line
-// invalid: the log names the field and the database's message, then the
-// line; the row is written without that value, and not at all without its
-// number.
+// A value the database refuses (too long) makes the line invalid: the log
+// names the field and the database's message, then the line; the row is
+// written without that value. A line without number is refused, told with
+// its number, and not written.
 void TestLicenceFile::valueTheDatabaseRefusesLeavesTheLineInvalid()
 {
     Fixture f;
@@ -323,9 +326,8 @@ void TestLicenceFile::valueTheDatabaseRefusesLeavesTheLineInvalid()
                                  {{"nolicence", "2"}, {"nom", "Null"}, {"prenom", "Jean-Pierre"}}}));
     QCOMPARE(Fixture::lire(f.errImport()),
              "nom : La valeur saisie est trop longue\r\n" + longue +
-                 "\r\nnolicence : Le champ 'tLicencie.nolicence' ne peut pas être une chaîne de longueur nulle.\r\n" +
-                 sansNumero + "\r\nnolicence : L'index ou la clé primaire ne peut pas contenir une valeur Null.\r\n" +
-                 sansNumero + "\r\n" + QString(70, '-') +
+                 "\r\n\r\nErreur d'importation, ligne 3\r\n     Numéro de licence absent!\r\n\r\n" + sansNumero +
+                 "\r\n\r\n" + QString(70, '-') +
                  "\r\nNombre d'enreg. lus         : 3\r\nNombre d'enreg. valides     : 1\r\n"
                  "Nombre d'enreg. invalides   : 2\r\n");
 }

@@ -80,27 +80,24 @@ private Q_SLOTS:
 void TestOfficialPackage::keyOfLicenceFiles_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("key"); // -1: refused; -2: the import fails (no byte holds it)
+    QTest::addColumn<int>("key"); // -1: refused
     QTest::newRow("12") << "12" << 12;
     QTest::newRow("255") << "255" << 255;
     QTest::newRow("256") << "256" << -1;
     QTest::newRow("1e3") << "1e3" << -1;
     QTest::newRow("12a") << "12a" << -1;
-    QTest::newRow("negative") << "-1" << -2;
+    QTest::newRow("negative") << "-1" << -1;
     QTest::newRow("spaces") << " 7 " << 7;
+    QTest::newRow("1,5") << "1,5" << -1;
+    QTest::newRow("5-") << "5-" << -1;
+    QTest::newRow("blank") << "   " << -1;
 }
 
 void TestOfficialPackage::keyOfLicenceFiles()
 {
     QFETCH(QString, text);
     QFETCH(int, key);
-    int lue = -2;
-    try {
-        lue = lireCleOctet(text).value_or(-1);
-    } catch (const Error &e) {
-        QCOMPARE(e.number(), rt::kOverflow);
-    }
-    QCOMPARE(lue, key);
+    QCOMPARE(lireCleOctet(text).value_or(-1), key);
 }
 
 void TestOfficialPackage::licenceTypeRules_data()
@@ -303,8 +300,9 @@ void TestOfficialPackage::leaguesWithoutVersionAsk()
 }
 
 // Every error of a newer file is logged, its number, a space and the
-// description, the first starting the log afresh; a line of two fields is
-// written with its third column empty.
+// description, the first starting the log afresh. A line of two fields is
+// refused whole: written, it would set the stored league's third column to
+// Null; its key stays taken, so a later line of that key is a duplicate.
 void TestOfficialPackage::leaguesLogEveryError()
 {
     Fixture f;
@@ -325,8 +323,8 @@ void TestOfficialPackage::leaguesLogEveryError()
                  "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
                  "doublons dans l'index ou la clé primaire.\r\n");
     QCOMPARE(f.ui.pointer, Pointer::Default);
-    QCOMPARE(f.ligne("SELECT nomligue, COALESCE(nointerregion, 'Null') AS inter FROM tLigue WHERE noligue = 'ARA'"),
-             (QVariantMap{{"nomligue", "AURA"}, {"inter", "Null"}}));
+    QCOMPARE(f.ligne("SELECT nomligue FROM tLigue WHERE noligue = 'ARA'").value("nomligue"),
+             QVariant("Auvergne-Rhône-Alpes"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 1);
 }
 
@@ -493,7 +491,8 @@ void TestOfficialPackage::memberThePackageDoesNotGive()
 }
 
 // The leagues give no log text: their block in the summary is the asterisks
-// and the title, whatever their own log holds.
+// and the title, whatever their own log holds. The line lacking its third
+// field is refused whole.
 void TestOfficialPackage::packageLeagueBlockHoldsItsTitleOnly()
 {
     Fixture f;
@@ -506,7 +505,7 @@ void TestOfficialPackage::packageLeagueBlockHoldsItsTitleOnly()
     QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
     QCOMPARE(Fixture::lire(f.errImport()), QString(43, '*') + "\r\nRéférentiel Table Ligue\r\n\r\n");
     QVERIFY(Fixture::lire(f.errImportRefOff()).contains("9 L'indice n'appartient pas à la sélection"));
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'XX'"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'XX'"), 0);
 }
 
 void TestOfficialPackage::hiddenFrontEnds()

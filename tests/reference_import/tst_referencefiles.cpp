@@ -151,6 +151,9 @@ void TestReferenceFiles::clubRules_data()
                               << Valeurs();
     QTest::newRow("master ABCDEF") << club({{7, "ABCDEF"}}) << raison("Le No Club maitre doit être numérique!")
                                    << Valeurs();
+    for (const char *maitre : {"12.345", "1e3456", "-12345"})
+        QTest::newRow(qPrintable(QString("master %1").arg(maitre)))
+            << club({{7, maitre}}) << raison("Le No Club maitre doit être numérique!") << Valeurs();
     QTest::newRow("master of 7") << club({{7, "1234567"}})
                                  << raison("Le No Club maitre doit être numérique sur 6 chiffres!") << Valeurs();
     QTest::newRow("active oui, foreign Non")
@@ -376,7 +379,10 @@ void TestReferenceFiles::levelRules_data()
     QTest::newRow("timing X") << niveau({{4, "X"}}) << raison("Le type de chrono. est invalide!") << Valeurs();
     QTest::newRow("threshold IR1 not a number")
         << niveau({{11, "abc"}}) << raison("Le niveau IR1 doit être numérique!") << Valeurs();
-    QTest::newRow("decimal threshold rounded") << niveau({{5, "10.5"}}) << QString() << Valeurs{{4, 10}};
+    // A threshold is a whole performance, its digits alone.
+    for (const char *seuil : {"10.5", "1,5", "1e3", "-500", "5-", "12:30:45"})
+        QTest::newRow(qPrintable(QString("threshold %1").arg(seuil)))
+            << niveau({{5, seuil}}) << raison("Le niveau IA doit être numérique!") << Valeurs();
     // The fields a line lacks are not checked (the key's then fail the import).
     QTest::newRow("code alone") << "296" << QString() << Valeurs{{0, "296"}, {1, QVariant()}, {2, QVariant()}};
     QTest::newRow("key only") << "296\tM\tSE" << QString() << Valeurs{{3, QVariant()}, {4, QVariant()}};
@@ -450,8 +456,9 @@ void TestReferenceFiles::levelsWithoutGridLine()
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), outcome == -1 ? 24 : 0);
 }
 
-// The points are stored as they are read: those before a field that is no
-// number stay when the user keeps the valid lines; the old points are gone.
+// A points line with a field that is no number is refused whole: none of
+// its points is stored, not even those before that field, when the user
+// keeps the valid lines; the old points are gone. Points are decimal.
 void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
 {
     Fixture f;
@@ -460,9 +467,13 @@ void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
     f.ui.answer(Answer::Yes);
     QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result, ImportResult::PartlyImported);
     QVERIFY(Fixture::lire(f.errImport()).contains("ligne 2\r\n     Le niveau N1 doit être numérique!"));
-    QCOMPARE(f.db().rows("SELECT niveau, point FROM tNiveauPoint ORDER BY niveau"),
-             (QList<QVariantMap>{{{"niveau", "IA"}, {"point", 100}}, {{"niveau", "IB"}, {"point", 99}}}));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), 0);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);
+
+    const QString decimaux = f.fichier("decimaux.txt", {"entête", points(6, {{5, "1,5"}, {6, "2.25"}}), niveau()});
+    QCOMPARE(ImporterNiveaux(f.db(), f.ui, decimaux, QString(), f.errImport()).result, ImportResult::AllImported);
+    QCOMPARE(f.db().rows("SELECT niveau, point FROM tNiveauPoint ORDER BY niveau"),
+             (QList<QVariantMap>{{{"niveau", "IA"}, {"point", 1.5}}, {{"niveau", "IB"}, {"point", 2.25}}}));
 }
 
 void TestReferenceFiles::recordRules_data()
@@ -485,6 +496,14 @@ void TestReferenceFiles::recordRules_data()
     QTest::newRow("performance 0") << record({{7, "0"}}) << raison("performance numérique incorrecte") << Valeurs();
     QTest::newRow("performance abc") << record({{7, "abc"}}) << raison("performance numérique incorrecte") << Valeurs();
     QTest::newRow("performance blank") << record({{7, ""}}) << QString() << Valeurs{{6, QVariant()}, {7, QVariant()}};
+    // A performance is its digits alone, signed only where the event ranks
+    // distances: a time "-500" would be a record of 5'00''.
+    for (const char *p : {"1e3", "5-", "1,5", "75.4", "12:30:45", "+754", "--754", "- 754", "-"})
+        QTest::newRow(qPrintable(QString("performance %1").arg(p)))
+            << record({{7, p}}) << raison("performance numérique incorrecte") << Valeurs();
+    QTest::newRow("time below zero") << record({{1, "110"}, {7, "-500"}}) << raison("performance numérique incorrecte")
+                                     << Valeurs();
+    QTest::newRow("time") << record({{1, "110"}, {7, "500"}}) << QString() << Valeurs{{7, 500}};
     // The fields a line lacks are not checked (an empty attachment then
     // fails the import).
     QTest::newRow("four fields") << "296\tSE\tM\tN" << QString() << Valeurs{{3, "N"}, {4, QVariant()}};
@@ -500,7 +519,7 @@ void TestReferenceFiles::recordRules()
     QFETCH(QString, line);
     QFETCH(QString, reason);
     QFETCH(Valeurs, values);
-    const QHash<QString, QString> masques{{"296", "xxxkmxxxm"}, {"110", "xx.xx"}};
+    const QHash<QString, EpreuveDuRecord> masques{{"296", {"xxxkmxxxm", "D"}}, {"110", {"xx.xx", "C"}}};
     verifier<LigneRecord>(RecordFormat(false).parse(line, masques), reason, values);
     // A manual record has one digit fewer than its event's mask.
     const auto manuel = RecordFormat(false).parse(record({{1, "110"}, {6, "M"}, {7, "1234"}}), masques);
@@ -568,6 +587,20 @@ void TestReferenceFiles::eventRules_data()
     QTest::newRow("record type blank") << epreuve({{17, " "}}) << raison("type de record absent!") << Valeurs();
     // A TAB at the very end opens no field: the missing one is not checked.
     QTest::newRow("record type missing") << epreuve({{17, ""}}) << QString() << Valeurs{{16, QVariant()}};
+    // A distance is its digits alone: anything else refuses the line.
+    QTest::newRow("distance blank") << epreuve({{16, " "}}) << QString() << Valeurs{{15, QVariant()}};
+    for (const char *d : {"loin", "1e3", "-500", "5-", "1,5", "12:30:45", "99999999999"})
+        QTest::newRow(qPrintable(QString("distance %1").arg(d)))
+            << epreuve({{16, d}})
+            << raison(QString("« %1 » %2 (colonne « distance »)")
+                          .arg(d, QString(d).size() > 10 ? "est trop grand" : "n'est pas un nombre"))
+            << Valeurs();
+    for (const char *n : {"1e1", "-1", "1,0"}) {
+        QTest::newRow(qPrintable(QString("wind %1").arg(n)))
+            << epreuve({{9, n}}) << raison("Le code vent est incorrect. 0, 1 ou 2 attendu!") << Valeurs();
+        QTest::newRow(qPrintable(QString("edit order %1").arg(n)))
+            << epreuve({{13, n}}) << raison("L'ordre d'édition doit être numérique!") << Valeurs();
+    }
 }
 
 void TestReferenceFiles::eventRules()
@@ -613,16 +646,19 @@ void TestReferenceFiles::eventsKeepTheProgramsOwn()
     QCOMPARE(f.compter("SELECT codecategorie FROM tEpreuve WHERE codeappel = '296'"), 49152);
 }
 
-// A file of its header alone deletes every official event, keeps the
-// program's own, asks nothing and is done.
+// A file of its header alone (or of blank lines after it) gives no event:
+// it is an empty file, and the official events stay.
 void TestReferenceFiles::eventsHeaderOnlyEmptiesTheOfficialEvents()
 {
     Fixture f;
     f.db().exec("INSERT INTO tEpreuve (codeappel) VALUES ('100'), ('12M')");
     const QString chemin = f.fichier("epreuves.txt", {"entête"});
-    QCOMPARE(ImporterEpreuves(f.db(), f.ui, chemin, f.errImport()).result, ImportResult::AllImported);
-    QCOMPARE(f.ui.messages.size(), 0);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '100'"), 0);
+    QCOMPARE(ImporterEpreuves(f.db(), f.ui, chemin, f.errImport()).result, ImportResult::NothingImported);
+    QCOMPARE(f.ui.messageTexts(), QStringList{"Fichier d'importation vide !"});
+    const QString blanches = f.fichier("blanches.txt", {"entête", "", "   ", "\t\t"});
+    QCOMPARE(ImporterEpreuves(f.db(), f.ui, blanches, f.errImport()).result, ImportResult::NothingImported);
+    QCOMPARE(f.ui.messageTexts().size(), 2);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '100'"), 1);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '12M'"), 1);
 
     const QString rien = f.fichier("rien.txt", {});
@@ -710,13 +746,9 @@ void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport_data()
         << "records" << QStringList{"entête", record({{5, "ABCDEF"}})} << tropLongue;
     QTest::newRow("events, adjustment not a number")
         << "events" << QStringList{"entête", epreuve({{12, "un peu"}})} << rt::kTypeMismatch;
-    QTest::newRow("events, distance not a number")
-        << "events" << QStringList{"entête", epreuve({{16, "loin"}})} << rt::kTypeMismatch;
     QTest::newRow("events, name of 101") << "events" << QStringList{"entête", epreuve({{2, QString(101, 'n')}})}
                                          << tropLongue;
     QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve({{1, "145M"}})} << tropLongue;
-    QTest::newRow("licence types, negative number")
-        << "types" << QStringList{"entête", "COMP\tCompétition\t-1\tN\t"} << rt::kOverflow;
     QTest::newRow("authorisation of an unknown licence type")
         << "authorisations" << QStringList{"entête", "0\t2\tO\tN", "9\t1\tO\tN"} << 3201;
 }
@@ -741,9 +773,9 @@ void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport()
     QCOMPARE(temoin(f, kind), 1);
 }
 
-// When no line at all is valid, the importers other than those of the
-// licensees and clubs ask their question as usual; Yes keeps what the
-// import did (the table emptied of what the file replaces).
+// When no line at all is valid, no importer asks whether to go on: a Yes
+// would keep the table emptied of what the file replaces, with nothing in
+// its place. A warning with OK alone gives the counts, and nothing changes.
 void TestReferenceFiles::noValidLineAsksAsUsual_data()
 {
     QTest::addColumn<QString>("kind");
@@ -752,6 +784,7 @@ void TestReferenceFiles::noValidLineAsksAsUsual_data()
     QTest::newRow("records") << "records" << QStringList{"entête", record({{4, "X"}})};
     QTest::newRow("events") << "events" << QStringList{"entête", epreuve({{4, "FO"}})};
     QTest::newRow("licence types") << "types" << QStringList{"entête", "\tLibellé\t1\tN\t"};
+    QTest::newRow("licence types, negative number") << "types" << QStringList{"entête", "COMP\tCompétition\t-1\tN\t"};
     QTest::newRow("authorisations") << "authorisations" << QStringList{"entête", "\t1\tO\tN"};
     QTest::newRow("deo") << "deo" << QStringList{"12345678901"};
     QTest::newRow("nationalities") << "nationalities" << QStringList{"FRAN\tX"};
@@ -770,18 +803,11 @@ void TestReferenceFiles::noValidLineAsksAsUsual()
     QCOMPARE(f.ui.messages.size(), 1);
     const MessageBox &m = f.ui.messages.first();
     QVERIFY(m.text.contains("Nombre d'enreg. valides      : 0\r\n"));
-    if (kind == "clubs") {
-        QCOMPARE(m.buttons, Buttons::Ok);
-        QVERIFY(m.text.endsWith("L'importation n'a pas été effectuée !"));
-        QCOMPARE(r.result, ImportResult::NothingImported);
-        QCOMPARE(temoin(f, kind), 1);
-        return;
-    }
-    QCOMPARE(m.buttons, Buttons::YesNo);
-    QCOMPARE(m.defaultButton, DefaultButton::Second);
-    QVERIFY(m.text.endsWith("Voulez-vous continuer ?"));
-    QCOMPARE(r.result, ImportResult::PartlyImported);
-    QCOMPARE(temoin(f, kind), 0);
+    QCOMPARE(m.buttons, Buttons::Ok);
+    QCOMPARE(m.icon, Icon::Exclamation);
+    QVERIFY(m.text.endsWith("L'importation n'a pas été effectuée !"));
+    QCOMPARE(r.result, ImportResult::NothingImported);
+    QCOMPARE(temoin(f, kind), 1);
 }
 
 QTEST_GUILESS_MAIN(TestReferenceFiles)
