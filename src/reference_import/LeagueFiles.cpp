@@ -106,11 +106,18 @@ QString cleDeLigne(const QString &ligne)
     return ligne.section(QLatin1Char('\t'), 0, 0).trimmed();
 }
 
+// An error and the line that met it (its number in the file, from 1).
+struct ErreurLigne {
+    Error erreur;
+    qint64 numero;
+    QString texte;
+};
+
 // The rows a file gives and the errors its lines meet, told only when the
 // import goes on.
 struct Lecture {
     QList<Ligne> rows;
-    QList<Error> erreurs;
+    QList<ErreurLigne> erreurs;
 };
 
 class Run
@@ -129,16 +136,19 @@ private:
     // of the import starts the log afresh and the others follow it: a log
     // that kept the last one only would hide every other error from the user
     // it sends there before deciding whether to keep the import.
-    void erreur(qint32 numero, const QString &description)
+    // The line that met the error follows, with its number, so that the user
+    // finds it in the file.
+    void erreur(qint32 numero, const QString &description, qint64 ligne, const QString &texte)
     {
         ImportLog log(m_logPath, m_erreurs > 0 ? ImportLog::Mode::Append : ImportLog::Mode::Replace);
         log.writeLine(QString(51, QLatin1Char('-')));
         log.writeLine(m_ref.titreLog);
         log.writeLine(QString::number(numero) + QLatin1Char(' ') + description);
+        log.writeLine(QStringLiteral("Ligne %1 : ").arg(ligne) + texte);
         log.close();
         ++m_erreurs;
     }
-    void erreur(const Error &e) { erreur(e.number(), e.description()); }
+    void erreur(const ErreurLigne &e) { erreur(e.erreur.number(), e.erreur.description(), e.numero, e.texte); }
     // The lines read as rows. A line with an error (a field it lacks, a
     // value its column refuses, a key given twice, a league unknown to a
     // department) is refused whole: written without the refused value, it
@@ -185,35 +195,41 @@ Lecture Run::lire(const QStringList &lignes)
         const QString cle = cleDeLigne(texte);
         if (cle.isEmpty()) {
             if (n > 0)
-                lecture.erreurs << Error(kCleNulle, QStringLiteral("L'index ou la clé primaire ne peut pas contenir "
-                                                                   "une valeur Null."));
+                lecture.erreurs << ErreurLigne{
+                    Error(kCleNulle, QStringLiteral("L'index ou la clé primaire ne peut pas contenir "
+                                                    "une valeur Null.")),
+                    n + 1, texte};
             continue;
         }
         // A key given twice is taken by its first line, refused or not.
         if (cles.contains(keyFold(cle))) {
-            lecture.erreurs << Error(kDoublon, QStringLiteral("Les modifications apportées à la table n'ont pas été "
-                                                              "effectuées car elles créeraient des doublons dans "
-                                                              "l'index ou la clé primaire."));
+            lecture.erreurs << ErreurLigne{
+                Error(kDoublon, QStringLiteral("Les modifications apportées à la table n'ont pas été "
+                                               "effectuées car elles créeraient des doublons dans "
+                                               "l'index ou la clé primaire.")),
+                n + 1, texte};
             continue;
         }
         cles.insert(keyFold(cle));
         if (champs.size() < 3) {
-            lecture.erreurs << rt::error(rt::kSubscript);
+            lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), n + 1, texte};
             continue;
         }
         const std::array<QVariant, 3> valeurs = {cle, champs[1], champs[2]};
         bool refusee = false;
         for (int c = 0; c < 3; ++c)
             if (const std::optional<Error> refus = valeurRefusee(m_ref.table, m_ref.colonnes[c], valeurs[c])) {
-                lecture.erreurs << *refus;
+                lecture.erreurs << ErreurLigne{*refus, n + 1, texte};
                 refusee = true;
             }
         if (refusee)
             continue;
         if (m_ref.idVersion == 2 && !ligues.contains(keyFold(champs[2]))) {
-            lecture.erreurs << Error(kEnregistrementConnexe,
-                                     QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car un "
-                                                    "enregistrement connexe est requis dans la table 'tLigue'."));
+            lecture.erreurs << ErreurLigne{
+                Error(kEnregistrementConnexe,
+                      QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car un "
+                                     "enregistrement connexe est requis dans la table 'tLigue'.")),
+                n + 1, texte};
             continue;
         }
         lecture.rows.append({valeurs[0], valeurs[1], valeurs[2]});
@@ -271,15 +287,15 @@ ReferentielLigneResult Run::run(const QString &path)
     const QStringList premiere = lignes.first().split(QLatin1Char('\t'));
     if (premiere.size() < 4) {
         // The reading stops: nothing is deleted or added.
-        erreur(kFormatIncorrect, m_ref.erreurFormat);
+        erreur(kFormatIncorrect, m_ref.erreurFormat, 1, lignes.first());
     } else {
         // Digits alone: a version "1e3" or "-5" is no version.
         if (const NombreCellule lue = lireDecimalCellule(premiere[3]); lue.tropGrand)
-            erreur(rt::error(rt::kOverflow));
+            erreur({rt::error(rt::kOverflow), 1, lignes.first()});
         else if (!lue.lue())
-            erreur(rt::error(rt::kTypeMismatch));
+            erreur({rt::error(rt::kTypeMismatch), 1, lignes.first()});
         else if (const std::optional<qint16> v = versionCourte(lue.valeur); !v)
-            erreur(rt::error(rt::kOverflow));
+            erreur({rt::error(rt::kOverflow), 1, lignes.first()});
         else
             versionFichier = *v;
         // An empty department table takes the file whatever its version.
@@ -299,7 +315,7 @@ ReferentielLigneResult Run::run(const QString &path)
             if (lecture.rows.isEmpty()) {
                 // Every line refused: nothing to put in place of what the
                 // question would delete.
-                for (const Error &e : std::as_const(lecture.erreurs))
+                for (const ErreurLigne &e : std::as_const(lecture.erreurs))
                     erreur(e);
                 refuserFichier(path, true);
                 return resultat;
@@ -318,7 +334,7 @@ ReferentielLigneResult Run::run(const QString &path)
                 resultat.departementsAImporter = m_ref.idVersion != 1;
             } else {
                 rows = std::move(lecture.rows);
-                for (const Error &e : std::as_const(lecture.erreurs))
+                for (const ErreurLigne &e : std::as_const(lecture.erreurs))
                     erreur(e);
             }
         }

@@ -282,8 +282,9 @@ void TestOfficialPackage::leaguesWithoutVersionAsk()
     ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
     QCOMPARE(r.outcome.result, ImportResult::AllImported);
     QVERIFY(r.departementsAImporter);
-    QCOMPARE(Fixture::lire(f.errImportRefOff()),
-             QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n" + logged + "\r\n");
+    QCOMPARE(Fixture::lire(f.errImportRefOff()), QString(51, '-') +
+                                                     "\r\nErreur lors de la mise à jour de la table Ligue\r\n" +
+                                                     logged + "\r\nLigne 1 : " + first + "\r\n");
     QCOMPARE(f.ui.messages.size(), 1);
     const MessageBox &q = f.ui.messages.first();
     QCOMPARE(q.title, QString("Importation des ligues"));
@@ -300,7 +301,8 @@ void TestOfficialPackage::leaguesWithoutVersionAsk()
 }
 
 // Every error of a newer file is logged, its number, a space and the
-// description, the first starting the log afresh. A line of two fields is
+// description, then the line with its number, the first starting the log
+// afresh. A line of two fields is
 // refused whole: written, it would set the stored league's third column to
 // Null; its key stays taken, so a later line of that key is a duplicate.
 void TestOfficialPackage::leaguesLogEveryError()
@@ -319,9 +321,9 @@ void TestOfficialPackage::leaguesLogEveryError()
     QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
     const QString entete = QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n";
     QCOMPARE(Fixture::lire(f.errImportRefOff()),
-             entete + "9 L'indice n'appartient pas à la sélection\r\n" + entete +
+             entete + "9 L'indice n'appartient pas à la sélection\r\nLigne 2 : ARA\tAURA\r\n" + entete +
                  "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
-                 "doublons dans l'index ou la clé primaire.\r\n");
+                 "doublons dans l'index ou la clé primaire.\r\nLigne 3 : ARA\tBis\t\r\n");
     QCOMPARE(f.ui.pointer, Pointer::Default);
     QCOMPARE(f.ligne("SELECT nomligue FROM tLigue WHERE noligue = 'ARA'").value("nomligue"),
              QVariant("Auvergne-Rhône-Alpes"));
@@ -342,7 +344,7 @@ void TestOfficialPackage::departmentsOfAnEmptyTable()
     QVERIFY(Fixture::lire(f.errImportRefOff())
                 .endsWith("\r\n3201 Impossible d'ajouter ou de modifier un "
                           "enregistrement car un enregistrement connexe est requis "
-                          "dans la table 'tLigue'.\r\n"));
+                          "dans la table 'tLigue'.\r\nLigne 2 : 075\tParis\tXXX\r\n"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept"), 1);
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 2"), 3);
 }

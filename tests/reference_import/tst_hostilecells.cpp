@@ -1,0 +1,425 @@
+// Hostile cells and files for every reference import that reads lines one
+// by one: the same table for each, asserting the same thing. A number cell
+// that is no number of its column refuses its line, which is told in the
+// log with its number and leaves nothing of itself stored; the import that
+// kept the other lines does not say it succeeded. A file that gives nothing
+// (a header alone, blank lines, only refused lines) deletes nothing and asks
+// nothing. A UTF-8 file with its mark and a UTF-16 file store what the same
+// file in Windows-1252 stores.
+
+#include "reference_import/ImportFixture.h"
+
+#include "reference_import/ClubFile.h"
+#include "reference_import/EventFile.h"
+#include "reference_import/LevelFile.h"
+#include "reference_import/LicenceFile.h"
+#include "reference_import/LicenceTypeFiles.h"
+#include "reference_import/RecordFile.h"
+
+#include <QStringEncoder>
+#include <QTest>
+
+#include <functional>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::test::refimport;
+using namespace qp::reference_import;
+
+namespace
+{
+
+// Accents that a misread encoding turns into something else.
+const QString kTexte = QStringLiteral("Rivières Côte");
+
+struct Sorte {
+    QStringList entete{}; // lines before the data
+    // The head of a file that gives nothing, and of a file of refused lines:
+    // the points line of the levels is a row the file gives.
+    QStringList enteteVide{};
+    QStringList avantRefusee{};
+    // The data line of row n (0 or 1), its number cell and its text.
+    std::function<QString(int n, const QString &cellule)> ligne;
+    std::function<QString(int n)> celluleValide;
+    bool videPasse = false;             // a blank number cell leaves its column empty
+    bool chiffresLongsEchouent = false; // a number past 32 bits fails the import whole
+    QString sqlCle;                     // how many rows hold row n's key (bound to cle(n))
+    std::function<QVariant(int n)> cle;
+    QString sqlNombre;  // row n's number column
+    QStringList tables; // what the import may change
+    std::function<void(Fixture &)> preparer{};
+    std::function<ImportOutcome(Fixture &, const QString &)> importer;
+};
+
+QString licencie(int n, const QString &club)
+{
+    QStringList c = {QString::number(4000000 + n),
+                     kTexte,
+                     "Jean",
+                     "15/03/1990",
+                     "SE",
+                     "M",
+                     club,
+                     "2005",
+                     "01/09/2023",
+                     "",
+                     "",
+                     "IR2",
+                     "FRA",
+                     "",
+                     "",
+                     "20050901",
+                     "02/09/2023",
+                     "O",
+                     "",
+                     "1 rue",
+                     "",
+                     "75012",
+                     "Paris",
+                     "O",
+                     "COMP"};
+    return c.join('\t');
+}
+
+QString epreuve(int n, const QString &distance)
+{
+    return QString::number(150 + n) + "\t" + kTexte + "\tRoute\tRe\tSMSF\tC\txx\tE\t0\tN\t1\t\t10\tN\t\t" + distance +
+           "\tR";
+}
+
+QString pointsNiveaux()
+{
+    QStringList c = {"", "", "", ""};
+    for (int i = 0; i < 24; ++i)
+        c << QString::number(100 - i);
+    return c.join('\t');
+}
+
+QString niveau(int n, const QString &seuil)
+{
+    QStringList c = {QString::number(150 + n), "M", "SE", "E", seuil};
+    for (int i = 1; i < 24; ++i)
+        c << QString::number(1000 + i);
+    return c.join('\t');
+}
+
+QMap<QString, Sorte> sortes()
+{
+    QMap<QString, Sorte> s;
+    s["licensees"] = {
+        .ligne = licencie,
+        .celluleValide = [](int) { return QStringLiteral("075012"); },
+        .sqlCle = "SELECT COUNT(*) FROM tLicencie WHERE nolicence = ?",
+        .cle = [](int n) { return QVariant(QString::number(4000000 + n)); },
+        .sqlNombre = "SELECT noclub FROM tLicencie WHERE nolicence = ?",
+        .tables = {"tLicencie"},
+        .preparer =
+            [](Fixture &f) { f.db().exec("INSERT INTO tLicencie (nolicence, nom) VALUES ('9999999', 'ANCIEN')"); },
+        .importer =
+            [](Fixture &f, const QString &p) {
+                return ImporterLicencies(f.db(), f.ui, p, false, {}, f.errImport()).outcome;
+            }};
+    s["clubs"] = {
+        .ligne =
+            [](int n, const QString &maitre) {
+                return QString::number(75010 + n).rightJustified(6, '0') + "\tAS\t" + kTexte + "\t\tIDF\tC\t" + maitre;
+            },
+        .celluleValide = [](int) { return QStringLiteral("075010"); },
+        .videPasse = true,
+        .sqlCle = "SELECT COUNT(*) FROM tClub WHERE noclub = ?",
+        .cle = [](int n) { return QVariant(QString::number(75010 + n).rightJustified(6, '0')); },
+        .sqlNombre = "SELECT noclubmaitre FROM tClub WHERE noclub = ?",
+        .tables = {"tClub", "tClubInfo"},
+        .preparer = [](Fixture &f) { f.db().exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075099', 'Ancien')"); },
+        .importer = [](Fixture &f, const QString &p) { return ImporterClubs(f.db(), f.ui, p, {}, f.errImport()); }};
+    s["events"] = {
+        .entete = {"entête"},
+        .ligne = epreuve,
+        .celluleValide = [](int) { return QStringLiteral("10000"); },
+        .videPasse = true,
+        .sqlCle = "SELECT COUNT(*) FROM tEpreuve WHERE codeappel = ?",
+        .cle = [](int n) { return QVariant(QString::number(150 + n)); },
+        .sqlNombre = "SELECT distance FROM tEpreuve WHERE codeappel = ?",
+        .tables = {"tEpreuve"},
+        .preparer = [](Fixture &f) { f.db().exec("INSERT INTO tEpreuve (codeappel) VALUES ('299')"); },
+        .importer = [](Fixture &f, const QString &p) { return ImporterEpreuves(f.db(), f.ui, p, f.errImport()); }};
+    // A record of a race: its performance is a time, never below zero.
+    s["records"] = {
+        .entete = {"entête"},
+        .ligne =
+            [](int n, const QString &perf) {
+                return "296\tSE\tM\tN\t\tE\t" + perf + "\tTenant" + QString::number(n) + "\tPaul\t" + kTexte +
+                       "\t12/06/2019";
+            },
+        .celluleValide = [](int) { return QStringLiteral("3154"); },
+        .videPasse = true,
+        .chiffresLongsEchouent = true,
+        .sqlCle = "SELECT COUNT(*) FROM tRecord WHERE nom = ?",
+        .cle = [](int n) { return QVariant("Tenant" + QString::number(n)); },
+        .sqlNombre = "SELECT performancen FROM tRecord WHERE nom = ?",
+        .tables = {"tRecord"},
+        .preparer =
+            [](Fixture &f) {
+                f.db().exec("INSERT INTO tEpreuve (codeappel, formatperf, ordretri) VALUES "
+                            "('296', 'xxhxx''xx''''', 'C')");
+                f.db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, nom) "
+                            "VALUES ('100', 'SE', 'M', 'N', '', 'Ancien')");
+            },
+        .importer = [](Fixture &f,
+                       const QString &p) { return ImporterRecords(f.db(), f.ui, p, {}, f.errImport(), false); }};
+    s["levels"] = {
+        .entete = {"entête", pointsNiveaux()},
+        .enteteVide = {"entête"},
+        .avantRefusee = {"entête", pointsNiveaux().replace("\t100\t", "\tx\t")},
+        .ligne = niveau,
+        .celluleValide = [](int) { return QStringLiteral("1000"); },
+        .videPasse = true,
+        .chiffresLongsEchouent = true,
+        .sqlCle = "SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = ?",
+        .cle = [](int n) { return QVariant(QString::number(150 + n)); },
+        .sqlNombre = "SELECT ia FROM tNiveau2010 WHERE codeappel = ?",
+        .tables = {"tNiveau2010", "tNiveauPoint"},
+        .preparer =
+            [](Fixture &f) {
+                f.db().exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut) VALUES ('299', 'M', 'SE')");
+                f.db().exec("INSERT INTO tNiveauPoint (niveau, point) VALUES ('IA', 1200)");
+            },
+        .importer = [](Fixture &f, const QString &p) { return ImporterNiveaux(f.db(), f.ui, p, {}, f.errImport()); }};
+    s["licence types"] = {
+        .entete = {"entête"},
+        .ligne =
+            [](int n, const QString &numero) {
+                return "T" + QString::number(n) + "\t" + kTexte + "\t" + numero + "\tN\t";
+            },
+        .celluleValide = [](int n) { return QString::number(20 + n); },
+        .sqlCle = "SELECT COUNT(*) FROM tTypeLicence WHERE typelicence = ?",
+        .cle = [](int n) { return QVariant("T" + QString::number(n)); },
+        .sqlNombre = "SELECT valtypelicence FROM tTypeLicence WHERE typelicence = ?",
+        .tables = {"tTypeLicence", "tAutorisationLicence"},
+        .importer = [](Fixture &f,
+                       const QString &p) { return ImporterTypesLicence(f.db(), f.ui, p, {}, f.errImportRefOff()); }};
+    s["authorisations"] = {
+        .entete = {"entête"},
+        .ligne = [](int n, const QString &type) { return type + "\t" + QString::number(41 + n) + "\tO\tN"; },
+        .celluleValide = [](int) { return QStringLiteral("0"); },
+        .sqlCle = "SELECT COUNT(*) FROM tAutorisationLicence WHERE typecompetition = ?",
+        .cle = [](int n) { return QVariant(41 + n); },
+        .sqlNombre = "SELECT valtypelicence FROM tAutorisationLicence WHERE typecompetition = ?",
+        .tables = {"tAutorisationLicence"},
+        .preparer =
+            [](Fixture &f) {
+                f.db().exec("INSERT OR IGNORE INTO tTypeLicence (typelicence, valtypelicence, typelicenceobsolete) "
+                            "VALUES ('COMP', 0, 0)");
+                f.db().exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser, bloquant) "
+                            "VALUES (0, 99, -1, 0)");
+            },
+        .importer =
+            [](Fixture &f, const QString &p) {
+                return ImporterAutorisationsTypeLicence(f.db(), f.ui, p, {}, f.errImportRefOff());
+            }};
+    return s;
+}
+
+enum class Codage { Windows1252, Utf8Bom, Utf16 };
+
+QString ecrire(Fixture &f, const QString &nom, const QStringList &lignes, Codage codage)
+{
+    const QString texte = lignes.isEmpty() ? QString() : lignes.join("\r\n") + "\r\n";
+    QByteArray octets;
+    switch (codage) {
+    case Codage::Windows1252:
+        octets = toWindows1252(texte);
+        break;
+    case Codage::Utf8Bom:
+        octets = "\xEF\xBB\xBF" + texte.toUtf8();
+        break;
+    case Codage::Utf16:
+        octets = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom).encode(texte);
+        break;
+    }
+    const QString chemin = f.install.path(nom);
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(octets) != octets.size())
+        qFatal("file not written");
+    return chemin;
+}
+
+QString instantane(Database &db, const QStringList &tables)
+{
+    QString out;
+    for (const QString &t : tables)
+        for (const QVariantMap &row : db.rows(QString("SELECT * FROM %1 ORDER BY rowid").arg(t)))
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                out += it.key() + "=" + it.value().toString() + ";";
+    return out;
+}
+
+int questions(const ScriptedInteraction &ui)
+{
+    int n = 0;
+    for (const MessageBox &m : ui.messages)
+        n += m.buttons == Buttons::YesNo ? 1 : 0;
+    return n;
+}
+
+// A success said, not the partial text's "n'ont pas été importées avec succès!".
+bool ditSucces(const ScriptedInteraction &ui)
+{
+    for (const QString &t : ui.messageTexts())
+        if (t.contains("avec succès."))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestHostileCells : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void hostileNumberCell_data();
+    void hostileNumberCell();
+    void fileThatGivesNothing_data();
+    void fileThatGivesNothing();
+    void encodings_data();
+    void encodings();
+};
+
+void TestHostileCells::hostileNumberCell_data()
+{
+    QTest::addColumn<QString>("sorte");
+    QTest::addColumn<QString>("cellule");
+    const QStringList cellules = {
+        "abc", "1e3", "5-", "1,5", "12:30:45", "-500", "", "   ", QString(70000, u'é'), QString(3000, u'9')};
+    for (const QString &s : sortes().keys())
+        for (const QString &c : cellules)
+            QTest::newRow(qPrintable(QString("%1, « %2 »").arg(s, c.left(12)))) << s << c;
+}
+
+// Row 0 is valid, row 1 carries the hostile cell in its number column; every
+// question is answered Yes.
+void TestHostileCells::hostileNumberCell()
+{
+    QFETCH(QString, sorte);
+    QFETCH(QString, cellule);
+    const Sorte s = sortes().value(sorte);
+    Fixture f;
+    if (s.preparer)
+        s.preparer(f);
+    const QString avant = instantane(f.db(), s.tables);
+    const QString chemin =
+        ecrire(f, "fichier.txt", s.entete + QStringList{s.ligne(0, s.celluleValide(0)), s.ligne(1, cellule)},
+               Codage::Windows1252);
+    for (int i = 0; i < 4; ++i)
+        f.ui.answer(Answer::Yes);
+    ImportOutcome r;
+    try {
+        r = s.importer(f, chemin);
+    } catch (const Error &e) {
+        // A number past the 32 bits of its column fails the import whole:
+        // nothing of the file stays.
+        QVERIFY2(s.chiffresLongsEchouent && cellule.startsWith("999"), qPrintable(e.description()));
+        QCOMPARE(f.db().transactionDepth(), 0);
+        QCOMPARE(instantane(f.db(), s.tables), avant);
+        return;
+    }
+    QCOMPARE(f.db().transactionDepth(), 0);
+    QCOMPARE(f.compter(s.sqlCle, {s.cle(0)}), 1);
+    if (cellule.trimmed().isEmpty() && s.videPasse) {
+        // The column gives nothing on this line, and nothing is stored.
+        QCOMPARE(r.result, ImportResult::AllImported);
+        QCOMPARE(f.compter(s.sqlCle, {s.cle(1)}), 1);
+        QVERIFY(f.db().scalar(s.sqlNombre, {s.cle(1)}).isNull());
+        return;
+    }
+    // Refused, told with its number, nothing of it stored, no success said.
+    QCOMPARE(r.result, ImportResult::PartlyImported);
+    QCOMPARE(f.compter(s.sqlCle, {s.cle(1)}), 0);
+    const int numero = int(s.entete.size()) + 2;
+    QVERIFY2(r.logText.contains(QString("Erreur d'importation, ligne %1\r\n").arg(numero)), qPrintable(r.logText));
+    QVERIFY(!ditSucces(f.ui));
+
+    // The refused line alone gives nothing: nothing is deleted, nothing asked.
+    Fixture seul;
+    if (s.preparer)
+        s.preparer(seul);
+    const QString temoins = instantane(seul.db(), s.tables);
+    const QString fichierSeul =
+        ecrire(seul, "seul.txt", s.avantRefusee.isEmpty() ? s.entete : s.avantRefusee, Codage::Windows1252);
+    {
+        QFile ajout(fichierSeul);
+        QVERIFY(ajout.open(QIODevice::Append));
+        ajout.write(toWindows1252(s.ligne(1, cellule) + "\r\n"));
+    }
+    seul.ui.answer(Answer::Yes);
+    QCOMPARE(s.importer(seul, fichierSeul).result, ImportResult::NothingImported);
+    QCOMPARE(questions(seul.ui), 0);
+    QCOMPARE(seul.ui.messages.size(), 1);
+    QVERIFY(seul.ui.messages.first().text.endsWith("L'importation n'a pas été effectuée !"));
+    QCOMPARE(instantane(seul.db(), s.tables), temoins);
+}
+
+void TestHostileCells::fileThatGivesNothing_data()
+{
+    QTest::addColumn<QString>("sorte");
+    QTest::addColumn<QStringList>("donnees"); // after the header
+    for (const QString &s : sortes().keys()) {
+        QTest::newRow(qPrintable(s + ", header alone")) << s << QStringList();
+        QTest::newRow(qPrintable(s + ", blank lines")) << s << QStringList{"", "   ", "\t\t", " \t "};
+    }
+}
+
+void TestHostileCells::fileThatGivesNothing()
+{
+    QFETCH(QString, sorte);
+    QFETCH(QStringList, donnees);
+    const Sorte s = sortes().value(sorte);
+    Fixture f;
+    if (s.preparer)
+        s.preparer(f);
+    const QString avant = instantane(f.db(), s.tables);
+    const QString chemin =
+        ecrire(f, "fichier.txt", (s.enteteVide.isEmpty() ? s.entete : s.enteteVide) + donnees, Codage::Windows1252);
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(s.importer(f, chemin).result, ImportResult::NothingImported);
+    QCOMPARE(f.ui.messageTexts(), QStringList{"Fichier d'importation vide !"});
+    QCOMPARE(instantane(f.db(), s.tables), avant);
+}
+
+void TestHostileCells::encodings_data()
+{
+    QTest::addColumn<QString>("sorte");
+    QTest::addColumn<int>("codage");
+    for (const QString &s : sortes().keys()) {
+        QTest::newRow(qPrintable(s + ", UTF-8 with its mark")) << s << int(Codage::Utf8Bom);
+        QTest::newRow(qPrintable(s + ", UTF-16")) << s << int(Codage::Utf16);
+    }
+}
+
+// The same lines stored from Windows-1252 and from the other encoding: the
+// same rows, search keys included.
+void TestHostileCells::encodings()
+{
+    QFETCH(QString, sorte);
+    QFETCH(int, codage);
+    const Sorte s = sortes().value(sorte);
+    const QStringList lignes = s.entete + QStringList{s.ligne(0, s.celluleValide(0)), s.ligne(1, s.celluleValide(1))};
+    QString attendu;
+    for (Codage c : {Codage::Windows1252, Codage(codage)}) {
+        Fixture f;
+        if (s.preparer)
+            s.preparer(f);
+        QCOMPARE(s.importer(f, ecrire(f, "fichier.txt", lignes, c)).result, ImportResult::AllImported);
+        QCOMPARE(f.compter(s.sqlCle, {s.cle(0)}), 1);
+        QCOMPARE(f.compter(s.sqlCle, {s.cle(1)}), 1);
+        const QString lu = instantane(f.db(), s.tables);
+        if (c == Codage::Windows1252)
+            attendu = lu;
+        else
+            QCOMPARE(lu, attendu);
+    }
+    QVERIFY(attendu.contains(kTexte, Qt::CaseInsensitive) || sorte == "levels" || sorte == "authorisations");
+}
+
+QTEST_GUILESS_MAIN(TestHostileCells)
+#include "tst_hostilecells.moc"
