@@ -11,6 +11,7 @@
 
 #include "reference_import/ClubFile.h"
 #include "reference_import/EventFile.h"
+#include "reference_import/LeagueFiles.h"
 #include "reference_import/LevelFile.h"
 #include "reference_import/LicenceFile.h"
 #include "reference_import/LicenceTypeFiles.h"
@@ -283,6 +284,8 @@ private Q_SLOTS:
     void fileThatGivesNothing();
     void encodings_data();
     void encodings();
+    void leaguesAndDepartments_data();
+    void leaguesAndDepartments();
 };
 
 void TestHostileCells::hostileNumberCell_data()
@@ -419,6 +422,166 @@ void TestHostileCells::encodings()
             QCOMPARE(lu, attendu);
     }
     QVERIFY(attendu.contains(kTexte, Qt::CaseInsensitive) || sorte == "levels" || sorte == "authorisations");
+}
+
+namespace
+{
+
+// The league or department table, one line a row, as a file writes it.
+QStringList tableEnLignes(Fixture &f, bool ligues)
+{
+    // Named in the order of the line: a row's columns come back by name.
+    const QString sql = ligues
+                            ? "SELECT noligue AS a, nomligue AS b, COALESCE(nointerregion, '') AS c FROM tLigue "
+                              "ORDER BY noligue"
+                            : "SELECT nodept AS a, nomdept AS b, COALESCE(noligue, '') AS c FROM tDept ORDER BY nodept";
+    QStringList lignes;
+    for (const QVariantMap &r : f.db().rows(sql)) {
+        QStringList champs;
+        for (const QVariant &v : r)
+            champs << v.toString();
+        lignes << champs.join('\t');
+    }
+    return lignes;
+}
+
+QMap<QString, QString> tableEnCarte(Fixture &f, bool ligues)
+{
+    QMap<QString, QString> carte;
+    for (const QString &l : tableEnLignes(f, ligues))
+        carte.insert(l.section('\t', 0, 0), l.section('\t', 1));
+    return carte;
+}
+
+ImportOutcome importerLignes(Fixture &f, bool ligues, const QString &chemin)
+{
+    if (ligues)
+        return ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff()).outcome;
+    return ImporterDepartements(f.db(), f.ui, chemin, f.errImportRefOff());
+}
+
+// How a case changes the file of the whole table (each line "key\tname\t..."),
+// version 6 on its first line.
+using Retouche = std::function<QStringList(QStringList)>;
+
+} // namespace
+
+// The leagues and departments file of the whole table, changed as the case
+// says; every question answered Yes. A line without key adds nothing; a
+// line with an error is refused whole, told with its number, its row left as
+// it was; a file that gives no row deletes nothing and is refused before any
+// question; a UTF-8 or UTF-16 file reads as such.
+void TestHostileCells::leaguesAndDepartments_data()
+{
+    QTest::addColumn<bool>("ligues");
+    QTest::addColumn<Retouche>("retouche");
+    QTest::addColumn<int>("resultat");  // ImportResult
+    QTest::addColumn<int>("ligneDite"); // the line the log tells, 0: none
+    QTest::addColumn<QString>("nom");   // the first row's name afterwards, empty: unchanged
+    QTest::addColumn<int>("codage");
+    const auto version = [](QStringList l, const QString &v) {
+        l[0] += "\t" + v;
+        return l;
+    };
+    const int partiel = int(ImportResult::PartlyImported);
+    const int refuse = int(ImportResult::NothingImported);
+    const int tout = int(ImportResult::AllImported);
+    const int w1252 = int(Codage::Windows1252);
+    for (bool ligues : {true, false}) {
+        const QString t = ligues ? "leagues" : "departments";
+        auto row = [&](const QString &cas) -> QTestData & {
+            return QTest::newRow(qPrintable(t + ", " + cas)) << ligues;
+        };
+        row("blank lines") << Retouche([=](QStringList l) {
+            l = version(l, "6");
+            l.insert(1, "");
+            l.insert(2, "   ");
+            l.insert(3, "\t\t");
+            return l;
+        }) << tout << 0 << QString()
+                           << w1252;
+        row("a line without key") << Retouche([=](QStringList l) {
+            l = version(l, "6");
+            l.insert(1, "   \tSans clé\t");
+            return l;
+        }) << partiel << 2 << QString()
+                                  << w1252;
+        row("a name too long") << Retouche([=](QStringList l) {
+            l = version(l, "6");
+            l[1] = l[1].section('\t', 0, 0) + "\t" + QString(300, 'n') + "\t" + l[1].section('\t', 2);
+            return l;
+        }) << partiel << 2 << QString()
+                               << w1252;
+        row("a line of its key alone") << Retouche([=](QStringList l) {
+            l = version(l, "6");
+            l[1] = l[1].section('\t', 0, 0);
+            return l;
+        }) << partiel << 2 << QString() << w1252;
+        row("a key with spaces around") << Retouche([=](QStringList l) {
+            l[0] = " " + l[0].section('\t', 0, 0) + " \tNouveau\t" + l[0].section('\t', 2);
+            return version(l, "6");
+        }) << tout << 0 << "Nouveau" << w1252;
+        for (const char *v : {"abc", "1e3", "5-", "-500", "12:30:45", ""})
+            row(QString("version « %1 »").arg(v))
+                << Retouche([=](QStringList l) { return version(l, v); }) << partiel << 1 << QString() << w1252;
+        row("a version line alone") << Retouche([](QStringList) { return QStringList{"\t\t\t6"}; }) << refuse << 0
+                                    << QString() << w1252;
+        row("blank lines alone") << Retouche([](QStringList) {
+            return QStringList{"", "  ", "\t"};
+        }) << refuse << 0 << QString()
+                                 << w1252;
+        row("every line refused") << Retouche([=](QStringList l) {
+            for (QString &x : l)
+                x = x.section('\t', 0, 0);
+            return version(QStringList{l.first() + "\t" + QString(300, 'n') + "\t"} + l.mid(1), "6");
+        }) << refuse << 0 << QString()
+                                  << w1252;
+        for (Codage c : {Codage::Utf8Bom, Codage::Utf16})
+            row(c == Codage::Utf8Bom ? "UTF-8 with its mark" : "UTF-16") << Retouche([=](QStringList l) {
+                l[0] = l[0].section('\t', 0, 0) + "\t" + kTexte + "\t" + l[0].section('\t', 2);
+                return version(l, "6");
+            }) << tout << 0 << kTexte << int(c);
+    }
+}
+
+void TestHostileCells::leaguesAndDepartments()
+{
+    QFETCH(bool, ligues);
+    QFETCH(Retouche, retouche);
+    QFETCH(int, resultat);
+    QFETCH(int, ligneDite);
+    QFETCH(QString, nom);
+    QFETCH(int, codage);
+    Fixture f;
+    f.db().exec("INSERT INTO tCompetition (nocompetition, nomcompetition, nodept) VALUES (1, 'C', '976')");
+    // The table as its own file first, so that the case's file names every row.
+    QStringList propre = tableEnLignes(f, ligues);
+    propre[0] += "\t5";
+    QCOMPARE(importerLignes(f, ligues, ecrire(f, "propre.txt", propre, Codage::Windows1252)).result,
+             ImportResult::AllImported);
+    QCOMPARE(f.ui.messages.size(), 0);
+    QMap<QString, QString> attendu = tableEnCarte(f, ligues);
+    const QString premiere = tableEnLignes(f, ligues).first().section('\t', 0, 0);
+    if (!nom.isEmpty())
+        attendu[premiere] = nom + "\t" + attendu[premiere].section('\t', 1);
+
+    for (int i = 0; i < 3; ++i)
+        f.ui.answer(Answer::Yes);
+    const ImportOutcome r =
+        importerLignes(f, ligues, ecrire(f, "fichier.txt", retouche(tableEnLignes(f, ligues)), Codage(codage)));
+    QCOMPARE(int(r.result), resultat);
+    QCOMPARE(tableEnCarte(f, ligues), attendu);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tCompetition"), 1);
+    const QString log = Fixture::lire(f.errImportRefOff());
+    if (ligneDite > 0)
+        QVERIFY2(log.contains(QString("\r\nLigne %1 : ").arg(ligneDite)), qPrintable(log));
+    if (resultat == int(ImportResult::NothingImported)) {
+        // Refused before any question, and said.
+        QCOMPARE(questions(f.ui), 0);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY(f.ui.lastMessage().contains(ligues ? "ne donne aucune ligue" : "ne donne aucun département"));
+        QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = ?", {ligues ? 1 : 2}), 5);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostileCells)
