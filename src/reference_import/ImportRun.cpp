@@ -44,6 +44,11 @@ private:
 };
 
 // The lines of a file and whether one after its header gives anything.
+// After a header, lines of blanks are the end of a file saved by a
+// spreadsheet, not rows: read as rows, they would be a levels file's points
+// line without points, or lines each refused, and the file that gives
+// nothing would be taken as the whole table. A file without header reads
+// its blank lines as lines, each refused.
 struct FileShape {
     qint64 lines = 0;
     bool givesData = false;
@@ -55,7 +60,7 @@ FileShape shapeOf(const QString &path, int headerLines)
     LineReader reader(path);
     QString line;
     while (reader.readLine(line))
-        if (reader.lineNumber() > headerLines && !shape.givesData && !isBlankLine(line))
+        if (reader.lineNumber() > headerLines && !shape.givesData && (headerLines == 0 || !isBlankLine(line)))
             shape.givesData = true;
     shape.lines = reader.lineNumber();
     return shape;
@@ -175,8 +180,8 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     // A file without its header line fails as reading past its end does.
     if (format.missingHeaderFails() && lines < format.headerLines())
         throw rt::error(rt::kInputPastEnd, QStringLiteral("runImport"));
-    // A header alone or blank lines give no row: the import would empty the
-    // table of what the file replaces and put nothing in its place.
+    // A header alone, or with blank lines, gives no row: the import would
+    // empty the table of what the file replaces and put nothing in its place.
     if (!shape.givesData) {
         log.close();
         if (options.beepWhenEmpty)

@@ -6,7 +6,7 @@
 // rejected the transaction is rolled back and the user is asked, with no
 // transaction open, whether the valid lines are kept; only then is the file
 // stored again and committed. A file that gives no row (no line after its
-// header, or only blank ones) and a file none of whose lines is valid change
+// header, or blank ones only) and a file none of whose lines is valid change
 // nothing and are told so, without a question: keeping such a file would
 // only delete what the table held.
 
