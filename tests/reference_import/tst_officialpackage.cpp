@@ -58,6 +58,7 @@ private Q_SLOTS:
     void departmentsOfAnEmptyTable();
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
+    void packageEventsFileOfItsHeaderAlone();
     void packageUpdateCleanButItsParameterFile_data();
     void packageUpdateCleanButItsParameterFile();
     void packageWithAMissingMemberStopsThere();
@@ -403,6 +404,28 @@ void TestOfficialPackage::packageUpdateSummarisesTheFailures()
 // Every reference imports cleanly but the parameter file does not: the
 // import log is started afresh with the parameter file's block alone,
 // whatever an earlier import left in it.
+// The events member of its header alone gives no event: the official events
+// stay, and the update says it met an error, not that it succeeded.
+void TestOfficialPackage::packageEventsFileOfItsHeaderAlone()
+{
+    Fixture f;
+    peuDeLigues(f);
+    f.db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve) VALUES ('100', 'Cross court'), ('12M', 'Maison')");
+    Membres m = paquetPropre();
+    m["Ref_EpreuveOff.txt"] = QStringList{"entête"};
+    f.paquet(m);
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel IN ('100', '12M')"), 2);
+    QVERIFY(f.ui.messageTexts().contains("Fichier d'importation vide !"));
+    QVERIFY(f.ui.lastMessage().startsWith("Mise à jour des référentiels officiels terminée.\r\nDes erreurs se sont "
+                                          "produites."));
+    QVERIFY(!f.ui.lastMessage().contains("succès"));
+    QVERIFY(Fixture::lire(f.errImport()).startsWith(QString(43, '*') + "\r\nRéférentiel Epreuve\r\n"));
+    // The other references were imported all the same.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), 24);
+}
+
 void TestOfficialPackage::packageUpdateCleanButItsParameterFile_data()
 {
     QTest::addColumn<QStringList>("parametres");
