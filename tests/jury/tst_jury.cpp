@@ -191,6 +191,8 @@ private slots:
     void fenetreMontreLeStocke();
     void completionDuNom_data();
     void completionDuNom();
+    void chaqueLigneStockeeOuDite_data();
+    void chaqueLigneStockeeOuDite();
 };
 
 void TestJury::abreviationQualite_data()
@@ -1496,6 +1498,46 @@ void TestJury::completionDuNom()
     }
     QCOMPARE(nom->currentText(), texte);
     QCOMPARE(nom->lineEdit()->selectedText(), selection);
+}
+
+void TestJury::chaqueLigneStockeeOuDite_data()
+{
+    QTest::addColumn<QString>("tabulations"); // added to line 30
+    QTest::addColumn<bool>("enTete");         // before its values, else after them
+    QTest::addColumn<int>("stockes");
+    QTest::newRow("vingt tabulations en tête") << QString(20, u'\t') << true << 51;
+    QTest::newRow("vingt tabulations en fin") << QString(20, u'\t') << false << 52;
+}
+
+// A file of 54 lines, some repeated, one of them shifted by TABs: every
+// line is stored or told, and the import says it succeeded only when each
+// was stored.
+void TestJury::chaqueLigneStockeeOuDite()
+{
+    QFETCH(QString, tabulations);
+    QFETCH(bool, enTete);
+    QFETCH(int, stockes);
+    QString texte = kEntete;
+    for (int i = 3; i <= 54; ++i) {
+        // Lines 20 to 29 repeat lines 10 to 19.
+        const int n = i >= 20 && i < 30 ? i - 10 : i;
+        QString ligne = QStringLiteral("\t\t\tNOM%1\tLuc\tJuge\t\t\t\t\t13/12/2026").arg(n);
+        if (i == 30)
+            ligne = enTete ? tabulations + ligne : ligne + tabulations;
+        texte += ligne + QStringLiteral("\r\n");
+    }
+    m_ui.answer(Answer::Yes); // keep what was imported
+    importer(texte);
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), stockes);
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2 AND nom = 'NOM10'"), 2);
+    QFile f(dossiers().fichierLog);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString log = fromWindows1252(f.readAll());
+    const bool succes = m_ui.lastMessage().endsWith(QStringLiteral("Le jury a été importé avec succès."));
+    QCOMPARE(succes, stockes == 52);
+    QCOMPARE(log.contains(QStringLiteral("Ligne n° 30\t")), stockes != 52);
+    if (stockes != 52)
+        QVERIFY(log.contains(QStringLiteral("Nombre d'enreg. lus         : 52")));
 }
 
 QTEST_MAIN(TestJury)
