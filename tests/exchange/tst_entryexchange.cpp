@@ -193,6 +193,8 @@ private Q_SLOTS:
     void fileThatGivesNoRow();
     void boxesNameTheirLine_data();
     void boxesNameTheirLine();
+    void unicodeFile_data();
+    void unicodeFile();
     void eventsInTheCompetitionsOrder();
     void eventNameLongerThanItsField();
     void fileOfItsHeaderLinesAlone();
@@ -2163,6 +2165,34 @@ void TestEntryExchange::boxesNameTheirLine()
     textes << f.ui.messageTexts();
     QVERIFY2(std::any_of(textes.cbegin(), textes.cend(), [&](const QString &t) { return t.contains(attendu); }),
              qPrintable(textes.join("\n--\n")));
+}
+
+void TestEntryExchange::unicodeFile_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    const QString texte = QStringLiteral("Libellés\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n"
+                                         "\r\n65\t\tLÉGER\tHélène\t\t\r\n");
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+    QTest::newRow("UTF-16") << utf16;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + texte.toUtf8();
+    QTest::newRow("UTF-8") << texte.toUtf8();
+    QTest::newRow("Windows-1252") << toWindows1252(texte);
+}
+
+// An entries file saved by a spreadsheet in UTF-8 or UTF-16 reads as the
+// Windows-1252 one does, accents included.
+void TestEntryExchange::unicodeFile()
+{
+    QFETCH(QByteArray, octets);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier counts;
+    QCOMPARE(f.run(importer, f.write("e.txt", octets), &counts).fin, FinImport::Termine);
+    QCOMPARE(counts.NbValides, 1);
+    QCOMPARE(f.db.scalar("SELECT a.nom || ' ' || a.prenom FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                         "a.noathlete = e.noathlete WHERE e.dossard = 65")
+                 .toString(),
+             QStringLiteral("LEGER Helene"));
 }
 
 // The events of a file imported into a competition are taken in the order
