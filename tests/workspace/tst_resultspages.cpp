@@ -348,6 +348,8 @@ private Q_SLOTS:
     void typingHelpOnTheResults();
     void bibThenTimeOnANewRow_data();
     void bibThenTimeOnANewRow();
+    void finishesTypedFasterThanTheBibsAreFound_data();
+    void finishesTypedFasterThanTheBibsAreFound();
     void adaptedYouthFinishTypedAtTheKeyboard();
     void pageShownTakesTheKeysAtOnce();
     void numberingKeepsTheGridsRow_data();
@@ -2799,6 +2801,64 @@ void TestResultsPages::bibThenTimeOnANewRow()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.ranking(), QStringList{"1:1"});
     QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat").toInt(), 3000);
+}
+
+void TestResultsPages::finishesTypedFasterThanTheBibsAreFound_data()
+{
+    QTest::addColumn<QString>("keys"); // "\n" Enter, "\t" Tab
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<QList<int>>("times");
+    QTest::newRow("bib, Enter, time") << "41\n3000\t" << QStringList{"41:1"} << QList<int>{3000};
+    QTest::newRow("bib, Tab, time") << "41\t3000\t" << QStringList{"41:1"} << QList<int>{3000};
+    QTest::newRow("two finishers at a stretch")
+        << "41\n3000\n42\n3100\t" << QStringList{"41:1", "42:2"} << QList<int>{3000, 3100};
+}
+
+// Keys come faster than a bib finds its entry: each key is sent with no
+// event processing in between, as a fast typist's keys reach the window in
+// one batch. The keys wait for the bib: the time goes into its row, and an
+// entry that exists is never offered for creation.
+void TestResultsPages::finishesTypedFasterThanTheBibsAreFound()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, ranking);
+    QFETCH(QList<int>, times);
+    Run r;
+    const QVariant epreuve =
+        r.db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {r.noCourse});
+    for (int bib : {41, 42}) {
+        const qint64 athlete =
+            r.db().insert("INSERT INTO tAthlete (nocompetition, nom, categorie, sexe) VALUES (?, ?, 'SE', 'M')",
+                          {r.ws().competition()->NoCompetition(), QStringLiteral("COUREUR%1").arg(bib)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, "
+                    "typeengagement) VALUES (?, ?, ?, 0, 'E')",
+                    {epreuve, athlete, bib});
+    }
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    r.ui.messages.clear();
+    for (const QChar k : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (k == '\n')
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (k == '\t')
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else
+            QTest::keyClick(focus, k.toLatin1());
+    }
+    QTRY_COMPARE(r.ranking(), ranking);
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ranking(), ranking);
+    QList<int> stored;
+    for (const QString &t : firstColumn(r.db(),
+                                        "SELECT r.performancen FROM tResultat r JOIN tEngagement_Individuel e "
+                                        "ON e.noengagement = r.noengagement WHERE r.nocourse = ? ORDER BY e.dossard",
+                                        {r.noCourse}))
+        stored << t.toInt();
+    QCOMPARE(stored, times);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 7);
 }
 
 // An adapted youth race places every finisher 1. Bibs typed at the keyboard
