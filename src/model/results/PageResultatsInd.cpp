@@ -216,6 +216,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         // closed, the cursor gone on to the time.
         if (m_lectureCodeBarre || nzText(cell.typed).isEmpty())
             return grid::CellVerdict::restore();
+        emit dossardEnAttente();
         QMetaObject::invokeMethod(
             this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
         row.setValue(cell.column, cell.before);

@@ -221,6 +221,9 @@ public:
     qint64 noResultat(int row) const;
 
 signals:
+    // A bib was typed: its handling follows once the cell's edit has
+    // closed (dossardSaisi). Until then the keys typed next wait for it.
+    void dossardEnAttente();
     // A typed bib waits for its handling (after the cell's edit has closed).
     void dossardSaisi(int row, const QVariant &dossard);
 
