@@ -81,6 +81,10 @@ inline constexpr int kMessageTempsSousPrecedent = 1015;
 // A bib no runner of the Ekiden event wears.
 inline constexpr int kMessageDossardSansEngagement = 814;
 
+// Told when a bib typed could not be handled because another workstation
+// held the base past the wait: the bib stays in its cell.
+QString texteDossardNonEnregistre(const QString &dossard);
+
 // The results page's buttons, by index.
 enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace, CalculQualif, Filtre, CalculNiveau };
 
@@ -244,7 +248,9 @@ private:
     grid::CellVerdict deduireTempsRelais(grid::RowEdit &row);
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
     void suivreTempsSaisi(int row);
-    DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard);
+    DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard, const QString &texte);
+    // After a bib's handling failed: the failure told, the grid read again.
+    DossardSaisi echecDossard(qint64 noResultat, const QString &texte, const Error &e);
     void signaler(const Error &error, const QString &contexte = {});
     // After a numbering: the grid sorted by place, back at the position
     // `ligne` when the grid still has it.
