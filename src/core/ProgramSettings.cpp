@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <cmath>
 
 namespace qp
@@ -55,6 +56,9 @@ public:
                 AfficheMessageStatut(m_ui, texteParametresOccupes(), true);
             }
             m_ui.pause(kPasAttenteParametresMs);
+            // A port without a window does not wait: the next try still
+            // leaves the other writer the processor.
+            QThread::msleep(1);
             m_attendu += kPasAttenteParametresMs;
             return true;
         };

@@ -282,6 +282,7 @@ private Q_SLOTS:
     void bibTypedOnTheGrid();
     void bibTypedWhileAnotherWorkstationWrites_data();
     void bibTypedWhileAnotherWorkstationWrites();
+    void newRowWhileAnotherWorkstationWrites();
     void horsConcoursKeysOnTheResults();
     void horsConcoursKeyOnTheEntryList();
     void athleteTypedOnTheResults_data();
@@ -1152,6 +1153,30 @@ void TestResultsPages::bibTypedWhileAnotherWorkstationWrites()
     // The file free, nothing is said of it.
     for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
         QVERIFY2(text != occupee, qPrintable(text));
+}
+
+// "Nouveau" while another workstation holds a long write: the wait is said,
+// the failure told in French without the engine's statement, no row made;
+// the file free, the row is made.
+void TestResultsPages::newRowWhileAnotherWorkstationWrites()
+{
+    Run r;
+    r.enter(2);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.db().exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.ui.messageTexts(), QStringList{results::texteBaseOccupeeNonEnregistre()});
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(
+        QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    autre.reset();
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 void TestResultsPages::horsConcoursKeysOnTheResults()

@@ -520,7 +520,17 @@ int PageResultatsInd::rafraichir(std::optional<qint64> no, bool derniere)
 
 void PageResultatsInd::signaler(const Error &error, const QString &contexte)
 {
+    if (error.number() == kDatabaseBusyNumber) {
+        m_ui.message(texteBaseOccupeeNonEnregistre(), Buttons::Ok, Icon::Exclamation);
+        return;
+    }
     TraiteErreur(m_ui, error, {.contexte = contexte});
+}
+
+QString texteBaseOccupeeNonEnregistre()
+{
+    return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
+                          "Recommencez dans quelques instants.");
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
@@ -775,6 +785,7 @@ std::optional<int> PageResultatsInd::Inserer(int row)
     if (!saisieActive())
         return std::nullopt;
     m_grille->revertRow();
+    const AvisBaseOccupee avis(m_db, m_ui);
     const qint64 no =
         rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
     m_grille->setSort({m_course.champPlace(), false});

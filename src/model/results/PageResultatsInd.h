@@ -85,6 +85,10 @@ inline constexpr int kMessageDossardSansEngagement = 814;
 // held the base past the wait: the bib stays in its cell.
 QString texteDossardNonEnregistre(const QString &dossard);
 
+// Told when a command of the page could not write because another
+// workstation held the base past the wait.
+QString texteBaseOccupeeNonEnregistre();
+
 // The results page's buttons, by index.
 enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace, CalculQualif, Filtre, CalculNiveau };
 
@@ -224,6 +228,11 @@ public:
 
     qint64 noResultat(int row) const;
 
+    // Tells a failure of the page's commands: a base another workstation
+    // held past the wait in the user's words, without the engine's
+    // statement; any other through the central handler.
+    void signaler(const Error &error, const QString &contexte = {});
+
 signals:
     // A typed bib waits for its handling (after the cell's edit has closed).
     void dossardSaisi(int row, const QVariant &dossard);
@@ -251,7 +260,6 @@ private:
     DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard, const QString &texte);
     // After a bib's handling failed: the failure told, the grid read again.
     DossardSaisi echecDossard(qint64 noResultat, const QString &texte, const Error &e);
-    void signaler(const Error &error, const QString &contexte = {});
     // After a numbering: the grid sorted by place, back at the position
     // `ligne` when the grid still has it.
     int retourPosition(int ligne);
