@@ -29,6 +29,7 @@
 #include "shell/StatusPanes.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -279,6 +280,9 @@ private Q_SLOTS:
     void refusedTimeOfAListWritesNothing();
     void bibTypedOnTheGrid_data();
     void bibTypedOnTheGrid();
+    void bibTypedWhileAnotherWorkstationWrites_data();
+    void bibTypedWhileAnotherWorkstationWrites();
+    void newRowWhileAnotherWorkstationWrites();
     void horsConcoursKeysOnTheResults();
     void horsConcoursKeyOnTheEntryList();
     void athleteTypedOnTheResults_data();
@@ -1105,6 +1109,76 @@ void TestResultsPages::bibTypedOnTheGrid()
         QVERIFY(list->rowOfKey(r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55")) >=
                 0);
     }
+}
+
+// Another workstation holds a long write (an import) while a bib is typed:
+// the status bar says the base is busy while the program waits, the
+// failure is told in French without the engine's statement, and the bib
+// stays in its cell; typed again once the file is free, it is taken.
+void TestResultsPages::bibTypedWhileAnotherWorkstationWrites_data()
+{
+    QTest::addColumn<HeldFile::Hold>("hold");
+    QTest::newRow("a write under way") << HeldFile::Hold::Write;
+    QTest::newRow("the file locked whole") << HeldFile::Hold::File;
+}
+
+void TestResultsPages::bibTypedWhileAnotherWorkstationWrites()
+{
+    QFETCH(HeldFile::Hold, hold);
+    Run r;
+    r.enter(2);
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    // A short wait for the file, so that the test does not wait the program's.
+    r.db().exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(r.db().path(), hold);
+    QVERIFY(autre->held());
+    r.type("3");
+    QTRY_COMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.ui.lastMessage(), results::texteDossardNonEnregistre("3"));
+    const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
+    QCOMPARE(r.ui.operationStatusAtBox.last(), occupee);
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    QVERIFY(r.ui.pointer == Pointer::Default);
+    autre.reset();
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    // The bib typed is still there, the cursor on it.
+    QCOMPARE(r.grid().currentRow(), 2);
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::dossard));
+    QCOMPARE(r.model()->value(2, ColRes::dossard).toString(), QString("3"));
+    r.ui.statusTexts.clear();
+    r.type("3");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3"}));
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::performance));
+    // The file free, nothing is said of it.
+    for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
+        QVERIFY2(text != occupee, qPrintable(text));
+}
+
+// "Nouveau" while another workstation holds a long write: the wait is said,
+// the failure told in French without the engine's statement, no row made;
+// the file free, the row is made.
+void TestResultsPages::newRowWhileAnotherWorkstationWrites()
+{
+    Run r;
+    r.enter(2);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.db().exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.ui.messageTexts(), QStringList{results::texteBaseOccupeeNonEnregistre()});
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(
+        QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    autre.reset();
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 void TestResultsPages::horsConcoursKeysOnTheResults()

@@ -195,7 +195,7 @@ void PageResultatsIndBase::clic(BoutonRes b)
         try {
             montrer(m_saisie->Nouveau());
         } catch (const Error &e) {
-            TraiteErreur(m_ui, e);
+            m_saisie->signaler(e);
         }
         break;
     case BoutonRes::Supprimer: {
