@@ -95,6 +95,14 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
             }
         }
     }
+    // A workstation that holds no range of a race typed in ranges: the
+    // race's places are those its closed ranges are numbered with, which
+    // never reach a row outside them. Counted on from the rows around it
+    // (the ranges' rows have no place), a new row would show place 1 and
+    // keep it beside the winner; it takes none.
+    if (!placeDansPlage(c) && place.isNull() && !c.course.epAdapteJeune && c.reseau() &&
+        IsPlageDefined(db, c.noCourse(), true))
+        nouvelle = QVariant();
     const QVariant vide = c.performanceVide();
     if (placeDansPlage(c)) {
         db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, placeplage, "

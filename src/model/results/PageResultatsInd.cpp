@@ -548,11 +548,6 @@ bool PageResultatsInd::dernierArrivant(int row) const
 {
     if (row < 0 || row >= m_grille->rowCount() || m_grille->value(row, ColRes::dossard).isNull())
         return false;
-    // A runner who did not start or finish is no arrival: no next
-    // finisher's row follows a status typed on the last row (left empty, it
-    // would stand in the race with a place for nobody).
-    if (GetCodeStatutPerf(m_grille->value(row, ColRes::performance).toString()))
-        return false;
     // The status rows sort after the finishers: the next finisher's row
     // comes before them, as it comes after the last row of a grid without.
     for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante)
