@@ -261,13 +261,17 @@ void TestPageResultatsInd::lectureRefuseeSansLigne_data()
 {
     QTest::addColumn<QString>("lecture");
     QTest::addColumn<QString>("message");
-    QTest::newRow("runner already placed") << "*1*"
-                                           << "L'athlète participe déjà à cette course";
-    QTest::newRow("no entry, not made")
-        << "*55*"
-        << "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?";
+    QTest::addColumn<bool>("grille"); // read into the grid's cell, else the reader's box
+    for (const bool grille : {false, true}) {
+        const char *ou = grille ? ", in the grid" : "";
+        QTest::addRow("runner already placed%s", ou) << "*1*"
+                                                     << "L'athlète participe déjà à cette course" << grille;
+        QTest::addRow("no entry, not made%s", ou)
+            << "*55*"
+            << "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?" << grille;
+    }
     QTest::newRow("empty read") << "**"
-                                << "";
+                                << "" << false;
 }
 
 // A barcode read that is refused leaves no row behind: the race, its count
@@ -276,13 +280,19 @@ void TestPageResultatsInd::lectureRefuseeSansLigne()
 {
     QFETCH(QString, lecture);
     QFETCH(QString, message);
+    QFETCH(bool, grille);
     course(2, 2);
     f.ui.answer(Answer::No);
-    QTest::keyClicks(&page->lecteur(), lecture.mid(1));
-    QTest::keyClick(&page->lecteur(), Qt::Key_Return);
+    if (grille) {
+        // Read into the grid's current cell.
+        taper(0, lecture);
+    } else {
+        QTest::keyClicks(&page->lecteur(), lecture.mid(1));
+        QTest::keyClick(&page->lecteur(), Qt::Key_Return);
+    }
     if (!message.isEmpty())
-        QVERIFY(f.ui.lastMessage().startsWith(message));
-    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2"}));
+        QTRY_VERIFY(f.ui.lastMessage().startsWith(message));
+    QTRY_COMPARE(f.classement(co), (QStringList{"1:1", "2:2"}));
     QCOMPARE(saisie->grille().rowCount(), 2);
     // The next finisher read takes the next place.
     f.entree(3);
