@@ -1812,11 +1812,12 @@ void TestEkidenPages::legCountsEveryRange()
     p.ws.competition()->param().utilisationReseau = true;
     db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) VALUES (?, ?, 1, 0)",
             {leg->NoCourse(), p.ws.state().nomPoste()});
-    // Two rows of range 1 (this workstation's), one of range 2; places 5, 7, 9.
+    // Two rows of range 1 (this workstation's), one of range 2; places 5, 7,
+    // 9; each with its time (a row with neither runner nor time is none).
     for (const auto &[plage, place] : {std::pair{1, 5}, std::pair{1, 7}, std::pair{2, 9}})
         db.insert("INSERT INTO tResultat (nocourse, noplageresultat, placeplage, place, performancen) "
-                  "VALUES (?, ?, ?, ?, 99999999)",
-                  {leg->NoCourse(), plage, place, place});
+                  "VALUES (?, ?, ?, ?, ?)",
+                  {leg->NoCourse(), plage, place, place, 3000 + place});
     p.epreuve->RefreshParamReseau();
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
     cliquerNoeud(*fenetre, leg->resultat().key);

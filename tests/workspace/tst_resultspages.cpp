@@ -2614,8 +2614,9 @@ void TestResultsPages::treeCountsFollowTheRows()
     const auto texte = [&r](const QString &key) { return r.compet()->item(key)->text(0); };
     r.enter(3);
     QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
+    // A new row nobody has typed into yet is no result.
     r.press(BoutonRes::Nouveau);
-    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(4)"));
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
     r.ui.answer(Answer::Yes);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));

@@ -766,8 +766,22 @@ bool PageResultatsInd::TraiterLectureCodeBarre(const QString &text)
         signaler(e);
     }
     m_lectureCodeBarre = false;
-    if (row && !code.isEmpty())
-        SaisieDossardResultat(*row, code);
+    if (!row)
+        return true;
+    // A read refused (a runner already placed, an entry not made, a
+    // category refused) leaves no row: an empty row would stand in the race,
+    // counted and placed, and put every later time of a list one row off.
+    const qint64 no = noResultat(*row);
+    if (code.isEmpty() || !SaisieDossardResultat(*row, code).pris) {
+        try {
+            m_db.exec(QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND noengagement IS NULL AND "
+                                     "nocompositionrelais IS NULL AND COALESCE(performance, '') = ''"),
+                      {no});
+        } catch (const Error &e) {
+            signaler(e);
+        }
+        rafraichir(std::nullopt, true);
+    }
     return true;
 }
 
@@ -930,6 +944,17 @@ void PageResultatsInd::AfficherBilanListe(const BilanListe &bilan)
         else
             signaler(messageError(f.message), f.context);
     }
+    // Times left over once every row had its time: each is on a new row
+    // without bib, which the user has to see to.
+    if (bilan.tempsSansLigne == 1)
+        m_ui.message(QStringLiteral("1 temps n'a trouvé aucune ligne de résultat : il a été ajouté sur une nouvelle "
+                                    "ligne, sans dossard."),
+                     Buttons::Ok, Icon::Exclamation);
+    else if (bilan.tempsSansLigne > 1)
+        m_ui.message(QStringLiteral("%1 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de "
+                                    "nouvelles lignes, sans dossard.")
+                         .arg(bilan.tempsSansLigne),
+                     Buttons::Ok, Icon::Exclamation);
     rafraichir();
 }
 
@@ -970,7 +995,7 @@ PageResultatsInd::BilanListe PageResultatsInd::ImportTemps(const QList<LigneDoss
             },
             m_epreuve);
     });
-    return {.findings = b.findings};
+    return {.findings = b.findings, .tempsSansLigne = b.sansLigne};
 }
 
 } // namespace qp::results
