@@ -48,16 +48,18 @@ void remplirParcours(QVariantMap &ligne, int b, const DetailParcours &d)
     ligne.insert(QStringLiteral("licence") + s, d.licence);
 }
 
-// Print order: by place (none last), then by the line's legs.
+// Print order: by place, the teams without one last (first, they would
+// head the sheet above the winner). Lines of one place keep the order they
+// were made in, team after team and each team's legs in order: sorting them
+// by their legs would interleave the lines of teams without a place, and
+// the print, which heads each team's lines, would cut them apart.
 bool avantImpressionEk(const QVariantMap &a, const QVariantMap &b)
 {
     const QVariant pa = a.value(QStringLiteral("place"));
     const QVariant pb = b.value(QStringLiteral("place"));
     if (pa.isNull() != pb.isNull())
         return pb.isNull();
-    if (!pa.isNull() && pa.toInt() != pb.toInt())
-        return pa.toInt() < pb.toInt();
-    return a.value(QStringLiteral("ordreedit")).toInt() < b.value(QStringLiteral("ordreedit")).toInt();
+    return !pa.isNull() && pa.toInt() < pb.toInt();
 }
 } // namespace
 

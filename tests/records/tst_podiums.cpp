@@ -858,6 +858,40 @@ private slots:
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
     }
 
+    // An Ekiden competition's podiums follow their events by number: event 9
+    // before event 10, whichever was made first.
+    void ekidenPodiumsByEventNumber()
+    {
+        podiumtest::Competition c = nouvelle("2");
+        m_db.exec("UPDATE tCompetition SET notypecompet = 2");
+        for (const qint32 ek : {10, 9}) {
+            QCOMPARE(c.insertRow("tEpreuveCompetitionEk", {{"noepreuvecompetition", ek},
+                                                           {"nocompetition", c.compet},
+                                                           {"nomepreuve", QString("Ekiden %1").arg(ek)}}),
+                     ek);
+            for (int place : {1, 2, 3}) {
+                const qint32 equipe = c.insertRow("tEquipe", {{"nocompetition", c.compet},
+                                                              {"nomequipe", QString("Relais %1-%2").arg(ek).arg(place)},
+                                                              {"indiceequipe", 1},
+                                                              {"categorie", "SE"},
+                                                              {"sexe", "X"}});
+                c.insertRow("tEngagementEkiden", {{"noepreuvecompetition", ek},
+                                                  {"noequipe", equipe},
+                                                  {"place", place},
+                                                  {"performancecumul", QString("2h0%1'00''").arg(place)}});
+            }
+        }
+        for (const auto &groupe : records::GetGroupesPodium(m_db, TypePodium::Ekiden, c.compet, 0, true))
+            QCOMPARE(records::DetecterPodiums(m_db, TypePodium::Ekiden, groupe.cle).podiums, 3);
+
+        ImpressionPodiums impression(c.compet);
+        QVERIFY(races::PreparerPodiums(m_db, impression.moteur, impression.demande, *impression.etat));
+        QCOMPARE(test::firstColumn(impression.moteur.base().bdd(),
+                                   "SELECT listerupt || ' ' || trim(nom) FROM tImprime12 ORDER BY rowid"),
+                 (QStringList{"9 Relais 9-1 1", "9 Relais 9-2 1", "9 Relais 9-3 1", "10 Relais 10-1 1",
+                              "10 Relais 10-2 1", "10 Relais 10-3 1"}));
+    }
+
     void questionsBeforeExport()
     {
         // A whole competition: the podium summary, then the record question,

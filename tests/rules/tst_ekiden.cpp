@@ -772,17 +772,25 @@ void TestEkiden::legsShareCategoryAndSex()
 void TestEkiden::printRows_data()
 {
     QTest::addColumn<bool>("detail");
+    QTest::addColumn<bool>("classees");
     QTest::addColumn<QStringList>("lignes"); // team:ordreedit:nomcourse0|nomcourse1:dossarddiz
 
-    QTest::newRow("simple") << false << QStringList{"B:0:|:21", "A:0:|:11", "Vide:0:|:0"};
-    QTest::newRow("detailed") << true
+    QTest::newRow("simple") << false << true << QStringList{"B:0:|:21", "A:0:|:11", "Vide:0:|:0"};
+    QTest::newRow("detailed") << true << true
                               << QStringList{"B:0:Relais 1 :|Relais 2 ::21", "B:2:Relais 3 :|:21",
                                              "A:0:Relais 1 :|Relais 2 ::11", "A:2:Relais 3 :|:11", "Vide:0:|:0"};
+    // Teams without a place yet (no ranking made): each team's lines stay
+    // together under its heading.
+    QTest::newRow("detailed, not ranked")
+        << true << false
+        << QStringList{"A:0:Relais 1 :|Relais 2 ::11", "A:2:Relais 3 :|:11", "B:0:Relais 1 :|Relais 2 ::21",
+                       "B:2:Relais 3 :|:21", "Vide:0:|:0"};
 }
 
 void TestEkiden::printRows()
 {
     QFETCH(bool, detail);
+    QFETCH(bool, classees);
     const qint64 a = engagement(equipe("A"), {11, 12, 13});
     const qint64 b = engagement(equipe("B"), {21, 22, 23});
     engagement(equipe("Vide"), {31, 32, 33});
@@ -791,7 +799,8 @@ void TestEkiden::printRows()
         resultat(team, 1, 6000, 3000);
         resultat(team, 2, fin, fin - 6000);
     }
-    CalculerPlaceEkiden(m_base.db, qint32(m_ep), {.equipeTouteClasse = true});
+    if (classees)
+        CalculerPlaceEkiden(m_base.db, qint32(m_ep), {.equipeTouteClasse = true});
     QStringList lignes;
     for (const QVariantMap &l :
          LignesResultatsEkiden(m_base.db, qint32(m_ep), {.detail = detail, .criteres = {.equipeTouteClasse = true}}))

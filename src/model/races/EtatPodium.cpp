@@ -134,12 +134,21 @@ bool PreparerPodiums(Database &db, printing::cImpression &moteur, const printing
     if (lignes.isEmpty())
         return false;
 
-    // By group key (the race, the race and its filter, or the Ekiden event,
-    // compared as text), the team podiums before the individual ones of a
-    // key, the highest level first, then level and place.
-    const auto avant = [](const LignePodium &a, const LignePodium &b) {
+    // By group key (the race, the race and its filter, or the Ekiden event),
+    // the team podiums before the individual ones of a key, the highest
+    // level first, then level and place. The key sorts as the first pass
+    // gives it: text after a team pass (race and filter), a number
+    // otherwise, so that event 9 comes before event 10.
+    const bool cleTexte = types.front() == TypePodium::Equipe;
+    const auto avant = [cleTexte](const LignePodium &a, const LignePodium &b) {
         const QVariantMap &x = a.valeurs;
         const QVariantMap &y = b.valeurs;
+        if (!cleTexte) {
+            const qint64 gx = x.value(QStringLiteral("listerupt")).toLongLong();
+            const qint64 gy = y.value(QStringLiteral("listerupt")).toLongLong();
+            if (gx != gy)
+                return gx < gy;
+        }
         // As text, the separator of a filter before any digit.
         const auto groupe = [](const QVariantMap &v) {
             return v.value(QStringLiteral("listerupt")).toString().replace(QLatin1Char('_'), QChar(1));
