@@ -1615,8 +1615,16 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
 void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
 {
     QTest::addColumn<bool>("nouvelle"); // typed on a row just added, else on the runner's row
-    QTest::newRow("row just added: kept as it was") << true;
-    QTest::newRow("row wearing a leg: kept as it was") << false;
+    QTest::addColumn<QString>("dossard");
+    QTest::addColumn<QString>("message");
+    const QString aucun = QStringLiteral("Aucun engagement ne correspond à ce dossard.");
+    // The runner of the team's second leg wears 12: a runner runs one leg.
+    const QString autreRelais = QStringLiteral("Ce dossard est celui du relayeur d'un autre parcours : un athlète ne "
+                                               "court qu'un relais.\r\n(Dossard 12 : relais n° 2)");
+    QTest::newRow("no runner, row just added: kept as it was") << true << "99" << aucun;
+    QTest::newRow("no runner, row wearing a leg: kept as it was") << false << "99" << aucun;
+    QTest::newRow("another leg's runner, row just added") << true << "12" << autreRelais;
+    QTest::newRow("another leg's runner, row wearing a leg") << false << "12" << autreRelais;
 }
 
 void TestEkidenPages::nameTypedOverALegsRunner_data()
@@ -1910,17 +1918,26 @@ void TestEkidenPages::teamQualificationMeetsTheCriteriaInTheFirstLegsSort()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
-// A bib no runner of the event wears, typed on a leg's results: told (814),
-// no entry made on a relay, and the row stays as it was.
+// A bib no runner of the event wears, or the runner of another leg of the
+// team, typed on a leg's results: told, no entry made on a relay, and the
+// row stays as it was.
 void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
 {
     QFETCH(bool, nouvelle);
+    QFETCH(QString, dossard);
+    QFETCH(QString, message);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
     Database &db = p.db;
     races::cCourse *leg = p.epreuve->courses().items().front();
     const qint64 relais = coureurDuPremierRelais(p, "SE");
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) SELECT noengagement, "
+            "noathlete, 2, 12 FROM tCompositionRelais WHERE nocompositionrelais = ?",
+            {relais});
+    db.exec("UPDATE tCompositionRelais SET noathlete = ? WHERE dossard = 12",
+            {db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'SECOND', 'M', 'SE')",
+                       {p.compet})});
     if (!nouvelle)
         db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) VALUES (?, ?, 1)",
                 {leg->NoCourse(), relais});
@@ -1934,10 +1951,9 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
         QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
     else
         page->grille().setCurrentCell(0, 0);
-    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "99");
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), dossard);
     QTRY_COMPARE(ui.messages.size(), qsizetype(1));
-    QVERIFY2(ui.lastMessage().startsWith(QStringLiteral("Aucun engagement ne correspond à ce dossard.")),
-             qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().startsWith(message), qPrintable(ui.lastMessage()));
     QCOMPARE(db.scalar("SELECT group_concat(COALESCE(nocompositionrelais, 0)) FROM tResultat WHERE nocourse = ?",
                        {leg->NoCourse()})
                  .toString(),
