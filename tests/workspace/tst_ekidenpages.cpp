@@ -338,6 +338,8 @@ private Q_SLOTS:
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
     void legRowsInsertedDeletedShiftedCleared();
+    void ctrlRNumbersALegAsShown_data();
+    void ctrlRNumbersALegAsShown();
     void teamResultsOfOneCategory();
     void legRacePageOfTheRelay_data();
     void legRacePageOfTheRelay();
@@ -1055,6 +1057,70 @@ void TestEkidenPages::legResultsTypedAndRanked()
 // that leg and of the next one following, as after a time typed; then the
 // leg's times and places cleared from its node's popup, and its results
 // deleted, the other legs left as they are.
+void TestEkidenPages::ctrlRNumbersALegAsShown_data()
+{
+    QTest::addColumn<bool>("decroissant"); // the place header clicked with Shift held
+    // The four rows in the order they are made, at places 1, 2, 2, 3.
+    QTest::addColumn<QList<int>>("cumuls");
+    QTest::addColumn<QStringList>("montre"); // their cumulative times as shown
+    // "cumulative time:place" of the four rows, in the order they were made.
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("by place") << false << QList<int>{2500, 3100, 3000, 3200}
+                              << QStringList{"2500", "3100", "3000", "3200"}
+                              << QStringList{"2500:1", "3100:2", "3000:3", "3200:4"};
+    QTest::newRow("by place, descending")
+        << true << QList<int>{2500, 3000, 3100, 3200} << QStringList{"3200", "3100", "3000", "2500"}
+        << QStringList{"2500:4", "3000:3", "3100:2", "3200:1"};
+}
+
+// Ctrl+R on a leg numbers its rows 1, 2, 3 ... in the order the page shows
+// them: tied places keep the order they are listed in (their order of
+// creation), whatever their cumulative times.
+void TestEkidenPages::ctrlRNumbersALegAsShown()
+{
+    QFETCH(bool, decroissant);
+    QFETCH(QList<int>, cumuls);
+    QFETCH(QStringList, montre);
+    QFETCH(QStringList, places);
+    Programme p;
+    Database &db = p.base();
+    const RelaisCompose relais = nouveauRelais(p, {"Rapides", "Tenaces", "Vaillants", "Lents"});
+    QVERIFY(relais.epreuve);
+    races::cCourse *leg = relais.legs.front();
+    const QList<int> placesAvant{1, 2, 2, 3};
+    for (int t = 0; t < 4; ++t)
+        db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen, performance) SELECT ?, "
+                "nocompositionrelais, ?, ?, ? FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = 1",
+                {leg->NoCourse(), placesAvant[t], cumuls[t],
+                 FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(cumuls[t])).texte,
+                 relais.entrees[t]});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const int colonnePlace = static_cast<int>(results::ColRes::place);
+    if (decroissant) {
+        QHeaderView *entete = grille.horizontalHeader();
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(entete->sectionViewportPosition(colonnePlace) + 5, entete->height() / 2));
+        QCOMPARE(grille.gridModel()->sort(), (grid::Sort{"place", true}));
+    }
+    // The order shown: the rows of place 2 as they were made, the other way
+    // round when the places are.
+    QStringList lignes;
+    for (int r = 0; r < grille.gridModel()->rowCount(); ++r)
+        lignes << grille.gridModel()->value(r, QStringLiteral("performancen")).toString();
+    QCOMPARE(lignes, montre);
+    grille.setFocus();
+    QTest::keyClick(&grille, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(firstColumn(db,
+                         "SELECT performancen || ':' || place FROM tResultat WHERE nocourse = ? ORDER BY noresultat",
+                         {leg->NoCourse()}),
+             places);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
 void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
 {
     Programme p;
