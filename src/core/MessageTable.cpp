@@ -110,6 +110,8 @@ QMap<qint32, QString> ChargerTableErreurs()
                               "utilisées.")},
         {1197, QStringLiteral("Ce poste ne tient plus la plage de saisie : la saisie est refusée.")},
         {1198, QStringLiteral("La plage n'est pas clôturée.")},
+        {1201, QStringLiteral("Ce dossard est celui du relayeur d'un autre parcours : un athlète ne court qu'un "
+                              "relais.")},
         {10613, QStringLiteral("Impossible de créer la clé dans la base de registre")},
         {10723, QStringLiteral("Le référentiel officiel est introuvable. La mise à jour est impossible.")},
         {10813, QStringLiteral("Aucun athlète sélectionné pour la mise à jour")},

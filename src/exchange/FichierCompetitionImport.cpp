@@ -122,6 +122,20 @@ bool arrivesSousDeuxDossards(const QList<std::pair<qint64, qint64>> &a, const QL
     });
 }
 
+// A bib worn in one event: an individual event by its key here (the event
+// the file's became), or an Ekiden event of the file by its key there.
+struct DossardPorte {
+    bool ekiden = false;
+    qint64 epreuve = 0;
+    qint64 numero = 0;
+    bool operator==(const DossardPorte &) const = default;
+};
+
+size_t qHash(const DossardPorte &d, size_t seed = 0)
+{
+    return qHashMulti(seed, d.ekiden, d.epreuve, d.numero);
+}
+
 class Importeur
 {
 public:
@@ -205,6 +219,10 @@ private:
     // athletes (by athlete) and those of the file that may arrive (by the
     // file's athlete).
     std::pair<ArriveesAthletes, ArriveesAthletes> arriveesAvecDossard();
+    // For a merge's athletes: who wears each bib here, and the bibs each
+    // athlete of the file wears (by the file's athlete).
+    QHash<DossardPorte, qint64> porteursIci();
+    QHash<qint64, QList<DossardPorte>> dossardsFichier();
     void etapeEquipes();
     void etapeEngagements();
     void etapeEkiden();
@@ -254,6 +272,9 @@ private:
         bool remplacer = false;
     };
     QHash<qint64, ChoixEkiden> m_choixEkiden;
+    // Who wore each bib of the Ekiden lists already here, read before a
+    // list replaced is deleted.
+    QHash<DossardPorte, qint64> m_porteursEkiden;
     IssueImportCompetition m_issue;
     qsizetype m_lignesTable = 0;
     qsizetype m_ligneTable = 0;
@@ -418,8 +439,18 @@ void Importeur::poserQuestions()
                     QStringLiteral("Si vous choisissez Non, aucune mise à jour ne sera faite sur cette liste "
                                    "d'engagé(e)s."),
                 Buttons::YesNo, Icon::Question);
-            m_choixEkiden.insert(l[0].toLongLong(),
-                                 {e.value(QStringLiteral("noepreuvecompetition")).toLongLong(), a == Answer::Yes});
+            const qint64 existante = e.value(QStringLiteral("noepreuvecompetition")).toLongLong();
+            m_choixEkiden.insert(l[0].toLongLong(), {existante, a == Answer::Yes});
+            Statement q(m_db, QStringLiteral("SELECT c.dossard, c.noathlete FROM tCompositionRelais c JOIN "
+                                             "tEngagementEkiden e ON e.noengagement = c.noengagement WHERE "
+                                             "e.noepreuvecompetition = ? AND c.dossard IS NOT NULL AND c.noathlete "
+                                             "IS NOT NULL ORDER BY c.nocompositionrelais"));
+            q.select({existante});
+            while (q.next()) {
+                const DossardPorte d{.ekiden = true, .epreuve = l[0].toLongLong(), .numero = q.integer(0)};
+                if (!m_porteursEkiden.contains(d))
+                    m_porteursEkiden.insert(d, q.integer(1));
+            }
             break;
         }
     }
@@ -883,6 +914,52 @@ std::pair<ArriveesAthletes, ArriveesAthletes> Importeur::arriveesAvecDossard()
     return arrivees;
 }
 
+QHash<DossardPorte, qint64> Importeur::porteursIci()
+{
+    QHash<DossardPorte, qint64> porteurs = m_porteursEkiden;
+    // The first entry of a bib in an event, as the entries' step finds it.
+    Statement q(m_db,
+                QStringLiteral("SELECT noepreuvecompetition, dossard, noathlete FROM tEngagement_Individuel WHERE "
+                               "dossard IS NOT NULL AND noathlete IS NOT NULL AND noepreuvecompetition IN "
+                               "(SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = "
+                               "?) ORDER BY noengagement"));
+    q.select({m_noCompetition});
+    while (q.next()) {
+        const DossardPorte d{.ekiden = false, .epreuve = q.integer(0), .numero = q.integer(1)};
+        if (!porteurs.contains(d))
+            porteurs.insert(d, q.integer(2));
+    }
+    return porteurs;
+}
+
+QHash<qint64, QList<DossardPorte>> Importeur::dossardsFichier()
+{
+    QHash<qint64, QList<DossardPorte>> dossards;
+    const TableLue &e = t(QStringLiteral("tEngagement_Individuel"));
+    const Cles &epreuves = cles(QStringLiteral("tEpreuveCompetitionInd"));
+    for (const int athlete = e.col("noathlete"), epreuve = e.col("noepreuvecompetition"), dossard = e.col("dossard");
+         const Ligne &l : e.lignes) {
+        const QVariant nEp = nouvelle(epreuves, l[epreuve]);
+        if (!l[athlete].isNull() && !l[dossard].isNull() && !nEp.isNull())
+            dossards[l[athlete].toLongLong()].append(
+                {.ekiden = false, .epreuve = nEp.toLongLong(), .numero = l[dossard].toLongLong()});
+    }
+    const TableLue &k = t(QStringLiteral("tEngagementEkiden"));
+    QHash<qint64, qint64> epreuveEkiden; // the file's team entry -> its event
+    for (const int epreuve = k.col("noepreuvecompetition"); const Ligne &l : k.lignes)
+        if (!l[epreuve].isNull())
+            epreuveEkiden.insert(l[0].toLongLong(), l[epreuve].toLongLong());
+    const TableLue &r = t(QStringLiteral("tCompositionRelais"));
+    for (const int athlete = r.col("noathlete"), engagement = r.col("noengagement"), dossard = r.col("dossard");
+         const Ligne &l : r.lignes) {
+        const auto ep = epreuveEkiden.constFind(l[engagement].toLongLong());
+        if (!l[athlete].isNull() && !l[dossard].isNull() && !l[engagement].isNull() && ep != epreuveEkiden.constEnd())
+            dossards[l[athlete].toLongLong()].append(
+                {.ekiden = true, .epreuve = *ep, .numero = l[dossard].toLongLong()});
+    }
+    return dossards;
+}
+
 void Importeur::etapeAthletes()
 {
     const TableLue &a = t(QStringLiteral("tAthlete"));
@@ -896,8 +973,10 @@ void Importeur::etapeAthletes()
     QList<AthleteExistant> existants;
     QHash<QString, qsizetype> parLicence;
     QMultiHash<QString, qsizetype> parNom;
+    QHash<qint64, qsizetype> parNo;
     const auto indexer = [&](const AthleteExistant &e) {
         existants.append(e);
+        parNo.insert(e.no, existants.size() - 1);
         const QString l = texte(e.licence).toUpper();
         if (!l.isEmpty() && !parLicence.contains(l))
             parLicence.insert(l, existants.size() - 1);
@@ -906,7 +985,13 @@ void Importeur::etapeAthletes()
     // The athletes' finishes there and the file's, for the name search;
     // an athlete added keeps the file's.
     ArriveesAthletes arrivees, arriveesFichier;
+    QHash<DossardPorte, qint64> porteurs;
+    QHash<qint64, QList<DossardPorte>> dossards;
+    // The athletes here that an athlete of the file already stands for.
+    QSet<qint64> pris;
     if (fusion()) {
+        porteurs = porteursIci();
+        dossards = dossardsFichier();
         Statement q(m_db, QStringLiteral("SELECT noathlete, nolicence, nom, prenom, categorie, sexe, noclub, "
                                          "anneenaissance FROM tAthlete WHERE nocompetition = ? ORDER BY noathlete"));
         q.select({m_noCompetition});
@@ -931,18 +1016,42 @@ void Importeur::etapeAthletes()
             const QString lic = texte(l[licence]).toUpper();
             if (!lic.isEmpty() && parLicence.contains(lic))
                 cle = existants[parLicence.value(lic)].no;
+            // A namesake who holds another licence is another person (two
+            // Élodie Martin of one club and year): taken for the file's
+            // athlete, it would drop that athlete's finish as a duplicate.
+            const auto autreLicence = [&](const AthleteExistant &e) {
+                return !lic.trimmed().isEmpty() && !texte(e.licence).trimmed().isEmpty() &&
+                       !memeTexte(e.licence, l[licence]);
+            };
+            const QString nomFichier = cleNom(l[nom], l[prenom]);
+            // A bib is a runner: the namesake who wears here the bib the
+            // file's athlete wears in that event is that athlete, whoever
+            // a search by name would find first. Two namesakes on both
+            // workstations' lists would otherwise become one, the second's
+            // entry refused as another's and her finish lost.
+            if (!cle)
+                for (const DossardPorte &d : dossards.value(l[0].toLongLong())) {
+                    const auto porteur = porteurs.constFind(d);
+                    if (porteur == porteurs.constEnd() || pris.contains(*porteur) || !parNo.contains(*porteur))
+                        continue;
+                    const AthleteExistant &e = existants[parNo.value(*porteur)];
+                    if (cleNom(e.nom, e.prenom) == nomFichier && !autreLicence(e)) {
+                        cle = e.no;
+                        break;
+                    }
+                }
             if (!cle) {
                 const bool avecAnnee = IsDateNaissanceValide(l[annee], m_o.aujourdhui).has_value();
-                QList<qsizetype> candidats = parNom.values(cleNom(l[nom], l[prenom]));
+                QList<qsizetype> candidats = parNom.values(nomFichier);
                 std::sort(candidats.begin(), candidats.end());
                 for (qsizetype i : candidats) {
                     const AthleteExistant &e = existants[i];
-                    // A namesake who holds another licence is another person
-                    // (two Élodie Martin of one club and year): taken for the
-                    // file's athlete, it would drop that athlete's finish as a
-                    // duplicate.
-                    if (!lic.trimmed().isEmpty() && !texte(e.licence).trimmed().isEmpty() &&
-                        !memeTexte(e.licence, l[licence]))
+                    if (autreLicence(e))
+                        continue;
+                    // Two athletes of the file are two people: one athlete
+                    // here standing for both would hold both entries of an
+                    // event, or both legs, and lose one finish as a repeat.
+                    if (pris.contains(e.no))
                         continue;
                     // Two bibs that both finished in one event are two
                     // runners, whatever their names: taken for one athlete,
@@ -980,6 +1089,8 @@ void Importeur::etapeAthletes()
             }
         }
         clesAthletes.insert(l[0].toLongLong(), *cle);
+        if (fusion())
+            pris.insert(*cle);
     }
 }
 

@@ -102,6 +102,13 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     }
     const QString champ = s.tri.champ.toLower();
     const QString desc = s.tri.decroissant ? QStringLiteral(" DESC") : QString();
+    // A leg's rows of one place come in their order of creation, as the
+    // page lists them (the other way round when the places are): Ctrl+R
+    // numbers the rows shown, not their cumulative times.
+    if (c.ekiden() &&
+        (champ == QLatin1String("place") || champ == QLatin1String("placeplage") || !colonnesTri().contains(champ)))
+        return QStringLiteral(" ORDER BY r.%1%2, r.noresultat%2")
+            .arg(colonnesTri().contains(champ) ? champ : QStringLiteral("place"), desc);
     if (champ == QLatin1String("place") || champ == QLatin1String("placeplage") || !colonnesTri().contains(champ))
         return QStringLiteral(" ORDER BY r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat")
             .arg(colonnesTri().contains(champ) ? champ : QStringLiteral("place"), desc,

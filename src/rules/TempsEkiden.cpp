@@ -296,21 +296,33 @@ int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode)
     return int(lignes.size());
 }
 
-std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard)
+DossardRelais ChercherDossardRelais(Database &db, qint32 noCourse, qint32 dossard)
 {
     const qint32 noEpreuve = EpreuveEkidenDeCourse(db, noCourse);
     // The leg of a team's position is run in the race of that edition order.
     const qint32 position =
         db.scalar(QStringLiteral("SELECT OrdreEdit FROM tCourse WHERE NoCourse = ?"), {noCourse}).toInt();
-    const QVariant v = db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
-                                                "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
-                                                "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
-                                                "ORDER BY (c.OrdreAthlete = ?) DESC, c.OrdreAthlete, "
-                                                "c.NoCompositionRelais LIMIT 1"),
-                                 {noEpreuve, dossard, position});
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return v.toInt();
+    // This race's runner first, then a leg whose position nobody gave.
+    const QList<QVariantMap> legs = db.rows(
+        QStringLiteral("SELECT c.NoCompositionRelais, c.OrdreAthlete FROM tCompositionRelais c "
+                       "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                       "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
+                       "ORDER BY CASE WHEN c.OrdreAthlete = ? THEN 0 WHEN c.OrdreAthlete IS NULL THEN 1 ELSE 2 END, "
+                       "c.OrdreAthlete, c.NoCompositionRelais LIMIT 1"),
+        {noEpreuve, dossard, position});
+    if (legs.isEmpty())
+        return {};
+    const QVariant ordre = legs.first().value(QStringLiteral("ordreathlete"));
+    // The runner of another leg: taken for this one, one athlete would run
+    // two legs and this leg's result would be his.
+    if (!ordre.isNull() && ordre.toInt() != position)
+        return {.relais = std::nullopt, .autrePosition = ordre.toInt()};
+    return {.relais = legs.first().value(QStringLiteral("nocompositionrelais")).toInt(), .autrePosition = {}};
+}
+
+std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard)
+{
+    return ChercherDossardRelais(db, noCourse, dossard).relais;
 }
 
 BilanDossardsRelais ImportDossardsRelais(Database &db, qint32 noCourse, const QList<TempsDossard> &lignes)

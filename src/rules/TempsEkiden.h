@@ -79,9 +79,20 @@ int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf);
 int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
                         const QString &formatPerf);
 
-// The relay leg of the event that a bib typed on the results of `noCourse`
-// names: a leg wearing that bib, the one at the race's edition order in its
-// team when several legs of a team share it. Nothing when no leg wears it.
+// What a bib typed on the results of `noCourse` names among the relay legs
+// of the event.
+struct DossardRelais {
+    // The leg of this race's runner wearing it: the leg at the race's
+    // edition order in its team (several legs of a team may share a bib),
+    // or one whose position is not known.
+    std::optional<qint32> relais;
+    // Otherwise the position of the runner of another leg who wears it.
+    std::optional<qint32> autrePosition;
+};
+DossardRelais ChercherDossardRelais(Database &db, qint32 noCourse, qint32 dossard);
+// The leg of this race's runner wearing the bib; nothing when no runner of
+// the event wears it or only the runner of another leg does (a runner runs
+// one leg).
 std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard);
 
 // How the places of a leg are numbered.

@@ -61,7 +61,9 @@ void TestErrorHandler::messageTable()
 void TestErrorHandler::tableHasEveryRowOnce()
 {
     const auto table = ChargerTableErreurs();
-    QCOMPARE(table.size(), 90); // with the eight messages of the multi-station ranges (1191 to 1198)
+    // With the eight messages of the multi-station ranges (1191 to 1198) and
+    // the bib of another leg's runner (1201).
+    QCOMPARE(table.size(), 91);
     QCOMPARE(table.firstKey(), customError(583));
     QCOMPARE(table.lastKey(), customError(10813));
     QCOMPARE(customError(637), qint32(0x8004027D));

@@ -109,6 +109,62 @@ qint64 crossDeLaLoire(Database &db, const QString &nomClub, const QList<Coureuse
     return c;
 }
 
+// The same workstation's Ekiden: two teams of two legs, bibs 101 and 102
+// for the first, 103 and 104 for the second, each runner on the leg her bib
+// gives. Returns the competition.
+qint64 ekidenDeLaLoire(Database &db, const QList<Coureuse> &coureuses)
+{
+    const qint64 c = db.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, debutcompetition, nbjour, "
+                               "multiposte) VALUES (2, 'Ekiden de la Loire', '2026-01-11', 1, 'Multiposte')");
+    const qint64 e =
+        db.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Ekiden')", {c});
+    QList<qint64> relais, engagements;
+    for (int i = 1; i <= 2; ++i) {
+        relais << db.insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, ?, ?)",
+                            {e, QStringLiteral("Relais %1").arg(i), i});
+        const qint64 equipe = db.insert(
+            "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Saint-Étienne', ?)", {c, i});
+        engagements << db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)",
+                                 {e, equipe});
+    }
+    for (const Coureuse &x : coureuses) {
+        const qint64 a = db.insert("INSERT INTO tAthlete (nocompetition, nolicence, categorie, sexe, nom, prenom, "
+                                   "anneenaissance) VALUES (?, ?, 'SE', 'F', ?, ?, '1996')",
+                                   {c, x.licence.isEmpty() ? QVariant() : QVariant(x.licence), x.nom, x.prenom});
+        const int relai = (x.dossard - 101) % 2;
+        const qint64 leg = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                                     "VALUES (?, ?, ?, ?)",
+                                     {engagements[(x.dossard - 101) / 2], a, relai + 1, x.dossard});
+        if (x.place > 0)
+            db.exec("INSERT INTO tResultat (nocompositionrelais, nocourse, place, performancen) VALUES (?, ?, ?, ?)",
+                    {leg, relais[relai], x.place, 1000 + x.place});
+    }
+    return c;
+}
+
+// Each athlete of the competition, in key order, with the bibs of her
+// entries and legs, a star on each that finished.
+QStringList dossardsParAthlete(Database &db, qint64 competition)
+{
+    QStringList athletes;
+    QSqlQuery a = db.query("SELECT noathlete, nom || ' ' || prenom || ' ' || COALESCE(nolicence, '-') FROM tAthlete "
+                           "WHERE nocompetition = ? ORDER BY noathlete",
+                           {competition});
+    while (a.next()) {
+        QStringList dossards;
+        QSqlQuery d = db.query(
+            "SELECT dossard, EXISTS (SELECT 1 FROM tResultat r WHERE r.noengagement = e.noengagement) FROM "
+            "tEngagement_Individuel e WHERE noathlete = ? UNION ALL SELECT dossard, EXISTS (SELECT 1 FROM tResultat r "
+            "WHERE r.nocompositionrelais = c.nocompositionrelais) FROM tCompositionRelais c WHERE noathlete = ? "
+            "ORDER BY 1",
+            {a.value(0), a.value(0)});
+        while (d.next())
+            dossards << d.value(0).toString() + (d.value(1).toInt() != 0 ? "*" : "");
+        athletes << a.value(1).toString() + " : " + dossards.join(' ');
+    }
+    return athletes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Coureuse)
@@ -954,6 +1010,92 @@ private slots:
                                           "ON e.noengagement = r.noengagement JOIN tAthlete a ON a.noathlete = "
                                           "e.noathlete ORDER BY r.place"),
                  arrivees);
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+    }
+
+    // Namesakes on both workstations' lists, their finishes typed on the
+    // other: every bib that finished keeps its finish, each athlete her own
+    // entries, found by the bib she wears here whatever the order of the
+    // file; no finish told as a repeat.
+    void mergeKeepsEachNamesakeUnderHerBib_data()
+    {
+        QTest::addColumn<bool>("ekiden");
+        QTest::addColumn<QList<Coureuse>>("ici");
+        QTest::addColumn<QList<Coureuse>>("recues");
+        QTest::addColumn<QStringList>("athletes");
+        QTest::addColumn<QString>("doublons");
+        const auto dejaPresents = [](const QList<int> &dossards) {
+            QString texte = "Doublons d'engagement\r\n";
+            for (int d : dossards)
+                texte += QString("Le dossard %1 est déjà présent dans la liste d'engagé(e)s : Femmes\r\n").arg(d);
+            return texte;
+        };
+        const Coureuse licenciee902{"MARTIN", "Elodie", "3000002", 902, 0};
+        const Coureuse sansLicence901{"MARTIN", "Élodie", "", 901, 0};
+        QTest::newRow("licenciée 902, sans licence 901")
+            << false << QList<Coureuse>{licenciee902, sansLicence901}
+            << QList<Coureuse>{{"MARTIN", "Elodie", "3000002", 902, 2}, {"MARTIN", "Élodie", "", 901, 1}}
+            << QStringList{"MARTIN Elodie 3000002 : 902*", "MARTIN Élodie - : 901*"} << dejaPresents({902, 901});
+        const QList<Coureuse> sansLicence902et903{{"MARTIN", "Élodie", "", 902, 0}, {"MARTIN", "Élodie", "", 903, 0}};
+        const QStringList arrivees902et903{"MARTIN Élodie - : 902*", "MARTIN Élodie - : 903*"};
+        QTest::newRow("deux sans licence, 902 et 903")
+            << false << sansLicence902et903
+            << QList<Coureuse>{{"MARTIN", "Élodie", "", 902, 1}, {"MARTIN", "Élodie", "", 903, 2}} << arrivees902et903
+            << dejaPresents({902, 903});
+        QTest::newRow("deux sans licence, 903 la première du fichier")
+            << false << sansLicence902et903
+            << QList<Coureuse>{{"MARTIN", "Élodie", "", 903, 2}, {"MARTIN", "Élodie", "", 902, 1}} << arrivees902et903
+            << dejaPresents({903, 902});
+        QTest::newRow("901 non arrivée, 902 et 903 arrivées")
+            << false << QList<Coureuse>{sansLicence901}
+            << QList<Coureuse>{sansLicence901, {"MARTIN", "Élodie", "", 902, 1}, {"MARTIN", "Élodie", "", 903, 2}}
+            << QStringList{"MARTIN Élodie - : 901", "MARTIN Élodie - : 902*", "MARTIN Élodie - : 903*"}
+            << dejaPresents({901});
+        const QList<Coureuse> relais{{"MARTIN", "Élodie", "", 101, 0},
+                                     {"DUPONT", "Anne", "", 102, 0},
+                                     {"MARTIN", "Élodie", "", 103, 0},
+                                     {"DURAND", "Lucie", "", 104, 0}};
+        const QStringList relaisArrivees{"MARTIN Élodie - : 101*", "DUPONT Anne - : 102", "MARTIN Élodie - : 103*",
+                                         "DURAND Lucie - : 104"};
+        QTest::newRow("Ekiden, deux homonymes au relais 1") << true << relais
+                                                            << QList<Coureuse>{{"MARTIN", "Élodie", "", 101, 1},
+                                                                               {"DUPONT", "Anne", "", 102, 0},
+                                                                               {"MARTIN", "Élodie", "", 103, 2},
+                                                                               {"DURAND", "Lucie", "", 104, 0}}
+                                                            << relaisArrivees << QString();
+        QTest::newRow("Ekiden, 103 la première du fichier") << true << relais
+                                                            << QList<Coureuse>{{"MARTIN", "Élodie", "", 103, 2},
+                                                                               {"DURAND", "Lucie", "", 104, 0},
+                                                                               {"MARTIN", "Élodie", "", 101, 1},
+                                                                               {"DUPONT", "Anne", "", 102, 0}}
+                                                            << relaisArrivees << QString();
+    }
+    void mergeKeepsEachNamesakeUnderHerBib()
+    {
+        QFETCH(bool, ekiden);
+        QFETCH(QList<Coureuse>, ici);
+        QFETCH(QList<Coureuse>, recues);
+        QFETCH(QStringList, athletes);
+        QFETCH(QString, doublons);
+        const auto remplir = [ekiden](Database &db, const QList<Coureuse> &coureuses) {
+            return ekiden ? ekidenDeLaLoire(db, coureuses) : crossDeLaLoire(db, "Saint-Étienne Athlé", coureuses);
+        };
+        Database autre;
+        autre.open(m_copies.copy());
+        const QString f = exporter(autre, remplir(autre, recues));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = remplir(cible, ici);
+        test::ScriptedInteraction ui;
+        // The Ekiden list here is replaced by the file's.
+        if (ekiden)
+            ui.answer(Answer::Yes);
+        const auto issue = exchange::ImporterFichierCompetition(
+            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(ui.messageTexts().size(), ekiden ? 1 : 0);
+        QCOMPARE(issue.doublons, doublons);
+        QCOMPARE(dossardsParAthlete(cible, no), athletes);
         QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
     }
 

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void cumulativeFromLegTimes_data();
     void cumulativeFromLegTimes();
     void sharedBibAndTimeList();
+    void bibOfALeg_data();
+    void bibOfALeg();
     void legPlaces();
     void bibList();
     void shiftOnALeg_data();
@@ -406,6 +408,44 @@ void TestEkiden::sharedBibAndTimeList()
     QCOMPARE(champ("SELECT PerformanceN FROM tResultat WHERE NoResultat = ?", {u2}).toInt(), 7000);
     QVERIFY(champ("SELECT PerformanceIndN FROM tResultat WHERE NoResultat = ?", {u2}).isNull());
     QCOMPARE(champ("SELECT PerformanceN FROM tResultat WHERE NoResultat = ?", {r1}).toInt(), 3000);
+}
+
+// A bib typed on a leg names that leg's runner: the team's leg at the
+// race's position, or one whose position nobody gave; the runner of another
+// leg is told by his position, never taken (a runner runs one leg).
+void TestEkiden::bibOfALeg_data()
+{
+    QTest::addColumn<QList<qint64>>("dossards"); // the team's legs 1, 2, 3
+    QTest::addColumn<int>("sansPosition");       // a leg (1-based) whose position is empty; 0: none
+    QTest::addColumn<int>("course");             // the race typed on (0-based)
+    QTest::addColumn<int>("dossard");
+    QTest::addColumn<int>("relaisTrouve"); // the leg found (1-based); 0: none
+    QTest::addColumn<int>("autrePosition");
+    QTest::newRow("the leg's runner") << QList<qint64>{11, 12, 13} << 0 << 1 << 12 << 2 << 0;
+    QTest::newRow("the first leg's runner on the second") << QList<qint64>{11, 12, 13} << 0 << 1 << 11 << 0 << 1;
+    QTest::newRow("the last leg's runner on the first") << QList<qint64>{11, 12, 13} << 0 << 0 << 13 << 0 << 3;
+    QTest::newRow("the team's bib on every leg") << QList<qint64>{7, 7, 7} << 0 << 2 << 7 << 3 << 0;
+    QTest::newRow("a leg without position") << QList<qint64>{11, 12, 13} << 1 << 1 << 11 << 1 << 0;
+    QTest::newRow("no runner") << QList<qint64>{11, 12, 13} << 0 << 1 << 99 << 0 << 0;
+}
+
+void TestEkiden::bibOfALeg()
+{
+    QFETCH(QList<qint64>, dossards);
+    QFETCH(int, sansPosition);
+    QFETCH(int, course);
+    QFETCH(int, dossard);
+    QFETCH(int, relaisTrouve);
+    QFETCH(int, autrePosition);
+    const qint64 team = engagement(equipe("T"), dossards);
+    const qint64 attendu = relaisTrouve > 0 ? relais(team, relaisTrouve) : 0;
+    if (sansPosition > 0)
+        m_base.db.exec("UPDATE tCompositionRelais SET OrdreAthlete = NULL WHERE NoCompositionRelais = ?",
+                       {relais(team, sansPosition)});
+    const DossardRelais trouve = ChercherDossardRelais(m_base.db, m_courses.at(course), dossard);
+    QCOMPARE(trouve.relais.value_or(0), qint32(attendu));
+    QCOMPARE(trouve.autrePosition.value_or(0), autrePosition);
+    QCOMPARE(RelaisDuDossard(m_base.db, m_courses.at(course), dossard), trouve.relais);
 }
 
 // The team time is the cumulative time of the last leg when the team has a
@@ -968,11 +1008,13 @@ void TestEkiden::bibList()
     const qint64 b = engagement(equipe("B"), {21, 22, 23});
     resultat(a, 0, 3000, 3000);
     resultat(b, 0, 3100, 3100);
-    const BilanDossardsRelais bilan =
-        ImportDossardsRelais(m_base.db, m_courses.at(1), {{22, 6000, 1}, {99, 6100, 2}, {12, 2900, 3}, {22, 6200, 4}});
+    const BilanDossardsRelais bilan = ImportDossardsRelais(
+        m_base.db, m_courses.at(1), {{22, 6000, 1}, {99, 6100, 2}, {12, 2900, 3}, {22, 6200, 4}, {11, 6300, 5}});
     QCOMPARE(bilan.ajoutes, 2);
-    QCOMPARE(bilan.inconnus.size(), 1);
+    // 11 is the first leg's runner: no runner of the second.
+    QCOMPARE(bilan.inconnus.size(), 2);
     QCOMPARE(bilan.inconnus.first().ligne, 2);
+    QCOMPARE(bilan.inconnus.last().ligne, 5);
     QCOMPARE(bilan.deja.size(), 1);
     QCOMPARE(bilan.deja.first().ligne, 4);
     QStringList rows;

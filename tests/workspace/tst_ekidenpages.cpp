@@ -338,6 +338,8 @@ private Q_SLOTS:
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
     void legRowsInsertedDeletedShiftedCleared();
+    void ctrlRNumbersALegAsShown_data();
+    void ctrlRNumbersALegAsShown();
     void teamResultsOfOneCategory();
     void legRacePageOfTheRelay_data();
     void legRacePageOfTheRelay();
@@ -1055,6 +1057,70 @@ void TestEkidenPages::legResultsTypedAndRanked()
 // that leg and of the next one following, as after a time typed; then the
 // leg's times and places cleared from its node's popup, and its results
 // deleted, the other legs left as they are.
+void TestEkidenPages::ctrlRNumbersALegAsShown_data()
+{
+    QTest::addColumn<bool>("decroissant"); // the place header clicked with Shift held
+    // The four rows in the order they are made, at places 1, 2, 2, 3.
+    QTest::addColumn<QList<int>>("cumuls");
+    QTest::addColumn<QStringList>("montre"); // their cumulative times as shown
+    // "cumulative time:place" of the four rows, in the order they were made.
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("by place") << false << QList<int>{2500, 3100, 3000, 3200}
+                              << QStringList{"2500", "3100", "3000", "3200"}
+                              << QStringList{"2500:1", "3100:2", "3000:3", "3200:4"};
+    QTest::newRow("by place, descending")
+        << true << QList<int>{2500, 3000, 3100, 3200} << QStringList{"3200", "3100", "3000", "2500"}
+        << QStringList{"2500:4", "3000:3", "3100:2", "3200:1"};
+}
+
+// Ctrl+R on a leg numbers its rows 1, 2, 3 ... in the order the page shows
+// them: tied places keep the order they are listed in (their order of
+// creation), whatever their cumulative times.
+void TestEkidenPages::ctrlRNumbersALegAsShown()
+{
+    QFETCH(bool, decroissant);
+    QFETCH(QList<int>, cumuls);
+    QFETCH(QStringList, montre);
+    QFETCH(QStringList, places);
+    Programme p;
+    Database &db = p.base();
+    const RelaisCompose relais = nouveauRelais(p, {"Rapides", "Tenaces", "Vaillants", "Lents"});
+    QVERIFY(relais.epreuve);
+    races::cCourse *leg = relais.legs.front();
+    const QList<int> placesAvant{1, 2, 2, 3};
+    for (int t = 0; t < 4; ++t)
+        db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen, performance) SELECT ?, "
+                "nocompositionrelais, ?, ?, ? FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = 1",
+                {leg->NoCourse(), placesAvant[t], cumuls[t],
+                 FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(cumuls[t])).texte,
+                 relais.entrees[t]});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const int colonnePlace = static_cast<int>(results::ColRes::place);
+    if (decroissant) {
+        QHeaderView *entete = grille.horizontalHeader();
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(entete->sectionViewportPosition(colonnePlace) + 5, entete->height() / 2));
+        QCOMPARE(grille.gridModel()->sort(), (grid::Sort{"place", true}));
+    }
+    // The order shown: the rows of place 2 as they were made, the other way
+    // round when the places are.
+    QStringList lignes;
+    for (int r = 0; r < grille.gridModel()->rowCount(); ++r)
+        lignes << grille.gridModel()->value(r, QStringLiteral("performancen")).toString();
+    QCOMPARE(lignes, montre);
+    grille.setFocus();
+    QTest::keyClick(&grille, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(firstColumn(db,
+                         "SELECT performancen || ':' || place FROM tResultat WHERE nocourse = ? ORDER BY noresultat",
+                         {leg->NoCourse()}),
+             places);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
 void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
 {
     Programme p;
@@ -1615,8 +1681,16 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
 void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
 {
     QTest::addColumn<bool>("nouvelle"); // typed on a row just added, else on the runner's row
-    QTest::newRow("row just added: kept as it was") << true;
-    QTest::newRow("row wearing a leg: kept as it was") << false;
+    QTest::addColumn<QString>("dossard");
+    QTest::addColumn<QString>("message");
+    const QString aucun = QStringLiteral("Aucun engagement ne correspond à ce dossard.");
+    // The runner of the team's second leg wears 12: a runner runs one leg.
+    const QString autreRelais = QStringLiteral("Ce dossard est celui du relayeur d'un autre parcours : un athlète ne "
+                                               "court qu'un relais.\r\n(Dossard 12 : relais n° 2)");
+    QTest::newRow("no runner, row just added: kept as it was") << true << "99" << aucun;
+    QTest::newRow("no runner, row wearing a leg: kept as it was") << false << "99" << aucun;
+    QTest::newRow("another leg's runner, row just added") << true << "12" << autreRelais;
+    QTest::newRow("another leg's runner, row wearing a leg") << false << "12" << autreRelais;
 }
 
 void TestEkidenPages::nameTypedOverALegsRunner_data()
@@ -1911,17 +1985,26 @@ void TestEkidenPages::teamQualificationMeetsTheCriteriaInTheFirstLegsSort()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
-// A bib no runner of the event wears, typed on a leg's results: told (814),
-// no entry made on a relay, and the row stays as it was.
+// A bib no runner of the event wears, or the runner of another leg of the
+// team, typed on a leg's results: told, no entry made on a relay, and the
+// row stays as it was.
 void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
 {
     QFETCH(bool, nouvelle);
+    QFETCH(QString, dossard);
+    QFETCH(QString, message);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
     Database &db = p.db;
     races::cCourse *leg = p.epreuve->courses().items().front();
     const qint64 relais = coureurDuPremierRelais(p, "SE");
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) SELECT noengagement, "
+            "noathlete, 2, 12 FROM tCompositionRelais WHERE nocompositionrelais = ?",
+            {relais});
+    db.exec("UPDATE tCompositionRelais SET noathlete = ? WHERE dossard = 12",
+            {db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'SECOND', 'M', 'SE')",
+                       {p.compet})});
     if (!nouvelle)
         db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) VALUES (?, ?, 1)",
                 {leg->NoCourse(), relais});
@@ -1935,10 +2018,9 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
         QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
     else
         page->grille().setCurrentCell(0, 0);
-    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "99");
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), dossard);
     QTRY_COMPARE(ui.messages.size(), qsizetype(1));
-    QVERIFY2(ui.lastMessage().startsWith(QStringLiteral("Aucun engagement ne correspond à ce dossard.")),
-             qPrintable(ui.lastMessage()));
+    QVERIFY2(ui.lastMessage().startsWith(message), qPrintable(ui.lastMessage()));
     QCOMPARE(db.scalar("SELECT group_concat(COALESCE(nocompositionrelais, 0)) FROM tResultat WHERE nocourse = ?",
                        {leg->NoCourse()})
                  .toString(),

@@ -378,7 +378,7 @@ exchange::ResultatImporteur ImportListeRelais::importer(exchange::ImportRun &run
     if (m_dossards) {
         const rules::BilanDossardsRelais bilan = rules::ImportDossardsRelais(run.db, m_noCourse, lignes);
         for (const rules::TempsDossard &l : bilan.inconnus)
-            consigner(l, QStringLiteral("Dossard d'aucun relayeur : "));
+            consigner(l, QStringLiteral("Dossard d'aucun relayeur de ce parcours : "));
         for (const rules::TempsDossard &l : bilan.deja)
             consigner(l, messageError(637).description() + QStringLiteral(" : "));
     } else {

@@ -699,8 +699,16 @@ QString texteDossardNonEnregistre(const QString &dossard)
 PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard, const QString &texte)
 {
     try {
-        const std::optional<qint32> relais =
-            dossard != 0 ? rules::RelaisDuDossard(m_db, m_course.noCourse(), dossard) : std::nullopt;
+        const rules::DossardRelais trouve =
+            dossard != 0 ? rules::ChercherDossardRelais(m_db, m_course.noCourse(), dossard) : rules::DossardRelais{};
+        const std::optional<qint32> &relais = trouve.relais;
+        if (trouve.autrePosition) {
+            // A runner runs one leg: another leg's runner is no runner of
+            // this one, told as a bib of no runner is.
+            signaler(messageError(kMessageDossardAutreRelais),
+                     QStringLiteral("(Dossard %1 : relais n° %2)").arg(dossard).arg(*trouve.autrePosition));
+            return {rafraichir(no), false};
+        }
         if (!relais) {
             // No entry is made on a relay: the row stays as it was.
             signaler(messageError(kMessageDossardSansEngagement));

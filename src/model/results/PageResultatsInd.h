@@ -80,6 +80,8 @@ enum class VerdictCategorie {
 inline constexpr int kMessageTempsSousPrecedent = 1015;
 // A bib no runner of the Ekiden event wears.
 inline constexpr int kMessageDossardSansEngagement = 814;
+// A bib of the runner of another leg of the Ekiden event.
+inline constexpr int kMessageDossardAutreRelais = 1201;
 
 // Told when a bib typed could not be handled because another workstation
 // held the base past the wait: the bib stays in its cell.
