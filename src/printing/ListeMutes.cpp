@@ -90,7 +90,8 @@ bool PrepareListeMutes(Database &db, cImpression &moteur, const PrintRequest &de
                        "WHERE tAthlete.nocompetition = ? AND tAthlete.codeetranger > 0 "
                        "AND tAthlete.nolicence IS NOT NULL "
                        // Entered: in an individual event, or on a relay leg
-                       // of an Ekiden competition.
+                       // of an Ekiden competition (whose athletes have no
+                       // individual entry: the list would always be empty).
                        "AND (EXISTS (SELECT 1 FROM tEngagement_Individuel e WHERE e.noathlete = tAthlete.noathlete) "
                        "OR EXISTS (SELECT 1 FROM tCompositionRelais r WHERE r.noathlete = tAthlete.noathlete)) "
                        "ORDER BY tAthlete.codeetranger, tAthlete.nolicence, tAthlete.datemutation, tClub.noclub")

@@ -152,8 +152,10 @@ QString cCompetitions::AddNew(TypeCompetition type, QList<Error> *findings)
     else if (type == TypeCompetition::HorsStade)
         values.insert(QStringLiteral("multicourse"), false);
 
-    // The competition and its default team together, so that its teams node
-    // counts the team.
+    // The competition and its default team in one write, so that a failure
+    // between them cannot leave a competition without its default team; its
+    // teams node then counts the team (a count of 0 beside one team would be
+    // wrong).
     qint32 number = 0;
     std::optional<rules::CompetitionRow> row;
     {
@@ -174,6 +176,7 @@ QString cCompetitions::AddNew(TypeCompetition type, QList<Error> *findings)
 void cCompetitions::Remove(const QString &key)
 {
     std::unique_ptr<cCompetition> gone = m_items.take(key);
+    // The competition ends here: a selection still naming it would dangle.
     if (m_selected == gone.get())
         m_selected = nullptr;
     NodeTree &tree = m_state.tree();

@@ -79,6 +79,7 @@ std::optional<rules::EpreuveRow> cEpreuves::GetParam(qint32 noEpreuve) const
 void cEpreuves::Remove(const QString &key)
 {
     std::unique_ptr<cEpreuve> gone = m_items.take(key);
+    // The event ends here: a selection still naming it would dangle.
     if (m_selected == gone.get())
         m_selected = nullptr;
     competition::NodeTree &tree = state().tree();

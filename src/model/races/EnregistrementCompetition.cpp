@@ -186,7 +186,9 @@ bool Update(cCompetition &c, PageCompetition &page)
         }
 
         // A competition another workstation deleted meanwhile is not written
-        // again: the open competitions are read afresh.
+        // again: added back under a new number it would return without its
+        // events, teams or athletes (a half competition). The open
+        // competitions are read afresh.
         if (db.scalar(QStringLiteral("SELECT NoCompetition FROM tCompetition WHERE NoCompetition = ?"),
                       {c.NoCompetition()})
                 .isNull()) {

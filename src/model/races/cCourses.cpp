@@ -148,6 +148,7 @@ void cCourses::Remove(cCourse &c)
     if (tree.contains(key))
         tree.remove(key);
     std::unique_ptr<cCourse> gone = m_items.take(key);
+    // The race ends here: a selection still naming it would dangle.
     if (m_selected == gone.get())
         m_selected = nullptr;
 }
