@@ -877,10 +877,12 @@ void TestQualifiables::importFuzz()
             continue;
         }
         // Every row the file gives is counted once: stored, skipped as no
-        // better, or logged.
+        // better, or logged. A line of blanks alone gives no row.
         const auto table = exchange::ImportTable::load(dossier.filePath("import.txt"), {});
-        QCOMPARE(c.NbValides + c.NbInvalides, table->rows().size() + table->rejected().size());
-        QVERIFY(table->rows().size() + table->rejected().size() > lignes / 2);
+        const qsizetype donnees =
+            std::ranges::count_if(table->rows(), [](const exchange::ImportRow &r) { return !exchange::ligneBlanche(r); });
+        QCOMPARE(c.NbValides + c.NbInvalides, donnees + table->rejected().size());
+        QVERIFY(donnees + table->rejected().size() > lignes / 2);
         // A value that cannot be written refuses its row; the rows whose
         // values all fit are kept.
         QVERIFY(c.NbValides > 0);
