@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +48,87 @@ void decodeInto(QByteArrayView bytes, QString &out)
     for (qsizetype i = 0; i < bytes.size(); ++i)
         c[i] = b[i] - 0x80u < 0x20u ? kHigh[b[i] - 0x80] : char16_t(b[i]);
 }
+
+// Whether `bytes` are valid UTF-8 holding at least one multi-byte character
+// (plain ASCII is the same in both encodings). Overlong forms, surrogates and
+// code points beyond U+10FFFF are not valid.
+bool isMultiByteUtf8(QByteArrayView bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool multi = false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        qsizetype len = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (qsizetype k = 1; k < len; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        multi = true;
+        i += len;
+    }
+    return multi;
+}
+
+bool hasHighByte(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+enum class Utf16 { No, LittleEndian, BigEndian };
+
+// UTF-16 by its byte-order mark (`markSize` 2) or, without one, by NUL bytes
+// in one of every two of the first bytes.
+Utf16 utf16Of(QByteArrayView head, qsizetype &markSize)
+{
+    markSize = 0;
+    const auto *b = reinterpret_cast<const unsigned char *>(head.data());
+    if (head.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        markSize = 2;
+        return Utf16::LittleEndian;
+    }
+    if (head.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        markSize = 2;
+        return Utf16::BigEndian;
+    }
+    qsizetype evenNul = 0, oddNul = 0;
+    for (qsizetype i = 0; i < head.size(); ++i)
+        if (b[i] == 0)
+            (i % 2 == 0 ? evenNul : oddNul) += 1;
+    // Latin text in UTF-16 has a NUL in every other byte; a stray NUL in a
+    // text file does not make it UTF-16.
+    if ((evenNul + oddNul) * 4 < head.size() || std::min(evenNul, oddNul) * 10 > evenNul + oddNul)
+        return Utf16::No;
+    return oddNul > evenNul ? Utf16::LittleEndian : Utf16::BigEndian;
+}
+
+constexpr qsizetype kHeadSize = 512;
 
 } // namespace
 
@@ -125,6 +207,38 @@ LineReader::LineReader(const QString &path) : m_file(path)
     if (!m_file.open(QIODevice::ReadOnly))
         throw fileError(kFileAccessNumber, path, m_file.errorString());
     m_size = m_file.size();
+
+    const QByteArray head = m_file.peek(kHeadSize);
+    qsizetype markSize = 0;
+    const Utf16 utf16 = utf16Of(head, markSize);
+    if (utf16 != Utf16::No) {
+        // Read whole and held as UTF-8: the federation's files are small, and
+        // the line search then works on bytes as for the other encodings.
+        const QByteArray bytes = m_file.readAll();
+        if (m_file.error() != QFileDevice::NoError)
+            throw fileError(kFileAccessNumber, path, m_file.errorString());
+        QStringDecoder decoder(utf16 == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(bytes).sliced(markSize));
+        m_buffer = text.toUtf8();
+        m_size = m_buffer.size();
+        m_eof = true;
+        m_encoding = Encoding::Utf8;
+        return;
+    }
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        m_file.skip(3);
+        m_consumed = 3;
+        m_encoding = Encoding::Utf8;
+    }
+}
+
+void LineReader::decodeLine(QByteArrayView bytes, QString &line) const
+{
+    if (m_encoding == Encoding::Utf8 || (hasHighByte(bytes) && isMultiByteUtf8(bytes)))
+        line = QString::fromUtf8(bytes);
+    else
+        decodeInto(bytes, line);
 }
 
 bool LineReader::fill()
@@ -176,7 +290,7 @@ bool LineReader::readLine(QString &line)
             if (cr && next < m_buffer.size() && m_buffer.at(next) == '\n')
                 ++next;
             data = m_buffer.constData();
-            decodeInto(QByteArrayView(data + m_pos, stop - start), line);
+            decodeLine(QByteArrayView(data + m_pos, stop - start), line);
             m_consumed += next - m_pos;
             m_pos = next;
             ++m_lineNumber;
@@ -184,7 +298,7 @@ bool LineReader::readLine(QString &line)
         }
         if (!fill()) {
             // The last line has no end.
-            decodeInto(QByteArrayView(m_buffer.constData() + m_pos, m_buffer.size() - m_pos), line);
+            decodeLine(QByteArrayView(m_buffer.constData() + m_pos, m_buffer.size() - m_pos), line);
             m_consumed += m_buffer.size() - m_pos;
             m_pos = m_buffer.size();
             ++m_lineNumber;
@@ -207,6 +321,19 @@ qint64 countLines(const QString &path)
         throw fileError(kFileNotFoundNumber, path, {});
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(kFileAccessNumber, path, file.errorString());
+    qsizetype markSize = 0;
+    const QByteArray head = file.peek(kHeadSize);
+    if (utf16Of(head, markSize) != Utf16::No) {
+        // Line ends are not single bytes in UTF-16: counted as the reader reads.
+        file.close();
+        LineReader reader(path);
+        QString line;
+        while (reader.readLine(line)) {
+        }
+        return reader.lineNumber();
+    }
+    if (head.startsWith("\xEF\xBB\xBF"))
+        file.skip(3);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     qint64 lines = 0;
     char last = '\n';

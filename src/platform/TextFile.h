@@ -1,7 +1,9 @@
 #pragma once
 
 // Text files exchanged with the federation and other installations: the
-// Windows-1252 code page, one record a line, fields separated by TAB.
+// Windows-1252 code page, one record a line, fields separated by TAB. Files
+// saved by a spreadsheet or an editor of today come as UTF-8 or UTF-16 as
+// well: they are read as what they are.
 
 #include "platform/Error.h"
 
@@ -38,9 +40,16 @@ QString referenceLine(const QString &line);
 // opens no further field; an empty line is one empty field.
 QList<QStringView> splitFields(QStringView line);
 
-// Reads a Windows-1252 text file line by line. A line ends with CR LF, LF or
-// a lone CR; a last line without end is a line, an empty file has none. No
-// byte-order mark is looked for: the files are plain Windows-1252.
+// Reads a text file line by line. A line ends with CR LF, LF or a lone CR; a
+// last line without end is a line, an empty file has none. The encoding:
+// - a UTF-8 byte-order mark: the mark is skipped, every line is UTF-8;
+// - a UTF-16 byte-order mark, or NUL bytes in the file's first bytes (UTF-16
+//   without mark): the file is UTF-16, little- or big-endian;
+// - otherwise Windows-1252, except a line whose bytes are valid UTF-8 with
+//   at least one multi-byte character, which is UTF-8 (a Windows-1252 accent
+//   followed by plain letters is never valid UTF-8, so no such line misreads).
+// Read as Windows-1252 alone, a UTF-8 file stored "RiviÃ¨res" and its mark
+// stuck to the first key; a UTF-16 file read as nothing.
 class LineReader
 {
 public:
@@ -60,9 +69,13 @@ public:
     QString path() const { return m_file.fileName(); }
 
 private:
+    enum class Encoding { Windows1252, Utf8 };
+
     bool fill();
+    void decodeLine(QByteArrayView bytes, QString &line) const;
 
     QFile m_file;
+    Encoding m_encoding = Encoding::Windows1252;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qint64 m_consumed = 0;

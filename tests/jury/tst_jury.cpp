@@ -168,6 +168,8 @@ private slots:
     void ligneEnormeCoupeeDansLeLog();
     void fichierSansColonneDuJury_data();
     void fichierSansColonneDuJury();
+    void fichierUnicode_data();
+    void fichierUnicode();
     void fichierSansOfficiel_data();
     void fichierSansOfficiel();
     void exportSansJury();
@@ -662,13 +664,37 @@ void TestJury::fichierSansColonneDuJury_data()
     QTest::newRow("ligne des noms sans colonne du jury") << QByteArray("t\r\nnojury\tcouleur\r\n12\tbleu\r\n\r\n");
     QTest::newRow("fichier de jury sans la ligne des noms")
         << toWindows1252(QStringLiteral("Licence\tN° club\tNom\r\n456\t075001\tMARTIN\r\n\t\tPETIT\r\n"));
-    QByteArray utf16("\xff\xfe");
-    const QString juryUtf16 = kEntete + QStringLiteral("456\t075001\tMAY\tMARTIN\tAnne\tStarter\t\t\t\t\t\r\n");
-    utf16.append(reinterpret_cast<const char *>(juryUtf16.utf16()), juryUtf16.size() * 2);
-    QTest::newRow("fichier de jury en UTF-16") << utf16;
     QTest::newRow("autre fichier texte") << QByteArray(
         "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/"
         "sbin:/usr/sbin/nologin\nbin:x:2:2:bin:/bin:/usr/sbin/nologin\n");
+}
+
+void TestJury::fichierUnicode_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    const QString jury = kEntete + QStringLiteral("\t075001\tMAY\tLÉGER\tHélène\tStarter\t\t\t\t\t\r\n");
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char *>(jury.utf16()), jury.size() * 2);
+    QTest::newRow("UTF-16") << utf16;
+    QTest::newRow("UTF-8 avec marque") << QByteArray("\xEF\xBB\xBF") + jury.toUtf8();
+    QTest::newRow("UTF-8") << jury.toUtf8();
+}
+
+// A spreadsheet saves the jury file as UTF-16 or UTF-8: it reads as the
+// Windows-1252 one does, accents included.
+void TestJury::fichierUnicode()
+{
+    QFETCH(QByteArray, octets);
+    const QString f = chemin(QStringLiteral("jury.txt"));
+    QFile fichier(f);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(octets);
+    fichier.close();
+    m_ui.answerFile(f);
+    m_ui.answer(Answer::Yes);
+    QVERIFY(ImporterJury(m_db, m_ui, 2, false, dossiers()));
+    QCOMPARE(firstColumn(m_db, "SELECT nom || ' ' || prenom FROM tJury WHERE nocompetition = 2"),
+             (QStringList{QStringLiteral("LÉGER Hélène")}));
 }
 
 // A file whose second line names no column of the jury file would give,

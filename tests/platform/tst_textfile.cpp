@@ -65,8 +65,35 @@ void TestTextFile::lines_data()
     QTest::newRow("LF then CR") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
     QTest::newRow("code page") << QByteArray("\xE9t\xE9 \x80\x9C\x81")
                                << QStringList{QString::fromUtf8("été €œ\u0081")};
-    QTest::newRow("no byte-order mark") << QByteArray("\xEF\xBB\xBFx") << QStringList{QString::fromUtf8("ï»¿x")};
-    QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QStringList{QString("a") + QChar(0) + "b"};
+    QTest::newRow("stray NUL kept") << QByteArray("abcdefgh\0ij", 11)
+                                    << QStringList{QString("abcdefgh") + QChar(0) + "ij"};
+    // Files saved by a spreadsheet or an editor of today.
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "01\tRivi\xC3\xA8res\r\n02\tx")
+                                << QStringList{QString::fromUtf8("01\tRivières"), "02\tx"};
+    QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{};
+    QTest::newRow("UTF-8 mark then CR LF") << QByteArray("\xEF\xBB\xBF\r\n") << QStringList{""};
+    QTest::newRow("UTF-8 without mark") << QByteArray("C\xC3\xB4te\r\n\xE9t\xE9\r\nplain")
+                                        << QStringList{QString::fromUtf8("Côte"), QString::fromUtf8("été"), "plain"};
+    QTest::newRow("code page that looks like UTF-8 lead")
+        << QByteArray("\xC3t\xE9") << QStringList{QString::fromUtf8("Ãté")};
+    QTest::newRow("overlong UTF-8 is code page") << QByteArray("\xC0\xAF") << QStringList{QString::fromUtf8("À¯")};
+    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE"
+                                                  "C\0\xF4\0t\0e\0\r\0\n\0"
+                                                  "b\0",
+                                                  16)
+                                    << QStringList{QString::fromUtf8("Côte"), "b"};
+    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\0C\0\xF4\0t\0e\0\n\x20\xAC", 14)
+                                    << QStringList{QString::fromUtf8("Côte"), QString::fromUtf8("€")};
+    QTest::newRow("UTF-16 LE without mark") << QByteArray("1\0\t\0"
+                                                          "5\0\r\0\n\0"
+                                                          "2\0\t\0"
+                                                          "6\0",
+                                                          16)
+                                            << QStringList{"1\t5", "2\t6"};
+    QTest::newRow("UTF-16 mark alone") << QByteArray("\xFF\xFE") << QStringList{};
+    QTest::newRow("UTF-16 line feed byte inside a character")
+        << QByteArray("\xFF\xFE\x0A\x01\n\0", 6) << QStringList{QString(QChar(0x010A))};
 }
 
 void TestTextFile::lines()
