@@ -17,8 +17,8 @@ ImportTableOptions optionsTableResultatsEkiden()
     // team or a runner is made from it. A line of blanks is no line.
     options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
         static const QStringList nombres{
-            QStringLiteral("ordreathlete"),    QStringLiteral("dossard"),        QStringLiteral("place"),
-            QStringLiteral("placeekiden"),     QStringLiteral("performancen"),   QStringLiteral("performanceindn"),
+            QStringLiteral("ordreathlete"),      QStringLiteral("dossard"),        QStringLiteral("place"),
+            QStringLiteral("placeekiden"),       QStringLiteral("performancen"),   QStringLiteral("performanceindn"),
             QStringLiteral("performancecumuln"), QStringLiteral("distancecourse"), QStringLiteral("indiceequipe")};
         garder = !ligneBlanche(row);
         if (!garder)

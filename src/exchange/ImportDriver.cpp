@@ -69,7 +69,8 @@ bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable 
 {
     // A few lines named in the box; all of them in the log.
     constexpr qsizetype kLignesMontrees = 5;
-    QString texte = QStringLiteral("Le fichier %1 ne donne aucune ligne à importer").arg(QDir::toNativeSeparators(fichier));
+    QString texte =
+        QStringLiteral("Le fichier %1 ne donne aucune ligne à importer").arg(QDir::toNativeSeparators(fichier));
     const QList<RejectedLine> &refusees = table.rejected();
     if (refusees.isEmpty()) {
         texte += QStringLiteral(" : il ne contient que ses lignes d'en-tête ou des lignes vides.");

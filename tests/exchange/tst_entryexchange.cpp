@@ -789,8 +789,9 @@ void TestEntryExchange::resultsFileValues()
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
     f.ui.answer(Answer::Yes); // delete the race's results
     const bool ligneRefusee = refus.startsWith("Ligne");
-    QCOMPARE(f.run(importer, path).fin,
-             refus.isEmpty() ? FinImport::Termine : ligneRefusee ? FinImport::Annule : FinImport::Echec);
+    QCOMPARE(f.run(importer, path).fin, refus.isEmpty() ? FinImport::Termine
+                                        : ligneRefusee  ? FinImport::Annule
+                                                        : FinImport::Echec);
     if (ligneRefusee) {
         // Told before any question: nothing asked, nothing deleted.
         QCOMPARE(f.ui.messages.size(), 1);

@@ -25,8 +25,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QMap>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -357,13 +357,13 @@ void TestExchangeText::gmcapRows_data()
                                 << ""
                                 << ""
                                 << "refusée"
-                              << "SE" << false;
+                                << "SE" << false;
     QTest::newRow("place A, not converted") << false << "100"
                                             << "A"
                                             << ""
                                             << ""
                                             << "refusée"
-                              << "SE" << false;
+                                            << "SE" << false;
     // Seconds that are not digits alone refuse their line, where they were
     // once kept as the empty performance.
     QTest::newRow("tenths") << false << "12.5"
@@ -371,7 +371,7 @@ void TestExchangeText::gmcapRows_data()
                             << ""
                             << ""
                             << "refusée"
-                              << "SE" << false;
+                            << "SE" << false;
     QTest::newRow("negative") << false << "-5"
                               << "3"
                               << ""
@@ -383,7 +383,7 @@ void TestExchangeText::gmcapRows_data()
                                      << ""
                                      << ""
                                      << "refusée"
-                              << "SE" << false;
+                                     << "SE" << false;
 }
 
 void TestExchangeText::gmcapRows()
