@@ -3,10 +3,12 @@
 #include "core/ErrorHandler.h"
 #include "core/RegistryStore.h"
 #include "core/Session.h"
+#include "core/StatusMessage.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <cmath>
 
 namespace qp
@@ -28,7 +30,53 @@ void reportWriteFailure(Interaction &ui)
     TraiteErreur(ui, messageError(10613, QStringLiteral("base de registre")));
 }
 
+// A write's wait for another writer of the settings (another user's
+// program, perhaps stopped): the windows stay painted meanwhile, and after a
+// moment the status bar says why nothing moves, until the write is done.
+class AttenteEcriture
+{
+public:
+    AttenteEcriture(Interaction &ui, const std::function<void()> &avantAvis) : m_ui(ui), m_avantAvis(avantAvis) {}
+    ~AttenteEcriture()
+    {
+        if (m_dit)
+            AfficheMessageStatut(m_ui, {}, false);
+    }
+    AttenteEcriture(const AttenteEcriture &) = delete;
+    AttenteEcriture &operator=(const AttenteEcriture &) = delete;
+
+    AttenteVerrou fonction()
+    {
+        return [this] {
+            if (!m_dit && m_attendu >= kMomentAvantAvisParametresMs) {
+                m_dit = true;
+                if (m_avantAvis)
+                    m_avantAvis();
+                m_ui.setPointer(Pointer::Busy);
+                AfficheMessageStatut(m_ui, texteParametresOccupes(), true);
+            }
+            m_ui.pause(kPasAttenteParametresMs);
+            // A port without a window does not wait: the next try still
+            // leaves the other writer the processor.
+            QThread::msleep(1);
+            m_attendu += kPasAttenteParametresMs;
+            return true;
+        };
+    }
+
+private:
+    Interaction &m_ui;
+    const std::function<void()> &m_avantAvis;
+    int m_attendu = 0;
+    bool m_dit = false;
+};
+
 } // namespace
+
+QString texteParametresOccupes()
+{
+    return QStringLiteral("Paramètres en cours d'enregistrement par un autre utilisateur");
+}
 
 void ProgramSettings::open(const QString &filePath)
 {
@@ -42,7 +90,8 @@ QString ProgramSettings::GetValeurRegistre(const QString &name) const
 
 bool ProgramSettings::SetValeurRegistre(Interaction &ui, const QString &text, const QString &name)
 {
-    if (!EcrireRegistre(*m_store, text, name)) {
+    AttenteEcriture attente(ui, avantAvisAttente);
+    if (!EcrireRegistre(*m_store, text, name, attente.fonction())) {
         reportWriteFailure(ui);
         return false;
     }
@@ -59,7 +108,8 @@ bool ProgramSettings::replaceFamily(Interaction &ui, const QString &family,
                                     const QList<QPair<QString, QString>> &values)
 {
     const QStringList doomed = NomsValeurs(*m_store, family);
-    if (!m_store->writeMany(doomed, values)) {
+    AttenteEcriture attente(ui, avantAvisAttente);
+    if (!m_store->writeMany(doomed, values, attente.fonction())) {
         reportWriteFailure(ui);
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,14 @@ namespace qp
 
 class Interaction;
 struct Session;
+
+// A settings write waits for another writer's lock in steps of this length,
+// the windows kept painted, and says so in the status bar once it has waited
+// the moment after.
+inline constexpr int kPasAttenteParametresMs = 50;
+inline constexpr int kMomentAvantAvisParametresMs = 300;
+// Said in the status bar while a settings write waits for another writer.
+QString texteParametresOccupes();
 
 // The same keys and items ordered by each key's leading number rounded to a
 // whole number, ascending (1_Ekiden ... 10_Ekiden; a key without a number
@@ -91,6 +100,9 @@ public:
     const Settings &store() const { return *m_store; }
 
     StartupSettings startup;
+    // Called once before a write that waits for another writer says so in
+    // the status bar (the start-up shows its main window then); may be empty.
+    std::function<void()> avantAvisAttente;
 
     // One value's text, or the marker " " when missing.
     QString GetValeurRegistre(const QString &name) const;

@@ -28,9 +28,9 @@ QString LireRegistre(const Settings &store, const QString &name)
     return value.isEmpty() ? ValeurRegistreAbsente() : value;
 }
 
-bool EcrireRegistre(Settings &store, const QString &text, const QString &name)
+bool EcrireRegistre(Settings &store, const QString &text, const QString &name, const AttenteVerrou &attente)
 {
-    return store.writeRaw(name, text);
+    return store.writeRaw(name, text, attente);
 }
 
 QStringList NomsValeurs(const Settings &store, const QString &text)

@@ -24,7 +24,7 @@ QString LireValeurCle(const Settings &store, const QString &name);
 QString LireRegistre(const Settings &store, const QString &name);
 
 // Writes one value; false when the store cannot be written.
-bool EcrireRegistre(Settings &store, const QString &text, const QString &name);
+bool EcrireRegistre(Settings &store, const QString &text, const QString &name, const AttenteVerrou &attente = {});
 
 // Deletes every value whose name contains `text` (case-sensitive); false when
 // the store cannot be written.

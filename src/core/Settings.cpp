@@ -127,11 +127,12 @@ void Settings::mettreDeCoteSiIllisible()
     const QString path = m_store->fileName();
     if (!QFileInfo(path).isFile())
         return;
-    // Under the writers' lock, the leftovers of killed writers go first; without
-    // it (the folder is not ours to write, or a writer is slow), the check
-    // still runs on its own copy.
+    // Under the writers' lock, the leftovers of killed writers go first;
+    // without it (the folder is not ours to write, or a writer is at work,
+    // perhaps stopped) the check still runs on its own copy: reading the
+    // settings never waits for a writer.
     ExclusiveFileLock verrou(cheminVerrou(path));
-    if (verrou.tryLock(5000))
+    if (verrou.essayer() == ExclusiveFileLock::Essai::Pris)
         effacerRestes(path);
     // The toolkit says a line is unreadable only when it writes: the check is
     // a write into a copy.
@@ -254,7 +255,32 @@ bool Settings::applyInPlace(const QStringList &removeNames, const QList<QPair<QS
     return false;
 }
 
-bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values)
+namespace
+{
+
+// The writers' lock, waited for as `attente` says.
+bool prendre(ExclusiveFileLock &verrou, const AttenteVerrou &attente)
+{
+    if (!attente)
+        return verrou.lock();
+    for (;;) {
+        switch (verrou.essayer()) {
+        case ExclusiveFileLock::Essai::Pris:
+            return true;
+        case ExclusiveFileLock::Essai::Impossible:
+            return false;
+        case ExclusiveFileLock::Essai::Tenu:
+            if (!attente())
+                return false;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values,
+                     const AttenteVerrou &attente)
 {
     if (!storeIsFile())
         return applyInPlace(removeNames, values);
@@ -266,7 +292,7 @@ bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, 
     // changed waits its turn however busy the machine is, rather than being
     // lost after a set time.
     ExclusiveFileLock verrou(cheminVerrou(path));
-    if (!verrou.lock())
+    if (!prendre(verrou, attente))
         return false;
     m_store->sync(); // another process may have written meanwhile
     QStringList removed;
@@ -298,9 +324,9 @@ bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, 
     return true;
 }
 
-bool Settings::writeRaw(const QString &name, const QString &value)
+bool Settings::writeRaw(const QString &name, const QString &value, const AttenteVerrou &attente)
 {
-    return apply({}, {{name, value}});
+    return apply({}, {{name, value}}, attente);
 }
 
 bool Settings::remove(const QString &name)
@@ -308,9 +334,10 @@ bool Settings::remove(const QString &name)
     return apply({name}, {});
 }
 
-bool Settings::writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values)
+bool Settings::writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values,
+                         const AttenteVerrou &attente)
 {
-    return apply(removeNames, values);
+    return apply(removeNames, values, attente);
 }
 
 bool Settings::adopt(const Settings &earlier)

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -31,9 +32,15 @@ namespace qp
 //
 // One writer at a time, of any process or user: the writers' lock is the
 // system's lock on "<file>.lock", which a writer killed while holding it
-// does not keep; a write waits for its turn as long as it takes. The files
-// a killed writer left beside the settings file are cleared when the store
-// is opened.
+// does not keep; a write waits for its turn as long as it takes. Reading
+// never waits for it. The files a killed writer left beside the settings
+// file are cleared when the store is opened and no writer is at work.
+// How a write waits while another writer holds the writers' lock: called
+// each time the lock is found held, it waits a little (the windows kept
+// painted) and answers whether to try again; false gives the write up.
+// Without it a write waits, blocked, as long as the other writer holds it.
+using AttenteVerrou = std::function<bool()>;
+
 class Settings
 {
 public:
@@ -58,11 +65,12 @@ public:
     // signed 16-bit number of its first two bytes, low byte first.
     QString raw(const QString &name) const;
     // Writes and flushes; false when the store cannot be written.
-    bool writeRaw(const QString &name, const QString &value);
+    bool writeRaw(const QString &name, const QString &value, const AttenteVerrou &attente = {});
     bool remove(const QString &name);
     // Removes `removeNames` then writes `values`, flushed once; false (and
     // nothing changed) when the store cannot be written.
-    bool writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);
+    bool writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values,
+                   const AttenteVerrou &attente = {});
     // Takes over every value of `earlier` under its stored name, in one
     // write; false (and nothing changed) when the store cannot be written.
     bool adopt(const Settings &earlier);
@@ -77,7 +85,8 @@ public:
 private:
     QString storedName(const QString &name) const;
     bool canWrite() const;
-    bool apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);
+    bool apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values,
+               const AttenteVerrou &attente = {});
     bool storeIsFile() const;
     // The store's own write, for a store that is not a file.
     bool applyInPlace(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);

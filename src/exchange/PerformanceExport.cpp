@@ -453,9 +453,11 @@ ResultatExportPerf ExporterPerformance(Interaction &ui, Database &db, const Exec
         }
     }
     const IssueExportPerf issue = document.issue();
-    // The closing text names the XML document.
-    const QString fin =
-        QStringLiteral("Exportation du fichier '") + CheminXmlExportPerf(archive) + QStringLiteral("' terminée.\r\n");
+    // The closing text names the archive written, the file the user finds
+    // on the disk: the XML document it holds is never left beside it, and a
+    // path to it would name a file that is not there.
+    const QString fin = QStringLiteral("Exportation du fichier '") + QDir::toNativeSeparators(archive) +
+                        QStringLiteral("' terminée.\r\n");
     if (issue == IssueExportPerf::RienExporte) {
         fermer(fin + QStringLiteral("Aucune performance ou aucun jury n'a été exporté. Le fichier de "
                                     "performance n'a pas été créé"),

@@ -1,6 +1,7 @@
 #include "jury/FichierJury.h"
 #include "jury/Jury.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/ImportLog.h"
 #include "database/Catalogue.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QMap>
 #include <QSet>
+
+#include <algorithm>
 
 namespace qp::jury
 {
@@ -222,6 +225,47 @@ std::optional<QString> jourFichier(const QString &texte)
     return jour.toString(Qt::ISODate);
 }
 
+// Nothing but blanks and TABs.
+bool ligneVide(const QString &ligne)
+{
+    return std::all_of(ligne.cbegin(), ligne.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// One value of a data line into its field: the edit orders are digits
+// alone, the day a date (a clock time is none), the others as their field
+// takes them. The reason it is refused, for the log.
+std::optional<QString> lireValeur(const QString &champ, const QString &texte, QVariantMap &valeurs)
+{
+    if (champ == QLatin1String("qualite")) {
+        valeurs.insert(champ, texte);
+        return std::nullopt;
+    }
+    if (champ == QLatin1String("ordreeditfonction") || champ == QLatin1String("ordreeditsousdomaine")) {
+        const NombreCellule n = lireEntierCellule(texte);
+        if (!n.lue())
+            return raisonCelluleRefusee(n, champ);
+        valeurs.insert(champ, n.entier);
+        return std::nullopt;
+    }
+    if (champ == QLatin1String("datejury")) {
+        if (const std::optional<QString> jour = jourFichier(texte)) {
+            valeurs.insert(champ, *jour);
+            return std::nullopt;
+        }
+    }
+    try {
+        const QVariant v = schema::checkedValue(QStringLiteral("tJury"), champ, texte);
+        // A day of service is a day: "12:30:45" reads as a time of no day.
+        if (champ == QLatin1String("datejury") &&
+            (v.toString().size() != 10 || !QDate::fromString(v.toString(), Qt::ISODate).isValid()))
+            throw rt::error(rt::kTypeMismatch);
+        valeurs.insert(champ, v);
+    } catch (const Error &e) {
+        return e.description();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
@@ -251,18 +295,11 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             liees = colonnesLiees(ligne);
             continue;
         }
-        // A line that gives no value (empty, blanks, TABs, its values under
-        // no named column) holds no official: stored, it would add a blank
-        // official to the competition's jury.
-        const QList<std::pair<QString, QString>> donnees = valeursDonnees(liees, ligne, qualites);
-        if (donnees.isEmpty())
-            continue;
-
-        bool ligneInvalide = false;
         // Each failing statement: its line's number and the error, the
         // line's text (cut short: a line of huge fields, written once for
         // each of its faults, would fill the log many times over), an empty
         // line.
+        bool ligneInvalide = false;
         const auto consigner = [&](const QString &description) {
             if (run.log) {
                 run.log->writeLine(QStringLiteral("Ligne n° %1\t").arg(numero) + description);
@@ -271,30 +308,35 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             }
             ligneInvalide = true;
         };
-        QVariantMap valeurs;
-        for (const auto &[champ, texte] : donnees) {
-            if (champ == QLatin1String("qualite")) {
-                valeurs.insert(champ, texte);
-                continue;
-            }
-            if (champ == QLatin1String("datejury")) {
-                if (const std::optional<QString> jour = jourFichier(texte)) {
-                    valeurs.insert(champ, *jour);
-                    continue;
-                }
-            }
-            try {
-                valeurs.insert(champ, schema::checkedValue(QStringLiteral("tJury"), champ, texte));
-            } catch (const Error &e) {
-                consigner(e.description());
-            }
-        }
-        completerParLicencie(db, valeurs, m_clubMaitre);
-        // Every value the line gave was refused: logged and counted, but
-        // nothing is left to make an official of.
-        if (valeurs.isEmpty()) {
+        const auto refuser = [&] {
             ++run.contexte.NbInvalides;
             invalide = true;
+        };
+        // A line with nothing on it (empty, blanks, TABs) is no official.
+        if (ligneVide(ligne))
+            continue;
+        const QList<std::pair<QString, QString>> donnees = valeursDonnees(liees, ligne, qualites);
+
+        QVariantMap valeurs;
+        for (const auto &[champ, texte] : donnees) {
+            if (const std::optional<QString> refus = lireValeur(champ, texte, valeurs))
+                consigner(*refus);
+        }
+        // A line with a refused value is refused whole, as the other
+        // imports refuse theirs: stored without it, the official would hold
+        // a day, a name or a licence the file did not give.
+        if (ligneInvalide) {
+            refuser();
+            continue;
+        }
+        completerParLicencie(db, valeurs, m_clubMaitre);
+        // An official is a named person: a line whose name is nowhere (its
+        // values shifted by TABs beyond the columns read or under other
+        // columns, a licence the licensees lack) would list a blank official;
+        // left out in silence, the import would say every line was imported.
+        if (valeurs.value(QStringLiteral("nom")).toString().trimmed().isEmpty()) {
+            consigner(QStringLiteral("La ligne ne donne pas le nom de l'officiel (colonne « nom »)."));
+            refuser();
             continue;
         }
 
@@ -315,12 +357,10 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
                 throw;
             consigner(e.databaseText().isEmpty() ? e.description() : e.databaseText());
         }
-        if (ligneInvalide) {
-            ++run.contexte.NbInvalides;
-            invalide = true;
-        } else {
+        if (ligneInvalide)
+            refuser();
+        else
             ++run.contexte.NbValides;
-        }
     }
     return invalide ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
 }

@@ -308,9 +308,86 @@ bool ajouterQualiteDEO(Database &db, const QString &texte, const QString &abrevi
 
 } // namespace
 
-Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
-                               const SaisieJury &saisie)
+namespace
 {
+
+// The changes of an official already stored: only the fields the frame
+// changed since it showed him. Written whole, a save would store what the
+// frame can only approach (a day outside the competition's days, a league
+// or a club the lists lack, an edit order of the file, names in another
+// case) although the user changed none of it.
+Enregistrement modifierJury(Database &db, qint32 noCompetition, qint32 noJury, const SaisieJury &saisie,
+                            const SaisieJury &avant)
+{
+    Enregistrement e;
+    QStringList champs;
+    QVariantList valeurs;
+    const auto poser = [&](const char *champ, const QVariant &valeur) {
+        champs << QLatin1String(champ) + QStringLiteral(" = ?");
+        valeurs << valeur;
+    };
+    if (saisie.qualite != avant.qualite) {
+        const std::optional<QString> abreviation = AbreviationQualite(saisie.qualite);
+        if (!abreviation)
+            return {Enregistrement::Issue::FormatQualite};
+        e.abreviation = *abreviation;
+    }
+    Transaction transaction(db);
+    if (saisie.licence != avant.licence)
+        poser("nolicence", nulSiVide(saisie.licence));
+    if (saisie.nom != avant.nom)
+        poser("nom", texteStocke(saisie.nom.toUpper().left(20)));
+    if (saisie.prenom != avant.prenom)
+        poser("prenom", texteStocke(names::cased(saisie.prenom).left(15)));
+    if (saisie.noClub != avant.noClub)
+        poser("noclub", nulSiVide(saisie.noClub));
+    if (saisie.fonction != avant.fonction) {
+        const Qualif fonction = GetJuryQualif(db, TypeDonnee::Fonction, saisie.fonction);
+        e.fonctionAjoutee = fonction.ajoute;
+        poser("fonction", texteStocke(fonction.libelle));
+        poser("ordreeditfonction", nulSiAbsent(fonction.ordreEdit));
+    }
+    if (saisie.sousDomaine != avant.sousDomaine) {
+        const Qualif sousDomaine = GetJuryQualif(db, TypeDonnee::SousDomaine, saisie.sousDomaine);
+        e.sousDomaineAjoute = sousDomaine.ajoute;
+        poser("sousdomaine", texteStocke(sousDomaine.libelle));
+        poser("ordreeditsousdomaine", nulSiAbsent(sousDomaine.ordreEdit));
+    }
+    if (saisie.qualite != avant.qualite) {
+        e.qualiteAjoutee = ajouterQualiteDEO(db, saisie.qualite, e.abreviation);
+        poser("qualite", texteStocke(e.abreviation));
+    }
+    if (saisie.date != avant.date)
+        poser("datejury", dateStockee(saisie.date));
+    if (saisie.noLigue != avant.noLigue)
+        poser("noligue", nulSiVide(saisie.noLigue));
+    // The row of that official in that competition, by its number: another
+    // workstation may have deleted it since the list was read.
+    valeurs << noJury << noCompetition;
+    const int lignes =
+        champs.isEmpty()
+            ? db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE nojury = ? AND nocompetition = ?"),
+                        {noJury, noCompetition})
+                  .toInt()
+            : db.exec(QStringLiteral("UPDATE tJury SET %1 WHERE nojury = ? AND nocompetition = ?")
+                          .arg(champs.join(QStringLiteral(", "))),
+                      valeurs);
+    if (lignes == 0) {
+        transaction.rollback();
+        return {Enregistrement::Issue::OfficielDisparu};
+    }
+    transaction.commit();
+    e.noJury = noJury;
+    return e;
+}
+
+} // namespace
+
+Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
+                               const SaisieJury &saisie, const SaisieJury *avant)
+{
+    if (noJury && avant)
+        return modifierJury(db, noCompetition, *noJury, saisie, *avant);
     Enregistrement e;
     const std::optional<QString> abreviation = AbreviationQualite(saisie.qualite);
     if (!abreviation) {

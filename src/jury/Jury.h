@@ -113,6 +113,7 @@ struct SaisieJury {
     QString qualite; // "ABR - Libellé", or empty
     std::optional<QDate> date;
     QString noLigue;
+    bool operator==(const SaisieJury &) const = default;
 };
 
 // The message of a quality typed in another form.
@@ -139,9 +140,11 @@ struct Enregistrement {
 // Saves the frame as the official `noJury` of the competition, or as a new
 // one when `noJury` is empty; the typed function, sub-domain and quality the
 // lists lack are added first, in the same transaction, an empty text as any
-// other (an empty label, the next order).
+// other (an empty label, the next order). Given `avant`, the frame as it
+// showed the official, a stored official gets only the fields the user
+// changed since (the others keep their stored values).
 Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
-                               const SaisieJury &saisie);
+                               const SaisieJury &saisie, const SaisieJury *avant = nullptr);
 
 // The label and order of a function or sub-domain, the row added when the
 // list lacks it (its first character upper-cased, the order after every

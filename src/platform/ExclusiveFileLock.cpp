@@ -109,6 +109,21 @@ bool ExclusiveFileLock::tryLock(int timeoutMs)
     }
 }
 
+ExclusiveFileLock::Essai ExclusiveFileLock::essayer()
+{
+    if (isLocked())
+        return Essai::Pris;
+    switch (attempt(false)) {
+    case Attempt::Locked:
+        return Essai::Pris;
+    case Attempt::Busy:
+        return Essai::Tenu;
+    case Attempt::Impossible:
+        break;
+    }
+    return Essai::Impossible;
+}
+
 bool ExclusiveFileLock::lock()
 {
     // Busy again only when the file we waited on was let go and removed:

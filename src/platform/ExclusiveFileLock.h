@@ -30,6 +30,11 @@ public:
     // dies lets it go); false only when the lock file can be neither opened
     // nor made.
     bool lock();
+    // One try, without waiting: whether the lock is now ours, held by
+    // another process, or impossible to take (its file can be neither
+    // opened nor made).
+    enum class Essai { Pris, Tenu, Impossible };
+    Essai essayer();
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }

@@ -85,7 +85,10 @@ bool creerDossierPartage(const QString &folder)
     };
     if (::stat(native.constData(), &fait) == 0)
         mode |= fait.st_mode & S_ISGID;
-    return ::chmod(native.constData(), mode) == 0;
+    // A file system that keeps no rights of its own (a share, a FAT key)
+    // refuses the change: the folder is there all the same, and is used.
+    ::chmod(native.constData(), mode);
+    return QFileInfo(folder).isDir();
 }
 
 } // namespace qp

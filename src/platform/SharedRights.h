@@ -38,7 +38,8 @@ FichierPartageNeuf creerFichierPartageNeuf(const QString &path);
 
 // Makes `folder` and each missing folder above it, each gone through by
 // everyone and written as the folder it is made in is (a group's set-group
-// bit is kept). True when the folder exists afterwards.
+// bit is kept). True when the folder exists afterwards, whether or not its
+// rights could be set.
 bool creerDossierPartage(const QString &folder);
 
 } // namespace qp

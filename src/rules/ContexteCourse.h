@@ -20,6 +20,9 @@ struct PlagePoste {
     bool defined = false;
     bool active = false;
     qint16 numero = 0;
+    // This workstation's name, as the ranges record their holder: a row is
+    // added to the range only while the workstation still holds it.
+    QString poste{};
 };
 
 // What the results of one race need to know of the race and its competition,

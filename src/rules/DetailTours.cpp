@@ -232,7 +232,7 @@ bool IsDernierTourSaisi(Database &db, std::optional<qint64> noResultat)
                .toInt() > 0;
 }
 
-qint64 DecalerTours(Database &db, qint64 noResultat, qint64 noResultatDetail, bool versLaFin)
+qint64 DecalerTours(Database &db, const ContexteCourse &c, qint64 noResultat, qint64 noResultatDetail, bool versLaFin)
 {
     const std::vector<TourStocke> tours = lireTours(db, noResultat);
     std::size_t k = 0;
@@ -260,6 +260,10 @@ qint64 DecalerTours(Database &db, qint64 noResultat, qint64 noResultatDetail, bo
             renumeroter.exec({tours[i].tour.noTour - 1, type, tours[i].noResultatDetail});
         }
     }
+    // A shift moves every later passage one lap on or back: left as it was,
+    // the result's distance would no longer be that of its laps, and the
+    // race would be ranked on the distance before the shift.
+    UpdatePerfGlobale(db, c, noResultat);
     tr.commit();
     return nouveau;
 }

@@ -110,9 +110,12 @@ bool IsDernierTourSaisi(Database &db, std::optional<qint64> noResultat);
 // Shifts the laps of the result from the lap `noResultatDetail`: toward the
 // end an empty lap is inserted at its number and it and the later laps move
 // one number up; toward the start it is deleted and the later laps move one
-// number down. The lap that becomes first is the start segment. Answers the
-// inserted lap's number, 0 after a deletion. One transaction.
-qint64 DecalerTours(Database &db, qint64 noResultat, qint64 noResultatDetail, bool versLaFin);
+// number down. The lap that becomes first is the start segment. The
+// result's overall performance is written again from its laps in the same
+// transaction: its distance and last passage are those of the laps as they
+// now stand, which the ranking reads. Answers the inserted lap's number, 0
+// after a deletion.
+qint64 DecalerTours(Database &db, const ContexteCourse &c, qint64 noResultat, qint64 noResultatDetail, bool versLaFin);
 
 // Deletes the laps of every result of the race (`noCourse` not 0) or of one
 // result.

@@ -3,6 +3,7 @@
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
+#include "rules/PlagesCourse.h"
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
 
@@ -64,6 +65,14 @@ void supprimerDetails(Database &db, const QList<qint64> &noResultats)
 
 qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place)
 {
+    // The place is read and the row written in one write: another
+    // workstation neither takes the same position in the range meanwhile
+    // nor takes over the range. A range this workstation no longer holds
+    // (another one claimed a range of the race, which frees every other)
+    // takes no row: 1197, nothing stored.
+    Transaction tr(db);
+    if (placeDansPlage(c))
+        PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero);
     QVariant nouvelle = place;
     if (c.course.epAdapteJeune) {
         nouvelle = 1;
@@ -86,6 +95,14 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
             }
         }
     }
+    // A workstation that holds no range of a race typed in ranges: the
+    // race's places are those its closed ranges are numbered with, which
+    // never reach a row outside them. Counted on from the rows around it
+    // (the ranges' rows have no place), a new row would show place 1 and
+    // keep it beside the winner; it takes none.
+    if (!placeDansPlage(c) && place.isNull() && !c.course.epAdapteJeune && c.reseau() &&
+        IsPlageDefined(db, c.noCourse(), true))
+        nouvelle = QVariant();
     const QVariant vide = c.performanceVide();
     if (placeDansPlage(c)) {
         db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, placeplage, "
@@ -96,15 +113,21 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
                                "VALUES (?, ?, ?, ?)"),
                 {c.noCourse(), vide, vide, nouvelle});
     }
-    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    const qint64 no = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    tr.commit();
+    return no;
 }
 
 qint64 AjouterEnFin(Database &db, const ContexteCourse &c)
 {
+    // The last row is read inside the write that adds the next one.
+    Transaction tr(db);
     SelectionResultats s;
     s.tri = {c.champPlace(), false};
     const std::vector<LigneResultat> rows = lireResultats(db, c, s);
-    return Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+    const qint64 no = Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+    tr.commit();
+    return no;
 }
 
 qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)

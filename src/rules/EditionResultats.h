@@ -28,8 +28,11 @@ using LigneCourante = std::optional<qint64>;
 // a hors-concours row, 1 when the current row has none or there is no
 // current row, the place after the last ranked row when the current row is
 // a DNF, DQ, DNS or NM; always 1 in an event adapted for young athletes). In
-// the workstation's range the place goes to `placeplage` with the range number.
-// Answers the new row's number.
+// a workstation that holds no range of a race that has ranges (in network
+// use) the new row takes no place. In the workstation's range the place
+// goes to `placeplage` with the range number,
+// read and written in one transaction; error 1197, nothing stored, when the
+// workstation no longer holds that open range. Answers the new row's number.
 qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place = {});
 
 // "Nouveau": a new row after the last row in place order.

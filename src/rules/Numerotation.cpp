@@ -56,6 +56,19 @@ std::optional<qint32> statutGarde(bool sansPerformance, const QVariant &place)
     return static_cast<qint32>(p);
 }
 
+// The counter before the first row when the counting goes on from the
+// first row's place: that place less one. A first row without a ranked
+// place (its places erased, a status code, a place below 1) starts the
+// counting at 1: taken as 0, an empty place would number the race from 0,
+// a place no runner holds, ahead of the winner.
+qint32 depart(const QVariant &premiere)
+{
+    if (premiere.isNull())
+        return 0;
+    const qint64 p = premiere.toLongLong();
+    return p >= 1 && p < kCodeDNF ? static_cast<qint32>(p - 1) : 0;
+}
+
 } // namespace
 
 std::vector<qint32> placesNumerotees(std::span<const LigneResultat> rows, qint32 compteur)
@@ -76,16 +89,21 @@ namespace
 {
 
 // Numbers the rows of `sql` (in order `noresultat`, the performance as
-// colonneStatutNumerotation() reads it, `place`, `hc`) and answers their
-// count. A whole race goes through here:
+// colonneStatutNumerotation() reads it, `place`, `hc`, and
+// colonneSansCoureur()) and answers their count. Numbered by performance
+// (`sansPlaceNonSaisies`), a row that nobody typed (no runner, no
+// performance) takes no place and uses no number: a new row left empty
+// would otherwise rank, a place for nobody beside the winner. Numbered by
+// place, such a row keeps its slot: it is the row the user types the next
+// bib into. A whole race goes through here:
 // the rows are read once, straight from the engine, and only the places that change are written, by one
 // prepared statement. `tousPremiers`: every row not a status row at place 1.
 int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool depuisPremierePlace,
-              bool tousPremiers = false)
+              bool tousPremiers = false, bool sansPlaceNonSaisies = false)
 {
     struct Ecriture {
         qint64 noResultat;
-        qint32 place;
+        QVariant place;
     };
     std::vector<Ecriture> ecritures;
     int lignes = 0;
@@ -95,14 +113,17 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool d
         std::optional<Compteur> compteur;
         while (q.next()) {
             const QVariant lue = q.value(2);
-            if (!compteur) {
-                // An empty place counts as 0.
-                compteur.emplace(depuisPremierePlace ? static_cast<qint32>(q.integer(2)) - 1 : 0, tousPremiers);
+            ++lignes;
+            if (sansPlaceNonSaisies && !q.isNull(1) && q.text(1).isEmpty() && q.integer(4) != 0) {
+                if (!lue.isNull())
+                    ecritures.push_back({q.integer(0), QVariant()});
+                continue;
             }
+            if (!compteur)
+                compteur.emplace(depuisPremierePlace ? depart(lue) : 0, tousPremiers);
             const std::optional<qint32> statut = q.isNull(1) ? std::nullopt : GetCodeStatutPerf(q.text(1));
             const qint32 place = compteur->place(statut, !q.isNull(3) && q.integer(3) != 0,
                                                  statutGarde(!q.isNull(1) && q.text(1).isEmpty(), lue));
-            ++lignes;
             if (lue.typeId() != QMetaType::LongLong || lue.toLongLong() != place)
                 ecritures.push_back({q.integer(0), place});
         }
@@ -112,7 +133,7 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool d
     std::sort(ecritures.begin(), ecritures.end(),
               [](const Ecriture &a, const Ecriture &b) { return a.noResultat < b.noResultat; });
     // One list of values for every row: no allocation per row.
-    QVariantList valeurs{0, qint64(0), noCourse};
+    QVariantList valeurs{QVariant(), qint64(0), noCourse};
     for (const Ecriture &e : ecritures) {
         valeurs[0] = e.place;
         valeurs[1] = e.noResultat;
@@ -161,7 +182,15 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
     // however the places are asked for (a status row keeps its status): the
     // teams are then ranked on the results typed for them.
     n.lignes = numeroter(db, course.noCourse(), sqlNumerotation(course, selection), depuisPremiere,
-                         course.course.epAdapteJeune);
+                         course.course.epAdapteJeune, n.plagesFermees || options.mode == ModeNumerotation::Performance);
+    // Numbered by closed ranges, the rows outside every range keep their
+    // places; a row nobody typed there has none to keep.
+    if (n.plagesFermees)
+        db.exec(QStringLiteral("UPDATE tResultat SET place = NULL WHERE noresultat IN (SELECT r.noresultat FROM "
+                               "tResultat r WHERE r.nocourse = ? AND r.place IS NOT NULL AND r.noplageresultat IS "
+                               "NULL AND NOT ") +
+                    conditionLigneSaisie() + QStringLiteral(")"),
+                {course.noCourse()});
     if (options.supprimerPodiums)
         records::SupprimerPodiumsCourse(db, records::GroupePodium::ResultatsCourse, course.noCourse());
     tr.commit();
@@ -179,7 +208,7 @@ int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
     const int lignes =
         numeroter(db, noCourse,
                   {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
-                       QStringLiteral(", r.place, e.hc "
+                       QStringLiteral(", r.place, e.hc, 0 "
                                       "FROM tEngagement_Individuel e JOIN tResultat r "
                                       "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
                                       "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),

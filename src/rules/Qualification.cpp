@@ -29,6 +29,8 @@ struct Classe {
     QString indiceEquipe;
     QString cleEquipe;
     QVariant noPlage;
+    QString performance;
+    bool sansEngagement = false;
 };
 
 struct Critere {
@@ -77,7 +79,7 @@ std::vector<Classe> lireClasses(Database &db, const ContexteCourse &c)
     QSqlQuery q = db.query(
         QStringLiteral("SELECT DISTINCT r.noresultat, r.place, r.performancen, r.tpsreel, e.hc, e.typeengagement, "
                        "q.classementeq, a.categorie, a.sexe, a.codeetranger, q.indiceequipe, %1 AS keyequipequalif, "
-                       "r.noplageresultat "
+                       "r.noplageresultat, r.performance, r.noengagement "
                        "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                        "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
                        "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe %2 "
@@ -100,6 +102,8 @@ std::vector<Classe> lireClasses(Database &db, const ContexteCourse &c)
         r.indiceEquipe = q.value(10).toString();
         r.cleEquipe = q.value(11).toString();
         r.noPlage = q.value(12);
+        r.performance = q.value(13).toString();
+        r.sansEngagement = q.value(14).isNull();
         rows.push_back(std::move(r));
     }
     return rows;
@@ -136,6 +140,21 @@ qint32 nbClasses(Database &db, const ContexteCourse &c)
         .toInt();
 }
 
+// Whether the result ranks at all: a runner who did not start, did not
+// finish, was disqualified or has no mark (a DNS, DNF, DQ or NM place or
+// performance), a row that names no runner, or in a race run over a fixed
+// duration a runner who covered no distance, qualifies neither alone nor
+// through a team. (A criterion with only a number of athletes would
+// otherwise qualify a runner who did not start.)
+bool classable(const Classe &r, bool duree)
+{
+    if (r.place >= kCodeDNF || r.place < 1 || GetCodeStatutPerf(r.performance) || r.sansEngagement)
+        return false;
+    if (duree)
+        return !r.performancen.isNull() && r.performancen.toLongLong() > 0;
+    return true;
+}
+
 class Passe
 {
 public:
@@ -165,7 +184,7 @@ public:
                     individuel = false;
                 }
             }
-            if (r.hc || r.place == kCodeDNF || r.place == kCodeDQ || r.place == kCodeNM) {
+            if (r.hc || !classable(r, m_c.duree())) {
                 parEquipe = false;
                 individuel = false;
             }

@@ -172,10 +172,22 @@ QString colonneStatutNumerotation()
                           "THEN '' END");
 }
 
+QString colonneSansCoureur()
+{
+    return QStringLiteral("CASE WHEN r.noengagement IS NULL AND r.nocompositionrelais IS NULL THEN 1 ELSE 0 END");
+}
+
+QString conditionLigneSaisie()
+{
+    return QStringLiteral("(r.noengagement IS NOT NULL OR r.nocompositionrelais IS NOT NULL OR "
+                          "COALESCE(r.performance, '') <> '' OR "
+                          "(r.performancen IS NOT NULL AND r.performancen NOT IN (0, 99999999)))");
+}
+
 SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s)
 {
     return sqlSelection(QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
-                            QStringLiteral(", r.place, e.hc "),
+                            QStringLiteral(", r.place, e.hc, ") + colonneSansCoureur() + QStringLiteral(" "),
                         c, s);
 }
 

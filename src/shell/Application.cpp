@@ -114,6 +114,9 @@ Application::Application(ApplicationOptions options)
         m_ctx.interaction = m_qtInteraction.get();
     }
     m_window->setInteraction(m_ctx.interaction);
+    // A settings write of the start-up that waits for another writer says
+    // so in the main window, shown for it.
+    m_ctx.settings.avantAvisAttente = [this] { ensureWindowShown(); };
     m_window->onUnload = [this] { shutDown(); };
     // Every window agrees to the program's end before any closes (the
     // chronometer asks to clear its records).

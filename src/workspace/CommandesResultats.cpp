@@ -184,7 +184,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
             try {
                 montrerResultat(ws, s->Nouveau());
             } catch (const Error &e) {
-                TraiteErreur(ws.ui(), e);
+                s->signaler(e);
             }
         }
     });
@@ -193,7 +193,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
             try {
                 montrerResultat(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
             } catch (const Error &e) {
-                TraiteErreur(ws.ui(), e);
+                s->signaler(e);
             }
         }
     });

@@ -380,21 +380,23 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     const QVariant cell = m->value(row, field);
     const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
     // A licence, or a name, typed: the athlete is found or made from it. A
-    // name typed on a row that has its athlete is that athlete's own,
-    // written with the row (Escape takes it back); only a row without
-    // athlete gets one made from its name.
-    const bool sansAthlete = stocke("noathlete").isNull();
+    // name typed over an athlete without licence is a correction of that
+    // athlete's own name, written with the row (Escape takes it back). Over
+    // a licensed athlete it names another runner: a new athlete is made and
+    // linked, and the licence keeps its holder's name (renamed, it would
+    // carry another person's name everywhere the athlete shows).
+    const bool nouvelAthlete = stocke("noathlete").isNull() || !nzText(stocke("nolicence")).trimmed().isEmpty();
     if (!nzText(cell).isEmpty()) {
         if (grille == Grille::Resultats) {
             m_ws.ui().setPointer(Pointer::Busy);
             if (field == QLatin1String("nolicence"))
                 AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-            else if (field == QLatin1String("nom") && sansAthlete)
+            else if (field == QLatin1String("nom") && nouvelAthlete)
                 AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
         } else if (grille == Grille::EngagementListe || grille == Grille::CompositionRelais) {
             if (field == QLatin1String("nolicence"))
                 AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-            else if (field == QLatin1String("nom") && sansAthlete && stocke("nolicence").isNull())
+            else if (field == QLatin1String("nom") && nouvelAthlete)
                 AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
         }
     }
@@ -760,6 +762,11 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                         if (!nzText(cellule(f)).isEmpty())
                             champs.insert(QLatin1String(f), cellule(f));
                     noEquipe = nullIfEmpty(cellule("noequipe"));
+                } else {
+                    // The team is the entry's, not the runner's: another
+                    // runner named on the row keeps it (cleared, the team
+                    // would lose a finisher nobody took off it).
+                    noEquipe = nullIfEmpty(stocke("noequipe"));
                 }
                 noAthlete = ajouter(champs);
             } else {

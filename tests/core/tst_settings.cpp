@@ -3,12 +3,14 @@
 #include "core/RegistryStore.h"
 #include "platform/ExclusiveFileLock.h"
 #include "testsupport/FileSizeLimit.h"
+#include "testsupport/LockHeldElsewhere.h"
 #include "testsupport/OtherUser.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -16,7 +18,6 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace qp;
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void malformedFileIsSetAsideAndWritesWork();
     void killedWritersLeftoversStopNobody();
     void writeWaitsForTheOtherWriter();
+    void readingNeverWaitsForAWriter();
     void decompressionLimit_data();
     void decompressionLimit();
 };
@@ -566,101 +568,63 @@ void TestSettings::killedWritersLeftoversStopNobody()
     QCOMPARE(lu.raw("base"), QString("/srv/Vindar.db"));
 }
 
-namespace
-{
-// The settings writers' lock held by another process until the object goes.
-class LockHeldElsewhere
-{
-public:
-    explicit LockHeldElsewhere(const QString &lockPath)
-    {
-        int held[2] = {-1, -1};
-        if (::pipe(held) != 0 || ::pipe(m_release) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ExclusiveFileLock lock(lockPath);
-            const char ok = lock.tryLock() ? 1 : 0;
-            char go = 0;
-            if (::write(held[1], &ok, 1) == 1 && ok)
-                while (::read(m_release[0], &go, 1) < 0 && errno == EINTR) {
-                }
-            ::_exit(0);
-        }
-        char ok = 0;
-        m_held = m_pid > 0 && ::read(held[0], &ok, 1) == 1 && ok == 1;
-        ::close(held[0]);
-        ::close(held[1]);
-    }
-    ~LockHeldElsewhere() { release(); }
-    LockHeldElsewhere(const LockHeldElsewhere &) = delete;
-    LockHeldElsewhere &operator=(const LockHeldElsewhere &) = delete;
-    bool held() const { return m_held; }
-    void release()
-    {
-        if (m_pid <= 0)
-            return;
-        const char go = 1;
-        (void)::write(m_release[1], &go, 1);
-        ::waitpid(m_pid, nullptr, 0);
-        ::close(m_release[0]);
-        ::close(m_release[1]);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_release[2] = {-1, -1};
-    bool m_held = false;
-};
-
-// Whether this process is queued by the system for the lock on the file (a
-// line "-> FLOCK ... <pid> <device>:<inode> ..." of /proc/locks).
-bool queuedForLock(const QString &lockPath)
-{
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(lockPath).constData(), &st) != 0)
-        return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
-    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino));
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() > 6 && f[1] == "->" && f[2] == "FLOCK" && f[5] == pid && f[6].endsWith(inode))
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 // Another user's writer holds the lock, however long the machine takes over
-// its write: a value this user changed waits its turn and is written.
+// its write (stopped, hung): a value this user changed waits its turn and is
+// written. Meanwhile the windows stay painted (the program waits through the
+// port's pauses, not blocked in the system), and after a moment the status
+// bar says why, until the write is done.
 void TestSettings::writeWaitsForTheOtherWriter()
 {
-    if (!QFileInfo::exists("/proc/locks"))
-        QSKIP("The system does not list its file locks (/proc/locks).");
     Fixture f;
     QVERIFY(f.store().writeRaw("NomPoste", "PC1"));
     const QString lockPath = f.install.settingsFile() + ".lock";
-    LockHeldElsewhere other(lockPath);
+    qp::test::LockHeldElsewhere other(lockPath);
     QVERIFY(other.held());
-    bool written = false;
-    std::thread writer([&] { written = f.ctx.settings.SetBase(f.ui, "/srv/Vindar.db"); });
-    const auto waitForTheQueue = [&] { QTRY_VERIFY_WITH_TIMEOUT(queuedForLock(lockPath), 10000); };
-    waitForTheQueue();
-    const bool queued = !QTest::currentTestFailed();
-    other.release();
-    writer.join();
-    if (!queued)
-        return;
-    QVERIFY(written);
+    const QString attente = texteParametresOccupes() + "  Veuillez patienter ...";
+    int avantAvis = 0;
+    f.ctx.settings.avantAvisAttente = [&avantAvis] { ++avantAvis; };
+    // The other writer lets go once the wait has been told (or, the wait
+    // never told, after long enough for the test to end).
+    f.ui.onPause = [&](int) {
+        if (f.ui.lastStatus("Operation") == attente || f.ui.pauses.size() > 1000)
+            other.release();
+    };
+    QVERIFY(f.ctx.settings.SetBase(f.ui, "/srv/Vindar.db"));
     QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(avantAvis, 1);
+    // Told once it has waited the moment, not at once.
+    QCOMPARE(f.ui.pauses.size(), kMomentAvantAvisParametresMs / kPasAttenteParametresMs + 1);
+    QCOMPARE(f.ui.statusTexts.size(), 2);
+    QCOMPARE(f.ui.statusTexts.first().second, attente);
+    QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));
+    QVERIFY(f.ui.pointer == Pointer::Default);
     Settings lu(f.install.settingsFile());
     QCOMPARE(lu.raw("base"), QString("/srv/Vindar.db"));
     QCOMPARE(lu.raw("NomPoste"), QString("PC1"));
+}
+
+// Another user's writer holds the lock and never lets go while this program
+// starts: its settings are opened and read without waiting for it (in less
+// time than a write waits before it says so), and a later write of the same
+// run finds the leftovers of killed writers still cleared once it can.
+void TestSettings::readingNeverWaitsForAWriter()
+{
+    Fixture f;
+    QVERIFY(f.store().writeRaw("base", "/srv/Vindar.db"));
+    QVERIFY(f.store().writeRaw("DebutSaison_Jour", "15"));
+    const QString lockPath = f.install.settingsFile() + ".lock";
+    qp::test::LockHeldElsewhere other(lockPath);
+    QVERIFY(other.held());
+    QElapsedTimer lecture;
+    lecture.start();
+    ProgramSettings settings(f.install.settingsFile());
+    const QString base = settings.GetBase();
+    const qint16 jour = settings.GetDebutSaisonJour();
+    const qint64 ecoule = lecture.elapsed();
+    QVERIFY2(ecoule < kMomentAvantAvisParametresMs,
+             qPrintable(QStringLiteral("read in %1 ms, a held lock waited for").arg(ecoule)));
+    QCOMPARE(base, QString("/srv/Vindar.db"));
+    QCOMPARE(jour, qint16(15));
 }
 
 void TestSettings::malformedFileIsSetAsideAndWritesWork()

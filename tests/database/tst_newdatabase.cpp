@@ -9,8 +9,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace qp;
 using namespace qp::schema;
+
+namespace
+{
+// While set, every change of rights is refused, as on a file system that
+// keeps none of its own (a share, a FAT key).
+std::atomic<bool> g_refusDroits{false};
+} // namespace
+
+// Stands in for the system's call in this test program.
+extern "C" int chmod(const char *path, mode_t mode)
+{
+    if (g_refusDroits.load()) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_chmod, path, mode));
+}
 
 // The structure and reference rows of a new database, read back from SQLite.
 class TestNewDatabase : public QObject
@@ -38,6 +61,8 @@ private Q_SLOTS:
     void categoryRowsOfTheUpgradeSteps();
     void everyAgeHasOneCategory();
     void existingFileIsLeftAlone();
+    void madeWhereRightsCannotBeSet_data();
+    void madeWhereRightsCannotBeSet();
 
 private:
     QTemporaryDir m_dir;
@@ -886,6 +911,34 @@ void TestNewDatabase::existingFileIsLeftAlone()
     QVERIFY_THROWS_EXCEPTION(Error, createDatabase(path));
     QCOMPARE(QFileInfo(path).size(), size);
     QCOMPARE(structureVersion(m_db), std::optional<QString>("3.33"));
+}
+
+// The base folder is made but its rights cannot be set: the folder is there
+// and the base is made in it; rights refused are no failure.
+void TestNewDatabase::madeWhereRightsCannotBeSet_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a new folder") << "refus/base/Vindar.db";
+    QTest::newRow("two new folders") << "refus2/installation/base/Vindar.db";
+    QTest::newRow("a folder that exists") << "base/Autre.db";
+}
+
+void TestNewDatabase::madeWhereRightsCannotBeSet()
+{
+    QFETCH(QString, file);
+    const QString path = m_dir.filePath(file);
+    g_refusDroits = true;
+    std::optional<Error> echec;
+    try {
+        createDatabase(path);
+    } catch (const Error &e) {
+        echec = e;
+    }
+    g_refusDroits = false;
+    QVERIFY2(!echec, qPrintable(echec ? echec->description() : QString()));
+    Database db;
+    db.open(path);
+    QCOMPARE(structureVersion(db), std::optional<QString>("3.33"));
 }
 
 QTEST_GUILESS_MAIN(TestNewDatabase)

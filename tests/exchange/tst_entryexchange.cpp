@@ -187,6 +187,14 @@ private Q_SLOTS:
     void entryLinesWithoutAthleteAreEntered();
     void anErrorStopsTheEventsRows_data();
     void anErrorStopsTheEventsRows();
+    void hostileCellRefusesItsLine_data();
+    void hostileCellRefusesItsLine();
+    void fileThatGivesNoRow_data();
+    void fileThatGivesNoRow();
+    void boxesNameTheirLine_data();
+    void boxesNameTheirLine();
+    void unicodeFile_data();
+    void unicodeFile();
     void eventsInTheCompetitionsOrder();
     void eventNameLongerThanItsField();
     void fileOfItsHeaderLinesAlone();
@@ -829,18 +837,17 @@ void TestEntryExchange::refusedRowsAndUndo()
     f.ui.answer(Answer::No);
     QCOMPARE(f.run(importer, path, &c).fin, FinImport::Annule);
     QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 2);
+    QCOMPARE(c.NbInvalides, 3);
     QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), before);
-    const QString log = QString::fromLatin1(f.log());
+    const QString log = fromWindows1252(f.log());
     QVERIFY2(log.contains("Ligne: 1 ->Liste d'engagé(e)s : Cross court / "
                           "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"),
              qPrintable(log));
     QVERIFY(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross long / "));
-    // A bib that is no number stops the event's rows: told by its box, not
-    // logged.
-    QVERIFY2(!log.contains("Ligne: 3 "), qPrintable(log));
-    QVERIFY2(f.ui.messageTexts().join('|').contains("Incompatibilité de type"),
-             qPrintable(f.ui.messageTexts().join('|')));
+    // A bib that is no number refuses its line, told with its line.
+    QVERIFY2(log.contains("Ligne: 3 ->Liste d'engagé(e)s : Cross long / « abc » n'est pas un nombre (colonne "
+                          "« dossard », ligne 6 du fichier)\r\n"),
+             qPrintable(log));
 
     f.ui.answer(Answer::Yes);
     QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
@@ -849,6 +856,7 @@ void TestEntryExchange::refusedRowsAndUndo()
                          "e.noathlete WHERE a.nolicence = '999'")
                  .toInt(),
              40);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'SANS'").toInt(), 0);
 }
 
 // A line an event refuses is logged as the event's row: its number among
@@ -1949,18 +1957,6 @@ void TestEntryExchange::anErrorStopsTheEventsRows_data()
     QTest::addColumn<QStringList>("autre"); // of "Cross long"
     QTest::addColumn<QString>("message");   // the error's box
     const QByteArray tout = "nomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\tperfengagementn\thc";
-    QTest::newRow("performance of no number")
-        << tout << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\tvite\t") << QStringList{"81"} << QStringList{"91"}
-        << "Format de performance non valide";
-    QTest::newRow("negative performance")
-        << tout << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\t-5\t") << QStringList{"81"} << QStringList{"91"}
-        << "Format de performance non valide";
-    QTest::newRow("hc that is no yes or no")
-        << tout << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\t\tpeut-être") << QStringList{"81"} << QStringList{"91"}
-        << "L'erreur suivante s'est déclenchée:\r\n\r\nIncompatibilité de type";
-    QTest::newRow("bib that is no number")
-        << tout << QByteArray("Cross court\t8b\t\tDEUX\tLuc\t\t\t\t") << QStringList{"81"} << QStringList{"91"}
-        << "L'erreur suivante s'est déclenchée:\r\n\r\nIncompatibilité de type";
     // A column the rows read that the file lacks: each event's first row.
     for (const char *colonne : {"dossard", "nolicence", "nom", "prenom", "nomequipe", "noclub"}) {
         QByteArray colonnes = tout;
@@ -1971,8 +1967,8 @@ void TestEntryExchange::anErrorStopsTheEventsRows_data()
     }
 }
 
-// An error met on a row (a value its entry field cannot take, a column the
-// rows read that the file lacks) stops the import of that event's rows: the
+// An error met on a row (a column the rows read that the file lacks) stops
+// the import of that event's rows: the
 // entries made before it stay, the next rows of the event are not read, the
 // other events are imported. The error is shown once the write has ended,
 // by its box alone (the log keeps the refused rows, and it refused none), and
@@ -2013,6 +2009,196 @@ void TestEntryExchange::anErrorStopsTheEventsRows()
     const QString log = fromWindows1252(f.log());
     QVERIFY2(!log.contains("Ligne: "), qPrintable(log));
     QVERIFY2(!log.contains("Les lignes suivantes"), qPrintable(log));
+}
+
+void TestEntryExchange::hostileCellRefusesItsLine_data()
+{
+    // The cell of the second line of "Cross court" (line 4 of the file) in
+    // its column; what its entry stores when the cell reads, else nothing.
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<bool>("refusee");
+    QTest::addColumn<QString>("stockee");
+    for (const char *c : {"dossard", "perfengagementn"}) {
+        const QString colonne = QLatin1String(c);
+        for (const char *cellule : {"abc", "8b", "1e3", "5-", "1,5", "12:30:45", "-500", "99999999999"})
+            QTest::addRow("%s %s", c, cellule) << colonne << QString::fromUtf8(cellule) << true << QString();
+        QTest::addRow("%s empty", c) << colonne << QString() << false << QString();
+        QTest::addRow("%s spaces", c) << colonne << QStringLiteral("   ") << false << QString();
+        QTest::addRow("%s leading zeros", c) << colonne << QStringLiteral("0082") << false << QStringLiteral("82");
+    }
+    QTest::newRow("perfengagementn no number") << "perfengagementn"
+                                               << "vite" << true << QString();
+    for (const char *cellule : {"Peut-être", "peut-être", "1e3", "5-", "1,5", "x"})
+        QTest::addRow("hc %s", cellule) << "hc" << QString::fromUtf8(cellule) << true << QString();
+    QTest::newRow("hc oui") << "hc"
+                            << "Oui" << false << "-1";
+    QTest::newRow("hc empty") << "hc" << QString() << false << "0";
+    QTest::newRow("hc spaces") << "hc"
+                               << "  " << false << "0";
+    QTest::newRow("hc 0") << "hc"
+                          << "0" << false << "0";
+    QTest::newRow("hc 1") << "hc"
+                          << "1" << false << "-1";
+}
+
+// A cell its column cannot take (a bib, an entry performance or a yes/no
+// that is none) refuses its whole line: no entry, no athlete (licence
+// included), no team; the line is logged with the cell, its column and its
+// line in the file, counted as refused, and the import does not end on its
+// success text. The other lines, before and after it, are entered.
+void TestEntryExchange::hostileCellRefusesItsLine()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, cellule);
+    QFETCH(bool, refusee);
+    QFETCH(QString, stockee);
+    const Competition c = addCompetition(f.db, "Cross court");
+    const QStringList colonnes{"nomepreuve", "dossard", "nolicence",       "nom", "prenom", "nomequipe", "indiceequipe",
+                               "noclub",     "sexe",    "perfengagementn", "hc"};
+    const auto ligne = [&](const QString &bib, const QString &licence, const QString &nom, const QString &equipe,
+                           const QString &epreuve = QStringLiteral("Cross court")) {
+        QStringList v{epreuve, bib, licence, nom, "Luc", equipe, "", "", "M", "", ""};
+        if (nom == u"DEUX")
+            v[colonnes.indexOf(colonne)] = cellule;
+        return v.join('\t') + "\r\n";
+    };
+    const QString texte = "l\r\n" + colonnes.join('\t') + "\r\n" + ligne("81", "", "UN", "") +
+                          ligne("82", "4243", "DEUX", "Equipe Deux") + ligne("83", "", "TROIS", "") +
+                          ligne("91", "", "AUTRE", "", "Cross long");
+    const qint64 engagesAvant = f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toLongLong();
+    events::ImportEngagements importer(context(f.db, f.ui, c.noCompetition), std::nullopt);
+    if (refusee)
+        f.ui.answer(Answer::Yes); // keep the lines entered
+    ContexteFichier counts;
+    const FinImport fin = f.run(importer, f.write("e.txt", toWindows1252(texte)), &counts).fin;
+    const QString log = fromWindows1252(f.log());
+    const QStringList textes = f.ui.messageTexts();
+    QVERIFY2(fin == FinImport::Termine, qPrintable(log + textes.join("\n--\n")));
+    const qint64 deux = f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'DEUX'").toLongLong();
+    if (refusee) {
+        QCOMPARE(counts.NbValides, 3);
+        QCOMPARE(counts.NbInvalides, 1);
+        QCOMPARE(deux, 0);
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nolicence = '4243'").toInt(), 0);
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe LIKE 'Equipe Deux'").toInt(), 0);
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toLongLong(), engagesAvant + 3);
+        QVERIFY2(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross court / "), qPrintable(log));
+        QVERIFY2(log.contains("colonne « " + colonne + " », ligne 4 du fichier)\r\n"), qPrintable(log));
+        QVERIFY2(!textes.contains("Importation terminée."), qPrintable(textes.join("\n--\n")));
+        QCOMPARE(textes.last(), QStringLiteral("Importation du fichier terminée."));
+    } else {
+        QCOMPARE(counts.NbValides, 4);
+        QCOMPARE(counts.NbInvalides, 0);
+        QCOMPARE(deux, 1);
+        QCOMPARE(log, QString());
+        QCOMPARE(textes.last(), QStringLiteral("Importation terminée."));
+        QCOMPARE(f.db.scalar("SELECT e." + colonne +
+                             " FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                             "WHERE a.nom = 'DEUX'")
+                     .toString(),
+                 stockee);
+    }
+    // What was stored before the import is still there.
+    QCOMPARE(
+        f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {source.noEpreuve})
+            .toInt(),
+        3);
+}
+
+void TestEntryExchange::fileThatGivesNoRow_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("message"); // in the box that ends it
+    const QByteArray entete = "Libellés\r\nnomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n";
+    const QString rien =
+        "L'erreur suivante s'est déclenchée:\r\n\r\nVariable objet ou variable de bloc With non définie";
+    QTest::newRow("header alone") << entete << rien;
+    QTest::newRow("blank lines") << entete + "\r\n\r\n\r\n" << rien;
+    QTest::newRow("lines of spaces and tabs") << entete + "   \r\n\t\t\t\t\t\t\r\n \t \t \r\n" << rien;
+    QTest::newRow("byte-order mark, header alone") << "\xEF\xBB\xBF" + entete << rien;
+    QTest::newRow("very long cell") << entete + "Cross court\t" + QByteArray(300, '7') + "\t\tLONG\tLuc\t\t\r\n"
+                                    << "La valeur de la colonne « dossard » de la ligne 3 dépasse 255 caractères";
+}
+
+// A file that gives no entry stores nothing (no event named "", no entry of
+// nobody) and does not end on the success text.
+void TestEntryExchange::fileThatGivesNoRow()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(QString, message);
+    const QByteArray avant = f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"});
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    QCOMPARE(f.run(importer, f.write("e.txt", octets)).fin, FinImport::Echec);
+    QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), avant);
+    const QStringList textes = f.ui.messageTexts();
+    QVERIFY2(!textes.contains("Importation terminée."), qPrintable(textes.join("\n--\n")));
+    QVERIFY2(f.ui.lastMessage().contains(message), qPrintable(f.ui.lastMessage()));
+}
+
+void TestEntryExchange::boxesNameTheirLine_data()
+{
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("annee");
+    QTest::addColumn<QString>("attendu"); // in the box, after the message
+    QTest::newRow("birth year 19x5") << ""
+                                     << "M"
+                                     << "19x5"
+                                     << "Ligne 4 du fichier, colonne « anneenaissance » : « 19x5 ».";
+    QTest::newRow("empty sex") << "4242"
+                               << ""
+                               << "1990"
+                               << "Ligne 4 du fichier, colonne « sexe ».";
+}
+
+// What an athlete of a line was made without is told with the line and the
+// column of the file, so that the user finds the runner.
+void TestEntryExchange::boxesNameTheirLine()
+{
+    QFETCH(QString, licence);
+    QFETCH(QString, sexe);
+    QFETCH(QString, annee);
+    QFETCH(QString, attendu);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    const QString texte = "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tnoclub\r\n"
+                          "70\t\tAVANT\tLuc\tM\t1990\t\t\r\n71\t" +
+                          licence + "\tDIT\tLuc\t" + sexe + "\t" + annee + "\t\t\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(texte))).fin, FinImport::Termine);
+    QStringList textes;
+    for (const auto &e : std::as_const(f.ui.errorDialogs))
+        textes << e.message;
+    textes << f.ui.messageTexts();
+    QVERIFY2(std::any_of(textes.cbegin(), textes.cend(), [&](const QString &t) { return t.contains(attendu); }),
+             qPrintable(textes.join("\n--\n")));
+}
+
+void TestEntryExchange::unicodeFile_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    const QString texte = QStringLiteral("Libellés\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n"
+                                         "\r\n65\t\tLÉGER\tHélène\t\t\r\n");
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+    QTest::newRow("UTF-16") << utf16;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + texte.toUtf8();
+    QTest::newRow("UTF-8") << texte.toUtf8();
+    QTest::newRow("Windows-1252") << toWindows1252(texte);
+}
+
+// An entries file saved by a spreadsheet in UTF-8 or UTF-16 reads as the
+// Windows-1252 one does, accents included.
+void TestEntryExchange::unicodeFile()
+{
+    QFETCH(QByteArray, octets);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier counts;
+    QCOMPARE(f.run(importer, f.write("e.txt", octets), &counts).fin, FinImport::Termine);
+    QCOMPARE(counts.NbValides, 1);
+    QCOMPARE(f.db.scalar("SELECT a.nom || ' ' || a.prenom FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                         "a.noathlete = e.noathlete WHERE e.dossard = 65")
+                 .toString(),
+             QStringLiteral("LEGER Helene"));
 }
 
 // The events of a file imported into a competition are taken in the order
@@ -2151,24 +2337,22 @@ void TestEntryExchange::unknownLicenceTypesOfEachEvent_data()
                                                       "Cross court\t3\t\tTROIS\t\tZZ\t\r\n"
                                                       "Cross long\t4\t\tQUATRE\t\tzz\t\r\n")
                                         << "zz - yY - zz";
-    // An event stopped by an error names none, its athletes made before it
-    // kept all the same.
-    QTest::newRow("an event stopped by an error") << false
-                                                  << QByteArray("Cross court\t1\t4242\tUN\tX\tzz\t\r\n"
-                                                                "Cross court\t2\t\tDEUX\t\tww\tpeut-être\r\n"
-                                                                "Cross long\t3\t\tTROIS\t\tyY\t\r\n")
-                                                  << "yY";
+    // A line refused for a cell makes no athlete: its type is not met.
+    QTest::newRow("a line refused for its hc") << false
+                                               << QByteArray("Cross court\t1\t4242\tUN\tX\tzz\t\r\n"
+                                                             "Cross court\t2\t\tDEUX\t\tww\tpeut-être\r\n"
+                                                             "Cross long\t3\t\tTROIS\t\tyY\t\r\n")
+                                               << "zz - yY";
     // Results: dossard, nolicence, nom, sexe, typelicence, place.
     QTest::newRow("results") << true << QByteArray("1\t\tUN\t\tzz\t1\r\n") << "zz";
-    // A line refused for its bib gives nothing, its licence type included.
-    QTest::newRow("results with a line refused")
+    QTest::newRow("results with a line refused for its bib")
         << true << QByteArray("1\t4242\tUN\tX\tzz\t1\r\n2b\t\tDEUX\t\tww\t2\r\n") << "zz";
 }
 
 // The licence types a file gives that the reference does not know are told
-// as the file spells them, event after event; the rows an error stopped
-// tell none. What the athletes were written without is told before the
-// error that stopped the rows after them.
+// as the file spells them, event after event; a refused line tells none.
+// What an athlete was written without is told with its line, and the
+// refused line is logged.
 void TestEntryExchange::unknownLicenceTypesOfEachEvent()
 {
     QFETCH(bool, resultats);
@@ -2201,8 +2385,10 @@ void TestEntryExchange::unknownLicenceTypesOfEachEvent()
                    textes.cbegin();
         };
         const qsizetype licence = premier("Le code sexe est incorrect");
-        const qsizetype arret = premier("Incompatibilité de type");
-        QVERIFY2(licence < arret && arret < textes.size(), qPrintable(textes.join("\n--\n")));
+        QVERIFY2(licence < textes.size() && textes.at(licence).contains("Ligne 3 du fichier, colonne « sexe »"),
+                 qPrintable(textes.join("\n--\n")));
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'DEUX'").toInt(), 0);
+        QVERIFY2(fromWindows1252(f.log()).contains("Ligne: 2 "), qPrintable(fromWindows1252(f.log())));
     }
     if (refus && resultats) {
         QVERIFY2(f.logText().contains("ligne 4\r\n     « 2b » n'est pas un nombre (colonne « dossard »)"),

@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void ekidenCompetitionExportsRelayMembers();
     void ekidenEntriesImportMakesTheEventsItLacks();
     void ekidenResultsImportFromTheTeamResultsNode();
+    void performanceExportOfTheCompetition_data();
     void performanceExportOfTheCompetition();
     void performanceExportOfOneResult();
     void performanceExportOfOneEkidenLegResult();
@@ -759,25 +761,44 @@ void TestExchangeCommands::ekidenResultsImportFromTheTeamResultsNode()
 }
 
 // The competition's performance file: the checks, the archive proposed
-// under the competition's name, the export's question and closing message.
+// under the competition's name, the export's question and closing message,
+// which names the archive written, whether the name proposed (without
+// extension) was taken or one was typed.
+void TestExchangeCommands::performanceExportOfTheCompetition_data()
+{
+    QTest::addColumn<QString>("chosen"); // in the installation's exchange folder
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("member");
+    QTest::newRow("the name proposed") << "00120250302__"
+                                       << "00120250302__.zip"
+                                       << "00120250302__.xml";
+    QTest::newRow("a name of the user's") << "perf.zip"
+                                          << "perf.zip"
+                                          << "perf.xml";
+}
+
 void TestExchangeCommands::performanceExportOfTheCompetition()
 {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, member);
     m_base.insert("INSERT INTO tJury (nocompetition, nom) VALUES (?, 'Juge')", {m_compet});
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
     QVERIFY(m_ws->commandes().has("ExporterPerformanceCourse"));
     QVERIFY(m_ws->commandes().has("ExporterPerformanceEpreuve"));
-    const QString archive = m_install->path("ImportExport/perf.zip");
+    const QString archive = m_install->path("ImportExport/" + written);
     m_base.ui.answer(Answer::Yes); // the checks before the export
     m_base.ui.answer(Answer::Yes);
-    m_base.ui.answerFile(archive);
+    m_base.ui.answerFile(m_install->path("ImportExport/" + chosen));
     m_base.ui.answer(Answer::Yes); // the export's question
     QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
     QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302__"));
-    // The closing text names the XML document the archive holds.
-    QCOMPARE(m_base.ui.lastMessage(), "Exportation du fichier '" + m_install->path("ImportExport/perf.xml") +
+    // The closing text names the archive written, there on the disk.
+    QCOMPARE(m_base.ui.lastMessage(), "Exportation du fichier '" + archive +
                                           "' terminée.\r\nTous les enregistrements ont été effectués avec succès.");
-    QCOMPARE(zip::memberNames(archive), QStringList{"perf.xml"});
-    QVERIFY(IsFichierDansZip(archive, "perf.xml", "kq73-ruv48"));
+    QVERIFY(QFileInfo(archive).isFile());
+    QCOMPARE(zip::memberNames(archive), QStringList{member});
+    QVERIFY(IsFichierDansZip(archive, member, "kq73-ruv48"));
     // The file names the program's version as the about box shows it.
     const QByteArray version = "VERVER=\"V" + maintenance::kProgramVersion.texte().toUtf8() + "\"";
     QVERIFY2(documentArchive(archive).contains(version), documentArchive(archive).left(300).constData());

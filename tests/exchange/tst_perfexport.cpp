@@ -876,8 +876,8 @@ void TestPerfExport::run()
     QCOMPARE(ui.messages.at(0).text,
              QString("Ce traitement opère l'exportation des performances.\r\nVoulez-vous continuer ?"));
     QCOMPARE(ui.messages.at(0).title, QString("Exportation des performances"));
-    // The closing text names the XML document.
-    QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.xml") + "' terminée.\r\n" + fin +
+    // The closing text names the archive, the file on the disk.
+    QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.zip") + "' terminée.\r\n" + fin +
                                          (cas == "echec" ? log : QString()));
     // The bar at each section's base, and within its step of 5 after each
     // element (base + position x 5 / rows, halves to even); each podium kind

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void pickedItemGoesIntoTheCell();
     void longListIsReadWhole();
     void modelWorksInAPlainTableView();
+    void heldKeysGoOnInTheirOrder_data();
+    void heldKeysGoOnInTheirOrder();
 
 private:
     void build(Declaration d = gridtest::entryGrid());
@@ -694,6 +696,58 @@ void TestGridView::modelWorksInAPlainTableView()
     QCOMPARE(
         dbValue("SELECT commentaire FROM tEngagement_Individuel WHERE noengagement = ?", {model.key(3)}).toString(),
         QString("Bien"));
+}
+
+void TestGridView::heldKeysGoOnInTheirOrder_data()
+{
+    QTest::addColumn<int>("holds");    // holdKeys calls
+    QTest::addColumn<int>("releases"); // releaseKeys calls
+    QTest::addColumn<bool>("dropped"); // dropHeldKeys at the end
+    QTest::addColumn<QString>("cell"); // what the cell's editor holds then ("-": no edit)
+    QTest::newRow("held, then released") << 1 << 1 << false << "DUPONT";
+    QTest::newRow("still held") << 1 << 0 << false << "-";
+    QTest::newRow("holds nest") << 2 << 1 << false << "-";
+    QTest::newRow("both released") << 2 << 2 << false << "DUPONT";
+    QTest::newRow("dropped") << 1 << 0 << true << "-";
+}
+
+// Keys typed while the grid is held wait, then reach the focused widget in
+// the order they were typed; keys for another window are never held.
+void TestGridView::heldKeysGoOnInTheirOrder()
+{
+    QFETCH(int, holds);
+    QFETCH(int, releases);
+    QFETCH(bool, dropped);
+    QFETCH(QString, cell);
+    build();
+    go(1, EntryCol::nom);
+    m_view->setFocus();
+    QWidget autre;
+    auto *boite = new QLineEdit(&autre);
+    autre.show();
+    for (int i = 0; i < holds; ++i)
+        m_view->holdKeys();
+    // Each key to the widget that has the focus as it comes, with no event
+    // processing in between, as a fast typist's keys come.
+    for (const QChar c : QStringLiteral("DUPONT"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClicks(boite, "libre");
+    QCOMPARE(boite->text(), QString("libre"));
+    QVERIFY(!m_view->isEditing());
+    for (int i = 0; i < releases; ++i)
+        m_view->releaseKeys();
+    if (dropped) {
+        m_view->dropHeldKeys();
+        m_view->releaseKeys();
+    }
+    QCOMPARE(m_view->holdingKeys(), holds > releases && !dropped);
+    QCOMPARE(m_view->isEditing() ? m_view->cellEditor()->text() : QString("-"), cell);
+    // Once nothing holds them, keys go straight on.
+    if (!m_view->holdingKeys()) {
+        m_view->cancelEdit();
+        QTest::keyClick(m_view, 'X');
+        QVERIFY(m_view->isEditing());
+    }
 }
 
 QTEST_MAIN(TestGridView)

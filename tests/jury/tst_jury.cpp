@@ -187,6 +187,14 @@ private slots:
     void enregistrementEchoue();
     void fermetureAvecSaisie_data();
     void fermetureAvecSaisie();
+    void cellulesHostiles_data();
+    void cellulesHostiles();
+    void fenetreMontreLeStocke_data();
+    void fenetreMontreLeStocke();
+    void completionDuNom_data();
+    void completionDuNom();
+    void chaqueLigneStockeeOuDite_data();
+    void chaqueLigneStockeeOuDite();
 };
 
 void TestJury::abreviationQualite_data()
@@ -406,22 +414,26 @@ void TestJury::lignesFichier_data()
     QTest::newRow("qualité inconnue") << noms + "\tPETIT\tLéa\tStarter\tXYZ\t12\t13/12/2026\r\n"
                                       << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", "2026-12-13"}
                                       << QStringList{} << 1;
+    // A line with a refused value is refused whole.
     QTest::newRow("date fausse") << noms + "\tPETIT\tLéa\tStarter\t\t12\tdemain\r\n" + valide << champs
-                                 << QStringList{"PETIT", "Léa", "Starter", "", "12", ""}
-                                 << QStringList{"Ligne n° 3\tIncompatibilité de type"} << 2;
+                                 << QStringList{"GRAND", "", "", "", "", ""}
+                                 << QStringList{"Ligne n° 3\tIncompatibilité de type"} << 1;
     QTest::newRow("deux valeurs fausses")
         << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n" + valide << champs
-        << QStringList{"PETIT", "Léa", "Starter", "", "", ""}
-        << QStringList{"Ligne n° 3\tIncompatibilité de type", "Ligne n° 3\tIncompatibilité de type"} << 2;
+        << QStringList{"GRAND", "", "", "", "", ""}
+        << QStringList{"Ligne n° 3\t« douze » n'est pas un nombre (colonne « ordreeditfonction »)",
+                       "Ligne n° 3\tIncompatibilité de type"}
+        << 1;
     QTest::newRow("licence trop longue") << noms + "12345678901\tPETIT\t\t\t\t\t\r\n" + valide
-                                         << QStringList{"nolicence", "nom"} << QStringList{"", "PETIT"}
-                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue"} << 2;
+                                         << QStringList{"nolicence", "nom"} << QStringList{"", "GRAND"}
+                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue"} << 1;
     QTest::newRow("noms en capitales, autre ordre") << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
                                                     << QStringList{"nom", "fonction", "datejury"}
                                                     << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{} << 1;
+    // " nom" names no column: the name comes from the licensee alone.
     QTest::newRow("nom précédé d'un blanc, non lié")
-        << " nom\tfonction\r\nGRAND\tJuge\r\n"
-        << QStringList{"nom", "fonction"} << QStringList{"", "Juge"} << QStringList{} << 1;
+        << " nom\tfonction\tnolicence\r\nGRAND\tJuge\t123\r\n"
+        << QStringList{"nom", "fonction"} << QStringList{"DUPONT", "Juge"} << QStringList{} << 1;
     QTest::newRow("colonnes hors du dictionnaire")
         << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
         << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{} << 1;
@@ -429,6 +441,16 @@ void TestJury::lignesFichier_data()
     QTest::newRow("seule valeur refusée") << noms + "\tPETIT\r\n\t\t\t\t\t\tdemain\r\n"
                                           << QStringList{"nom", "datejury"} << QStringList{"PETIT", ""}
                                           << QStringList{"Ligne n° 4\tIncompatibilité de type"} << 1;
+    // A line that gives no name is told, not stored as a blank official.
+    const QStringList sansNom{"Ligne n° 4\tLa ligne ne donne pas le nom de l'officiel (colonne « nom »)."};
+    QTest::newRow("qualité inconnue seule") << noms + "\tPETIT\r\n\t\t\t\tXYZ\r\n"
+                                            << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
+    QTest::newRow("fonction sans nom") << noms + "\tPETIT\r\n\t\t\tJuge\r\n"
+                                       << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
+    QTest::newRow("vingt tabulations en tête") << noms + "\tPETIT\r\n" + QString(20, u'\t') + "\tGRAND\tLéa\r\n"
+                                               << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
+    QTest::newRow("licence inconnue sans nom") << noms + "\tPETIT\r\n999\t\tLéa\tJuge\r\n"
+                                               << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
 }
 
 void TestJury::lignesFichier()
@@ -440,11 +462,10 @@ void TestJury::lignesFichier()
     QFETCH(int, officiels);
     if (!log.isEmpty())
         m_ui.answer(Answer::Yes); // keeps the line without its wrong values
-    // After the case, lines that give no value (empty, one TAB, blanks, a
-    // quality tDEO lacks): each would be an official without name, first
-    // name or licence, and none is added.
-    importer(QStringLiteral("titres\r\n") + lignes +
-             QStringLiteral("\r\n\t\r\n   \r\n \t \t \t \t  \r\n\t\t\t\tXYZ\r\n"));
+    // After the case, lines that give nothing (empty, one TAB, blanks):
+    // each would be an official without name, first name or licence, and
+    // none is added.
+    importer(QStringLiteral("titres\r\n") + lignes + QStringLiteral("\r\n\t\r\n   \r\n \t \t \t \t  \r\n"));
     const QList<QVariantMap> rows = m_db.rows("SELECT * FROM tJury WHERE nocompetition = 2 ORDER BY nojury");
     QCOMPARE(rows.size(), officiels);
     for (qsizetype i = 0; i < champs.size(); ++i)
@@ -622,14 +643,16 @@ void TestJury::journalParInstructionEchouee()
     importer(QStringLiteral("t\r\nnom\tordreeditfonction\tdatejury\r\n") + fausse + QStringLiteral("\r\nPETIT\r\n"));
     QFile f(dossiers().fichierLog);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString entree =
-        QStringLiteral("Ligne n° 3\tIncompatibilité de type\r\n") + fausse + QStringLiteral("\r\n\r\n");
-    QCOMPARE(fromWindows1252(f.readAll()), entree + entree + QString(70, QLatin1Char('-')) +
+    const QString suite = QStringLiteral("\r\n") + fausse + QStringLiteral("\r\n\r\n");
+    const QString entree = QStringLiteral("Ligne n° 3\t« douze » n'est pas un nombre (colonne « ordreeditfonction »)") +
+                           suite + QStringLiteral("Ligne n° 3\tIncompatibilité de type") + suite;
+    QCOMPARE(fromWindows1252(f.readAll()), entree + QString(70, QLatin1Char('-')) +
                                                QStringLiteral("\r\nNombre d'enreg. lus         : 2\r\n"
                                                               "Nombre d'enreg. valides     : 1\r\n"
                                                               "Nombre d'enreg. invalides   : 1\r\n"));
+    // Refused whole: only the valid line is stored.
     QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury"),
-             (QStringList{"GRAND", "PETIT"}));
+             (QStringList{"PETIT"}));
 }
 
 // A refused line holding huge fields is written after each of its faults,
@@ -974,13 +997,13 @@ void TestJury::fenetre()
     QCOMPARE(liste->topLevelItem(0)->text(7), reste);
     QCOMPARE(compter("SELECT count(*) FROM tJury"), 1);
 
-    // Names complete from the fourth character typed.
+    // Names complete from the fourth character typed, as the list writes them.
     w.actionMenu(0)->trigger();
     nom->setFocus();
     QTest::keyClicks(nom, "dup");
     QCOMPARE(nom->currentText(), QStringLiteral("dup"));
     QTest::keyClicks(nom, "o");
-    QCOMPARE(nom->currentText(), QStringLiteral("dupoNT"));
+    QCOMPARE(nom->currentText(), QStringLiteral("DUPONT"));
     QCOMPARE(nom->lineEdit()->selectedText(), QStringLiteral("NT"));
 
     // A licence nobody holds.
@@ -1286,6 +1309,261 @@ void TestJury::fermetureAvecSaisie()
     QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 1"), officiels);
     if (officiels)
         QCOMPARE(m_db.scalar("SELECT nom FROM tJury").toString(), QStringLiteral("DUPONT"));
+}
+
+void TestJury::cellulesHostiles_data()
+{
+    // The cell of the second official (line 4 of the file) in its column;
+    // what it stores when it reads, else nothing.
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<bool>("refusee");
+    QTest::addColumn<QString>("stockee");
+    const QStringList hostiles{"abc", "1e3", "5-", "1,5", "12:30:45", "-500", "99:99:99", "99999999999"};
+    for (const char *colonne : {"ordreeditfonction", "datejury"})
+        for (const QString &cellule : hostiles)
+            QTest::addRow("%s %s", colonne, qPrintable(cellule)) << colonne << cellule << true << QString();
+    QTest::newRow("ordreeditfonction vide") << "ordreeditfonction" << QString() << false << QString();
+    QTest::newRow("ordreeditfonction blancs") << "ordreeditfonction"
+                                              << "   " << false << QString();
+    QTest::newRow("ordreeditfonction zéros en tête") << "ordreeditfonction"
+                                                     << "0012" << false << "12";
+    QTest::newRow("datejury 32/12/2026") << "datejury"
+                                         << "32/12/2026" << true << QString();
+    QTest::newRow("datejury jour") << "datejury"
+                                   << "14/12/2026" << false << "2026-12-14";
+    QTest::newRow("datejury vide") << "datejury" << QString() << false << QString();
+    QTest::newRow("nom très long") << "nom" << QString(100'000, u'A') << true << QString();
+    QTest::newRow("licence très longue") << "nolicence" << QString(100'000, u'7') << true << QString();
+}
+
+// A value its field cannot take refuses its whole line: nothing of it is
+// stored, the log tells it by its line, and the import does not say it
+// succeeded; declined at the count box, nothing changes, the officials
+// deleted on the import's question included.
+void TestJury::cellulesHostiles()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, cellule);
+    QFETCH(bool, refusee);
+    QFETCH(QString, stockee);
+    SaisieJury s = saisie();
+    s.nom = QStringLiteral("ancien");
+    EnregistrerJury(m_db, 2, std::nullopt, s);
+    const QStringList colonnes{"nolicence", "nom", "prenom", "ordreeditfonction", "datejury"};
+    const auto ligne = [&](const QString &nom) {
+        QStringList v{"", nom, "Luc", "", ""};
+        if (nom == u"DEUX")
+            v[colonnes.indexOf(colonne)] = cellule;
+        return v.join(u'\t') + QStringLiteral("\r\n");
+    };
+    const QString fichier = chemin(QStringLiteral("jury.txt"));
+    ecrire(fichier, QStringLiteral("titres\r\n") + colonnes.join(u'\t') + QStringLiteral("\r\n") + ligne("UN") +
+                        ligne("DEUX") + ligne("TROIS"));
+    m_ui.answerFile(fichier);
+    m_ui.answer(Answer::Yes); // "Ce traitement opère l'importation d'un jury."
+    m_ui.answer(Answer::Yes); // delete the officials there are
+    if (refusee)
+        m_ui.answer(Answer::No); // the count box: nothing kept
+    ImporterJury(m_db, m_ui, 2, false, dossiers());
+    const QStringList noms = firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury");
+    QFile f(dossiers().fichierLog);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString log = fromWindows1252(f.readAll());
+    const QString succes = QStringLiteral("Le jury a été importé avec succès.");
+    if (refusee) {
+        QCOMPARE(noms, QStringList{"ANCIEN"});
+        QVERIFY2(log.startsWith(QStringLiteral("Ligne n° 4\t")), qPrintable(log.left(300)));
+        QVERIFY(log.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
+        QVERIFY2(!m_ui.lastMessage().contains(succes), qPrintable(m_ui.lastMessage()));
+        QVERIFY(m_ui.messages.at(2).text.contains(QStringLiteral("Nombre d'enreg. valides      : 2")));
+    } else {
+        QCOMPARE(noms, (QStringList{"UN", "DEUX", "TROIS"}));
+        QCOMPARE(log, QString());
+        QVERIFY2(m_ui.lastMessage().endsWith(succes), qPrintable(m_ui.lastMessage()));
+        QCOMPARE(m_db.scalar("SELECT " + colonne + " FROM tJury WHERE nom = 'DEUX'").toString(), stockee);
+    }
+}
+
+void TestJury::fenetreMontreLeStocke_data()
+{
+    // The stored official (competition 1: 12 to 14/12/2026), what the user
+    // changes, and the row afterwards: datejury|noligue|noclub|prenom|fonction|ordreeditfonction.
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("montree"); // the day the frame shows
+    QTest::addColumn<QString>("changement");
+    QTest::addColumn<QString>("apres");
+    const QString stocke = "2026-12-20|ZZZ|099999|JEAN|Juge|5";
+    QTest::newRow("jour hors compétition, fonction changée") << "2026-12-20"
+                                                             << "20/12/2026"
+                                                             << "fonction"
+                                                             << "2026-12-20|ZZZ|099999|JEAN|Ravitaillement|10000";
+    QTest::newRow("sans jour, fonction changée") << QString() << QString() << "fonction"
+                                                 << "|ZZZ|099999|JEAN|Ravitaillement|10000";
+    QTest::newRow("jour de la compétition, fonction changée") << "2026-12-13"
+                                                              << "13/12/2026"
+                                                              << "fonction"
+                                                              << "2026-12-13|ZZZ|099999|JEAN|Ravitaillement|10000";
+    QTest::newRow("jour changé") << "2026-12-20"
+                                 << "20/12/2026"
+                                 << "date"
+                                 << "2026-12-12|ZZZ|099999|JEAN|Juge|5";
+    QTest::newRow("club retiré") << "2026-12-20"
+                                 << "20/12/2026"
+                                 << "club"
+                                 << "2026-12-20|ZZZ||JEAN|Juge|5";
+    QTest::newRow("changé puis remis") << "2026-12-20"
+                                       << "20/12/2026"
+                                       << "remis" << stocke;
+}
+
+// The frame shows the official as stored (a day outside the competition's
+// days, no day, a league and a club the lists lack), and a save writes only
+// what the user changed: the rest keeps its stored value.
+void TestJury::fenetreMontreLeStocke()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, montree);
+    QFETCH(QString, changement);
+    QFETCH(QString, apres);
+    m_db.exec("INSERT INTO tJury (nocompetition, nolicence, nom, prenom, noclub, noligue, fonction, "
+              "ordreeditfonction, datejury) VALUES (1, NULL, 'PETIT', 'JEAN', '099999', 'ZZZ', 'Juge', 5, ?)",
+              {date.isEmpty() ? QVariant() : QVariant(date)});
+    FenetreJury w(servicesFenetre(), 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    auto *dateJury = w.findChild<QComboBox *>("cboDateJury");
+    auto *ligue = w.findChild<QComboBox *>("cboNoLigue");
+    auto *club = w.findChild<QCheckBox *>("chkClub");
+    auto *fonction = w.findChild<QComboBox *>("cboFonction");
+    auto *enregistrer = w.findChild<QPushButton *>("cmdEnregistrer");
+    QCOMPARE(dateJury->currentText(), montree);
+    QCOMPARE(ligue->currentText(), QStringLiteral("ZZZ"));
+    QVERIFY(club->isChecked());
+    if (changement == u"fonction" || changement == u"remis") {
+        fonction->setFocus();
+        fonction->lineEdit()->selectAll();
+        QTest::keyClicks(fonction, "Ravitaillement");
+        if (changement == u"remis") {
+            fonction->lineEdit()->selectAll();
+            QTest::keyClicks(fonction, "Juge");
+        }
+    } else if (changement == u"date") {
+        dateJury->setCurrentIndex(dateJury->findText(QStringLiteral("12/12/2026")));
+        dateJury->activated(dateJury->currentIndex());
+    } else if (changement == u"club") {
+        club->click();
+    }
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
+    const QVariantMap l = m_db.rows("SELECT * FROM tJury WHERE nom = 'PETIT'").value(0);
+    QStringList valeurs;
+    for (const char *champ : {"datejury", "noligue", "noclub", "prenom", "fonction", "ordreeditfonction"})
+        valeurs << l.value(QLatin1String(champ)).toString();
+    QCOMPARE(valeurs.join(u'|'), apres);
+    // Shown again as stored.
+    QCOMPARE(dateJury->currentText(), date == apres.section(u'|', 0, 0) ? montree : QStringLiteral("12/12/2026"));
+}
+
+void TestJury::completionDuNom_data()
+{
+    // Keys typed into the name box: letters and digits as text, "<" for
+    // Backspace and ">" for Delete; the box's text and its selected part.
+    QTest::addColumn<QString>("touches");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("selection");
+    QTest::newRow("trois lettres") << "mar"
+                                   << "mar" << QString();
+    QTest::newRow("quatrième lettre") << "mart"
+                                      << "MARTINE"
+                                      << "INE";
+    QTest::newRow("nom du licencié") << "martin"
+                                     << "MARTINE"
+                                     << "E";
+    QTest::newRow("MARTIN par Suppr") << "martin>"
+                                      << "MARTIN" << QString();
+    QTest::newRow("MARTIN par retour arrière") << "martin<"
+                                               << "MARTIN" << QString();
+    QTest::newRow("retour arrière, puis une lettre") << "martin<<e"
+                                                     << "MARTIe" << QString();
+    QTest::newRow("aucun nom") << "martinx"
+                               << "MARTINx" << QString();
+    QTest::newRow("chiffre") << "ab12"
+                             << "AB12C"
+                             << "C";
+}
+
+// The name box completes, from its fourth character, on a letter or a digit
+// released, from the names of the list as the list writes them; erasing
+// completes nothing, so that a name shorter than a listed one can be typed.
+void TestJury::completionDuNom()
+{
+    QFETCH(QString, touches);
+    QFETCH(QString, texte);
+    QFETCH(QString, selection);
+    m_db.exec("DELETE FROM tDEO WHERE nolicence = '456'");
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('321', 'MARTINE', 'LUCE'), "
+              "('654', 'AB12C', 'LEO')");
+    m_db.exec("INSERT INTO tDEO (nolicence, libqualif, libqualifreduit, modifiable) VALUES "
+              "('321', 'starter', 'STA', 0), ('654', 'starter', 'STA', 0)");
+    FenetreJury w(servicesFenetre(), 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    auto *nom = w.findChild<QComboBox *>("cboNom");
+    QVERIFY(nom->findText(QStringLiteral("MARTIN")) < 0);
+    w.actionMenu(0)->trigger();
+    nom->setFocus();
+    for (const QChar c : touches) {
+        if (c == u'<')
+            QTest::keyClick(nom, Qt::Key_Backspace);
+        else if (c == u'>')
+            QTest::keyClick(nom, Qt::Key_Delete);
+        else
+            QTest::keyClicks(nom, QString(c));
+    }
+    QCOMPARE(nom->currentText(), texte);
+    QCOMPARE(nom->lineEdit()->selectedText(), selection);
+}
+
+void TestJury::chaqueLigneStockeeOuDite_data()
+{
+    QTest::addColumn<QString>("tabulations"); // added to line 30
+    QTest::addColumn<bool>("enTete");         // before its values, else after them
+    QTest::addColumn<int>("stockes");
+    QTest::newRow("vingt tabulations en tête") << QString(20, u'\t') << true << 51;
+    QTest::newRow("vingt tabulations en fin") << QString(20, u'\t') << false << 52;
+}
+
+// A file of 54 lines, some repeated, one of them shifted by TABs: every
+// line is stored or told, and the import says it succeeded only when each
+// was stored.
+void TestJury::chaqueLigneStockeeOuDite()
+{
+    QFETCH(QString, tabulations);
+    QFETCH(bool, enTete);
+    QFETCH(int, stockes);
+    QString texte = kEntete;
+    for (int i = 3; i <= 54; ++i) {
+        // Lines 20 to 29 repeat lines 10 to 19.
+        const int n = i >= 20 && i < 30 ? i - 10 : i;
+        QString ligne = QStringLiteral("\t\t\tNOM%1\tLuc\tJuge\t\t\t\t\t13/12/2026").arg(n);
+        if (i == 30)
+            ligne = enTete ? tabulations + ligne : ligne + tabulations;
+        texte += ligne + QStringLiteral("\r\n");
+    }
+    m_ui.answer(Answer::Yes); // keep what was imported
+    importer(texte);
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), stockes);
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2 AND nom = 'NOM10'"), 2);
+    QFile f(dossiers().fichierLog);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString log = fromWindows1252(f.readAll());
+    const bool succes = m_ui.lastMessage().endsWith(QStringLiteral("Le jury a été importé avec succès."));
+    QCOMPARE(succes, stockes == 52);
+    QCOMPARE(log.contains(QStringLiteral("Ligne n° 30\t")), stockes != 52);
+    if (stockes != 52)
+        QVERIFY(log.contains(QStringLiteral("Nombre d'enreg. lus         : 52")));
 }
 
 QTEST_MAIN(TestJury)

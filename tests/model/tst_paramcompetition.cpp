@@ -38,6 +38,8 @@ private Q_SLOTS:
     void checkBoxesAdjustEachOther();
     void saveWritesTheRowAndRunsOnlyTheChangedCascades();
     void refusedSaveWritesNothing();
+    void daysNoFieldHoldsKeepTheStoredValue_data();
+    void daysNoFieldHoldsKeepTheStoredValue();
     void eachCascadeShowsTheBusyPointer_data();
     void eachCascadeShowsTheBusyPointer();
     void eachRefusedPerformanceToldAfterTheWrite();
@@ -158,6 +160,10 @@ void TestParamCompetition::checksInTheirOrder_data()
     QTest::newRow("date") << QStringList{"debutcompetition=31/02/2025"} << 618 << "debutcompetition";
     QTest::newRow("date without year") << QStringList{"debutcompetition=15/03"} << 618 << "debutcompetition";
     QTest::newRow("days") << QStringList{"nbjour=deux"} << 617 << "nbjour";
+    QTest::newRow("days beyond any whole number") << QStringList{"nbjour=1e30"} << 893 << "nbjour";
+    QTest::newRow("no day") << QStringList{"nbjour=0"} << 893 << "nbjour";
+    QTest::newRow("days below none") << QStringList{"nbjour=-2"} << 893 << "nbjour";
+    QTest::newRow("days rounded as the race page rounds") << QStringList{"nbjour=2,4"} << 0 << "";
     QTest::newRow("number empty") << QStringList{"titrecompetition="} << 645 << "titrecompetition";
     QTest::newRow("number of five digits") << QStringList{"titrecompetition=12345"} << 645 << "titrecompetition";
     QTest::newRow("number with a letter") << QStringList{"titrecompetition=12a456"} << 645 << "titrecompetition";
@@ -375,6 +381,54 @@ void TestParamCompetition::refusedSaveWritesNothing()
     QCOMPARE(focus.count(), 1);
     QCOMPARE(focus.first().first().toString(), QString("titrecompetition"));
     QVERIFY(m_base.db.scalar("SELECT NomCompetition FROM tCompetition").toString() != "Autre nom");
+}
+
+void TestParamCompetition::daysNoFieldHoldsKeepTheStoredValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // "" for a save
+    QTest::addColumn<int>("stored");
+    QTest::newRow("beyond any whole number") << "1e30"
+                                             << "Valeur incorrecte." << 3;
+    QTest::newRow("beyond 32 bits") << "3e9"
+                                    << "Valeur incorrecte." << 3;
+    QTest::newRow("no day") << "0"
+                            << "Valeur incorrecte." << 3;
+    QTest::newRow("letters") << "1e"
+                             << "Le nombre de jour est incorrect" << 3;
+    QTest::newRow("two days") << "2"
+                              << "" << 2;
+    QTest::newRow("rounded") << "4.6"
+                             << "" << 5;
+}
+
+// A number of days that no whole number of days holds is refused with its
+// message and the focus, and the stored number stays; the race page then
+// still offers the competition's days.
+void TestParamCompetition::daysNoFieldHoldsKeepTheStoredValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, stored);
+    cCompetition &c = cross();
+    m_base.db.exec("UPDATE tCompetition SET NbJour = 3 WHERE NoCompetition = ?", {c.NoCompetition()});
+    c.param().nbJour = 3;
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setText("nbjour", typed);
+    QSignalSpy focus(&page.principal(), &FormState::focusRequested);
+    QCOMPARE(Update(c, page), message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY2(m_base.ui.messageTexts().isEmpty(), qPrintable(m_base.ui.messageTexts().join('|')));
+    } else {
+        QCOMPARE(m_base.ui.messageTexts().size(), 1);
+        QVERIFY2(m_base.ui.messageTexts().first().startsWith(message), qPrintable(m_base.ui.messageTexts().first()));
+        QCOMPARE(focus.count(), 1);
+        QCOMPARE(focus.first().first().toString(), QString("nbjour"));
+    }
+    QCOMPARE(m_base.db.scalar("SELECT NbJour FROM tCompetition WHERE NoCompetition = ?", {c.NoCompetition()}).toInt(),
+             stored);
+    QCOMPARE(c.param().nbJour, stored);
 }
 
 // Each cascade shows its text and the busy pointer while it runs, then

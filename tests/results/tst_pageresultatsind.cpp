@@ -82,6 +82,11 @@ private slots:
     void insertionSuppression();
     void listeTemps();
     void statutSansNumero();
+    void lectureRefuseeSansLigne_data();
+    void lectureRefuseeSansLigne();
+    void statutSurDerniereLigne();
+    void tempsSansLigne_data();
+    void tempsSansLigne();
 };
 
 void TestPageResultatsInd::boutons()
@@ -250,6 +255,142 @@ void TestPageResultatsInd::statutSansNumero()
     QCOMPARE(saisie->DecaleTemps(1, false), 1);
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(performance, performancen) FROM tResultat ORDER BY place"),
              (QStringList{"3001", "3002", "3003", "<null>", "DNF"}));
+}
+
+void TestPageResultatsInd::lectureRefuseeSansLigne_data()
+{
+    QTest::addColumn<QString>("lecture");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("grille"); // read into the grid's cell, else the reader's box
+    for (const bool grille : {false, true}) {
+        const char *ou = grille ? ", in the grid" : "";
+        QTest::addRow("runner already placed%s", ou) << "*1*"
+                                                     << "L'athlète participe déjà à cette course" << grille;
+        QTest::addRow("no entry, not made%s", ou)
+            << "*55*"
+            << "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?" << grille;
+    }
+    QTest::newRow("empty read") << "**"
+                                << "" << false;
+}
+
+// A barcode read that is refused leaves no row behind: the race, its count
+// and a time list read next stay as they were.
+void TestPageResultatsInd::lectureRefuseeSansLigne()
+{
+    QFETCH(QString, lecture);
+    QFETCH(QString, message);
+    QFETCH(bool, grille);
+    course(2, 2);
+    f.ui.answer(Answer::No);
+    if (grille) {
+        // Read into the grid's current cell.
+        taper(0, lecture);
+    } else {
+        QTest::keyClicks(&page->lecteur(), lecture.mid(1));
+        QTest::keyClick(&page->lecteur(), Qt::Key_Return);
+    }
+    if (!message.isEmpty())
+        QTRY_VERIFY(f.ui.lastMessage().startsWith(message));
+    QTRY_COMPARE(f.classement(co), (QStringList{"1:1", "2:2"}));
+    QCOMPARE(saisie->grille().rowCount(), 2);
+    // The next finisher read takes the next place.
+    f.entree(3);
+    QTest::keyClicks(&page->lecteur(), "3*");
+    QTest::keyClick(&page->lecteur(), Qt::Key_Return);
+    QTRY_COMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3"}));
+}
+
+// In network use, on a workstation that holds no range of a race typed in
+// ranges: a DNS typed on the last row, then Enter, opens the next row
+// without a place (counted on from the ranges' rows, which have none, it
+// would be 1), and "Calcul place" over the closed range leaves it without.
+void TestPageResultatsInd::statutSurDerniereLigne()
+{
+    f.fresh();
+    f.competition({.reseau = true});
+    co = f.course();
+    f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+              "VALUES (?, '', 1, -1)",
+              {co});
+    for (int bib = 1; bib <= 2; ++bib)
+        f.resultat(co, {.noEngagement = f.entree(bib), .performancen = 3000 + bib, .noPlage = 1, .placePlage = bib});
+    f.entree(3);
+    saisie = std::make_unique<PageResultatsInd>(f.db, f.ui, co);
+    page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    cliquer(BoutonRes::Nouveau);
+    taper(grille().currentRow(), "3");
+    QTRY_VERIFY(f.classement(co).contains("3:"));
+    const int row = grille().currentRow();
+    grille().setFocus();
+    grille().setCurrentCell(row, static_cast<int>(ColRes::performance));
+    QTest::keyClick(&grille(), 'D');
+    QLineEdit *editor = grille().cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "NS");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(f.count("SELECT count(*) FROM tResultat"), 4);
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:", "2:", "3:9999993"}));
+    cliquer(BoutonRes::CalculPlace);
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:9999993"}));
+}
+
+void TestPageResultatsInd::tempsSansLigne_data()
+{
+    QTest::addColumn<bool>("plage"); // this workstation's range 1 in force
+    QTest::addColumn<int>("temps");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one left over") << false << 3
+                                   << "1 temps n'a trouvé aucune ligne de résultat : il a été ajouté sur une nouvelle "
+                                      "ligne, sans dossard.";
+    QTest::newRow("two left over") << false << 4
+                                   << "2 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de "
+                                      "nouvelles lignes, sans dossard.";
+    QTest::newRow("two left over, in the range")
+        << true << 4
+        << "2 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de nouvelles lignes, sans "
+           "dossard.";
+    QTest::newRow("none left over") << false << 2 << "";
+}
+
+// A time list longer than the race: the times left over are on new rows,
+// the user is told how many, and the grid shows them (in the workstation's
+// range while it is in force).
+void TestPageResultatsInd::tempsSansLigne()
+{
+    QFETCH(bool, plage);
+    QFETCH(int, temps);
+    QFETCH(QString, message);
+    if (plage) {
+        f.fresh();
+        f.competition({.reseau = true});
+    }
+    co = f.course();
+    if (plage)
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat) VALUES (?, 'POSTE-A', 1)", {co});
+    for (int bib = 1; bib <= 2; ++bib)
+        f.resultat(co, {.noEngagement = f.entree(bib),
+                        .performancen = kPerformanceVide,
+                        .place = plage ? QVariant() : QVariant(bib),
+                        .noPlage = plage ? QVariant(1) : QVariant(),
+                        .placePlage = plage ? QVariant(bib) : QVariant()});
+    saisie = std::make_unique<PageResultatsInd>(
+        f.db, f.ui, co,
+        plage ? rules::PlagePoste{.defined = true, .active = true, .numero = 1, .poste = "POSTE-A"}
+              : rules::PlagePoste{});
+    QList<LigneDossardTemps> lignes;
+    for (int i = 1; i <= temps; ++i)
+        lignes << LigneDossardTemps{.ligne = i, .performancen = 3000 + i};
+    saisie->AfficherBilanListe(saisie->ImportTemps(lignes, [](const MessageBox &) { return Answer::No; }));
+    QCOMPARE(f.ui.messages.isEmpty() ? QString() : f.ui.lastMessage(), message);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen > 3000"), temps);
+    QCOMPARE(saisie->grille().rowCount(), std::max(temps, 2));
+    if (plage)
+        QCOMPARE(qp::test::firstColumn(f.db, "SELECT noplageresultat || ':' || placeplage FROM tResultat "
+                                             "ORDER BY noresultat"),
+                 (QStringList{"1:1", "1:2", "1:3", "1:4"}));
 }
 
 QTEST_MAIN(TestPageResultatsInd)

@@ -101,6 +101,10 @@ private slots:
     void numerotationParPerformance_data();
     void numerotationParPerformance();
     void numerotationApresSuppression();
+    void suppressionSansPlaceZero_data();
+    void suppressionSansPlaceZero();
+    void lignesNonSaisiesSansPlace_data();
+    void lignesNonSaisiesSansPlace();
     void plagesFermees_data();
     void plagesFermees();
     void numerotationAnnuleeEnEntier();
@@ -138,6 +142,8 @@ private slots:
     void qualification();
     void qualificationParEquipeRegionale_data();
     void qualificationParEquipeRegionale();
+    void qualificationSansPerformance_data();
+    void qualificationSansPerformance();
     void limitePlace_data();
     void limitePlace();
     void allureTour_data();
@@ -234,6 +240,90 @@ void TestResultats::numerotationApresSuppression()
     QCOMPARE(f.classement(co), (QStringList{"2:2", "3:3", "5:4"}));
 }
 
+void TestResultats::suppressionSansPlaceZero_data()
+{
+    QTest::addColumn<QStringList>("rows"); // bib:perf:place
+    QTest::addColumn<bool>("effacer");     // "Effacer toutes les places" first
+    QTest::addColumn<int>("supprime");     // the bib deleted
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("places erased") << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1003:4"} << true << 2
+                                   << QStringList{"1:1", "3:2", "4:3"};
+    QTest::newRow("first row without place")
+        << QStringList{"1:1000", "2:1001:1", "3:1002:2", "4:1003:3"} << false << 4 << QStringList{"1:1", "2:2", "3:3"};
+    QTest::newRow("place 0 typed first") << QStringList{"1:1000:0", "2:1001:1", "3:1002:2"} << false << 3
+                                         << QStringList{"1:1", "2:2"};
+    QTest::newRow("counting on from 3") << QStringList{"1:1000:3", "2:1001:4", "3:1002:5"} << false << 2
+                                        << QStringList{"1:3", "3:4"};
+}
+
+// Deleting a row numbers the race on from the first remaining row's place;
+// a first row without a ranked place starts at 1, never at 0.
+void TestResultats::suppressionSansPlaceZero()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(bool, effacer);
+    QFETCH(int, supprime);
+    QFETCH(QStringList, expected);
+    course(rows);
+    if (effacer)
+        rules::EffacePlace(f.db, co);
+    const qint64 no = f.db.scalar("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e "
+                                  "ON e.noengagement = r.noengagement WHERE e.dossard = ?",
+                                  {supprime})
+                          .toLongLong();
+    Supprimer(f.db, f.contexte(co), {no});
+    QCOMPARE(f.classement(co), expected);
+}
+
+void TestResultats::lignesNonSaisiesSansPlace_data()
+{
+    // "Calcul place" over a race with new rows left empty (no bib, no time):
+    // they take no place and use no number; a row with a time and no bib,
+    // or a bib and no time, is somebody's.
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<bool>("plages"); // network use, ranges 1 closed
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("timed race") << false << false << QStringList{"-:", "-:", "1:1", "2:2", "-:3", "3:4"};
+    QTest::newRow("duration race") << true << false << QStringList{"-:", "-:", "1:1", "2:2", "-:3", "3:4"};
+    QTest::newRow("closed range") << false << true << QStringList{"-:", "-:", "1:1", "2:2", "-:3", "3:4"};
+}
+
+void TestResultats::lignesNonSaisiesSansPlace()
+{
+    QFETCH(bool, duree);
+    QFETCH(bool, plages);
+    QFETCH(QStringList, expected);
+    if (plages) {
+        f.fresh();
+        f.competition({.reseau = true});
+    }
+    co = f.course({.duree = duree});
+    const QVariant plage = plages ? QVariant(1) : QVariant();
+    if (plages)
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, '', 1, -1)",
+                  {co});
+    const QVariant vide = duree ? QVariant(0) : QVariant(kPerformanceVide);
+    const auto perf = [duree](int rang) { return duree ? QVariant(9000 - rang) : QVariant(3000 + rang); };
+    int position = 0;
+    const auto ligne = [&](QVariant engagement, QVariant performancen, QVariant place) {
+        f.resultat(co, {.noEngagement = std::move(engagement),
+                        .performancen = std::move(performancen),
+                        .place = std::move(place),
+                        .noPlage = plage,
+                        .placePlage = plages ? QVariant(++position) : QVariant()});
+    };
+    // Empty new rows, one at place 1 beside the winner, outside any range.
+    f.resultat(co, {.performancen = vide, .place = 1});
+    ligne(QVariant(), vide, 2);
+    ligne(f.entree(1), perf(1), QVariant());
+    ligne(f.entree(2), perf(2), QVariant());
+    ligne(QVariant(), perf(3), QVariant()); // a time without bib
+    ligne(f.entree(3), vide, QVariant());   // a bib without time
+    rules::CalculerPlace(f.db, co);
+    QCOMPARE(f.classement(co), expected);
+}
+
 void TestResultats::plagesFermees_data()
 {
     QTest::addColumn<bool>("troisiemeFermee");
@@ -320,7 +410,10 @@ QHash<qint64, qint64> placesAttendues(Database &db, qint32 course, bool duree, b
         return c != 0 ? c < 0 : a.no < b.no;
     });
     const QHash<QString, qint64> statuts{{"DNF", 9999991}, {"DQ", 9999992}, {"DNS", 9999993}, {"NM", 9999994}};
-    qint64 compteur = depuisPremiere && !lignes.empty() ? lignes.front().place.value_or(0) - 1 : 0;
+    // Counting on from the first row's place, when it is a ranked one: a
+    // first row without place (or at a status place) counts from 1.
+    const std::optional<qint64> premiere = lignes.empty() ? std::nullopt : lignes.front().place;
+    qint64 compteur = depuisPremiere && premiere && *premiere >= 1 && *premiere < 9999991 ? *premiere - 1 : 0;
     bool hcAvant = false;
     QHash<qint64, qint64> places;
     for (const LigneComparee &l : lignes) {
@@ -1087,6 +1180,61 @@ void TestResultats::qualificationParEquipeRegionale()
     QCOMPARE(q.parEquipe, static_cast<int>(expected.count("qe")));
 }
 
+void TestResultats::qualificationSansPerformance_data()
+{
+    // Only a number of athletes qualified: a runner who did not start, did
+    // not finish or names nobody is never among them; the finishers are.
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QString>("critere");
+    QTest::addColumn<QString>("equipe"); // the qualified club team, by key
+    // Rows in creation order: a finisher, a DNS at its status place, a DNS
+    // still at a ranked place, a row that names no runner, a finisher.
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("own category") << false << "SE,M,9"
+                                  << "" << QStringList{"qi", "", "", "", "qi"};
+    QTest::newRow("all categories") << false << "TC,M,9"
+                                    << "" << QStringList{"qi", "", "", "", "qi"};
+    QTest::newRow("limit not used up by the non-starters") << false << "SE,M,2"
+                                                           << "" << QStringList{"qi", "", "", "", "qi"};
+    QTest::newRow("through the team") << false << ""
+                                      << "team" << QStringList{"qe", "", "", "", "qe"};
+    QTest::newRow("duration race, no distance") << true << "SE,M,9"
+                                                << "" << QStringList{"qi", "", "", "", "qi"};
+}
+
+void TestResultats::qualificationSansPerformance()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, critere);
+    QFETCH(QString, equipe);
+    QFETCH(QStringList, expected);
+    co = f.course({.duree = duree});
+    const qint64 club = f.insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Club', 1)",
+                                 {f.noCompetition});
+    const QVariant perf = duree ? QVariant(5000) : QVariant(3100);
+    const QVariant sansPerf = duree ? QVariant(0) : QVariant(kPerformanceVide);
+    const auto entree = [&](qint32 dossard) { return f.entree(dossard, {.noEquipe = club}); };
+    f.resultat(co, {.noEngagement = entree(1), .performancen = perf, .place = 1});
+    f.resultat(co, {.noEngagement = entree(2), .performancen = sansPerf, .performance = "DNS", .place = kCodeDNS});
+    f.resultat(co, {.noEngagement = entree(3), .performancen = sansPerf, .performance = "dns", .place = 2});
+    f.resultat(co, {.performancen = sansPerf, .place = 3});
+    f.resultat(co, {.noEngagement = entree(5), .performancen = perf, .place = 4});
+    if (duree) // a runner of the duration race who covered nothing
+        f.db.exec("UPDATE tResultat SET performance = NULL WHERE nocourse = ? AND place = 2", {co});
+    if (!critere.isEmpty()) {
+        const QStringList p = critere.split(',');
+        f.db.exec("INSERT INTO tQualifCourse (nocourse, categorie, sexe, nbathleteqind) VALUES (?, ?, ?, ?)",
+                  {co, p[0], p[1], p[2].toInt()});
+    }
+    rules::EquipesQualifiees equipes;
+    if (!equipe.isEmpty()) {
+        f.db.exec("INSERT INTO tResultatEquipe (nocourse, noequipe, place) VALUES (?, ?, 1)", {co, club});
+        equipes.insert(QString::number(club) + "_K", "1");
+    }
+    rules::CalculQualifAthlete(f.db, f.contexte(co), equipes);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(qualif, '') FROM tResultat ORDER BY noresultat"), expected);
+}
+
 void TestResultats::limitePlace_data()
 {
     QTest::addColumn<int>("condition");
@@ -1279,11 +1427,19 @@ void TestResultats::decalageTours_data()
     QTest::addColumn<int>("courant");
     QTest::addColumn<bool>("versLaFin");
     QTest::addColumn<QStringList>("attendu");
-    QTest::newRow("delete the first lap") << 0 << false << QStringList{"0:0:600", "1:1:1000"};
-    QTest::newRow("delete the last lap") << 2 << false << QStringList{"0:0:200", "1:1:600"};
-    QTest::newRow("delete a middle lap") << 1 << false << QStringList{"0:0:200", "1:1:1000"};
-    QTest::newRow("insert before the start") << 0 << true << QStringList{"0:0:-", "1:1:200", "2:1:600", "3:1:1000"};
-    QTest::newRow("insert before lap 2") << 2 << true << QStringList{"0:0:200", "1:1:600", "2:1:-", "3:1:1000"};
+    // The result's distance, text and last passage once shifted, and its
+    // place against a runner of 1400 m whose last passage is at 700.
+    QTest::addColumn<QString>("perfGlobale");
+    QTest::addColumn<int>("place");
+    QTest::newRow("delete the first lap")
+        << 0 << false << QStringList{"0:0:600", "1:1:1000"} << "1400:1km400m:1000" << 2;
+    QTest::newRow("delete the last lap") << 2 << false << QStringList{"0:0:200", "1:1:600"} << "1400:1km400m:600" << 1;
+    QTest::newRow("delete a middle lap") << 1 << false << QStringList{"0:0:200", "1:1:1000"} << "1400:1km400m:1000"
+                                         << 2;
+    QTest::newRow("insert before the start")
+        << 0 << true << QStringList{"0:0:-", "1:1:200", "2:1:600", "3:1:1000"} << "3400:3km400m:1000" << 1;
+    QTest::newRow("insert before lap 2") << 2 << true << QStringList{"0:0:200", "1:1:600", "2:1:-", "3:1:1000"}
+                                         << "3400:3km400m:1000" << 1;
 }
 
 void TestResultats::decalageTours()
@@ -1291,19 +1447,33 @@ void TestResultats::decalageTours()
     QFETCH(int, courant);
     QFETCH(bool, versLaFin);
     QFETCH(QStringList, attendu);
+    QFETCH(QString, perfGlobale);
+    QFETCH(int, place);
     const qint64 r = resultatDuree(1);
     const qint64 autre = resultatDuree(2);
     tours(r, {"0:0:200", "1:1:600", "2:1:1000"});
     tours(autre, {"0:0:300", "1:1:700"});
+    const rules::ContexteCourse c = f.contexte(co);
+    for (const qint64 no : {r, autre})
+        rules::UpdatePerfGlobale(f.db, c, no);
     const qint64 lap =
         f.db.scalar("SELECT noresultatdetail FROM tResultatDetailIndCrDuree WHERE noresultat = ? AND notour = ?",
                     {r, courant})
             .toLongLong();
-    const qint64 insere = rules::DecalerTours(f.db, r, lap, versLaFin);
+    const qint64 insere = rules::DecalerTours(f.db, c, r, lap, versLaFin);
     QCOMPARE(numeros(r), attendu);
     QCOMPARE(insere != 0, versLaFin);
     // Another result's laps never move.
     QCOMPARE(numeros(autre), (QStringList{"0:0:300", "1:1:700"}));
+    // The result's performance is that of its laps as they now stand, and
+    // the race is ranked on it.
+    QCOMPARE(f.db.scalar("SELECT performancen || ':' || performance || ':' || performanceindn FROM tResultat "
+                         "WHERE noresultat = ?",
+                         {r})
+                 .toString(),
+             perfGlobale);
+    rules::CalculerPlace(f.db, co);
+    QCOMPARE(f.db.scalar("SELECT place FROM tResultat WHERE noresultat = ?", {r}).toInt(), place);
 }
 
 void TestResultats::saisieTours()

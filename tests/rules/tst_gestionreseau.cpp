@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EditionResultats.h"
 #include "rules/GestionReseau.h"
 #include "rules/PlagesCourse.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void reopenErasesPlacesOnlyWhenDone();
     void deleteKeepsRangesWithResults();
     void twoProcesses();
+    void rowsRefusedInAFreedRange();
     void otherStationWritesWhileCategoryFindingsShow();
     void ekidenTeamsInTheRange_data();
     void ekidenTeamsInTheRange();
@@ -478,6 +480,59 @@ void TestGestionReseau::twoProcesses()
                           "HAVING max(PlacePlage) <> count(*))"),
              0);
     QCOMPARE(m_base.db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+}
+
+// A workstation whose range another one freed (by claiming a range of the
+// race) is refused any new row in it, through the results' own writers: a
+// new row, an inserted row. Once a third workstation holds the range, it
+// goes on numbering after the rows already there.
+void TestGestionReseau::rowsRefusedInAFreedRange()
+{
+    m_base.db.exec("UPDATE tCompetition SET UtilisationReseau = -1");
+    Poste a(m_base.db.path(), "POSTE-A");
+    Poste b(m_base.db.path(), "POSTE-B");
+    Poste c(m_base.db.path(), "POSTE-C");
+    const qint32 course = static_cast<qint32>(m_course);
+    QCOMPARE(a.reseau.AddPlageResultat(course, 0, 1), std::nullopt);
+    QCOMPARE(b.reseau.AddPlageResultat(course, 0, 2), std::nullopt);
+    const qint32 r1 = a.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoPlageResultat = 1").toInt();
+    const qint32 r2 = a.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoPlageResultat = 2").toInt();
+    // What each workstation's results page knows of its range when shown.
+    const auto contexte = [course](Poste &p, const QString &poste, qint16 plage) {
+        return rules::chargerContexte(p.db, course, {.defined = true, .active = true, .numero = plage, .poste = poste});
+    };
+    const rules::ContexteCourse enA = contexte(a, "POSTE-A", 1);
+    rules::AjouterEnFin(a.db, enA);
+    const qint64 deuxieme = rules::AjouterEnFin(a.db, enA);
+    const QString lignes = "SELECT group_concat(NoPlageResultat || ':' || PlacePlage, ' ') FROM "
+                           "(SELECT * FROM tResultat ORDER BY NoResultat)";
+    QCOMPARE(m_base.db.scalar(lignes).toString(), QString("1:1 1:2"));
+
+    // B claims its range again: every other range of the race is freed.
+    QCOMPARE(b.reseau.FreeReseauPlageResultat(r2), std::nullopt);
+    QCOMPARE(b.reseau.UseReseauPlageResultat(r2), std::nullopt);
+    const auto refuse = [](const std::function<void()> &ecrire) {
+        try {
+            ecrire();
+        } catch (const Error &e) {
+            return e.number() == customError(rules::message::kPlagePerdue);
+        }
+        return false;
+    };
+    QVERIFY(refuse([&] { rules::AjouterEnFin(a.db, enA); }));
+    QVERIFY(refuse([&] { rules::Inserer(a.db, enA, deuxieme); }));
+    QCOMPARE(m_base.db.scalar(lignes).toString(), QString("1:1 1:2"));
+
+    // A third workstation takes the range over; the first one is still
+    // refused, the new holder numbers on.
+    QCOMPARE(c.reseau.UseReseauPlageResultat(r1), std::nullopt);
+    QVERIFY(refuse([&] { rules::AjouterEnFin(a.db, enA); }));
+    rules::AjouterEnFin(c.db, contexte(c, "POSTE-C", 1));
+    QCOMPARE(m_base.db.scalar(lignes).toString(), QString("1:1 1:2 1:3"));
+    // A closed range takes no row either, even from its last holder.
+    QCOMPARE(c.reseau.ClotureReseauPlageResultat(r1), std::nullopt);
+    QVERIFY(refuse([&] { rules::AjouterEnFin(c.db, contexte(c, "POSTE-C", 1)); }));
+    QCOMPARE(m_base.count("SELECT count(*) FROM tResultat"), 3);
 }
 
 // The category recomputation of one workstation meets unreadable birth

@@ -1,5 +1,6 @@
 #include "maintenance/Fixtures.h"
 
+#include "core/ProgramSettings.h"
 #include "database/Catalogue.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
@@ -18,6 +19,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/LockHeldElsewhere.h"
 #include "testsupport/PlainStructure.h"
 #include "testsupport/TestFiles.h"
 
@@ -119,6 +121,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void firstStartCreatesTheDefaultDatabase();
     void secondStartOpensIt();
+    void firstStartWhileAnotherWriterHoldsTheSettings();
     void qtDialogsSpeakFrench();
     void missingDatabaseElsewhere_data();
     void missingDatabaseElsewhere();
@@ -188,6 +191,32 @@ void TestStartup::firstStartCreatesTheDefaultDatabase()
         QVERIFY(w.action(menu::base(i))->isEnabled());
     QVERIFY(w.action(menu::competition(10))->isEnabled());
     QVERIFY(!w.action(menu::competition(8))->isVisible());
+}
+
+// Another user's program holds the shared settings' lock (stopped or hung
+// in its write) as this one starts for the first time: the start-up's
+// writes wait with the main window shown and the status bar saying why,
+// and go in once the other lets go.
+void TestStartup::firstStartWhileAnotherWriterHoldsTheSettings()
+{
+    Run r;
+    LockHeldElsewhere other(r.install.settingsFile() + ".lock", 60000);
+    QVERIFY(other.held());
+    const QString attente = texteParametresOccupes() + "  Veuillez patienter ...";
+    bool fenetreVue = false;
+    r.ui.onPause = [&](int) {
+        if (r.ui.lastStatus("Operation") == attente) {
+            fenetreVue = r.window().isVisible();
+            other.release();
+        }
+    };
+    r.start();
+    QVERIFY(fenetreVue);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.setting("base"), r.defaultDb());
+    QCOMPARE(r.setting("IntervalMaj"), QString("15"));
+    QVERIFY(r.app->workingDatabase().isOpen());
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
 }
 
 void TestStartup::secondStartOpensIt()

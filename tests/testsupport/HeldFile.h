@@ -2,7 +2,9 @@
 
 // Another workstation holding a base file: a connection of its own in an
 // exclusive transaction, which stops the program's reads and writes of that
-// file until it is released (or the holder goes out of scope).
+// file until it is released (or the holder goes out of scope). Holding a
+// write only (a long import under way), it stops the program's writes and
+// lets its reads through.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,11 +16,13 @@ namespace qp::test
 class HeldFile
 {
 public:
-    explicit HeldFile(const QString &path)
+    enum class Hold { File, Write };
+    explicit HeldFile(const QString &path, Hold hold = Hold::File)
         : m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre poste")))
     {
         m_db.setDatabaseName(path);
-        m_held = m_db.open() && QSqlQuery(m_db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        m_held = m_db.open() && QSqlQuery(m_db).exec(hold == Hold::File ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                                        : QStringLiteral("BEGIN IMMEDIATE"));
     }
     ~HeldFile()
     {

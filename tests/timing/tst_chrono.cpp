@@ -285,6 +285,9 @@ public:
     {
         m_ecoule.start();
     }
+    // Measured from now on: a write that waited for the file as long as
+    // the program does has just told why it could not.
+    void repartir() { m_ecoule.restart(); }
     // Empty when everything since the start answered before the wait for
     // the file could end, else why not.
     QString echec() const
@@ -1408,7 +1411,10 @@ void TestChrono::commandsOnAHeldFile()
     w.enregistrer("1");
     const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
     AutrePoste autre(m_base.db.path());
-    const SansAttenteDuFichier reponse(m_base.db);
+    // The program's own wait for the file, shortened so that the writes
+    // that wait it out do not slow the test down.
+    m_base.db.exec("PRAGMA busy_timeout = 1000");
+    SansAttenteDuFichier reponse(m_base.db);
     if (action == u"cellule ecrite") {
         w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
         w.dossard()->setFocus(); // the cell left: written, the grid read again later
@@ -1424,9 +1430,9 @@ void TestChrono::commandsOnAHeldFile()
     }
     QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
     // A command that writes waits for the file as long as the program does
-    // before it tells why it could not: not waited for here.
-    if (boite)
-        m_base.db.exec("PRAGMA busy_timeout = 0");
+    // before it tells why it could not; what the window does after that
+    // box (the grid read again among others) answers at once.
+    w.ui.onMessage = [&reponse](const MessageBox &) { reponse.repartir(); };
     // The questions asked before anything is written are answered Yes.
     if (action == u"F10") {
         if (!attente)
@@ -1449,8 +1455,8 @@ void TestChrono::commandsOnAHeldFile()
         w.f->close();
     }
     QCoreApplication::processEvents();
-    if (!boite)
-        QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
+    w.ui.onMessage = nullptr;
+    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
     QVERIFY(w.f->isVisible());
     QCOMPARE(w.grille()->model()->rowCount(), 1);
     // Told once, after the question asked first where there is one.

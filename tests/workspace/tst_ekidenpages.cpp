@@ -320,7 +320,8 @@ private Q_SLOTS:
     void runnerPutOnALeg_data();
     void runnerPutOnALeg();
     void runnerFieldsTypedOnTheLeg();
-    void nameOverARunnerWithoutLicence();
+    void nameTypedOverALegsRunner_data();
+    void nameTypedOverALegsRunner();
     void legResultsPageColumnsAndSort_data();
     void legResultsPageColumnsAndSort();
     void legResultsRunnerTyped_data();
@@ -1511,9 +1512,10 @@ void TestEkidenPages::runnerFieldsTypedOnTheLeg()
     QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
     Database &db = p.db;
-    // A runner with a licence: a name typed over it is its own.
-    const qint64 athlete = db.insert(
-        "INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'DUPONT', 'M', '445566')", {p.compet});
+    // A runner without licence: a name typed over it is its own, corrected
+    // (over a licensed runner it would name another runner).
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {p.compet});
     const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
                                     {p.epreuve->NoEpreuveCompetition()});
     db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11), "
@@ -1617,15 +1619,29 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
     QTest::newRow("row wearing a leg: kept as it was") << false;
 }
 
-// A name typed over a runner without licence is the runner's own: no
-// runner is made, the leg keeps its runner, renamed.
-void TestEkidenPages::nameOverARunnerWithoutLicence()
+void TestEkidenPages::nameTypedOverALegsRunner_data()
 {
+    QTest::addColumn<QString>("licence"); // of the leg's runner
+    QTest::addColumn<QStringList>("athletes");
+    QTest::addColumn<bool>("sameRunner");
+    // Without licence the name is the runner's own, corrected.
+    QTest::newRow("runner without licence") << "" << QStringList{"DURAND"} << true;
+    // Over a licensed runner it names another: a new runner runs the leg,
+    // and the licence keeps its holder's name.
+    QTest::newRow("licensed runner") << "445566" << QStringList{"DUPONT", "DURAND"} << false;
+}
+
+void TestEkidenPages::nameTypedOverALegsRunner()
+{
+    QFETCH(QString, licence);
+    QFETCH(QStringList, athletes);
+    QFETCH(bool, sameRunner);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
     const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {p.compet});
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'DUPONT', 'M', ?)",
+                  {p.compet, licence.isEmpty() ? QVariant() : QVariant(licence)});
     const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
                                     {p.epreuve->NoEpreuveCompetition()});
     db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
@@ -1639,8 +1655,13 @@ void TestEkidenPages::nameOverARunnerWithoutLicence()
     taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
     QVERIFY(g.leaveRow());
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
-    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), QStringList{"DURAND"});
-    QCOMPARE(db.scalar("SELECT noathlete FROM tCompositionRelais").toLongLong(), athlete);
+    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    QCOMPARE(db.scalar("SELECT noathlete FROM tCompositionRelais").toLongLong() == athlete, sameRunner);
+    QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c "
+                       "JOIN tAthlete a ON a.noathlete = c.noathlete")
+                 .toString(),
+             QString("DURAND:") + (sameRunner ? licence : QString()));
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
 }
 
 void TestEkidenPages::legResultsPageColumnsAndSort_data()
@@ -1791,11 +1812,12 @@ void TestEkidenPages::legCountsEveryRange()
     p.ws.competition()->param().utilisationReseau = true;
     db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) VALUES (?, ?, 1, 0)",
             {leg->NoCourse(), p.ws.state().nomPoste()});
-    // Two rows of range 1 (this workstation's), one of range 2; places 5, 7, 9.
+    // Two rows of range 1 (this workstation's), one of range 2; places 5, 7,
+    // 9; each with its time (a row with neither runner nor time is none).
     for (const auto &[plage, place] : {std::pair{1, 5}, std::pair{1, 7}, std::pair{2, 9}})
         db.insert("INSERT INTO tResultat (nocourse, noplageresultat, placeplage, place, performancen) "
-                  "VALUES (?, ?, ?, ?, 99999999)",
-                  {leg->NoCourse(), plage, place, place});
+                  "VALUES (?, ?, ?, ?, ?)",
+                  {leg->NoCourse(), plage, place, place, 3000 + place});
     p.epreuve->RefreshParamReseau();
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
     cliquerNoeud(*fenetre, leg->resultat().key);

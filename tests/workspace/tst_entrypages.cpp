@@ -741,13 +741,16 @@ void TestEntryPages::nameTypedOverTheRowsAthlete_data()
     QTest::addColumn<QString>("licence"); // of the row's athlete
     QTest::addColumn<bool>("escape");     // Escape once the name is typed, else the row left
     QTest::addColumn<QString>("entree");  // the entry's athlete afterwards
-    // The name is the row's athlete's own, with or without a licence: the
-    // athlete keeps its first name and birth year, and Escape takes the
-    // name back.
-    QTest::newRow("row without licence") << "" << false << "NOUVEAU Jeanne 1985 ()";
-    QTest::newRow("row with a licence") << "112233" << false << "NOUVEAU Jeanne 1985 (112233)";
-    QTest::newRow("row without licence, Escape") << "" << true << "ANCIEN Jeanne 1985 ()";
-    QTest::newRow("row with a licence, Escape") << "112233" << true << "ANCIEN Jeanne 1985 (112233)";
+    QTest::addColumn<int>("athletes");
+    // Without licence the name is the athlete's own, corrected: the athlete
+    // keeps its first name and birth year, and Escape takes the name back.
+    QTest::newRow("row without licence") << "" << false << "NOUVEAU Jeanne 1985 ()" << 1;
+    QTest::newRow("row without licence, Escape") << "" << true << "ANCIEN Jeanne 1985 ()" << 1;
+    // Over a licensed athlete the name is another runner's: a new athlete
+    // takes the entry, made as the name is typed, and the licence keeps its
+    // holder's name.
+    QTest::newRow("row with a licence") << "112233" << false << "NOUVEAU   ()" << 2;
+    QTest::newRow("row with a licence, Escape") << "112233" << true << "NOUVEAU   ()" << 2;
 }
 
 void TestEntryPages::nameTypedOverTheRowsAthlete()
@@ -755,6 +758,7 @@ void TestEntryPages::nameTypedOverTheRowsAthlete()
     QFETCH(QString, licence);
     QFETCH(bool, escape);
     QFETCH(QString, entree);
+    QFETCH(int, athletes);
     Run r;
     r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence),
               {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}});
@@ -766,13 +770,19 @@ void TestEntryPages::nameTypedOverTheRowsAthlete()
         QTest::keyClick(r.grid(), Qt::Key_Escape);
     QVERIFY(r.grid()->leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
     QCOMPARE(r.scalar("SELECT a.nom || ' ' || COALESCE(a.prenom, '') || ' ' || COALESCE(a.anneenaissance, '') || "
                       "' (' || COALESCE(a.nolicence, '') || ')' FROM tEngagement_Individuel g "
                       "JOIN tAthlete a ON a.noathlete = g.noathlete")
                  .toString(),
              entree);
     QCOMPARE(r.model()->value(0, "nom").toString(), entree.section(' ', 0, 0));
+    if (!licence.isEmpty())
+        QCOMPARE(r.scalar("SELECT nom || ' ' || prenom || ' ' || anneenaissance FROM tAthlete WHERE nolicence = ?",
+                          {licence})
+                     .toString(),
+                 QString("ANCIEN Jeanne 1985"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 7").toInt(), 1);
 }
 
 void TestEntryPages::challengeOfATeamShownOnItsRows_data()

@@ -29,6 +29,7 @@
 #include "shell/StatusPanes.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
@@ -280,6 +281,9 @@ private Q_SLOTS:
     void refusedTimeOfAListWritesNothing();
     void bibTypedOnTheGrid_data();
     void bibTypedOnTheGrid();
+    void bibTypedWhileAnotherWorkstationWrites_data();
+    void bibTypedWhileAnotherWorkstationWrites();
+    void newRowWhileAnotherWorkstationWrites();
     void horsConcoursKeysOnTheResults();
     void horsConcoursKeyOnTheEntryList();
     void athleteTypedOnTheResults_data();
@@ -349,6 +353,8 @@ private Q_SLOTS:
     void typingHelpOnTheResults();
     void bibThenTimeOnANewRow_data();
     void bibThenTimeOnANewRow();
+    void finishesTypedFasterThanTheBibsAreFound_data();
+    void finishesTypedFasterThanTheBibsAreFound();
     void adaptedYouthFinishTypedAtTheKeyboard();
     void pageShownTakesTheKeysAtOnce();
     void numberingKeepsTheGridsRow_data();
@@ -1111,6 +1117,76 @@ void TestResultsPages::bibTypedOnTheGrid()
         QVERIFY(list->rowOfKey(r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55")) >=
                 0);
     }
+}
+
+// Another workstation holds a long write (an import) while a bib is typed:
+// the status bar says the base is busy while the program waits, the
+// failure is told in French without the engine's statement, and the bib
+// stays in its cell; typed again once the file is free, it is taken.
+void TestResultsPages::bibTypedWhileAnotherWorkstationWrites_data()
+{
+    QTest::addColumn<HeldFile::Hold>("hold");
+    QTest::newRow("a write under way") << HeldFile::Hold::Write;
+    QTest::newRow("the file locked whole") << HeldFile::Hold::File;
+}
+
+void TestResultsPages::bibTypedWhileAnotherWorkstationWrites()
+{
+    QFETCH(HeldFile::Hold, hold);
+    Run r;
+    r.enter(2);
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    // A short wait for the file, so that the test does not wait the program's.
+    r.db().exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(r.db().path(), hold);
+    QVERIFY(autre->held());
+    r.type("3");
+    QTRY_COMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.ui.lastMessage(), results::texteDossardNonEnregistre("3"));
+    const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
+    QCOMPARE(r.ui.operationStatusAtBox.last(), occupee);
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    QVERIFY(r.ui.pointer == Pointer::Default);
+    autre.reset();
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    // The bib typed is still there, the cursor on it.
+    QCOMPARE(r.grid().currentRow(), 2);
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::dossard));
+    QCOMPARE(r.model()->value(2, ColRes::dossard).toString(), QString("3"));
+    r.ui.statusTexts.clear();
+    r.type("3");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3"}));
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::performance));
+    // The file free, nothing is said of it.
+    for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
+        QVERIFY2(text != occupee, qPrintable(text));
+}
+
+// "Nouveau" while another workstation holds a long write: the wait is said,
+// the failure told in French without the engine's statement, no row made;
+// the file free, the row is made.
+void TestResultsPages::newRowWhileAnotherWorkstationWrites()
+{
+    Run r;
+    r.enter(2);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.db().exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.ui.messageTexts(), QStringList{results::texteBaseOccupeeNonEnregistre()});
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(
+        QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    autre.reset();
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 void TestResultsPages::horsConcoursKeysOnTheResults()
@@ -2390,25 +2466,33 @@ void TestResultsPages::sexTypedGivesTheCompetitionsCategory()
 
 void TestResultsPages::nameTypedOverTheRowsAthlete_data()
 {
-    QTest::addColumn<bool>("escape"); // Escape once the name is typed, else the row left
-    QTest::addColumn<QString>("name");
-    QTest::newRow("row left") << false << "NOUVEAU";
-    QTest::newRow("Escape") << true << "COUREUR1";
+    QTest::addColumn<QString>("licence"); // of the row's athlete
+    QTest::addColumn<bool>("escape");     // Escape once the name is typed, else the row left
+    QTest::addColumn<QString>("entree");  // name:sex:category:licence:team of the entry's athlete
+    QTest::addColumn<int>("made");        // athletes made
+    // Without licence the name is the athlete's own, corrected (Escape
+    // takes it back). Over a licensed athlete it names another runner: a
+    // new athlete, made as the name is typed, takes the entry and its team;
+    // the licence keeps its holder's name.
+    QTest::newRow("without licence, row left") << "" << false << "NOUVEAU:F:ES:-:AC NORD" << 0;
+    QTest::newRow("without licence, Escape") << "" << true << "COUREUR1:F:ES:-:AC NORD" << 0;
+    QTest::newRow("licensed, row left") << "111111" << false << "NOUVEAU:F:?:-:AC NORD" << 1;
+    QTest::newRow("licensed, Escape") << "111111" << true << "NOUVEAU:F:?:-:AC NORD" << 1;
 }
 
-// A name typed on a result row whose entry has its athlete is that
-// athlete's own: no athlete is made, the athlete keeps its licence, sex,
-// category and team, and Escape takes the name back.
 void TestResultsPages::nameTypedOverTheRowsAthlete()
 {
+    QFETCH(QString, licence);
     QFETCH(bool, escape);
-    QFETCH(QString, name);
+    QFETCH(QString, entree);
+    QFETCH(int, made);
     Run r;
     const qint32 compet = r.ws().competition()->NoCompetition();
     const qint64 equipe =
         r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'AC NORD')", {compet});
     r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {equipe});
-    r.db().exec("UPDATE tAthlete SET nolicence = '111111', sexe = 'F', categorie = 'ES' WHERE nom = 'COUREUR1'");
+    r.db().exec("UPDATE tAthlete SET nolicence = ?, sexe = 'F', categorie = 'ES' WHERE nom = 'COUREUR1'",
+                {licence.isEmpty() ? QVariant() : QVariant(licence)});
     r.enter(1);
     const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
     r.grid().setFocus();
@@ -2418,15 +2502,20 @@ void TestResultsPages::nameTypedOverTheRowsAthlete()
     if (escape)
         QTest::keyClick(&r.grid(), Qt::Key_Escape);
     QVERIFY(r.grid().leaveRow());
-    QCOMPARE(r.names(), QStringList{name});
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.names(), QStringList{entree.section(':', 0, 0)});
+    QCOMPARE(r.model()->value(0, ColRes::nom).toString(), entree.section(':', 0, 0));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + made);
     QCOMPARE(r.db()
-                 .scalar("SELECT a.sexe || ':' || a.categorie || ':' || COALESCE(a.nolicence, '-') || ':' || "
-                         "q.nomequipe FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
-                         "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.dossard = 1")
+                 .scalar("SELECT a.nom || ':' || a.sexe || ':' || COALESCE(a.categorie, '-') || ':' || "
+                         "COALESCE(a.nolicence, '-') || ':' || COALESCE(q.nomequipe, '-') FROM tEngagement_Individuel "
+                         "e JOIN tAthlete a ON a.noathlete = e.noathlete LEFT JOIN tEquipe q ON q.noequipe = "
+                         "e.noequipe WHERE e.dossard = 1")
                  .toString(),
-             QString("F:ES:111111:AC NORD"));
+             entree);
+    if (!licence.isEmpty())
+        QCOMPARE(r.db().scalar("SELECT nom FROM tAthlete WHERE nolicence = ?", {licence}).toString(),
+                 QString("COUREUR1"));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
     QCOMPARE(r.ranking(), QStringList{"1:1"});
 }
@@ -2533,8 +2622,9 @@ void TestResultsPages::treeCountsFollowTheRows()
     const auto texte = [&r](const QString &key) { return r.compet()->item(key)->text(0); };
     r.enter(3);
     QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
+    // A new row nobody has typed into yet is no result.
     r.press(BoutonRes::Nouveau);
-    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(4)"));
+    QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
     r.ui.answer(Answer::Yes);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(texte(r.resultsKey), QString("Résultats individuels(3)"));
@@ -2794,6 +2884,64 @@ void TestResultsPages::bibThenTimeOnANewRow()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.ranking(), QStringList{"1:1"});
     QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat").toInt(), 3000);
+}
+
+void TestResultsPages::finishesTypedFasterThanTheBibsAreFound_data()
+{
+    QTest::addColumn<QString>("keys"); // "\n" Enter, "\t" Tab
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<QList<int>>("times");
+    QTest::newRow("bib, Enter, time") << "41\n3000\t" << QStringList{"41:1"} << QList<int>{3000};
+    QTest::newRow("bib, Tab, time") << "41\t3000\t" << QStringList{"41:1"} << QList<int>{3000};
+    QTest::newRow("two finishers at a stretch")
+        << "41\n3000\n42\n3100\t" << QStringList{"41:1", "42:2"} << QList<int>{3000, 3100};
+}
+
+// Keys come faster than a bib finds its entry: each key is sent with no
+// event processing in between, as a fast typist's keys reach the window in
+// one batch. The keys wait for the bib: the time goes into its row, and an
+// entry that exists is never offered for creation.
+void TestResultsPages::finishesTypedFasterThanTheBibsAreFound()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, ranking);
+    QFETCH(QList<int>, times);
+    Run r;
+    const QVariant epreuve =
+        r.db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {r.noCourse});
+    for (int bib : {41, 42}) {
+        const qint64 athlete =
+            r.db().insert("INSERT INTO tAthlete (nocompetition, nom, categorie, sexe) VALUES (?, ?, 'SE', 'M')",
+                          {r.ws().competition()->NoCompetition(), QStringLiteral("COUREUR%1").arg(bib)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, "
+                    "typeengagement) VALUES (?, ?, ?, 0, 'E')",
+                    {epreuve, athlete, bib});
+    }
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    r.ui.messages.clear();
+    for (const QChar k : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (k == '\n')
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (k == '\t')
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else
+            QTest::keyClick(focus, k.toLatin1());
+    }
+    QTRY_COMPARE(r.ranking(), ranking);
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ranking(), ranking);
+    QList<int> stored;
+    for (const QString &t : firstColumn(r.db(),
+                                        "SELECT r.performancen FROM tResultat r JOIN tEngagement_Individuel e "
+                                        "ON e.noengagement = r.noengagement WHERE r.nocourse = ? ORDER BY e.dossard",
+                                        {r.noCourse}))
+        stored << t.toInt();
+    QCOMPARE(stored, times);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 7);
 }
 
 // An adapted youth race places every finisher 1. Bibs typed at the keyboard

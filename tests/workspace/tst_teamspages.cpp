@@ -116,6 +116,8 @@ class TestTeamsPages : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void newTeamsAreCountedAndFilledFromTheirClub();
+    void clubNumberOfNoClub_data();
+    void clubNumberOfNoClub();
     void teamNameTypingHelp_data();
     void teamNameTypingHelp();
     void deleteAsksFirst_data();
@@ -184,13 +186,53 @@ void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
     QCOMPARE(t.value("nodept").toString(), QString("069"));
     QCOMPARE(t.value("noligue").toString(), QString("ARA"));
 
-    // An unknown club changes nothing and keeps what was typed.
+    // An unknown club changes nothing; the box is emptied for the next
+    // number and the grid takes the keys.
     QTest::mouseClick(page->button(0), Qt::LeftButton);
     QTest::keyClicks(page->clubBox(), "999999");
     QTest::keyClick(page->clubBox(), Qt::Key_Return);
-    QCOMPARE(page->clubBox()->text(), QString("999999"));
+    QCOMPARE(page->clubBox()->text(), QString());
+    QTRY_VERIFY(page->grid()->hasFocus());
     QCOMPARE(page->countLabel()->text(), QString("2 équipes"));
     QCOMPARE(r.compet_()->item(r.teamsKey())->text(0), QString("Equipe (2)"));
+}
+
+void TestTeamsPages::clubNumberOfNoClub_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("unknown number") << "999999";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("letters") << "abc";
+}
+
+// A club number that names no club fills nothing in the team: the box is
+// emptied and the teams grid gets the focus, the team's row as it was.
+void TestTeamsPages::clubNumberOfNoClub()
+{
+    QFETCH(QString, typed);
+    Run r;
+    workspace::TeamsPage *page = r.teamsPage();
+    QVERIFY(page);
+    QTest::mouseClick(page->button(0), Qt::LeftButton);
+    QTRY_VERIFY(page->clubBox()->hasFocus());
+    page->grid()->setCurrentCell(0, page->grid()->gridModel()->column("nomequipe"));
+    QTest::keyClick(page->grid(), 'X');
+    QTest::keyClicks(page->grid()->cellEditor(), "YZ");
+    QTest::keyClick(page->grid()->cellEditor(), Qt::Key_Return);
+    page->clubBox()->setFocus();
+    QTRY_VERIFY(page->clubBox()->hasFocus());
+    QTest::keyClicks(page->clubBox(), typed);
+    QTest::keyClick(page->clubBox(), Qt::Key_Return);
+    QCOMPARE(page->clubBox()->text(), QString());
+    QTRY_VERIFY(page->grid()->hasFocus());
+    QVERIFY(r.ui.messages.isEmpty());
+    QVERIFY(page->grid()->leaveRow());
+    QCOMPARE(
+        r.db()
+            .scalar("SELECT nomequipe || '|' || COALESCE(noclub, '') FROM tEquipe WHERE nocompetition = ?", {r.compet})
+            .toString(),
+        QString("XYZ|"));
 }
 
 // F3 on the name of a team lists the competition's teams beginning with what

@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridDelegate.h"
+#include "grid/ui/KeyHold.h"
 #include "grid/ui/TypingHelpList.h"
 
 #include <QApplication>
@@ -93,6 +94,30 @@ GridView::GridView(Interaction &ui, QWidget *parent) : QTableView(parent), m_ui(
 }
 
 GridView::~GridView() = default;
+
+void GridView::holdKeys()
+{
+    if (!m_keyHold)
+        m_keyHold = std::make_unique<KeyHold>(*this);
+    m_keyHold->hold();
+}
+
+void GridView::releaseKeys()
+{
+    if (m_keyHold)
+        m_keyHold->release();
+}
+
+void GridView::dropHeldKeys()
+{
+    if (m_keyHold)
+        m_keyHold->drop();
+}
+
+bool GridView::holdingKeys() const
+{
+    return m_keyHold && m_keyHold->holding();
+}
 
 void GridView::setGridModel(GridModel *model)
 {

@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QMenu;
@@ -23,6 +24,7 @@ namespace qp::grid::ui
 {
 
 class GridDelegate;
+class KeyHold;
 class TypingHelpList;
 
 // The window end of a grid: a table view over a GridModel that lays the
@@ -141,6 +143,15 @@ public:
     // false when the cell check refused it. A pick handler that fills other
     // cells from the item starts here.
     bool pickIntoCell(const reference::PickItem &item);
+    // Keys typed from now on wait, in order, until as many releaseKeys as
+    // holdKeys (what the last value typed brings is being worked out), then
+    // go where the focus then is; dropHeldKeys ends every hold, the waiting
+    // keys dropped.
+    void holdKeys();
+    void releaseKeys();
+    void dropHeldKeys();
+    bool holdingKeys() const;
+
     // A key of the cell editor: true when the grid's key handling took it.
     bool editorKey(QKeyEvent *event);
     // A key given to the grid from outside (a shortcut of its window, whatever
@@ -198,6 +209,7 @@ private:
     bool m_committing = false;
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
+    std::unique_ptr<KeyHold> m_keyHold;
 };
 
 } // namespace qp::grid::ui

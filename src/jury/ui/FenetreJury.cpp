@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/Clubs.h"
+#include "reference/ui/PickListWidgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -70,11 +71,16 @@ int indexTexte(const QComboBox *c, const QString &valeur)
 }
 
 // The line of an editable combo that runs `apres` after each key pressed in
-// it, once the key has done its work (the search that Enter starts included).
+// it, once the key has done its work (the search that Enter starts included),
+// and `relachee` with each key released. A key typed into the box reaches
+// its line too (the box hands it on without filters).
 class LigneApresTouche : public QLineEdit
 {
 public:
-    explicit LigneApresTouche(std::function<void()> apres) : m_apres(std::move(apres)) {}
+    explicit LigneApresTouche(std::function<void()> apres, std::function<void(int, const QString &)> relachee = {})
+        : m_apres(std::move(apres)), m_relachee(std::move(relachee))
+    {
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -83,10 +89,39 @@ protected:
         if (m_apres)
             m_apres();
     }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyReleaseEvent(event);
+        if (m_relachee)
+            m_relachee(event->key(), event->text());
+    }
 
 private:
     std::function<void()> m_apres;
+    std::function<void(int, const QString &)> m_relachee;
 };
+
+// Marks the entries a combo holds only to show a stored value its list lacks.
+constexpr int kHorsListe = Qt::UserRole + 1;
+
+void retirerHorsListe(QComboBox *c)
+{
+    for (int i = c->count() - 1; i >= 0; --i)
+        if (c->itemData(i, kHorsListe).toBool())
+            c->removeItem(i);
+}
+
+// Selects the entry of a stored value, added (at `position`) when the list
+// lacks it: the frame shows what is stored, not the nearest entry.
+void montrerStocke(QComboBox *c, int index, const QString &texte, const QVariant &donnee, int position)
+{
+    if (index < 0) {
+        c->insertItem(position, texte, donnee);
+        c->setItemData(position, true, kHorsListe);
+        index = position;
+    }
+    c->setCurrentIndex(index);
+}
 
 } // namespace
 
@@ -134,9 +169,16 @@ void FenetreJury::construire()
     m_licence->setMaxLength(10);
     m_licence->setToolTip(QStringLiteral("Appuyer sur la touche Entrée pour lancer la recherche"));
     m_nom = comboSaisie(QStringLiteral("cboNom"));
-    // The quality rule runs after every key pressed in the name or the first name.
-    m_nom->setLineEdit(new LigneApresTouche([this] { regleQualite(); }));
-    // The names complete only from the fourth character (below).
+    // The quality rule runs after every key pressed in the name or the first
+    // name. A key released once the name is longer than three characters
+    // goes to the shared type-ahead, which completes on letters and digits
+    // alone (erasing "MARTINE" back to "MARTIN" keeps "MARTIN") and writes
+    // the listed name as the list has it.
+    m_nom->setLineEdit(new LigneApresTouche([this] { regleQualite(); },
+                                            [this](int touche, const QString &texte) {
+                                                if (m_nom->lineEdit()->text().size() > 3)
+                                                    reference::autoCompleterCombo(m_nom, touche, texte);
+                                            }));
     m_nom->setCompleter(nullptr);
     m_nom->setToolTip(m_licence->toolTip());
     m_prenom = comboSaisie(QStringLiteral("cboPrenom"));
@@ -247,19 +289,6 @@ void FenetreJury::relier()
     connect(m_licence, &QLineEdit::returnPressed, this, &FenetreJury::rechercherParLicence);
     connect(m_licence, &QLineEdit::editingFinished, this, &FenetreJury::regleQualite);
     connect(m_licence, &QLineEdit::textEdited, this, &FenetreJury::changement);
-    connect(m_nom->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &texte) {
-        // Type-ahead on the names once more than three characters are typed.
-        if (texte.size() <= 3)
-            return;
-        for (int i = 0; i < m_nom->count(); ++i)
-            if (m_nom->itemText(i).startsWith(texte, Qt::CaseInsensitive)) {
-                const QString entree = m_nom->itemText(i);
-                m_nom->lineEdit()->setText(texte + entree.mid(texte.size()));
-                m_nom->lineEdit()->setSelection(static_cast<int>(texte.size()),
-                                                static_cast<int>(entree.size() - texte.size()));
-                return;
-            }
-    });
     connect(m_nom->lineEdit(), &QLineEdit::returnPressed, this, &FenetreJury::rechercherParNom);
     connect(m_prenom->lineEdit(), &QLineEdit::returnPressed, this, &FenetreJury::rechercherParNom);
     connect(m_nom, &QComboBox::editTextChanged, this, [this] {
@@ -458,6 +487,8 @@ void FenetreJury::afficher(QTreeWidgetItem *row)
     }
     m_frame->show();
     m_saisieActive = false;
+    for (QComboBox *c : {m_date, m_ligue, m_club})
+        retirerHorsListe(c);
     std::optional<Jury> j;
     if (!estAjout(row))
         garde([&] { j = LireJury(*m_services.db, numeroLigne(row)); });
@@ -469,7 +500,10 @@ void FenetreJury::afficher(QTreeWidgetItem *row)
         m_prenom->setEditText(names::cased(j->prenom));
         m_avecClub->setChecked(!j->noClub.isEmpty());
         m_club->setVisible(m_avecClub->isChecked());
-        m_club->setCurrentIndex(m_club->findData(j->noClub));
+        if (j->noClub.isEmpty())
+            m_club->setCurrentIndex(-1);
+        else
+            montrerStocke(m_club, m_club->findData(j->noClub), j->noClub, j->noClub, m_club->count());
         m_fonction->setEditText(j->fonction);
         m_sousDomaine->setEditText(j->sousDomaine);
         garde([&] {
@@ -487,10 +521,25 @@ void FenetreJury::afficher(QTreeWidgetItem *row)
             m_qualite->setEnabled(ExisteDEO(*m_services.db, m_licence->text()));
         });
         m_toutesQualites->setEnabled(m_qualite->isEnabled());
-        const int jour = j->dateJury ? m_date->findData(*j->dateJury) : -1;
-        m_date->setCurrentIndex(jour >= 0 ? jour : (m_date->count() > 0 ? 0 : -1));
-        m_ligue->setCurrentIndex(indexTexte(m_ligue, j->noLigue));
+        // The stored day, also one outside the competition's days (a file's,
+        // or days changed since), and no day when none is stored: showing
+        // another, the frame would have a save store it.
+        if (!j->dateJury) {
+            m_date->setCurrentIndex(-1);
+        } else {
+            int avant = 0;
+            while (avant < m_date->count() && m_date->itemData(avant).toDate() < *j->dateJury)
+                ++avant;
+            montrerStocke(m_date, m_date->findData(*j->dateJury), texteJour(*j->dateJury), *j->dateJury, avant);
+        }
+        if (j->noLigue.isEmpty())
+            m_ligue->setCurrentIndex(-1);
+        else
+            montrerStocke(m_ligue, indexTexte(m_ligue, j->noLigue), j->noLigue, {}, m_ligue->count());
     }
+    // What the frame shows of the official: a save changes only what the
+    // user changes from it.
+    m_montre = j ? std::optional<SaisieJury>(saisieFrame()) : std::nullopt;
     m_saisieActive = true;
     m_enregistrer->hide();
     m_recherche->hide();
@@ -707,7 +756,7 @@ void FenetreJury::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-bool FenetreJury::enregistrer()
+SaisieJury FenetreJury::saisieFrame() const
 {
     SaisieJury s;
     s.licence = m_licence->text();
@@ -721,6 +770,12 @@ bool FenetreJury::enregistrer()
     if (m_date->currentIndex() >= 0)
         s.date = m_date->currentData().toDate();
     s.noLigue = m_ligue->currentIndex() >= 0 ? m_ligue->currentText() : QString();
+    return s;
+}
+
+bool FenetreJury::enregistrer()
+{
+    const SaisieJury s = saisieFrame();
     // The official shown, unless a new one is being added (or none is shown
     // any more, after a deletion: the frame is then saved as a new official).
     std::optional<qint32> noJury;
@@ -735,7 +790,7 @@ bool FenetreJury::enregistrer()
     };
     Enregistrement e;
     try {
-        e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s);
+        e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s, noJury && m_montre ? &*m_montre : nullptr);
     } catch (const Error &err) {
         return echec(err.description());
     }

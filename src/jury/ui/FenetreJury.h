@@ -98,6 +98,8 @@ private:
     void dupliquer();
     // "Enregistrer"; false when nothing was saved (refused or failed).
     bool enregistrer();
+    // The frame's values, as a save takes them.
+    SaisieJury saisieFrame() const;
     void trier(int colonne);
     void appliquerTri();
     void selectionnerLigue(const QString &noLigue);
@@ -113,6 +115,8 @@ private:
     bool m_ajout = false;
     bool m_remplissagePrenom = false;
     QTreeWidgetItem *m_courant = nullptr;
+    // The frame as it showed the stored official (none for a new one).
+    std::optional<SaisieJury> m_montre;
     bool m_trie = false;
     int m_colonneTri = 0;
     bool m_descendant = false;

@@ -3,6 +3,7 @@
 #include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
@@ -50,6 +51,19 @@ std::optional<qsizetype> indexOfData(const reference::PickList &items, int data)
         if (items[i].itemData == data)
             return i;
     return std::nullopt;
+}
+
+// The number of days typed, read as the race page reads its numbers:
+// rounded as its whole-number field takes it ("2.4" is 2). Nothing for a
+// number no whole number holds ("1e30") or that gives no day: stored as
+// 0 it would leave the race page without a day to choose.
+std::optional<qint32> nombreJours(const QString &text)
+{
+    const std::optional<double> n = toNumber(text);
+    const std::optional<qint32> jours = n ? toLong(*n) : std::nullopt;
+    if (!jours || *jours < 1)
+        return std::nullopt;
+    return jours;
 }
 
 } // namespace
@@ -223,7 +237,7 @@ rules::CompetitionRow PageCompetition::lire(const rules::CompetitionRow &base, c
     r.titreCompetition = p.text(QStringLiteral("titrecompetition"));
     r.organisateur = p.text(QStringLiteral("organisateur"));
     r.debutCompetition = parseDate(p.text(QStringLiteral("debutcompetition")), today);
-    r.nbJour = toLong(val(p.text(QStringLiteral("nbjour")))).value_or(0);
+    r.nbJour = nombreJours(p.text(QStringLiteral("nbjour"))).value_or(base.nbJour);
     r.lieuCompetition = p.text(QStringLiteral("lieucompetition"));
     r.niveauCompet = donnee(p, "niveaucompet");
     r.uniteAllure = donnee(p, "uniteallure");
@@ -280,6 +294,10 @@ std::optional<Finding> ControleParamCompetition(Database &db, const PageCompetit
         return refus(618, "debutcompetition");
     if (!isNumeric(p.text(QStringLiteral("nbjour"))))
         return refus(617, "nbjour");
+    // A number, but none its field can store: refused as the race page
+    // refuses its numbers, so that the save never stores another value.
+    if (!nombreJours(p.text(QStringLiteral("nbjour"))))
+        return refus(schema::kMessageValeurIncorrecte, "nbjour");
     rules::ValidationDict dict =
         rules::validationDict({{QStringLiteral("titrecompetition"), p.text(QStringLiteral("titrecompetition"))}});
     return rules::ControleDonnees(db, dict, rules::ValidationContext{.today = today});

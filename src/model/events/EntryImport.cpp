@@ -1,5 +1,6 @@
 #include "model/events/EntryImport.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/ImportLog.h"
 #include "core/Names.h"
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -38,35 +40,103 @@ QString formatPerf(Database &db, qint32 noCompetition)
     return f.isEmpty() ? kMasqueTemps : f;
 }
 
-// A yes/no column of a new entry: empty gives False; a value that reads as
-// no yes/no nor number stops the event's import (Incompatibilité de type).
-QVariant ouiNonStocke(const ImportRow &row, const QString &column)
+// The cells of a row's entry, read before anything of the row is stored.
+struct ValeursEngagement {
+    QVariant dossard; // Null when the row gives none
+    QVariant perfN;
+    QVariant perfTexte;
+    std::array<QVariant, 4> ouiNon{};
+    // Why the line is refused (empty: read).
+    QString refus{};
+};
+
+const std::array<QString, 4> &colonnesOuiNon()
 {
-    const QString texte = row.text(column);
-    if (texte.isEmpty())
+    static const std::array<QString, 4> kColonnes = {QStringLiteral("cotisationpaye"),
+                                                     QStringLiteral("certifmedicalfourni"), QStringLiteral("invite"),
+                                                     QStringLiteral("hc")};
+    return kColonnes;
+}
+
+QString ligneDuFichier(const ImportRow &row)
+{
+    return row.ligne > 0 ? QStringLiteral(", ligne %1 du fichier").arg(row.ligne) : QString();
+}
+
+// A refused number cell, with its line in the file.
+QString refusNombre(const NombreCellule &cellule, const QString &colonne, const ImportRow &row)
+{
+    QString raison = raisonCelluleRefusee(cellule, colonne);
+    raison.insert(raison.size() - 1, ligneDuFichier(row));
+    return raison;
+}
+
+// A yes/no cell: empty gives False; yes/no words, or digits (0 False, any
+// other True). Anything else ("Peut-être", "1e3") is no value of the column.
+std::optional<QVariant> ouiNonStocke(const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
         return Database::toStored(false);
     if (const std::optional<bool> oui = exchange::lireOuiNon(texte))
         return Database::toStored(*oui);
-    bool nombre = false;
-    const double n = texte.trimmed().toDouble(&nombre);
-    if (!nombre)
-        throw rt::error(rt::kTypeMismatch, column);
-    return Database::toStored(n != 0);
+    const NombreCellule n = lireEntierCellule(texte);
+    if (!n.lue())
+        return std::nullopt;
+    return Database::toStored(n.entier != 0);
 }
 
-// A whole number of a new entry (its bib): empty gives Null; a value its
-// field cannot take stops the event's import.
-QVariant entierStocke(const QString &texte, const QString &column)
+// The entry cells of a row: its bib, its entry performance and its yes/no
+// columns. A cell its column cannot take refuses the whole line (its
+// athlete and team are then not made): stopped there, the event would keep
+// an athlete of a line it does not enter, and say nothing of the line.
+ValeursEngagement lireValeursEngagement(const ImportRow &row, const QStringList &colonnes, const QString &masque)
 {
-    if (texte.isEmpty())
-        return {};
-    bool ok = false;
-    const qlonglong n = texte.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw rt::error(rt::kTypeMismatch, column);
-    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw rt::error(rt::kOverflow, column);
-    return n;
+    ValeursEngagement v;
+    for (QVariant &o : v.ouiNon)
+        o = Database::toStored(false);
+    for (const QString &colonne : colonnes) {
+        const QString texte = row.text(colonne);
+        if (colonne == u"dossard") {
+            const NombreCellule n = lireEntierCellule(texte);
+            if (n.refusee()) {
+                v.refus = refusNombre(n, colonne, row);
+                return v;
+            }
+            if (n.lue())
+                v.dossard = n.entier;
+        } else if (colonne == u"perfengagementn") {
+            const NombreCellule n = lireEntierCellule(texte);
+            if (n.refusee()) {
+                v.refus = refusNombre(n, colonne, row);
+                return v;
+            }
+            if (n.lue()) {
+                try {
+                    const PerformanceFormatee f = FormaterPerformance(masque, QString::number(n.entier));
+                    const NombreCellule brut = lireEntierCellule(f.brut);
+                    if (!brut.lue())
+                        throw rt::error(rt::kOverflow, colonne);
+                    v.perfN = brut.entier;
+                    v.perfTexte = f.texte;
+                } catch (const Error &) {
+                    NombreCellule tropGrand = n;
+                    tropGrand.tropGrand = true;
+                    v.refus = refusNombre(tropGrand, colonne, row);
+                    return v;
+                }
+            }
+        } else if (const auto *it = std::find(colonnesOuiNon().cbegin(), colonnesOuiNon().cend(), colonne);
+                   it != colonnesOuiNon().cend()) {
+            const std::optional<QVariant> oui = ouiNonStocke(texte);
+            if (!oui) {
+                v.refus = QStringLiteral("« %1 » n'est ni oui ni non (colonne « %2 »%3)")
+                              .arg(texte.trimmed().left(40), colonne, ligneDuFichier(row));
+                return v;
+            }
+            v.ouiNon[static_cast<std::size_t>(it - colonnesOuiNon().cbegin())] = *oui;
+        }
+    }
+    return v;
 }
 
 // A column the event's rows read: one the file lacks stops the event.
@@ -143,7 +213,7 @@ private:
     // row names that athlete (or names nobody).
     std::optional<Engage> memePersonneEngagee(const ImportRow &row, const QString &licence);
     // The new entry of a row.
-    qint64 nouvelEngagement(ImportRow &row);
+    qint64 nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs);
     void ecrireValeur(ImportRow &row, const QString &colonne, const QString &valeur);
 
     const athletes::AthleteContext &m_context;
@@ -228,6 +298,13 @@ void EngagementsEpreuve::traiter(ImportRow &row)
 {
     exigerColonne(m_epreuve, QStringLiteral("dossard"));
     exigerColonne(m_epreuve, QStringLiteral("nolicence"));
+    // A line whose entry cells do not read is refused before anything of
+    // it is looked up or stored.
+    const ValeursEngagement valeurs = lireValeursEngagement(row, m_epreuve.colonnes, m_masque);
+    if (!valeurs.refus.isEmpty()) {
+        rejeter(row, valeurs.refus);
+        return;
+    }
     QString dossard = row.text(QStringLiteral("dossard"));
     QString licence = row.text(QStringLiteral("nolicence"));
     // A bib met earlier in the event's rows is not taken twice.
@@ -247,10 +324,8 @@ void EngagementsEpreuve::traiter(ImportRow &row)
     bool nouvelle = false;
     bool rejetee = false;
     if (!dossard.isEmpty()) {
-        if (val(dossard) != 0) {
-            const QVariant bib = entierStocke(dossard, QStringLiteral("dossard"));
-            noEngagement = m_parDossard.value(bib.toLongLong(), 0);
-        }
+        if (valeurs.dossard.toLongLong() != 0)
+            noEngagement = m_parDossard.value(valeurs.dossard.toLongLong(), 0);
         if (noEngagement == 0) {
             nouvelle = true;
         } else if (!m_epreuve.engageInRes) {
@@ -304,7 +379,7 @@ void EngagementsEpreuve::traiter(ImportRow &row)
     }
 
     if (nouvelle)
-        noEngagement = nouvelEngagement(row);
+        noEngagement = nouvelEngagement(row, valeurs);
     else if (!rejetee)
         ++m_run.contexte.NbValides;
 
@@ -316,35 +391,23 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
 }
 
-qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row)
+qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs)
 {
     const AthleteEtEquipe ae = m_lignes.importer(row, {.colonnes = &m_epreuve.colonnes});
-    // The entry's values, column after column in the file's order: the
-    // first one its field cannot take stops the event.
-    // A file without the column leaves the field's own default.
+    // A file without a column leaves the field's own default.
     QVariant typeEngagement = QStringLiteral("E");
-    QVariant dossard, commentaire, perfN, perfTexte;
-    QVariant ouiNon[4] = {Database::toStored(false), Database::toStored(false), Database::toStored(false),
-                          Database::toStored(false)};
-    static const QStringList kOuiNon = {QStringLiteral("cotisationpaye"), QStringLiteral("certifmedicalfourni"),
-                                        QStringLiteral("invite"), QStringLiteral("hc")};
+    QVariant commentaire;
     for (const QString &colonne : m_epreuve.colonnes) {
-        if (colonne == u"dossard") {
-            dossard = entierStocke(row.text(colonne), colonne);
-        } else if (colonne == u"typeengagement") {
+        if (colonne == u"typeengagement")
             typeEngagement = texteOuNull(row, colonne);
-        } else if (colonne == u"commentaire") {
+        else if (colonne == u"commentaire")
             commentaire = texteOuNull(row, colonne);
-        } else if (colonne == u"perfengagementn") {
-            if (const QString n = row.text(colonne); !n.isEmpty()) {
-                const PerformanceFormatee f = FormaterPerformance(m_masque, n);
-                perfN = entierStocke(f.brut, colonne);
-                perfTexte = f.texte;
-            }
-        } else if (const qsizetype i = kOuiNon.indexOf(colonne); i >= 0) {
-            ouiNon[i] = ouiNonStocke(row, colonne);
-        }
     }
+    // The bib a repeated or taken bib lost is not stored.
+    const QVariant dossard = row.text(QStringLiteral("dossard")).isEmpty() ? QVariant() : valeurs.dossard;
+    const QVariant &perfN = valeurs.perfN;
+    const QVariant &perfTexte = valeurs.perfTexte;
+    const auto &ouiNon = valeurs.ouiNon;
     const qint64 noEngagement =
         m_insertion.insert({m_epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
                             ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(), dossard, typeEngagement, commentaire,
@@ -358,6 +421,12 @@ qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row)
     if (!licence.isEmpty() && ae.noAthlete && !m_parLicence.contains(licence))
         m_parLicence.insert(licence, {noEngagement, *ae.noAthlete});
     return noEngagement;
+}
+
+// Nothing but blanks and TABs.
+bool ligneVide(const QString &line)
+{
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 // Writes what the log gets of an event's rows (none on a run that writes
@@ -540,14 +609,15 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     exchange::RejectedLine rejet;
     bool lignesDeDonnees = false;
     while (lecteur->ligneSuivante(line)) {
-        lignesDeDonnees = true;
         run.progression(lecteur->lineNumber(), total);
-        // A line with nothing on it is no record (an empty entry, or an
-        // event without name, for a blank line of a spreadsheet).
-        if (line.isEmpty()) {
+        // A line with nothing on it (blanks and TABs at most) is no record
+        // (an empty entry, or an event without name, for a blank line of a
+        // spreadsheet).
+        if (ligneVide(line)) {
             epreuveDeLigne << 0;
             continue;
         }
+        lignesDeDonnees = true;
         // The lines the reading refuses are logged first, as they come.
         if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet)) {
             run.rejeter(rejet.ligne, rejet.raisons, rejet.texte);
@@ -567,7 +637,8 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
         rangee(row, numero);
         premiere->importer(row);
     }
-    // A file of its header lines alone holds no table to import.
+    // A file of its header lines alone (or blank lines) holds no table to
+    // import.
     if (!lignesDeDonnees)
         throw rt::error(kObjetNonDefini, QStringLiteral("ImporterEngagements"));
     if (premiere)

@@ -136,9 +136,13 @@ QList<Finding> constatsAthlete(const ImportRow &row, const QList<Finding> &findi
 {
     QList<Finding> constats;
     const bool licence = !row.text(QStringLiteral("nolicence")).isEmpty();
-    for (const Finding &f : findings)
-        if (f.message == 628 || (refusDeLicence(f) && licence))
+    for (Finding f : findings)
+        if (f.message == 628 || (refusDeLicence(f) && licence)) {
+            // Told once the import has ended: the box names the line.
+            if (row.ligne > 0)
+                f.row = static_cast<int>(row.ligne);
             constats << f;
+        }
     return constats;
 }
 

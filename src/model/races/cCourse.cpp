@@ -116,11 +116,6 @@ std::optional<qint16> cCourse::plageEnVigueur() const
     return std::nullopt;
 }
 
-qint32 cCourse::PlacePlageSuivante() const
-{
-    return rules::PlacePlageSuivante(state().db(), state().nomPoste(), NoCourse(), NoPlageSaisieRes());
-}
-
 std::optional<SqlStatement> cCourse::GetRequeteRecord(const rules::OptionsRequeteRecord &) const
 {
     return std::nullopt;

@@ -121,10 +121,6 @@ public:
     // The range the results grid and new results are limited to: network
     // use, a range held here and input limited to it.
     std::optional<qint16> plageEnVigueur() const;
-    // The position within this workstation's range of a result about to be
-    // stored (inside the write transaction that stores it); error 1197 when
-    // the workstation no longer holds the range.
-    qint32 PlacePlageSuivante() const;
 
     // --- Record detection: the record candidates, the results to test and
     // the races with their detection flag, of this race or of competition

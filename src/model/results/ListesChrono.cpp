@@ -7,6 +7,7 @@
 #include "rules/DetailTours.h"
 #include "rules/EditionResultats.h"
 #include "rules/Numerotation.h"
+#include "rules/PlagesCourse.h"
 #include "rules/RequeteResultats.h"
 
 #include <QHash>
@@ -44,6 +45,7 @@ struct Ecritures {
     Statement temps;
     Statement ligne;
     Statement ligneAvecTemps;
+    Statement ligneDansPlage;
     Statement decalage;
 
     explicit Ecritures(Database &db)
@@ -55,6 +57,8 @@ struct Ecritures {
           ligneAvecTemps(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement, performancen, "
                                             "performance, tpsofficiel, tpsofficielformate) "
                                             "VALUES (?, ?, ?, ?, ?, ?, ?)")),
+          ligneDansPlage(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement, noplageresultat, "
+                                            "placeplage) VALUES (?, ?, ?, ?, ?)")),
           decalage(db, QStringLiteral("UPDATE tResultat SET place = place + 1 WHERE noresultat = ?"))
     {
     }
@@ -412,7 +416,18 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
         qint64 no = 0;
         if (nouvellePlace.isNull()) {
             if (pos >= rangs.size()) {
-                no = nouvelleLigne(ecritures, c, plusUn(compteur), {});
+                // A time left over: a new row at the end. While this
+                // workstation's range is in force it goes into the range,
+                // next in it: outside it, the grid (which shows the range
+                // alone) would never show it, and the next list would lay
+                // its times one row off.
+                if (c.plageEnVigueur())
+                    no = ecritures.ligneDansPlage.insert(
+                        {c.noCourse(), plusUn(compteur), QVariant(), c.plage.numero,
+                         rules::PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero)});
+                else
+                    no = nouvelleLigne(ecritures, c, plusUn(compteur), {});
+                ++bilan.sansLigne;
                 rangs.push_back({no, {}, plusUn(compteur)});
                 pos = rangs.size() - 1;
             } else {

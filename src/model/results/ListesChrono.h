@@ -54,6 +54,10 @@ using DossardAbsent = std::function<ChoixDossardAbsent(qint32 dossard)>;
 struct BilanTemps {
     int ecrits = 0;
     bool arrete = false;
+    // Times left over once every row had its time: each was written on a
+    // new row without bib (in this workstation's range while it is in
+    // force), and the user is told how many.
+    int sansLigne = 0;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
     // In the order of the lines: 1013 for a time the mask refuses (the line
     // writes nothing); a warning is message 0, its text the context: "Temps
@@ -68,7 +72,9 @@ struct BilanTemps {
 // other. A line's bib, when given, sends the time to that bib's row (unless
 // the row lies more than ten rows back: a warning, and the time goes to the
 // row in sequence); a bib missing from the race is inserted, ignored or stops
-// the import as `absent` answers. Extra times become new rows. A DNF, DQ,
+// the import as `absent` answers. Extra times become new rows (in the
+// workstation's range while it is in force, where its grid shows them; error
+// 1197 and nothing kept when the workstation no longer holds it). A DNF, DQ,
 // DNS or NM row keeps its status: it is not in the sequence, and the time of
 // its bib is left out with a warning. A time the mask refuses (a negative
 // one) writes nothing and asks nothing: its row in sequence keeps its time,

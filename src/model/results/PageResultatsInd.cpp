@@ -1,5 +1,6 @@
 #include "model/results/PageResultatsInd.h"
 
+#include "core/AttenteBase.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -216,6 +217,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         // closed, the cursor gone on to the time.
         if (m_lectureCodeBarre || nzText(cell.typed).isEmpty())
             return grid::CellVerdict::restore();
+        emit dossardEnAttente();
         QMetaObject::invokeMethod(
             this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
         row.setValue(cell.column, cell.before);
@@ -519,7 +521,17 @@ int PageResultatsInd::rafraichir(std::optional<qint64> no, bool derniere)
 
 void PageResultatsInd::signaler(const Error &error, const QString &contexte)
 {
+    if (error.number() == kDatabaseBusyNumber) {
+        m_ui.message(texteBaseOccupeeNonEnregistre(), Buttons::Ok, Icon::Exclamation);
+        return;
+    }
     TraiteErreur(m_ui, error, {.contexte = contexte});
+}
+
+QString texteBaseOccupeeNonEnregistre()
+{
+    return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
+                          "Recommencez dans quelques instants.");
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
@@ -597,8 +609,10 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const QString texte = nzText(saisi).trimmed();
     const std::optional<qint32> lu = toLong(std::trunc(val(texte)));
     const qint32 dossard = lu.value_or(0);
+    // Another workstation's long write makes this one wait: said meanwhile.
+    const AvisBaseOccupee avis(m_db, m_ui);
     if (m_course.ekiden())
-        return SaisieDossardRelais(no, dossard);
+        return SaisieDossardRelais(no, dossard, texte);
     try {
         // The entry of the event that carries the bib (none for a bib 0).
         qint64 engagement = 0;
@@ -647,13 +661,42 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
             rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
         tr.commit();
     } catch (const Error &e) {
-        signaler(e);
-        return {rafraichir(no), false};
+        return echecDossard(no, texte, e);
     }
     return {rafraichir(no), true};
 }
 
-PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
+PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e)
+{
+    if (e.number() != kDatabaseBusyNumber) {
+        signaler(e);
+        return {rafraichir(no), false};
+    }
+    // The file held past the wait: the bib is not lost, it stays in its
+    // cell for the user to type again, and the words are the user's, not
+    // the engine's statement.
+    int ligne = -1;
+    try {
+        ligne = rafraichir(no);
+    } catch (const Error &) {
+        // The file locked whole, the rows cannot be read again: those
+        // shown stay.
+        ligne = m_grille->rowOfKey(no);
+    }
+    if (ligne >= 0 && noResultat(ligne) == no)
+        m_grille->setValue(ligne, m_grille->column(ColRes::dossard), texte);
+    m_ui.message(texteDossardNonEnregistre(texte), Buttons::Ok, Icon::Exclamation);
+    return {ligne, false};
+}
+
+QString texteDossardNonEnregistre(const QString &dossard)
+{
+    return QStringLiteral("La base de données est occupée par un autre poste : le dossard %1 n'a pas pu être "
+                          "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques instants.")
+        .arg(dossard);
+}
+
+PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard, const QString &texte)
 {
     try {
         const std::optional<qint32> relais =
@@ -681,8 +724,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
                                    m_course.competition.formatPerf);
         tr.commit();
     } catch (const Error &e) {
-        signaler(e);
-        return {rafraichir(no), false};
+        return echecDossard(no, texte, e);
     }
     return {rafraichir(no), true};
 }
@@ -724,8 +766,22 @@ bool PageResultatsInd::TraiterLectureCodeBarre(const QString &text)
         signaler(e);
     }
     m_lectureCodeBarre = false;
-    if (row && !code.isEmpty())
-        SaisieDossardResultat(*row, code);
+    if (!row)
+        return true;
+    // A read refused (a runner already placed, an entry not made, a
+    // category refused) leaves no row: an empty row would stand in the race,
+    // counted and placed, and put every later time of a list one row off.
+    const qint64 no = noResultat(*row);
+    if (code.isEmpty() || !SaisieDossardResultat(*row, code).pris) {
+        try {
+            m_db.exec(QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND noengagement IS NULL AND "
+                                     "nocompositionrelais IS NULL AND COALESCE(performance, '') = ''"),
+                      {no});
+        } catch (const Error &e) {
+            signaler(e);
+        }
+        rafraichir(std::nullopt, true);
+    }
     return true;
 }
 
@@ -735,6 +791,7 @@ std::optional<int> PageResultatsInd::Nouveau()
         return std::nullopt;
     m_grille->revertRow();
     m_grille->setSort({m_course.champPlace(), false});
+    const AvisBaseOccupee avis(m_db, m_ui);
     return ligne(rafraichir(rules::AjouterEnFin(m_db, m_course)));
 }
 
@@ -743,6 +800,7 @@ std::optional<int> PageResultatsInd::Inserer(int row)
     if (!saisieActive())
         return std::nullopt;
     m_grille->revertRow();
+    const AvisBaseOccupee avis(m_db, m_ui);
     const qint64 no =
         rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
     m_grille->setSort({m_course.champPlace(), false});
@@ -886,6 +944,17 @@ void PageResultatsInd::AfficherBilanListe(const BilanListe &bilan)
         else
             signaler(messageError(f.message), f.context);
     }
+    // Times left over once every row had its time: each is on a new row
+    // without bib, which the user has to see to.
+    if (bilan.tempsSansLigne == 1)
+        m_ui.message(QStringLiteral("1 temps n'a trouvé aucune ligne de résultat : il a été ajouté sur une nouvelle "
+                                    "ligne, sans dossard."),
+                     Buttons::Ok, Icon::Exclamation);
+    else if (bilan.tempsSansLigne > 1)
+        m_ui.message(QStringLiteral("%1 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de "
+                                    "nouvelles lignes, sans dossard.")
+                         .arg(bilan.tempsSansLigne),
+                     Buttons::Ok, Icon::Exclamation);
     rafraichir();
 }
 
@@ -926,7 +995,7 @@ PageResultatsInd::BilanListe PageResultatsInd::ImportTemps(const QList<LigneDoss
             },
             m_epreuve);
     });
-    return {.findings = b.findings};
+    return {.findings = b.findings, .tempsSansLigne = b.sansLigne};
 }
 
 } // namespace qp::results

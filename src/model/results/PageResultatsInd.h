@@ -81,6 +81,14 @@ inline constexpr int kMessageTempsSousPrecedent = 1015;
 // A bib no runner of the Ekiden event wears.
 inline constexpr int kMessageDossardSansEngagement = 814;
 
+// Told when a bib typed could not be handled because another workstation
+// held the base past the wait: the bib stays in its cell.
+QString texteDossardNonEnregistre(const QString &dossard);
+
+// Told when a command of the page could not write because another
+// workstation held the base past the wait.
+QString texteBaseOccupeeNonEnregistre();
+
 // The results page's buttons, by index.
 enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace, CalculQualif, Filtre, CalculNiveau };
 
@@ -209,6 +217,8 @@ public:
         // refuses, and (message 0, the text as context) times laid on a row
         // other than their bib's.
         QList<Finding> findings;
+        // Times of a time list that found no row: each made a row of its own.
+        int tempsSansLigne = 0;
     };
     BilanListe ImportDossard(const QList<LigneDossardTemps> &lignes, const Demande &demander);
     BilanListe ImportTemps(const QList<LigneDossardTemps> &lignes, const Demande &demander);
@@ -220,7 +230,15 @@ public:
 
     qint64 noResultat(int row) const;
 
+    // Tells a failure of the page's commands: a base another workstation
+    // held past the wait in the user's words, without the engine's
+    // statement; any other through the central handler.
+    void signaler(const Error &error, const QString &contexte = {});
+
 signals:
+    // A bib was typed: its handling follows once the cell's edit has
+    // closed (dossardSaisi). Until then the keys typed next wait for it.
+    void dossardEnAttente();
     // A typed bib waits for its handling (after the cell's edit has closed).
     void dossardSaisi(int row, const QVariant &dossard);
 
@@ -244,8 +262,9 @@ private:
     grid::CellVerdict deduireTempsRelais(grid::RowEdit &row);
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
     void suivreTempsSaisi(int row);
-    DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard);
-    void signaler(const Error &error, const QString &contexte = {});
+    DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard, const QString &texte);
+    // After a bib's handling failed: the failure told, the grid read again.
+    DossardSaisi echecDossard(qint64 noResultat, const QString &texte, const Error &e);
     // After a numbering: the grid sorted by place, back at the position
     // `ligne` when the grid still has it.
     int retourPosition(int ligne);

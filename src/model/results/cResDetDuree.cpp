@@ -228,7 +228,10 @@ std::optional<int> cResDetDuree::DecaleTour(int row, bool versLaFin)
     // order: its row then holds another lap.
     const qint64 cle = m_grille->key(row).toLongLong();
     trierParTour();
-    return Refresh(rules::DecalerTours(m_db, *m_noResultat, cle, versLaFin));
+    const qint64 insere = rules::DecalerTours(m_db, m_course, *m_noResultat, cle, versLaFin);
+    // The result's row shows the distance its laps now give.
+    emit perfGlobaleEcrite(*m_noResultat);
+    return Refresh(insere);
 }
 
 cResDetDuree::MajAllure cResDetDuree::UpdateAllure(bool resEnCours)

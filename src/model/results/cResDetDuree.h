@@ -89,7 +89,8 @@ public:
     // "Supprimer": deletes the lap of the row (no other lap is renumbered)
     // and rewrites the overall performance. Answers the row made current.
     std::optional<int> Delete(int row);
-    // The lap shifts from the lap of the row. Answers the row made current.
+    // The lap shifts from the lap of the row, the result's overall
+    // performance written again from its laps. Answers the row made current.
     std::optional<int> DecaleTour(int row, bool versLaFin);
     // "Maj allure": the laps of the result shown (or of every result of the
     // race when none is) recomputed, comments of the speed check rewritten.

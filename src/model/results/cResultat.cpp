@@ -8,6 +8,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResDetDuree.h"
 #include "platform/Database.h"
+#include "rules/RequeteResultats.h"
 
 namespace qp::results
 {
@@ -38,7 +39,8 @@ void cResultat::Affiche()
     competition::WorkspaceState &s = m_parent.state();
     const rules::PlagePoste plage{.defined = m_parent.PlageSaisieDefined(),
                                   .active = m_parent.PlageSaisieActive(),
-                                  .numero = m_parent.NoPlageSaisieRes()};
+                                  .numero = m_parent.NoPlageSaisieRes(),
+                                  .poste = s.nomPoste()};
     // The new rows are bound before the old ones go, so that the grid never
     // shows a model that no longer exists.
     std::unique_ptr<PageResultatsInd> ancienne = std::move(m_saisie);
@@ -77,12 +79,14 @@ qint32 cResultat::GetNbResultat() const
 {
     // The rows the results page shows: only this workstation's range while
     // it is in force; a leg counts every row of the race, of every range.
-    QString sql = QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?");
+    // A row nobody typed (no bib, no time) is no result.
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM tResultat r WHERE r.NoCourse = ? AND ") + rules::conditionLigneSaisie();
     QVariantList params{m_parent.NoCourse()};
     const std::optional<qint16> plage =
         m_parent.typeGestion() == reference::TypeGestion::Individuel ? m_parent.plageEnVigueur() : std::nullopt;
     if (plage) {
-        sql += QStringLiteral(" AND NoPlageResultat = ?");
+        sql += QStringLiteral(" AND r.NoPlageResultat = ?");
         params << *plage;
     }
     return m_parent.state().db().scalar(sql, params).toInt();

@@ -163,12 +163,15 @@ void cEquipe::Delete(const QList<int> &rows)
 bool cEquipe::AffecteClub(const QString &noClub)
 {
     const int row = currentRow();
-    if (row < 0 || noClub.trimmed().isEmpty())
+    if (row < 0)
         return false;
+    // A number that names no club fills nothing: the team stays as it was.
+    if (noClub.trimmed().isEmpty())
+        return true;
     const std::optional<reference::Club> club = reference::GetClubAvecMaitre(m_parent.state().db(), noClub.trimmed(),
                                                                              std::nullopt, m_parent.param().clubMaitre);
     if (!club)
-        return false;
+        return true;
     grid::GridModel &m = liste();
     auto nullIfEmpty = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     m.setValue(row, m.column(EquipeCol::nomequipe), club->nomClub.trimmed());

@@ -59,8 +59,9 @@ public:
     // stay, without team. The grid is read again on its first team.
     void Delete(const QList<int> &rows);
     // The club-number box: the current team takes the club's (or its master
-    // club's) name, league, number and department. False when there is no
-    // such club or no current team; the row is written when it is left.
+    // club's) name, league, number and department; an empty number or one
+    // of no club fills nothing. False when there is no current team; the
+    // row is written when it is left.
     bool AffecteClub(const QString &noClub);
     // A team picked by name (and index when it is a number) in the typing
     // help of the grid: the current row takes that team's name, index,

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -78,6 +79,9 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
         disconnect(m_saisie, nullptr, this, nullptr);
         disconnect(&m_saisie->grille(), nullptr, this, nullptr);
     }
+    // Keys waiting for a bib of other rows have lost their row.
+    if (saisie != m_saisie)
+        m_grille->dropHeldKeys();
     m_saisie = saisie;
     m_grille->setGridModel(saisie ? &saisie->grille() : nullptr);
     m_titre->setText(saisie ? saisie->titre() : QString());
@@ -91,8 +95,13 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
                 m_grille->setCurrentCell(0, std::max(m_colonneAvantRelecture, 0));
         });
     }
-    if (saisie)
+    if (saisie) {
+        // The keys typed after a bib (its time, the next bib) wait until the
+        // bib has found its entry: typed ahead, they would go into a row
+        // still without entry, whose time the bib's handling then drops.
+        connect(saisie, &results::PageResultatsInd::dossardEnAttente, this, [this] { m_grille->holdKeys(); });
         connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
+            const auto liberer = qScopeGuard([this] { m_grille->releaseKeys(); });
             // The cursor stays in the column that Tab or Enter took it to:
             // the time is typed next. A bib that was not taken is corrected
             // first: the cursor goes back to it.
@@ -102,6 +111,7 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
             const results::PageResultatsInd::DossardSaisi d = m_saisie->SaisieDossardResultat(row, dossard);
             montrer(d.ligne, d.pris ? colonne : static_cast<int>(ColRes::dossard));
         });
+    }
     actualiser();
 }
 
@@ -185,7 +195,7 @@ void PageResultatsIndBase::clic(BoutonRes b)
         try {
             montrer(m_saisie->Nouveau());
         } catch (const Error &e) {
-            TraiteErreur(m_ui, e);
+            m_saisie->signaler(e);
         }
         break;
     case BoutonRes::Supprimer: {

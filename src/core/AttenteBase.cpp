@@ -1,0 +1,57 @@
+#include "core/AttenteBase.h"
+
+#include "core/StatusMessage.h"
+#include "platform/Database.h"
+
+namespace qp
+{
+
+namespace
+{
+
+// Whether another workstation holds the file now: a write transaction is
+// tried without waiting, and given up at once.
+bool fichierTenu(Database &db)
+{
+    if (!db.isOpen() || db.transactionDepth() > 0)
+        return false;
+    const QVariant attente = db.scalar(QStringLiteral("PRAGMA busy_timeout"));
+    db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
+    bool tenu = false;
+    try {
+        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        db.exec(QStringLiteral("ROLLBACK"));
+    } catch (const Error &e) {
+        tenu = e.number() == kDatabaseBusyNumber;
+    }
+    db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(attente.toLongLong()));
+    return tenu;
+}
+
+} // namespace
+
+QString texteBaseOccupee()
+{
+    return QStringLiteral("Base de données occupée par un autre poste");
+}
+
+AvisBaseOccupee::AvisBaseOccupee(Database &db, Interaction &ui) : m_ui(ui)
+{
+    try {
+        m_occupee = fichierTenu(db);
+    } catch (const Error &) {
+        // The probe tells only; the write itself says what fails.
+    }
+    if (m_occupee) {
+        m_ui.setPointer(Pointer::Busy);
+        AfficheMessageStatut(m_ui, texteBaseOccupee(), true);
+    }
+}
+
+AvisBaseOccupee::~AvisBaseOccupee()
+{
+    if (m_occupee)
+        AfficheMessageStatut(m_ui, {}, false);
+}
+
+} // namespace qp

@@ -1,0 +1,82 @@
+#include "grid/ui/KeyHold.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace qp::grid::ui
+{
+
+KeyHold::KeyHold(QWidget &owner) : m_owner(owner) {}
+
+KeyHold::~KeyHold()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void KeyHold::hold()
+{
+    // Installed again at each first hold, so that it comes before every
+    // other filter of the application (the window's shortcut preview among
+    // them): a held shortcut waits as any key does.
+    if (m_holds++ == 0 && qApp)
+        qApp->installEventFilter(this);
+}
+
+void KeyHold::release()
+{
+    if (m_holds == 0)
+        return;
+    if (--m_holds > 0)
+        return;
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (!m_replaying)
+        replay();
+}
+
+void KeyHold::drop()
+{
+    m_holds = 0;
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_waiting.clear();
+}
+
+bool KeyHold::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (m_holds == 0 || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
+        !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_owner.window())
+        return QObject::eventFilter(watched, event);
+    // Accepted, the override makes the key come as a press, which waits.
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    m_waiting.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()));
+    return true;
+}
+
+void KeyHold::replay()
+{
+    m_replaying = true;
+    // A key may close the window the keys were held for.
+    const QPointer<KeyHold> self(this);
+    while (m_holds == 0 && !m_waiting.empty()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        // Where the key would have gone had it come now.
+        QWidget *target = m_owner.window()->focusWidget();
+        if (!target)
+            target = &m_owner;
+        QCoreApplication::sendEvent(target, key.get());
+        if (!self)
+            return;
+    }
+    m_replaying = false;
+}
+
+} // namespace qp::grid::ui

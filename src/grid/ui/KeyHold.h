@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+
+#include <deque>
+#include <memory>
+
+class QKeyEvent;
+class QWidget;
+
+namespace qp::grid::ui
+{
+
+// Keys typed while a window works out what the last ones brought (a bib
+// finding its entry once its cell has closed) wait, in the order they came,
+// and go on to the widget that has the focus once the work is done: a fast
+// typist's keys never run ahead of what they follow. Keys for other windows
+// (a question asked meanwhile) are not held.
+class KeyHold : public QObject
+{
+public:
+    // Holds the keys of `owner`'s window.
+    explicit KeyHold(QWidget &owner);
+    ~KeyHold() override;
+    KeyHold(const KeyHold &) = delete;
+    KeyHold &operator=(const KeyHold &) = delete;
+
+    // Keys wait from now on; holds nest.
+    void hold();
+    // Ends one hold. Once none is left the waiting keys are sent on, until
+    // one of them starts a new hold: the rest then wait for that one.
+    void release();
+    // Ends every hold and drops the waiting keys (what they were typed for
+    // is gone).
+    void drop();
+    bool holding() const { return m_holds > 0; }
+    qsizetype waiting() const { return static_cast<qsizetype>(m_waiting.size()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void replay();
+
+    QWidget &m_owner;
+    int m_holds = 0;
+    bool m_replaying = false;
+    std::deque<std::unique_ptr<QKeyEvent>> m_waiting;
+};
+
+} // namespace qp::grid::ui
