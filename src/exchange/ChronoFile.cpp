@@ -1,5 +1,6 @@
 #include "exchange/ChronoFile.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <variant>
 
 namespace qp::exchange
 {
@@ -21,20 +25,80 @@ namespace qp::exchange
 namespace
 {
 
-// The number a cell starts with, or nothing for a blank cell.
-QVariant nombreCellule(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return {};
-    return val(text);
-}
-
-// The file's lines read raw, at most as many fields as tChrono has.
-ImportTableOptions optionsChrono()
+// The correction file's lines: a number field of tChrono takes digits
+// alone, any other cell refuses its line; a line of blanks is no line.
+ImportTableOptions optionsCorrection()
 {
     ImportTableOptions options;
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
+    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
+        garder = !ligneBlanche(row);
+        if (!garder)
+            return std::nullopt;
+        const schema::TableDef &def = schema::table(QStringLiteral("tChrono"));
+        for (const auto &[column, valeur] : row.valeurs) {
+            const schema::FieldDef *champ = def.field(column);
+            if (!champ || champ->isText() || column == u"nochrono")
+                continue;
+            const NombreCellule cellule = lireEntierCellule(valeur.toString());
+            if (cellule.refusee())
+                return QStringLiteral("     ") + raisonCelluleRefusee(cellule, column);
+        }
+        return std::nullopt;
+    };
+    return options;
+}
+
+// One line of a bib or time list, or why it is refused (indented for the
+// log): a bib, a time, a lap number or kind is its digits alone; a blank
+// cell gives Null, and refuses the line in the column the list needs.
+std::variant<LigneDossardTemps, QString> ligneLue(const ImportRow &row, bool dossards)
+{
+    LigneDossardTemps ligne;
+    ligne.ligne = row.ligne;
+    for (const auto &[column, valeur] : row.valeurs) {
+        const QString texte = valeur.toString();
+        QVariant *nombre = column == u"dossard"        ? &ligne.dossard
+                           : column == u"performancen" ? &ligne.performancen
+                           : column == u"notour"       ? &ligne.notour
+                           : column == u"typetour"     ? &ligne.typetour
+                                                       : nullptr;
+        if (nombre) {
+            const NombreCellule cellule = lireEntierCellule(texte);
+            if (cellule.refusee())
+                return QStringLiteral("     ") + raisonCelluleRefusee(cellule, column);
+            if (cellule.lue())
+                *nombre = cellule.entier;
+            else if (column == u"dossard" && dossards)
+                return QStringLiteral("     dossard absent!");
+            else if (column == u"performancen" && !dossards)
+                return QStringLiteral("     performancen absent!");
+        } else if (column == u"commentaire" && !texte.trimmed().isEmpty()) {
+            ligne.commentaire = texte;
+        }
+    }
+    return ligne;
+}
+
+// The file's lines read raw, at most as many fields as tChrono has; a bib
+// or time list refuses its lines as it reads them.
+ImportTableOptions optionsChrono(std::optional<bool> dossards = std::nullopt)
+{
+    ImportTableOptions options;
+    options.reglesChargement = false;
+    options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
+    if (dossards)
+        options.apresLecture = [liste = *dossards](ImportRow &row, bool &garder) -> std::optional<QString> {
+            // A line of blanks alone is no line of the list.
+            garder = !ligneBlanche(row);
+            if (!garder)
+                return std::nullopt;
+            const auto lue = ligneLue(row, liste);
+            if (const auto *raison = std::get_if<QString>(&lue))
+                return *raison;
+            return std::nullopt;
+        };
     return options;
 }
 
@@ -80,14 +144,19 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
 ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
 {
     m_constats.clear();
-    const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(), &run.ui);
+    const auto table = ImportTable::load(run.contexte.Fichier, optionsCorrection(), &run.ui);
+    // The captures go only for a file that gives rows (it was read before
+    // the import began; this is the same file read again).
+    if (table->rows().isEmpty())
+        raiseMessage(863, QStringLiteral("ImporterFichierChrono"));
     if (m_viderAvant)
         run.db.exec(QStringLiteral("DELETE FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '')"), {m_poste});
     run.consignerRejets(*table);
     const schema::TableDef &def = schema::table(QStringLiteral("tChrono"));
     // A value the table cannot take stops the import, which the driver
-    // undoes: the field named by no column, a text where a number goes, a
-    // comment longer than its field.
+    // undoes: the field named by no column, a comment longer than its
+    // field. A number cell that is not digits alone was refused with its
+    // line.
     const auto refus = [](qint32 numero, const QString &texte, qint64 ligne) {
         return Error(numero, texte + QStringLiteral(" (ligne %1).").arg(ligne),
                      QStringLiteral("ImporterFichierChrono"));
@@ -119,12 +188,6 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
                                     .arg(column)
                                     .arg(champ->size),
                                 row.ligne);
-            } else if (!estNombre(texte)) {
-                throw refus(schema::kErrConversion,
-                            QStringLiteral("Erreur de conversion de type de données : la valeur « %1 » de la "
-                                           "colonne « %2 » n'est pas un nombre")
-                                .arg(texte.left(50), column),
-                            row.ligne);
             }
             if (column == u"performancen") {
                 // A value the mask cannot take is told once the import is
@@ -144,8 +207,8 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
             }
             noms << schema::nomSql(def, column);
             marques << QStringLiteral("?");
-            valeurs << (champ->isText() ? QVariant(texte) : QVariant(std::rint(texte.trimmed().toDouble())));
-            if (column == u"typetour" && texte.trimmed().toDouble() == 2)
+            valeurs << (champ->isText() ? QVariant(texte) : QVariant(lireEntierCellule(texte).entier));
+            if (column == u"typetour" && lireEntierCellule(texte).entier == 2)
                 distance = true;
         }
         // The final partial lap's value is the distance run in it, in metres.
@@ -160,6 +223,16 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
     return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
 }
 
+bool ImportFichierChrono::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    const auto table = ImportTable::load(fichier, optionsCorrection(), &ui);
+    if (!table->rows().isEmpty())
+        return true;
+    return refuserFichierSansLigne(ui, log, *table, fichier,
+                                   m_viderAvant ? QStringLiteral("Les données du chronomètre n'ont pas été effacées.")
+                                                : QStringLiteral("Aucun temps n'a été importé."));
+}
+
 void ImportFichierChrono::signaler(Interaction &ui)
 {
     for (const Finding &f : std::as_const(m_constats))
@@ -169,42 +242,38 @@ void ImportFichierChrono::signaler(Interaction &ui)
 ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)
 {
     m_lignes.clear();
-    const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(), &run.ui);
-    run.consignerRejets(*table);
+    m_sequence.clear();
+    const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(m_dossards), &run.ui);
+    // The lines and the refused ones in file order: a refused time keeps its
+    // place in the sequence of a time list.
+    const QList<RejectedLine> &rejetees = table->rejected();
+    qsizetype r = 0;
+    const auto rejeterJusqua = [&](qint64 ligne) {
+        for (; r < rejetees.size() && rejetees.at(r).ligne < ligne; ++r) {
+            const RejectedLine &l = rejetees.at(r);
+            run.rejeter(l.ligne, l.raisons, l.texte);
+            m_sequence.append(LigneDossardTemps{.ligne = l.ligne, .refusee = true});
+        }
+    };
     for (const ImportRow &row : table->rows()) {
-        LigneDossardTemps ligne;
-        ligne.ligne = row.ligne;
-        QString raison;
-        for (const auto &[column, valeur] : row.valeurs) {
-            const QString texte = valeur.toString();
-            const bool vide = texte.trimmed().isEmpty();
-            if (column == u"dossard") {
-                ligne.dossard = nombreCellule(texte);
-                if (vide && m_dossards)
-                    raison = QStringLiteral("     dossard absent!");
-            } else if (column == u"performancen") {
-                ligne.performancen = nombreCellule(texte);
-                if (vide && !m_dossards)
-                    raison = QStringLiteral("     performancen absent!");
-            } else if (column == u"commentaire") {
-                if (!vide)
-                    ligne.commentaire = texte;
-            } else if (column == u"notour") {
-                ligne.notour = nombreCellule(texte);
-            } else if (column == u"typetour") {
-                ligne.typetour = nombreCellule(texte);
-            }
-            if (!raison.isEmpty())
-                break;
-        }
-        if (!raison.isEmpty()) {
-            run.rejeter(row.ligne, {raison}, row.texte);
-            continue;
-        }
+        rejeterJusqua(row.ligne);
+        const LigneDossardTemps ligne = std::get<LigneDossardTemps>(ligneLue(row, m_dossards));
         m_lignes.append(ligne);
+        m_sequence.append(ligne);
         ++run.contexte.NbValides;
     }
+    rejeterJusqua(std::numeric_limits<qint64>::max());
     return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+bool ImportDossardsTemps::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    const auto table = ImportTable::load(fichier, optionsChrono(m_dossards), &ui);
+    if (!table->rows().isEmpty())
+        return true;
+    return refuserFichierSansLigne(ui, log, *table, fichier,
+                                   m_dossards ? QStringLiteral("Aucun dossard n'a été importé.")
+                                              : QStringLiteral("Aucun temps n'a été importé."));
 }
 
 } // namespace qp::exchange

@@ -31,6 +31,8 @@ public:
         : m_viderAvant(viderAvant), m_poste(std::move(poste))
     {
     }
+    // A file that gives no row is refused before anything is deleted.
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     ResultatImporteur importer(ImportRun &run) override;
     // The times the time mask could not take (message 1013), once the
     // import is over.
@@ -43,7 +45,8 @@ private:
 };
 
 // One line of a bib or time list: bib, time (hhmmss digits), comment, lap
-// number and lap kind; a blank cell gives Null. Each line starts empty.
+// number and lap kind; a blank cell gives Null. Each line starts empty. A
+// refused line (in the sequence of a time list only) gives nothing.
 struct LigneDossardTemps {
     qint64 ligne = 0;
     QVariant dossard{};
@@ -51,21 +54,32 @@ struct LigneDossardTemps {
     QVariant commentaire{};
     QVariant notour{};
     QVariant typetour{};
+    bool refusee = false;
 };
 
 // Kinds 7 (bibs: every line needs its bib) and 8 (times: every line needs
-// its time). Writes nothing: the lines accepted are handed to the race's
-// results, which apply them inside the import's transaction.
+// its time). A bib, a time, a lap is its digits alone: any other cell
+// refuses its line, logged with its number and reason. Writes nothing: the
+// lines accepted are handed to the race's results, which apply them inside
+// the import's transaction. A file that gives no line is refused before it
+// is imported.
 class ImportDossardsTemps : public TextImporter
 {
 public:
     explicit ImportDossardsTemps(bool dossards) : m_dossards(dossards) {}
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     ResultatImporteur importer(ImportRun &run) override;
+    // The lines accepted.
     const QList<LigneDossardTemps> &lignes() const { return m_lignes; }
+    // Every data line in file order, the refused ones marked: a time list
+    // leaves the row of a refused time as it is and goes on with the next
+    // row, so that the later times stay on their rows.
+    const QList<LigneDossardTemps> &sequence() const { return m_sequence; }
 
 private:
     bool m_dossards;
     QList<LigneDossardTemps> m_lignes;
+    QList<LigneDossardTemps> m_sequence;
 };
 
 } // namespace qp::exchange

@@ -1,5 +1,9 @@
 #include "exchange/EkidenExchange.h"
 
+#include "core/MessageTable.h"
+
+#include <algorithm>
+
 namespace qp::exchange
 {
 
@@ -8,6 +12,19 @@ ImportTableOptions optionsTableResultatsEkiden()
     ImportTableOptions options;
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
                           QStringLiteral("nocompositionrelais"), QStringLiteral("nocourse")};
+    // A leg, a bib, a place, a time, a distance is its digits alone: "5-"
+    // made a fifth leg. Any other cell refuses its line before a race, a
+    // team or a runner is made from it. A line of blanks is no line.
+    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
+        static const QStringList nombres{
+            QStringLiteral("ordreathlete"),      QStringLiteral("dossard"),        QStringLiteral("place"),
+            QStringLiteral("placeekiden"),       QStringLiteral("performancen"),   QStringLiteral("performanceindn"),
+            QStringLiteral("performancecumuln"), QStringLiteral("distancecourse"), QStringLiteral("indiceequipe")};
+        garder = !ligneBlanche(row);
+        if (!garder)
+            return std::nullopt;
+        return nombreRefuse(row, nombres);
+    };
     return options;
 }
 
@@ -18,6 +35,15 @@ int ordreRelais(const ImportRow &row)
     while (chiffres < texte.size() && chiffres < 9 && texte.at(chiffres).isDigit())
         ++chiffres;
     return texte.left(chiffres).toInt();
+}
+
+bool ImportResultatsEkiden::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    const auto table = ImportTable::load(fichier, optionsTableResultatsEkiden(), &ui);
+    if (!table->rows().isEmpty())
+        return true;
+    return refuserFichierSansLigne(ui, log, *table, fichier,
+                                   QStringLiteral("Aucune course de l'Ekiden n'a été supprimée."));
 }
 
 bool ImportResultatsEkiden::preparer(Database &db, Interaction &ui)
@@ -32,6 +58,9 @@ ResultatImporteur ImportResultatsEkiden::importer(ImportRun &run)
 {
     // Read first: a file that cannot be read leaves the races in place.
     const auto table = ImportTable::load(run.contexte.Fichier, optionsTableResultatsEkiden(), &run.ui);
+    // The races go only for a file that gives rows.
+    if (table->rows().isEmpty())
+        raiseMessage(863, QStringLiteral("ImporterResultatsEkiden"));
     run.consignerRejets(*table);
     m_epreuve.SupprimerCourses(run.db);
 

@@ -50,6 +50,8 @@ class ImportResultatsEkiden : public TextImporter
 {
 public:
     explicit ImportResultatsEkiden(EpreuveEkidenImportee &epreuve) : m_epreuve(epreuve) {}
+    // A file that gives no row is refused before the question.
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     // "Vous allez supprimer toutes les courses de l'Ekiden." No: nothing done.
     bool preparer(Database &db, Interaction &ui) override;
     ResultatImporteur importer(ImportRun &run) override;

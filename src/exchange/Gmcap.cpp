@@ -1,5 +1,6 @@
 #include "exchange/Gmcap.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -63,29 +64,37 @@ std::optional<QString> LecteurGmcap::operator()(ImportRow &row, bool &garder)
     row.valeurs.insert(QStringLiteral("categorie"), categorie);
     row.valeurs.insert(QStringLiteral("nomequipe"), names::cased(row.text(QStringLiteral("nomequipe"))));
 
+    // A place and the seconds are digits alone: any other cell refuses the
+    // line, told with its number, where the leading number once read "2e"
+    // as a place and "-5" or "12.5" as seconds.
     const QString place = row.text(QStringLiteral("place"));
-    if (val(place) > 0) {
+    const NombreCellule placeLue = lireEntierCellule(place);
+    if (placeLue.refusee())
+        return QStringLiteral("     ") + raisonCelluleRefusee(placeLue, QStringLiteral("place"));
+    if (placeLue.lue() && placeLue.entier > 0) {
         const QString secondes = row.text(QStringLiteral("performancen"));
-        bool nombre = false;
-        const double valeur = QString(secondes).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&nombre);
-        if (!nombre)
+        const NombreCellule lues = lireEntierCellule(secondes);
+        if (lues.vide())
             throw Error(rt::kTypeMismatch,
                         QStringLiteral("Incompatibilité de type : la valeur « %1 » de la colonne performancen "
                                        "(ligne %2) n'est pas un nombre.")
                             .arg(secondes.left(50))
                             .arg(row.ligne),
                         kSourceGmcap);
-        if (std::abs(valeur) > std::numeric_limits<qint32>::max())
-            rt::raise(rt::kOverflow);
+        if (lues.refusee())
+            return QStringLiteral("     ") + raisonCelluleRefusee(lues, QStringLiteral("performancen"));
         qint32 performance = kPerformanceVide;
-        if (valeur < 0 || valeur != std::floor(valeur)) {
+        try {
+            performance = ExtraireNombre(FormaterPerformance(m_regles.epreuveDuree ? kMasqueDistance : kMasqueTemps,
+                                                             brutPerformance(lues.entier, m_regles.epreuveDuree))
+                                             .texte);
+        } catch (const Error &e) {
+            // Seconds the mask cannot take: told once the import is over,
+            // the line kept with the empty performance.
+            if (e.number() != customError(1013))
+                throw;
             if (m_regles.performanceNonValide)
                 m_regles.performanceNonValide(row.ligne, secondes);
-        } else {
-            performance =
-                ExtraireNombre(FormaterPerformance(m_regles.epreuveDuree ? kMasqueDistance : kMasqueTemps,
-                                                   brutPerformance(static_cast<qint64>(valeur), m_regles.epreuveDuree))
-                                   .texte);
         }
         row.valeurs.insert(QStringLiteral("performancen"), QString::number(performance));
     }

@@ -6,6 +6,8 @@
 #include "platform/TextFile.h"
 #include "reference_import/ImportRun.h"
 
+#include <QDir>
+
 #include <cmath>
 #include <optional>
 
@@ -60,6 +62,40 @@ void ImportRun::progression(qint64 fait, qint64 total)
     const int percent = static_cast<int>(std::lround(100.0 * static_cast<double>(fait) / static_cast<double>(total)));
     ui.setProgress(std::min(percent, 100));
     ui.processEvents();
+}
+
+bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable &table, const QString &fichier,
+                             const QString &rienModifie)
+{
+    // A few lines named in the box; all of them in the log.
+    constexpr qsizetype kLignesMontrees = 5;
+    QString texte =
+        QStringLiteral("Le fichier %1 ne donne aucune ligne à importer").arg(QDir::toNativeSeparators(fichier));
+    const QList<RejectedLine> &refusees = table.rejected();
+    if (refusees.isEmpty()) {
+        texte += QStringLiteral(" : il ne contient que ses lignes d'en-tête ou des lignes vides.");
+    } else {
+        texte += QStringLiteral(" : toutes ses lignes sont refusées.");
+        for (qsizetype i = 0; i < refusees.size() && i < kLignesMontrees; ++i) {
+            const RejectedLine &l = refusees.at(i);
+            QStringList raisons;
+            for (const QString &r : l.raisons)
+                raisons << r.trimmed();
+            texte += QStringLiteral("\r\nLigne %1 : %2").arg(l.ligne).arg(raisons.join(QStringLiteral(" ; ")));
+        }
+        if (refusees.size() > kLignesMontrees)
+            texte += QStringLiteral("\r\n…");
+        if (log) {
+            for (const RejectedLine &l : refusees)
+                log->writeRejectedLine(l.ligne, l.raisons, l.texte);
+            log->writeCounts(0, refusees.size());
+            texte += QStringLiteral("\r\nVous pouvez consulter le journal des erreurs : ") + log->path();
+        }
+    }
+    if (log)
+        log->close();
+    ui.message(texte + QStringLiteral("\r\n") + rienModifie, Buttons::Ok, Icon::Exclamation);
+    return false;
 }
 
 namespace
@@ -154,6 +190,10 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
             contexte.NbLignes = 0;
         }
         const QString fin = reference_import::partialImportText(contexte.Fichier, options.fichierLog);
+        // A file that gives nothing is told before any question: nothing
+        // is deleted for it.
+        if (!importer.verifierFichier(contexte.Fichier, ui, log ? &*log : nullptr))
+            return {FinImport::Annule, 0};
         if (!importer.preparer(db, ui))
             return {FinImport::Annule, 0};
 

@@ -104,6 +104,16 @@ public:
         (void)ui;
         return true;
     }
+    // Reads the file before the import's own questions: false when it gives
+    // no row to import, which it has told (its refused lines written to
+    // `log` when there is one). Nothing is then asked, deleted or added.
+    virtual bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+    {
+        (void)fichier;
+        (void)ui;
+        (void)log;
+        return true;
+    }
     // Does the work inside the driver's transaction; its questions go through
     // run.demander(). It may run several times: to count, rolled back while
     // the user decides, and once more to write what the user kept, or again
@@ -113,6 +123,13 @@ public:
     // from its last run; not after a failure.
     virtual void signaler(Interaction &ui) { (void)ui; }
 };
+
+// Tells that `fichier` gives no row to import (only its header, blank lines,
+// or lines all refused, each named with its line and reason and written to
+// `log`), then `rienModifie` ("Aucun résultat n'a été supprimé."). Answers
+// false, for verifierFichier.
+bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable &table, const QString &fichier,
+                             const QString &rienModifie);
 
 // How the driver ended.
 enum class FinImport {

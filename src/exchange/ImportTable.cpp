@@ -1,5 +1,6 @@
 #include "exchange/ImportTable.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/Leftovers.h"
@@ -19,6 +20,19 @@ bool estNombre(const QString &text)
     bool ok = false;
     text.trimmed().toDouble(&ok);
     return ok;
+}
+
+std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes)
+{
+    for (const QString &colonne : colonnes) {
+        const QVariant *v = row.valeurs.find(colonne);
+        if (!v)
+            continue;
+        const NombreCellule cellule = lireEntierCellule(v->toString());
+        if (cellule.refusee())
+            return QStringLiteral("     ") + raisonCelluleRefusee(cellule, colonne);
+    }
+    return std::nullopt;
 }
 
 namespace

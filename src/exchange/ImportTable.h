@@ -58,6 +58,18 @@ struct ImportRow {
 // A cell that reads as a number, spaces around it aside.
 bool estNombre(const QString &text);
 
+// A line of blanks alone (spaces, tabs): no record of a file whose rows
+// give numbers and names.
+inline bool ligneBlanche(const ImportRow &row)
+{
+    return row.texte.trimmed().isEmpty();
+}
+
+// The reason (indented for the log) a row is refused for the first of
+// `colonnes` it holds that is no whole number (digits alone): nothing when
+// each is digits or empty. Every such cell is read by the one cell reader.
+std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes);
+
 // A line refused while reading: its number, the reasons (each already
 // indented for the log) and the line as read.
 struct RejectedLine {

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace qp::exchange
 {
 
@@ -36,16 +38,37 @@ QStringList valeursQualifiable(const QSqlRecord &row, const OrderedMap<QString> 
     return valeurs;
 }
 
+namespace
+{
+
+std::unique_ptr<ImportTable> charger(const QString &fichier, FormatQualifiables format, Interaction &ui)
+{
+    if (format == FormatQualifiables::FichierExportPerf)
+        return ChargerFichierExportPerf(fichier);
+    ImportTableOptions options;
+    // A line of blanks is no athlete.
+    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
+        garder = !ligneBlanche(row);
+        return std::nullopt;
+    };
+    return ImportTable::load(fichier, options, &ui);
+}
+
+} // namespace
+
+bool ImportQualifiables::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    const auto table = charger(fichier, m_format, ui);
+    if (!table->rows().isEmpty())
+        return true;
+    return refuserFichierSansLigne(ui, log, *table, fichier,
+                                   QStringLiteral("Aucun athlète qualifiable n'a été importé."));
+}
+
 ResultatImporteur ImportQualifiables::importer(ImportRun &run)
 {
     m_enregistrements.clear();
-    std::unique_ptr<ImportTable> table;
-    if (m_format == FormatQualifiables::FichierExportPerf) {
-        table = ChargerFichierExportPerf(run.contexte.Fichier);
-    } else {
-        ImportTableOptions options;
-        table = ImportTable::load(run.contexte.Fichier, options, &run.ui);
-    }
+    const std::unique_ptr<ImportTable> table = charger(run.contexte.Fichier, m_format, run.ui);
     run.consignerRejets(*table);
     QString texteErreurs;
     m_proprietaire.ImportDonnee(run, *table, texteErreurs, m_enregistrements);

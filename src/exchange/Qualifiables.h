@@ -58,6 +58,8 @@ public:
         : m_proprietaire(proprietaire), m_format(format)
     {
     }
+    // A file that gives no athlete is refused (nothing said to succeed).
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     ResultatImporteur importer(ImportRun &run) override;
     const QStringList &enregistrements() const { return m_enregistrements; }
 

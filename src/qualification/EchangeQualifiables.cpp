@@ -1,5 +1,6 @@
 #include "qualification/EchangeQualifiables.h"
 
+#include "core/CelluleFichier.h"
 #include "core/MessageTable.h"
 #include "core/Names.h"
 #include "core/Performance.h"
@@ -91,6 +92,16 @@ struct PerformanceImportee {
     QVariant n;
     QVariant texte;
 };
+
+// A number column (a place, the duration flag): digits alone or nothing;
+// any other cell refuses its row.
+NombreCellule nombreLu(const QString &texte, const QString &colonne)
+{
+    const NombreCellule n = lireEntierCellule(texte);
+    if (n.refusee())
+        throw Error(rt::kTypeMismatch, raisonCelluleRefusee(n, colonne), QStringLiteral("ImportDonnee"));
+    return n;
+}
 
 // The performance column as the exported files write it: digits alone. A
 // text the runtime would still read as a number ("-3105,25", "3 105,25",
@@ -311,7 +322,11 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
                 } else if (colonne == u"codeappel") {
                     valeurs.insert(colonne, codeAppel);
                 } else if (colonne == u"duree") {
+                    nombreLu(v, colonne);
                     valeurs.insert(QStringLiteral("epreuveduree"), Database::toStored(dureeLue(v)));
+                } else if (colonne == u"place") {
+                    const NombreCellule place = nombreLu(v, colonne);
+                    valeurs.insert(colonne, place.lue() ? QVariant(place.entier) : QVariant());
                 } else {
                     valeurs.insert(colonne, verifiee(colonne, nulSiVide(v)));
                 }

@@ -173,6 +173,10 @@ public:
         : m_saisie(saisie), m_lecture(dossards), m_dossards(dossards)
     {
     }
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override
+    {
+        return m_lecture.verifierFichier(fichier, ui, log);
+    }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override
     {
         const exchange::ResultatImporteur r = m_lecture.importer(run);
@@ -180,7 +184,7 @@ public:
         if (m_dossards)
             AfficheMessageStatut(run.ui, kMiseAJourAllure, true);
         m_bilan = m_dossards ? m_saisie.ImportDossard(m_lecture.lignes(), demander)
-                             : m_saisie.ImportTemps(m_lecture.lignes(), demander);
+                             : m_saisie.ImportTemps(m_lecture.sequence(), demander);
         return r;
     }
     void signaler(Interaction &) override { m_saisie.AfficherBilanListe(m_bilan); }
@@ -383,13 +387,13 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
 
     const auto liste = [&ws, d](bool dossards) {
         const auto lancerListe = [&ws, &d, dossards](exchange::TextImporter &importeur) {
+            // A list ends with "Prêt" and no end text, whether or not some
+            // lines were refused (those are in the log).
             importer(ws, d(), importeur,
                      {dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
                                : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans "
                                                 "une course."),
-                      dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
-                               : QStringLiteral("Importation des temps terminée avec succès."),
-                      QStringLiteral("Importation des données du chronomètre en cours."), false, true},
+                      QString(), QStringLiteral("Importation des données du chronomètre en cours."), false, true},
                      false);
         };
         // The lists of an Ekiden leg go to its leg results by bib.

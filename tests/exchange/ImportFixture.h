@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include <functional>
@@ -142,6 +143,12 @@ struct Fixture {
     {
         QFile f(logPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The log as the user reads it (it is written in Windows-1252).
+    QString logText() const
+    {
+        QStringDecoder decoder("windows-1252");
+        return decoder(log());
     }
 
     // Runs one import with the user's answer at the count box.

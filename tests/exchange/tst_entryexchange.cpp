@@ -750,9 +750,11 @@ void TestEntryExchange::failedResultsFileKeepsResults()
 
 // A results file's values are read as its fields take them: a
 // qualification as it stands, numbers as numbers. A value its field cannot
-// take (a qualification longer than its field, a text or a number too big
-// for a number field) stops the import once the file is read: the error is
-// shown after the write is undone, nothing kept.
+// take (a qualification longer than its field) stops the import once the
+// file is read: the error is shown after the write is undone, nothing kept.
+// A number cell that is not digits alone (a text, a number too big for its
+// field) refuses its line: a file of that line alone gives nothing and is
+// refused before the race's results are asked to go.
 void TestEntryExchange::resultsFileValues_data()
 {
     QTest::addColumn<QString>("colonne");
@@ -769,13 +771,13 @@ void TestEntryExchange::resultsFileValues_data()
                            << "";
     QTest::newRow("place not a number") << "place"
                                         << "abc"
-                                        << "Erreur de conversion de type de données";
+                                        << "Ligne 3 : « abc » n'est pas un nombre (colonne « place »)";
     QTest::newRow("performance not a number") << "performancen"
                                               << "31mn"
-                                              << "Erreur de conversion de type de données";
+                                              << "Ligne 3 : « 31mn » n'est pas un nombre (colonne « performancen »)";
     QTest::newRow("real time too big") << "tpsreel"
                                        << "99999999999"
-                                       << "Erreur de conversion de type de données";
+                                       << "Ligne 3 : « 99999999999 » est trop grand (colonne « tpsreel »)";
 }
 
 void TestEntryExchange::resultsFileValues()
@@ -794,7 +796,15 @@ void TestEntryExchange::resultsFileValues()
                              .toUtf8());
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
     f.ui.answer(Answer::Yes); // delete the race's results
-    QCOMPARE(f.run(importer, path).fin, refus.isEmpty() ? FinImport::Termine : FinImport::Echec);
+    const bool ligneRefusee = refus.startsWith("Ligne");
+    QCOMPARE(f.run(importer, path).fin, refus.isEmpty() ? FinImport::Termine
+                                        : ligneRefusee  ? FinImport::Annule
+                                                        : FinImport::Echec);
+    if (ligneRefusee) {
+        // Told before any question: nothing asked, nothing deleted.
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(f.ui.lastMessage().contains("Aucun résultat n'a été supprimé."), qPrintable(f.ui.lastMessage()));
+    }
     if (!refus.isEmpty()) {
         QVERIFY2(f.ui.lastMessage().contains(refus), qPrintable(f.ui.lastMessage()));
         if (refus.startsWith("Erreur de conversion"))
@@ -956,8 +966,8 @@ void TestEntryExchange::teamPlacesAfterImport()
 
 // The outside timing program's file: rows matched to entries by licence,
 // seconds turned into times; a line without place (a non-finisher) is
-// dropped unsaved, so the import ends as a whole one; seconds the mask
-// cannot take give the empty performance, told once the import is over.
+// dropped unsaved; seconds that are not digits alone refuse their line,
+// told in the log, nothing of it stored (its athlete included).
 void TestEntryExchange::timingProgramFile()
 {
     const auto line = [](const QMap<int, QByteArray> &values) {
@@ -982,21 +992,17 @@ void TestEntryExchange::timingProgramFile()
     results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition),
                                          {.noCourse = source.noCourse, .format = results::FormatResultats::Gmcap});
     f.ui.answer(Answer::Yes); // delete the race's results
+    f.ui.answer(Answer::Yes); // keep the lines taken
     ContexteFichier c;
     QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
-    QCOMPARE(c.NbValides, 3);
-    QCOMPARE(c.NbInvalides, 0);
-    QCOMPARE(f.log(), QByteArray());
-    const QStringList vus = f.ui.messageTexts();
-    QCOMPARE(vus.mid(vus.size() - 2),
-             (QStringList{"Format de performance non valide\r\nLigne 5 du fichier, colonne « performancen » : "
-                          "« 2100.5 ».",
-                          "Importation terminée."}));
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(f.logText().contains("ligne 5\r\n     « 2100.5 » n'est pas un nombre (colonne « performancen »)"),
+             qPrintable(f.logText()));
+    QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
     const QList<QVariantMap> rows = f.db.rows(kResults, {source.noCourse});
-    QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[2]["nom"].toString(), QStringLiteral("LENT"));
-    QCOMPARE(rows[2]["performancen"].toInt(), 99999999);
-    QVERIFY(rows[2]["performance"].toString().isEmpty());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'LENT'").toInt(), 0);
     QCOMPARE(rows[0]["dossard"].toInt(), 12); // found by licence
     QCOMPARE(rows[0]["performancen"].toInt(), 3005);
     QCOMPARE(rows[0]["performance"].toString(), QStringLiteral("30'05''"));
@@ -2363,8 +2369,9 @@ void TestEntryExchange::unknownLicenceTypesOfEachEvent()
         importer = std::make_unique<events::ImportEngagements>(context(f.db, f.ui, c.noCompetition), std::nullopt);
         entete = "nomepreuve\t" + entete + "\thc";
     }
-    const bool erreur = lignes.contains("\tww\t");
-    if (erreur)
+    const bool refus = lignes.contains("\tww\t");
+    const bool erreur = refus && !resultats;
+    if (refus)
         f.ui.answer(Answer::Yes); // keep what was imported
     ContexteFichier contexte;
     QCOMPARE(f.run(*importer, f.write("e.txt", avecColonnesLues("l\r\n" + entete + "\r\n" + lignes)), &contexte).fin,
@@ -2382,6 +2389,11 @@ void TestEntryExchange::unknownLicenceTypesOfEachEvent()
                  qPrintable(textes.join("\n--\n")));
         QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'DEUX'").toInt(), 0);
         QVERIFY2(fromWindows1252(f.log()).contains("Ligne: 2 "), qPrintable(fromWindows1252(f.log())));
+    }
+    if (refus && resultats) {
+        QVERIFY2(f.logText().contains("ligne 4\r\n     « 2b » n'est pas un nombre (colonne « dossard »)"),
+                 qPrintable(f.logText()));
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'DEUX'").toInt(), 0);
     }
 }
 

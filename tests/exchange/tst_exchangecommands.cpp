@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -622,7 +623,8 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
 {
     const QString path = write("ek.txt", "l\r\nnomequipe\tordreathlete\tnomcourse\tdossard\r\n"
                                          "A\t0\r\nA\t1\tLeg1\t11\r\nA\t2\tLeg2\t\r\n"
-                                         "B\t\r\nB\t1\tLeg1\t21\r\nB\t2x\tLeg2\t22\t9\r\nB\t2\tLeg2\t22\r\n");
+                                         "B\t\r\nB\t1\tLeg1\t21\r\nB\t2\tLeg2\t22\t9\r\nB\t2\tLeg2\t22\r\n"
+                                         "B\t2x\tLeg2\t23\r\n");
     EpreuveEk epreuve;
     m_base.ui.answerFile(path);
     m_base.ui.answer(Answer::Yes); // the confirmation
@@ -637,7 +639,7 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
     QCOMPARE(epreuve.appels, once);
     // Line 8's field beyond the named columns is not read: the line is kept.
     QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "8:102", "9:102"}));
-    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 1"));
+    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 2"));
     QCOMPARE(m_base.ui.messages.at(2).buttons, Buttons::Ok);
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation du fichier terminée."));
     QFile log(m_install->path("prog/ErrImport.log"));
@@ -645,6 +647,10 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
     const QByteArray text = log.readAll();
     QVERIFY(text.contains("ligne 5\r\n     dossard absent!"));
     QVERIFY(!text.contains("ligne 8\r\n"));
+    // A leg order that is not digits alone refuses its line: no race, no runner.
+    QStringDecoder cp1252("windows-1252");
+    const QString lu = cp1252(text);
+    QVERIFY2(lu.contains("ligne 10\r\n     « 2x » n'est pas un nombre (colonne « ordreathlete »)"), qPrintable(lu));
 
     // No at the question, or a file that cannot be read: nothing asked of the event.
     EpreuveEk refus;

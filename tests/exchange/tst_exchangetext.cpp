@@ -297,7 +297,9 @@ void TestExchangeText::gmcapRows_data()
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("annee");
     QTest::addColumn<QString>("sexe");
-    QTest::addColumn<QString>("perfn");     // the value kept; empty: the row is dropped unsaved
+    // The value kept; empty: the row is dropped unsaved; "refusée": the line
+    // is refused, told with its reason.
+    QTest::addColumn<QString>("perfn");
     QTest::addColumn<QString>("categorie"); // the value kept
     QTest::addColumn<bool>("nonValide");    // the seconds were told not valid (1013)
     QTest::newRow("3725 s") << false << "3725"
@@ -347,40 +349,41 @@ void TestExchangeText::gmcapRows_data()
                               << "-1"
                               << ""
                               << ""
-                              << ""
+                              << "refusée"
                               << "" << false;
-    // From "1" on in text order: kept as the file writes it.
+    // A place that is not digits alone refuses its line.
     QTest::newRow("place text") << false << "100"
                                 << "2e"
                                 << ""
                                 << ""
-                                << "140"
+                                << "refusée"
                                 << "SE" << false;
     QTest::newRow("place A, not converted") << false << "100"
                                             << "A"
                                             << ""
                                             << ""
-                                            << "100"
+                                            << "refusée"
                                             << "SE" << false;
-    // Seconds the mask cannot take: kept, as the empty performance.
+    // Seconds that are not digits alone refuse their line, where they were
+    // once kept as the empty performance.
     QTest::newRow("tenths") << false << "12.5"
                             << "3"
                             << ""
                             << ""
-                            << "99999999"
-                            << "SE" << true;
+                            << "refusée"
+                            << "SE" << false;
     QTest::newRow("negative") << false << "-5"
                               << "3"
                               << ""
                               << ""
-                              << "99999999"
-                              << "SE" << true;
+                              << "refusée"
+                              << "SE" << false;
     QTest::newRow("negative metres") << true << "-5"
                                      << "3"
                                      << ""
                                      << ""
-                                     << "99999999"
-                                     << "SE" << true;
+                                     << "refusée"
+                                     << "SE" << false;
 }
 
 void TestExchangeText::gmcapRows()
@@ -407,6 +410,14 @@ void TestExchangeText::gmcapRows()
                                              {28, place},
                                              {29, "ignored"}})},
                                  duree, &nonValides);
+    if (perfn == u"refusée") {
+        QCOMPARE(table->rejected().size(), 1);
+        QCOMPARE(table->rejected().first().ligne, 2);
+        QVERIFY2(table->rejected().first().raisons.join("").contains("n'est pas un nombre"),
+                 qPrintable(table->rejected().first().raisons.join("")));
+        QCOMPARE(table->rows().size(), 0);
+        return;
+    }
     QCOMPARE(table->rejected().size(), 0);
     QCOMPARE(nonValides, nonValide ? QList<qint64>{2} : QList<qint64>{});
     if (perfn.isEmpty()) {
@@ -431,17 +442,30 @@ void TestExchangeText::gmcapRows()
 void TestExchangeText::gmcapSecondsThatAreNoNumber_data()
 {
     QTest::addColumn<QString>("perf");
-    QTest::newRow("empty") << "";
-    QTest::newRow("0, read empty") << "0";
-    QTest::newRow("text") << "30:25";
+    QTest::addColumn<bool>("arret"); // the load stops; else the line alone is refused
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("0, read empty") << "0" << true;
+    QTest::newRow("text") << "30:25" << false;
 }
 
-// A placed line whose seconds are no number stops the load (type
-// mismatch), whatever its place: nothing of the file is taken.
+// A placed line without seconds stops the load (type mismatch), whatever
+// its place: nothing of the file is taken. Seconds that are not digits
+// alone refuse their line, the others read.
 void TestExchangeText::gmcapSecondsThatAreNoNumber()
 {
     QFETCH(QString, perf);
+    QFETCH(bool, arret);
     QTemporaryDir dir;
+    if (!arret) {
+        const auto table = loadGmcap(dir,
+                                     {gmcapLine({{26, "100"}, {28, "1"}}), gmcapLine({{26, perf}, {28, "01"}}),
+                                      gmcapLine({{26, "120"}, {28, "3"}})},
+                                     false);
+        QCOMPARE(table->rows().size(), 2);
+        QCOMPARE(table->rejected().size(), 1);
+        QCOMPARE(table->rejected().first().ligne, 3);
+        return;
+    }
     try {
         loadGmcap(dir,
                   {gmcapLine({{26, "100"}, {28, "1"}}), gmcapLine({{26, perf}, {28, "01"}}),

@@ -211,7 +211,7 @@ void TestTextImport::criteriaBlankLineIsOneEmptyField()
     QCOMPARE(c.NbInvalides, 1);
     QVERIFY2(f.log().startsWith("\r\nErreur d'importation, ligne 4\r\n     categorie absent!\r\n\r\n\r\n\r\n" +
                                 QByteArray(70, '-')),
-             f.log().constData());
+             qPrintable(f.logText()));
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tClassementEquipe").toInt(), 2);
 }
 
@@ -502,15 +502,17 @@ void TestTextImport::malformedLines_data()
 {
     QTest::addColumn<QByteArray>("header"); // line 2
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("erreur"); // the error that stops the import, 0 for none
+    // The error that stops the import, 0 for none, -1 for the line refused.
+    QTest::addColumn<int>("erreur");
     QTest::addColumn<QString>("reason");
     const QByteArray noms("dossard\tperformancen\tcommentaire");
-    // A line rejects nothing: the fields past the named columns are not
-    // read, and a value the table cannot take stops the import.
+    // The fields past the named columns are not read, and a value the table
+    // cannot take stops the import; a number cell that is not digits alone
+    // refuses its line.
     QTest::newRow("field beyond the columns") << noms << QByteArray("5\t3000\tx\tmore") << 0 << QString();
     QTest::newRow("value too long") << noms << "5\t3000\t" + QByteArray(256, 'a') << 3163 << "« commentaire »";
-    QTest::newRow("bib not a number") << noms << QByteArray("5b\t3000\t") << 3421 << "« dossard »";
-    QTest::newRow("time not a number") << noms << QByteArray("5\t3'00\t") << 3421 << "« performancen »";
+    QTest::newRow("bib not a number") << noms << QByteArray("5b\t3000\t") << -1 << "« dossard »";
+    QTest::newRow("time not a number") << noms << QByteArray("5\t3'00\t") << -1 << "« performancen »";
     QTest::newRow("a column of no field, valued")
         << QByteArray("dossard\tperformancen\ttemps") << QByteArray("5\t3000\t12") << 3265 << "« temps »";
     QTest::newRow("a column of no field, blank")
@@ -531,6 +533,16 @@ void TestTextImport::malformedLines()
     ContexteFichier c;
     ImportFichierChrono importer;
     const IssueImport issue = f.run(importer, path, &c);
+    if (erreur < 0) {
+        // Counted, logged with its line, and the import undone at the count
+        // box's default answer.
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QCOMPARE(c.NbInvalides, 1);
+        QVERIFY2(f.logText().contains("ligne 4\r\n") && f.logText().contains("(colonne " + reason + ")"),
+                 qPrintable(f.logText()));
+        QCOMPARE(f.snapshot({"tChrono"}), before);
+        return;
+    }
     if (erreur != 0) {
         QCOMPARE(issue.fin, FinImport::Echec);
         QCOMPARE(issue.erreur, erreur);
@@ -546,18 +558,21 @@ void TestTextImport::malformedLines()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tChrono").toInt(), 4);
 }
 
-// A time the time mask cannot take goes in without its text, and is told
-// once the import is over.
+// A time that is not digits alone (negative, tenths) refuses its line:
+// kept, the import holds the other lines alone and no success is said.
 void TestTextImport::chronoTimeTheMaskCannotTake()
 {
     const QString path = f.write("c.txt", "l\r\ndossard\tperformancen\r\n1\t-1000\r\n2\t2000\r\n3\t12.5\r\n");
     ImportFichierChrono importer;
+    f.ui.answer(Answer::Yes); // keep the lines taken
     QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
-    QCOMPARE(f.ui.messageTexts(), (QStringList{"Format de performance non valide\r\n",
-                                               "Format de performance non valide\r\n", "Importation terminée."}));
+    QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
+    QVERIFY2(f.logText().contains("ligne 3\r\n     « -1000 » n'est pas un nombre (colonne « performancen »)"),
+             qPrintable(f.logText()));
+    QVERIFY(f.logText().contains("ligne 5\r\n     « 12.5 » n'est pas un nombre (colonne « performancen »)"));
     QCOMPARE(test::firstColumn(f.db, "SELECT dossard || ':' || COALESCE(performance, '-') FROM tChrono ORDER BY "
                                      "nochrono"),
-             (QStringList{"1:", "2:20'00''", "3:"}));
+             (QStringList{"2:20'00''"}));
 }
 
 void TestTextImport::lineEnds_data()
@@ -919,8 +934,9 @@ qint64 dataLines(const QString &path, bool lignesVides = false)
     LineReader reader(path);
     QString line;
     qint64 n = 0;
+    // A line of blanks alone (spaces, tabs) is no record of these files.
     while (reader.readLine(line))
-        if (reader.lineNumber() > 2 && (lignesVides || !line.isEmpty()))
+        if (reader.lineNumber() > 2 && (lignesVides || !line.trimmed().isEmpty()))
             ++n;
     return n;
 }

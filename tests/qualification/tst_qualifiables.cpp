@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -68,6 +69,10 @@ private Q_SLOTS:
     void exportImportRoundTrip();
     void performanceFileImports();
     void importFuzz();
+    void importHostileCells_data();
+    void importHostileCells();
+    void importHostileShapes_data();
+    void importHostileShapes();
     void printRows();
 
 private:
@@ -79,6 +84,9 @@ private:
     exchange::ContexteFichier
     importer(const QByteArray &texte, QStringList *cles = nullptr,
              exchange::FormatQualifiables format = exchange::FormatQualifiables::TexteEchange);
+    // The same with the window's end text, answered at every box by
+    // `reponse`; how the import ended.
+    exchange::FinImport importerFichier(const QByteArray &octets, Answer reponse);
     QTemporaryDir dossier;
     QString ecrire(const QString &nom, const QByteArray &octets)
     {
@@ -402,6 +410,18 @@ exchange::ContexteFichier TestQualifiables::importer(const QByteArray &texte, QS
     if (cles)
         *cles = imp.enregistrements();
     return c;
+}
+
+exchange::FinImport TestQualifiables::importerFichier(const QByteArray &octets, Answer reponse)
+{
+    EchangeQualifiables owner(
+        b.db, [this] { return etat; }, [this] { return options(); });
+    exchange::ImportQualifiables imp(owner, exchange::FormatQualifiables::TexteEchange);
+    exchange::ContexteFichier c;
+    c.Fichier = ecrire("import.txt", octets);
+    c.MsgFin = QStringLiteral("Importation des athlètes qualifiables terminée avec succès.");
+    b.ui.answer(reponse);
+    return exchange::ImporterFichierTexte(b.db, b.ui, c, imp, {.fichierLog = dossier.filePath("ErrImport.log")}).fin;
 }
 
 namespace
@@ -877,10 +897,12 @@ void TestQualifiables::importFuzz()
             continue;
         }
         // Every row the file gives is counted once: stored, skipped as no
-        // better, or logged.
+        // better, or logged. A line of blanks alone gives no row.
         const auto table = exchange::ImportTable::load(dossier.filePath("import.txt"), {});
-        QCOMPARE(c.NbValides + c.NbInvalides, table->rows().size() + table->rejected().size());
-        QVERIFY(table->rows().size() + table->rejected().size() > lignes / 2);
+        const qsizetype donnees = std::ranges::count_if(
+            table->rows(), [](const exchange::ImportRow &r) { return !exchange::ligneBlanche(r); });
+        QCOMPARE(c.NbValides + c.NbInvalides, donnees + table->rejected().size());
+        QVERIFY(donnees + table->rejected().size() > lignes / 2);
         // A value that cannot be written refuses its row; the rows whose
         // values all fit are kept.
         QVERIFY(c.NbValides > 0);
@@ -959,5 +981,64 @@ void TestQualifiables::printRows()
 }
 
 // The print measures its texts in their fonts, which needs a GUI application.
+void TestQualifiables::importHostileCells_data()
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("cellule");
+    const QStringList cellules{"abc", "NULL", "1e3", "5-", "1,5", "12:30:45", "99:99:99", "-500", QString(200, u'7')};
+    for (const char *colonne : {"performancen", "place", "duree"})
+        for (const QString &cellule : cellules)
+            QTest::addRow("%s, %s", colonne, qPrintable(cellule.left(12))) << QString::fromLatin1(colonne) << cellule;
+}
+
+// A number cell that is not digits alone refuses its row, told with its
+// column; the other rows are stored and no success is said.
+void TestQualifiables::importHostileCells()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, cellule);
+    const QStringList cols = {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "duree", "place"};
+    QStringList hostile = {"L2", "HOSTILE", "", "Cross", "3100", "", "2"};
+    hostile[cols.indexOf(colonne)] = cellule;
+    QCOMPARE(importerFichier(texteImport({{"L1", "DUPONT", "", "Cross", "3025", "", "1"}, hostile}, cols), Answer::Yes),
+             exchange::FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(b.db, "SELECT nom FROM tQualifiable"), QStringList{"DUPONT"});
+    QVERIFY2(log().contains("Ligne: 2 -> " + colonne + " : "), qPrintable(log()));
+    QVERIFY(!b.ui.messageTexts().contains("Importation des athlètes qualifiables terminée avec succès."));
+}
+
+void TestQualifiables::importHostileShapes_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<bool>("donne"); // the file gives its athlete
+    const QString entete = QStringLiteral("nolicence\tnom\tcodeappel\tnomcourse\tperformancen\tduree\r\n");
+    const QString texte = entete + entete + QStringLiteral("L1\tDUPONT\t\tDéfi\t3025\t\r\n");
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QTest::newRow("header alone") << (entete + entete).toLatin1() << false;
+    QTest::newRow("blank lines") << (entete + entete + "\r\n  \r\n\t\t\r\n").toLatin1() << false;
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + texte.toUtf8() << true;
+    QByteArray seize = utf16(texte);
+    QTest::newRow("UTF-16") << seize << true;
+}
+
+// A file that gives no athlete is refused and told, no success said; one
+// in UTF-8 or UTF-16 is read as such.
+void TestQualifiables::importHostileShapes()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(bool, donne);
+    const exchange::FinImport fin = importerFichier(octets, Answer::Yes);
+    if (!donne) {
+        QCOMPARE(fin, exchange::FinImport::Annule);
+        QVERIFY2(b.ui.lastMessage().contains("Aucun athlète qualifiable n'a été importé."),
+                 qPrintable(b.ui.lastMessage()));
+        QCOMPARE(b.compte(), 0);
+        return;
+    }
+    QCOMPARE(fin, exchange::FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(b.db, "SELECT nom || ':' || nomcourse || ':' || performancen FROM tQualifiable"),
+             QStringList{"DUPONT:Défi:3025"});
+}
+
 QTEST_MAIN(TestQualifiables)
 #include "tst_qualifiables.moc"

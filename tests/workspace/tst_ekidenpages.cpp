@@ -2559,7 +2559,8 @@ void TestEkidenPages::bibListsImportedLegByLeg()
                                    {"mnuTvwResultatInd_sm1(1)", "mnuTvwResultatInd_sm11(0)"}),
                  qPrintable(QString::number(k)));
         QVERIFY(p.app->workspace().commandes().run("ImporterDossardRes"));
-        QCOMPARE(p.ui.lastMessage(), QStringLiteral("Importation des dossards terminée avec succès."));
+        // No end text: the confirmation is the last box.
+        QVERIFY(p.ui.lastMessage().startsWith("Ce traitement opère l'importation de dossards dans une course."));
         // The leg's page and node show them at once.
         auto *page = qobject_cast<workspace::PageResultatsInd *>(p.app->competitionWindow()->currentPage());
         QVERIFY(page);

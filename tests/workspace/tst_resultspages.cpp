@@ -54,6 +54,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -903,7 +904,8 @@ void TestResultsPages::bibListFromTheResultsNode_data()
     const QByteArray withReject("3\r\n55\r\n\t3200\r\n4\r\n");
     const QStringList kept{"1:1", "2:2", "3:3", "55:4", "4:5"};
     const QStringList untouched{"1:1", "2:2"};
-    QTest::newRow("bib not entered") << list << false << kept << "Importation des dossards terminée avec succès.";
+    // A list ends with no end text, "Prêt" alone.
+    QTest::newRow("bib not entered") << list << false << kept << "";
     QTest::newRow("failing row") << list << true << untouched << "place refusée";
     // A line without bib is logged; the list ends as usual with the others
     // placed, no count box to answer.
@@ -1016,12 +1018,14 @@ void TestResultsPages::timeListFromTheResultsNode()
              ranking);
     // The page shows the race as the import left it.
     QCOMPARE(r.model()->rowCount(), ranking.size());
-    // A failed list is not reported as a success: its error is the last box.
+    // A list shows no end text; a failed one shows its error last.
     const bool success = std::ranges::any_of(
         r.ui.messages, [](const auto &m) { return m.text == "Importation des temps terminée avec succès."; });
-    QCOMPARE(success, !failing);
+    QVERIFY(!success);
     if (failing)
         QVERIFY2(r.ui.lastMessage().contains("place refusée"), qPrintable(r.ui.lastMessage()));
+    else
+        QVERIFY2(r.ui.lastMessage().startsWith("Le dossard 40 n'a pas été trouvé"), qPrintable(r.ui.lastMessage()));
     // Bib 40, inserted, was entered by the event: its entries grid lists it;
     // a failed list takes the entry back, and the grid follows.
     const QVariant entry = r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 40");
@@ -1031,9 +1035,9 @@ void TestResultsPages::timeListFromTheResultsNode()
     entriesFollowTheTable(r, entry);
 }
 
-// A time of the list that the mask refuses (a negative one) is written
+// A time of the list that is not digits alone (a negative one) is written
 // nowhere, where it would rank first: its row keeps its time, the next time
-// goes to the next row, and the refusal is told once the list is in.
+// goes to the next row, and the line is told in the log with its number.
 void TestResultsPages::refusedTimeOfAListWritesNothing()
 {
     Run r;
@@ -1046,7 +1050,11 @@ void TestResultsPages::refusedTimeOfAListWritesNothing()
                                  "FROM tResultat r LEFT JOIN tEngagement_Individuel e "
                                  "ON e.noengagement = r.noengagement ORDER BY r.place"),
              (QStringList{"1:1:31'00'':3100", "2:2::99999999", "3:3:31'10'':3110"}));
-    QVERIFY(r.ui.messageTexts().contains("Format de performance non valide\r\n"));
+    QFile log(r.install.path("prog/ErrImport.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QStringDecoder cp1252("windows-1252");
+    const QString lu = cp1252(log.readAll());
+    QVERIFY2(lu.contains("ligne 4\r\n     « -500 » n'est pas un nombre (colonne « performancen »)"), qPrintable(lu));
 }
 
 void TestResultsPages::bibTypedOnTheGrid_data()

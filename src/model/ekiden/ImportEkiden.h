@@ -104,6 +104,10 @@ class ImportListeRelais : public exchange::TextImporter
 {
 public:
     ImportListeRelais(qint32 noCourse, bool dossards) : m_noCourse(noCourse), m_dossards(dossards) {}
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override
+    {
+        return exchange::ImportDossardsTemps(m_dossards).verifierFichier(fichier, ui, log);
+    }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
 
 private:

@@ -354,6 +354,14 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     for (const LigneDossardTemps &l : lignes) {
         if (tousPremiers)
             compteur = 0;
+        if (l.refusee) {
+            // A line the file refused writes nothing: its row in sequence
+            // keeps its time, and the later times stay on their rows.
+            if (pos < rangs.size())
+                compteur = rangs[pos].place;
+            ++pos;
+            continue;
+        }
         // The time is formatted before anything is written: a time the mask
         // refuses writes nothing, neither time nor row nor entry.
         QList<Finding> refus;

@@ -78,7 +78,8 @@ struct BilanTemps {
 // DNS or NM row keeps its status: it is not in the sequence, and the time of
 // its bib is left out with a warning. A time the mask refuses (a negative
 // one) writes nothing and asks nothing: its row in sequence keeps its time,
-// and the next line goes to the row after it. The rows
+// and the next line goes to the row after it; so does a line the file
+// refused (`refusee`). The rows
 // written before a stop stay; a failure leaves nothing. With `epreuve` an
 // inserted bib's entry is found or made by the event, as for bib lists.
 BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,

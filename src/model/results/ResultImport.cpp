@@ -1,6 +1,7 @@
 #include "model/results/ResultImport.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "exchange/Gmcap.h"
@@ -11,6 +12,7 @@
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qp::results
@@ -65,6 +67,15 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     return c;
 }
 
+// The number columns of a results row.
+const QStringList &colonnesNombres()
+{
+    static const QStringList colonnes{QStringLiteral("dossard"), QStringLiteral("place"),
+                                      QStringLiteral("performancen"), QStringLiteral("tpsreel"),
+                                      QStringLiteral("duree")};
+    return colonnes;
+}
+
 // The text of a performance: a status place gives its status back (the file
 // carries the place, not the text), a race over a fixed duration shows
 // distances.
@@ -112,6 +123,15 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
     }
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
+    // A bib, a place, a time is its digits alone: any other cell refuses its
+    // line before its athlete or its result is made. A line of blanks is no
+    // line.
+    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
+        garder = !exchange::ligneBlanche(row);
+        if (!garder)
+            return std::nullopt;
+        return exchange::nombreRefuse(row, colonnesNombres());
+    };
     return options;
 }
 
@@ -151,6 +171,19 @@ qint64 nombreResultats(Database &db, qint32 noCourse)
 
 } // namespace
 
+bool ImportResultatsInd::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    // Read as the import reads it, before the question that deletes the
+    // race's results: a file that gives no result deletes none.
+    const CourseImportee course = lireCourse(m_context.db, m_options.noCourse);
+    const auto table = exchange::ImportTable::load(fichier, optionsTable(course), &ui);
+    m_constatsLecture.clear();
+    if (!table->rows().isEmpty())
+        return true;
+    return exchange::refuserFichierSansLigne(ui, log, *table, fichier,
+                                             QStringLiteral("Aucun résultat n'a été supprimé."));
+}
+
 bool ImportResultatsInd::preparer(Database &db, Interaction &ui)
 {
     const qint64 existants = nombreResultats(db, m_options.noCourse);
@@ -165,6 +198,10 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
     m_constatsLecture.clear();
     m_arret.reset();
     const CourseImportee course = lireCourse(db, m_options.noCourse);
+    // Read first: the results are deleted only for a file that gives rows.
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, optionsTable(course), &run.ui);
+    if (table->rows().isEmpty())
+        raiseMessage(863, QStringLiteral("ImporterResultatsInd"));
     if (nombreResultats(db, m_options.noCourse) > 0) {
         // Results typed on another workstation after the question was
         // answered are never deleted unasked.
@@ -176,7 +213,6 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         db.exec(QStringLiteral("DELETE FROM tResultat WHERE nocourse = ?"), {m_options.noCourse});
     }
 
-    const auto table = exchange::ImportTable::load(run.contexte.Fichier, optionsTable(course), &run.ui);
     run.consignerRejets(*table);
     QList<ImportRow> &rows = table->rows();
     for (ImportRow &row : rows)

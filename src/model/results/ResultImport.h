@@ -66,6 +66,9 @@ public:
         : m_context(std::move(context)), m_options(options)
     {
     }
+    // A file that gives no row is refused before the question that deletes
+    // the race's results.
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     bool preparer(Database &db, Interaction &ui) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
     // What the reading of the file found, in file order: the birth years no

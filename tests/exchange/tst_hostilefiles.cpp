@@ -1,0 +1,507 @@
+// The race-day files (bib and time lists, the chronometer's correction
+// file, a race's results, an Ekiden event's results) met with hostile
+// cells and shapes. For each: nothing stored that the file did not give,
+// nothing deleted for a file that gives nothing, the refused line told with
+// its number, and no success said for a file refused in part.
+
+#include "ImportFixture.h"
+
+#include "exchange/ChronoFile.h"
+#include "exchange/EkidenExchange.h"
+#include "model/ekiden/ImportEkiden.h"
+#include "model/results/ListesChrono.h"
+#include "model/results/ResultImport.h"
+#include "rules/ContexteCourse.h"
+#include "testsupport/DatabaseRows.h"
+
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::exchange;
+
+namespace
+{
+
+// The cells a number column refuses: each is no number of digits alone.
+const QList<std::pair<const char *, QByteArray>> &cellulesHostiles()
+{
+    static const QList<std::pair<const char *, QByteArray>> cellules{
+        {"letters", "abc"},
+        {"NULL", "NULL"},
+        {"exponent", "1e3"},
+        {"trailing minus", "5-"},
+        {"decimal comma", "1,5"},
+        {"clock time", "12:30:45"},
+        {"impossible clock time", "99:99:99"},
+        {"negative", "-500"},
+        {"two million digits", QByteArray(2'000'000, '7')},
+    };
+    return cellules;
+}
+
+// One row per hostile cell in each of `colonnes`, alone in its file or
+// between good lines.
+void tableCellules(const QStringList &colonnes)
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QByteArray>("cellule");
+    QTest::addColumn<bool>("seule"); // the hostile line is the file's only line
+    for (const QString &colonne : colonnes)
+        for (const auto &[nom, cellule] : cellulesHostiles())
+            for (const bool seule : {false, true})
+                QTest::addRow("%s, %s%s", qPrintable(colonne), nom, seule ? ", alone" : "")
+                    << colonne << cellule << seule;
+}
+
+enum class Forme { EnTeteSeul, LignesBlanches, Utf8AvecMarque, Utf16 };
+
+// The shapes of a whole file: the first two give nothing, the others give
+// their lines in another encoding than Windows-1252.
+void tableFormes()
+{
+    QTest::addColumn<Forme>("forme");
+    QTest::newRow("header alone") << Forme::EnTeteSeul;
+    QTest::newRow("blank lines") << Forme::LignesBlanches;
+    QTest::newRow("UTF-8 with its mark") << Forme::Utf8AvecMarque;
+    QTest::newRow("UTF-16") << Forme::Utf16;
+}
+
+bool donneRien(Forme forme)
+{
+    return forme == Forme::EnTeteSeul || forme == Forme::LignesBlanches;
+}
+
+// The file of a header and its data lines (Windows-1252 but for the
+// encoded shapes; the data lines replaced by blanks or dropped for the
+// shapes that give nothing).
+QByteArray fichier(const QString &colonnes, const QStringList &lignes, Forme forme = Forme::Utf8AvecMarque,
+                   bool encode = false)
+{
+    QString texte = QStringLiteral("libellés\r\n") + colonnes + QStringLiteral("\r\n");
+    if (forme == Forme::LignesBlanches)
+        texte += QStringLiteral("\r\n   \r\n\t\t\r\n");
+    else if (forme != Forme::EnTeteSeul)
+        texte += lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    if (!encode || forme == Forme::EnTeteSeul || forme == Forme::LignesBlanches) {
+        QStringEncoder cp1252("windows-1252");
+        return cp1252(texte);
+    }
+    if (forme == Forme::Utf8AvecMarque)
+        return "\xEF\xBB\xBF" + texte.toUtf8();
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return utf16(texte);
+}
+
+// A line whose `colonne` holds the hostile cell, the others `valeurs`.
+QByteArray ligneHostile(const QStringList &colonnes, QStringList valeurs, const QString &colonne,
+                        const QByteArray &cellule)
+{
+    QByteArray ligne;
+    for (qsizetype i = 0; i < colonnes.size(); ++i) {
+        if (i)
+            ligne += '\t';
+        ligne += colonnes.at(i) == colonne ? cellule : valeurs.at(i).toLatin1();
+    }
+    return ligne;
+}
+
+QByteArray avecLigne(const QByteArray &debut, const QByteArray &ligne, const QByteArray &fin)
+{
+    return debut + ligne + "\r\n" + fin;
+}
+
+} // namespace
+
+class TestHostileFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { f.createTemplate(); }
+    void init();
+    void cleanup() { f.close(); }
+
+    void bibList_data() { tableCellules({"dossard", "performancen"}); }
+    void bibList();
+    void timeList_data() { tableCellules({"dossard", "performancen"}); }
+    void timeList();
+    void listShapes_data() { tableFormes(); }
+    void listShapes();
+    void correctionFile_data() { tableCellules({"dossard", "performancen", "notour", "typetour"}); }
+    void correctionFile();
+    void correctionShapes_data() { tableFormes(); }
+    void correctionShapes();
+    void results_data() { tableCellules({"dossard", "place", "performancen", "tpsreel"}); }
+    void results();
+    void resultsShapes_data() { tableFormes(); }
+    void resultsShapes();
+    void ekidenResults_data()
+    {
+        tableCellules({"ordreathlete", "dossard", "place", "performancen", "performanceindn", "distancecourse"});
+    }
+    void ekidenResults();
+    void ekidenShapes_data() { tableFormes(); }
+    void ekidenShapes();
+
+private:
+    importtest::Fixture f;
+    qint32 m_noCompetition = 0;
+    qint32 m_noCourse = 0;
+    qint32 m_noEpreuve = 0;
+
+    // Entries 1 to `bibs` in the race's event, each with a result without
+    // time at its place when `placed`.
+    void entrer(int bibs, bool placed);
+    QStringList resultats();
+    qint64 compter(const QString &sql) { return f.db.scalar(sql).toLongLong(); }
+    // Whether a box or the log tells line `ligne`, and whether a success was said.
+    bool ligneDite(qint64 ligne);
+    bool succesDit() const { return f.ui.messageTexts().contains(QStringLiteral("Importation terminée.")); }
+};
+
+void TestHostileFiles::init()
+{
+    f.open();
+    m_noCompetition = f.db.insert("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition, "
+                                  "formatperf) VALUES ('Cross', 1, '2025-03-15', 'xxhxx''xx''''')");
+    m_noEpreuve = f.db.insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross')",
+                              {m_noCompetition});
+    m_noCourse = f.db.insert("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, distancecourse, ordreedit, "
+                             "epreuveduree, controlecateg) VALUES (?, 'Seniors', 8000, 1, 0, 0)",
+                             {m_noEpreuve});
+}
+
+void TestHostileFiles::entrer(int bibs, bool placed)
+{
+    for (int bib = 1; bib <= bibs; ++bib) {
+        const qint64 athlete = f.db.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe) "
+                                           "VALUES (?, ?, 'Jean', 'SE', 'M')",
+                                           {m_noCompetition, QStringLiteral("ANCIEN%1").arg(bib)});
+        const qint64 entree = f.db.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, "
+                                          "dossard, hc, typeengagement) VALUES (?, ?, ?, 0, 'E')",
+                                          {m_noEpreuve, athlete, bib});
+        if (placed)
+            f.db.exec("INSERT INTO tResultat (nocourse, noengagement, place) VALUES (?, ?, ?)",
+                      {m_noCourse, entree, bib});
+    }
+}
+
+// bib:place:time of the race's results, by place.
+QStringList TestHostileFiles::resultats()
+{
+    return test::firstColumn(f.db, QStringLiteral("SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || "
+                                                  "COALESCE(CAST(r.place AS TEXT), '-') || ':' || "
+                                                  "COALESCE(CAST(r.performancen AS TEXT), '-') FROM tResultat r "
+                                                  "LEFT JOIN tEngagement_Individuel e ON e.noengagement = "
+                                                  "r.noengagement WHERE r.nocourse = %1 ORDER BY r.place, "
+                                                  "r.noresultat")
+                                       .arg(m_noCourse));
+}
+
+bool TestHostileFiles::ligneDite(qint64 ligne)
+{
+    const QString dans = f.logText() + f.ui.messageTexts().join(QStringLiteral("\n"));
+    return dans.contains(QStringLiteral("ligne %1\r\n").arg(ligne)) ||
+           dans.contains(QStringLiteral("Ligne %1 : ").arg(ligne));
+}
+
+// A bib list: the refused line places no bib and makes no entry; alone,
+// the file is refused and told.
+void TestHostileFiles::bibList()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QByteArray, cellule);
+    QFETCH(bool, seule);
+    const QStringList colonnes{"dossard", "performancen"};
+    const QByteArray hostile = ligneHostile(colonnes, {"7", "1200"}, colonne, cellule);
+    const QByteArray donnees = seule ? hostile + "\r\n" : avecLigne("5\t1000\r\n", hostile, "6\t1100\r\n");
+    ImportDossardsTemps lecture(true);
+    const IssueImport issue =
+        f.run(lecture, f.write("l.txt", "l\r\ndossard\tperformancen\r\n" + donnees), nullptr, {.rejetsNormaux = true});
+    if (seule) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QVERIFY2(ligneDite(3), qPrintable(f.ui.lastMessage()));
+        QVERIFY(f.ui.lastMessage().contains("Aucun dossard n'a été importé."));
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QVERIFY(ligneDite(4));
+    QVERIFY(f.ui.messages.isEmpty()); // no success said
+    results::ImportDossard(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.lignes(), {});
+    QCOMPARE(resultats(), (QStringList{"5:1:1000", "6:2:1100"}));
+    QCOMPARE(compter("SELECT COUNT(*) FROM tEngagement_Individuel"), 2);
+}
+
+// A time list: the refused line writes nothing, its row in sequence keeps
+// its time, and the later times stay on their rows.
+void TestHostileFiles::timeList()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QByteArray, cellule);
+    QFETCH(bool, seule);
+    entrer(3, true);
+    const QStringList colonnes{"dossard", "performancen"};
+    const QByteArray hostile = ligneHostile(colonnes, {"", "2000"}, colonne, cellule);
+    const QByteArray donnees = seule ? hostile + "\r\n" : avecLigne("\t1000\r\n", hostile, "\t3000\r\n");
+    ImportDossardsTemps lecture(false);
+    const IssueImport issue =
+        f.run(lecture, f.write("l.txt", "l\r\ndossard\tperformancen\r\n" + donnees), nullptr, {.rejetsNormaux = true});
+    if (seule) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QVERIFY2(ligneDite(3), qPrintable(f.ui.lastMessage()));
+        QVERIFY(f.ui.lastMessage().contains("Aucun temps n'a été importé."));
+        QCOMPARE(resultats(), (QStringList{"1:1:-", "2:2:-", "3:3:-"}));
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QVERIFY(ligneDite(4));
+    QVERIFY(f.ui.messages.isEmpty());
+    results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(),
+                         [](qint32) { return results::ChoixDossardAbsent::Ignorer; });
+    QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:-", "3:3:3000"}));
+}
+
+// A list file that gives nothing is refused and told; one in UTF-8 or
+// UTF-16 is read as such.
+void TestHostileFiles::listShapes()
+{
+    QFETCH(Forme, forme);
+    ImportDossardsTemps lecture(false);
+    const IssueImport issue = f.run(
+        lecture,
+        f.write("l.txt", fichier("dossard\tperformancen\tcommentaire", {"7\t3100\tPréfet", "8\t3200\t"}, forme, true)),
+        nullptr, {.rejetsNormaux = true});
+    if (donneRien(forme)) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QVERIFY(f.ui.lastMessage().contains("ne donne aucune ligne à importer"));
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(lecture.lignes().size(), 2);
+    QCOMPARE(lecture.lignes().at(0).dossard.toInt(), 7);
+    QCOMPARE(lecture.lignes().at(0).performancen.toInt(), 3100);
+    QCOMPARE(lecture.lignes().at(0).commentaire.toString(), QStringLiteral("Préfet"));
+}
+
+// The correction file replaces the captures: a refused line stores
+// nothing; a file of that line alone deletes no capture.
+void TestHostileFiles::correctionFile()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QByteArray, cellule);
+    QFETCH(bool, seule);
+    f.db.exec("INSERT INTO tChrono (dossard, performancen, performance) VALUES (9, 900, '9''00''''')");
+    const QStringList colonnes{"dossard", "performancen", "commentaire", "notour", "typetour"};
+    const QByteArray hostile = ligneHostile(colonnes, {"2", "2000", "HOSTILE", "1", "1"}, colonne, cellule);
+    const QByteArray donnees = seule ? hostile + "\r\n" : avecLigne("1\t1000\tbon\t1\t1\r\n", hostile, "");
+    ImportFichierChrono importeur(true);
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    ContexteFichier c;
+    const IssueImport issue =
+        f.run(importeur, f.write("c.txt", "l\r\n" + colonnes.join('\t').toLatin1() + "\r\n" + donnees), &c);
+    if (seule) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QVERIFY2(ligneDite(3), qPrintable(f.ui.lastMessage()));
+        QVERIFY(f.ui.lastMessage().contains("Les données du chronomètre n'ont pas été effacées."));
+        QCOMPARE(test::firstColumn(f.db, "SELECT dossard || ':' || performancen FROM tChrono"), QStringList{"9:900"});
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY(ligneDite(4));
+    QVERIFY(!succesDit());
+    QCOMPARE(test::firstColumn(f.db, "SELECT dossard || ':' || performancen || ':' || commentaire FROM tChrono"),
+             QStringList{"1:1000:bon"});
+}
+
+void TestHostileFiles::correctionShapes()
+{
+    QFETCH(Forme, forme);
+    f.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (9, 900)");
+    ImportFichierChrono importeur(true);
+    const IssueImport issue = f.run(
+        importeur,
+        f.write("c.txt", fichier("dossard\tperformancen\tcommentaire", {"7\t3100\tPréfet", "8\t3200\t"}, forme, true)));
+    if (donneRien(forme)) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QVERIFY(f.ui.lastMessage().contains("Les données du chronomètre n'ont pas été effacées."));
+        QCOMPARE(test::firstColumn(f.db, "SELECT dossard FROM tChrono"), QStringList{"9"});
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(test::firstColumn(f.db, "SELECT dossard || ':' || performancen || ':' || COALESCE(commentaire, '') "
+                                     "FROM tChrono ORDER BY nochrono"),
+             (QStringList{"7:3100:Préfet", "8:3200:"}));
+}
+
+// A race's results file: a refused line makes neither athlete nor result;
+// a file of that line alone asks nothing and deletes no result.
+void TestHostileFiles::results()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QByteArray, cellule);
+    QFETCH(bool, seule);
+    entrer(2, true);
+    const QStringList colonnes{"dossard", "nolicence", "nom", "prenom", "place", "performancen", "tpsreel"};
+    const QByteArray hostile =
+        ligneHostile(colonnes, {"3", "", "HOSTILE", "Paul", "2", "3200", "3200"}, colonne, cellule);
+    const QByteArray donnees =
+        seule ? hostile + "\r\n" : avecLigne("1\t\tANCIEN1\tJean\t1\t3100\t3100\r\n", hostile, "");
+    results::ImportResultatsInd importeur(importtest::context(f.db, f.ui, m_noCompetition), {.noCourse = m_noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    const IssueImport issue =
+        f.run(importeur, f.write("r.txt", "l\r\n" + colonnes.join('\t').toLatin1() + "\r\n" + donnees));
+    QCOMPARE(compter("SELECT COUNT(*) FROM tAthlete WHERE nom = 'HOSTILE'"), 0);
+    QCOMPARE(compter("SELECT COUNT(*) FROM tEngagement_Individuel"), 2);
+    if (cellule.size() > kTailleChampImport) {
+        // Longer than any value of the file's table: the file is refused
+        // whole, its line named, before anything is asked or deleted.
+        QCOMPARE(issue.fin, FinImport::Echec);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("ligne %1").arg(seule ? 3 : 4)),
+                 qPrintable(f.ui.lastMessage()));
+        QCOMPARE(resultats(), (QStringList{"1:1:-", "2:2:-"}));
+        return;
+    }
+    if (seule) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QCOMPARE(f.ui.messages.size(), 1); // no question before it
+        QVERIFY2(ligneDite(3), qPrintable(f.ui.lastMessage()));
+        QVERIFY(f.ui.lastMessage().contains("Aucun résultat n'a été supprimé."));
+        QCOMPARE(resultats(), (QStringList{"1:1:-", "2:2:-"}));
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QVERIFY(ligneDite(4));
+    QVERIFY(!succesDit());
+    QCOMPARE(resultats(), QStringList{"1:1:3100"});
+}
+
+void TestHostileFiles::resultsShapes()
+{
+    QFETCH(Forme, forme);
+    entrer(2, true);
+    results::ImportResultatsInd importeur(importtest::context(f.db, f.ui, m_noCompetition), {.noCourse = m_noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    const IssueImport issue =
+        f.run(importeur,
+              f.write("r.txt", fichier("dossard\tnolicence\tnom\tprenom\tplace\tperformancen",
+                                       {"1\t\tANCIEN1\tJean\t1\t3100", "2\t\tANCIEN2\tJean\t2\t3200"}, forme, true)));
+    if (donneRien(forme)) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY(f.ui.lastMessage().contains("Aucun résultat n'a été supprimé."));
+        QCOMPARE(resultats(), (QStringList{"1:1:-", "2:2:-"}));
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(resultats(), (QStringList{"1:1:3100", "2:2:3200"}));
+    QCOMPARE(compter("SELECT COUNT(*) FROM tAthlete"), 2);
+}
+
+namespace
+{
+
+// An Ekiden competition, its event and one leg race with a result.
+struct Ekiden {
+    qint32 noCompetition = 0;
+    qint32 noEpreuve = 0;
+};
+
+Ekiden ajouterEkiden(Database &db)
+{
+    Ekiden e;
+    e.noCompetition = static_cast<qint32>(db.insert("INSERT INTO tCompetition (nomcompetition, notypecompet, "
+                                                    "debutcompetition, formatperf) VALUES ('Ekiden', 2, "
+                                                    "'2025-04-01', 'xxhxx''xx''''')"));
+    e.noEpreuve = static_cast<qint32>(db.insert(
+        "INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {e.noCompetition}));
+    const qint64 course = db.insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit, ordretri) "
+                                    "VALUES (?, 'Ancienne', 1, 'C')",
+                                    {e.noEpreuve});
+    db.exec("INSERT INTO tResultat (nocourse, place, performancen) VALUES (?, 1, 1500)", {course});
+    return e;
+}
+
+const QString kCoursesEkiden = QStringLiteral("SELECT COALESCE(nomcourse, '-') || ':' || ordreedit FROM tCourse "
+                                              "WHERE noepreuvecompetitionek = %1 ORDER BY ordreedit");
+
+} // namespace
+
+// An Ekiden results file: a refused line makes no race, team or runner; a
+// file of that line alone asks nothing and deletes no race.
+void TestHostileFiles::ekidenResults()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QByteArray, cellule);
+    QFETCH(bool, seule);
+    const Ekiden ek = ajouterEkiden(f.db);
+    const QStringList colonnes{"nomequipe", "ordreathlete", "nomcourse", "distancecourse", "dossard",
+                               "nom",       "prenom",       "place",     "performancen",   "performanceindn"};
+    const QByteArray hostile = ligneHostile(
+        colonnes, {"Club A", "2", "Leg2", "5000", "12", "HOSTILE", "Paul", "1", "6200", "3100"}, colonne, cellule);
+    const QByteArray donnees =
+        seule ? hostile + "\r\n" : avecLigne("Club A\t1\tLeg1\t5000\t11\tBON\tJean\t1\t3100\t3100\r\n", hostile, "");
+    ekiden::EpreuveEkidenImport epreuve(importtest::context(f.db, f.ui, ek.noCompetition, QDate(2025, 4, 1)),
+                                        ek.noEpreuve);
+    ImportResultatsEkiden importeur(epreuve);
+    f.ui.answer(Answer::Yes); // replace the races
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    const IssueImport issue =
+        f.run(importeur, f.write("ek.txt", "l\r\n" + colonnes.join('\t').toLatin1() + "\r\n" + donnees));
+    QCOMPARE(compter("SELECT COUNT(*) FROM tAthlete WHERE nom = 'HOSTILE'"), 0);
+    if (cellule.size() > kTailleChampImport) {
+        QCOMPARE(issue.fin, FinImport::Echec);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("ligne %1").arg(seule ? 3 : 4)),
+                 qPrintable(f.ui.lastMessage()));
+        QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), QStringList{"Ancienne:1"});
+        return;
+    }
+    if (seule) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(ligneDite(3), qPrintable(f.ui.lastMessage()));
+        QVERIFY(f.ui.lastMessage().contains("Aucune course de l'Ekiden n'a été supprimée."));
+        QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), QStringList{"Ancienne:1"});
+        QCOMPARE(compter("SELECT COUNT(*) FROM tResultat"), 1);
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QVERIFY(ligneDite(4));
+    QVERIFY(!succesDit());
+    // The good line's leg alone: no race for the refused leg.
+    QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), QStringList{"Leg1:1"});
+    QCOMPARE(compter("SELECT COUNT(*) FROM tCompositionRelais"), 1);
+}
+
+void TestHostileFiles::ekidenShapes()
+{
+    QFETCH(Forme, forme);
+    const Ekiden ek = ajouterEkiden(f.db);
+    ekiden::EpreuveEkidenImport epreuve(importtest::context(f.db, f.ui, ek.noCompetition, QDate(2025, 4, 1)),
+                                        ek.noEpreuve);
+    ImportResultatsEkiden importeur(epreuve);
+    f.ui.answer(Answer::Yes); // replace the races
+    const IssueImport issue =
+        f.run(importeur, f.write("ek.txt", fichier("nomequipe\tordreathlete\tnomcourse\tdossard\tnom\tprenom\tplace\t"
+                                                   "performancen\tperformanceindn",
+                                                   {"Club A\t1\tLeg1\t11\tBON\tJean\t1\t3100\t3100",
+                                                    "Club A\t2\tLeg2\t12\tVITE\tPaul\t1\t6200\t3100"},
+                                                   forme, true)));
+    if (donneRien(forme)) {
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY(f.ui.lastMessage().contains("Aucune course de l'Ekiden n'a été supprimée."));
+        QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), QStringList{"Ancienne:1"});
+        return;
+    }
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), (QStringList{"Leg1:1", "Leg2:2"}));
+    QCOMPARE(test::firstColumn(f.db, "SELECT performanceindn FROM tResultat ORDER BY performancen"),
+             (QStringList{"3100", "3100"}));
+}
+
+QTEST_GUILESS_MAIN(TestHostileFiles)
+#include "tst_hostilefiles.moc"
