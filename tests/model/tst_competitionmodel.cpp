@@ -1,6 +1,8 @@
 #include "ModelFixture.h"
 
 #include "core/ErrorHandler.h"
+#include "grid/GridModel.h"
+#include "model/athletes/AthleteSearch.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/CompetitionList.h"
 #include "model/competition/TreeKey.h"
@@ -71,11 +73,17 @@ private Q_SLOTS:
     void newEntrySavedThoughNotShown();
     void athleteRacesOfAnEvent();
     void openingList();
+    void tickedAthleteBib_data();
+    void tickedAthleteBib();
+    void tickedAthletesAlreadyEntered();
+    void tickedLicenseeTeamAndClub_data();
+    void tickedLicenseeTeamAndClub();
 
 private:
     void open(TypeGestion type);
     cCompetition &nouvelle(TypeCompetition type);
     QString cle(const QString &sql, const QVariantList &params = {});
+    static athletes::AthleteTrouve coche(const QString &key, bool ticked = true, const QString &nomClub = {});
 
     modeltest::Base m_base;
     std::unique_ptr<WorkspaceState> m_state;
@@ -975,6 +983,180 @@ void TestCompetitionModel::openingList()
     QCOMPARE(LibelleNbCompet(1, true), QString("1 compétition sélectionnée"));
     QCOMPARE(LibelleNbCompet(14, false), QString("14 compétitions disponibles"));
     QCOMPARE(LibelleNbCompet(2, true), QString("2 compétitions sélectionnées"));
+}
+
+athletes::AthleteTrouve TestCompetitionModel::coche(const QString &key, bool ticked, const QString &nomClub)
+{
+    athletes::AthleteTrouve t;
+    t.key = key;
+    t.coche = ticked;
+    t.nomClub = nomClub;
+    return t;
+}
+
+void TestCompetitionModel::tickedAthleteBib_data()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QVariant>("typed"); // invalid: the input box cancelled
+    QTest::addColumn<bool>("auto_");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<bool>("taken"); // "Le dossard est déjà attribué" told
+
+    // The event holds bib 3, another event of the competition bib 9.
+    QTest::newRow("typed bib") << true << QVariant("12") << false << true << QVariant(12) << false;
+    QTest::newRow("typed bib of the event, unique") << true << QVariant("3") << false << true << QVariant() << true;
+    QTest::newRow("typed bib of another event, unique") << true << QVariant("9") << true << true << QVariant() << true;
+    QTest::newRow("typed bib of the event, not unique")
+        << true << QVariant("3") << false << false << QVariant(3) << false;
+    QTest::newRow("cancelled") << true << QVariant() << false << true << QVariant() << false;
+    QTest::newRow("not a number") << true << QVariant("douze") << false << true << QVariant() << false;
+    QTest::newRow("not asked, no automatic bibs") << false << QVariant() << false << true << QVariant() << false;
+    QTest::newRow("not asked, automatic in the event") << false << QVariant() << true << false << QVariant(4) << false;
+    QTest::newRow("not asked, automatic over the competition")
+        << false << QVariant() << true << true << QVariant(10) << false;
+}
+
+// An athlete ticked in the search list is entered with the bib typed for
+// him, none when the box is cancelled, not a number or (bibs unique) a bib
+// already worn; unasked, with the automatic bib or none.
+void TestCompetitionModel::tickedAthleteBib()
+{
+    QFETCH(bool, manual);
+    QFETCH(QVariant, typed);
+    QFETCH(bool, auto_);
+    QFETCH(bool, unique);
+    QFETCH(QVariant, expected);
+    QFETCH(bool, taken);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = auto_;
+    c.param().dossardUnique = unique;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    events::cEpreuve &other = c.epreuves().Item(c.epreuves().AddNew("F").key);
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 3)",
+                  {e.NoEpreuveCompetition()});
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 9)",
+                  {other.NoEpreuveCompetition()});
+    const qint64 a = m_base.insert(
+        "INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) VALUES (?, 'MARTIN', 'Paul', 'M', 'SE')",
+        {c.NoCompetition()});
+    if (manual)
+        m_base.ui.answerInput(typed.isValid() ? std::optional<QString>(typed.toString()) : std::nullopt);
+    QList<athletes::AthleteTrouve> items{coche(QString::number(a) + "_A")};
+    e.EngageAthleteFromListe(items, manual);
+
+    QCOMPARE(m_base.ui.inputPrompts, manual ? QStringList{"N° de dossard pour MARTIN Paul"} : QStringList{});
+    QCOMPARE(m_base.ui.messages.size(), taken ? 1 : 0);
+    if (taken)
+        QVERIFY(m_base.ui.lastMessage().startsWith("Le dossard est déjà attribué"));
+    const QList<QVariantMap> rows =
+        m_base.db.rows("SELECT dossard FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND noathlete = ?",
+                       {e.NoEpreuveCompetition(), a});
+    QCOMPARE(rows.size(), 1);
+    const QVariant bib = rows.first().value("dossard");
+    QCOMPARE(bib.isNull() ? QVariant() : QVariant(bib.toInt()), expected);
+}
+
+// Only ticked athletes are entered; those already entered in the event are
+// skipped and told once, whatever their number; without automatic bibs the
+// grid then lists the entries in the order they were made.
+void TestCompetitionModel::tickedAthletesAlreadyEntered()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const auto athlete = [&](const char *nom) {
+        return m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, ?, 'A', 'M')",
+                             {c.NoCompetition(), nom});
+    };
+    const qint64 deja1 = athlete("DEJA1");
+    const qint64 deja2 = athlete("DEJA2");
+    const qint64 nonCoche = athlete("NONCOCHE");
+    const qint64 nouveau = athlete("NOUVEAU");
+    for (const qint64 a : {deja1, deja2})
+        m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete) VALUES (?, ?)",
+                      {e.NoEpreuveCompetition(), a});
+    QList<athletes::AthleteTrouve> items{coche(QString::number(deja1) + "_A"),
+                                         coche(QString::number(nonCoche) + "_A", false),
+                                         coche(QString::number(nouveau) + "_A"), coche(QString::number(deja2) + "_A")};
+    e.EngageAthleteFromListe(items, false);
+
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {deja1}), 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {deja2}), 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {nonCoche}), 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {nouveau}), 1);
+    QCOMPARE(m_base.ui.messages.size(), 1);
+    QVERIFY(m_base.ui.lastMessage().startsWith(
+        "Certains athlètes sélectionnés étaient déjà présents dans la liste d'engagé(e)s."));
+    QVERIFY(e.engagements());
+    QCOMPARE(e.engagements()->sort().field, QString("noengagement"));
+    QCOMPARE(e.engagements()->sort().descending, false);
+}
+
+void TestCompetitionModel::tickedLicenseeTeamAndClub_data()
+{
+    QTest::addColumn<QString>("nomClub"); // the club shown in the search list
+    QTest::addColumn<bool>("teamBefore"); // the competition has a team of that name
+    QTest::addColumn<QString>("team");    // the entry's team, "" for none
+    QTest::addColumn<QString>("athleteClub");
+
+    QTest::newRow("team made from the club") << "CLUB A" << false << "CLUB A|ABC|011|011001"
+                                             << "ABC|011|011001";
+    QTest::newRow("team of that name") << "CLUB A" << true << "CLUB A|XYZ|099|099001"
+                                       << "XYZ|099|099001";
+    QTest::newRow("no club shown") << "" << false << ""
+                                   << "||";
+}
+
+// A ticked licensee becomes an athlete of the competition: his nationality
+// in proper case, his own club kept as his real club; his team is the
+// competition's team of the club shown, or one made from his club.
+void TestCompetitionModel::tickedLicenseeTeamAndClub()
+{
+    QFETCH(QString, nomClub);
+    QFETCH(bool, teamBefore);
+    QFETCH(QString, team);
+    QFETCH(QString, athleteClub);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    m_base.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('011001', ' CLUB A ', 'ABC')");
+    m_base.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, nationalite) "
+                   "VALUES ('123456', 'DUPONT', 'Marie', '011001', 'F', 'SE', 'FRA')");
+    if (teamBefore)
+        m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, noclub) "
+                      "VALUES (?, 'CLUB A', 'XYZ', '099', '099001')",
+                      {c.NoCompetition()});
+    const int teamsBefore = m_base.count("SELECT COUNT(*) FROM tEquipe");
+    QList<athletes::AthleteTrouve> items{coche("123456_L", true, nomClub)};
+    e.EngageAthleteFromListe(items, false);
+
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    const QList<QVariantMap> rows =
+        m_base.db.rows("SELECT a.noathlete, a.nationalite, a.noclubreel, a.noligue, a.nodept, a.noclub, "
+                       "q.nomequipe, q.noligue AS ligueq, q.nodept AS deptq, q.noclub AS clubq "
+                       "FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                       "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                       "WHERE e.noepreuvecompetition = ? AND a.nocompetition = ? AND a.nolicence = '123456'",
+                       {e.NoEpreuveCompetition(), c.NoCompetition()});
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap &r = rows.first();
+    QCOMPARE(r.value("nationalite").toString(), QString("Fra"));
+    QCOMPARE(r.value("noclubreel").toString(), QString("011001"));
+    const QString equipe = r.value("nomequipe").isNull()
+                               ? QString()
+                               : QStringList{r.value("nomequipe").toString(), r.value("ligueq").toString(),
+                                             r.value("deptq").toString(), r.value("clubq").toString()}
+                                     .join('|');
+    QCOMPARE(equipe, team);
+    QCOMPARE(QStringList({r.value("noligue").toString(), r.value("nodept").toString(), r.value("noclub").toString()})
+                 .join('|'),
+             athleteClub);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe"), teamsBefore + (!nomClub.isEmpty() && !teamBefore ? 1 : 0));
+    QCOMPARE(items.first().key, r.value("noathlete").toString() + "_A");
 }
 
 QTEST_GUILESS_MAIN(TestCompetitionModel)
