@@ -78,6 +78,7 @@ private Q_SLOTS:
     void tickedAthletesAlreadyEntered();
     void tickedLicenseeTeamAndClub_data();
     void tickedLicenseeTeamAndClub();
+    void tickedAthleteOfAnotherCompetition();
 
 private:
     void open(TypeGestion type);
@@ -1156,6 +1157,41 @@ void TestCompetitionModel::tickedLicenseeTeamAndClub()
                  .join('|'),
              athleteClub);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe"), teamsBefore + (!nomClub.isEmpty() && !teamBefore ? 1 : 0));
+    QCOMPARE(items.first().key, r.value("noathlete").toString() + "_A");
+}
+
+// An athlete of another competition is entered as a new athlete of this
+// one, a copy of his row; his own row stays with the other competition.
+void TestCompetitionModel::tickedAthleteOfAnotherCompetition()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &autre = nouvelle(TypeCompetition::Cross);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const qint64 a = m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie, nolicence, "
+                                   "nationalite, noclub, noclubreel) "
+                                   "VALUES (?, 'ROSSI', 'Luca', 'M', 'SE', '999', 'ITA', '022002', '022002')",
+                                   {autre.NoCompetition()});
+    QList<athletes::AthleteTrouve> items{coche(QString::number(a) + "_A")};
+    e.EngageAthleteFromListe(items, false);
+
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    const QList<QVariantMap> rows =
+        m_base.db.rows("SELECT a.noathlete, a.nocompetition, a.nom, a.nationalite, a.noclubreel "
+                       "FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                       "WHERE e.noepreuvecompetition = ?",
+                       {e.NoEpreuveCompetition()});
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap &r = rows.first();
+    QVERIFY(r.value("noathlete").toLongLong() != a);
+    QCOMPARE(r.value("nocompetition").toInt(), c.NoCompetition());
+    QCOMPARE(r.value("nom").toString(), QString("ROSSI"));
+    QCOMPARE(r.value("nationalite").toString(), QString("Ita"));
+    QCOMPARE(r.value("noclubreel").toString(), QString("022002"));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tAthlete WHERE noathlete = ? AND nocompetition = ?",
+                          {a, autre.NoCompetition()}),
+             1);
     QCOMPARE(items.first().key, r.value("noathlete").toString() + "_A");
 }
 
