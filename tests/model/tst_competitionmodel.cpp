@@ -79,6 +79,8 @@ private Q_SLOTS:
     void tickedLicenseeTeamAndClub_data();
     void tickedLicenseeTeamAndClub();
     void tickedAthleteOfAnotherCompetition();
+    void insertAtTheCurrentBib_data();
+    void insertAtTheCurrentBib();
 
 private:
     void open(TypeGestion type);
@@ -1193,6 +1195,80 @@ void TestCompetitionModel::tickedAthleteOfAnotherCompetition()
                           {a, autre.NoCompetition()}),
              1);
     QCOMPARE(items.first().key, r.value("noathlete").toString() + "_A");
+}
+
+void TestCompetitionModel::insertAtTheCurrentBib_data()
+{
+    QTest::addColumn<bool>("auto_");
+    QTest::addColumn<bool>("reseau");  // this workstation's range 10 to 15 in force
+    QTest::addColumn<QString>("bibs"); // the event's bibs after the insertion, "-" for none
+    QTest::addColumn<bool>("horsPlage");
+
+    QTest::newRow("automatic bibs") << true << false << "10 11 12 13 14 15 16" << false;
+    QTest::newRow("no automatic bibs") << false << false << "- 10 11 12 13 14 15" << false;
+    QTest::newRow("range already full") << true << true << "10 11 12 13 14 15" << true;
+}
+
+// "Insérer" on the entry of bib 12, the grid sorted on another column: with
+// automatic bibs the bibs from 12 up move up by one and the new entry takes
+// 12; without them nothing moves and the new entry has no bib; a range whose
+// last bib is taken refuses the insertion and changes nothing.
+void TestCompetitionModel::insertAtTheCurrentBib()
+{
+    QFETCH(bool, auto_);
+    QFETCH(bool, reseau);
+    QFETCH(QString, bibs);
+    QFETCH(bool, horsPlage);
+    competition::ModelServices services = m_base.services();
+    services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(services);
+    m_state->typeGestion = TypeGestion::Individuel;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = auto_;
+    c.param().utilisationReseau = reseau;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    if (reseau) {
+        m_base.db.exec("INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) "
+                       "VALUES (?, 'POSTE-A', 10, 15)",
+                       {e.NoEpreuveCompetition()});
+        e.RefreshParamReseau();
+        e.UsePlageSaisie(true);
+    }
+    qint64 courante = 0;
+    for (int bib = 10; bib <= 15; ++bib) {
+        const qint64 no = m_base.insert(
+            "INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, commentaire) VALUES (?, ?, ?)",
+            {e.NoEpreuveCompetition(), bib, QString(QChar(u'z' - bib))});
+        if (bib == 12)
+            courante = no;
+    }
+    // Sorted on the comment, the bibs run backwards.
+    e.setTriEngagements({QStringLiteral("commentaire"), false});
+    e.AfficheEngagement(0);
+    const grid::Grille grille = grid::Grille::EngagementListe;
+    grid::GridModel *m = e.engagements();
+    QVERIFY(m);
+    m_state->donnees().moveTo(grille, m->rowOfKey(courante));
+    m_base.ui.messages.clear();
+    e.InsereEngagement();
+
+    QCOMPARE(m_base.ui.messages.size(), horsPlage ? 1 : 0);
+    if (horsPlage)
+        QVERIFY(m_base.ui.lastMessage().startsWith("Le dossard est en dehors de la plage de saisie définie"));
+    QStringList apres;
+    for (const QVariantMap &r : m_base.db.rows("SELECT dossard FROM tEngagement_Individuel "
+                                               "WHERE noepreuvecompetition = ? ORDER BY dossard",
+                                               {e.NoEpreuveCompetition()}))
+        apres << (r.value("dossard").isNull() ? QString("-") : r.value("dossard").toString());
+    QCOMPARE(apres.join(' '), bibs);
+    // The insertion put the grid in bib order first.
+    QCOMPARE(e.triEngagements().field, QString(auto_ ? "dossard" : "commentaire"));
+    if (auto_ && !horsPlage)
+        QCOMPARE(
+            m_base.db.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {courante}).toInt(),
+            13);
 }
 
 QTEST_GUILESS_MAIN(TestCompetitionModel)
