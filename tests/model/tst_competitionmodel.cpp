@@ -81,6 +81,8 @@ private Q_SLOTS:
     void tickedAthleteOfAnotherCompetition();
     void insertAtTheCurrentBib_data();
     void insertAtTheCurrentBib();
+    void deleteEntriesWithoutResults_data();
+    void deleteEntriesWithoutResults();
 
 private:
     void open(TypeGestion type);
@@ -1269,6 +1271,78 @@ void TestCompetitionModel::insertAtTheCurrentBib()
         QCOMPARE(
             m_base.db.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {courante}).toInt(),
             13);
+}
+
+void TestCompetitionModel::deleteEntriesWithoutResults_data()
+{
+    QTest::addColumn<QList<int>>("selected"); // bibs of the selected rows; empty: the current row (bib 2)
+    QTest::addColumn<QString>("left");        // bibs left in the event
+    QTest::addColumn<QString>("message");
+
+    // Bib 2 has a result (in the event's second race).
+    QTest::newRow("three selected, one with a result") << QList<int>{1, 2, 3} << "2 4"
+                                                       << "";
+    QTest::newRow("current with a result") << QList<int>{} << "1 2 3 4"
+                                           << "Suppression impossible: l'athlète possède des résultats";
+    QTest::newRow("all of the event") << QList<int>{-1} << "2"
+                                      << "Les engagements liés à des résultats n'ont pas été supprimés.";
+}
+
+// An entry with a result is never deleted: among selected rows it is left
+// without a word; as the current row it is refused (763); emptying the
+// event keeps it and says so (764).
+void TestCompetitionModel::deleteEntriesWithoutResults()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, left);
+    QFETCH(QString, message);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    OrderedDict f(KeyMode::LowerCase);
+    f.insert("nomcourse", "Court");
+    e.courses().AddNew(f);
+    f.insert("nomcourse", "Long");
+    races::cCourse &long_ = e.courses().Item(e.courses().AddNew(f));
+    for (int bib = 1; bib <= 4; ++bib) {
+        const qint64 no =
+            m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, ?)",
+                          {e.NoEpreuveCompetition(), bib});
+        if (bib == 2)
+            m_base.insert("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, ?, 1)",
+                          {no, long_.NoCourse()});
+    }
+    e.AfficheEngagement(0);
+    grid::GridModel *m = e.engagements();
+    QVERIFY(m);
+    const grid::Grille grille = grid::Grille::EngagementListe;
+    const auto ligne = [&](int bib) {
+        return m->rowOfKey(
+            m_base.db.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = ?", {bib}));
+    };
+    try {
+        if (selected == QList<int>{-1}) {
+            e.DeleteAllEngagement();
+        } else if (selected.isEmpty()) {
+            m_state->donnees().moveTo(grille, ligne(2));
+            e.DeleteEngagement(false);
+        } else {
+            QList<int> rows;
+            for (int bib : selected)
+                rows << ligne(bib);
+            m_state->donnees().setSelectedRows(grille, rows);
+            e.DeleteEngagement(true);
+        }
+    } catch (const Error &err) {
+        TraiteErreur(m_base.ui, err);
+    }
+    QStringList reste;
+    for (const QVariantMap &r : m_base.db.rows("SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"))
+        reste << r.value("dossard").toString();
+    QCOMPARE(reste.join(' '), left);
+    QCOMPARE(m_base.ui.messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(m_base.ui.lastMessage().startsWith(message), qPrintable(m_base.ui.lastMessage()));
 }
 
 QTEST_GUILESS_MAIN(TestCompetitionModel)
