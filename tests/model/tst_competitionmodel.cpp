@@ -1,6 +1,8 @@
 #include "ModelFixture.h"
 
 #include "core/ErrorHandler.h"
+#include "grid/GridModel.h"
+#include "model/athletes/AthleteSearch.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/CompetitionList.h"
 #include "model/competition/TreeKey.h"
@@ -71,11 +73,22 @@ private Q_SLOTS:
     void newEntrySavedThoughNotShown();
     void athleteRacesOfAnEvent();
     void openingList();
+    void tickedAthleteBib_data();
+    void tickedAthleteBib();
+    void tickedAthletesAlreadyEntered();
+    void tickedLicenseeTeamAndClub_data();
+    void tickedLicenseeTeamAndClub();
+    void tickedAthleteOfAnotherCompetition();
+    void insertAtTheCurrentBib_data();
+    void insertAtTheCurrentBib();
+    void deleteEntriesWithoutResults_data();
+    void deleteEntriesWithoutResults();
 
 private:
     void open(TypeGestion type);
     cCompetition &nouvelle(TypeCompetition type);
     QString cle(const QString &sql, const QVariantList &params = {});
+    static athletes::AthleteTrouve coche(const QString &key, bool ticked = true, const QString &nomClub = {});
 
     modeltest::Base m_base;
     std::unique_ptr<WorkspaceState> m_state;
@@ -975,6 +988,361 @@ void TestCompetitionModel::openingList()
     QCOMPARE(LibelleNbCompet(1, true), QString("1 compétition sélectionnée"));
     QCOMPARE(LibelleNbCompet(14, false), QString("14 compétitions disponibles"));
     QCOMPARE(LibelleNbCompet(2, true), QString("2 compétitions sélectionnées"));
+}
+
+athletes::AthleteTrouve TestCompetitionModel::coche(const QString &key, bool ticked, const QString &nomClub)
+{
+    athletes::AthleteTrouve t;
+    t.key = key;
+    t.coche = ticked;
+    t.nomClub = nomClub;
+    return t;
+}
+
+void TestCompetitionModel::tickedAthleteBib_data()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QVariant>("typed"); // invalid: the input box cancelled
+    QTest::addColumn<bool>("auto_");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<bool>("taken"); // "Le dossard est déjà attribué" told
+
+    // The event holds bib 3, another event of the competition bib 9.
+    QTest::newRow("typed bib") << true << QVariant("12") << false << true << QVariant(12) << false;
+    QTest::newRow("typed bib of the event, unique") << true << QVariant("3") << false << true << QVariant() << true;
+    QTest::newRow("typed bib of another event, unique") << true << QVariant("9") << true << true << QVariant() << true;
+    QTest::newRow("typed bib of the event, not unique")
+        << true << QVariant("3") << false << false << QVariant(3) << false;
+    QTest::newRow("cancelled") << true << QVariant() << false << true << QVariant() << false;
+    QTest::newRow("not a number") << true << QVariant("douze") << false << true << QVariant() << false;
+    QTest::newRow("not asked, no automatic bibs") << false << QVariant() << false << true << QVariant() << false;
+    QTest::newRow("not asked, automatic in the event") << false << QVariant() << true << false << QVariant(4) << false;
+    QTest::newRow("not asked, automatic over the competition")
+        << false << QVariant() << true << true << QVariant(10) << false;
+}
+
+// An athlete ticked in the search list is entered with the bib typed for
+// him, none when the box is cancelled, not a number or (bibs unique) a bib
+// already worn; unasked, with the automatic bib or none.
+void TestCompetitionModel::tickedAthleteBib()
+{
+    QFETCH(bool, manual);
+    QFETCH(QVariant, typed);
+    QFETCH(bool, auto_);
+    QFETCH(bool, unique);
+    QFETCH(QVariant, expected);
+    QFETCH(bool, taken);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = auto_;
+    c.param().dossardUnique = unique;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    events::cEpreuve &other = c.epreuves().Item(c.epreuves().AddNew("F").key);
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 3)",
+                  {e.NoEpreuveCompetition()});
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 9)",
+                  {other.NoEpreuveCompetition()});
+    const qint64 a = m_base.insert(
+        "INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) VALUES (?, 'MARTIN', 'Paul', 'M', 'SE')",
+        {c.NoCompetition()});
+    if (manual)
+        m_base.ui.answerInput(typed.isValid() ? std::optional<QString>(typed.toString()) : std::nullopt);
+    QList<athletes::AthleteTrouve> items{coche(QString::number(a) + "_A")};
+    e.EngageAthleteFromListe(items, manual);
+
+    QCOMPARE(m_base.ui.inputPrompts, manual ? QStringList{"N° de dossard pour MARTIN Paul"} : QStringList{});
+    QCOMPARE(m_base.ui.messages.size(), taken ? 1 : 0);
+    if (taken)
+        QVERIFY(m_base.ui.lastMessage().startsWith("Le dossard est déjà attribué"));
+    const QList<QVariantMap> rows =
+        m_base.db.rows("SELECT dossard FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND noathlete = ?",
+                       {e.NoEpreuveCompetition(), a});
+    QCOMPARE(rows.size(), 1);
+    const QVariant bib = rows.first().value("dossard");
+    QCOMPARE(bib.isNull() ? QVariant() : QVariant(bib.toInt()), expected);
+}
+
+// Only ticked athletes are entered; those already entered in the event are
+// skipped and told once, whatever their number; without automatic bibs the
+// grid then lists the entries in the order they were made.
+void TestCompetitionModel::tickedAthletesAlreadyEntered()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const auto athlete = [&](const char *nom) {
+        return m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, ?, 'A', 'M')",
+                             {c.NoCompetition(), nom});
+    };
+    const qint64 deja1 = athlete("DEJA1");
+    const qint64 deja2 = athlete("DEJA2");
+    const qint64 nonCoche = athlete("NONCOCHE");
+    const qint64 nouveau = athlete("NOUVEAU");
+    for (const qint64 a : {deja1, deja2})
+        m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete) VALUES (?, ?)",
+                      {e.NoEpreuveCompetition(), a});
+    QList<athletes::AthleteTrouve> items{coche(QString::number(deja1) + "_A"),
+                                         coche(QString::number(nonCoche) + "_A", false),
+                                         coche(QString::number(nouveau) + "_A"), coche(QString::number(deja2) + "_A")};
+    e.EngageAthleteFromListe(items, false);
+
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {deja1}), 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {deja2}), 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {nonCoche}), 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete = ?", {nouveau}), 1);
+    QCOMPARE(m_base.ui.messages.size(), 1);
+    QVERIFY(m_base.ui.lastMessage().startsWith(
+        "Certains athlètes sélectionnés étaient déjà présents dans la liste d'engagé(e)s."));
+    QVERIFY(e.engagements());
+    QCOMPARE(e.engagements()->sort().field, QString("noengagement"));
+    QCOMPARE(e.engagements()->sort().descending, false);
+}
+
+void TestCompetitionModel::tickedLicenseeTeamAndClub_data()
+{
+    QTest::addColumn<QString>("nomClub"); // the club shown in the search list
+    QTest::addColumn<bool>("teamBefore"); // the competition has a team of that name
+    QTest::addColumn<QString>("team");    // the entry's team, "" for none
+    QTest::addColumn<QString>("athleteClub");
+
+    QTest::newRow("team made from the club") << "CLUB A" << false << "CLUB A|ABC|011|011001"
+                                             << "ABC|011|011001";
+    QTest::newRow("team of that name") << "CLUB A" << true << "CLUB A|XYZ|099|099001"
+                                       << "XYZ|099|099001";
+    QTest::newRow("no club shown") << "" << false << ""
+                                   << "||";
+}
+
+// A ticked licensee becomes an athlete of the competition: his nationality
+// in proper case, his own club kept as his real club; his team is the
+// competition's team of the club shown, or one made from his club.
+void TestCompetitionModel::tickedLicenseeTeamAndClub()
+{
+    QFETCH(QString, nomClub);
+    QFETCH(bool, teamBefore);
+    QFETCH(QString, team);
+    QFETCH(QString, athleteClub);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    m_base.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('011001', ' CLUB A ', 'ABC')");
+    m_base.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, nationalite) "
+                   "VALUES ('123456', 'DUPONT', 'Marie', '011001', 'F', 'SE', 'FRA')");
+    if (teamBefore)
+        m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, noclub) "
+                      "VALUES (?, 'CLUB A', 'XYZ', '099', '099001')",
+                      {c.NoCompetition()});
+    const int teamsBefore = m_base.count("SELECT COUNT(*) FROM tEquipe");
+    QList<athletes::AthleteTrouve> items{coche("123456_L", true, nomClub)};
+    e.EngageAthleteFromListe(items, false);
+
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    const QList<QVariantMap> rows =
+        m_base.db.rows("SELECT a.noathlete, a.nationalite, a.noclubreel, a.noligue, a.nodept, a.noclub, "
+                       "q.nomequipe, q.noligue AS ligueq, q.nodept AS deptq, q.noclub AS clubq "
+                       "FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                       "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                       "WHERE e.noepreuvecompetition = ? AND a.nocompetition = ? AND a.nolicence = '123456'",
+                       {e.NoEpreuveCompetition(), c.NoCompetition()});
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap &r = rows.first();
+    QCOMPARE(r.value("nationalite").toString(), QString("Fra"));
+    QCOMPARE(r.value("noclubreel").toString(), QString("011001"));
+    const QString equipe = r.value("nomequipe").isNull()
+                               ? QString()
+                               : QStringList{r.value("nomequipe").toString(), r.value("ligueq").toString(),
+                                             r.value("deptq").toString(), r.value("clubq").toString()}
+                                     .join('|');
+    QCOMPARE(equipe, team);
+    QCOMPARE(QStringList({r.value("noligue").toString(), r.value("nodept").toString(), r.value("noclub").toString()})
+                 .join('|'),
+             athleteClub);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe"), teamsBefore + (!nomClub.isEmpty() && !teamBefore ? 1 : 0));
+    QCOMPARE(items.first().key, r.value("noathlete").toString() + "_A");
+}
+
+// An athlete of another competition is entered as a new athlete of this
+// one, a copy of his row; his own row stays with the other competition.
+void TestCompetitionModel::tickedAthleteOfAnotherCompetition()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &autre = nouvelle(TypeCompetition::Cross);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const qint64 a = m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie, nolicence, "
+                                   "nationalite, noclub, noclubreel) "
+                                   "VALUES (?, 'ROSSI', 'Luca', 'M', 'SE', '999', 'ITA', '022002', '022002')",
+                                   {autre.NoCompetition()});
+    QList<athletes::AthleteTrouve> items{coche(QString::number(a) + "_A")};
+    e.EngageAthleteFromListe(items, false);
+
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    const QList<QVariantMap> rows =
+        m_base.db.rows("SELECT a.noathlete, a.nocompetition, a.nom, a.nationalite, a.noclubreel "
+                       "FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                       "WHERE e.noepreuvecompetition = ?",
+                       {e.NoEpreuveCompetition()});
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap &r = rows.first();
+    QVERIFY(r.value("noathlete").toLongLong() != a);
+    QCOMPARE(r.value("nocompetition").toInt(), c.NoCompetition());
+    QCOMPARE(r.value("nom").toString(), QString("ROSSI"));
+    QCOMPARE(r.value("nationalite").toString(), QString("Ita"));
+    QCOMPARE(r.value("noclubreel").toString(), QString("022002"));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tAthlete WHERE noathlete = ? AND nocompetition = ?",
+                          {a, autre.NoCompetition()}),
+             1);
+    QCOMPARE(items.first().key, r.value("noathlete").toString() + "_A");
+}
+
+void TestCompetitionModel::insertAtTheCurrentBib_data()
+{
+    QTest::addColumn<bool>("auto_");
+    QTest::addColumn<bool>("reseau");  // this workstation's range 10 to 15 in force
+    QTest::addColumn<QString>("bibs"); // the event's bibs after the insertion, "-" for none
+    QTest::addColumn<bool>("horsPlage");
+
+    QTest::newRow("automatic bibs") << true << false << "10 11 12 13 14 15 16" << false;
+    QTest::newRow("no automatic bibs") << false << false << "- 10 11 12 13 14 15" << false;
+    QTest::newRow("range already full") << true << true << "10 11 12 13 14 15" << true;
+}
+
+// "Insérer" on the entry of bib 12, the grid sorted on another column: with
+// automatic bibs the bibs from 12 up move up by one and the new entry takes
+// 12; without them nothing moves and the new entry has no bib; a range whose
+// last bib is taken refuses the insertion and changes nothing.
+void TestCompetitionModel::insertAtTheCurrentBib()
+{
+    QFETCH(bool, auto_);
+    QFETCH(bool, reseau);
+    QFETCH(QString, bibs);
+    QFETCH(bool, horsPlage);
+    competition::ModelServices services = m_base.services();
+    services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(services);
+    m_state->typeGestion = TypeGestion::Individuel;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = auto_;
+    c.param().utilisationReseau = reseau;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    if (reseau) {
+        m_base.db.exec("INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) "
+                       "VALUES (?, 'POSTE-A', 10, 15)",
+                       {e.NoEpreuveCompetition()});
+        e.RefreshParamReseau();
+        e.UsePlageSaisie(true);
+    }
+    qint64 courante = 0;
+    for (int bib = 10; bib <= 15; ++bib) {
+        const qint64 no = m_base.insert(
+            "INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, commentaire) VALUES (?, ?, ?)",
+            {e.NoEpreuveCompetition(), bib, QString(QChar(u'z' - bib))});
+        if (bib == 12)
+            courante = no;
+    }
+    // Sorted on the comment, the bibs run backwards.
+    e.setTriEngagements({QStringLiteral("commentaire"), false});
+    e.AfficheEngagement(0);
+    const grid::Grille grille = grid::Grille::EngagementListe;
+    grid::GridModel *m = e.engagements();
+    QVERIFY(m);
+    m_state->donnees().moveTo(grille, m->rowOfKey(courante));
+    m_base.ui.messages.clear();
+    e.InsereEngagement();
+
+    QCOMPARE(m_base.ui.messages.size(), horsPlage ? 1 : 0);
+    if (horsPlage)
+        QVERIFY(m_base.ui.lastMessage().startsWith("Le dossard est en dehors de la plage de saisie définie"));
+    QStringList apres;
+    for (const QVariantMap &r : m_base.db.rows("SELECT dossard FROM tEngagement_Individuel "
+                                               "WHERE noepreuvecompetition = ? ORDER BY dossard",
+                                               {e.NoEpreuveCompetition()}))
+        apres << (r.value("dossard").isNull() ? QString("-") : r.value("dossard").toString());
+    QCOMPARE(apres.join(' '), bibs);
+    // The insertion put the grid in bib order first.
+    QCOMPARE(e.triEngagements().field, QString(auto_ ? "dossard" : "commentaire"));
+    if (auto_ && !horsPlage)
+        QCOMPARE(
+            m_base.db.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {courante}).toInt(),
+            13);
+}
+
+void TestCompetitionModel::deleteEntriesWithoutResults_data()
+{
+    QTest::addColumn<QList<int>>("selected"); // bibs of the selected rows; empty: the current row (bib 2)
+    QTest::addColumn<QString>("left");        // bibs left in the event
+    QTest::addColumn<QString>("message");
+
+    // Bib 2 has a result (in the event's second race).
+    QTest::newRow("three selected, one with a result") << QList<int>{1, 2, 3} << "2 4"
+                                                       << "";
+    QTest::newRow("current with a result") << QList<int>{} << "1 2 3 4"
+                                           << "Suppression impossible: l'athlète possède des résultats";
+    QTest::newRow("all of the event") << QList<int>{-1} << "2"
+                                      << "Les engagements liés à des résultats n'ont pas été supprimés.";
+}
+
+// An entry with a result is never deleted: among selected rows it is left
+// without a word; as the current row it is refused (763); emptying the
+// event keeps it and says so (764).
+void TestCompetitionModel::deleteEntriesWithoutResults()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, left);
+    QFETCH(QString, message);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    OrderedDict f(KeyMode::LowerCase);
+    f.insert("nomcourse", "Court");
+    e.courses().AddNew(f);
+    f.insert("nomcourse", "Long");
+    races::cCourse &long_ = e.courses().Item(e.courses().AddNew(f));
+    for (int bib = 1; bib <= 4; ++bib) {
+        const qint64 no =
+            m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, ?)",
+                          {e.NoEpreuveCompetition(), bib});
+        if (bib == 2)
+            m_base.insert("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, ?, 1)",
+                          {no, long_.NoCourse()});
+    }
+    e.AfficheEngagement(0);
+    grid::GridModel *m = e.engagements();
+    QVERIFY(m);
+    const grid::Grille grille = grid::Grille::EngagementListe;
+    const auto ligne = [&](int bib) {
+        return m->rowOfKey(
+            m_base.db.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = ?", {bib}));
+    };
+    try {
+        if (selected == QList<int>{-1}) {
+            e.DeleteAllEngagement();
+        } else if (selected.isEmpty()) {
+            m_state->donnees().moveTo(grille, ligne(2));
+            e.DeleteEngagement(false);
+        } else {
+            QList<int> rows;
+            for (int bib : selected)
+                rows << ligne(bib);
+            m_state->donnees().setSelectedRows(grille, rows);
+            e.DeleteEngagement(true);
+        }
+    } catch (const Error &err) {
+        TraiteErreur(m_base.ui, err);
+    }
+    QStringList reste;
+    for (const QVariantMap &r : m_base.db.rows("SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"))
+        reste << r.value("dossard").toString();
+    QCOMPARE(reste.join(' '), left);
+    QCOMPARE(m_base.ui.messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(m_base.ui.lastMessage().startsWith(message), qPrintable(m_base.ui.lastMessage()));
 }
 
 QTEST_GUILESS_MAIN(TestCompetitionModel)

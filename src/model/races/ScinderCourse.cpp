@@ -156,6 +156,9 @@ ResultatScission ScinderCourse(cCourse &course)
     const QString niveau = compet.param().niveauCompet;
     ResultatScission out;
 
+    // A race that keeps sub-races from an earlier split (a switch-off that
+    // failed half-way) is not split again: its results would be copied a
+    // second time, each athlete ranked twice.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tCourse WHERE CourseScinder = ? AND NoCourse <> ?"),
                   {p.noCourse, p.noCourse})
             .toLongLong() > 0) {

@@ -47,7 +47,9 @@ void cCourse::Delete()
     Database &db = state().db();
     const qint32 no = competition::keyNumber(key);
     {
-        // A split race takes its sub-races with it.
+        // A split race takes its sub-races with it: they are read only
+        // through it, so left behind they would be rows nobody sees whose
+        // results still count in the competition's statistics and records.
         Transaction t(db);
         db.exec(QStringLiteral("DELETE FROM tCourse WHERE CourseScinder = ? AND NoCourse <> ?"), {no, no});
         db.exec(QStringLiteral("DELETE FROM tCourse WHERE NoCourse = ?"), {no});
