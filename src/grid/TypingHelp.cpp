@@ -19,6 +19,7 @@ bool usesTypedText(HelpKind kind)
 
 TypingHelp::TypingHelp(QObject *parent) : QObject(parent)
 {
+    m_timer.setObjectName(QStringLiteral("timAideSaisie"));
     connect(&m_timer, &QTimer::timeout, this, &TypingHelp::tick);
 }
 

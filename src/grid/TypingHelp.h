@@ -43,6 +43,7 @@ public:
     // The timer runs only while a page with typing help is shown.
     void setPageShown(bool shown);
     bool isTimerRunning() const { return m_timer.isActive(); }
+    const QTimer &timer() const { return m_timer; }
 
     bool isArmed(Grille grid) const { return m_arms.value(grid).armed; }
     HelpKind kind(Grille grid) const { return m_arms.value(grid).kind; }

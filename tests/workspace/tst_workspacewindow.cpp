@@ -207,6 +207,7 @@ private Q_SLOTS:
     void everyItemAndButtonOfAFilledCompetition_data();
     void everyItemAndButtonOfAFilledCompetition();
     void crossCompetitionFromTheMenu();
+    void typingHelpTimerFollowsItsBoxAndPage();
     void ekidenCompetitionWithItsLegs();
     void menuWindowsOnAHeldFile_data();
     void menuWindowsOnAHeldFile();
@@ -503,6 +504,45 @@ void TestWorkspaceWindow::crossCompetitionFromTheMenu()
     QVERIFY(!r.menu(menu::competition(8))->isVisible());
     QVERIFY(r.menu(menu::nouvelleCompetition(1))->isEnabled());
     QVERIFY(r.menu(menu::base(2))->isEnabled());
+}
+
+// The typing-help timer waits 1.5 s while "activer la recherche automatique
+// des noms" is ticked and a page with typing help is shown; unticked, or on
+// another node's page, it is stopped.
+void TestWorkspaceWindow::typingHelpTimerFollowsItsBoxAndPage()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString competition = r.ws().state().tree().selected();
+    r.choose(r.rightClick(competition), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    QVERIFY(r.item(event) && r.item(event)->childCount() == 1);
+    const QString entries = r.compet()->keyOf(r.item(event)->child(0));
+    r.click(entries);
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(0)"));
+    auto *box = r.compet()->currentPage()->findChild<QCheckBox *>("chkSaisieAuto(0)");
+    QVERIFY(box);
+    const QTimer *timer = r.compet()->timerAideSaisie();
+    QCOMPARE(timer->objectName(), QString("timAideSaisie"));
+    const auto basculer = [box] {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    };
+    if (box->isChecked())
+        basculer();
+    QVERIFY(!box->isChecked());
+    QVERIFY(!timer->isActive());
+    basculer();
+    QVERIFY(box->isChecked());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1500);
+    // Another node's page stops it; the entries page starts it again.
+    r.click(competition);
+    QVERIFY(!timer->isActive());
+    r.click(entries);
+    QVERIFY(timer->isActive());
+    basculer();
+    QVERIFY(!timer->isActive());
 }
 
 // Another workstation holds the file while a window of the main menu opens:

@@ -282,13 +282,15 @@ void CompetitionWindow::build(const PageRegistry &pages)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_splitter);
 
-    m_aideSaisie = new QTimer(this);
-    m_aideSaisie->setObjectName(QStringLiteral("timAideSaisie"));
-    m_aideSaisie->setInterval(1000);
     m_refreshReseau = new QTimer(this);
     m_refreshReseau->setObjectName(QStringLiteral("timRefreshReseau"));
     m_refreshReseau->setInterval(4000);
     connect(m_refreshReseau, &QTimer::timeout, this, [this] { RafraichirReseau(m_ws); });
+}
+
+const QTimer *CompetitionWindow::timerAideSaisie() const
+{
+    return &m_ws.state().typingHelp().timer();
 }
 
 QString CompetitionWindow::keyOf(const QTreeWidgetItem *item) const
@@ -378,7 +380,6 @@ void CompetitionWindow::timersChanged()
         else if (!running)
             t->stop();
     };
-    follow(m_aideSaisie, area.aideSaisie());
     follow(m_refreshReseau, area.refreshReseau());
 }
 

@@ -43,7 +43,9 @@ public:
     QWidget *currentPage() const;
     QTreeWidgetItem *item(const QString &key) const { return m_items.value(key); }
     QString keyOf(const QTreeWidgetItem *item) const;
-    QTimer *timerAideSaisie() const { return m_aideSaisie; }
+    // The typing-help timer: it runs only with automatic name search on and
+    // while a page with typing help is shown.
+    const QTimer *timerAideSaisie() const;
     QTimer *timerRefreshReseau() const { return m_refreshReseau; }
 
     // The popup of the selected node (the tree's right click), at a point
@@ -78,7 +80,6 @@ private:
     QWidget *m_nothing = nullptr;
     std::array<QWidget *, competition::kPageCount> m_pages{};
     QHash<QString, QTreeWidgetItem *> m_items;
-    QTimer *m_aideSaisie = nullptr;
     QTimer *m_refreshReseau = nullptr;
     bool m_syncing = false;
 };
