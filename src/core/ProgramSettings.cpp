@@ -104,6 +104,8 @@ qint16 ProgramSettings::readInt16(const QString &name) const
 }
 
 // Replaces every value whose name contains `family` by `values`, in one write.
+// A store that cannot take it is told, as for any other setting: passed over
+// in silence, the legs or points just typed would seem saved and be lost.
 bool ProgramSettings::replaceFamily(Interaction &ui, const QString &family,
                                     const QList<QPair<QString, QString>> &values)
 {

@@ -39,8 +39,11 @@ QStringList NomsValeurs(const Settings &store, const QString &text)
     const QStringList names = store.names();
     for (const QString &n : names) {
         const QString name = CouperNul(n);
+        // Beyond the 254 characters a value name may have. Passed over
+        // rather than ending the list: the values after it would drop out of
+        // their family (legs not read, and left behind by a replacement).
         if (name.size() > 254)
-            continue; // beyond the 254 characters a value name may have
+            continue;
         if (name.contains(text, Qt::CaseSensitive))
             out << n;
     }

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void ekidenLegsInNumericOrder();
     void ekidenLegWithoutNumber();
     void ekidenLegTextRules();
+    void overlongValueNameIsPassedOver();
     void ekidenLegWithoutSeparatorFailsInLabelMode();
     void replacingLegsDropsTheWholeFamily();
     void placingTablePoints();
@@ -317,6 +318,19 @@ void TestSettings::ekidenLegTextRules()
     const auto distances = f.ctx.settings.GetDicoEkiden(ProgramSettings::PartieEkiden::Distance);
     QCOMPARE(distances.value("1_Ekiden"), QString("0")); // "retour_5000" has no leading number
     QCOMPARE(distances.value("2_Ekiden"), QString("0"));
+}
+
+// A value name beyond 254 characters is no member of its family, and the
+// members after it are still read and replaced.
+void TestSettings::overlongValueNameIsPassedOver()
+{
+    Fixture f;
+    const QByteArray longue = "1" + QByteArray(260, 'x') + "_Ekiden";
+    f.writeFile("[General]\n" + longue + "=Long_9\n1_Ekiden=A_1000\n2_Ekiden=B_2000\n");
+    QCOMPARE(f.ctx.settings.GetListeParcoursEkiden().keys(), QStringList({"1_Ekiden", "2_Ekiden"}));
+    QVERIFY(f.ctx.settings.SetDicoEkiden(f.ui, {{"1E", "C"}}, {{"1E", "3000"}}));
+    QCOMPARE(f.ctx.settings.GetListeParcoursEkiden().keys(), QStringList({"1_Ekiden"}));
+    QCOMPARE(f.store().raw("2_Ekiden"), QString());
 }
 
 void TestSettings::ekidenLegWithoutSeparatorFailsInLabelMode()

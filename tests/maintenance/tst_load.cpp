@@ -22,6 +22,7 @@ private Q_SLOTS:
     void cancelledDialogDoesNothing();
     void loadsWithoutWorkingDatabase();
     void refusedUpgradeLeavesTheFileLoadedAtLevelZero();
+    void fileWithoutVersionGoesToTheVersionCheck();
 };
 
 void TestLoad::loadsAnotherFile()
@@ -209,6 +210,29 @@ void TestLoad::refusedUpgradeLeavesTheFileLoadedAtLevelZero()
     // The data patch is still attempted: its question comes after the load's message.
     QCOMPARE(s.ui.messages.size(), 2);
     QVERIFY(s.ui.lastMessage().startsWith("Le patch de la version 3.5.0"));
+}
+
+// A base of the first structure carries no version: it is the program's all
+// the same, and the version check (which reads it as 1.1) offers its upgrade.
+void TestLoad::fileWithoutVersionGoesToTheVersionCheck()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    const QString old = s.install.path("premiere.db");
+    createFixtureDatabase(old);
+    {
+        Database db;
+        db.open(old);
+        db.exec("DROP TABLE qp_property");
+    }
+    s.ui.answerFile(old);
+
+    maintenance::ChargerBdd(*s.base, s.ctx.settings, s.ui);
+
+    QCOMPARE(s.ui.messageTexts(), QStringList{QString("Chargement de la base : %1 effectué avec succès!").arg(old)});
+    QCOMPARE(s.base->path(), old);
+    QCOMPARE(s.setting("base"), old);
+    QCOMPARE(s.structure.checks, 1);
 }
 
 QTEST_GUILESS_MAIN(TestLoad)

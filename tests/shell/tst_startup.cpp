@@ -770,6 +770,9 @@ void TestStartup::programsOwnStructureCheck_data()
                            << "La version de votre base de données est plus récente que celle de QUOREL." << 2 << false;
     QTest::newRow("older, upgrade refused")
         << "3.20" << Answer::Cancel << "Votre base de données (V3.20)" << 0 << false;
+    // A base of the first structure carries no version: it reads as 1.1.
+    QTest::newRow("without version, upgrade refused")
+        << "none" << Answer::Cancel << "Votre base de données (V1.1)" << 0 << false;
 }
 
 void TestStartup::programsOwnStructureCheck()
@@ -788,7 +791,10 @@ void TestStartup::programsOwnStructureCheck()
         db.open(r.defaultDb());
         if (ailleurs)
             test::removeOwnAdditions(db);
-        schema::setStructureVersion(db, stored);
+        if (stored == "none")
+            schema::removeProperty(db, "VersionStructure");
+        else
+            schema::setStructureVersion(db, stored);
         db.exec("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Cross')");
         db.exec("INSERT INTO tAthlete (nocompetition, nom, nationalite) VALUES (1, 'Martin', NULL)");
         // Written by another tool: no search keys yet.

@@ -1,6 +1,5 @@
 #include "database/maintenance/FileCheck.h"
 
-#include "database/Properties.h"
 #include "platform/HandedInDatabase.h"
 
 #include <QDir>
@@ -34,10 +33,11 @@ void controlerFichierBdd(const QString &path, const QString &source)
     } catch (const Error &) {
         throw refus(QStringLiteral("Le fichier %1 n'est pas une base de données.").arg(nom), source);
     }
-    bool complete = false;
+    bool complete = true;
     QString verdict;
     try {
-        complete = schema::structureVersion(probe).has_value();
+        // The tables make the file the program's; a file without a structure
+        // version is of the first structure, which the version check upgrades.
         for (const QString &table : kTablesDeBase)
             complete = complete && probe.tableExists(table);
         if (complete)
