@@ -193,6 +193,8 @@ private slots:
     void fenetreMontreLeStocke();
     void completionDuNom_data();
     void completionDuNom();
+    void completionDesListes_data();
+    void completionDesListes();
     void chaqueLigneStockeeOuDite_data();
     void chaqueLigneStockeeOuDite();
 };
@@ -1447,6 +1449,8 @@ void TestJury::fenetreMontreLeStocke()
         if (changement == u"remis") {
             fonction->lineEdit()->selectAll();
             QTest::keyClicks(fonction, "Juge");
+            // The list's "Juge arbitre..." is suggested: Delete drops it.
+            QTest::keyClick(fonction, Qt::Key_Delete);
         }
     } else if (changement == u"date") {
         dateJury->setCurrentIndex(dateJury->findText(QStringLiteral("12/12/2026")));
@@ -1524,6 +1528,62 @@ void TestJury::completionDuNom()
     }
     QCOMPARE(nom->currentText(), texte);
     QCOMPARE(nom->lineEdit()->selectedText(), selection);
+}
+
+void TestJury::completionDesListes_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("touches");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("selection");
+    QTest::newRow("fonction") << "cboFonction"
+                              << "jug"
+                              << "Juge Arbitre"
+                              << "e Arbitre";
+    QTest::newRow("sous domaine") << "cboSousDomaine"
+                                  << "hor"
+                                  << "Hors Stade"
+                                  << "s Stade";
+    QTest::newRow("qualité") << "cboQualite"
+                             << "ja"
+                             << "JA - Juge Arbitre"
+                             << " - Juge Arbitre";
+    QTest::newRow("prénom") << "cboPrenom"
+                            << "jea"
+                            << "JEAN"
+                            << "N";
+    QTest::newRow("aucune entrée") << "cboFonction"
+                                   << "jux"
+                                   << "Jux" << QString();
+}
+
+// The function, sub-domain, quality and first-name boxes complete from their
+// lists on a letter released, and show the entry as the list writes it.
+void TestJury::completionDesListes()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, touches);
+    QFETCH(QString, texte);
+    QFETCH(QString, selection);
+    m_db.exec("DELETE FROM tJuryQualif");
+    m_db.exec("INSERT INTO tJuryQualif (typedonnee, libdonnee, ordreedit, modifiable) VALUES "
+              "(0, 'Juge Arbitre', 1, 0), (0, 'Juge de Marche', 2, 0), (1, 'Hors Stade', 1, 0)");
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('124', 'DUPONT', 'JEANNE')");
+    FenetreJury w(servicesFenetre(), 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    w.actionMenu(0)->trigger();
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    QTest::keyClicks(licence, "123");
+    QTest::keyClick(licence, Qt::Key_Return);
+    auto *c = w.findChild<QComboBox *>(combo);
+    QVERIFY(c->isEnabled());
+    c->setEditText(QString());
+    c->setFocus();
+    QTest::keyClicks(c, touches);
+    QCOMPARE(c->currentText(), texte);
+    QCOMPARE(c->lineEdit()->selectedText(), selection);
+    QCOMPARE(c->currentIndex() >= 0, !selection.isEmpty());
 }
 
 void TestJury::chaqueLigneStockeeOuDite_data()

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void filterValues_data();
     void filterValues();
     void nameFilterListInFrenchOrder();
+    void filterTypeAhead_data();
+    void filterTypeAhead();
     void shiftClickSortsDescending();
     void levelChangeRechecksAll();
     void gridEntry();
@@ -287,6 +289,43 @@ void TestFenetreQualifiable::nameFilterListInFrenchOrder()
     for (int i = 0; i < f->filtre(3)->count(); ++i)
         noms << f->filtre(3)->itemText(i);
     QCOMPARE(noms, (QStringList{"", "DUPONT Jean", "ÉTIENNE Jean", "EVRARD Jean", "ZOLA Jean"}));
+}
+
+void TestFenetreQualifiable::filterTypeAhead_data()
+{
+    QTest::addColumn<int>("combo");
+    QTest::addColumn<QString>("touches");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("lignes"); // shown once "Filtrer" is pressed
+    QTest::newRow("name") << 3 << "dup"
+                          << "DUPONT Jean" << 2;
+    QTest::newRow("place") << 1 << "lil"
+                           << "Lille" << 2;
+    QTest::newRow("code") << 9 << "q"
+                          << "Q qualifié valide" << 2;
+    QTest::newRow("no item") << 3 << "dux"
+                             << "DUx" << 0;
+}
+
+// A letter typed in a filter box completes its text from the list as the
+// list writes it, so that the filter finds the rows of that entry.
+void TestFenetreQualifiable::filterTypeAhead()
+{
+    QFETCH(int, combo);
+    QFETCH(QString, touches);
+    QFETCH(QString, texte);
+    QFETCH(int, lignes);
+    ajouter("DUPONT", 3000);
+    ajouter("DUPONT", 3100);
+    ajouter("MARTIN", 3200, QStringLiteral("Arras"));
+    ouvrir();
+    QTest::mouseClick(f->action(5), Qt::LeftButton); // the codes: Q, Q, I
+    QComboBox *c = f->filtre(combo);
+    c->setFocus();
+    QTest::keyClicks(c, touches);
+    QCOMPARE(c->currentText(), texte);
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), lignes);
 }
 
 // A click on "Performance" sorts by the number; with Shift, descending; the

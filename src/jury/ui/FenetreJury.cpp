@@ -55,15 +55,6 @@ bool estAjout(const QTreeWidgetItem *row)
     return row && row->data(0, kCle).toString() == kAjout;
 }
 
-QComboBox *comboSaisie(const QString &nom)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(nom);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 // The entry whose text equals the value (case ignored); -1 when none.
 int indexTexte(const QComboBox *c, const QString &valeur)
 {
@@ -100,6 +91,22 @@ private:
     std::function<void()> m_apres;
     std::function<void(int, const QString &)> m_relachee;
 };
+
+// An editable combo whose type-ahead is the shared one: a letter or a digit
+// released selects the first entry the text begins with and shows it as the
+// list writes it (the line's own completion would keep the case typed).
+// `apres` runs after each key pressed, as LigneApresTouche says.
+QComboBox *comboSaisie(const QString &nom, std::function<void()> apres = {})
+{
+    auto *c = new QComboBox;
+    c->setObjectName(nom);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setLineEdit(new LigneApresTouche(
+        std::move(apres), [c](int touche, const QString &texte) { reference::autoCompleterCombo(c, touche, texte); }));
+    c->setCompleter(nullptr);
+    return c;
+}
 
 // Marks the entries a combo holds only to show a stored value its list lacks.
 constexpr int kHorsListe = Qt::UserRole + 1;
@@ -181,8 +188,7 @@ void FenetreJury::construire()
                                             }));
     m_nom->setCompleter(nullptr);
     m_nom->setToolTip(m_licence->toolTip());
-    m_prenom = comboSaisie(QStringLiteral("cboPrenom"));
-    m_prenom->setLineEdit(new LigneApresTouche([this] { regleQualite(); }));
+    m_prenom = comboSaisie(QStringLiteral("cboPrenom"), [this] { regleQualite(); });
     // Room for a first name of the field's 15 characters ("Gwenaëlle" was cut).
     m_prenom->setMinimumContentsLength(15);
     m_prenom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
