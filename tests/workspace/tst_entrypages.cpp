@@ -53,6 +53,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -314,6 +316,8 @@ private Q_SLOTS:
     void formSaveRefusedLeavesNothing();
     void licenseeUpdateWindow();
     void licenseeUpdateListThatCannotBeRead();
+    void licenseeUpdateTicksByMouse_data();
+    void licenseeUpdateTicksByMouse();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
     void searchEntersTickedAthletes();
@@ -2250,6 +2254,59 @@ void TestEntryPages::licenseeUpdateWindow()
     QCOMPARE(d.count()->text(), QString("1"));
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
+}
+
+// Ticks given with the mouse, as the user gives them: a click on a row's box
+// keeps the highlight, ticks the highlighted block when the row is in it and
+// that row alone when it is not.
+void TestEntryPages::licenseeUpdateTicksByMouse_data()
+{
+    QTest::addColumn<QList<int>>("highlighted");
+    QTest::addColumn<int>("clicked"); // the row whose box is clicked
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::newRow("one of the block") << QList<int>{0, 1} << 1 << QList<int>{0, 1};
+    QTest::newRow("outside the block") << QList<int>{0} << 1 << QList<int>{1};
+    QTest::newRow("nothing highlighted") << QList<int>{} << 0 << QList<int>{0};
+}
+
+void TestEntryPages::licenseeUpdateTicksByMouse()
+{
+    QFETCH(QList<int>, highlighted);
+    QFETCH(int, clicked);
+    QFETCH(QList<int>, ticked);
+    Run r;
+    for (const char *licence : {"123456", "654321"}) {
+        r.newRow("nolicence");
+        r.type(QLatin1String(licence));
+    }
+    r.db().exec("UPDATE tAthlete SET prenom = 'Clara' WHERE nolicence = '123456'");
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '2011' WHERE nolicence = '654321'");
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(d.count()->text(), QString("2"));
+    QTreeWidget *list = d.athletes();
+    const auto centre = [list](int row) { return list->visualItemRect(list->topLevelItem(row)).center(); };
+    // Highlighted with clicks on the rows' texts, as the user does.
+    for (qsizetype i = 0; i < highlighted.size(); ++i)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          list->visualRect(list->model()->index(highlighted[i], 1)).center());
+    if (highlighted.isEmpty())
+        list->clearSelection();
+    QCOMPARE(list->selectedItems().size(), highlighted.size());
+    // The box of the clicked row.
+    QStyleOptionViewItem option;
+    option.rect = list->visualItemRect(list->topLevelItem(clicked));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    box.setY(centre(clicked).y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    QCOMPARE(list->selectedItems().size(), highlighted.size());
+    QList<int> coches;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            coches << i;
+    QCOMPARE(coches, ticked);
 }
 
 // The list cannot be read: the failure is told, the count stays empty and

@@ -208,7 +208,11 @@ void MajLicencieDialog::cocherTout(bool checked)
 
 void MajLicencieDialog::ligneCochee(QTreeWidgetItem *item)
 {
-    // A block of highlighted rows is ticked or unticked at once.
+    // A block of highlighted rows is ticked or unticked at once. A tick on a
+    // row outside the block leaves the block alone: a click on a row's box
+    // does not highlight it, so the block would otherwise take the tick of
+    // a row the user never put in it (the row just read, say), and the
+    // update would rewrite athletes nobody chose.
     if (m_checking || !item->isSelected())
         return;
     m_checking = true;
