@@ -112,22 +112,26 @@ void TestPrenomF::updateKeepsExistingRows()
     QCOMPARE(prenoms(*m_db), (QStringList{"Ancienne", "Anne Sophie", "Jeanne-Marie", "MARIE"}));
 }
 
-// A name already in the table in another case is not added again, also when
-// the case differs in an accented letter.
+// A name already in the table in another case or without its accents is not
+// added again, and two spellings of one name in the licensees give one row.
 void TestPrenomF::updateComparesAccentedLettersWithoutCase()
 {
     m_db->exec("INSERT INTO tPrenomF VALUES ('HÉLÈNE')");
     m_db->exec("INSERT INTO tPrenomF VALUES ('élise')");
+    m_db->exec("INSERT INTO tPrenomF VALUES ('Chloe')");
     licencie(*m_db, "7", "hélène", "F");
     licencie(*m_db, "8", "ÉLISE", "F");
     licencie(*m_db, "9", "ÉMILIE", "F");
+    licencie(*m_db, "10", "CHLOÉ", "F");
+    licencie(*m_db, "11", "ELODIE", "F");
+    licencie(*m_db, "12", "ÉLODIE", "F");
     ScriptedInteraction ui;
     ui.answer(Answer::Yes);
     QVERIFY(ImporterPrenomF(*m_db, ui, true));
     const QStringList lus = prenoms(*m_db);
     QCOMPARE(QSet<QString>(lus.begin(), lus.end()),
-             (QSet<QString>{"Anne Sophie", "HÉLÈNE", "Jeanne-Marie", "Marie", "élise", "Émilie"}));
-    QCOMPARE(lus.size(), 6);
+             (QSet<QString>{"Anne Sophie", "Chloe", "Elodie", "HÉLÈNE", "Jeanne-Marie", "Marie", "élise", "Émilie"}));
+    QCOMPARE(lus.size(), 8);
 }
 
 void TestPrenomF::noAnswerChangesNothing()

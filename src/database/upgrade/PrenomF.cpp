@@ -37,14 +37,14 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
             working.exec(QStringLiteral("DELETE FROM tPrenomF"));
         const QList<QVariantMap> licencies = working.rows(
             QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
-        // The names the table holds, compared without regard to case,
-        // accented letters included (the base's own comparison folds the
-        // plain letters only): in add mode a name already there in any case
-        // is not added again, and two spellings of one name in this run are
-        // one row.
+        // The names the table holds, compared as names are everywhere,
+        // accents and case aside (the base's own comparison folds the plain
+        // letters only): in add mode a name already there in any spelling is
+        // not added again, and two spellings of one name in this run
+        // ("Elodie", "Élodie") are one row.
         QSet<QString> presents;
         for (const QVariantMap &row : working.rows(QStringLiteral("SELECT prenom FROM tPrenomF")))
-            presents.insert(row.value(QStringLiteral("prenom")).toString().toLower());
+            presents.insert(names::fold(row.value(QStringLiteral("prenom")).toString()));
         ui.showProgress(static_cast<int>(licencies.size()));
         int position = 0;
         for (const QVariantMap &row : licencies) {
@@ -58,9 +58,9 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
                             QStringLiteral("Le champ 'tPrenomF.prenom' ne peut pas être une chaîne de longueur nulle."),
                             QStringLiteral("ImporterPrenomF"));
             schema::checkedValue(QStringLiteral("tPrenomF"), QStringLiteral("prenom"), nom);
-            if (presents.contains(nom.toLower()))
+            if (presents.contains(names::fold(nom)))
                 continue;
-            presents.insert(nom.toLower());
+            presents.insert(names::fold(nom));
             working.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {nom});
         }
         t.commit();
