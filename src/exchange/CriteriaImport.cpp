@@ -16,20 +16,42 @@ const QString kDoublon = QStringLiteral("     Doublon dans la clé (Categ+Sx+Typ
 // The engine's number for a key field without value.
 constexpr qint32 kCleNulle = 3058;
 
-} // namespace
-
-ResultatImporteur ImportCriteres::importer(ImportRun &run)
+const schema::TableDef &tableDe(TableCriteres table)
 {
-    const bool equipe = m_table == TableCriteres::ClassementEquipe;
-    const schema::TableDef &def =
-        schema::table(equipe ? QStringLiteral("tClassementEquipe") : QStringLiteral("tClassementQualif"));
+    return schema::table(table == TableCriteres::ClassementEquipe ? QStringLiteral("tClassementEquipe")
+                                                                  : QStringLiteral("tClassementQualif"));
+}
+
+std::unique_ptr<ImportTable> charger(const QString &fichier, const schema::TableDef &def, Interaction &ui)
+{
     // A line is read for at most as many columns as the table has fields;
     // the requirements apply to the columns line 2 names.
     ImportTableOptions options;
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(def.fields.size());
     options.lignesCommeLues = true;
-    const auto table = ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    return ImportTable::load(fichier, options, &ui);
+}
+
+} // namespace
+
+bool ImportCriteres::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    // The import replaces the whole table: a file of its two header lines,
+    // or of blank lines after them, would empty it and say it succeeded.
+    const auto table = charger(fichier, tableDe(m_table), ui);
+    for (const ImportRow &row : table->rows())
+        for (const auto &[column, valeur] : row.valeurs)
+            if (!valeur.toString().trimmed().isEmpty())
+                return true;
+    return refuserFichierSansLigne(ui, log, *table, fichier, QStringLiteral("Aucun critère n'a été supprimé."));
+}
+
+ResultatImporteur ImportCriteres::importer(ImportRun &run)
+{
+    const bool equipe = m_table == TableCriteres::ClassementEquipe;
+    const schema::TableDef &def = tableDe(m_table);
+    const auto table = charger(run.contexte.Fichier, def, run.ui);
     run.consignerRejets(*table);
 
     run.db.exec(QStringLiteral("DELETE FROM ") + schema::nomSql(def));

@@ -16,6 +16,7 @@ class ImportCriteres : public TextImporter
 {
 public:
     explicit ImportCriteres(TableCriteres table) : m_table(table) {}
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     ResultatImporteur importer(ImportRun &run) override;
 
 private:

@@ -170,8 +170,13 @@ void TestTextImport::emptyFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("vide"); // refused as an empty import file
     QTest::newRow("empty") << QByteArray() << true;
-    // Line 1 skipped, nothing more: the table emptied, the success text.
+    // The import replaces the whole table: a file that gives no criterion is
+    // refused before anything is deleted.
     QTest::newRow("labels only") << QByteArray("labels\r\n") << false;
+    QTest::newRow("header lines only") << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n")
+                                       << false;
+    QTest::newRow("header lines and blank lines")
+        << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n\r\n  \r\n\t\t\r\n") << false;
 }
 
 void TestTextImport::emptyFiles()
@@ -183,9 +188,12 @@ void TestTextImport::emptyFiles()
     ImportCriteres importer(TableCriteres::ClassementEquipe);
     const IssueImport issue = f.run(importer, f.write("f.txt", bytes));
     if (!vide) {
-        QCOMPARE(issue.fin, FinImport::Termine);
-        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tClassementEquipe").toInt(), 0);
-        QCOMPARE(f.log(), QByteArray());
+        QCOMPARE(issue.fin, FinImport::Annule);
+        QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
+        QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("ne donne aucune ligne à importer")),
+                 qPrintable(f.ui.lastMessage()));
+        QVERIFY(f.ui.lastMessage().endsWith(QStringLiteral("Aucun critère n'a été supprimé.")));
+        QVERIFY(!f.ui.lastMessage().contains(QStringLiteral("succès")));
         return;
     }
     QCOMPARE(issue.fin, FinImport::Echec);
