@@ -256,6 +256,9 @@ qint64 DecalerTours(Database &db, const ContexteCourse &c, qint64 noResultat, qi
     } else {
         db.exec(QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultatdetail = ?"), {noResultatDetail});
         for (std::size_t i = k + 1; i < tours.size(); ++i) {
+            // The lap now first becomes the start segment, but a final
+            // partial lap keeps its kind: as a start segment its metres would
+            // be read as a passage time (a wrong pace and distance).
             const qint32 type = (k == 0 && i == 1 && tours[i].tour.typeTour != 2) ? 0 : tours[i].tour.typeTour;
             renumeroter.exec({tours[i].tour.noTour - 1, type, tours[i].noResultatDetail});
         }

@@ -18,6 +18,10 @@ namespace
 {
 
 const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
+// The questions that erase records default to No: Enter records the next
+// finisher, and an operator's Enter meeting a question on Yes would erase
+// every time taken so far.
+constexpr DefaultButton kNonParDefaut = DefaultButton::Second;
 
 qint32 metres(const QString &texte)
 {
@@ -301,7 +305,7 @@ void SessionChrono::RemiseAZero()
     if (!ecrireAvant())
         return;
     if (m_ui.message(QStringLiteral("Le chronomètre va être remis à zéro.") + kContinuer, Buttons::YesNo,
-                     Icon::Question, DefaultButton::Second) != Answer::Yes)
+                     Icon::Question, kNonParDefaut) != Answer::Yes)
         return;
     ViderChrono();
 }
@@ -343,7 +347,7 @@ bool SessionChrono::ViderChrono()
     }
     if (avecLignes) {
         if (m_ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuer, Buttons::YesNo,
-                         Icon::Question, DefaultButton::Second) != Answer::Yes)
+                         Icon::Question, kNonParDefaut) != Answer::Yes)
             return false;
         try {
             m_store.vider();
@@ -439,7 +443,7 @@ bool SessionChrono::SupprimerTemps(const QList<qint64> &no)
     if (no.isEmpty() || !ecrireAvant())
         return false;
     if (m_ui.message(QStringLiteral("Vous allez supprimer les temps sélectionnés.") + kContinuer, Buttons::YesNo,
-                     Icon::Question, DefaultButton::Second) != Answer::Yes)
+                     Icon::Question, kNonParDefaut) != Answer::Yes)
         return false;
     try {
         m_store.SupprimerTemps(mode(), no);

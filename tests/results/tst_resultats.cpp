@@ -156,6 +156,7 @@ private slots:
     void distancesDeCourseChangees();
     void decalageTours_data();
     void decalageTours();
+    void decalageToursGardeLeTourFinal();
     void saisieTours();
     void tourNegatifSignale();
     void allureDetailALaVirgule_data();
@@ -1474,6 +1475,22 @@ void TestResultats::decalageTours()
              perfGlobale);
     rules::CalculerPlace(f.db, co);
     QCOMPARE(f.db.scalar("SELECT place FROM tResultat WHERE noresultat = ?", {r}).toInt(), place);
+}
+
+void TestResultats::decalageToursGardeLeTourFinal()
+{
+    // Deleting the start segment of a result whose only other lap is its
+    // final partial lap: that lap keeps its kind, and its metres stay a
+    // distance (as a start segment they would be read as a time).
+    const qint64 r = resultatDuree(1);
+    tours(r, {"0:0:200", "1:2:350"});
+    const rules::ContexteCourse c = f.contexte(co);
+    const qint64 lap =
+        f.db.scalar("SELECT noresultatdetail FROM tResultatDetailIndCrDuree WHERE noresultat = ? AND notour = 0", {r})
+            .toLongLong();
+    QCOMPARE(rules::DecalerTours(f.db, c, r, lap, false), qint64(0));
+    QCOMPARE(numeros(r), (QStringList{"0:2:350"}));
+    QCOMPARE(f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {r}).toInt(), 350);
 }
 
 void TestResultats::saisieTours()
