@@ -438,7 +438,9 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
     }
     // A right click selects the node under the pointer (its page shown, as a
     // left click would), then opens that node's popup on release. Nothing
-    // when no node is there, or when the selection was refused.
+    // when no node is there, or when the selection was refused. A popup of
+    // the node selected before, opened over another node, would run its
+    // command (a deletion among them) on a node the user did not click.
     if (watched == m_tree->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
          event->type() == QEvent::MouseButtonDblClick)) {
