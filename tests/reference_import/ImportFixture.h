@@ -152,4 +152,16 @@ struct Fixture {
     }
 };
 
+// Every row of `tables`, field by field: two equal snapshots mean nothing
+// was added, changed or deleted.
+inline QString instantane(Database &db, const QStringList &tables)
+{
+    QString out;
+    for (const QString &t : tables)
+        for (const QVariantMap &row : db.rows(QString("SELECT * FROM %1 ORDER BY rowid").arg(t)))
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                out += it.key() + "=" + it.value().toString() + ";";
+    return out;
+}
+
 } // namespace qp::test::refimport

@@ -257,16 +257,6 @@ QString ecrire(Fixture &f, const QString &nom, const QStringList &lignes, Codage
     return chemin;
 }
 
-QString instantane(Database &db, const QStringList &tables)
-{
-    QString out;
-    for (const QString &t : tables)
-        for (const QVariantMap &row : db.rows(QString("SELECT * FROM %1 ORDER BY rowid").arg(t)))
-            for (auto it = row.cbegin(); it != row.cend(); ++it)
-                out += it.key() + "=" + it.value().toString() + ";";
-    return out;
-}
-
 int questions(const ScriptedInteraction &ui)
 {
     int n = 0;

@@ -284,16 +284,6 @@ QString ligne(QRandomGenerator &r, const Genre &g)
     }
 }
 
-QString instantane(Database &db, const QStringList &tables)
-{
-    QString out;
-    for (const QString &t : tables)
-        for (const QVariantMap &row : db.rows(QString("SELECT * FROM %1 ORDER BY rowid").arg(t)))
-            for (auto it = row.cbegin(); it != row.cend(); ++it)
-                out += it.key() + "=" + it.value().toString() + ";";
-    return out;
-}
-
 qint64 compte(const QString &log, const QString &libelle)
 {
     const QRegularExpression re(QRegularExpression::escape(libelle) + R"(\s*: (\d+))");
