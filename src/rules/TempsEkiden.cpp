@@ -267,6 +267,9 @@ int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode)
 {
     const bool duree = Database::fromStored(
         db.scalar(QStringLiteral("SELECT EpreuveDuree FROM tCourse WHERE NoCourse = ?"), {noCourse}));
+    // Rows without a place or a time come after the others: first, as the
+    // engine sorts an empty value, a row whose time was cleared (or not yet
+    // typed) would take place 1 ahead of the leg's winner.
     QString ordre = QStringLiteral(" ORDER BY ");
     if (mode == NumerotationRelais::ApresSuppression)
         ordre += QStringLiteral("Place IS NULL, Place, ");
