@@ -60,6 +60,10 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
             dernierDossard = q.value(1);
         }
     }
+    // The lowest free position, not the one after the last: after a leg is
+    // deleted, that position could otherwise never be run again (the
+    // position menu only swaps positions held) and a full team would get a
+    // second runner on its last leg.
     int ordre = 0;
     for (int p = 1; p <= kMaxRelaisEquipe && ordre == 0; ++p)
         if (!pris.at(p))

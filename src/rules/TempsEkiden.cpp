@@ -249,6 +249,10 @@ int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf)
             cumul.reset();
             continue;
         }
+        // From a leg without a leg time (or without a result) on, no
+        // cumulative time: carrying the previous leg's one over would give
+        // the team a time that leaves that leg out, ranked ahead of teams
+        // that ran it.
         const std::optional<qint32> temps = tempsValide(it->second);
         cumul = cumul && temps ? std::optional<qint32>(AjouterTemps(*cumul, *temps)) : std::nullopt;
         db.exec(QStringLiteral("UPDATE tResultat SET PerformanceN = ?, Performance = ? WHERE NoResultat = ?"),
@@ -263,6 +267,9 @@ int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode)
 {
     const bool duree = Database::fromStored(
         db.scalar(QStringLiteral("SELECT EpreuveDuree FROM tCourse WHERE NoCourse = ?"), {noCourse}));
+    // Rows without a place or a time come after the others: first, as the
+    // engine sorts an empty value, a row whose time was cleared (or not yet
+    // typed) would take place 1 ahead of the leg's winner.
     QString ordre = QStringLiteral(" ORDER BY ");
     if (mode == NumerotationRelais::ApresSuppression)
         ordre += QStringLiteral("Place IS NULL, Place, ");

@@ -187,6 +187,9 @@ void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportR
         const qint64 noEngagement = row.text(QStringLiteral("noengagement")).toLongLong();
         if (noEngagement != 0 && noEngagement != courant) {
             courant = noEngagement;
+            // The team's place is the file's team column: its "place" is
+            // the leg's, which would stand as the place of a team the
+            // ranking that follows leaves unnumbered.
             const QVariant cumul = events::nombreOuNull(row, QStringLiteral("performancecumuln"));
             equipe.exec({events::nombreOuNull(row, QStringLiteral("placeekiden")),
                          texteImporte(row, QStringLiteral("qualif")), cumul, perfTexteImporte(formatPerf, cumul),

@@ -215,6 +215,9 @@ bool PageResultatsEquipe::UpdateNomFiltre()
 
 bool PageResultatsEquipe::UpdateFiltre()
 {
+    // The ranking shown stays the current one: left on the last filter
+    // rebuilt, the qualification and the prints would work on another
+    // ranking than the one the list and the grid show.
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
         rules::UpdateFiltre(m_db, m_regles);
