@@ -139,11 +139,12 @@ void ModifWhenHc(Workspace &ws, grid::Grille grille)
                 continue;
             }
             try {
-                rules::CalculerPlace(ws.state().db(), c->NoCourse(),
-                                     {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true},
-                                     {.defined = c->PlageSaisieDefined(),
-                                      .active = c->PlageSaisieActive(),
-                                      .numero = c->NoPlageSaisieRes()});
+                results::informerNumerotation(
+                    ws.ui(), rules::CalculerPlace(ws.state().db(), c->NoCourse(),
+                                                  {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true},
+                                                  {.defined = c->PlageSaisieDefined(),
+                                                   .active = c->PlageSaisieActive(),
+                                                   .numero = c->NoPlageSaisieRes()}));
             } catch (const Error &err) {
                 TraiteErreur(ws.ui(), err,
                              {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
