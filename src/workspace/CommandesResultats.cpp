@@ -190,7 +190,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         }
     });
     c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
-        if (results::PageResultatsInd *s = saisie(ws)) {
+        // The row being typed is written first, never lost with the insertion.
+        if (results::PageResultatsInd *s = saisie(ws); s && ws.state().donnees().leaveRow(grid::Grille::Resultats)) {
             try {
                 montrerResultat(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
             } catch (const Error &e) {

@@ -80,6 +80,7 @@ private slots:
     void dossardHorsConcours();
     void lectureCodeBarre();
     void insertionSuppression();
+    void insertionGardeLaSaisie();
     void listeTemps();
     void statutSansNumero();
     void lectureRefuseeSansLigne_data();
@@ -188,6 +189,27 @@ void TestPageResultatsInd::insertionSuppression()
     // The places close up from the first remaining row's place.
     QCOMPARE(f.classement(co), (QStringList{"-:2", "2:3", "3:4"}));
     QCOMPARE(saisie->grille().rowCount(), 3);
+}
+
+// A time typed on a row and not yet written when Insert is pressed is
+// written first, not lost with the new row.
+void TestPageResultatsInd::insertionGardeLaSaisie()
+{
+    course(3, 3);
+    grille().setFocus();
+    grille().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    QTest::keyClick(&grille(), '3');
+    QLineEdit *editor = grille().cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "500");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(grille().currentRow(), 1);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen = 3500"), 0);
+    QTest::keyClick(&grille(), Qt::Key_Insert);
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "-:2", "2:3", "3:4"}));
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                     "r.noengagement WHERE e.dossard = 2 AND r.performancen = 3500"),
+             1);
 }
 
 void TestPageResultatsInd::listeTemps()

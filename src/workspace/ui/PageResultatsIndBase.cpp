@@ -229,6 +229,10 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         return false;
     const bool ctrl = e.modifiers().testFlag(Qt::ControlModifier);
     if (e.key() == Qt::Key_Insert && !ctrl) {
+        // The row being typed is written first, as for a new row: a time
+        // typed on it would otherwise be lost with the insertion.
+        if (!view.leaveRow())
+            return true;
         try {
             montrer(m_saisie->Inserer(view.currentRow()));
         } catch (const Error &e) {
