@@ -261,7 +261,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
     c.add(QStringLiteral("DecaleTempsResHaut"), [decaler](const QVariantList &) { decaler(false); });
 
     c.add(QStringLiteral("CalculNiveauCourse"), [&ws, modeTempsReel](const QVariantList &) {
-        if (results::PageResultatsInd *s = saisie(ws))
+        // A time being typed is written first, and given its level.
+        if (results::PageResultatsInd *s = saisie(ws); s && ws.state().donnees().leaveRow(grid::Grille::Resultats))
             s->CalculNiveau(modeTempsReel && modeTempsReel());
     });
     c.add(QStringLiteral("CalculQualifCourse"), [&ws, modeTempsReel](const QVariantList &a) {

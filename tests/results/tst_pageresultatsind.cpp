@@ -80,7 +80,8 @@ private slots:
     void dossardHorsConcours();
     void lectureCodeBarre();
     void insertionSuppression();
-    void insertionGardeLaSaisie();
+    void saisieEcriteAvantLaCommande_data();
+    void saisieEcriteAvantLaCommande();
     void listeTemps();
     void statutSansNumero();
     void lectureRefuseeSansLigne_data();
@@ -191,10 +192,23 @@ void TestPageResultatsInd::insertionSuppression()
     QCOMPARE(saisie->grille().rowCount(), 3);
 }
 
-// A time typed on a row and not yet written when Insert is pressed is
-// written first, not lost with the new row.
-void TestPageResultatsInd::insertionGardeLaSaisie()
+void TestPageResultatsInd::saisieEcriteAvantLaCommande_data()
 {
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QStringList>("classement");
+    QTest::newRow("Insert") << "insert" << QStringList{"1:1", "-:2", "2:3", "3:4"};
+    QTest::newRow("Ctrl+R") << "ctrl+r" << QStringList{"1:1", "2:2", "3:3"};
+    QTest::newRow("O on Hc") << "hc" << QStringList{"1:1", "2:2", "3:2"};
+    QTest::newRow("Calcul niveau") << "niveau" << QStringList{"1:1", "2:2", "3:3"};
+}
+
+// A time typed on a row and not yet written (the cursor still on the row)
+// is written before a command of the page reads the rows again, never lost
+// with them.
+void TestPageResultatsInd::saisieEcriteAvantLaCommande()
+{
+    QFETCH(QString, commande);
+    QFETCH(QStringList, classement);
     course(3, 3);
     grille().setFocus();
     grille().setCurrentCell(1, static_cast<int>(ColRes::performance));
@@ -205,11 +219,20 @@ void TestPageResultatsInd::insertionGardeLaSaisie()
     QTest::keyClick(editor, Qt::Key_Tab);
     QCOMPARE(grille().currentRow(), 1);
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen = 3500"), 0);
-    QTest::keyClick(&grille(), Qt::Key_Insert);
-    QCOMPARE(f.classement(co), (QStringList{"1:1", "-:2", "2:3", "3:4"}));
+    if (commande == QLatin1String("insert")) {
+        QTest::keyClick(&grille(), Qt::Key_Insert);
+    } else if (commande == QLatin1String("ctrl+r")) {
+        QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
+    } else if (commande == QLatin1String("hc")) {
+        grille().setCurrentCell(1, static_cast<int>(ColRes::hc));
+        QTest::keyClick(&grille(), Qt::Key_O);
+    } else {
+        cliquer(BoutonRes::CalculNiveau);
+    }
     QCOMPARE(f.count("SELECT count(*) FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
                      "r.noengagement WHERE e.dossard = 2 AND r.performancen = 3500"),
              1);
+    QCOMPARE(f.classement(co), classement);
 }
 
 void TestPageResultatsInd::listeTemps()
