@@ -242,7 +242,9 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         results::PageResultatsInd *s = saisie(ws);
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer toutes les places de la course.")))
             return;
-        s->grille().revertRow();
+        // A time being typed is written, not lost with the places.
+        if (!ws.state().donnees().leaveRow(grid::Grille::Resultats))
+            return;
         rules::EffacePlace(db, s->contexte().noCourse());
         s->rafraichir();
     });

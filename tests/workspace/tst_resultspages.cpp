@@ -1755,6 +1755,7 @@ void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft_data()
     // Nor these, which read the rows again.
     QTest::newRow("Calcul qualif. from the page") << "qualif";
     QTest::newRow("Calcul niveau from the page") << "niveau";
+    QTest::newRow("places cleared") << "clear places";
 }
 
 void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft()
@@ -1795,11 +1796,14 @@ void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft()
         r.press(BoutonRes::CalculQualif);
     } else if (way == "niveau") {
         r.press(BoutonRes::CalculNiveau);
+    } else if (way == "clear places") {
+        r.ui.answer(Answer::Yes);
+        r.choose("mnuTvwResultatInd_sm1(4)");
     } else {
         r.ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
         QVERIFY(r.app->mainWindow().close());
     }
-    QVERIFY2(r.ui.messages.size() == (way == "quit" || way == "qualif" ? 1 : 0),
+    QVERIFY2(r.ui.messages.size() == (way == "quit" || way == "qualif" || way == "clear places" ? 1 : 0),
              qPrintable(r.ui.messageTexts().join(" | ")));
     Database lu;
     lu.openReadOnly(path);
