@@ -304,7 +304,10 @@ SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const QString &type
 {
     if (limitation.isEmpty())
         return {};
-    // The kind of the race chooses the rule and the direction.
+    // The kind of the filtered race chooses the rule and the direction, not
+    // that of the race the print was asked from: a competition print holds
+    // timed and fixed-duration races, and a distance kept "at most" (or a
+    // time "at least") would print the wrong runners of that race.
     const bool duree = CourseImpression::lire(m_db, noCourse).epreuveDuree;
     qint64 n = 0;
     if (typeLimitation == kUniteTempsMaxi) {

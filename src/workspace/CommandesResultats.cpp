@@ -139,11 +139,12 @@ void ModifWhenHc(Workspace &ws, grid::Grille grille)
                 continue;
             }
             try {
-                rules::CalculerPlace(ws.state().db(), c->NoCourse(),
-                                     {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true},
-                                     {.defined = c->PlageSaisieDefined(),
-                                      .active = c->PlageSaisieActive(),
-                                      .numero = c->NoPlageSaisieRes()});
+                results::informerNumerotation(
+                    ws.ui(), rules::CalculerPlace(ws.state().db(), c->NoCourse(),
+                                                  {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true},
+                                                  {.defined = c->PlageSaisieDefined(),
+                                                   .active = c->PlageSaisieActive(),
+                                                   .numero = c->NoPlageSaisieRes()}));
             } catch (const Error &err) {
                 TraiteErreur(ws.ui(), err,
                              {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
@@ -189,7 +190,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         }
     });
     c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
-        if (results::PageResultatsInd *s = saisie(ws)) {
+        // The row being typed is written first, never lost with the insertion.
+        if (results::PageResultatsInd *s = saisie(ws); s && ws.state().donnees().leaveRow(grid::Grille::Resultats)) {
             try {
                 montrerResultat(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
             } catch (const Error &e) {
@@ -240,7 +242,9 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         results::PageResultatsInd *s = saisie(ws);
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer toutes les places de la course.")))
             return;
-        s->grille().revertRow();
+        // A time being typed is written, not lost with the places.
+        if (!ws.state().donnees().leaveRow(grid::Grille::Resultats))
+            return;
         rules::EffacePlace(db, s->contexte().noCourse());
         s->rafraichir();
     });
@@ -259,7 +263,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
     c.add(QStringLiteral("DecaleTempsResHaut"), [decaler](const QVariantList &) { decaler(false); });
 
     c.add(QStringLiteral("CalculNiveauCourse"), [&ws, modeTempsReel](const QVariantList &) {
-        if (results::PageResultatsInd *s = saisie(ws))
+        // A time being typed is written first, and given its level.
+        if (results::PageResultatsInd *s = saisie(ws); s && ws.state().donnees().leaveRow(grid::Grille::Resultats))
             s->CalculNiveau(modeTempsReel && modeTempsReel());
     });
     c.add(QStringLiteral("CalculQualifCourse"), [&ws, modeTempsReel](const QVariantList &a) {

@@ -162,6 +162,7 @@ private slots:
     void resultatsCourseParLeDialogue();
     void resultatsFiltres();
     void resultatsFiltresEnregistres();
+    void limiteDUneCourseEnDuree();
     void conditionsFiltre_data();
     void conditionsFiltre();
     void presse();
@@ -608,6 +609,31 @@ void TestImpressionListes::resultatsFiltresEnregistres()
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QVERIFY(pages->texts(0).contains(QStringLiteral("Vétérans")));
+}
+
+// A competition printed from a timed race whose event also holds a race run
+// over a fixed duration: that race's stored "90 %" filter keeps the runners
+// who covered at least 90 % of the best distance, its own kind deciding.
+void TestImpressionListes::limiteDUneCourseEnDuree()
+{
+    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, epreuveduree, duree, ordreedit) "
+              "VALUES (2, 1, 'Une heure', -1, 10000, 2)");
+    m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+              "(1, 2, '12km500m', 12500, 1), (2, 2, '11km500m', 11500, 2), (3, 2, '11km000m', 11000, 3)");
+    m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, unitelimitation, performance, performancen) "
+              "VALUES (2, '90 %', ?, '%', '090%', 90)",
+              {QStringLiteral("TC") + QChar(5)});
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
+    d.filtre = {QStringLiteral("True"), {}};
+    d.tri = TriImpression::Epreuves;
+    OptionsResultats o;
+    o.impFiltreEnreg = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(
+        firstColumn(m_moteur->base().bdd(), "SELECT -PerformanceN FROM tImprime1 WHERE NOCOURSE = 2 ORDER BY rowid"),
+        (QStringList{"12500", "11500"}));
 }
 
 void TestImpressionListes::conditionsFiltre_data()

@@ -80,11 +80,15 @@ private slots:
     void dossardHorsConcours();
     void lectureCodeBarre();
     void insertionSuppression();
+    void saisieEcriteAvantLaCommande_data();
+    void saisieEcriteAvantLaCommande();
     void listeTemps();
     void statutSansNumero();
     void lectureRefuseeSansLigne_data();
     void lectureRefuseeSansLigne();
     void statutSurDerniereLigne();
+    void numerotationParPlagesCloturees_data();
+    void numerotationParPlagesCloturees();
     void tempsSansLigne_data();
     void tempsSansLigne();
 };
@@ -186,6 +190,49 @@ void TestPageResultatsInd::insertionSuppression()
     // The places close up from the first remaining row's place.
     QCOMPARE(f.classement(co), (QStringList{"-:2", "2:3", "3:4"}));
     QCOMPARE(saisie->grille().rowCount(), 3);
+}
+
+void TestPageResultatsInd::saisieEcriteAvantLaCommande_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QStringList>("classement");
+    QTest::newRow("Insert") << "insert" << QStringList{"1:1", "-:2", "2:3", "3:4"};
+    QTest::newRow("Ctrl+R") << "ctrl+r" << QStringList{"1:1", "2:2", "3:3"};
+    QTest::newRow("O on Hc") << "hc" << QStringList{"1:1", "2:2", "3:2"};
+    QTest::newRow("Calcul niveau") << "niveau" << QStringList{"1:1", "2:2", "3:3"};
+}
+
+// A time typed on a row and not yet written (the cursor still on the row)
+// is written before a command of the page reads the rows again, never lost
+// with them.
+void TestPageResultatsInd::saisieEcriteAvantLaCommande()
+{
+    QFETCH(QString, commande);
+    QFETCH(QStringList, classement);
+    course(3, 3);
+    grille().setFocus();
+    grille().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    QTest::keyClick(&grille(), '3');
+    QLineEdit *editor = grille().cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "500");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(grille().currentRow(), 1);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen = 3500"), 0);
+    if (commande == QLatin1String("insert")) {
+        QTest::keyClick(&grille(), Qt::Key_Insert);
+    } else if (commande == QLatin1String("ctrl+r")) {
+        QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
+    } else if (commande == QLatin1String("hc")) {
+        grille().setCurrentCell(1, static_cast<int>(ColRes::hc));
+        QTest::keyClick(&grille(), Qt::Key_O);
+    } else {
+        cliquer(BoutonRes::CalculNiveau);
+    }
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                     "r.noengagement WHERE e.dossard = 2 AND r.performancen = 3500"),
+             1);
+    QCOMPARE(f.classement(co), classement);
 }
 
 void TestPageResultatsInd::listeTemps()
@@ -335,6 +382,52 @@ void TestPageResultatsInd::statutSurDerniereLigne()
     QCOMPARE(f.classement(co), (QStringList{"-:", "1:", "2:", "3:9999993"}));
     cliquer(BoutonRes::CalculPlace);
     QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:9999993"}));
+}
+
+void TestPageResultatsInd::numerotationParPlagesCloturees_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("expected");
+    // Rows of ranges 1 and 3 (closed) and 2 (open); the workstation holds none.
+    QTest::newRow("Calcul place") << "calcul" << QStringList{"21:", "11:1", "12:2", "31:3", "32:4"};
+    QTest::newRow("hors-concours set") << "hc" << QStringList{"21:", "11:1", "12:1", "31:2", "32:3"};
+    QTest::newRow("row deleted") << "supprimer" << QStringList{"21:", "12:1", "31:2", "32:3"};
+}
+
+// However the race comes to be numbered by its closed ranges while one is
+// still open, the user is told that only those ranges were numbered.
+void TestPageResultatsInd::numerotationParPlagesCloturees()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+    f.competition({.reseau = true});
+    co = f.course();
+    for (auto [plage, closed] : {std::pair{1, true}, {2, false}, {3, true}})
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, 'P', ?, ?)",
+                  {co, plage, closed ? -1 : 0});
+    for (auto [plage, pos, bib] : {std::tuple{1, 1, 11}, {1, 2, 12}, {2, 1, 21}, {3, 1, 31}, {3, 2, 32}})
+        f.resultat(co,
+                   {.noEngagement = f.entree(bib), .performancen = 3000 + bib, .noPlage = plage, .placePlage = pos});
+    saisie = std::make_unique<PageResultatsInd>(f.db, f.ui, co);
+    page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    // The rows in creation order: bib 11 first.
+    grille().setFocus();
+    if (action == QLatin1String("calcul")) {
+        cliquer(BoutonRes::CalculPlace);
+    } else if (action == QLatin1String("hc")) {
+        grille().setCurrentCell(0, static_cast<int>(ColRes::hc));
+        QCOMPARE(saisie->grille().value(0, ColRes::dossard).toInt(), 11);
+        QTest::keyClick(&grille(), Qt::Key_O);
+    } else {
+        QCOMPARE(saisie->grille().value(0, ColRes::dossard).toInt(), 11);
+        f.ui.answer(Answer::Yes);
+        QVERIFY(saisie->Supprimer({0}));
+    }
+    QCOMPARE(f.ui.lastMessage(), QString("Classement partiel pour les plages clôturées - n° 1,3 seulement"));
+    QCOMPARE(f.classement(co), expected);
 }
 
 void TestPageResultatsInd::tempsSansLigne_data()

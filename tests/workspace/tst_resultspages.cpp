@@ -1760,6 +1760,10 @@ void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft_data()
     QTest::newRow("program ended") << "quit";
     // Not a leave, but the print reads the rows written.
     QTest::newRow("results printed from the page") << "print";
+    // Nor these, which read the rows again.
+    QTest::newRow("Calcul qualif. from the page") << "qualif";
+    QTest::newRow("Calcul niveau from the page") << "niveau";
+    QTest::newRow("places cleared") << "clear places";
 }
 
 void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft()
@@ -1795,11 +1799,20 @@ void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft()
         r.press(BoutonRes::Imprimer);
         QVERIFY(!r.model()->hasPending());
         r.app->fenetresImpression()->fermerOptions();
+    } else if (way == "qualif") {
+        r.ui.answer(Answer::No); // the teams' qualification first?
+        r.press(BoutonRes::CalculQualif);
+    } else if (way == "niveau") {
+        r.press(BoutonRes::CalculNiveau);
+    } else if (way == "clear places") {
+        r.ui.answer(Answer::Yes);
+        r.choose("mnuTvwResultatInd_sm1(4)");
     } else {
         r.ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
         QVERIFY(r.app->mainWindow().close());
     }
-    QVERIFY2(r.ui.messages.size() == (way == "quit" ? 1 : 0), qPrintable(r.ui.messageTexts().join(" | ")));
+    QVERIFY2(r.ui.messages.size() == (way == "quit" || way == "qualif" || way == "clear places" ? 1 : 0),
+             qPrintable(r.ui.messageTexts().join(" | ")));
     Database lu;
     lu.openReadOnly(path);
     QCOMPARE(lu.scalar("SELECT performance || ':' || performancen FROM tResultat r JOIN tEngagement_Individuel e ON "

@@ -399,7 +399,10 @@ std::optional<Error> cInfoAthEng::Update()
     Database &db = m_state.db();
     Interaction &ui = m_state.ui();
     try {
-        // The three checks first: a refused value writes nothing.
+        // The three checks first, then the three writes in one: a refused
+        // bib (or a failed entry write) leaves no athlete or team made for
+        // an entry that was not saved, and a half-saved form never looks
+        // saved.
         const rules::ValidationContext contexte =
             contexteValidation(*c, e ? std::optional(e->reglesDossards()) : std::nullopt);
         rules::ValidationDict athlete(KeyMode::LowerCase);

@@ -528,6 +528,12 @@ void PageResultatsInd::signaler(const Error &error, const QString &contexte)
     TraiteErreur(m_ui, error, {.contexte = contexte});
 }
 
+void informerNumerotation(Interaction &ui, const rules::Numerotation &numerotation)
+{
+    if (!numerotation.information.isEmpty())
+        ui.message(numerotation.information, Buttons::Ok, Icon::Information);
+}
+
 QString texteBaseOccupeeNonEnregistre()
 {
     return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
@@ -657,9 +663,12 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
         const bool hc = Database::fromStored(
             m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
         // The places renumbered: the podiums that followed them go.
+        rules::Numerotation numerotation;
         if (hc)
-            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
+            numerotation = rules::CalculerPlace(m_db, m_course,
+                                                {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
         tr.commit();
+        informerNumerotation(m_ui, numerotation);
     } catch (const Error &e) {
         return echecDossard(no, texte, e);
     }
@@ -753,7 +762,9 @@ bool PageResultatsInd::ModifierHc(int row, bool hc)
 int PageResultatsInd::RenumeroterApresHc(std::optional<qint64> garder)
 {
     try {
-        rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
+        informerNumerotation(
+            m_ui,
+            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true}));
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
@@ -838,7 +849,8 @@ void PageResultatsInd::SupprimerConfirme(QList<int> rows)
         numbers << noResultat(r);
     m_grille->revertRow();
     try {
-        rules::Supprimer(m_db, m_course, numbers);
+        if (const std::optional<rules::Numerotation> n = rules::Supprimer(m_db, m_course, numbers))
+            informerNumerotation(m_ui, *n);
     } catch (const Error &e) {
         signaler(e);
     }
@@ -867,10 +879,9 @@ int PageResultatsInd::CalculPlace(int ligne)
         return retourPosition(ligne);
     }
     try {
-        const rules::Numerotation n = rules::CalculerPlace(
-            m_db, m_course, {.mode = rules::ModeNumerotation::Performance, .supprimerPodiums = true});
-        if (!n.information.isEmpty())
-            m_ui.message(n.information, Buttons::Ok, Icon::Information);
+        informerNumerotation(
+            m_ui, rules::CalculerPlace(m_db, m_course,
+                                       {.mode = rules::ModeNumerotation::Performance, .supprimerPodiums = true}));
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }

@@ -5,6 +5,7 @@
 #include "model/results/ListesChrono.h"
 #include "platform/Interaction.h"
 #include "rules/ContexteCourse.h"
+#include "rules/Numerotation.h"
 
 #include <QObject>
 #include <QStringList>
@@ -90,6 +91,11 @@ QString texteDossardNonEnregistre(const QString &dossard);
 // Told when a command of the page could not write because another
 // workstation held the base past the wait.
 QString texteBaseOccupeeNonEnregistre();
+
+// After a numbering of the race by its closed ranges while others are still
+// open, whoever asked for it (the button, a hors-concours change, a
+// deletion): the ranges numbered. Nothing otherwise.
+void informerNumerotation(Interaction &ui, const rules::Numerotation &numerotation);
 
 // The results page's buttons, by index.
 enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace, CalculQualif, Filtre, CalculNiveau };

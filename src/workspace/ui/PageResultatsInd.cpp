@@ -223,6 +223,10 @@ void PageResultatsInd::clic(results::BoutonRes b)
         montrer(m_saisie->CalculPlace(grille().currentRow()), grille().currentColumn());
         break;
     case BoutonRes::CalculQualif: {
+        // The row being typed is written first, qualified with the others,
+        // not lost when the rows are read again.
+        if (!m_saisie || !grille().leaveRow())
+            break;
         const Answer a =
             m_ws.ui().message(QStringLiteral("Voulez-vous auparavant recalculer les qualifications par équipe ?"),
                               Buttons::YesNo, Icon::Question, DefaultButton::First);

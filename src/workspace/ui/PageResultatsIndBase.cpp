@@ -186,9 +186,10 @@ QList<int> PageResultatsIndBase::lignesChoisies() const
 
 void PageResultatsIndBase::clic(BoutonRes b)
 {
-    // The row being typed is written first, never lost by the new row or
-    // the numbering.
-    if (!m_saisie || ((b == BoutonRes::Nouveau || b == BoutonRes::CalculPlace) && !m_grille->leaveRow()))
+    // The row being typed is written first, never lost by the new row, the
+    // numbering or the levels, which read the rows again.
+    if (!m_saisie || ((b == BoutonRes::Nouveau || b == BoutonRes::CalculPlace || b == BoutonRes::CalculNiveau) &&
+                      !m_grille->leaveRow()))
         return;
     switch (b) {
     case BoutonRes::Nouveau:
@@ -229,6 +230,10 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         return false;
     const bool ctrl = e.modifiers().testFlag(Qt::ControlModifier);
     if (e.key() == Qt::Key_Insert && !ctrl) {
+        // The row being typed is written first, as for a new row: a time
+        // typed on it would otherwise be lost with the insertion.
+        if (!view.leaveRow())
+            return true;
         try {
             montrer(m_saisie->Inserer(view.currentRow()));
         } catch (const Error &e) {
@@ -244,7 +249,9 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     if (ouiNon && !e.modifiers().testFlag(Qt::AltModifier) && !view.cellEditor() &&
         view.currentField() == QLatin1String("hc")) {
         const int row = view.currentRow();
-        if (row >= 0 && m_saisie->saisieActive()) {
+        // A time typed on the row is written before the places are read
+        // again, never dropped with them.
+        if (row >= 0 && m_saisie->saisieActive() && view.leaveRow()) {
             const qint64 no = m_saisie->noResultat(row);
             try {
                 if (m_saisie->ModifierHc(row, e.key() == Qt::Key_O))
@@ -258,6 +265,9 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         return true;
     }
     if (ctrl && e.key() == Qt::Key_R) {
+        // The row being typed is written first, and numbered with the others.
+        if (!view.leaveRow())
+            return true;
         const int colonne = view.currentColumn();
         if (const std::optional<int> row = m_saisie->Renumeroter(view.currentRow()))
             montrer(row, colonne);
