@@ -9,6 +9,8 @@
 #include "rules/StoredValues.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qp::rules
 {
@@ -59,6 +61,30 @@ qint32 entierOuZero(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toInt();
 }
+
+// A text column whose few values repeat row after row, each value's text
+// made once and shared (a Null as Statement::text reads it).
+class TextesRepetes
+{
+public:
+    TextesRepetes(const Statement &q, int colonne) : m_q(q), m_colonne(colonne) {}
+    QString texte()
+    {
+        const QByteArrayView octets = m_q.utf8(m_colonne);
+        for (const auto &[lu, texte] : m_vus)
+            if (lu == octets && lu.isNull() == octets.isNull())
+                return texte;
+        QString texte = m_q.text(m_colonne);
+        if (m_vus.size() < 8)
+            m_vus.emplace_back(octets.toByteArray(), texte);
+        return texte;
+    }
+
+private:
+    const Statement &m_q;
+    int m_colonne;
+    std::vector<std::pair<QByteArray, QString>> m_vus;
+};
 
 QString nomPrenom(const Candidat &c)
 {
@@ -148,6 +174,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
         qint64 noResultat = 0;
         bool perfNulle = false;
         bool placeNulle = false;
+        qsizetype lu = 0; // the candidate's rank in the reading
     };
     QList<Candidat> lus;
     QList<Cle> cles;
@@ -157,40 +184,72 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     const auto lire = [&](const QString &texte, bool trier) {
         Statement q(db, texte);
         q.select(params);
+        // Each column's kind is asked once: the engine's answers cost more
+        // than the rest of a row. A Null column reads as a Null text, as
+        // the program's queries read it.
+        using Kind = Statement::Kind;
         const QVariant nul(QMetaType::fromType<QString>());
-        const auto valeur = [&q, &nul](int i) { return q.isNull(i) ? nul : q.value(i); };
-        const auto entier = [&q](int i) {
-            const Statement::Kind k = q.kind(i);
-            return k == Statement::Kind::Null || k == Statement::Kind::Integer;
+        const auto valeur = [&q, &nul](int i, Kind k) -> QVariant {
+            switch (k) {
+            case Kind::Null:
+                return nul;
+            case Kind::Integer:
+                return q.integer(i);
+            default:
+                return q.value(i);
+            }
         };
+        // A whole number read straight, anything else as its value reads.
+        const auto entierOuZeroLu = [&q, &valeur](int i, Kind k) {
+            switch (k) {
+            case Kind::Null:
+                return qint32(0);
+            case Kind::Integer:
+                return static_cast<qint32>(q.integer(i));
+            default:
+                return entierOuZero(valeur(i, k));
+            }
+        };
+        const auto entier = [](Kind k) { return k == Kind::Null || k == Kind::Integer; };
+        const int colonneEquipe = parNomEquipe || ligue || dept ? 11 : 10;
+        // The sex and the entry type repeat from row to row: each text is
+        // made once and shared.
+        TextesRepetes sexes(q, 7);
+        TextesRepetes types(q, 9);
         while (q.next()) {
+            const Kind tps = q.kind(3);
+            const Kind perf = q.kind(4);
+            const Kind place = q.kind(5);
             if (trier) {
-                if (!entier(5) || (!regles.classementPlace && !entier(colonnePerf)))
+                const Kind cle = regles.modeTempsReel ? tps : perf;
+                if (!entier(place) || (!regles.classementPlace && !entier(cle)))
                     return false;
                 cles.append({.perf = regles.classementPlace ? 0 : q.integer(colonnePerf),
                              .place = q.integer(5),
                              .noResultat = q.integer(0),
-                             .perfNulle = !regles.classementPlace && q.isNull(colonnePerf),
-                             .placeNulle = q.isNull(5)});
+                             .perfNulle = !regles.classementPlace && cle == Kind::Null,
+                             .placeNulle = place == Kind::Null,
+                             .lu = lus.size()});
             }
             Candidat c;
             c.noResultat = static_cast<qint32>(q.integer(0));
             c.noEngagement = static_cast<qint32>(q.integer(1));
             c.noAthlete = static_cast<qint32>(q.integer(2));
-            c.tpsOfficiel = entierOuZero(valeur(3));
-            c.performanceN = entierOuZero(valeur(4));
-            c.place = entierOuZero(valeur(5));
-            c.dossard = valeur(6);
-            c.sexe = q.text(7);
-            c.codeEtranger = q.isNull(8) ? 0 : valeur(8).toInt();
-            c.typeEngagement = valeur(9);
-            equipes.append(parNomEquipe || ligue || dept ? valeur(11) : valeur(10));
+            c.tpsOfficiel = entierOuZeroLu(3, tps);
+            c.performanceN = entierOuZeroLu(4, perf);
+            c.place = entierOuZeroLu(5, place);
+            c.dossard = valeur(6, q.kind(6));
+            c.sexe = sexes.texte();
+            c.codeEtranger = entierOuZeroLu(8, q.kind(8));
+            const Kind type = q.kind(9);
+            c.typeEngagement = type == Kind::Text ? QVariant(types.texte()) : valeur(9, type);
+            equipes.append(valeur(colonneEquipe, q.kind(colonneEquipe)));
             if (detail) {
                 c.nom = q.text(colonneDetail);
                 c.prenom = q.text(colonneDetail + 1);
-                c.nationalite = valeur(colonneDetail + 2);
-                c.categorie = valeur(colonneDetail + 3);
-                c.anneeNaissance = valeur(colonneDetail + 4);
+                c.nationalite = valeur(colonneDetail + 2, q.kind(colonneDetail + 2));
+                c.categorie = valeur(colonneDetail + 3, q.kind(colonneDetail + 3));
+                c.anneeNaissance = valeur(colonneDetail + 4, q.kind(colonneDetail + 4));
             }
             lus.append(std::move(c));
         }
@@ -204,12 +263,8 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
                 return int(nulB) - int(nulA);
             return a < b ? -1 : (a > b ? 1 : 0);
         };
-        rangs.resize(lus.size());
-        for (qsizetype i = 0; i < rangs.size(); ++i)
-            rangs[i] = i;
-        std::sort(rangs.begin(), rangs.end(), [&](qsizetype i, qsizetype j) {
-            const Cle &a = cles.at(i);
-            const Cle &b = cles.at(j);
+        // The keys sorted in place, each with its candidate's rank read.
+        std::sort(cles.begin(), cles.end(), [&](const Cle &a, const Cle &b) {
             if (!regles.classementPlace) {
                 const int perf = comparer(a.perfNulle, a.perf, b.perfNulle, b.perf);
                 if (perf != 0)
@@ -219,6 +274,9 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
                 return place < 0;
             return a.noResultat < b.noResultat;
         });
+        rangs.reserve(cles.size());
+        for (const Cle &cle : std::as_const(cles))
+            rangs << cle.lu;
     } else {
         lus.clear();
         cles.clear();
@@ -329,9 +387,21 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
         m.sexe = c.sexe;
         m.anneeNaissance = c.anneeNaissance;
 
-        QString entree =
-            regles.classementPlace ? QString::number(place) : FormaterPerformanceEquipe(masque, perf, findings);
-        entree += QStringLiteral(" (") + text(c.dossard) + QLatin1Char(')');
+        // "place (bib)" or "performance (bib)", written straight into its list.
+        const auto ajouterEntree = [&](QString &liste) {
+            if (!liste.isEmpty())
+                liste += QStringLiteral(", ");
+            if (regles.classementPlace)
+                liste += QString::number(place);
+            else
+                liste += FormaterPerformanceEquipe(masque, perf, findings);
+            liste += QStringLiteral(" (");
+            if (c.dossard.typeId() == QMetaType::LongLong)
+                liste += QString::number(c.dossard.toLongLong());
+            else
+                liste += text(c.dossard);
+            liste += QLatin1Char(')');
+        };
         if (comptants < regles.nbAthleteComptantEq) {
             ++comptants;
             if ((regles.classementPlace && place == 0) || (!regles.classementPlace && perf == 0))
@@ -339,16 +409,16 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
             if (perf != 0)
                 sommePerf = regles.epreuveDuree ? sommePerf + perf : AjouterTemps(qint32(sommePerf), perf);
             sommePlaces += place;
-            cumul.detailC += (cumul.detailC.isEmpty() ? QString() : QStringLiteral(", ")) + entree;
+            ajouterEntree(cumul.detailC);
             if (compteurs.membres == regles.nbAthleteComptantEq) {
                 dernierePlace = place;
                 dernierePerf = perf;
             }
             m.comptant = true;
         } else {
-            cumul.detailNc += (cumul.detailNc.isEmpty() ? QString() : QStringLiteral(", ")) + entree;
+            ajouterEntree(cumul.detailNc);
         }
-        cumul.membres << m;
+        cumul.membres << std::move(m);
         if (!regles.compositionAuto && typeEng == QLatin1String("-")) {
             c.typeEngagement = QVariant();
             cumul.engagementsRepris << c.noEngagement;

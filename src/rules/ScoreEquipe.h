@@ -123,3 +123,7 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
                                 QList<Finding> *findings = nullptr);
 
 } // namespace qp::rules
+
+// Moved as bytes when their lists grow (their members are).
+Q_DECLARE_TYPEINFO(qp::rules::Candidat, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qp::rules::MembreEquipe, Q_RELOCATABLE_TYPE);
