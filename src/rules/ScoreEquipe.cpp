@@ -86,7 +86,7 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_vus;
 };
 
-QString nomPrenom(const Candidat &c)
+QString nomPrenom(const IdentiteCandidat &c)
 {
     QString s = c.nom + QLatin1Char(' ') + c.prenom;
     const QString nat = text(c.nationalite);
@@ -177,6 +177,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
         qsizetype lu = 0; // the candidate's rank in the reading
     };
     QList<Candidat> lus;
+    QList<IdentiteCandidat> identites;
     QList<Cle> cles;
     // Each candidate's team as the method finds it: the entry's team
     // number, or the name of its team, league or department.
@@ -217,40 +218,44 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
         TextesRepetes sexes(q, 7);
         TextesRepetes types(q, 9);
         while (q.next()) {
-            const Kind tps = q.kind(3);
-            const Kind perf = q.kind(4);
             const Kind place = q.kind(5);
+            // Each value read once: the performance the ranking counts, the
+            // place and the result's key serve the sort and the candidate.
+            const Kind compte = q.kind(colonnePerf);
+            const qint64 noResultat = q.integer(0);
+            // (Only whole numbers are read as such: a value read as another
+            // kind would be converted, its kind no longer known.)
+            const qint64 placeLue = place == Kind::Integer ? q.integer(5) : 0;
+            const qint64 perfLue = compte == Kind::Integer ? q.integer(colonnePerf) : 0;
             if (trier) {
-                const Kind cle = regles.modeTempsReel ? tps : perf;
-                if (!entier(place) || (!regles.classementPlace && !entier(cle)))
+                if (!entier(place) || (!regles.classementPlace && !entier(compte)))
                     return false;
-                cles.append({.perf = regles.classementPlace ? 0 : q.integer(colonnePerf),
-                             .place = q.integer(5),
-                             .noResultat = q.integer(0),
-                             .perfNulle = !regles.classementPlace && cle == Kind::Null,
+                cles.append({.perf = regles.classementPlace ? 0 : perfLue,
+                             .place = placeLue,
+                             .noResultat = noResultat,
+                             .perfNulle = !regles.classementPlace && compte == Kind::Null,
                              .placeNulle = place == Kind::Null,
                              .lu = lus.size()});
             }
             Candidat c;
-            c.noResultat = static_cast<qint32>(q.integer(0));
+            c.noResultat = static_cast<qint32>(noResultat);
             c.noEngagement = static_cast<qint32>(q.integer(1));
             c.noAthlete = static_cast<qint32>(q.integer(2));
-            c.tpsOfficiel = entierOuZeroLu(3, tps);
-            c.performanceN = entierOuZeroLu(4, perf);
-            c.place = entierOuZeroLu(5, place);
+            c.performance =
+                compte == Kind::Integer ? static_cast<qint32>(perfLue) : entierOuZeroLu(colonnePerf, compte);
+            c.place = place == Kind::Integer ? static_cast<qint32>(placeLue) : entierOuZeroLu(5, place);
             c.dossard = valeur(6, q.kind(6));
             c.sexe = sexes.texte();
             c.codeEtranger = entierOuZeroLu(8, q.kind(8));
             const Kind type = q.kind(9);
             c.typeEngagement = type == Kind::Text ? QVariant(types.texte()) : valeur(9, type);
             equipes.append(valeur(colonneEquipe, q.kind(colonneEquipe)));
-            if (detail) {
-                c.nom = q.text(colonneDetail);
-                c.prenom = q.text(colonneDetail + 1);
-                c.nationalite = valeur(colonneDetail + 2, q.kind(colonneDetail + 2));
-                c.categorie = valeur(colonneDetail + 3, q.kind(colonneDetail + 3));
-                c.anneeNaissance = valeur(colonneDetail + 4, q.kind(colonneDetail + 4));
-            }
+            if (detail)
+                identites.append({.nom = q.text(colonneDetail),
+                                  .prenom = q.text(colonneDetail + 1),
+                                  .nationalite = valeur(colonneDetail + 2, q.kind(colonneDetail + 2)),
+                                  .categorie = valeur(colonneDetail + 3, q.kind(colonneDetail + 3)),
+                                  .anneeNaissance = valeur(colonneDetail + 4, q.kind(colonneDetail + 4))});
             lus.append(std::move(c));
         }
         return true;
@@ -279,6 +284,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
             rangs << cle.lu;
     } else {
         lus.clear();
+        identites.clear();
         cles.clear();
         equipes.clear();
         lire(sql + ordre, false);
@@ -290,6 +296,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     // The candidates stay where they were read; the lists by team follow
     // the scoring order.
     m_candidats = std::move(lus);
+    m_identites = std::move(identites);
     for (const qsizetype i : std::as_const(rangs)) {
         const QVariant &equipe = equipes.at(i);
         if (regles.methode == MethodeComposition::Autre || equipe.isNull())
@@ -371,7 +378,7 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
             continue;
         }
         pris.insert(c.noAthlete);
-        qint32 perf = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
+        qint32 perf = c.performance;
         if (perf == kPerformanceVide)
             perf = 0;
         const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : c.place;
@@ -381,11 +388,13 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
         m.place = place;
         m.performanceN = perf;
         m.dossard = c.dossard;
-        if (candidats.detail())
-            m.nomPrenom = nomPrenom(c);
-        m.categorie = c.categorie;
+        const IdentiteCandidat *identite = candidats.identite(i);
+        if (identite) {
+            m.nomPrenom = nomPrenom(*identite);
+            m.categorie = identite->categorie;
+            m.anneeNaissance = identite->anneeNaissance;
+        }
         m.sexe = c.sexe;
-        m.anneeNaissance = c.anneeNaissance;
 
         // "place (bib)" or "performance (bib)", written straight into its list.
         const auto ajouterEntree = [&](QString &liste) {
