@@ -86,14 +86,34 @@ QString copie(const QString &nom)
     return chemin;
 }
 
+qp::rules::BilanClassementEquipe classer(qp::Database &db)
+{
+    return qp::rules::ClasserEquipes(db, donnees().course);
+}
+
+void reference(qp::Database &db)
+{
+    qp::bench::classementEquipesSql(db, donnees().course, 6, 4);
+}
+
+// One untimed run on a copy of its own before each side is timed: the first
+// run pays the cold first reading of the base and of the program's code.
+template <typename F> void chauffer(const QString &nom, F &&operation)
+{
+    qp::Database db;
+    db.open(copie(nom));
+    operation(db);
+}
+
 void BM_ClasserEquipes(benchmark::State &state)
 {
+    chauffer(QStringLiteral("classement.db"), classer);
     for (auto _ : state) {
         state.PauseTiming();
         qp::Database db;
         db.open(copie("classement.db"));
         state.ResumeTiming();
-        const auto bilan = qp::rules::ClasserEquipes(db, donnees().course);
+        const auto bilan = classer(db);
         benchmark::DoNotOptimize(bilan.equipesClassees);
         if (bilan.equipesClassees != kEquipes)
             state.SkipWithError("every team should be placed");
@@ -104,12 +124,13 @@ void BM_ClasserEquipes(benchmark::State &state)
 // window function, teams placed by RANK() OVER, every join indexed.
 void BM_SqlSimple(benchmark::State &state)
 {
+    chauffer(QStringLiteral("sql.db"), reference);
     for (auto _ : state) {
         state.PauseTiming();
         qp::Database db;
         db.open(copie("sql.db"));
         state.ResumeTiming();
-        qp::bench::classementEquipesSql(db, donnees().course, 6, 4);
+        reference(db);
     }
 }
 

@@ -565,6 +565,14 @@ QString Statement::text(int column) const
     return utf8Text(m_statement, column);
 }
 
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!data)
+        return {};
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+}
+
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {

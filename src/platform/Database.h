@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -184,6 +185,9 @@ public:
     Kind kind(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const; // "" for Null
+    // The column's text as the engine holds it (UTF-8), until the next step;
+    // a null view for Null.
+    QByteArrayView utf8(int column) const;
     QVariant value(int column) const;
 
 private:

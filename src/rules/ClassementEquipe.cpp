@@ -8,9 +8,9 @@
 #include "rules/StoredValues.h"
 
 #include <QHash>
-#include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace qp::rules
 {
@@ -62,9 +62,37 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles, con
         return equipes;
 
     if (club && !regles.compositionAuto) {
-        // Each team of the race once, by its key: the team numbers gathered
-        // first, then each team read once (no rows of the teams' columns
-        // sorted to drop the repeats).
+        // Each team of the race once, by its key: the team numbers of the
+        // race's results gathered and sorted here (the engine's own list of
+        // them, for an IN, costs more than their reading), then each team
+        // read once. A number stored otherwise than as a whole number leaves
+        // it to the engine.
+        std::vector<qint64> numeros;
+        bool entiers = true;
+        {
+            Statement nos(db, QStringLiteral("SELECT e.NoEquipe") + kJointuresResultats +
+                                  QStringLiteral(" WHERE r.NoCourse = ? AND e.NoEquipe IS NOT NULL"));
+            nos.select(params);
+            while (entiers && nos.next()) {
+                entiers = nos.kind(0) == Statement::Kind::Integer;
+                numeros.push_back(nos.integer(0));
+            }
+        }
+        if (entiers) {
+            std::sort(numeros.begin(), numeros.end());
+            numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+            Statement equipe(db, QStringLiteral("SELECT NoEquipe, NomEquipe, IndiceEquipe, NoLigue, NoDept, "
+                                                "ClassementEq, TypeParticipant FROM tEquipe WHERE NoEquipe = ?"));
+            // A Null reads as a Null text, as the query's rows read it.
+            const QVariant nul(QMetaType::fromType<QString>());
+            const auto valeur = [&equipe, &nul](int i) { return equipe.isNull(i) ? nul : equipe.value(i); };
+            for (const qint64 no : numeros) {
+                equipe.select({no});
+                if (equipe.next() && filtreGardeEquipe(filtre, Database::fromStored(valeur(5)), text(valeur(6))))
+                    equipes << EquipeTrouvee{text(valeur(1)), valeur(2), valeur(0), ligueDept(valeur(3), valeur(4))};
+            }
+            return equipes;
+        }
         QSqlQuery q =
             db.query(QStringLiteral("SELECT eq.NoEquipe, eq.NomEquipe, eq.IndiceEquipe, eq.NoLigue, eq.NoDept, "
                                     "eq.ClassementEq, eq.TypeParticipant FROM tEquipe eq WHERE eq.NoEquipe IN "
@@ -206,12 +234,19 @@ BilanClassementEquipe CalculerPlace(Database &db, const ReglesEquipe &regles, co
             QStringLiteral("UPDATE tEngagement_Individuel SET TypeEngagement = ? WHERE NoEngagement");
         ecrireParLots(db, typeEngagement, QStringLiteral("-"), std::move(marques));
         ecrireParLots(db, typeEngagement, QVariant(), std::move(repris));
-        QMap<qint32, QList<qint32>> membresDe;
+        // One statement prepared once, run row by row in key order: one per
+        // team would build its list of keys anew each time.
+        std::vector<std::pair<qint32, qint32>> membres;
+        membres.reserve(std::size_t(equipeDe.size()));
         for (auto it = equipeDe.cbegin(); it != equipeDe.cend(); ++it)
-            membresDe[it.value()] << it.key();
-        for (auto it = membresDe.begin(); it != membresDe.end(); ++it)
-            ecrireParLots(db, QStringLiteral("UPDATE tResultat SET NoResultatEquipe = ? WHERE NoResultat"), it.key(),
-                          std::move(it.value()));
+            membres.emplace_back(it.key(), it.value());
+        std::sort(membres.begin(), membres.end());
+        Statement membre(db, QStringLiteral("UPDATE tResultat SET NoResultatEquipe = ? WHERE NoResultat = ?"));
+        for (const auto &[noResultat, noResultatEquipe] : membres) {
+            membre.bind(0, noResultatEquipe);
+            membre.bind(1, noResultat);
+            membre.execBound();
+        }
     }
 
     // Numbering, in the ranking order, of the teams the page lists.
@@ -239,7 +274,9 @@ BilanClassementEquipe CalculerPlace(Database &db, const ReglesEquipe &regles, co
         }
     }
     // A row the ranking no longer lists keeps no place and no qualification.
-    for (const ResultatEquipeRow &row : LireResultatsEquipe(db, regles, couche, criteres, {.toutesCouches = false})) {
+    // The rows scored are every row of the ranking, their places and
+    // qualifications as read before the scoring, which writes neither.
+    for (const ResultatEquipeRow &row : aCalculer) {
         if (!numerotees.contains(row.noResultatEquipe) && (!row.place.isNull() || !row.qualif.isNull()))
             sansPlace.exec({row.noResultatEquipe});
     }
@@ -277,8 +314,7 @@ BilanClassementEquipe RemplirResultatEquipe(Database &db, const ReglesEquipe &re
         auto it = lignes.constFind(id);
         qint32 no = 0;
         if (it == lignes.constEnd()) {
-            ajout.exec({regles.noCourse, noFiltre, eq.nom, eq.indice, eq.noEquipe, eq.ligueDept});
-            no = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+            no = qint32(ajout.insert({regles.noCourse, noFiltre, eq.nom, eq.indice, eq.noEquipe, eq.ligueDept}));
             lignes.insert(id, no);
         } else {
             no = it.value();

@@ -9,6 +9,8 @@
 #include "rules/StoredValues.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qp::rules
 {
@@ -60,7 +62,31 @@ qint32 entierOuZero(const QVariant &v)
     return v.isNull() ? 0 : v.toInt();
 }
 
-QString nomPrenom(const Candidat &c)
+// A text column whose few values repeat row after row, each value's text
+// made once and shared (a Null as Statement::text reads it).
+class TextesRepetes
+{
+public:
+    TextesRepetes(const Statement &q, int colonne) : m_q(q), m_colonne(colonne) {}
+    QString texte()
+    {
+        const QByteArrayView octets = m_q.utf8(m_colonne);
+        for (const auto &[lu, texte] : m_vus)
+            if (lu == octets && lu.isNull() == octets.isNull())
+                return texte;
+        QString texte = m_q.text(m_colonne);
+        if (m_vus.size() < 8)
+            m_vus.emplace_back(octets.toByteArray(), texte);
+        return texte;
+    }
+
+private:
+    const Statement &m_q;
+    int m_colonne;
+    std::vector<std::pair<QByteArray, QString>> m_vus;
+};
+
+QString nomPrenom(const IdentiteCandidat &c)
 {
     QString s = c.nom + QLatin1Char(' ') + c.prenom;
     const QString nat = text(c.nationalite);
@@ -148,8 +174,10 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
         qint64 noResultat = 0;
         bool perfNulle = false;
         bool placeNulle = false;
+        qsizetype lu = 0; // the candidate's rank in the reading
     };
     QList<Candidat> lus;
+    QList<IdentiteCandidat> identites;
     QList<Cle> cles;
     // Each candidate's team as the method finds it: the entry's team
     // number, or the name of its team, league or department.
@@ -157,41 +185,77 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     const auto lire = [&](const QString &texte, bool trier) {
         Statement q(db, texte);
         q.select(params);
+        // Each column's kind is asked once: the engine's answers cost more
+        // than the rest of a row. A Null column reads as a Null text, as
+        // the program's queries read it.
+        using Kind = Statement::Kind;
         const QVariant nul(QMetaType::fromType<QString>());
-        const auto valeur = [&q, &nul](int i) { return q.isNull(i) ? nul : q.value(i); };
-        const auto entier = [&q](int i) {
-            const Statement::Kind k = q.kind(i);
-            return k == Statement::Kind::Null || k == Statement::Kind::Integer;
+        const auto valeur = [&q, &nul](int i, Kind k) -> QVariant {
+            switch (k) {
+            case Kind::Null:
+                return nul;
+            case Kind::Integer:
+                return q.integer(i);
+            default:
+                return q.value(i);
+            }
         };
+        // A whole number read straight, anything else as its value reads.
+        const auto entierOuZeroLu = [&q, &valeur](int i, Kind k) {
+            switch (k) {
+            case Kind::Null:
+                return qint32(0);
+            case Kind::Integer:
+                return static_cast<qint32>(q.integer(i));
+            default:
+                return entierOuZero(valeur(i, k));
+            }
+        };
+        const auto entier = [](Kind k) { return k == Kind::Null || k == Kind::Integer; };
+        const int colonneEquipe = parNomEquipe || ligue || dept ? 11 : 10;
+        // The sex and the entry type repeat from row to row: each text is
+        // made once and shared.
+        TextesRepetes sexes(q, 7);
+        TextesRepetes types(q, 9);
         while (q.next()) {
+            const Kind place = q.kind(5);
+            // Each value read once: the performance the ranking counts, the
+            // place and the result's key serve the sort and the candidate.
+            const Kind compte = q.kind(colonnePerf);
+            const qint64 noResultat = q.integer(0);
+            // (Only whole numbers are read as such: a value read as another
+            // kind would be converted, its kind no longer known.)
+            const qint64 placeLue = place == Kind::Integer ? q.integer(5) : 0;
+            const qint64 perfLue = compte == Kind::Integer ? q.integer(colonnePerf) : 0;
             if (trier) {
-                if (!entier(5) || (!regles.classementPlace && !entier(colonnePerf)))
+                if (!entier(place) || (!regles.classementPlace && !entier(compte)))
                     return false;
-                cles.append({.perf = regles.classementPlace ? 0 : q.integer(colonnePerf),
-                             .place = q.integer(5),
-                             .noResultat = q.integer(0),
-                             .perfNulle = !regles.classementPlace && q.isNull(colonnePerf),
-                             .placeNulle = q.isNull(5)});
+                cles.append({.perf = regles.classementPlace ? 0 : perfLue,
+                             .place = placeLue,
+                             .noResultat = noResultat,
+                             .perfNulle = !regles.classementPlace && compte == Kind::Null,
+                             .placeNulle = place == Kind::Null,
+                             .lu = lus.size()});
             }
             Candidat c;
-            c.noResultat = static_cast<qint32>(q.integer(0));
+            c.noResultat = static_cast<qint32>(noResultat);
             c.noEngagement = static_cast<qint32>(q.integer(1));
             c.noAthlete = static_cast<qint32>(q.integer(2));
-            c.tpsOfficiel = entierOuZero(valeur(3));
-            c.performanceN = entierOuZero(valeur(4));
-            c.place = entierOuZero(valeur(5));
-            c.dossard = valeur(6);
-            c.sexe = q.text(7);
-            c.codeEtranger = q.isNull(8) ? 0 : valeur(8).toInt();
-            c.typeEngagement = valeur(9);
-            equipes.append(parNomEquipe || ligue || dept ? valeur(11) : valeur(10));
-            if (detail) {
-                c.nom = q.text(colonneDetail);
-                c.prenom = q.text(colonneDetail + 1);
-                c.nationalite = valeur(colonneDetail + 2);
-                c.categorie = valeur(colonneDetail + 3);
-                c.anneeNaissance = valeur(colonneDetail + 4);
-            }
+            c.performance =
+                compte == Kind::Integer ? static_cast<qint32>(perfLue) : entierOuZeroLu(colonnePerf, compte);
+            c.place = place == Kind::Integer ? static_cast<qint32>(placeLue) : entierOuZeroLu(5, place);
+            c.dossard = valeur(6, q.kind(6));
+            c.sexe = sexes.texte();
+            c.codeEtranger = entierOuZeroLu(8, q.kind(8));
+            const Kind type = q.kind(9);
+            c.typeEngagement = type == Kind::Text ? QVariant(types.texte()) : valeur(9, type);
+            equipes.append(valeur(colonneEquipe, q.kind(colonneEquipe)));
+            if (detail)
+                identites.append({.nom = q.text(colonneDetail),
+                                  .prenom = q.text(colonneDetail + 1),
+                                  .nationalite = valeur(colonneDetail + 2, q.kind(colonneDetail + 2)),
+                                  .categorie = valeur(colonneDetail + 3, q.kind(colonneDetail + 3)),
+                                  .anneeNaissance = valeur(colonneDetail + 4, q.kind(colonneDetail + 4))});
             lus.append(std::move(c));
         }
         return true;
@@ -204,12 +268,8 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
                 return int(nulB) - int(nulA);
             return a < b ? -1 : (a > b ? 1 : 0);
         };
-        rangs.resize(lus.size());
-        for (qsizetype i = 0; i < rangs.size(); ++i)
-            rangs[i] = i;
-        std::sort(rangs.begin(), rangs.end(), [&](qsizetype i, qsizetype j) {
-            const Cle &a = cles.at(i);
-            const Cle &b = cles.at(j);
+        // The keys sorted in place, each with its candidate's rank read.
+        std::sort(cles.begin(), cles.end(), [&](const Cle &a, const Cle &b) {
             if (!regles.classementPlace) {
                 const int perf = comparer(a.perfNulle, a.perf, b.perfNulle, b.perf);
                 if (perf != 0)
@@ -219,8 +279,12 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
                 return place < 0;
             return a.noResultat < b.noResultat;
         });
+        rangs.reserve(cles.size());
+        for (const Cle &cle : std::as_const(cles))
+            rangs << cle.lu;
     } else {
         lus.clear();
+        identites.clear();
         cles.clear();
         equipes.clear();
         lire(sql + ordre, false);
@@ -232,6 +296,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     // The candidates stay where they were read; the lists by team follow
     // the scoring order.
     m_candidats = std::move(lus);
+    m_identites = std::move(identites);
     for (const qsizetype i : std::as_const(rangs)) {
         const QVariant &equipe = equipes.at(i);
         if (regles.methode == MethodeComposition::Autre || equipe.isNull())
@@ -313,7 +378,7 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
             continue;
         }
         pris.insert(c.noAthlete);
-        qint32 perf = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
+        qint32 perf = c.performance;
         if (perf == kPerformanceVide)
             perf = 0;
         const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : c.place;
@@ -323,15 +388,29 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
         m.place = place;
         m.performanceN = perf;
         m.dossard = c.dossard;
-        if (candidats.detail())
-            m.nomPrenom = nomPrenom(c);
-        m.categorie = c.categorie;
+        const IdentiteCandidat *identite = candidats.identite(i);
+        if (identite) {
+            m.nomPrenom = nomPrenom(*identite);
+            m.categorie = identite->categorie;
+            m.anneeNaissance = identite->anneeNaissance;
+        }
         m.sexe = c.sexe;
-        m.anneeNaissance = c.anneeNaissance;
 
-        QString entree =
-            regles.classementPlace ? QString::number(place) : FormaterPerformanceEquipe(masque, perf, findings);
-        entree += QStringLiteral(" (") + text(c.dossard) + QLatin1Char(')');
+        // "place (bib)" or "performance (bib)", written straight into its list.
+        const auto ajouterEntree = [&](QString &liste) {
+            if (!liste.isEmpty())
+                liste += QStringLiteral(", ");
+            if (regles.classementPlace)
+                liste += QString::number(place);
+            else
+                liste += FormaterPerformanceEquipe(masque, perf, findings);
+            liste += QStringLiteral(" (");
+            if (c.dossard.typeId() == QMetaType::LongLong)
+                liste += QString::number(c.dossard.toLongLong());
+            else
+                liste += text(c.dossard);
+            liste += QLatin1Char(')');
+        };
         if (comptants < regles.nbAthleteComptantEq) {
             ++comptants;
             if ((regles.classementPlace && place == 0) || (!regles.classementPlace && perf == 0))
@@ -339,16 +418,16 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
             if (perf != 0)
                 sommePerf = regles.epreuveDuree ? sommePerf + perf : AjouterTemps(qint32(sommePerf), perf);
             sommePlaces += place;
-            cumul.detailC += (cumul.detailC.isEmpty() ? QString() : QStringLiteral(", ")) + entree;
+            ajouterEntree(cumul.detailC);
             if (compteurs.membres == regles.nbAthleteComptantEq) {
                 dernierePlace = place;
                 dernierePerf = perf;
             }
             m.comptant = true;
         } else {
-            cumul.detailNc += (cumul.detailNc.isEmpty() ? QString() : QStringLiteral(", ")) + entree;
+            ajouterEntree(cumul.detailNc);
         }
-        cumul.membres << m;
+        cumul.membres << std::move(m);
         if (!regles.compositionAuto && typeEng == QLatin1String("-")) {
             c.typeEngagement = QVariant();
             cumul.engagementsRepris << c.noEngagement;

@@ -28,18 +28,23 @@ struct Candidat {
     qint32 noResultat = 0;
     qint32 noEngagement = 0;
     qint32 noAthlete = 0;
-    qint32 tpsOfficiel = 0; // as whole numbers, 0 for Null
-    qint32 performanceN = 0;
+    // The performance the ranking counts, the official time in real-time
+    // mode; as a whole number, 0 for Null.
+    qint32 performance = 0;
     qint32 place = 0;
     QVariant dossard;
+    QString sexe;
+    qint32 codeEtranger = 0;
+    QVariant typeEngagement; // as it stands now: Null, "E", "I" or "-"
+};
+
+// Who a candidate is, read for the members of the detailed print only.
+struct IdentiteCandidat {
     QString nom;
     QString prenom;
     QVariant nationalite;
     QVariant categorie;
-    QString sexe;
     QVariant anneeNaissance;
-    qint32 codeEtranger = 0;
-    QVariant typeEngagement; // as it stands now: Null, "E", "I" or "-"
 };
 
 // What is read of each candidate: what the ranking needs, or that and who
@@ -63,11 +68,14 @@ public:
     const Candidat &at(qsizetype i) const { return m_candidats[i]; }
     qsizetype size() const { return m_candidats.size(); }
     bool detail() const { return m_detail; }
+    // Who the candidate is; none when read for the ranking.
+    const IdentiteCandidat *identite(qsizetype i) const { return m_detail ? &m_identites[i] : nullptr; }
 
 private:
     const ReglesEquipe &m_regles;
     bool m_detail = true;
     QList<Candidat> m_candidats;                 // in the order read
+    QList<IdentiteCandidat> m_identites;         // the same order, read for the detailed print
     QList<qsizetype> m_ordre;                    // every candidate, in scoring order
     QHash<qint32, QList<qsizetype>> m_parEquipe; // by entry team number
     QHash<QString, QList<qsizetype>> m_parNom;   // by folded name (team, league or department)
@@ -123,3 +131,8 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
                                 QList<Finding> *findings = nullptr);
 
 } // namespace qp::rules
+
+// Moved as bytes when their lists grow (their members are).
+Q_DECLARE_TYPEINFO(qp::rules::Candidat, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qp::rules::IdentiteCandidat, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qp::rules::MembreEquipe, Q_RELOCATABLE_TYPE);

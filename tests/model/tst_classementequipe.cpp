@@ -117,6 +117,8 @@ private Q_SLOTS:
     void pageRankingFollowsTheRealTimeMode_data();
     void pageRankingFollowsTheRealTimeMode();
     void teamResultsPageLists();
+    void deletingTheFilterShownEmptiesItsFields_data();
+    void deletingTheFilterShownEmptiesItsFields();
     void teamResultsPageKeepsItsCriteria();
     void raceQualificationOnThePlainRanking();
     void teamResultsCommentTypedInTheFilter_data();
@@ -1299,6 +1301,104 @@ void TestClassementEquipe::teamResultsPageLists()
     QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Checked);
     QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Checked);
     QVERIFY(appliquer->isHidden());
+}
+
+void TestClassementEquipe::deletingTheFilterShownEmptiesItsFields_data()
+{
+    QTest::addColumn<QString>("categorie");
+    QTest::newRow("one category") << "SE_C";
+    // Ticked, it greys the others: they must come back free and unticked.
+    QTest::newRow("all categories") << reference::kCleToutesCategories;
+}
+
+// "Supprimer" on the stored filter shown: the plain ranking comes back with
+// no criteria, in the fields and lists too, so that the next "Ajouter
+// filtre" stores none of the deleted filter's criteria.
+void TestClassementEquipe::deletingTheFilterShownEmptiesItsFields()
+{
+    QFETCH(QString, categorie);
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4");
+    base.db.exec("UPDATE tEngagement_Individuel SET Commentaire = 'Scolaire'");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    ws.NodeClick(cleResultatsEquipe(r));
+    auto *categories = page.findChild<QTreeWidget *>("lvwCategorieAut(14)");
+    auto *licences = page.findChild<QTreeWidget *>("lvwTypeLicence(14)");
+    auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
+    auto *type = page.findChild<QComboBox *>("cboTypeParticipant(14)");
+    auto *commentaire = page.findChild<QComboBox *>("cboCommentaire");
+    auto *toutes = page.findChild<QCheckBox *>("chkFiltreEqClassement");
+    auto *filtres = page.findChild<QComboBox *>("cboFilreImp");
+    QVERIFY(categories && licences && sexe && type && commentaire && toutes && filtres);
+    QVERIFY(licences->topLevelItemCount() > 0);
+    const auto button = [&page](const char *name) {
+        auto *b = page.findChild<QPushButton *>(name);
+        Q_ASSERT(b);
+        return b;
+    };
+    const auto cochees = [](QTreeWidget *list) {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                out << list->topLevelItem(i)->data(0, reference::kRoleCle).toString();
+        return out;
+    };
+    const auto grisees = [](QTreeWidget *list) {
+        int n = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            n += (list->topLevelItem(i)->flags() & Qt::ItemIsEnabled) ? 0 : 1;
+        return n;
+    };
+
+    for (int i = 0; i < categories->topLevelItemCount(); ++i)
+        if (categories->topLevelItem(i)->data(0, reference::kRoleCle).toString() == categorie)
+            categories->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    QCOMPARE(cochees(categories).isEmpty(), false);
+    licences->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    sexe->setCurrentText("F");
+    type->setEditText("X");
+    commentaire->setCurrentText("Scolaire");
+    toutes->setChecked(true);
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    QCOMPARE(filtres->currentIndex(), 1);
+    QCOMPARE(base.count("SELECT count(*) FROM tFiltreEquipe WHERE sexe = 'F' AND typeparticipant = 'X' AND "
+                        "commentaire = 'Scolaire' AND equipetouteclasse <> 0 AND categories IS NOT NULL AND "
+                        "typelicences IS NOT NULL"),
+             1);
+
+    base.ui.answer(Answer::Yes);
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(2)"), Qt::LeftButton);
+    QCOMPARE(base.count("SELECT count(*) FROM tFiltreEquipe"), 0);
+    QCOMPARE(filtres->count(), 1);
+    QCOMPARE(filtres->currentIndex(), 0);
+    teams::cResultatEq *resultats = ws.resultatEq();
+    QVERIFY(resultats);
+    QVERIFY(!resultats->vue.noFiltre.has_value());
+    QCOMPARE(resultats->vue.criteres, rules::CriteresFiltreEquipe{});
+    QCOMPARE(cochees(categories), QStringList());
+    QCOMPARE(grisees(categories), 0);
+    QCOMPARE(cochees(licences), QStringList());
+    QCOMPARE(sexe->currentText(), QString());
+    QCOMPARE(type->currentText(), QString());
+    QCOMPARE(commentaire->currentText(), QString());
+    QVERIFY(!toutes->isChecked());
+    // The plain ranking, under no criteria.
+    QVERIFY(!button("cmdActionResEq(0)")->isHidden());
+    QCOMPARE(page.modele()->rowCount(), base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre IS NULL "
+                                                   "AND Place IS NOT NULL"));
+
+    // Stored again at once: a filter of no criteria.
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    const QVariantMap f = base.db.rows("SELECT * FROM tFiltreEquipe").value(0);
+    QVERIFY(f.value("categories").isNull());
+    QVERIFY(f.value("sexe").isNull());
+    QVERIFY(f.value("typeparticipant").isNull());
+    QVERIFY(f.value("commentaire").isNull());
+    QVERIFY(f.value("typelicences").isNull());
+    QCOMPARE(f.value("equipetouteclasse").toInt(), 0);
 }
 
 // The criteria in force, the stored filter shown and the sort are the race's:

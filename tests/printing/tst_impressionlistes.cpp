@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +173,7 @@ private slots:
     void nomsEnOrdreFrancais();
     void equipesSousLesResultats();
     void equipesSeulesSurLaDernierePage();
+    void parCategorieSansPageDEntetesSeules();
     void plageDuPoste_data();
     void plageDuPoste();
     void quaranteMilleArrivants();
@@ -919,6 +921,51 @@ void TestImpressionListes::equipesSeulesSurLaDernierePage()
     const int classement = haut(1, QStringLiteral("Classement par équipe"));
     QVERIFY(classement > 0);
     QVERIFY(classement < haut(0, QStringLiteral("Nom Prénom")));
+}
+
+// Filtered on every category, grouped by category, the team ranking under
+// the results: however far down the page the ranking ends, the sheet ends
+// with it, and no page holds only its headings.
+void TestImpressionListes::parCategorieSansPageDEntetesSeules()
+{
+    // A printed row: a performance, or a team's points.
+    const QRegularExpression rangee(QStringLiteral("^(\\d+'\\d\\d''|\\d+ pt)$"));
+    // Finishers added one by one, from one page to two: the end of the
+    // ranking passes every height of the first page's foot.
+    for (int ajoutes = 0; ajoutes <= 45; ++ajoutes) {
+        if (ajoutes > 0) {
+            const int no = 300 + ajoutes;
+            m_db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, noequipe, "
+                      "dossard, hc) VALUES (?, 1, ?, 1, ?, 0)",
+                      {no, 1 + ajoutes % 11, no});
+            m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+                      "(?, 1, '45''00''''', 4500, ?)",
+                      {no, 10 + ajoutes});
+        }
+        ImpressionResultatsInd res(m_db, m_ui);
+        ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+        dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 1));
+        dialogue.cocher(nom("chkFiltreCateg", 0), true);
+        dialogue.cliquer(nom("cmdActionResInd", 0));
+        dialogue.cocher(nom("ChkRutptureCateg", 0), true);
+        dialogue.cocher(nom("chkAffichClEq", 0), true);
+        reports::ReportDesign *imprime = res.Imprime(*m_moteur, dialogue.demandeComplete());
+        dialogue.CloseConfigImpression();
+        QVERIFY(imprime);
+        QCOMPARE(imprime->name(), QStringLiteral("crptResultat_Ind_Categ"));
+        const auto pages = mettreEnPage(*m_moteur, *imprime);
+        QVERIFY(pages);
+        for (int p = 0; p < pages->pageCount(); ++p) {
+            const QStringList textes = pages->texts(p);
+            QVERIFY2(!textes.filter(rangee).isEmpty(), qPrintable(QStringLiteral("%1 ajoutés, page %2 / %3 : %4")
+                                                                      .arg(ajoutes)
+                                                                      .arg(p + 1)
+                                                                      .arg(pages->pageCount())
+                                                                      .arg(textes.join(QLatin1Char('|')))));
+        }
+        const QStringList derniere = pages->texts(pages->pageCount() - 1);
+        QCOMPARE(derniere.at(derniere.size() - 2), QStringLiteral("BRAVO (2) - FOXTROT (5)"));
+    }
 }
 
 void TestImpressionListes::plageDuPoste_data()

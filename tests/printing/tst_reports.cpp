@@ -106,6 +106,8 @@ private slots:
     void wrappedLinesBreakWhereAReaderExpects();
     void shrinkingTextPrintsWholeInItsBox();
     void groupHeadingNeverEndsAPage();
+    void roomThatPrintsNothingOpensNoPage_data();
+    void roomThatPrintsNothingOpensNoPage();
     void tableRunningOntoAnotherPageIsHeadedThere();
     void decimalsOfTheWorkstation_data();
     void decimalsOfTheWorkstation();
@@ -697,6 +699,55 @@ void TestReports::groupHeadingNeverEndsAPage()
     QCOMPARE(m.pageCount(), 2);
     QVERIFY(!m.texts(0).contains(QStringLiteral("Groupe B")));
     QCOMPARE(m.texts(1), (QStringList{"Groupe B", "B1"}));
+}
+
+void TestReports::roomThatPrintsNothingOpensNoPage_data()
+{
+    QTest::addColumn<QByteArray>("pied");
+    QTest::addColumn<QStringList>("page2"); // the texts of a second page; none: one page
+    QTest::newRow("blank footer") << QByteArray(R"(<section name="Section3" band="reportFooter" height="300"/>)")
+                                  << QStringList();
+    QTest::newRow("footer whose text is hidden")
+        << QByteArray(R"(<section name="Section3" band="reportFooter" height="300">
+      <text name="Texte1" left="0" top="0" width="2000" height="250" suppressIf="true">Fin</text></section>)")
+        << QStringList();
+    QTest::newRow("footer that prints") << QByteArray(R"(<section name="Section3" band="reportFooter" height="300">
+      <text name="Texte1" left="0" top="0" width="2000" height="250">Fin</text></section>)")
+                                        << QStringList{"Fin"};
+    // A blank footer between two tables: the next one starts the next page
+    // at its top.
+    QTest::newRow("blank footer before a table")
+        << QByteArray(R"(<section name="Section3" band="reportFooter" height="300"/>
+      <section name="Section4" band="reportFooter" height="300">
+      <text name="Texte1" left="0" top="0" width="2000" height="250">Fin</text></section>)")
+        << QStringList{"Fin"};
+}
+
+// A4: a body of 15704 twips; 31 rows of 500 leave 204 twips, too few for a
+// footer of 300. Room that prints nothing is not carried onto a page of its
+// own, which would hold only the page's headings.
+void TestReports::roomThatPrintsNothingOpensNoPage()
+{
+    QFETCH(QByteArray, pied);
+    QFETCH(QStringList, page2);
+    QTemporaryDir dir;
+    const auto design = designDe(dir, R"(<report data="t"><table name="t" fields="ligne"/>
+  <section name="Section1" band="detail" height="500">
+    <field name="Champ1" value="{t.ligne}" left="0" top="0" width="2000" height="250"/>
+  </section>)" + pied + "</report>");
+    QVERIFY(design);
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 31; ++i)
+        rows << QVariantList{QStringLiteral("L%1").arg(i)};
+    ReportData data;
+    data.addTable(table(QStringLiteral("t"), {QStringLiteral("ligne")}, rows));
+    const PageModel m = *layoutReport(*design, data);
+    QCOMPARE(m.pageCount(), page2.isEmpty() ? 1 : 2);
+    QCOMPARE(m.texts(0).size(), 31);
+    if (!page2.isEmpty()) {
+        QCOMPARE(m.texts(1), page2);
+        QCOMPARE(m.pages.at(1).items.first().rect.top(), 567);
+    }
 }
 
 namespace

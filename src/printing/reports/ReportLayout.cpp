@@ -277,8 +277,16 @@ private:
         if (hidden(s, ctx))
             return;
         const int height = heightOf(s, ctx);
-        if (m_y > m_bodyTop &&
-            (m_breakPending || (!s.newPageBefore.isEmpty() && s.newPageBefore.test(ctx)) || m_y + height > m_bottom))
+        const bool rupture = m_breakPending || (!s.newPageBefore.isEmpty() && s.newPageBefore.test(ctx));
+        if (m_y > m_bodyTop && !rupture && m_y + height > m_bottom && !montreQuelqueChose(s, ctx)) {
+            // Room that prints nothing (a blank footer closing a table)
+            // opens no page of its own: it takes what is left of this one,
+            // and what follows starts the next page.
+            m_y = m_bottom;
+            m_breakPending = m_breakPending || s.newPageAfter;
+            return;
+        }
+        if (m_y > m_bodyTop && (rupture || m_y + height > m_bottom))
             newPage();
         emitObjects(run, s, ctx, at, m_left + run.xOffset, m_y, s.band);
         m_y += height;
@@ -433,6 +441,13 @@ private:
     bool objectHidden(const ReportObject &o, const EvalContext &ctx) const
     {
         return o.suppress || (!o.suppressIf.isEmpty() && o.suppressIf.test(ctx));
+    }
+
+    // Whether the section shows an object for the row (a subreport counts).
+    bool montreQuelqueChose(const Section &s, const EvalContext &ctx) const
+    {
+        return std::any_of(s.objects.cbegin(), s.objects.cend(),
+                           [&](const ReportObject &o) { return !objectHidden(o, ctx); });
     }
 
     // The height a growing text needs in its box's width; its box's own

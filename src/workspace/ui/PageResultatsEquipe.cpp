@@ -217,8 +217,13 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             appliquerChoix(m_filtres->currentData().toInt());
     });
     connect(m_supprimer, &QPushButton::clicked, this, [this] {
-        if (m_commandes && m_filtres->currentIndex() > 0 && m_commandes->DelteFiltre())
-            remplirFiltres();
+        if (!m_commandes || m_filtres->currentIndex() <= 0 || !m_commandes->DelteFiltre())
+            return;
+        // The filter deleted was the one shown: the plain ranking comes back
+        // under no criteria, in the fields too, else "Ajouter filtre" would
+        // store the deleted criteria again.
+        afficherCriteres();
+        remplirFiltres();
     });
     connect(maj, &QPushButton::clicked, this, [this] {
         if (m_commandes && m_commandes->UpdateFiltre())
