@@ -130,6 +130,30 @@ qint64 AjouterEnFin(Database &db, const ContexteCourse &c)
     return no;
 }
 
+qint64 LigneSuivante(Database &db, const ContexteCourse &c)
+{
+    Transaction tr(db);
+    SelectionResultats s;
+    s.tri = {c.champPlace(), false};
+    const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+    // In a range, a new row goes through the check that the range is still
+    // this workstation's.
+    for (auto it = rows.rbegin(); !c.plageEnVigueur() && it != rows.rend(); ++it) {
+        // Status rows (DNF, DNS…) sort after the ranked ones.
+        if (placeStatut(it->place))
+            continue;
+        const qint64 n = it->performancen.toLongLong();
+        const bool sansTemps =
+            it->performance.isEmpty() && (it->performancen.isNull() || n == 0 || n == kPerformanceVide);
+        if (it->noEngagement.isNull() && it->dossard.isNull() && sansTemps)
+            return it->noResultat;
+        break;
+    }
+    const qint64 no = Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+    tr.commit();
+    return no;
+}
+
 qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
 {
     Transaction tr(db);

@@ -37,6 +37,11 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
 
 // "Nouveau": a new row after the last row in place order.
 qint64 AjouterEnFin(Database &db, const ContexteCourse &c);
+// The row the next finisher is typed into: the last ranked row in place
+// order when nobody typed it (no runner, no time: Entrée after the last time,
+// then the page left), else a new row after it. Another row after an empty
+// one would put every later finisher one place too far.
+qint64 LigneSuivante(Database &db, const ContexteCourse &c);
 
 // Inserts a row at the row `courante`: that row and the ranked rows after it
 // move down one place, in one transaction, and the new row takes the place

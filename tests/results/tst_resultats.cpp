@@ -112,6 +112,8 @@ private slots:
     void tempsReel();
     void ajout_data();
     void ajout();
+    void ligneSuivante_data();
+    void ligneSuivante();
     void insertionEtSuppression();
     void decalageTemps_data();
     void decalageTemps();
@@ -508,6 +510,47 @@ void TestResultats::ajout()
     const qint64 no = rules::AjouterEnFin(f.db, f.contexte(co));
     QCOMPARE(f.db.scalar("SELECT '-:' || place FROM tResultat WHERE noresultat = ?", {no}).toString(), expected);
     QCOMPARE(f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {no}).toInt(), kPerformanceVide);
+}
+
+void TestResultats::ligneSuivante_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("vides"); // rows without runner: "place" or "place:performancen"
+    QTest::addColumn<QString>("expected");  // "reprise" (the empty row taken) or the new row's "-:place"
+    QTest::newRow("empty race") << QStringList{} << QStringList{} << "-:1";
+    QTest::newRow("after a finisher") << QStringList{"1:1000:1"} << QStringList{} << "-:2";
+    QTest::newRow("an empty row left at the end") << QStringList{"1:1000:1"} << QStringList{"2"} << "reprise";
+    QTest::newRow("an empty row before the status rows")
+        << QStringList{"1:1000:1", "2:DNS:9999993"} << QStringList{"2"} << "reprise";
+    QTest::newRow("a row with a time and no bib is typed") << QStringList{"1:1000:1"} << QStringList{"2:1100"} << "-:3";
+    QTest::newRow("an empty row before a finisher") << QStringList{"1:1000:1", "2:1100:3"} << QStringList{"2"} << "-:4";
+}
+
+// Entrée after the last time opens a row at once; left empty (the page
+// changed), the next finisher goes into it, not into a row one place further.
+void TestResultats::ligneSuivante()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, vides);
+    QFETCH(QString, expected);
+    course(rows);
+    if (co == 0)
+        co = f.course({});
+    qint64 vide = 0;
+    for (const QString &v : vides) {
+        const QStringList p = v.split(':');
+        vide = f.resultat(co, {.performancen = p.size() > 1 ? QVariant(p[1].toInt()) : QVariant(kPerformanceVide),
+                               .place = p[0].toInt()});
+    }
+    const int avant = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
+    const qint64 no = rules::LigneSuivante(f.db, f.contexte(co));
+    if (expected == "reprise") {
+        QCOMPARE(no, vide);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), avant);
+        return;
+    }
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), avant + 1);
+    QCOMPARE(f.db.scalar("SELECT '-:' || place FROM tResultat WHERE noresultat = ?", {no}).toString(), expected);
 }
 
 void TestResultats::insertionEtSuppression()

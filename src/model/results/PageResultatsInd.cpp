@@ -811,7 +811,7 @@ std::optional<int> PageResultatsInd::Nouveau()
     m_grille->revertRow();
     m_grille->setSort({m_course.champPlace(), false});
     const AvisBaseOccupee avis(m_db, m_ui);
-    return ligne(rafraichir(rules::AjouterEnFin(m_db, m_course)));
+    return ligne(rafraichir(rules::LigneSuivante(m_db, m_course)));
 }
 
 std::optional<int> PageResultatsInd::Inserer(int row)
