@@ -59,6 +59,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace qp;
 using namespace qp::test;
 using namespace qp::shell;
@@ -298,6 +300,8 @@ private Q_SLOTS:
     void nationalityTypedInAPanel_data();
     void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
+    void athletePanelLabels_data();
+    void athletePanelLabels();
     void leagueTypedOutsideItsListEmptied_data();
     void leagueTypedOutsideItsListEmptied();
     void formPanelFollowsItsState();
@@ -1527,6 +1531,56 @@ void TestEntryPages::nationalityTypedInAPanel()
     QVERIFY(!nationalite->lineEdit()->hasFocus());
     QCOMPARE(nationalite->currentText(), QString("Esp"));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+void TestEntryPages::athletePanelLabels_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("label");
+    // The sex and the category stand under one label, the star of a field
+    // the athlete requires.
+    QTest::newRow("sexe") << "sexe"
+                          << "catégorie <font color=\"red\">*</font>";
+    QTest::newRow("categorie") << "categorie"
+                               << "";
+    QTest::newRow("nodept") << "nodept"
+                            << "dept";
+    QTest::newRow("codeetranger") << "codeetranger"
+                                  << "situation";
+    QTest::newRow("adresse1") << "adresse1"
+                              << "adresse 1";
+    QTest::newRow("adresse2") << "adresse2"
+                              << "adresse 2";
+    QTest::newRow("codepostal") << "codepostal"
+                                << "cp";
+    QTest::newRow("ville") << "ville"
+                           << "ville";
+    QTest::newRow("tel") << "tel"
+                         << "tel";
+    QTest::newRow("email") << "email"
+                           << "e-mail";
+}
+
+void TestEntryPages::athletePanelLabels()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, label);
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    QTreeWidgetItem *competition = r.tree()->topLevelItem(0);
+    for (int i = 0; i < competition->childCount(); ++i)
+        if (competition->child(i)->text(0).startsWith(QString("Athlète")))
+            r.tree()->setCurrentItem(competition->child(i));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QWidget *control = page->panel()->control(tag);
+    QVERIFY(control);
+    const QList<QLabel *> labels = page->panel()->findChildren<QLabel *>();
+    const auto it =
+        std::find_if(labels.cbegin(), labels.cend(), [control](const QLabel *l) { return l->buddy() == control; });
+    QVERIFY(it != labels.cend());
+    QCOMPARE((*it)->text(), label);
 }
 
 void TestEntryPages::athletePanelBoxesLeftAndChosen()

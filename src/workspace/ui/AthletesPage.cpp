@@ -51,16 +51,26 @@ const QHash<QString, QString> kLabelsAthlete = {{"nom", "nom"},
                                                 {"typelicence", "typ. lic."},
                                                 {"pratiquant", "pratiquant"},
                                                 {"codeetranger", "situation"},
-                                                {"adresse1", "adresse"},
-                                                {"adresse2", ""},
-                                                {"codepostal", "code postal"},
+                                                {"adresse1", "adresse 1"},
+                                                {"adresse2", "adresse 2"},
+                                                {"codepostal", "cp"},
                                                 {"ville", "ville"},
-                                                {"tel", "tél."},
+                                                {"tel", "tel"},
                                                 {"email", "e-mail"},
                                                 {"epreuve", "épreuve"},
                                                 {"nomequipe", "équipe"},
                                                 {"typeparticipant", "challenge"},
                                                 {"nbenreg", "nb enreg."}};
+
+// The athlete panel: one label, "catégorie" with the red star of a required
+// field, in front of the sex and the category beside it.
+QHash<QString, QString> labelsPanneauAthlete()
+{
+    QHash<QString, QString> labels = kLabelsAthlete;
+    labels.insert(QStringLiteral("sexe"), QStringLiteral("catégorie <font color=\"red\">*</font>"));
+    labels.insert(QStringLiteral("categorie"), QString());
+    return labels;
+}
 
 } // namespace
 
@@ -101,7 +111,7 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     auto *info = new QGroupBox(QStringLiteral("Information athlète"), this);
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));
     auto *infoLayout = new QVBoxLayout(info);
-    m_panel = new FormPanel(kLabelsAthlete, 4, info);
+    m_panel = new FormPanel(labelsPanneauAthlete(), 4, info);
     infoLayout->addWidget(m_panel);
     auto *buttons = new reference::ui::FlowLayout;
     for (const auto &[index, caption] : {std::pair{1, "Enregistrer"}, std::pair{2, "Supprimer"}}) {
