@@ -251,6 +251,9 @@ void PageCourse::modifie(const QString &tag)
     if (est("epreuveduree") || est("controlecateg") || est("classementpt")) {
         majAffichage();
     } else if (est("categorie")) {
+        // The cross-type box first: the default criteria read its value only
+        // while it is shown, and the new category decides that (the other way
+        // round they would be looked up with the previous category's type).
         majAffichageTypeCross();
         criteresEquipeParDefaut();
     } else if (est("sexe") || est("typecross")) {
