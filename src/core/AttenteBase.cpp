@@ -35,6 +35,13 @@ QString texteBaseOccupee()
     return QStringLiteral("Base de données occupée par un autre poste");
 }
 
+QString texteLigneNonEnregistree()
+{
+    return QStringLiteral("La base de données est occupée par un autre poste : la ligne n'a pas pu être "
+                          "enregistrée.\r\nCe qui a été tapé reste dans la ligne : quittez-la de nouveau dans "
+                          "quelques instants pour l'enregistrer.");
+}
+
 AvisBaseOccupee::AvisBaseOccupee(Database &db, Interaction &ui) : m_ui(ui)
 {
     try {

@@ -15,6 +15,9 @@ class Database;
 
 // Said in the status bar while the base is held by another workstation.
 QString texteBaseOccupee();
+// Told when a grid row could not be written, the file held past the wait:
+// the row keeps what was typed until it is left again.
+QString texteLigneNonEnregistree();
 
 // For the length of a scope that writes: when another workstation holds the
 // file as the scope opens, the status bar says so until the scope ends, then

@@ -2,6 +2,7 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
+#include "core/AttenteBase.h"
 #include "core/Performance.h"
 #include "core/Settings.h"
 #include "core/TimeArithmetic.h"
@@ -37,6 +38,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/GridTyping.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -326,6 +328,7 @@ private Q_SLOTS:
     void legResultsPageColumnsAndSort();
     void legResultsRunnerTyped_data();
     void legResultsRunnerTyped();
+    void legResultTypedWhileAnotherWorkstationWrites();
     void legCountsEveryRange();
     void qualifiedSheetFollowsTheCriteriaSort();
     void teamQualificationMeetsTheCriteriaInTheFirstLegsSort_data();
@@ -1803,6 +1806,62 @@ void TestEkidenPages::legResultsPageColumnsAndSort()
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, place);
     QCOMPARE(ordre(), (QList<int>{0, 1, 2, 3}));
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+}
+
+// A leg's results grid leaves its rows as any results grid: while another
+// workstation holds a long write the wait is said, the failure told in
+// French, and what was typed stays in its row to be written once free.
+void TestEkidenPages::legResultTypedWhileAnotherWorkstationWrites()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    troisEquipesCourues(p.db, p.compet, p.ep);
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::GridModel &m = page->saisie()->grille();
+    grid::ui::GridView &grille = page->grille();
+    QVERIFY(m.rowCount() >= 2);
+    const int prenom = m.column("prenom");
+    const QVariant cle = m.key(0);
+    const auto ecrit = [&p, &cle] {
+        return p.db
+            .scalar("SELECT COALESCE(a.prenom, '') FROM tAthlete a JOIN tCompositionRelais c ON c.noathlete = "
+                    "a.noathlete JOIN tResultat r ON r.nocompositionrelais = c.nocompositionrelais WHERE "
+                    "r.noresultat = ?",
+                    {cle})
+            .toString();
+    };
+    const auto autreLigne = [&grille, &m, prenom] {
+        const QRect cellule = grille.visualRect(m.index(1, prenom));
+        QTest::mouseClick(grille.viewport(), Qt::LeftButton, {}, cellule.center());
+    };
+    grille.setFocus();
+    grille.setCurrentCell(0, prenom);
+    taperCellule(grille, prenom, "Lucie", Qt::Key_Tab);
+    QVERIFY(m.hasPending());
+    p.ui.messages.clear();
+    p.ui.statusTexts.clear();
+    // A short wait for the file, so that the test does not wait the program's.
+    p.db.exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(p.db.path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    autreLigne();
+    QCOMPARE(p.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QVERIFY(p.ui.statusTexts.contains(qMakePair(
+        QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
+    QCOMPARE(p.ui.lastStatus("Operation"), QString("Prêt"));
+    autre.reset();
+    QVERIFY(ecrit() != QString("Lucie"));
+    QCOMPARE(grille.currentRow(), 0);
+    QCOMPARE(m.pendingRow(), 0);
+    QCOMPARE(m.value(0, prenom).toString(), QString("Lucie"));
+    autreLigne();
+    QCOMPARE(ecrit(), QString("Lucie"));
+    QCOMPARE(grille.currentRow(), 1);
+    QCOMPARE(p.ui.messages.size(), 1);
 }
 
 void TestEkidenPages::legResultsRunnerTyped_data()

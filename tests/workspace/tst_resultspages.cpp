@@ -3,6 +3,7 @@
 // grid popups, driven as a secretary does on race day.
 
 #include "core/AppContext.h"
+#include "core/AttenteBase.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -284,6 +285,9 @@ private Q_SLOTS:
     void bibTypedWhileAnotherWorkstationWrites_data();
     void bibTypedWhileAnotherWorkstationWrites();
     void newRowWhileAnotherWorkstationWrites();
+    void timeTypedWhileAnotherWorkstationWrites_data();
+    void timeTypedWhileAnotherWorkstationWrites();
+    void entryTypedWhileAnotherWorkstationWrites();
     void horsConcoursKeysOnTheResults();
     void horsConcoursKeyOnTheEntryList();
     void athleteTypedOnTheResults_data();
@@ -1186,6 +1190,131 @@ void TestResultsPages::newRowWhileAnotherWorkstationWrites()
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
     r.press(BoutonRes::Nouveau);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    QCOMPARE(r.ui.messages.size(), 1);
+}
+
+// A time typed, its row left while another workstation holds a long write:
+// the wait is said, the failure told in French without the engine's
+// statement, and the row keeps what was typed, the cursor on it; left again
+// once the file is free, it is written.
+void TestResultsPages::timeTypedWhileAnotherWorkstationWrites_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("another row clicked") << "row";
+    QTest::newRow("Enter on the last time") << "enter";
+    QTest::newRow("another node of the tree") << "tree";
+}
+
+void TestResultsPages::timeTypedWhileAnotherWorkstationWrites()
+{
+    QFETCH(QString, way);
+    Run r;
+    r.enter(2);
+    const QString race = r.ws().state().tree().parentKey(r.resultsKey);
+    const int performance = static_cast<int>(ColRes::performance);
+    // The winner's time first, so that the time typed follows it.
+    r.grid().setCurrentCell(0, performance);
+    r.typeAt(ColRes::performance, "3000");
+    r.grid().setCurrentIndex(r.model()->index(1, performance));
+    QVERIFY(!r.model()->hasPending());
+    QTest::keyClick(&r.grid(), '3');
+    QVERIFY(r.grid().cellEditor());
+    QTest::keyClicks(r.grid().cellEditor(), "100");
+    const auto leave = [&] {
+        if (way == "row") {
+            const QRect cell = r.grid().visualRect(r.model()->index(0, performance));
+            QTest::mouseClick(r.grid().viewport(), Qt::LeftButton, {}, cell.center());
+        } else if (way == "enter") {
+            QTest::keyClick(r.grid().cellEditor(), Qt::Key_Return);
+        } else {
+            r.click(race);
+        }
+    };
+    const auto written = [&r] { return r.db().scalar("SELECT performancen FROM tResultat WHERE place = 2").toInt(); };
+    const int avant = written();
+    QVERIFY(avant != 3100);
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    // A short wait for the file, so that the test does not wait the program's.
+    r.db().exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    leave();
+    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(QString("Operation"), occupee)));
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    QVERIFY(r.ui.pointer == Pointer::Default);
+    autre.reset();
+    // Nothing written, nothing lost: the row keeps the time, the cursor on
+    // it, the page and the rows as they were.
+    QCOMPARE(written(), avant);
+    QCOMPARE(r.ws().state().tree().selected(), r.resultsKey);
+    QCOMPARE(r.model()->rowCount(), 2);
+    QVERIFY(r.model()->hasPending());
+    QCOMPARE(r.model()->pendingRow(), 1);
+    QCOMPARE(r.grid().currentRow(), 1);
+    QCOMPARE(r.model()->value(1, ColRes::performance).toString(), QString("31'00''"));
+    // Left again, the file free: written, nothing more said.
+    r.ui.statusTexts.clear();
+    if (way == "enter") {
+        r.grid().setFocus();
+        QTest::keyClick(&r.grid(), Qt::Key_Return);
+    } else {
+        leave();
+    }
+    QCOMPARE(written(), 3100);
+    QCOMPARE(r.ui.messages.size(), 1);
+    for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
+        QVERIFY2(text != occupee, qPrintable(text));
+}
+
+// The entries list leaves its rows as the results grid does: the wait
+// said, the failure in French, the text typed kept in its row.
+void TestResultsPages::entryTypedWhileAnotherWorkstationWrites()
+{
+    Run r;
+    r.enter(2);
+    r.click(r.ws().epreuve()->KeyEngagement());
+    auto *list = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
+    QVERIFY(list);
+    grid::ui::GridView *view = list->grid();
+    grid::GridModel *m = view->gridModel();
+    QVERIFY(m->rowCount() >= 2);
+    const int commentaire = m->column("commentaire");
+    view->setFocus();
+    view->setCurrentCell(0, commentaire);
+    const QVariant dossard = m->value(0, "dossard");
+    QTest::keyClick(view, 'R');
+    QVERIFY(view->cellEditor());
+    QTest::keyClicks(view->cellEditor(), "etard");
+    const auto comment = [&r, &dossard] {
+        return r.db()
+            .scalar("SELECT COALESCE(commentaire, '') FROM tEngagement_Individuel WHERE dossard = ?", {dossard})
+            .toString();
+    };
+    const auto otherRow = [view, m, commentaire] {
+        const QRect cell = view->visualRect(m->index(1, commentaire));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.db().exec("PRAGMA busy_timeout = 200");
+    auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    otherRow();
+    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(
+        QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    autre.reset();
+    QCOMPARE(comment(), QString());
+    QCOMPARE(view->currentRow(), 0);
+    QCOMPARE(m->pendingRow(), 0);
+    QCOMPARE(m->value(0, commentaire).toString(), QString("Retard"));
+    otherRow();
+    QCOMPARE(comment(), QString("Retard"));
+    QCOMPARE(view->currentRow(), 1);
     QCOMPARE(r.ui.messages.size(), 1);
 }
 

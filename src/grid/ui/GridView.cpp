@@ -1,11 +1,13 @@
 #include "grid/ui/GridView.h"
 
+#include "core/AttenteBase.h"
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridDelegate.h"
 #include "grid/ui/KeyHold.h"
 #include "grid/ui/TypingHelpList.h"
+#include "platform/Database.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -358,7 +360,7 @@ bool GridView::leaveRow()
         return false;
     if (!m_model->hasPending())
         return true;
-    const RowCommit commit = m_model->commitRow();
+    const RowCommit commit = commitPendingRow();
     if (commit.warning)
         report(*commit.warning);
     if (commit.left())
@@ -367,11 +369,21 @@ bool GridView::leaveRow()
     return false;
 }
 
+RowCommit GridView::commitPendingRow()
+{
+    const AvisBaseOccupee avis(m_model->database(), m_ui);
+    return m_model->commitRow();
+}
+
 void GridView::showRowRefusal(const RowCommit &commit)
 {
     if (commit.finding)
         report(*commit.finding);
-    if (commit.error)
+    // The file held past the wait: the row stays pending with what was
+    // typed, and the words are the user's, not the engine's statement.
+    if (commit.error && commit.error->number() == kDatabaseBusyNumber)
+        m_ui.message(texteLigneNonEnregistree(), Buttons::Ok, Icon::Exclamation);
+    else if (commit.error)
         report(*commit.error);
     // The focus stays on the refused row, on the column at fault.
     setCurrentCell(m_model->pendingRow(), commit.faultColumn >= 0 ? commit.faultColumn : currentColumn());
@@ -576,7 +588,7 @@ bool GridView::yesNoKey(bool yes)
         return true;
     }
     // A Yes/No answer is written at once.
-    const RowCommit commit = m_model->commitRow();
+    const RowCommit commit = commitPendingRow();
     if (commit.warning)
         report(*commit.warning);
     if (!commit.left())
