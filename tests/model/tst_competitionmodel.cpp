@@ -71,6 +71,8 @@ private Q_SLOTS:
     void newEntryFailures_data();
     void newEntryFailures();
     void newEntrySavedThoughNotShown();
+    void rangeAnswersReadAsWholeNumbers_data();
+    void rangeAnswersReadAsWholeNumbers();
     void athleteRacesOfAnEvent();
     void openingList();
     void tickedAthleteBib_data();
@@ -883,6 +885,49 @@ void TestCompetitionModel::newEntryFailures()
     QCOMPARE(e.AddEngagement(QVariant(), false), 0);
     QCOMPARE(m_base.ui.messageTexts(), messages);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
+}
+
+void TestCompetitionModel::rangeAnswersReadAsWholeNumbers_data()
+{
+    QTest::addColumn<bool>("course");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("bounds rounded to the nearest") << false << QStringList{"10.6", "20.4"} << "11->20";
+    QTest::newRow("bounds: a half to the even neighbour") << false << QStringList{" 3.5", "2.5e1"} << "4->25";
+    QTest::newRow("bound followed by text") << false << QStringList{"12abc", "40"} << "12->40";
+    QTest::newRow("range number rounded") << true << QStringList{"2.7"} << "3";
+    QTest::newRow("range number: a half to the even neighbour") << true << QStringList{"4.5"} << "4";
+}
+
+// The answers of the range boxes are read as their leading number, and that
+// number kept as a whole one, rounded as every whole number the user types.
+void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
+{
+    QFETCH(bool, course);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, stored);
+    competition::ModelServices services = m_base.services();
+    services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(services);
+    m_state->typeGestion = TypeGestion::Individuel;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().utilisationReseau = true;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    races::cCourse &r = e.courses().Item(e.courses().AddNew());
+    for (const QString &a : answers)
+        m_base.ui.answerInput(a);
+    events::LigneReseau ligne;
+    ligne.key = course ? QString::number(r.NoCourse()) + "_CV" : QString::number(e.NoEpreuveCompetition()) + "_EV";
+    ligne.texte = course ? r.NomCourse() : e.NomEpreuve();
+    const bool fait = e.AddReseauPlageSaisie(ligne, 0);
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    QVERIFY(fait);
+    const QString sql =
+        course ? "SELECT NoPlageResultat FROM tGestionReseau WHERE NoCourse = ?"
+               : "SELECT PlageInf || '->' || PlageSup FROM tGestionReseau WHERE NoEpreuveCompetitionInd = ?";
+    QCOMPARE(m_base.db.scalar(sql, {course ? r.NoCourse() : e.NoEpreuveCompetition()}).toString(), stored);
 }
 
 // The entry is written, then the entries grid cannot be read again: the

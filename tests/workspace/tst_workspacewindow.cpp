@@ -285,6 +285,7 @@ private Q_SLOTS:
     void eventPageStoresTheBoxesAsTyped();
     void eventPageListsTheNetworkRanges();
     void rangeCommandsWorkOnTheSelectedLine();
+    void rangesListDrawsClosedRangesAndKeepsTheSelectionInView();
     void competitionPageRewritesThePerformances();
     void competitionSavedUnderItsDepartment();
     void competitionPageSplitsTheRacesForTheChallenge();
@@ -3664,6 +3665,55 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
 
 // A new base knows France's departments: a cross in Saint-Brieuc is saved
 // under the Côtes-d'Armor, and its performance file is named after it.
+void TestWorkspaceWindow::rangesListDrawsClosedRangesAndKeepsTheSelectionInView()
+{
+    Run r;
+    competitionWithARace(r);
+    const QString key = r.ws().competition()->key();
+    const QString event = r.ws().epreuve()->key;
+    const qint32 no = r.db().scalar("SELECT NoEpreuveCompetitionInd FROM tCourse").toInt();
+    const qint32 course = r.db().scalar("SELECT NoCourse FROM tCourse").toInt();
+    const QString poste = r.ws().state().nomPoste();
+    r.ws().competition()->param().utilisationReseau = true;
+    // Enough bib ranges to scroll the list; the race's ranges come last.
+    for (int i = 0; i < 40; ++i)
+        r.db().exec("INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) "
+                    "VALUES (?, 'POSTE-B', ?, ?)",
+                    {no, i * 10 + 1, i * 10 + 10});
+    const QString resultat = "INSERT INTO tGestionReseau (NoCourse, Poste, NoPlageResultat, PlageResultatCloture) "
+                             "VALUES (?, ?, ?, ?)";
+    r.db().exec(resultat, {course, poste, 1, -1}); // closed, its holder's name left behind
+    const qint32 fermee = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    r.db().exec(resultat, {course, poste, 2, 0});
+    const qint32 tenue = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    r.click(key);
+    r.click(event);
+    auto *list = r.compet()->currentPage()->findChild<QTreeWidget *>("lvwUtilisationReseau");
+    QVERIFY(list);
+    list->setFixedHeight(120);
+    const auto item = [list](qint32 numero) -> QTreeWidgetItem * {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(0, Qt::UserRole).toString() == QString::number(numero) + "_CP")
+                return list->topLevelItem(i);
+        return nullptr;
+    };
+    QTreeWidgetItem *closed = item(fermee);
+    QVERIFY(closed);
+    for (int column = 0; column < 4; ++column) {
+        QCOMPARE(closed->foreground(column).color(), QColor(155, 155, 155));
+        QVERIFY(!closed->font(column).bold());
+    }
+    QVERIFY(item(tenue)->font(1).bold());
+
+    // The selected line, far down, is scrolled into view by the refresh.
+    r.ws().epreuve()->listeReseau().selectionner(QString::number(tenue) + "_CP");
+    list->scrollToTop();
+    r.ws().epreuve()->RefreshParamReseau();
+    QTreeWidgetItem *selected = item(tenue);
+    QCOMPARE(list->currentItem(), selected);
+    QVERIFY(list->viewport()->rect().contains(list->visualItemRect(selected)));
+}
+
 void TestWorkspaceWindow::competitionSavedUnderItsDepartment()
 {
     Run r;

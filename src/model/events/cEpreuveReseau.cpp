@@ -9,7 +9,6 @@
 #include "platform/Interaction.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace qp::events
 {
@@ -35,14 +34,15 @@ private:
     bool m_avant;
 };
 
-// The answer of an input box read as its leading number; nothing when the
-// user gave up (Cancel or an empty answer).
+// The answer of an input box read as its leading number (kept whole by the
+// caller, rounded as any whole number); nothing when the user gave up
+// (Cancel or an empty answer).
 std::optional<double> saisirNombre(Interaction &ui, const QString &invite, const QString &titre)
 {
     const std::optional<QString> reponse = ui.input(invite, titre);
     if (!reponse || reponse->isEmpty())
         return std::nullopt;
-    return std::trunc(val(*reponse));
+    return val(*reponse);
 }
 
 // A failure is shown in the error dialog when the failing procedure is
@@ -142,7 +142,7 @@ bool cEpreuve::AddReseauPlageSaisie(const LigneReseau &ligne, qint32 noModifier)
             const qint32 noCourse =
                 ligne.type() == TypeLigneReseau::PlageResultat ? ligne.keybdd.toInt() : ligne.numero();
             // Far beyond a range number: still too big for one.
-            const qint64 n = static_cast<qint64>(std::clamp(*numero, -1.0e9, 1.0e9));
+            const qint64 n = static_cast<qint64>(std::clamp(roundHalfEven(*numero), -1.0e9, 1.0e9));
             refus = gestionReseau().AddPlageResultat(noCourse, noModifier, n);
         } else {
             return false;

@@ -12,6 +12,7 @@
 #include "workspace/ui/PageCourse.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +38,9 @@ constexpr qsizetype kLongueurCommentaire = 150;
 const QString kTitre = QStringLiteral("Paramètres de la liste d'engagé(e)s : ");
 const QString kListeSupprimee = QStringLiteral(
     "Cette liste d'engagé(e)s a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
+
+// A closed result range: text and sub-items in this grey.
+const QColor kGrisCloturee(155, 155, 155);
 
 // The columns of the ranges list; the last two hold keys and stay hidden.
 const std::array<ListColumn<events::LigneReseau>, 6> kColonnesReseau = {{
@@ -201,7 +205,7 @@ void EventPage::afficherReseau()
                 font.setBold(l.gras);
                 item->setFont(column, font);
                 if (l.cloturee)
-                    item->setForeground(column, Qt::gray);
+                    item->setForeground(column, kGrisCloturee);
             }
         }
         if (l.key == m_liste->selection())
