@@ -2369,6 +2369,8 @@ void TestChrono::journalWithItsFirstBlockZeroed_data()
     QTest::addColumn<int>("octets");
     QTest::newRow("1,024 bytes") << 1024;
     QTest::newRow("4,096 bytes") << 4096;
+    // Negative: the block ends where the n-th line after the heading begins.
+    QTest::newRow("up to the 10th line's first byte") << -10;
 }
 
 void TestChrono::journalWithItsFirstBlockZeroed()
@@ -2400,10 +2402,19 @@ void TestChrono::journalWithItsFirstBlockZeroed()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QByteArray abime = f.readAll();
     f.close();
+    if (octets < 0) {
+        qsizetype debut = abime.indexOf('\n') + 1;
+        for (int n = 1; n < -octets; ++n)
+            debut = abime.indexOf('\n', debut) + 1;
+        octets = static_cast<int>(debut);
+    }
     QVERIFY(abime.size() > octets);
-    // The presses whose line begins in the zeroed block, after the heading's.
+    // The presses whose line begins in the zeroed block, after the heading's,
+    // and the one that begins just after it: the line break before it is
+    // zeroed, so it is read glued to the block. Where a line begins depends
+    // on the length of the base's path written in the heading.
     int perdus = 0;
-    for (qsizetype debut = abime.indexOf('\n') + 1; debut < octets; debut = abime.indexOf('\n', debut) + 1)
+    for (qsizetype debut = abime.indexOf('\n') + 1; debut <= octets; debut = abime.indexOf('\n', debut) + 1)
         ++perdus;
     abime.replace(0, octets, QByteArray(octets, '\0'));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
