@@ -118,14 +118,29 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
     return no;
 }
 
-qint64 AjouterEnFin(Database &db, const ContexteCourse &c)
+namespace
 {
-    // The last row is read inside the write that adds the next one.
-    Transaction tr(db);
+
+// The rows of the race in place order, read inside the write that adds the
+// next one.
+std::vector<LigneResultat> lignesEnOrdreDePlace(Database &db, const ContexteCourse &c)
+{
     SelectionResultats s;
     s.tri = {c.champPlace(), false};
-    const std::vector<LigneResultat> rows = lireResultats(db, c, s);
-    const qint64 no = Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+    return lireResultats(db, c, s);
+}
+
+qint64 ajouterApres(Database &db, const ContexteCourse &c, const std::vector<LigneResultat> &rows)
+{
+    return Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+}
+
+} // namespace
+
+qint64 AjouterEnFin(Database &db, const ContexteCourse &c)
+{
+    Transaction tr(db);
+    const qint64 no = ajouterApres(db, c, lignesEnOrdreDePlace(db, c));
     tr.commit();
     return no;
 }
@@ -133,23 +148,18 @@ qint64 AjouterEnFin(Database &db, const ContexteCourse &c)
 qint64 LigneSuivante(Database &db, const ContexteCourse &c)
 {
     Transaction tr(db);
-    SelectionResultats s;
-    s.tri = {c.champPlace(), false};
-    const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+    const std::vector<LigneResultat> rows = lignesEnOrdreDePlace(db, c);
     // In a range, a new row goes through the check that the range is still
     // this workstation's.
     for (auto it = rows.rbegin(); !c.plageEnVigueur() && it != rows.rend(); ++it) {
         // Status rows (DNF, DNS…) sort after the ranked ones.
         if (placeStatut(it->place))
             continue;
-        const qint64 n = it->performancen.toLongLong();
-        const bool sansTemps =
-            it->performance.isEmpty() && (it->performancen.isNull() || n == 0 || n == kPerformanceVide);
-        if (it->noEngagement.isNull() && it->dossard.isNull() && sansTemps)
+        if (it->noEngagement.isNull() && it->dossard.isNull() && it->sansPerformance())
             return it->noResultat;
         break;
     }
-    const qint64 no = Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+    const qint64 no = ajouterApres(db, c, rows);
     tr.commit();
     return no;
 }

@@ -77,10 +77,7 @@ std::vector<qint32> placesNumerotees(std::span<const LigneResultat> rows, qint32
     places.reserve(rows.size());
     Compteur c(compteur);
     for (const LigneResultat &r : rows) {
-        const qint64 n = r.performancen.toLongLong();
-        const bool sansPerformance =
-            r.performance.isEmpty() && (r.performancen.isNull() || n == 0 || n == kPerformanceVide);
-        places.push_back(c.place(GetCodeStatutPerf(r.performance), r.hc, statutGarde(sansPerformance, r.place)));
+        places.push_back(c.place(GetCodeStatutPerf(r.performance), r.hc, statutGarde(r.sansPerformance(), r.place)));
     }
     return places;
 }

@@ -1,12 +1,19 @@
 #include "rules/RequeteResultats.h"
 
 #include "core/Names.h"
+#include "core/Performance.h"
 #include "platform/Database.h"
 
 #include <QHash>
 
 namespace qp::rules
 {
+
+bool LigneResultat::sansPerformance() const
+{
+    const qint64 n = performancen.toLongLong();
+    return performance.isEmpty() && (performancen.isNull() || n == 0 || n == kPerformanceVide);
+}
 
 namespace
 {

@@ -64,6 +64,10 @@ struct LigneResultat {
     bool hc = false;
     QString categorie;
     QString sexe;
+
+    // No performance at all: no text, and no number or the empty one (0 or
+    // 99999999).
+    bool sansPerformance() const;
 };
 
 // The runners of the Ekiden team entries in the columns of an individual
