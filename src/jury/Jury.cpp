@@ -308,136 +308,86 @@ bool ajouterQualiteDEO(Database &db, const QString &texte, const QString &abrevi
 
 } // namespace
 
-namespace
+Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
+                               const SaisieJury &saisie, const SaisieJury *avant)
 {
+    // An official already stored, given the frame as it showed him, gets only
+    // the fields the frame changed since: written whole, a save would store
+    // what the frame can only approach (a day outside the competition's days,
+    // a league or a club the lists lack, an edit order of the file, names in
+    // another case) although the user changed none of it.
+    const bool tout = !noJury || !avant;
+    const auto change = [&](auto SaisieJury::*champ) { return tout || saisie.*champ != avant->*champ; };
 
-// The changes of an official already stored: only the fields the frame
-// changed since it showed him. Written whole, a save would store what the
-// frame can only approach (a day outside the competition's days, a league
-// or a club the lists lack, an edit order of the file, names in another
-// case) although the user changed none of it.
-Enregistrement modifierJury(Database &db, qint32 noCompetition, qint32 noJury, const SaisieJury &saisie,
-                            const SaisieJury &avant)
-{
     Enregistrement e;
-    QStringList champs;
-    QVariantList valeurs;
-    const auto poser = [&](const char *champ, const QVariant &valeur) {
-        champs << QLatin1String(champ) + QStringLiteral(" = ?");
-        valeurs << valeur;
-    };
-    if (saisie.qualite != avant.qualite) {
+    if (change(&SaisieJury::qualite)) {
         const std::optional<QString> abreviation = AbreviationQualite(saisie.qualite);
         if (!abreviation)
             return {Enregistrement::Issue::FormatQualite};
         e.abreviation = *abreviation;
     }
+
     Transaction transaction(db);
-    if (saisie.licence != avant.licence)
+    QStringList colonnes;
+    QVariantList valeurs;
+    const auto poser = [&](const char *colonne, const QVariant &valeur) {
+        colonnes << QLatin1String(colonne);
+        valeurs << valeur;
+    };
+    if (change(&SaisieJury::licence))
         poser("nolicence", nulSiVide(saisie.licence));
-    if (saisie.nom != avant.nom)
+    if (change(&SaisieJury::nom))
         poser("nom", texteStocke(saisie.nom.toUpper().left(20)));
-    if (saisie.prenom != avant.prenom)
+    if (change(&SaisieJury::prenom))
         poser("prenom", texteStocke(names::cased(saisie.prenom).left(15)));
-    if (saisie.noClub != avant.noClub)
+    if (change(&SaisieJury::noClub))
         poser("noclub", nulSiVide(saisie.noClub));
-    if (saisie.fonction != avant.fonction) {
+    if (change(&SaisieJury::fonction)) {
         const Qualif fonction = GetJuryQualif(db, TypeDonnee::Fonction, saisie.fonction);
         e.fonctionAjoutee = fonction.ajoute;
         poser("fonction", texteStocke(fonction.libelle));
         poser("ordreeditfonction", nulSiAbsent(fonction.ordreEdit));
     }
-    if (saisie.sousDomaine != avant.sousDomaine) {
+    if (change(&SaisieJury::sousDomaine)) {
         const Qualif sousDomaine = GetJuryQualif(db, TypeDonnee::SousDomaine, saisie.sousDomaine);
         e.sousDomaineAjoute = sousDomaine.ajoute;
         poser("sousdomaine", texteStocke(sousDomaine.libelle));
         poser("ordreeditsousdomaine", nulSiAbsent(sousDomaine.ordreEdit));
     }
-    if (saisie.qualite != avant.qualite) {
+    if (change(&SaisieJury::qualite)) {
         e.qualiteAjoutee = ajouterQualiteDEO(db, saisie.qualite, e.abreviation);
         poser("qualite", texteStocke(e.abreviation));
     }
-    if (saisie.date != avant.date)
+    if (change(&SaisieJury::date))
         poser("datejury", dateStockee(saisie.date));
-    if (saisie.noLigue != avant.noLigue)
+    if (change(&SaisieJury::noLigue))
         poser("noligue", nulSiVide(saisie.noLigue));
+
+    if (!noJury) {
+        valeurs.prepend(noCompetition);
+        e.noJury = static_cast<qint32>(
+            db.insert(QStringLiteral("INSERT INTO tJury (nocompetition, %1) VALUES (?%2)")
+                          .arg(colonnes.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(colonnes.size())),
+                      valeurs));
+        transaction.commit();
+        return e;
+    }
     // The row of that official in that competition, by its number: another
     // workstation may have deleted it since the list was read.
-    valeurs << noJury << noCompetition;
+    valeurs << *noJury << noCompetition;
     const int lignes =
-        champs.isEmpty()
-            ? db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE nojury = ? AND nocompetition = ?"),
-                        {noJury, noCompetition})
+        colonnes.isEmpty()
+            ? db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE nojury = ? AND nocompetition = ?"), valeurs)
                   .toInt()
-            : db.exec(QStringLiteral("UPDATE tJury SET %1 WHERE nojury = ? AND nocompetition = ?")
-                          .arg(champs.join(QStringLiteral(", "))),
+            : db.exec(QStringLiteral("UPDATE tJury SET %1 = ? WHERE nojury = ? AND nocompetition = ?")
+                          .arg(colonnes.join(QStringLiteral(" = ?, "))),
                       valeurs);
     if (lignes == 0) {
         transaction.rollback();
         return {Enregistrement::Issue::OfficielDisparu};
     }
     transaction.commit();
-    e.noJury = noJury;
-    return e;
-}
-
-} // namespace
-
-Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
-                               const SaisieJury &saisie, const SaisieJury *avant)
-{
-    if (noJury && avant)
-        return modifierJury(db, noCompetition, *noJury, saisie, *avant);
-    Enregistrement e;
-    const std::optional<QString> abreviation = AbreviationQualite(saisie.qualite);
-    if (!abreviation) {
-        e.issue = Enregistrement::Issue::FormatQualite;
-        return e;
-    }
-    e.abreviation = *abreviation;
-
-    Transaction transaction(db);
-    const Qualif fonction = GetJuryQualif(db, TypeDonnee::Fonction, saisie.fonction);
-    const Qualif sousDomaine = GetJuryQualif(db, TypeDonnee::SousDomaine, saisie.sousDomaine);
-    e.fonctionAjoutee = fonction.ajoute;
-    e.sousDomaineAjoute = sousDomaine.ajoute;
-    e.qualiteAjoutee = ajouterQualiteDEO(db, saisie.qualite, e.abreviation);
-
-    const QVariantList valeurs{noCompetition,
-                               nulSiVide(saisie.licence),
-                               texteStocke(saisie.nom.toUpper().left(20)),
-                               texteStocke(names::cased(saisie.prenom).left(15)),
-                               nulSiVide(saisie.noClub),
-                               texteStocke(fonction.libelle),
-                               nulSiAbsent(fonction.ordreEdit),
-                               texteStocke(sousDomaine.libelle),
-                               nulSiAbsent(sousDomaine.ordreEdit),
-                               texteStocke(e.abreviation),
-                               dateStockee(saisie.date),
-                               nulSiVide(saisie.noLigue)};
-    if (noJury) {
-        // The row of that official in that competition, by its number: another
-        // workstation may have deleted it since the list was read.
-        QVariantList params = valeurs;
-        params << *noJury << noCompetition;
-        const int changes = db.exec(
-            QStringLiteral("UPDATE tJury SET nocompetition = ?, nolicence = ?, nom = ?, prenom = ?, noclub = ?, "
-                           "fonction = ?, ordreeditfonction = ?, sousdomaine = ?, ordreeditsousdomaine = ?, "
-                           "qualite = ?, datejury = ?, noligue = ? WHERE nojury = ? AND nocompetition = ?"),
-            params);
-        if (changes == 0) {
-            transaction.rollback();
-            return {Enregistrement::Issue::OfficielDisparu};
-        }
-        e.noJury = *noJury;
-    } else {
-        e.noJury = static_cast<qint32>(db.insert(
-            QStringLiteral("INSERT INTO tJury (nocompetition, nolicence, nom, prenom, noclub, fonction, "
-                           "ordreeditfonction, sousdomaine, ordreeditsousdomaine, qualite, datejury, noligue) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            valeurs));
-    }
-    transaction.commit();
+    e.noJury = *noJury;
     return e;
 }
 

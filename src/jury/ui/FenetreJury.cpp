@@ -95,15 +95,18 @@ private:
 // An editable combo whose type-ahead is the shared one: a letter or a digit
 // released selects the first entry the text begins with and shows it as the
 // list writes it (the line's own completion would keep the case typed).
-// `apres` runs after each key pressed, as LigneApresTouche says.
-QComboBox *comboSaisie(const QString &nom, std::function<void()> apres = {})
+// `apres` runs after each key pressed, as LigneApresTouche says; the
+// type-ahead only once the text is longer than `auDela` characters.
+QComboBox *comboSaisie(const QString &nom, std::function<void()> apres = {}, qsizetype auDela = -1)
 {
     auto *c = new QComboBox;
     c->setObjectName(nom);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->setLineEdit(new LigneApresTouche(
-        std::move(apres), [c](int touche, const QString &texte) { reference::autoCompleterCombo(c, touche, texte); }));
+    c->setLineEdit(new LigneApresTouche(std::move(apres), [c, auDela](int touche, const QString &texte) {
+        if (c->lineEdit()->text().size() > auDela)
+            reference::autoCompleterCombo(c, touche, texte);
+    }));
     c->setCompleter(nullptr);
     return c;
 }
@@ -175,18 +178,13 @@ void FenetreJury::construire()
     m_licence->setObjectName(QStringLiteral("txtLicence"));
     m_licence->setMaxLength(10);
     m_licence->setToolTip(QStringLiteral("Appuyer sur la touche Entrée pour lancer la recherche"));
-    m_nom = comboSaisie(QStringLiteral("cboNom"));
     // The quality rule runs after every key pressed in the name or the first
     // name. A key released once the name is longer than three characters
     // goes to the shared type-ahead, which completes on letters and digits
     // alone (erasing "MARTINE" back to "MARTIN" keeps "MARTIN") and writes
     // the listed name as the list has it.
-    m_nom->setLineEdit(new LigneApresTouche([this] { regleQualite(); },
-                                            [this](int touche, const QString &texte) {
-                                                if (m_nom->lineEdit()->text().size() > 3)
-                                                    reference::autoCompleterCombo(m_nom, touche, texte);
-                                            }));
-    m_nom->setCompleter(nullptr);
+    m_nom = comboSaisie(
+        QStringLiteral("cboNom"), [this] { regleQualite(); }, 3);
     m_nom->setToolTip(m_licence->toolTip());
     m_prenom = comboSaisie(QStringLiteral("cboPrenom"), [this] { regleQualite(); });
     // Room for a first name of the field's 15 characters ("Gwenaëlle" was cut).
