@@ -91,16 +91,14 @@ ExclusiveFileLock::Attempt ExclusiveFileLock::attempt(bool attendre)
 
 bool ExclusiveFileLock::tryLock(int timeoutMs)
 {
-    if (isLocked())
-        return true;
     const QDeadlineTimer echeance(timeoutMs);
     for (;;) {
-        switch (attempt(false)) {
-        case Attempt::Locked:
+        switch (essayer()) {
+        case Essai::Pris:
             return true;
-        case Attempt::Impossible:
+        case Essai::Impossible:
             return false;
-        case Attempt::Busy:
+        case Essai::Tenu:
             break;
         }
         if (echeance.hasExpired())

@@ -1139,6 +1139,27 @@ QString cleResultatsEquipe(const teamtest::Race &r)
     return competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults);
 }
 
+// A race of two teams of two finishers, two of each sex, its team results
+// node selected on the page; `avant` runs on the base before the workspace
+// reads it.
+struct PageDeuxEquipes {
+    explicit PageDeuxEquipes(modeltest::Base &base, const char *avant = nullptr) : r(base)
+    {
+        r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+        r.addAll("A:F:1;B:M:2;A:M:3;B:F:4");
+        if (avant)
+            base.db.exec(avant);
+        ws = std::make_unique<workspace::Workspace>(base.services());
+        ws->InitForm({r.compet}, 0);
+        page = std::make_unique<workspace::PageResultatsEquipe>(*ws);
+        ws->NodeClick(cleResultatsEquipe(r));
+    }
+
+    teamtest::Race r;
+    std::unique_ptr<workspace::Workspace> ws;
+    std::unique_ptr<workspace::PageResultatsEquipe> page; // goes before its workspace
+};
+
 } // namespace
 
 // The page, driven as a user would: the node selected, buttons clicked.
@@ -1236,13 +1257,8 @@ void TestClassementEquipe::teamResultsPage()
 
 void TestClassementEquipe::teamResultsPageLists()
 {
-    teamtest::Race r(base);
-    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
-    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4");
-    workspace::Workspace ws(base.services());
-    ws.InitForm({r.compet}, 0);
-    workspace::PageResultatsEquipe page(ws);
-    ws.NodeClick(cleResultatsEquipe(r));
+    PageDeuxEquipes course(base);
+    workspace::PageResultatsEquipe &page = *course.page;
     auto *categories = page.findChild<QTreeWidget *>("lvwCategorieAut(14)");
     auto *licences = page.findChild<QTreeWidget *>("lvwTypeLicence(14)");
     auto *filtres = page.findChild<QComboBox *>("cboFilreImp");
@@ -1317,14 +1333,9 @@ void TestClassementEquipe::deletingTheFilterShownEmptiesItsFields_data()
 void TestClassementEquipe::deletingTheFilterShownEmptiesItsFields()
 {
     QFETCH(QString, categorie);
-    teamtest::Race r(base);
-    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
-    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4");
-    base.db.exec("UPDATE tEngagement_Individuel SET Commentaire = 'Scolaire'");
-    workspace::Workspace ws(base.services());
-    ws.InitForm({r.compet}, 0);
-    workspace::PageResultatsEquipe page(ws);
-    ws.NodeClick(cleResultatsEquipe(r));
+    PageDeuxEquipes course(base, "UPDATE tEngagement_Individuel SET Commentaire = 'Scolaire'");
+    workspace::Workspace &ws = *course.ws;
+    workspace::PageResultatsEquipe &page = *course.page;
     auto *categories = page.findChild<QTreeWidget *>("lvwCategorieAut(14)");
     auto *licences = page.findChild<QTreeWidget *>("lvwTypeLicence(14)");
     auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
@@ -1557,15 +1568,9 @@ void TestClassementEquipe::teamResultsCommentTypedInTheFilter()
     QFETCH(QString, frappe);
     QFETCH(QString, affiche);
     QFETCH(QString, laisse);
-    teamtest::Race r(base);
-    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
-    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4");
-    base.db.exec("UPDATE tEngagement_Individuel SET Commentaire = CASE WHEN Dossard % 2 = 0 THEN 'Scolaire' "
-                 "ELSE 'Licence club' END");
-    workspace::Workspace ws(base.services());
-    ws.InitForm({r.compet}, 0);
-    workspace::PageResultatsEquipe page(ws);
-    ws.NodeClick(cleResultatsEquipe(r));
+    PageDeuxEquipes course(base, "UPDATE tEngagement_Individuel SET Commentaire = CASE WHEN Dossard % 2 = 0 THEN "
+                                 "'Scolaire' ELSE 'Licence club' END");
+    workspace::PageResultatsEquipe &page = *course.page;
     page.show();
     // Hidden before it goes: the focus leaves its boxes while it is whole.
     const auto cacher = qScopeGuard([&page] { page.hide(); });
