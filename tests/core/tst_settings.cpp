@@ -619,8 +619,8 @@ void TestSettings::writeWaitsForTheOtherWriter()
 
 // Another user's writer holds the lock and never lets go while this program
 // starts: its settings are opened and read without waiting for it (in less
-// time than a write waits before it says so), and a later write of the same
-// run finds the leftovers of killed writers still cleared once it can.
+// time than a write waits before it says so; the cleanup of killed writers'
+// leftovers used to wait five seconds for the lock).
 void TestSettings::readingNeverWaitsForAWriter()
 {
     Fixture f;
