@@ -71,11 +71,19 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
     // (another one claimed a range of the race, which frees every other)
     // takes no row: 1197, nothing stored.
     Transaction tr(db);
-    if (placeDansPlage(c))
+    const bool plage = placeDansPlage(c);
+    if (plage)
         PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero);
     QVariant nouvelle = place;
     if (c.course.epAdapteJeune) {
         nouvelle = 1;
+    } else if (place.isNull() && !plage && c.reseau() && IsPlageDefined(db, c.noCourse(), true)) {
+        // A workstation that holds no range of a race typed in ranges: the
+        // race's places are those its closed ranges are numbered with, which
+        // never reach a row outside them. Counted on from the rows around it
+        // (the ranges' rows have no place), a new row would show place 1 and
+        // keep it beside the winner; it takes none.
+        nouvelle = QVariant();
     } else if (place.isNull()) {
         nouvelle = 1;
         if (courante) {
@@ -84,7 +92,7 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
                                                   "r.noengagement WHERE r.noresultat = ?"),
                                    {*courante});
             if (q.next()) {
-                const QVariant actuelle = placeDansPlage(c) ? q.value(1) : q.value(0);
+                const QVariant actuelle = plage ? q.value(1) : q.value(0);
                 // After a DNF, DQ, DNS or NM row the next place is the one
                 // after the last ranked row, not the status code plus one
                 // (which would read as the next status).
@@ -95,16 +103,8 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
             }
         }
     }
-    // A workstation that holds no range of a race typed in ranges: the
-    // race's places are those its closed ranges are numbered with, which
-    // never reach a row outside them. Counted on from the rows around it
-    // (the ranges' rows have no place), a new row would show place 1 and
-    // keep it beside the winner; it takes none.
-    if (!placeDansPlage(c) && place.isNull() && !c.course.epAdapteJeune && c.reseau() &&
-        IsPlageDefined(db, c.noCourse(), true))
-        nouvelle = QVariant();
     const QVariant vide = c.performanceVide();
-    if (placeDansPlage(c)) {
+    if (plage) {
         db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, placeplage, "
                                "noplageresultat) VALUES (?, ?, ?, ?, ?)"),
                 {c.noCourse(), vide, vide, nouvelle, c.plage.numero});

@@ -109,23 +109,21 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     }
     const QString champ = s.tri.champ.toLower();
     const QString desc = s.tri.decroissant ? QStringLiteral(" DESC") : QString();
-    // A leg's rows of one place come in their order of creation, as the
-    // page lists them (the other way round when the places are): Ctrl+R
-    // numbers the rows shown, not their cumulative times.
-    if (c.ekiden() &&
-        (champ == QLatin1String("place") || champ == QLatin1String("placeplage") || !colonnesTri().contains(champ)))
-        return QStringLiteral(" ORDER BY r.%1%2, r.noresultat%2")
-            .arg(colonnesTri().contains(champ) ? champ : QStringLiteral("place"), desc);
-    if (champ == QLatin1String("place") || champ == QLatin1String("placeplage") || !colonnesTri().contains(champ))
-        return QStringLiteral(" ORDER BY r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat")
-            .arg(colonnesTri().contains(champ) ? champ : QStringLiteral("place"), desc,
-                 c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen"));
+    const QString performance = c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen");
+    const bool connue = colonnesTri().contains(champ);
+    if (champ == QLatin1String("place") || champ == QLatin1String("placeplage") || !connue) {
+        const QString place = connue ? champ : QStringLiteral("place");
+        // A leg's rows of one place come in their order of creation, as the
+        // page lists them (the other way round when the places are): Ctrl+R
+        // numbers the rows shown, not their cumulative times.
+        if (c.ekiden())
+            return QStringLiteral(" ORDER BY r.%1%2, r.noresultat%2").arg(place, desc);
+        return QStringLiteral(" ORDER BY r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat").arg(place, desc, performance);
+    }
     // The rows the sort leaves equal come as the grid shows them: Ctrl+R
     // numbers the order shown, not another one.
-    const QString egalites =
-        c.ekiden() ? QStringLiteral(", r.noresultat")
-                   : QStringLiteral(", COALESCE(e.hc, 0), %1, r.noresultat")
-                         .arg(c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen"));
+    const QString egalites = c.ekiden() ? QStringLiteral(", r.noresultat")
+                                        : QStringLiteral(", COALESCE(e.hc, 0), %1, r.noresultat").arg(performance);
     if (champ == QLatin1String("noplageresultat"))
         return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage%1").arg(desc) + egalites;
     // Names in French order, as the grid shows them (Ctrl+R numbers that order).
