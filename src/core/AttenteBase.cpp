@@ -15,20 +15,31 @@ bool fichierTenu(Database &db)
 {
     if (!db.isOpen() || db.transactionDepth() > 0)
         return false;
-    const QVariant attente = db.scalar(QStringLiteral("PRAGMA busy_timeout"));
-    db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
-    bool tenu = false;
+    const SansAttente sansAttente(db);
     try {
         db.exec(QStringLiteral("BEGIN IMMEDIATE"));
         db.exec(QStringLiteral("ROLLBACK"));
     } catch (const Error &e) {
-        tenu = e.number() == kDatabaseBusyNumber;
+        return e.number() == kDatabaseBusyNumber;
     }
-    db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(attente.toLongLong()));
-    return tenu;
+    return false;
 }
 
 } // namespace
+
+SansAttente::SansAttente(Database &db)
+    : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong())
+{
+    m_db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
+}
+
+SansAttente::~SansAttente()
+{
+    try {
+        m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_attente));
+    } catch (...) {
+    }
+}
 
 QString texteBaseOccupee()
 {

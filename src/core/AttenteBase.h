@@ -19,6 +19,22 @@ QString texteBaseOccupee();
 // the row keeps what was typed until it is left again.
 QString texteLigneNonEnregistree();
 
+// For the length of a scope, the connection does not wait for another
+// workstation's lock: a statement the file refuses fails at once (the busy
+// timeout set back as it was when the scope ends).
+class SansAttente
+{
+public:
+    explicit SansAttente(Database &db);
+    ~SansAttente();
+    SansAttente(const SansAttente &) = delete;
+    SansAttente &operator=(const SansAttente &) = delete;
+
+private:
+    Database &m_db;
+    qint64 m_attente;
+};
+
 // For the length of a scope that writes: when another workstation holds the
 // file as the scope opens, the status bar says so until the scope ends, then
 // shows "Prêt" again. A file free at once shows nothing. Within a write

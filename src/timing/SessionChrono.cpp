@@ -1,5 +1,6 @@
 #include "timing/SessionChrono.h"
 
+#include "core/AttenteBase.h"
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Runtime.h"
@@ -27,32 +28,6 @@ qint32 metres(const QString &texte)
 {
     return static_cast<qint32>(std::llround(roundHalfEven(val(texte))));
 }
-
-// While it lives, a statement that finds the file held by another
-// workstation fails at once instead of waiting: a record waits in memory and
-// is written later, the grid keeps the rows it shows, so that the window goes
-// on taking the times.
-class SansAttente
-{
-public:
-    explicit SansAttente(Database &db) : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
-    {
-        m_db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
-    }
-    ~SansAttente()
-    {
-        try {
-            m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_attente));
-        } catch (...) {
-        }
-    }
-    SansAttente(const SansAttente &) = delete;
-    SansAttente &operator=(const SansAttente &) = delete;
-
-private:
-    Database &m_db;
-    int m_attente;
-};
 
 } // namespace
 
@@ -187,6 +162,8 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
 {
     EcritureChrono resultat;
     QList<Error> refus;
+    // Not waiting, a record the file refuses stays in memory to be written
+    // later, so that the window goes on taking the times.
     std::optional<SansAttente> sansAttente;
     if (!attendre)
         sansAttente.emplace(m_db);
