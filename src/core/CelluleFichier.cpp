@@ -30,6 +30,16 @@ NombreCellule refus(QStringView brut, bool tropGrand = false)
     return n;
 }
 
+NombreCellule lu(QStringView brut, qint64 entier, double valeur)
+{
+    NombreCellule n;
+    n.lecture = LectureCellule::Lue;
+    n.entier = entier;
+    n.valeur = valeur;
+    n.texte = texteMontre(brut);
+    return n;
+}
+
 } // namespace
 
 NombreCellule lireEntierCellule(QStringView cellule, qint64 maximum)
@@ -47,12 +57,7 @@ NombreCellule lireEntierCellule(QStringView cellule, qint64 maximum)
             return refus(brut, true);
         valeur = valeur * 10 + d;
     }
-    NombreCellule n;
-    n.lecture = LectureCellule::Lue;
-    n.entier = valeur;
-    n.valeur = static_cast<double>(valeur);
-    n.texte = texteMontre(brut);
-    return n;
+    return lu(brut, valeur, static_cast<double>(valeur));
 }
 
 NombreCellule lireDecimalCellule(QStringView cellule, double maximum)
@@ -83,12 +88,7 @@ NombreCellule lireDecimalCellule(QStringView cellule, double maximum)
         return refus(brut);
     if (valeur > maximum)
         return refus(brut, true);
-    NombreCellule n;
-    n.lecture = LectureCellule::Lue;
-    n.valeur = valeur;
-    n.entier = static_cast<qint64>(valeur);
-    n.texte = texteMontre(brut);
-    return n;
+    return lu(brut, static_cast<qint64>(valeur), valeur);
 }
 
 QString raisonCelluleRefusee(const NombreCellule &cellule, const QString &colonne)

@@ -102,14 +102,6 @@ ImportTableOptions optionsChrono(std::optional<bool> dossards = std::nullopt)
     return options;
 }
 
-// A whole number of at least 0: what the time mask takes.
-bool entierPositif(const QString &texte)
-{
-    bool ok = false;
-    const double v = texte.trimmed().toDouble(&ok);
-    return ok && v >= 0 && v == std::floor(v);
-}
-
 } // namespace
 
 bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool tours, const QString &poste)
@@ -143,7 +135,6 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
 
 ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
 {
-    m_constats.clear();
     const auto table = ImportTable::load(run.contexte.Fichier, optionsCorrection(), &run.ui);
     // The captures go only for a file that gives rows (it was read before
     // the import began; this is the same file read again).
@@ -189,26 +180,18 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
                                     .arg(champ->size),
                                 row.ligne);
             }
+            // A number cell read digits alone when its line was read.
+            const qint64 nombre = champ->isText() ? 0 : lireEntierCellule(texte).entier;
             if (column == u"performancen") {
-                // A value the mask cannot take is told once the import is
-                // over; the row keeps it without its text.
-                QString masque = QStringLiteral("");
-                if (entierPositif(texte))
-                    masque = FormaterPerformance(kMasqueTemps, texte.trimmed()).texte;
-                else
-                    m_constats << Finding{.message = 1013,
-                                          .field = QStringLiteral("performancen"),
-                                          .row = static_cast<int>(row.ligne),
-                                          .context = texte};
                 noms << schema::nomSql(def, QStringLiteral("performance"));
                 marques << QStringLiteral("?");
                 indexPerformance = valeurs.size();
-                valeurs << masque;
+                valeurs << FormaterPerformance(kMasqueTemps, texte.trimmed()).texte;
             }
             noms << schema::nomSql(def, column);
             marques << QStringLiteral("?");
-            valeurs << (champ->isText() ? QVariant(texte) : QVariant(lireEntierCellule(texte).entier));
-            if (column == u"typetour" && lireEntierCellule(texte).entier == 2)
+            valeurs << (champ->isText() ? QVariant(texte) : QVariant(nombre));
+            if (column == u"typetour" && nombre == 2)
                 distance = true;
         }
         // The final partial lap's value is the distance run in it, in metres.
@@ -231,12 +214,6 @@ bool ImportFichierChrono::verifierFichier(const QString &fichier, Interaction &u
     return refuserFichierSansLigne(ui, log, *table, fichier,
                                    m_viderAvant ? QStringLiteral("Les données du chronomètre n'ont pas été effacées.")
                                                 : QStringLiteral("Aucun temps n'a été importé."));
-}
-
-void ImportFichierChrono::signaler(Interaction &ui)
-{
-    for (const Finding &f : std::as_const(m_constats))
-        TraiteErreur(ui, messageError(f.message));
 }
 
 ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)

@@ -34,14 +34,10 @@ public:
     // A file that gives no row is refused before anything is deleted.
     bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     ResultatImporteur importer(ImportRun &run) override;
-    // The times the time mask could not take (message 1013), once the
-    // import is over.
-    void signaler(Interaction &ui) override;
 
 private:
     bool m_viderAvant;
     QString m_poste;
-    QList<Finding> m_constats; // of the last run
 };
 
 // One line of a bib or time list: bib, time (hhmmss digits), comment, lap

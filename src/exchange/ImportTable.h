@@ -60,9 +60,13 @@ bool estNombre(const QString &text);
 
 // A line of blanks alone (spaces, tabs): no record of a file whose rows
 // give numbers and names.
+inline bool ligneBlanche(const QString &ligne)
+{
+    return ligne.trimmed().isEmpty();
+}
 inline bool ligneBlanche(const ImportRow &row)
 {
-    return row.texte.trimmed().isEmpty();
+    return ligneBlanche(row.texte);
 }
 
 // The reason (indented for the log) a row is refused for the first of

@@ -423,12 +423,6 @@ qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row, const ValeursEngagem
     return noEngagement;
 }
 
-// Nothing but blanks and TABs.
-bool ligneVide(const QString &line)
-{
-    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
-}
-
 // Writes what the log gets of an event's rows (none on a run that writes
 // what the user kept).
 void ecrireJournal(exchange::ImportRun &run, const EngagementsEpreuve &epreuve)
@@ -613,7 +607,7 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
         // A line with nothing on it (blanks and TABs at most) is no record
         // (an empty entry, or an event without name, for a blank line of a
         // spreadsheet).
-        if (ligneVide(line)) {
+        if (exchange::ligneBlanche(line)) {
             epreuveDeLigne << 0;
             continue;
         }
