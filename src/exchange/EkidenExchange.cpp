@@ -1,5 +1,6 @@
 #include "exchange/EkidenExchange.h"
 
+#include "core/CelluleFichier.h"
 #include "core/MessageTable.h"
 
 #include <algorithm>
@@ -28,13 +29,11 @@ ImportTableOptions optionsTableResultatsEkiden()
     return options;
 }
 
+// The leg, read as every number cell is (a refused one never reaches here):
+// "0000000005" is leg 5, an empty cell none.
 int ordreRelais(const ImportRow &row)
 {
-    const QString texte = row.text(QStringLiteral("ordreathlete"));
-    qsizetype chiffres = 0;
-    while (chiffres < texte.size() && chiffres < 9 && texte.at(chiffres).isDigit())
-        ++chiffres;
-    return texte.left(chiffres).toInt();
+    return static_cast<int>(lireEntierCellule(row.text(QStringLiteral("ordreathlete"))).entier);
 }
 
 bool ImportResultatsEkiden::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)

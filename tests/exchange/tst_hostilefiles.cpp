@@ -142,6 +142,7 @@ private Q_SLOTS:
     void ekidenResults();
     void ekidenShapes_data() { tableFormes(); }
     void ekidenShapes();
+    void ekidenLegWithLeadingZeros();
 
 private:
     importtest::Fixture f;
@@ -501,6 +502,24 @@ void TestHostileFiles::ekidenShapes()
     QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), (QStringList{"Leg1:1", "Leg2:2"}));
     QCOMPARE(test::firstColumn(f.db, "SELECT performanceindn FROM tResultat ORDER BY performancen"),
              (QStringList{"3100", "3100"}));
+}
+
+// A leg is its digits alone, leading zeros included: "0000000002" is leg 2
+// (cut at nine characters it read as leg 0, no race).
+void TestHostileFiles::ekidenLegWithLeadingZeros()
+{
+    const Ekiden ek = ajouterEkiden(f.db);
+    ekiden::EpreuveEkidenImport epreuve(importtest::context(f.db, f.ui, ek.noCompetition, QDate(2025, 4, 1)),
+                                        ek.noEpreuve);
+    ImportResultatsEkiden importeur(epreuve);
+    f.ui.answer(Answer::Yes); // replace the races
+    const IssueImport issue =
+        f.run(importeur, f.write("ek.txt", "l\r\nnomequipe\tordreathlete\tnomcourse\tdossard\tnom\tprenom\tplace\t"
+                                           "performancen\tperformanceindn\r\n"
+                                           "Club A\t01\tLeg1\t11\tBON\tJean\t1\t3100\t3100\r\n"
+                                           "Club A\t0000000002\tLeg2\t12\tVITE\tPaul\t1\t6200\t3100\r\n"));
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), (QStringList{"Leg1:1", "Leg2:2"}));
 }
 
 QTEST_GUILESS_MAIN(TestHostileFiles)
