@@ -250,11 +250,7 @@ void FenetreQualifiable::construire()
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMinimumContentsLength(i == FClub || i == FNom || i == FCritere ? 16 : 10);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        // The type-ahead is the shared one (eventFilter): the line's own
-        // completion would keep the letter case typed.
-        combo->setCompleter(nullptr);
-        combo->installEventFilter(this);
-        combo->lineEdit()->installEventFilter(this);
+        reference::completerEnTapant(*combo);
         pile->addWidget(label);
         pile->addWidget(combo);
         filtres->addWidget(case_);
@@ -797,21 +793,6 @@ void FenetreQualifiable::apresEnregistrement(int ligne)
 bool FenetreQualifiable::preparerQuitter()
 {
     return !m_occupe && m_vue->leaveRow();
-}
-
-bool FenetreQualifiable::eventFilter(QObject *watched, QEvent *event)
-{
-    // A key released in a filter box: a letter or a digit completes its text
-    // from the box's list. The box hands its keys on to its line without
-    // filters: a key comes through one of the two.
-    if (event->type() == QEvent::KeyRelease)
-        for (QComboBox *combo : m_cboFiltre)
-            if (combo && (watched == combo || watched == combo->lineEdit())) {
-                const auto *k = static_cast<QKeyEvent *>(event);
-                reference::autoCompleterCombo(combo, k->key(), k->text());
-                break;
-            }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FenetreQualifiable::closeEvent(QCloseEvent *event)

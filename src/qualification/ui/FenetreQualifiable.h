@@ -126,7 +126,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     // The filter boxes' type-ahead.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void construire();

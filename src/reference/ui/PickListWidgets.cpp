@@ -5,6 +5,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -147,6 +148,45 @@ void ReinitialiserCombo(QWidget *liste, QTableView *grille)
     else if (auto *lw = qobject_cast<QListWidget *>(liste))
         lw->setCurrentRow(lw->count() > 0 ? 0 : -1);
     liste->setFocus();
+}
+
+namespace
+{
+
+class TapeEtComplete : public QObject
+{
+public:
+    explicit TapeEtComplete(QComboBox &combo) : QObject(&combo), m_combo(combo)
+    {
+        setObjectName(QStringLiteral("completerEnTapant"));
+        if (combo.lineEdit()) {
+            combo.lineEdit()->setCompleter(nullptr);
+            combo.lineEdit()->installEventFilter(this);
+        }
+        combo.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The box hands its keys on to its line without filters: a key comes
+        // through one of the two.
+        if (event->type() == QEvent::KeyRelease && (watched == &m_combo || watched == m_combo.lineEdit())) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            autoCompleterCombo(&m_combo, k->key(), k->text());
+        }
+        return false;
+    }
+
+private:
+    QComboBox &m_combo;
+};
+
+} // namespace
+
+void completerEnTapant(QComboBox &combo)
+{
+    if (!combo.findChild<QObject *>(QStringLiteral("completerEnTapant"), Qt::FindDirectChildrenOnly))
+        new TapeEtComplete(combo);
 }
 
 } // namespace qp::reference

@@ -35,6 +35,12 @@ void lireCoches(const QTreeWidget *vue, PickList &liste);
 void rechercheAutoCombo(QComboBox *combo);
 // The same, run from a key release only for a letter or a digit.
 void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text);
+// Set once on an editable combo (a second call does nothing): while typing, a
+// letter or a digit selects the first item that begins with the text (letter
+// case aside) and puts its whole text in the box, the rest selected so that
+// the next key replaces it; other keys (erasing, arrows) leave the box alone.
+// The line's own completion, which keeps the letter case typed, is off.
+void completerEnTapant(QComboBox &combo);
 
 // Places the typing-help list just under the grid's current cell, inside the
 // list's own parent: at most 200 pixels high, `caracteres` wide, moved left

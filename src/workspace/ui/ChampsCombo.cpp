@@ -4,8 +4,6 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 
 namespace qp::workspace
 {
@@ -28,36 +26,6 @@ bool quitte(QEvent *event)
     const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
     return raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason;
 }
-
-class TapeEtComplete : public QObject
-{
-public:
-    explicit TapeEtComplete(QComboBox &combo) : QObject(&combo), m_combo(combo)
-    {
-        setObjectName(QStringLiteral("completerEnTapant"));
-        // The type-ahead is this one: the line's own completion would keep
-        // the letter case typed.
-        if (combo.lineEdit()) {
-            combo.lineEdit()->setCompleter(nullptr);
-            combo.lineEdit()->installEventFilter(this);
-        }
-        combo.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The box hands its keys on to its line without filters: a key comes
-        // through one of the two.
-        if (event->type() == QEvent::KeyRelease && (watched == &m_combo || watched == m_combo.lineEdit())) {
-            const auto *k = static_cast<QKeyEvent *>(event);
-            reference::autoCompleterCombo(&m_combo, k->key(), k->text());
-        }
-        return false;
-    }
-
-private:
-    QComboBox &m_combo;
-};
 
 class QuandQuitte : public QObject
 {
@@ -90,12 +58,6 @@ void lier(QComboBox &combo)
 }
 
 } // namespace
-
-void completerEnTapant(QComboBox &combo)
-{
-    if (!dejaPose(combo, QStringLiteral("completerEnTapant")))
-        new TapeEtComplete(combo);
-}
 
 void lierALaListe(QComboBox &combo, std::function<void()> ensuite)
 {

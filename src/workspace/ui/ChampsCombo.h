@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/ui/PickListWidgets.h"
+
 #include <functional>
 
 class QComboBox;
@@ -11,11 +13,8 @@ namespace qp::workspace
 // Each is set once per combo (a second call does nothing); a box left for
 // its own list, a message or another window is not "left".
 
-// While typing, a letter or a digit selects the first item that begins with
-// the text (letter case aside) and puts its whole text in the box, the rest
-// selected so that the next key replaces it; other keys (erasing, arrows)
-// leave the box alone.
-void completerEnTapant(QComboBox &combo);
+// While typing: reference::completerEnTapant.
+using reference::completerEnTapant;
 // Left, the box holds the first item that begins with its text, or nothing;
 // `ensuite` then runs (the box's own leave).
 void lierALaListe(QComboBox &combo, std::function<void()> ensuite = {});
