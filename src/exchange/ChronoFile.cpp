@@ -26,16 +26,13 @@ namespace
 {
 
 // The correction file's lines: a number field of tChrono takes digits
-// alone, any other cell refuses its line; a line of blanks is no line.
+// alone, any other cell refuses its line.
 ImportTableOptions optionsCorrection()
 {
     ImportTableOptions options;
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
-    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
-        garder = !ligneBlanche(row);
-        if (!garder)
-            return std::nullopt;
+    options.apresLecture = [](ImportRow &row, bool &) -> std::optional<QString> {
         const schema::TableDef &def = schema::table(QStringLiteral("tChrono"));
         for (const auto &[column, valeur] : row.valeurs) {
             const schema::FieldDef *champ = def.field(column);
@@ -89,11 +86,7 @@ ImportTableOptions optionsChrono(std::optional<bool> dossards = std::nullopt)
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
     if (dossards)
-        options.apresLecture = [liste = *dossards](ImportRow &row, bool &garder) -> std::optional<QString> {
-            // A line of blanks alone is no line of the list.
-            garder = !ligneBlanche(row);
-            if (!garder)
-                return std::nullopt;
+        options.apresLecture = [liste = *dossards](ImportRow &row, bool &) -> std::optional<QString> {
             const auto lue = ligneLue(row, liste);
             if (const auto *raison = std::get_if<QString>(&lue))
                 return *raison;

@@ -15,17 +15,16 @@ ImportTableOptions optionsTableResultatsEkiden()
                           QStringLiteral("nocompositionrelais"), QStringLiteral("nocourse")};
     // A leg, a bib, a place, a time, a distance is its digits alone: "5-"
     // made a fifth leg. Any other cell refuses its line before a race, a
-    // team or a runner is made from it. A line of blanks is no line.
-    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
+    // team or a runner is made from it.
+    options.apresLecture = [](ImportRow &row, bool &) -> std::optional<QString> {
         static const QStringList nombres{
             QStringLiteral("ordreathlete"),      QStringLiteral("dossard"),        QStringLiteral("place"),
             QStringLiteral("placeekiden"),       QStringLiteral("performancen"),   QStringLiteral("performanceindn"),
             QStringLiteral("performancecumuln"), QStringLiteral("distancecourse"), QStringLiteral("indiceequipe")};
-        garder = !ligneBlanche(row);
-        if (!garder)
-            return std::nullopt;
         return nombreRefuse(row, nombres);
     };
+    // A runner's bib given by two lines gave one runner two leg times.
+    options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
     return options;
 }
 

@@ -124,14 +124,12 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
     // A bib, a place, a time is its digits alone: any other cell refuses its
-    // line before its athlete or its result is made. A line of blanks is no
-    // line.
-    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
-        garder = !exchange::ligneBlanche(row);
-        if (!garder)
-            return std::nullopt;
+    // line before its athlete or its result is made.
+    options.apresLecture = [](ImportRow &row, bool &) -> std::optional<QString> {
         return exchange::nombreRefuse(row, colonnesNombres());
     };
+    // A bib given by two lines would make two finishes of one runner.
+    options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
     return options;
 }
 
