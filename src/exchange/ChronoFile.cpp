@@ -25,6 +25,17 @@ namespace qp::exchange
 namespace
 {
 
+// A time of 0 is nobody's time (it ranked first): read as no time.
+bool tempsNul(const QString &colonne, const NombreCellule &cellule)
+{
+    return colonne == u"performancen" && cellule.lue() && cellule.entier == 0;
+}
+
+QString raisonTempsNul()
+{
+    return QStringLiteral("     « 0 » n'est pas un temps (colonne « performancen »)");
+}
+
 // The correction file's lines: a number field of tChrono takes digits
 // alone, any other cell refuses its line.
 ImportTableOptions optionsCorrection()
@@ -41,6 +52,9 @@ ImportTableOptions optionsCorrection()
             const NombreCellule cellule = lireEntierCellule(valeur.toString());
             if (cellule.refusee())
                 return QStringLiteral("     ") + raisonCelluleRefusee(cellule, column);
+            // A capture's time, not the metres of a final partial lap.
+            if (tempsNul(column, cellule) && lireEntierCellule(row.text(QStringLiteral("typetour"))).entier != 2)
+                return raisonTempsNul();
         }
         return std::nullopt;
     };
@@ -65,6 +79,11 @@ std::variant<LigneDossardTemps, QString> ligneLue(const ImportRow &row, bool dos
             const NombreCellule cellule = lireEntierCellule(texte);
             if (cellule.refusee())
                 return QStringLiteral("     ") + raisonCelluleRefusee(cellule, column);
+            // A time list's line needs its time; a bib list's takes none.
+            if (tempsNul(column, cellule) && !dossards)
+                return raisonTempsNul();
+            if (tempsNul(column, cellule))
+                continue;
             if (cellule.lue())
                 *nombre = cellule.entier;
             else if (column == u"dossard" && dossards)

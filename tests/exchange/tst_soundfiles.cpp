@@ -98,6 +98,10 @@ struct Format {
     // Its key's columns: a second line with them is refused (none: the
     // format has no key).
     QList<int> cles{};
+    // Its time columns, and the query of the stored times (none: a list's
+    // lines, which store nothing).
+    QList<int> temps{};
+    QString tempsStockes{};
     // Runs the import, the user answering Yes to every question.
     std::function<IssueImport(Fixture &, Base &, const QString &)> importer;
     // What the base holds of the format, one text per row.
@@ -160,6 +164,8 @@ const QMap<QString, Format> &formats()
                        {"5", "", "MÜLLER", "Anaïs", "F", "3", "10512", "", "", "", ""}},
             .nombres = {0, 5, 6, 10},
             .cles = {0},
+            .temps = {6, 10},
+            .tempsStockes = "SELECT performancen FROM tResultat UNION ALL SELECT tpsreel FROM tResultat",
             .importer =
                 [](Fixture &f, Base &b, const QString &p) {
                     results::ImportResultatsInd importer(importtest::context(f.db, f.ui, b.noCompetition),
@@ -192,6 +198,9 @@ const QMap<QString, Format> &formats()
                         "3500"}},
             .nombres = {1, 3, 4, 7, 8, 9, 10, 11},
             .cles = {4},
+            .temps = {8, 9, 11},
+            .tempsStockes = "SELECT performancen FROM tResultat UNION ALL SELECT performanceindn FROM tResultat "
+                            "UNION ALL SELECT performancecumuln FROM tEngagementEkiden",
             .importer =
                 [](Fixture &f, Base &b, const QString &p) {
                     ekiden::EpreuveEkidenImport epreuve(
@@ -240,6 +249,7 @@ const QMap<QString, Format> &formats()
         m["bib list"] = Format{.colonnes = "dossard\tperformancen\tcommentaire",
                                .lignes = {{"7", "3100", "Préfet"}, {"12", "3200", ""}, {"5", "3300", "arrivée"}},
                                .nombres = {0, 1},
+                               .temps = {1},
                                .importer =
                                    [](Fixture &f, Base &b, const QString &p) {
                                        ImportDossardsTemps lecture(true);
@@ -255,6 +265,7 @@ const QMap<QString, Format> &formats()
         m["time list"] = Format{.colonnes = "dossard\tperformancen",
                                 .lignes = {{"", "1000"}, {"3", "2000"}, {"", "3000"}},
                                 .nombres = {0, 1},
+                                .temps = {1},
                                 .importer =
                                     [](Fixture &f, Base &b, const QString &p) {
                                         ImportDossardsTemps lecture(false);
@@ -274,6 +285,8 @@ const QMap<QString, Format> &formats()
                        {"12", "3200", "", "2", "1"},
                        {"5", "3300", "arrivée", "", ""}},
             .nombres = {0, 1, 3, 4},
+            .temps = {1},
+            .tempsStockes = "SELECT performancen FROM tChrono",
             .importer =
                 [](Fixture &f, Base &, const QString &p) {
                     ImportFichierChrono importer(true);
@@ -430,6 +443,8 @@ private Q_SLOTS:
     void hostileLine();
     void utf16LostByte_data();
     void utf16LostByte();
+    void zeroTime_data();
+    void zeroTime();
 
 private:
     Fixture f;
@@ -606,6 +621,37 @@ void TestSoundFiles::utf16LostByte()
              qPrintable(f.ui.lastMessage()));
     QCOMPARE(fmt.stockees(f, b), avant);
     QCOMPARE(f.db.transactionDepth(), 0);
+}
+
+void TestSoundFiles::zeroTime_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("zero");
+    for (auto it = formats().cbegin(); it != formats().cend(); ++it)
+        for (const int c : it->temps)
+            for (const char *zero : {"0", "00", " 0 "})
+                QTest::addRow("%s, %s \"%s\"", qPrintable(it.key()), qPrintable(it->colonnes.split(u'\t').at(c)), zero)
+                    << it.key() << c << QString::fromLatin1(zero);
+}
+
+// A time of 0 (nobody runs so fast) is no time: the line is refused, or
+// taken without that time; no finish, lap or capture gets a time of 0.
+void TestSoundFiles::zeroTime()
+{
+    QFETCH(QString, format);
+    QFETCH(int, colonne);
+    QFETCH(QString, zero);
+    const Format &fmt = formats()[format];
+    Format nul = fmt;
+    for (QStringList &l : nul.lignes)
+        if (!l.at(colonne).isEmpty())
+            l[colonne] = zero;
+    const IssueImport issue = fmt.importer(f, b, ecrire(fichier(nul, Forme::CrLf)));
+    QVERIFY(issue.fin != FinImport::Echec);
+    const QStringList temps = fmt.tempsStockes.isEmpty() ? b.lues : ::colonne(f, fmt.tempsStockes);
+    for (const QString &t : temps)
+        QVERIFY2(t != u"0" && !t.endsWith(u":0") && !t.contains(u":0:"), qPrintable(temps.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestSoundFiles)
