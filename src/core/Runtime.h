@@ -90,6 +90,15 @@ public:
             m_index.insert(k, m_entries.size());
         m_entries.append({m_mode == KeyMode::LowerCase ? k : key, value});
     }
+    // Adds a key the map does not hold, as the caller knows (the columns of
+    // a file, each named once): no look-up.
+    void append(const QString &key, T value)
+    {
+        const QString k = norm(key);
+        if (!scans() && m_index.size() == m_entries.size())
+            m_index.insert(k, m_entries.size());
+        m_entries.emplaceBack(m_mode == KeyMode::LowerCase ? k : key, std::move(value));
+    }
     // Adds a new key; false (nothing changed) when the key is already there.
     bool add(const QString &key, const T &value)
     {

@@ -154,7 +154,8 @@ LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &opti
     if (entete.isEmpty())
         raiseMessage(863, QStringLiteral("ChargerFichierImport"));
     if (fixes) {
-        // The outside program's positions: further fields are not read.
+        // The outside program's positions: further fields are not read (its
+        // files may hold more columns than the program reads).
         for (const QString &name : options.colonnesFixes) {
             m_parPosition << name.toLower();
             if (!name.isEmpty())
@@ -212,8 +213,8 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
 {
     const ImportTableOptions &options = m_options;
     const TabLine &line = m_reader->line();
-    row = ImportRow();
-    // The columns read and the keys the importer adds.
+    // The row's room serves line after line.
+    row.valeurs.clear();
     row.valeurs.reserve(m_columns.size());
     row.ligne = line.number;
     row.texte = line.text;
@@ -231,8 +232,10 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
         if (column.isEmpty())
             continue;
         QString value = options.reglesChargement ? valeurImport(line.fields.at(i)) : line.cells.at(i).toString();
-        if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty())
-            value = NettoyerTexteImport(value).left(kTailleChampImport);
+        if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
+            value = NettoyerTexteImport(value);
+            value.truncate(kTailleChampImport);
+        }
         // The table's texts hold 255 characters: a longer value stops the
         // load, as its field would refuse it.
         if (options.reglesChargement && value.size() > kTailleChampImport)
@@ -243,7 +246,8 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
                             .arg(line.number)
                             .arg(kTailleChampImport),
                         QStringLiteral("ChargerFichierImport"));
-        row.valeurs.insert(column, value);
+        // Line 2 names each column once: the row holds none of them yet.
+        row.valeurs.append(column, QVariant(std::move(value)));
     }
     bool garder = true;
     if (options.apresLecture) {
