@@ -79,7 +79,6 @@ const QString &fichier(int n)
 
 void BM_LignesC(benchmark::State &state)
 {
-    using qp::bench::detail::versUtf8;
     const QByteArray chemin = QFile::encodeName(fichier(static_cast<int>(state.range(0))));
     static char ligne[1 << 16];
     static char utf8[3 << 16];
@@ -87,20 +86,9 @@ void BM_LignesC(benchmark::State &state)
         FILE *f = std::fopen(chemin.constData(), "rb");
         size_t cellules = 0;
         while (std::fgets(ligne, sizeof ligne, f)) {
-            size_t n = std::strlen(ligne);
-            while (n > 0 && (ligne[n - 1] == '\n' || ligne[n - 1] == '\r'))
-                --n;
-            const size_t m = versUtf8(reinterpret_cast<const unsigned char *>(ligne), n, utf8);
             std::string_view c[9];
-            size_t colonne = 0;
-            size_t debut = 0;
-            for (size_t i = 0; i <= m && colonne < std::size(c); ++i) {
-                if (i < m && utf8[i] != '\t')
-                    continue;
-                c[colonne++] = std::string_view(utf8 + debut, i - debut);
-                debut = i + 1;
-            }
-            cellules += colonne;
+            cellules +=
+                qp::bench::detail::couperTab(utf8, qp::bench::detail::ligneEnUtf8(ligne, utf8), c, std::size(c));
         }
         std::fclose(f);
         benchmark::DoNotOptimize(cellules);
