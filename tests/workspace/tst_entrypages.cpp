@@ -2311,22 +2311,26 @@ void TestEntryPages::licenseeUpdateWindow()
 }
 
 // Ticks given with the mouse, as the user gives them: a click on a row's box
-// keeps the highlight, ticks the highlighted block when the row is in it and
-// that row alone when it is not.
+// keeps the highlight and gives that row's tick to the highlighted block too,
+// the row in it or not; a second click takes them all off.
 void TestEntryPages::licenseeUpdateTicksByMouse_data()
 {
     QTest::addColumn<QList<int>>("highlighted");
     QTest::addColumn<int>("clicked"); // the row whose box is clicked
+    QTest::addColumn<int>("clicks");
     QTest::addColumn<QList<int>>("ticked");
-    QTest::newRow("one of the block") << QList<int>{0, 1} << 1 << QList<int>{0, 1};
-    QTest::newRow("outside the block") << QList<int>{0} << 1 << QList<int>{1};
-    QTest::newRow("nothing highlighted") << QList<int>{} << 0 << QList<int>{0};
+    QTest::newRow("one of the block") << QList<int>{0, 1} << 1 << 1 << QList<int>{0, 1};
+    QTest::newRow("outside the block") << QList<int>{0} << 1 << 1 << QList<int>{0, 1};
+    QTest::newRow("nothing highlighted") << QList<int>{} << 0 << 1 << QList<int>{0};
+    QTest::newRow("one of the block, twice") << QList<int>{0, 1} << 1 << 2 << QList<int>{};
+    QTest::newRow("outside the block, twice") << QList<int>{0} << 1 << 2 << QList<int>{};
 }
 
 void TestEntryPages::licenseeUpdateTicksByMouse()
 {
     QFETCH(QList<int>, highlighted);
     QFETCH(int, clicked);
+    QFETCH(int, clicks);
     QFETCH(QList<int>, ticked);
     Run r;
     for (const char *licence : {"123456", "654321"}) {
@@ -2354,7 +2358,8 @@ void TestEntryPages::licenseeUpdateTicksByMouse()
     option.features = QStyleOptionViewItem::HasCheckIndicator;
     QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
     box.setY(centre(clicked).y());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    for (int i = 0; i < clicks; ++i)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
     QCOMPARE(list->selectedItems().size(), highlighted.size());
     QList<int> coches;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -3748,41 +3753,47 @@ void TestEntryPages::athleteSearchCombosTypeAhead_data()
 {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys"); // pressed after the text
     QTest::addColumn<QString>("shown");   // once typed
     QTest::addColumn<QString>("left");    // once the box is left
     QTest::addColumn<bool>("clubListed"); // AC Villeurbanne (069012, ARA) among the clubs then
+    const QList<int> none;
+    const QList<int> deleteBackspace{Qt::Key_Delete, Qt::Key_Backspace};
     QTest::newRow("league") << "cboNoLigue"
-                            << "ara"
-                            << "ARA - Auvergne-Rhône-Alpes"
+                            << "ara" << none << "ARA - Auvergne-Rhône-Alpes"
                             << "ARA - Auvergne-Rhône-Alpes" << true;
     QTest::newRow("league of no item") << "cboNoLigue"
-                                       << "zz"
-                                       << "zz"
+                                       << "zz" << none << "zz"
                                        << "" << true;
+    // The box's index stays on the item found while its text is cut down.
+    QTest::newRow("league cut short") << "cboNoLigue"
+                                      << "ARA" << deleteBackspace << "AR"
+                                      << "" << true;
+    QTest::newRow("league without its name") << "cboNoLigue"
+                                             << "ARA" << QList<int>{Qt::Key_Delete} << "ARA"
+                                             << "" << true;
     // The first of the overseas departments a new base holds: its clubs
     // only, none of which is AC Villeurbanne.
     QTest::newRow("department") << "cboNoDept"
-                                << "97"
-                                << "971"
+                                << "97" << none << "971"
                                 << "971" << false;
     QTest::newRow("department of no item") << "cboNoDept"
-                                           << "z"
-                                           << "z"
+                                           << "z" << none << "z"
                                            << "" << true;
     QTest::newRow("club") << "cboNomEquipe"
-                          << "0690"
-                          << "069012 - AC Villeurbanne"
+                          << "0690" << none << "069012 - AC Villeurbanne"
                           << "069012 - AC Villeurbanne" << true;
 }
 
 // A key typed in the club, league or department box of the search selects
 // the first item beginning with the text; the league or department box left
-// without a listed item is emptied, and the clubs follow what it holds: the
-// department's clubs, else the league's, else all.
+// with a text that is none of its items is emptied, and the clubs follow
+// what it holds: the department's clubs, else the league's, else all.
 void TestEntryPages::athleteSearchCombosTypeAhead()
 {
     QFETCH(QString, combo);
     QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
     QFETCH(QString, shown);
     QFETCH(QString, left);
     QFETCH(bool, clubListed);
@@ -3794,6 +3805,8 @@ void TestEntryPages::athleteSearchCombosTypeAhead()
     auto *c = d->findChild<QComboBox *>(combo);
     QVERIFY(c);
     QTest::keyClicks(c, typed);
+    for (const int key : keys)
+        QTest::keyClick(c, Qt::Key(key));
     QCOMPARE(c->currentText(), shown);
     // Left with Tab (the dialog need not be the active window here).
     QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
