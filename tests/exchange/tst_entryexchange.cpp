@@ -1017,12 +1017,22 @@ void TestEntryExchange::timingProgramFile()
 void TestEntryExchange::ekidenExport_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("qualif");       // the mark of the first team (the second has none)
     QTest::addColumn<QStringList>("expected"); // dossard, ordreathlete, nom, placeekiden, performanceindn, ...
-    QTest::newRow("entries") << int(TypeExportation::Engages)
+    QTest::newRow("entries") << int(TypeExportation::Engages) << "qi"
                              << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M", "21|1|AUTRE|||E|SE|F"};
-    QTest::newRow("qualified") << int(TypeExportation::Qualifies)
-                               << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M"};
-    QTest::newRow("results") << int(TypeExportation::Resultats)
+    // The qualified teams: the E/I column tells the qualification's kind.
+    QTest::newRow("qualified q") << int(TypeExportation::Qualifies) << "q"
+                                 << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M"};
+    QTest::newRow("qualified qe") << int(TypeExportation::Qualifies) << "qe"
+                                  << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M"};
+    QTest::newRow("qualified qi") << int(TypeExportation::Qualifies) << "qi"
+                                  << QStringList{"11|1|PREMIER|||I|SE|M", "12|2|SECOND|||I|SE|M"};
+    QTest::newRow("qualified X") << int(TypeExportation::Qualifies) << "X"
+                                 << QStringList{"11|1|PREMIER||||SE|M", "12|2|SECOND||||SE|M"};
+    QTest::newRow("qualified Q in capitals")
+        << int(TypeExportation::Qualifies) << "Q" << QStringList{"11|1|PREMIER||||SE|M", "12|2|SECOND||||SE|M"};
+    QTest::newRow("results") << int(TypeExportation::Resultats) << "qi"
                              << QStringList{"11|1|PREMIER|1|1500|E|SE|M", "12|2|SECOND|1|1700|E|SE|M",
                                             "21|1|AUTRE|2||E|SE|F"};
 }
@@ -1032,6 +1042,7 @@ void TestEntryExchange::ekidenExport_data()
 void TestEntryExchange::ekidenExport()
 {
     QFETCH(int, type);
+    QFETCH(QString, qualif);
     QFETCH(QStringList, expected);
     Database &db = f.db;
     const Competition relais = addEkiden(db, QStringLiteral("2025-04-01"));
@@ -1072,7 +1083,7 @@ void TestEntryExchange::ekidenExport()
                 "?, ?)",
                 {entry, legs.at(ordre - 1), relais, perf});
     };
-    const qint32 a = team("Club A", "M", 1, "Q");
+    const qint32 a = team("Club A", "M", 1, qualif);
     member(a, "SECOND", 2, 12, 1700); // entered before the first leg: the order is the leg's
     member(a, "PREMIER", 1, 11, 1500);
     const qint32 b = team("Club B", "F", 2, QVariant());
