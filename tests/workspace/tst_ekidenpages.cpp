@@ -6,6 +6,7 @@
 #include "core/Performance.h"
 #include "core/Settings.h"
 #include "core/TimeArithmetic.h"
+#include "exchange/PerformanceExport.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -53,6 +54,7 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,12 +65,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 using namespace qp;
 using namespace qp::test;
@@ -338,6 +345,10 @@ private Q_SLOTS:
     void legBibOfNoRunnerLeavesNoEmptyRow_data();
     void legBibOfNoRunnerLeavesNoEmptyRow();
     void criteriaDefinedFromTheEventPage();
+    void commentOnTwoLinesExportedOnOne();
+    void qualifiedSheetOfTheCompetitionInFrenchOrder();
+    void intermediatePrintAfterTheChosenLeg_data();
+    void intermediatePrintAfterTheChosenLeg();
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
     void legRowsInsertedDeletedShiftedCleared();
@@ -2144,6 +2155,204 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
                  .toString(),
              QStringLiteral("Rapides:q;Tenaces:;Presses:"));
     QCOMPARE(ui.messages.size(), 1);
+}
+
+void TestEkidenPages::intermediatePrintAfterTheChosenLeg_data()
+{
+    QTest::addColumn<QString>("maniere"); // how the leg is chosen in the box
+    QTest::addColumn<int>("leg");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<bool>("rueil"); // the team that ran the first leg alone is ranked
+    const QString apres2 = QStringLiteral("après le 2ème parcours (5km - 10km)");
+    QTest::newRow("mouse") << "souris" << 2 << apres2 << false;
+    QTest::newRow("Down, Enter") << "clavier" << 2 << apres2 << false;
+    QTest::newRow("wheel") << "molette" << 2 << apres2 << false;
+    // The third leg bears the first one's name: told apart by its order.
+    QTest::newRow("mouse, third leg") << "souris" << 3 << "après le 3ème parcours (5km - 10km - 5km)" << false;
+    QTest::newRow("first leg, untouched") << "" << 1 << "après le 1er parcours (5km)" << true;
+}
+
+// "Impression inter ..." of the team results page: the leg chosen in the
+// print dialog, with the mouse, the keys or the wheel, stays chosen and the
+// preview ranks the teams after it; each leg is named with its order.
+void TestEkidenPages::intermediatePrintAfterTheChosenLeg()
+{
+    QFETCH(QString, maniere);
+    QFETCH(int, leg);
+    QFETCH(QString, titre);
+    QFETCH(bool, rueil);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    const QString boulogne = QStringLiteral("Athlétic Club De Boulogne-Billancourt");
+    const QString rueilMalmaison = QStringLiteral("Union Athlétique De Rueil-Malmaison");
+    QCOMPARE(equipesCourues(p.db, p.compet, p.ep,
+                            {{boulogne, "M", "SE", 1500},
+                             {rueilMalmaison, "M", "SE", 1400, 1},
+                             {QStringLiteral("Entente Sévigné-Saint-Étienne"), "F", "SE", 1530}}),
+             6);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    auto *inter = page->findChild<QPushButton *>("cmdActionResEq(3)");
+    QVERIFY(inter && inter->isVisibleTo(page));
+    QCOMPARE(inter->text(), QStringLiteral("Impression inter ..."));
+    QTest::mouseClick(inter, Qt::LeftButton);
+    printing::DialogueImpression *dialogue = p.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    // The dialog in front, as the user finds it.
+    dialogue->activateWindow();
+    QTRY_VERIFY(dialogue->isActiveWindow());
+    auto *legs = dialogue->findChild<QComboBox *>("cboParcours");
+    QVERIFY(legs && legs->isVisible());
+    QStringList textes;
+    for (int i = 0; i < legs->count(); ++i)
+        textes << legs->itemText(i);
+    QCOMPARE(textes, (QStringList{"Parcours 1 (5km)", "Parcours 2 (10km)", "Parcours 3 (5km)", "Parcours 4 (10km)",
+                                  "Parcours 5 (5km)", "Parcours 6 (7km)"}));
+    QCOMPARE(legs->currentIndex(), 0);
+    if (maniere == QLatin1String("souris")) {
+        // The list opened with a click, the leg clicked in it (a click that
+        // comes quicker than a double click is taken too).
+        const int doubleClic = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        const auto remettre =
+            qScopeGuard([doubleClic] { QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClic); });
+        QTest::mouseClick(legs, Qt::LeftButton);
+        QAbstractItemView *vue = legs->view();
+        QTRY_VERIFY(vue->isVisible());
+        const QModelIndex index = vue->model()->index(leg - 1, 0);
+        vue->scrollTo(index);
+        QApplication::processEvents();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
+        QTRY_VERIFY(!vue->isVisible());
+    } else if (maniere == QLatin1String("clavier")) {
+        legs->setFocus();
+        for (int i = 1; i < leg; ++i)
+            QTest::keyClick(legs, Qt::Key_Down);
+        QTest::keyClick(legs, Qt::Key_Return);
+    } else if (maniere == QLatin1String("molette")) {
+        // One notch down over the box, which has the focus (the wheel
+        // passes a box without it by).
+        legs->setFocus();
+        const QPoint centre = legs->rect().center();
+        for (int i = 1; i < leg; ++i) {
+            QWheelEvent molette(centre, legs->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(legs, &molette);
+        }
+    }
+    // The dialog made active again, as coming back from the list does.
+    QApplication::processEvents();
+    QCOMPARE(legs->currentIndex(), leg - 1);
+    if (!dialogue->isVisible() || !p.app->fenetresImpression()->visualiseur() ||
+        !p.app->fenetresImpression()->visualiseur()->isVisible())
+        QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *apercu = p.app->fenetresImpression()->visualiseur();
+    QVERIFY2(apercu && apercu->pages(), qPrintable(p.ui.lastMessage()));
+    QTemporaryDir dossier;
+    const QString texte = textePdf(dossier.path(), *apercu->pages());
+    QVERIFY2(texte.contains(titre), qPrintable(texte));
+    QVERIFY2(texte.contains(boulogne, Qt::CaseInsensitive), qPrintable(texte));
+    QCOMPARE(texte.contains(rueilMalmaison, Qt::CaseInsensitive), rueil);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    p.app.reset();
+}
+
+// The competition's qualified-teams sheet lists its Ekiden events by name
+// in French order (accented initials among the others), each with its
+// qualified team.
+void TestEkidenPages::qualifiedSheetOfTheCompetitionInFrenchOrder()
+{
+    Programme p;
+    workspace::Workspace &ws = p.app->workspace();
+    QVERIFY(p.nouvelEkiden());
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    Database &db = p.base();
+    const qint32 compet = ws.competition()->NoCompetition();
+    QList<qint32> epreuves;
+    for (const QString &no : firstColumn(db,
+                                         "SELECT noepreuvecompetition FROM tEpreuveCompetitionEk WHERE "
+                                         "nocompetition = ? ORDER BY noepreuvecompetition",
+                                         {compet}))
+        epreuves << no.toInt();
+    QCOMPARE(epreuves.size(), 3);
+    const QStringList noms{QStringLiteral("Minimes Garçons Et Filles Du Département"),
+                           QStringLiteral("Élite Régionale Des Hauts-De-Seine"),
+                           QStringLiteral("Écoles D'Athlétisme De Boulogne-Billancourt")};
+    const QStringList equipes{QStringLiteral("Union Athlétique De Rueil-Malmaison 1"),
+                              QStringLiteral("Athlétic Club De Boulogne-Billancourt 1"),
+                              QStringLiteral("Entente Sévigné-Saint-Étienne 2")};
+    for (qsizetype i = 0; i < epreuves.size(); ++i) {
+        db.exec("UPDATE tEpreuveCompetitionEk SET nomepreuve = ? WHERE noepreuvecompetition = ?",
+                {noms[i], epreuves[i]});
+        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) "
+                                        "VALUES (?, ?, 'SE', 'M')",
+                                        {compet, equipes[i]});
+        db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, place, performancecumuln, "
+                "performancecumul, qualif) VALUES (?, ?, 1, 20000, ?, 'q')",
+                {epreuves[i], equipe, QStringLiteral("2h00'00''")});
+    }
+    cliquerNoeud(*p.app->competitionWindow(), ws.competition()->key());
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QVERIFY(ws.commandes().run("ImprimeQualifCompet"));
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    const auto [objet, demande] = fenetres.ouvertures.last();
+    reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+    QVERIFY2(etat, qPrintable(p.ui.lastMessage()));
+    const QStringList ordre{noms[2], noms[1], noms[0]};
+    QCOMPARE(firstColumn(moteur.base().bdd(), "SELECT nomepreuve FROM tImprime1 ORDER BY rowid"), ordre);
+    const std::optional<reports::PageModel> pages = mettreEnPage(moteur, *etat);
+    QVERIFY(pages);
+    QTemporaryDir dossier;
+    const QString texte = textePdf(dossier.path(), *pages);
+    qsizetype position = -1;
+    for (const QString &nom : ordre) {
+        const qsizetype ici = texte.indexOf(nom, 0, Qt::CaseInsensitive);
+        QVERIFY2(ici > position, qPrintable(nom + " out of place in:\n" + texte));
+        position = ici;
+    }
+    for (const QString &equipe : equipes)
+        QVERIFY2(texte.contains(equipe, Qt::CaseInsensitive), qPrintable(equipe + " not in:\n" + texte));
+    moteur.CloseImpression();
+    moteur.setFenetres(avant);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    p.app.reset();
+}
+
+// A comment typed on two lines on the event page goes into the
+// performance file on one line, the line break a blank.
+void TestEkidenPages::commentOnTwoLinesExportedOnOne()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->key);
+    QWidget *page = fenetre->currentPage();
+    auto *commentaire = page->findChild<QPlainTextEdit *>("txtCommentaire(1)");
+    QVERIFY(commentaire);
+    // Typed key by key, the accented letters too.
+    for (const QChar c : QStringLiteral("Départ groupé à l'Étang"))
+        QTest::sendKeyEvent(QTest::Click, commentaire, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(commentaire, Qt::Key_Return);
+    QTest::keyClicks(commentaire, "sous la pluie");
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEpreuve(0)"), Qt::LeftButton);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QVERIFY(p.db.scalar("SELECT commentaire FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?", {p.ep})
+                .toString()
+                .contains('\n'));
+    const exchange::DocumentExportPerf d =
+        exchange::ConstruireExportPerf(p.db, {p.compet, p.ep, 0}, {.aujourdhui = QDate(2025, 3, 10)});
+    const QString xml = QString::fromUtf8(d.xml);
+    const qsizetype at = xml.indexOf("STCOMMENT=\"");
+    QVERIFY2(at >= 0, qPrintable(xml));
+    QCOMPARE(xml.mid(at, xml.indexOf('"', at + 11) + 1 - at),
+             QStringLiteral("STCOMMENT=\"Départ groupé à l'Étang sous la pluie\""));
 }
 
 // In network use each workstation's bib range of the event is always in
