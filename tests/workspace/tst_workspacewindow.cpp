@@ -780,19 +780,26 @@ void TestWorkspaceWindow::popupFollowsTheSelectedNode()
     QCOMPARE(r.ws().state().tree().selected(), event);
     QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(1)"));
     popup->hide();
-    // Pressed below the nodes, released over another: no popup.
+    // Pressed below the nodes, released over another: the selected node's
+    // popup, the selection unchanged.
     const QPoint surCompetition = r.tree()->visualItemRect(r.item(key)).center();
-    QVERIFY(!clicDroit(vide, surCompetition));
+    popup = clicDroit(vide, surCompetition);
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
     QCOMPARE(r.ws().state().tree().selected(), event);
+    popup->hide();
     // The selection of the node under the pointer refused (the event's name
-    // being typed, kept): no popup over it, the event stays selected.
+    // being typed, kept): the event stays selected, and its popup opens.
     auto *nom = r.compet()->currentPage()->findChild<QLineEdit *>("txtNomEpreuve(1)");
     QVERIFY(nom);
     QTest::keyClicks(nom, " bis");
     r.ui.answer(Answer::Cancel);
-    QVERIFY(!clicDroit(surCompetition, surCompetition));
+    popup = clicDroit(surCompetition, surCompetition);
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
     QCOMPARE(r.ui.messageTexts().value(0), QString("Voulez-vous enregistrer vos modifications ?"));
     QCOMPARE(r.ws().state().tree().selected(), event);
+    popup->hide();
     // Below the nodes then: the event's popup still.
     popup = clicDroit(vide, vide);
     QVERIFY(popup);

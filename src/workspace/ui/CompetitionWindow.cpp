@@ -436,13 +436,12 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    // A right click opens the popup of the selected node on release, below
-    // the last node too. On a node it first selects that node (its page
-    // shown, as a left click would); when that selection is refused, or the
-    // button comes up over another node, no popup: the selected node's,
-    // opened over another node, would run its command (a deletion among
-    // them, whose question does not name it) on a node the user did not
-    // click.
+    // A right click opens the popup of the selected node on release: the
+    // menu follows the selected node, not the node under the pointer (below
+    // the last node, or over a node whose selection was refused, it is the
+    // node still selected, highlighted in the tree). On a node it first
+    // selects that node (its page shown, as a left click would), so that a
+    // right click on a node gives that node's popup.
     if (watched == m_tree->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
          event->type() == QEvent::MouseButtonDblClick)) {
@@ -454,8 +453,7 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
                 m_ws.NodeClick(key);
                 selectionChanged(m_ws.state().tree().selected());
             }
-            if (event->type() == QEvent::MouseButtonRelease && !selected.isEmpty() &&
-                (key.isEmpty() || key == selected))
+            if (event->type() == QEvent::MouseButtonRelease && !selected.isEmpty())
                 popupArbre(mouse->globalPosition().toPoint());
             return true;
         }
