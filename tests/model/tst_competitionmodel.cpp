@@ -15,6 +15,7 @@
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
 #include "rules/EquipesSaisie.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QTest>
 
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void openingList();
     void tickedAthleteBib_data();
     void tickedAthleteBib();
+    void tickedAthleteBibBeyondABibsRange_data();
+    void tickedAthleteBibBeyondABibsRange();
+    void rangeBoundBeyondABibsRange();
     void tickedAthletesAlreadyEntered();
     void tickedLicenseeTeamAndClub_data();
     void tickedLicenseeTeamAndClub();
@@ -1106,6 +1110,79 @@ void TestCompetitionModel::tickedAthleteBib()
     QCOMPARE(rows.size(), 1);
     const QVariant bib = rows.first().value("dossard");
     QCOMPARE(bib.isNull() ? QVariant() : QVariant(bib.toInt()), expected);
+}
+
+void TestCompetitionModel::tickedAthleteBibBeyondABibsRange_data()
+{
+    QTest::addColumn<QString>("typed"); // for the second athlete
+    QTest::addColumn<QVariant>("bib");  // his bib, invalid: not entered
+    const QVariant refuse;
+    QTest::newRow("eleven digits") << "99999999999" << refuse;
+    QTest::newRow("with an exponent") << "1e12" << refuse;
+    QTest::newRow("one above the largest") << "2147483648" << refuse;
+    QTest::newRow("below the smallest") << "-99999999999" << refuse;
+    QTest::newRow("the largest") << "2147483647" << QVariant(2147483647);
+}
+
+// A bib typed for a ticked athlete beyond a bib's range is refused as range
+// bounds are: "Dépassement de capacité", and the run stops before that
+// athlete is entered; the athletes entered before keep their bibs.
+void TestCompetitionModel::tickedAthleteBibBeyondABibsRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, bib);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    c.param().dossardUnique = true;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const auto athlete = [&](const char *nom) {
+        return m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) VALUES (?, ?, "
+                             "'Paul', 'M', 'SE')",
+                             {c.NoCompetition(), nom});
+    };
+    const qint64 premier = athlete("MARTIN");
+    const qint64 second = athlete("DURAND");
+    m_base.ui.answerInput(QString("12"));
+    m_base.ui.answerInput(typed);
+    QList<athletes::AthleteTrouve> items{coche(QString::number(premier) + "_A"), coche(QString::number(second) + "_A")};
+    e.EngageAthleteFromListe(items, true);
+
+    QCOMPARE(m_base.ui.inputPrompts, (QStringList{"N° de dossard pour MARTIN Paul", "N° de dossard pour DURAND Paul"}));
+    if (bib.isValid()) {
+        QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    } else {
+        QCOMPARE(m_base.ui.messages.size(), 1);
+        QCOMPARE(m_base.ui.lastMessage(), QString("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"));
+    }
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT a.nom || ' ' || e.dossard FROM tEngagement_Individuel e JOIN "
+                                          "tAthlete a ON a.noathlete = e.noathlete ORDER BY e.noengagement"),
+             (bib.isValid() ? QStringList{"MARTIN 12", "DURAND 2147483647"} : QStringList{"MARTIN 12"}));
+}
+
+// A bound of a bib range beyond a bib's range: "Dépassement de capacité",
+// and no range is made.
+void TestCompetitionModel::rangeBoundBeyondABibsRange()
+{
+    competition::ModelServices services = m_base.services();
+    services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(services);
+    m_state->typeGestion = TypeGestion::Individuel;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().utilisationReseau = true;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    m_base.ui.answerInput(QString("1"));
+    m_base.ui.answerInput(QString("99999999999"));
+    events::LigneReseau ligne;
+    ligne.key = QString::number(e.NoEpreuveCompetition()) + "_EV";
+    ligne.texte = e.NomEpreuve();
+    QVERIFY(!e.AddReseauPlageSaisie(ligne, 0));
+    QCOMPARE(m_base.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                   "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
 }
 
 // Only ticked athletes are entered; those already entered in the event are

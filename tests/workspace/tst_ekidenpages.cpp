@@ -324,6 +324,10 @@ private Q_SLOTS:
     void runnerFieldsTypedOnTheLeg();
     void nameTypedOverALegsRunner_data();
     void nameTypedOverALegsRunner();
+    void ownNameTypedAgainOnALeg_data();
+    void ownNameTypedAgainOnALeg();
+    void legBibBeyondABibsRange_data();
+    void legBibBeyondABibsRange();
     void legResultsPageColumnsAndSort_data();
     void legResultsPageColumnsAndSort();
     void legResultsRunnerTyped_data();
@@ -1739,6 +1743,104 @@ void TestEkidenPages::nameTypedOverALegsRunner()
                  .toString(),
              QString("DURAND:") + (sameRunner ? licence : QString()));
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
+}
+
+void TestEkidenPages::ownNameTypedAgainOnALeg_data()
+{
+    QTest::addColumn<QString>("licence"); // of the leg's runner
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("athletes");
+    QTest::addColumn<QString>("coureur"); // name:licence of the leg's runner
+    // The runner's own name in other letters, accents or with blanks around
+    // it is no change.
+    QTest::newRow("licensed, small letters and blank after") << "445566"
+                                                             << "dupre " << QStringList{"DUPRÉ"} << "DUPRÉ:445566";
+    QTest::newRow("licensed, accent left out") << "445566"
+                                               << "  Dupre" << QStringList{"DUPRÉ"} << "DUPRÉ:445566";
+    QTest::newRow("without licence, accent left out") << ""
+                                                      << "DUPRE " << QStringList{"DUPRÉ"} << "DUPRÉ:";
+    // Another name: a new runner over a licensee, a correction without
+    // licence, stored without its blanks.
+    QTest::newRow("licensed, another name") << "445566"
+                                            << "durand " << QStringList{"DUPRÉ", "DURAND"} << "DURAND:";
+    QTest::newRow("without licence, another name") << ""
+                                                   << " durand " << QStringList{"DURAND"} << "DURAND:";
+}
+
+// A name typed over a leg's runner follows the one rule of names: the same
+// name, accents, case and the blanks around it aside, is no change.
+void TestEkidenPages::ownNameTypedAgainOnALeg()
+{
+    QFETCH(QString, licence);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, athletes);
+    QFETCH(QString, coureur);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'DUPRÉ', 'M', ?)",
+                  {p.compet, licence.isEmpty() ? QVariant() : QVariant(licence)});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
+            {entree, athlete});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    g.setCurrentCell(0, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::nom), typed);
+    QVERIFY(g.leaveRow());
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c "
+                       "JOIN tAthlete a ON a.noathlete = c.noathlete")
+                 .toString(),
+             coureur);
+    QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::nom)).toString(), coureur.section(':', 0, 0));
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
+}
+
+void TestEkidenPages::legBibBeyondABibsRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bib"); // the leg's afterwards
+    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
+        QTest::newRow(grand) << grand << 11;
+    QTest::newRow("the largest") << "2147483647" << 2147483647;
+}
+
+// A bib typed on a leg beyond a bib's range is refused as range bounds are
+// ("Dépassement de capacité"): the leg keeps its bib.
+void TestEkidenPages::legBibBeyondABibsRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, bib);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 11)", {entree});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    g.setCurrentCell(0, 0);
+    p.ui.messages.clear();
+    taperCellule(g, m.column(ekiden::RelaisCol::dossard), typed);
+    if (g.isEditing())
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    g.leaveRow();
+    if (bib == 11)
+        QCOMPARE(p.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+    else
+        QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toLongLong(), qint64(bib));
 }
 
 void TestEkidenPages::legResultsPageColumnsAndSort_data()
