@@ -1070,6 +1070,29 @@ private slots:
                                                                                {"MARTIN", "Élodie", "", 101, 1},
                                                                                {"DUPONT", "Anne", "", 102, 0}}
                                                             << relaisArrivees << QString();
+        // A namesake entered without bib there, whichever comes first in the
+        // file, never takes the athlete who wears here a bib of the file:
+        // every bib is matched before any name, so that bib's entry and
+        // finish stay hers and the one without bib is another athlete.
+        const Coureuse sansDossard{"MARTIN", "Élodie", "", 0, 0};
+        const Coureuse arrivee901{"MARTIN", "Élodie", "", 901, 1};
+        const QList<Coureuse> ici901{{"MARTIN", "Élodie", "", 901, 0}};
+        const QStringList sansDossardAjoutee{"MARTIN Élodie - : 901*", "MARTIN Élodie - : "};
+        QTest::newRow("sans dossard la première du fichier")
+            << false << ici901 << QList<Coureuse>{sansDossard, arrivee901} << sansDossardAjoutee << dejaPresents({901});
+        QTest::newRow("901 la première du fichier, une sans dossard")
+            << false << ici901 << QList<Coureuse>{arrivee901, sansDossard} << sansDossardAjoutee << dejaPresents({901});
+        QTest::newRow("licenciée ici, sans licence dans le fichier")
+            << false << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}}
+            << QList<Coureuse>{sansDossard, arrivee901}
+            << QStringList{"MARTIN Élodie 3000001 : 901*", "MARTIN Élodie - : "} << dejaPresents({901});
+        QTest::newRow("licenciée dans le fichier, sans dossard")
+            << false << ici901 << QList<Coureuse>{{"MARTIN", "Élodie", "3000009", 0, 0}, arrivee901}
+            << QStringList{"MARTIN Élodie - : 901*", "MARTIN Élodie 3000009 : "} << dejaPresents({901});
+        QTest::newRow("la même licence des deux côtés, une sans dossard")
+            << false << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}}
+            << QList<Coureuse>{sansDossard, {"MARTIN", "Élodie", "3000001", 901, 1}}
+            << QStringList{"MARTIN Élodie 3000001 : 901*", "MARTIN Élodie - : "} << dejaPresents({901});
     }
     void mergeKeepsEachNamesakeUnderHerBib()
     {
@@ -1097,59 +1120,6 @@ private slots:
         QCOMPARE(ui.messageTexts().size(), ekiden ? 1 : 0);
         QCOMPARE(issue.doublons, doublons);
         QCOMPARE(dossardsParAthlete(cible, no), athletes);
-        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
-    }
-
-    // A namesake entered without bib on the other workstation, whichever
-    // comes first in its file, never takes the athlete who wears here a bib
-    // of the file: every bib is matched before any name, so that bib's entry
-    // and finish stay hers and the one without bib is another athlete.
-    void mergeMatchesEveryBibBeforeAnyName_data()
-    {
-        QTest::addColumn<QList<Coureuse>>("ici");
-        QTest::addColumn<QList<Coureuse>>("recues");
-        QTest::addColumn<QStringList>("athletes");
-        const Coureuse sansDossard{"MARTIN", "Élodie", "", 0, 0};
-        const Coureuse arrivee901{"MARTIN", "Élodie", "", 901, 1};
-        const QList<Coureuse> ici901{{"MARTIN", "Élodie", "", 901, 0}};
-        const QStringList deux{"MARTIN Élodie - : 901*", "MARTIN Élodie - : "};
-        QTest::newRow("sans dossard la première du fichier")
-            << ici901 << QList<Coureuse>{sansDossard, arrivee901} << deux;
-        QTest::newRow("901 la première du fichier") << ici901 << QList<Coureuse>{arrivee901, sansDossard} << deux;
-        QTest::newRow("licenciée ici, sans licence dans le fichier")
-            << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}} << QList<Coureuse>{sansDossard, arrivee901}
-            << QStringList{"MARTIN Élodie 3000001 : 901*", "MARTIN Élodie - : "};
-        QTest::newRow("licenciée dans le fichier, sans dossard")
-            << ici901 << QList<Coureuse>{{"MARTIN", "Élodie", "3000009", 0, 0}, arrivee901}
-            << QStringList{"MARTIN Élodie - : 901*", "MARTIN Élodie 3000009 : "};
-        QTest::newRow("la même licence des deux côtés")
-            << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}}
-            << QList<Coureuse>{sansDossard, {"MARTIN", "Élodie", "3000001", 901, 1}}
-            << QStringList{"MARTIN Élodie 3000001 : 901*", "MARTIN Élodie - : "};
-    }
-    void mergeMatchesEveryBibBeforeAnyName()
-    {
-        QFETCH(QList<Coureuse>, ici);
-        QFETCH(QList<Coureuse>, recues);
-        QFETCH(QStringList, athletes);
-        Database autre;
-        autre.open(m_copies.copy());
-        const QString f = exporter(autre, crossDeLaLoire(autre, "Saint-Étienne Athlé", recues));
-        Database cible;
-        cible.open(m_copies.copy());
-        const qint64 no = crossDeLaLoire(cible, "Saint-Étienne Athlé", ici);
-        test::ScriptedInteraction ui;
-        const auto issue = exchange::ImporterFichierCompetition(
-            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
-        QVERIFY(issue.importe);
-        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
-        QCOMPARE(issue.doublons,
-                 QString("Doublons d'engagement\r\nLe dossard 901 est déjà présent dans la liste d'engagé(e)s : "
-                         "Femmes\r\n"));
-        QCOMPARE(dossardsParAthlete(cible, no), athletes);
-        QCOMPARE(test::firstColumn(cible, "SELECT r.place || ' ' || e.dossard FROM tResultat r JOIN "
-                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement"),
-                 QStringList{"1 901"});
         QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
     }
 

@@ -80,7 +80,6 @@ private Q_SLOTS:
     void tickedAthleteBib();
     void tickedAthleteBibBeyondABibsRange_data();
     void tickedAthleteBibBeyondABibsRange();
-    void rangeBoundBeyondABibsRange();
     void tickedAthletesAlreadyEntered();
     void tickedLicenseeTeamAndClub_data();
     void tickedLicenseeTeamAndClub();
@@ -895,16 +894,19 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers_data()
 {
     QTest::addColumn<bool>("course");
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("stored"); // empty: refused
     QTest::newRow("bounds rounded to the nearest") << false << QStringList{"10.6", "20.4"} << "11->20";
     QTest::newRow("bounds: a half to the even neighbour") << false << QStringList{" 3.5", "2.5e1"} << "4->25";
     QTest::newRow("bound followed by text") << false << QStringList{"12abc", "40"} << "12->40";
     QTest::newRow("range number rounded") << true << QStringList{"2.7"} << "3";
     QTest::newRow("range number: a half to the even neighbour") << true << QStringList{"4.5"} << "4";
+    // A bound beyond a bib's range: "Dépassement de capacité", no range.
+    QTest::newRow("bound beyond a bib's range") << false << QStringList{"1", "99999999999"} << QString();
 }
 
 // The answers of the range boxes are read as their leading number, and that
-// number kept as a whole one, rounded as every whole number the user types.
+// number kept as a whole one, rounded as every whole number the user types;
+// a bound beyond a bib's range is refused.
 void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
 {
     QFETCH(bool, course);
@@ -926,6 +928,13 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
     ligne.key = course ? QString::number(r.NoCourse()) + "_CV" : QString::number(e.NoEpreuveCompetition()) + "_EV";
     ligne.texte = course ? r.NomCourse() : e.NomEpreuve();
     const bool fait = e.AddReseauPlageSaisie(ligne, 0);
+    if (stored.isEmpty()) {
+        QVERIFY(!fait);
+        QCOMPARE(m_base.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                       "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+        QCOMPARE(m_base.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
+        return;
+    }
     QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
     QVERIFY(fait);
     const QString sql =
@@ -1159,30 +1168,6 @@ void TestCompetitionModel::tickedAthleteBibBeyondABibsRange()
     QCOMPARE(test::firstColumn(m_base.db, "SELECT a.nom || ' ' || e.dossard FROM tEngagement_Individuel e JOIN "
                                           "tAthlete a ON a.noathlete = e.noathlete ORDER BY e.noengagement"),
              (bib.isValid() ? QStringList{"MARTIN 12", "DURAND 2147483647"} : QStringList{"MARTIN 12"}));
-}
-
-// A bound of a bib range beyond a bib's range: "Dépassement de capacité",
-// and no range is made.
-void TestCompetitionModel::rangeBoundBeyondABibsRange()
-{
-    competition::ModelServices services = m_base.services();
-    services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
-    m_competitions.reset();
-    m_state = std::make_unique<WorkspaceState>(services);
-    m_state->typeGestion = TypeGestion::Individuel;
-    m_competitions = std::make_unique<cCompetitions>(*m_state);
-    cCompetition &c = nouvelle(TypeCompetition::Cross);
-    c.param().utilisationReseau = true;
-    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
-    m_base.ui.answerInput(QString("1"));
-    m_base.ui.answerInput(QString("99999999999"));
-    events::LigneReseau ligne;
-    ligne.key = QString::number(e.NoEpreuveCompetition()) + "_EV";
-    ligne.texte = e.NomEpreuve();
-    QVERIFY(!e.AddReseauPlageSaisie(ligne, 0));
-    QCOMPARE(m_base.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
-                                                   "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
-    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
 }
 
 // Only ticked athletes are entered; those already entered in the event are

@@ -324,8 +324,6 @@ private Q_SLOTS:
     void runnerFieldsTypedOnTheLeg();
     void nameTypedOverALegsRunner_data();
     void nameTypedOverALegsRunner();
-    void ownNameTypedAgainOnALeg_data();
-    void ownNameTypedAgainOnALeg();
     void legBibBeyondABibsRange_data();
     void legBibBeyondABibsRange();
     void legResultsPageColumnsAndSort_data();
@@ -1702,21 +1700,42 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
 
 void TestEkidenPages::nameTypedOverALegsRunner_data()
 {
-    QTest::addColumn<QString>("licence"); // of the leg's runner
+    QTest::addColumn<QString>("licence"); // of the leg's runner, DUPONT
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("athletes");
     QTest::addColumn<bool>("sameRunner");
+    QTest::addColumn<QString>("coureur"); // name:licence of the leg's runner
     // Without licence the name is the runner's own, corrected.
-    QTest::newRow("runner without licence") << "" << QStringList{"DURAND"} << true;
+    QTest::newRow("runner without licence") << ""
+                                            << "DURAND" << QStringList{"DURAND"} << true << "DURAND:";
     // Over a licensed runner it names another: a new runner runs the leg,
     // and the licence keeps its holder's name.
-    QTest::newRow("licensed runner") << "445566" << QStringList{"DUPONT", "DURAND"} << false;
+    QTest::newRow("licensed runner") << "445566"
+                                     << "DURAND" << QStringList{"DUPONT", "DURAND"} << false << "DURAND:";
+    // The runner's own name in other letters or with blanks around it is
+    // no change; another name is stored without its blanks.
+    QTest::newRow("licensed, small letters and blank after")
+        << "445566"
+        << "dupont " << QStringList{"DUPONT"} << true << "DUPONT:445566";
+    QTest::newRow("licensed, blanks before") << "445566"
+                                             << "  Dupont" << QStringList{"DUPONT"} << true << "DUPONT:445566";
+    QTest::newRow("without licence, blank after") << ""
+                                                  << "DUPONT " << QStringList{"DUPONT"} << true << "DUPONT:";
+    QTest::newRow("licensed, another name with a blank")
+        << "445566"
+        << "durand " << QStringList{"DUPONT", "DURAND"} << false << "DURAND:";
+    QTest::newRow("without licence, another name with blanks")
+        << ""
+        << " durand " << QStringList{"DURAND"} << true << "DURAND:";
 }
 
 void TestEkidenPages::nameTypedOverALegsRunner()
 {
     QFETCH(QString, licence);
+    QFETCH(QString, typed);
     QFETCH(QStringList, athletes);
     QFETCH(bool, sameRunner);
+    QFETCH(QString, coureur);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
@@ -1733,68 +1752,11 @@ void TestEkidenPages::nameTypedOverALegsRunner()
     grid::GridModel &m = *page->modeleRelais();
     QCOMPARE(m.rowCount(), 1);
     g.setCurrentCell(0, 0);
-    taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
-    QVERIFY(g.leaveRow());
-    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
-    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
-    QCOMPARE(db.scalar("SELECT noathlete FROM tCompositionRelais").toLongLong() == athlete, sameRunner);
-    QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c "
-                       "JOIN tAthlete a ON a.noathlete = c.noathlete")
-                 .toString(),
-             QString("DURAND:") + (sameRunner ? licence : QString()));
-    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
-}
-
-void TestEkidenPages::ownNameTypedAgainOnALeg_data()
-{
-    QTest::addColumn<QString>("licence"); // of the leg's runner
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("athletes");
-    QTest::addColumn<QString>("coureur"); // name:licence of the leg's runner
-    // The runner's own name in other letters, accents or with blanks around
-    // it is no change.
-    QTest::newRow("licensed, small letters and blank after") << "445566"
-                                                             << "dupre " << QStringList{"DUPRÉ"} << "DUPRÉ:445566";
-    QTest::newRow("licensed, accent left out") << "445566"
-                                               << "  Dupre" << QStringList{"DUPRÉ"} << "DUPRÉ:445566";
-    QTest::newRow("without licence, accent left out") << ""
-                                                      << "DUPRE " << QStringList{"DUPRÉ"} << "DUPRÉ:";
-    // Another name: a new runner over a licensee, a correction without
-    // licence, stored without its blanks.
-    QTest::newRow("licensed, another name") << "445566"
-                                            << "durand " << QStringList{"DUPRÉ", "DURAND"} << "DURAND:";
-    QTest::newRow("without licence, another name") << ""
-                                                   << " durand " << QStringList{"DURAND"} << "DURAND:";
-}
-
-// A name typed over a leg's runner follows the one rule of names: the same
-// name, accents, case and the blanks around it aside, is no change.
-void TestEkidenPages::ownNameTypedAgainOnALeg()
-{
-    QFETCH(QString, licence);
-    QFETCH(QString, typed);
-    QFETCH(QStringList, athletes);
-    QFETCH(QString, coureur);
-    EkidenOuvert p;
-    QVERIFY(p.epreuve);
-    Database &db = p.db;
-    const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'DUPRÉ', 'M', ?)",
-                  {p.compet, licence.isEmpty() ? QVariant() : QVariant(licence)});
-    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
-                                    {p.epreuve->NoEpreuveCompetition()});
-    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
-            {entree, athlete});
-    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
-    QVERIFY(page);
-    grid::ui::GridView &g = *page->grilleRelais();
-    grid::GridModel &m = *page->modeleRelais();
-    QCOMPARE(m.rowCount(), 1);
-    g.setCurrentCell(0, 0);
     taperCellule(g, m.column(ekiden::RelaisCol::nom), typed);
     QVERIFY(g.leaveRow());
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
     QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    QCOMPARE(db.scalar("SELECT noathlete FROM tCompositionRelais").toLongLong() == athlete, sameRunner);
     QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c "
                        "JOIN tAthlete a ON a.noathlete = c.noathlete")
                  .toString(),

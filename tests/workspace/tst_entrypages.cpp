@@ -278,8 +278,6 @@ private Q_SLOTS:
     void namesWithQuotesAreStoredAsTyped();
     void nameTypedOverTheRowsAthlete_data();
     void nameTypedOverTheRowsAthlete();
-    void ownNameTypedAgainOnTheList_data();
-    void ownNameTypedAgainOnTheList();
     void ownNameTypedAgainInAPanel_data();
     void ownNameTypedAgainInAPanel();
     void bibBeyondABibsRange_data();
@@ -754,34 +752,115 @@ void TestEntryPages::namesWithQuotesAreStoredAsTyped()
 
 void TestEntryPages::nameTypedOverTheRowsAthlete_data()
 {
-    QTest::addColumn<QString>("licence"); // of the row's athlete
-    QTest::addColumn<bool>("escape");     // Escape once the name is typed, else the row left
-    QTest::addColumn<QString>("entree");  // the entry's athlete afterwards
+    QTest::addColumn<QString>("licence");  // of the row's athlete
+    QTest::addColumn<QString>("stored");   // its name
+    QTest::addColumn<QString>("field");    // the column typed in
+    QTest::addColumn<QString>("typed");    // Escape after it when it ends with "<Esc>", else the row left
+    QTest::addColumn<QString>("entree");   // the entry's athlete afterwards
+    QTest::addColumn<QString>("licensee"); // the licence's holder afterwards
     QTest::addColumn<int>("athletes");
     // Without licence the name is the athlete's own, corrected: the athlete
     // keeps its first name and birth year, and Escape takes the name back.
-    QTest::newRow("row without licence") << "" << false << "NOUVEAU Jeanne 1985 ()" << 1;
-    QTest::newRow("row without licence, Escape") << "" << true << "ANCIEN Jeanne 1985 ()" << 1;
+    QTest::newRow("row without licence") << ""
+                                         << "ANCIEN"
+                                         << "nom"
+                                         << "NOUVEAU"
+                                         << "NOUVEAU Jeanne 1985 ()"
+                                         << "" << 1;
+    QTest::newRow("row without licence, Escape") << ""
+                                                 << "ANCIEN"
+                                                 << "nom"
+                                                 << "NOUVEAU<Esc>"
+                                                 << "ANCIEN Jeanne 1985 ()"
+                                                 << "" << 1;
     // Over a licensed athlete the name is another runner's: a new athlete
     // takes the entry, made as the name is typed, and the licence keeps its
     // holder's name.
-    QTest::newRow("row with a licence") << "112233" << false << "NOUVEAU   ()" << 2;
-    QTest::newRow("row with a licence, Escape") << "112233" << true << "NOUVEAU   ()" << 2;
+    QTest::newRow("row with a licence") << "112233"
+                                        << "ANCIEN"
+                                        << "nom"
+                                        << "NOUVEAU"
+                                        << "NOUVEAU   ()"
+                                        << "ANCIEN Jeanne 1985" << 2;
+    QTest::newRow("row with a licence, Escape") << "112233"
+                                                << "ANCIEN"
+                                                << "nom"
+                                                << "NOUVEAU<Esc>"
+                                                << "NOUVEAU   ()"
+                                                << "ANCIEN Jeanne 1985" << 2;
+    // The row's own name in other letters, accents or with blanks around it
+    // is no change: the licensee keeps the entry, with her first name and
+    // year.
+    const QString licenciee("ANCIEN Jeanne 1985 (112233)");
+    QTest::newRow("licensed, small letters") << "112233"
+                                             << "ANCIEN"
+                                             << "nom"
+                                             << "ancien" << licenciee << "ANCIEN Jeanne 1985" << 1;
+    QTest::newRow("licensed, blank after") << "112233"
+                                           << "ANCIEN"
+                                           << "nom"
+                                           << "ancien " << licenciee << "ANCIEN Jeanne 1985" << 1;
+    QTest::newRow("licensed, blanks around") << "112233"
+                                             << "ANCIEN"
+                                             << "nom"
+                                             << "  Ancien  " << licenciee << "ANCIEN Jeanne 1985" << 1;
+    QTest::newRow("licensed, accent left out") << "112233"
+                                               << "ÉMERY"
+                                               << "nom"
+                                               << "emery "
+                                               << "ÉMERY Jeanne 1985 (112233)"
+                                               << "ÉMERY Jeanne 1985" << 1;
+    QTest::newRow("without licence, accent left out") << ""
+                                                      << "ÉMERY"
+                                                      << "nom"
+                                                      << "EMERY"
+                                                      << "ÉMERY Jeanne 1985 ()"
+                                                      << "" << 1;
+    QTest::newRow("first name, small letters and blank after") << "112233"
+                                                               << "ANCIEN"
+                                                               << "prenom"
+                                                               << "jeanne " << licenciee << "ANCIEN Jeanne 1985" << 1;
+    // Another name is stored without its blanks.
+    QTest::newRow("licensed, another name with a blank") << "112233"
+                                                         << "ANCIEN"
+                                                         << "nom"
+                                                         << "nouveau "
+                                                         << "NOUVEAU   ()"
+                                                         << "ANCIEN Jeanne 1985" << 2;
+    QTest::newRow("without licence, another name with blanks") << ""
+                                                               << "ANCIEN"
+                                                               << "nom"
+                                                               << " nouveau "
+                                                               << "NOUVEAU Jeanne 1985 ()"
+                                                               << "" << 1;
+    QTest::newRow("another first name with a blank") << "112233"
+                                                     << "ANCIEN"
+                                                     << "prenom"
+                                                     << "marie "
+                                                     << "ANCIEN Marie 1985 (112233)"
+                                                     << "ANCIEN Marie 1985" << 1;
 }
 
+// A name typed over an entry's athlete: another name corrects an athlete
+// without licence and names another runner over a licensee; the same name
+// (accents, case and the blanks around it aside) is no change.
 void TestEntryPages::nameTypedOverTheRowsAthlete()
 {
     QFETCH(QString, licence);
-    QFETCH(bool, escape);
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
     QFETCH(QString, entree);
+    QFETCH(QString, licensee);
     QFETCH(int, athletes);
     Run r;
-    r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence),
+    r.entered(7, stored, licence.isEmpty() ? QVariant() : QVariant(licence),
               {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}});
     r.showEntries();
     r.grid()->setFocus();
-    r.grid()->setCurrentCell(0, r.model()->column("nom"));
-    r.type("NOUVEAU");
+    r.grid()->setCurrentCell(0, r.model()->column(field));
+    const bool escape = typed.endsWith("<Esc>");
+    r.type(typed.remove("<Esc>"));
     if (escape)
         QTest::keyClick(r.grid(), Qt::Key_Escape);
     QVERIFY(r.grid()->leaveRow());
@@ -797,96 +876,7 @@ void TestEntryPages::nameTypedOverTheRowsAthlete()
         QCOMPARE(r.scalar("SELECT nom || ' ' || prenom || ' ' || anneenaissance FROM tAthlete WHERE nolicence = ?",
                           {licence})
                      .toString(),
-                 QString("ANCIEN Jeanne 1985"));
-    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 7").toInt(), 1);
-}
-
-void TestEntryPages::ownNameTypedAgainOnTheList_data()
-{
-    QTest::addColumn<QString>("licence"); // of the row's athlete
-    QTest::addColumn<QString>("stored");  // its name
-    QTest::addColumn<QString>("field");   // the column typed in
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("entree"); // the entry's athlete afterwards
-    QTest::addColumn<int>("athletes");
-    // The row's own name in other letters, accents or with blanks around
-    // it is no change: the licensee keeps the entry, with her first name
-    // and year.
-    QTest::newRow("licensed, small letters") << "112233"
-                                             << "ANCIEN"
-                                             << "nom"
-                                             << "ancien"
-                                             << "ANCIEN Jeanne 1985 (112233)" << 1;
-    QTest::newRow("licensed, blank after") << "112233"
-                                           << "ANCIEN"
-                                           << "nom"
-                                           << "ancien "
-                                           << "ANCIEN Jeanne 1985 (112233)" << 1;
-    QTest::newRow("licensed, blanks around") << "112233"
-                                             << "ANCIEN"
-                                             << "nom"
-                                             << "  Ancien  "
-                                             << "ANCIEN Jeanne 1985 (112233)" << 1;
-    QTest::newRow("licensed, accent left out") << "112233"
-                                               << "ÉMERY"
-                                               << "nom"
-                                               << "emery "
-                                               << "ÉMERY Jeanne 1985 (112233)" << 1;
-    QTest::newRow("without licence, accent left out") << ""
-                                                      << "ÉMERY"
-                                                      << "nom"
-                                                      << "EMERY"
-                                                      << "ÉMERY Jeanne 1985 ()" << 1;
-    QTest::newRow("first name, small letters and blank after") << "112233"
-                                                               << "ANCIEN"
-                                                               << "prenom"
-                                                               << "jeanne "
-                                                               << "ANCIEN Jeanne 1985 (112233)" << 1;
-    // Another name: another runner over a licensee, a correction without
-    // licence, each stored without its blanks.
-    QTest::newRow("licensed, another name") << "112233"
-                                            << "ANCIEN"
-                                            << "nom"
-                                            << "nouveau "
-                                            << "NOUVEAU   ()" << 2;
-    QTest::newRow("without licence, another name") << ""
-                                                   << "ANCIEN"
-                                                   << "nom"
-                                                   << " nouveau "
-                                                   << "NOUVEAU Jeanne 1985 ()" << 1;
-    QTest::newRow("another first name") << "112233"
-                                        << "ANCIEN"
-                                        << "prenom"
-                                        << "marie "
-                                        << "ANCIEN Marie 1985 (112233)" << 1;
-}
-
-// A name typed over an entry's athlete follows the one rule of names: the
-// same name, accents, case and the blanks around it aside, is no change.
-void TestEntryPages::ownNameTypedAgainOnTheList()
-{
-    QFETCH(QString, licence);
-    QFETCH(QString, stored);
-    QFETCH(QString, field);
-    QFETCH(QString, typed);
-    QFETCH(QString, entree);
-    QFETCH(int, athletes);
-    Run r;
-    r.entered(7, stored, licence.isEmpty() ? QVariant() : QVariant(licence),
-              {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}});
-    r.showEntries();
-    r.grid()->setFocus();
-    r.grid()->setCurrentCell(0, r.model()->column(field));
-    r.type(typed);
-    QVERIFY(r.grid()->leaveRow());
-    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
-    QCOMPARE(r.scalar("SELECT a.nom || ' ' || COALESCE(a.prenom, '') || ' ' || COALESCE(a.anneenaissance, '') || "
-                      "' (' || COALESCE(a.nolicence, '') || ')' FROM tEngagement_Individuel g "
-                      "JOIN tAthlete a ON a.noathlete = g.noathlete")
-                 .toString(),
-             entree);
-    QCOMPARE(r.model()->value(0, "nom").toString(), entree.section(' ', 0, 0));
+                 licensee);
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom <> trim(nom) OR prenom <> trim(prenom)").toInt(), 0);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 7").toInt(), 1);
 }
