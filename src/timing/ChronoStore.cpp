@@ -28,9 +28,13 @@ bool aUnTemps(const QVariant &perf)
 
 QVariant dossardDe(const QString &texte)
 {
-    const double v = val(texte);
-    const qint64 n = std::llround(v);
-    return n == 0 ? QVariant() : QVariant(n);
+    // A number beyond a bib's range is refused as its conversion refuses it:
+    // kept, it named a bib no entry can wear (and was cut to 32 bits where
+    // its laps are counted).
+    const std::optional<qint32> n = toLong(std::round(val(texte)));
+    if (!n)
+        rt::raise(rt::kOverflow);
+    return *n == 0 ? QVariant() : QVariant(*n);
 }
 
 QString formaterTemps(qint64 hhmmss)

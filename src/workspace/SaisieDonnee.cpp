@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
@@ -385,7 +386,10 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     // a licensed athlete it names another runner: a new athlete is made and
     // linked, and the licence keeps its holder's name (renamed, it would
     // carry another person's name everywhere the athlete shows).
-    const bool nouvelAthlete = stocke("noathlete").isNull() || !nzText(stocke("nolicence")).trimmed().isEmpty();
+    // The row's own name typed again (accents, case, blanks around it
+    // aside) names nobody else: the cell check gave the stored name back.
+    const bool nouvelAthlete = stocke("noathlete").isNull() || (!nzText(stocke("nolicence")).trimmed().isEmpty() &&
+                                                                !names::same(nzText(cell), nzText(stocke("nom"))));
     if (!nzText(cell).isEmpty()) {
         if (grille == Grille::Resultats) {
             m_ws.ui().setPointer(Pointer::Busy);
@@ -402,8 +406,13 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     }
     if (grille != Grille::EngagementListe && grille != Grille::Resultats && grille != Grille::EngagementEkiden)
         return;
-    // A team typed: the row's entry is linked to it.
+    // A team typed: the row's entry is linked to it. The row's own team
+    // typed again (the cell check gave its name back) is no change.
     if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe")) {
+        if (field == QLatin1String("nomequipe") && !stocke("noequipe").isNull() &&
+            nzText(cell) == nzText(stocke("nomequipe")) &&
+            nzText(m->value(row, QStringLiteral("indiceequipe"))) == nzText(stocke("indiceequipe")))
+            return;
         AffecteInfoEquipeEngage(grille);
         return;
     }

@@ -1718,6 +1718,12 @@ void TestChrono::refusedBibStaysSelected_data()
     QTest::newRow("laps: final lap recorded (1018)") << 1 << "final 12"
                                                      << "12"
                                                      << "Le dernier tour est déjà saisi pour ce dossard";
+    // A number beyond a bib's range is refused as range bounds are.
+    const QString depassement("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6");
+    QTest::newRow("race: bib beyond a bib's range") << 0 << ""
+                                                    << "99999999999" << depassement;
+    QTest::newRow("laps: bib beyond a bib's range") << 1 << ""
+                                                    << "1e12" << depassement;
 }
 
 void TestChrono::refusedBibStaysSelected()

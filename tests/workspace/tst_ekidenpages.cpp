@@ -331,6 +331,8 @@ private Q_SLOTS:
     void runnerFieldsTypedOnTheLeg();
     void nameTypedOverALegsRunner_data();
     void nameTypedOverALegsRunner();
+    void legBibBeyondABibsRange_data();
+    void legBibBeyondABibsRange();
     void legResultsPageColumnsAndSort_data();
     void legResultsPageColumnsAndSort();
     void legResultsRunnerTyped_data();
@@ -1709,21 +1711,42 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
 
 void TestEkidenPages::nameTypedOverALegsRunner_data()
 {
-    QTest::addColumn<QString>("licence"); // of the leg's runner
+    QTest::addColumn<QString>("licence"); // of the leg's runner, DUPONT
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("athletes");
     QTest::addColumn<bool>("sameRunner");
+    QTest::addColumn<QString>("coureur"); // name:licence of the leg's runner
     // Without licence the name is the runner's own, corrected.
-    QTest::newRow("runner without licence") << "" << QStringList{"DURAND"} << true;
+    QTest::newRow("runner without licence") << ""
+                                            << "DURAND" << QStringList{"DURAND"} << true << "DURAND:";
     // Over a licensed runner it names another: a new runner runs the leg,
     // and the licence keeps its holder's name.
-    QTest::newRow("licensed runner") << "445566" << QStringList{"DUPONT", "DURAND"} << false;
+    QTest::newRow("licensed runner") << "445566"
+                                     << "DURAND" << QStringList{"DUPONT", "DURAND"} << false << "DURAND:";
+    // The runner's own name in other letters or with blanks around it is
+    // no change; another name is stored without its blanks.
+    QTest::newRow("licensed, small letters and blank after")
+        << "445566"
+        << "dupont " << QStringList{"DUPONT"} << true << "DUPONT:445566";
+    QTest::newRow("licensed, blanks before") << "445566"
+                                             << "  Dupont" << QStringList{"DUPONT"} << true << "DUPONT:445566";
+    QTest::newRow("without licence, blank after") << ""
+                                                  << "DUPONT " << QStringList{"DUPONT"} << true << "DUPONT:";
+    QTest::newRow("licensed, another name with a blank")
+        << "445566"
+        << "durand " << QStringList{"DUPONT", "DURAND"} << false << "DURAND:";
+    QTest::newRow("without licence, another name with blanks")
+        << ""
+        << " durand " << QStringList{"DURAND"} << true << "DURAND:";
 }
 
 void TestEkidenPages::nameTypedOverALegsRunner()
 {
     QFETCH(QString, licence);
+    QFETCH(QString, typed);
     QFETCH(QStringList, athletes);
     QFETCH(bool, sameRunner);
+    QFETCH(QString, coureur);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
@@ -1740,7 +1763,7 @@ void TestEkidenPages::nameTypedOverALegsRunner()
     grid::GridModel &m = *page->modeleRelais();
     QCOMPARE(m.rowCount(), 1);
     g.setCurrentCell(0, 0);
-    taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
+    taperCellule(g, m.column(ekiden::RelaisCol::nom), typed);
     QVERIFY(g.leaveRow());
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
     QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
@@ -1748,8 +1771,49 @@ void TestEkidenPages::nameTypedOverALegsRunner()
     QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c "
                        "JOIN tAthlete a ON a.noathlete = c.noathlete")
                  .toString(),
-             QString("DURAND:") + (sameRunner ? licence : QString()));
+             coureur);
+    QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::nom)).toString(), coureur.section(':', 0, 0));
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
+}
+
+void TestEkidenPages::legBibBeyondABibsRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bib"); // the leg's afterwards
+    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
+        QTest::newRow(grand) << grand << 11;
+    QTest::newRow("the largest") << "2147483647" << 2147483647;
+}
+
+// A bib typed on a leg beyond a bib's range is refused as range bounds are
+// ("Dépassement de capacité"): the leg keeps its bib.
+void TestEkidenPages::legBibBeyondABibsRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, bib);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 11)", {entree});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    g.setCurrentCell(0, 0);
+    p.ui.messages.clear();
+    taperCellule(g, m.column(ekiden::RelaisCol::dossard), typed);
+    if (g.isEditing())
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    g.leaveRow();
+    if (bib == 11)
+        QCOMPARE(p.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+    else
+        QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toLongLong(), qint64(bib));
 }
 
 void TestEkidenPages::legResultsPageColumnsAndSort_data()

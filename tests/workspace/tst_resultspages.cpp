@@ -340,6 +340,8 @@ private Q_SLOTS:
     void sexTypedGivesTheCompetitionsCategory();
     void nameTypedOverTheRowsAthlete_data();
     void nameTypedOverTheRowsAthlete();
+    void ownNameTypedAgainOnTheResults_data();
+    void ownNameTypedAgainOnTheResults();
     void teamTypedOnTheResults_data();
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
@@ -1077,6 +1079,12 @@ void TestResultsPages::bibTypedOnTheGrid_data()
     QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5
                                        << true;
     QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+    // A number beyond a bib's range is no bib 0 to make an entry of.
+    const QString depassement(
+        "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
+        QTest::newRow(qPrintable(QString("beyond a bib's range: ") + grand))
+            << grand << Answer::Yes << depassement << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
     // The bib is the number the text begins with: "A4" is no bib 4, and no
     // entry is made of it; "4b" is bib 4.
     QTest::newRow("letter first") << "A4" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
@@ -2660,6 +2668,90 @@ void TestResultsPages::nameTypedOverTheRowsAthlete()
                  QString("COUREUR1"));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
     QCOMPARE(r.ranking(), QStringList{"1:1"});
+}
+
+void TestResultsPages::ownNameTypedAgainOnTheResults_data()
+{
+    QTest::addColumn<QString>("licence"); // of the row's athlete
+    QTest::addColumn<QString>("stored");  // its name
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entree"); // name:first name:year:licence of the entry's athlete
+    QTest::addColumn<int>("made");       // athletes made
+    // The row's own name in other letters, accents or with blanks around
+    // it is no change: the licensee keeps the entry and the result.
+    QTest::newRow("licensed, small letters") << "111111"
+                                             << "COUREUR1"
+                                             << "coureur1"
+                                             << "COUREUR1:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, blank after") << "111111"
+                                           << "COUREUR1"
+                                           << "coureur1 "
+                                           << "COUREUR1:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, blanks around") << "111111"
+                                             << "COUREUR1"
+                                             << "  Coureur1  "
+                                             << "COUREUR1:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, accent left out") << "111111"
+                                               << "ÉLODIE"
+                                               << "elodie "
+                                               << "ÉLODIE:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, accent typed") << "111111"
+                                            << "ELODIE"
+                                            << "Élodie"
+                                            << "ELODIE:Jean:1990:111111" << 0;
+    QTest::newRow("without licence, blank after") << ""
+                                                  << "COUREUR1"
+                                                  << "coureur1 "
+                                                  << "COUREUR1:Jean:1990:-" << 0;
+    QTest::newRow("without licence, accent left out") << ""
+                                                      << "ÉLODIE"
+                                                      << "ELODIE"
+                                                      << "ÉLODIE:Jean:1990:-" << 0;
+    // Another name stays another runner's (a licensee) or a correction (no
+    // licence), stored without its blanks.
+    QTest::newRow("licensed, another name") << "111111"
+                                            << "COUREUR1"
+                                            << " nouveau "
+                                            << "NOUVEAU:::-" << 1;
+    QTest::newRow("without licence, another name") << ""
+                                                   << "COUREUR1"
+                                                   << "nouveau "
+                                                   << "NOUVEAU:Jean:1990:-" << 0;
+}
+
+// The name typed over a result's athlete follows the one rule of names:
+// the same name, accents, case and the blanks around it aside, is no
+// change; another name is stored without its blanks.
+void TestResultsPages::ownNameTypedAgainOnTheResults()
+{
+    QFETCH(QString, licence);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, entree);
+    QFETCH(int, made);
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nom = ?, prenom = 'Jean', anneenaissance = '1990', nolicence = ? "
+                "WHERE nom = 'COUREUR1'",
+                {stored, licence.isEmpty() ? QVariant() : QVariant(licence)});
+    r.enter(1);
+    const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nom));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::nom, typed);
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + made);
+    QCOMPARE(r.db()
+                 .scalar("SELECT a.nom || ':' || COALESCE(a.prenom, '') || ':' || COALESCE(a.anneenaissance, '') || "
+                         "':' || COALESCE(a.nolicence, '-') FROM tResultat s JOIN tEngagement_Individuel e ON "
+                         "e.noengagement = s.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete WHERE "
+                         "e.dossard = 1")
+                 .toString(),
+             entree);
+    QCOMPARE(r.model()->value(0, ColRes::nom).toString(), entree.section(':', 0, 0));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nom <> trim(nom)").toInt(), 0);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
 }
 
 void TestResultsPages::teamTypedOnTheResults_data()

@@ -617,6 +617,16 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const qint32 dossard = lu.value_or(0);
     // Another workstation's long write makes this one wait: said meanwhile.
     const AvisBaseOccupee avis(m_db, m_ui);
+    // A number beyond a bib's range is no bib: read as 0, it offered to
+    // make an entry of bib 0.
+    if (!lu) {
+        signaler(rt::error(rt::kOverflow));
+        try {
+            return {rafraichir(no), false};
+        } catch (const Error &e) {
+            return echecDossard(no, texte, e);
+        }
+    }
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
     try {
