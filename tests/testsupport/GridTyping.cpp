@@ -2,6 +2,7 @@
 
 #include "grid/ui/GridView.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -18,6 +19,20 @@ void taperCellule(grid::ui::GridView &grille, int column, const QString &texte, 
     QTest::keyClicks(editeur, texte.mid(1));
     if (fin)
         QTest::keyClick(editeur, *fin);
+}
+
+void taperSansPause(const QString &touches)
+{
+    for (const QChar k : touches) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (k == QLatin1Char('\n'))
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (k == QLatin1Char('\t'))
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else
+            QTest::keyClick(focus, k.toLatin1());
+    }
 }
 
 namespace

@@ -19,6 +19,11 @@ namespace qp::test
 void taperCellule(grid::ui::GridView &grille, int column, const QString &texte,
                   std::optional<Qt::Key> fin = Qt::Key_Return);
 
+// Keys sent as a fast typist's or a barcode reader's come: each to the
+// widget that has the focus as it comes, with no event processing in between
+// ("\n" is Enter, "\t" Tab).
+void taperSansPause(const QString &touches);
+
 // How the user extends a selection from the row clicked first.
 enum class Extension { ShiftDown, ShiftClick };
 

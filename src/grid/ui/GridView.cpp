@@ -104,9 +104,13 @@ void GridView::holdKeys()
     m_keyHold->hold();
 }
 
-void GridView::releaseKeys()
+void GridView::releaseKeys(HeldKeys keys)
 {
-    if (m_keyHold)
+    if (!m_keyHold)
+        return;
+    if (keys == HeldKeys::Dropped)
+        m_keyHold->releaseDropping();
+    else
         m_keyHold->release();
 }
 
@@ -119,6 +123,11 @@ void GridView::dropHeldKeys()
 bool GridView::holdingKeys() const
 {
     return m_keyHold && m_keyHold->holding();
+}
+
+qsizetype GridView::keysTypedAhead() const
+{
+    return m_keyHold ? m_keyHold->typedAhead() : 0;
 }
 
 void GridView::setGridModel(GridModel *model)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qp::grid::ui
 {
 
@@ -35,6 +37,31 @@ void KeyHold::release()
         qApp->removeEventFilter(this);
     if (!m_replaying)
         replay();
+}
+
+void KeyHold::releaseDropping()
+{
+    if (m_holds == 0)
+        return;
+    m_waiting.clear();
+    if (--m_holds == 0 && qApp)
+        qApp->removeEventFilter(this);
+}
+
+qsizetype KeyHold::typedAhead() const
+{
+    return std::count_if(m_waiting.cbegin(), m_waiting.cend(), [](const std::unique_ptr<QKeyEvent> &k) {
+        switch (k->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+            return false;
+        default:
+            return k->type() == QEvent::KeyPress;
+        }
+    });
 }
 
 void KeyHold::drop()

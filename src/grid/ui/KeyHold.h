@@ -30,11 +30,17 @@ public:
     // Ends one hold. Once none is left the waiting keys are sent on, until
     // one of them starts a new hold: the rest then wait for that one.
     void release();
+    // Ends one hold and drops the waiting keys: what they were typed after
+    // was refused, and they were typed for what should have followed it.
+    void releaseDropping();
     // Ends every hold and drops the waiting keys (what they were typed for
     // is gone).
     void drop();
     bool holding() const { return m_holds > 0; }
     qsizetype waiting() const { return static_cast<qsizetype>(m_waiting.size()); }
+    // The keys pressed while held (a modifier alone, or the release of a
+    // key pressed before the hold, types nothing).
+    qsizetype typedAhead() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
