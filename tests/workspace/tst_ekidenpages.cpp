@@ -70,6 +70,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <tuple>
+
 using namespace qp;
 using namespace qp::test;
 
@@ -339,6 +341,8 @@ private Q_SLOTS:
     void legBibOfNoRunnerLeavesNoEmptyRow();
     void keysTypedAfterALegBibNotTaken_data();
     void keysTypedAfterALegBibNotTaken();
+    void runnerTypedOnALegResult_data();
+    void runnerTypedOnALegResult();
     void criteriaDefinedFromTheEventPage();
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
@@ -2209,6 +2213,110 @@ void TestEkidenPages::keysTypedAfterALegBibNotTaken()
                  .toString(),
              QString("31'00''"));
     QCOMPARE(p.ui.messages.size(), refus == "category" ? 1 : 0);
+}
+
+void TestEkidenPages::runnerTypedOnALegResult_data()
+{
+    QTest::addColumn<QString>("column"); // typed into: nom or nolicence
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("legRow");    // on the result of bib 11's leg, else on a row without leg
+    QTest::addColumn<bool>("cadets");    // the leg's race allows cadets only
+    QTest::addColumn<Answer>("answer");  // to the category question
+    QTest::addColumn<QString>("box");    // the one box shown, empty for none
+    QTest::addColumn<QString>("runner"); // "name:licence" of bib 11's runner then
+    QTest::addColumn<QStringList>("athletes");
+    // DUPONT (licence 445566) runs leg 1 with bib 11 and is placed;
+    // MARTIN (licence 778899) runs leg 2.
+    const QStringList avant{"DUPONT", "MARTIN"};
+    QTest::newRow("name over the licensed runner: a new runner runs the leg")
+        << "nom"
+        << "DURAND" << true << false << Answer::Yes << QString()
+        << "DURAND:" << QStringList{"DUPONT", "MARTIN", "DURAND"};
+    QTest::newRow("name, category accepted")
+        << "nom"
+        << "DURAND" << true << true << Answer::Yes
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"
+        << "DURAND:" << QStringList{"DUPONT", "MARTIN", "DURAND"};
+    QTest::newRow("name, category refused: nothing stored")
+        << "nom"
+        << "DURAND" << true << true << Answer::No
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"
+        << "DUPONT:445566" << avant;
+    QTest::newRow("name on a row without leg: nothing stored")
+        << "nom"
+        << "DURAND" << false << false << Answer::Yes << "Aucun engagement ne correspond à ce dossard.\r\n"
+        << "DUPONT:445566" << avant;
+    QTest::newRow("licence of another leg's runner")
+        << "nolicence"
+        << "778899" << true << false << Answer::Yes << "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"
+        << "DUPONT:445566" << avant;
+}
+
+// A runner typed on a leg's results, by name or licence, is the leg's: the
+// leg takes the new runner as the team's composition does (no entry to make
+// is asked about: a leg result has its entry, the leg), or nothing is stored
+// and the refusal is told; no athlete is left linked to nothing.
+void TestEkidenPages::runnerTypedOnALegResult()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(bool, legRow);
+    QFETCH(bool, cadets);
+    QFETCH(Answer, answer);
+    QFETCH(QString, box);
+    QFETCH(QString, runner);
+    QFETCH(QStringList, athletes);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    for (const auto &[nom, licence, ordre] : {std::tuple{"DUPONT", "445566", 1}, std::tuple{"MARTIN", "778899", 2}}) {
+        const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie, nolicence) "
+                                         "VALUES (?, ?, 'M', 'SE', ?)",
+                                         {p.compet, QString(nom), QString(licence)});
+        db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, ?, ?)",
+                {entree, athlete, ordre, 10 + ordre});
+    }
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) SELECT ?, nocompositionrelais, 1 FROM "
+            "tCompositionRelais WHERE dossard = 11",
+            {leg->NoCourse()});
+    if (cadets)
+        db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), leg->NoCourse()});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::GridModel &m = page->saisie()->grille();
+    grid::ui::GridView &g = page->grille();
+    QCOMPARE(m.rowCount(), 1);
+    if (legRow)
+        g.setCurrentCell(0, 0);
+    else
+        QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    const int row = g.currentRow();
+    p.ui.messages.clear();
+    p.ui.answer(answer);
+    taperCellule(g, m.column(column), text, Qt::Key_Tab);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(p.ui.messageTexts(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c JOIN tAthlete a "
+                       "ON a.noathlete = c.noathlete WHERE c.dossard = 11")
+                 .toString(),
+             runner);
+    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    // The leg's result is still the leg's, of no individual entry; the row
+    // shows the leg's runner.
+    QCOMPARE(firstColumn(db,
+                         "SELECT COALESCE(c.dossard, '-') || ':' || COALESCE(r.noengagement, '-') FROM tResultat r "
+                         "LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE "
+                         "r.nocourse = ? ORDER BY r.noresultat",
+                         {leg->NoCourse()}),
+             legRow ? QStringList{"11:-"} : (QStringList{"11:-", "-:-"}));
+    QCOMPARE(m.value(0, "nom").toString(), runner.section(':', 0, 0));
+    QCOMPARE(m.value(row, "nom").toString(), legRow ? runner.section(':', 0, 0) : QString());
+    QCOMPARE(db.scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 0);
 }
 
 // "Définir les critères de qualification" on the page of an Ekiden event

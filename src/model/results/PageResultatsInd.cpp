@@ -589,6 +589,8 @@ bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const
 {
     if (noAthlete.isNull())
         return false;
+    if (m_course.ekiden())
+        return rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Athlete, noAthlete).has_value();
     return !m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
                                        "r.noengagement WHERE r.nocourse = ? AND e.noathlete = ?"),
                         {m_course.noCourse(), noAthlete.toLongLong()})
@@ -602,6 +604,14 @@ void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bo
     if (exception)
         m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
                   {noEngagement});
+    tr.commit();
+}
+
+void PageResultatsInd::lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete)
+{
+    Transaction tr(m_db);
+    m_db.exec(QStringLiteral("UPDATE tCompositionRelais SET noathlete = ? WHERE nocompositionrelais = ?"),
+              {noAthlete, noCompositionRelais});
     tr.commit();
 }
 

@@ -188,10 +188,14 @@ public:
     // a relay (the bib stays theirs), written with the row's other values;
     // a row that cannot be written drops its changes.
     grid::RowCommit DelierEngagement(int row);
-    // Whether a result of the race already belongs to an entry of the athlete.
+    // Whether a result of the race already belongs to an entry (a leg) of
+    // the athlete.
     bool athleteClasse(const QVariant &noAthlete) const;
     // Links the result to the entry (typed "I" when entered as an exception).
     void lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception);
+    // The runner of a relay leg becomes `noAthlete` (a runner named on a
+    // leg's result).
+    void lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete);
 
     // O or N on the hors-concours column: the flag of the row's entry is
     // written (the caller renumbers); false when the row has no entry.
