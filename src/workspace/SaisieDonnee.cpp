@@ -895,8 +895,16 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 return;
             t.commit();
         });
-    } catch (const Error &) {
+    } catch (const Error &err) {
+        // Refused (the athlete already entered, 627), a read or "Nouvel
+        // engagement" leaves no entry behind, as a refused licence does: an
+        // empty entry stood in the list, counted. A base held elsewhere
+        // would refuse its removal as well: the entry waits for the next
+        // try.
+        const QVariant entree = m->key(row);
         m->discardChanges();
+        if (liste && err.number() != kDatabaseBusyNumber)
+            retirerEngagementNouveau(*e, grille, entree);
         throw;
     }
     differe.showTold();
