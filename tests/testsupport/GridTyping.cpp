@@ -3,6 +3,7 @@
 #include "grid/ui/GridView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -21,17 +22,39 @@ void taperCellule(grid::ui::GridView &grille, int column, const QString &texte, 
         QTest::keyClick(editeur, *fin);
 }
 
+namespace
+{
+// The key of a character typed: "\n" Enter, "\t" Tab, else itself.
+Qt::Key toucheTapee(QChar k)
+{
+    if (k == QLatin1Char('\n'))
+        return Qt::Key_Return;
+    if (k == QLatin1Char('\t'))
+        return Qt::Key_Tab;
+    return static_cast<Qt::Key>(k.toUpper().unicode());
+}
+} // namespace
+
 void taperSansPause(const QString &touches)
 {
     for (const QChar k : touches) {
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
-        if (k == QLatin1Char('\n'))
-            QTest::keyClick(focus, Qt::Key_Return);
-        else if (k == QLatin1Char('\t'))
-            QTest::keyClick(focus, Qt::Key_Tab);
+        if (k == QLatin1Char('\n') || k == QLatin1Char('\t'))
+            QTest::keyClick(focus, toucheTapee(k));
         else
             QTest::keyClick(focus, k.toLatin1());
+    }
+}
+
+void taperPendantAttente(const QString &touches)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    for (const QChar k : touches) {
+        const QString texte = k == QLatin1Char('\n') ? QStringLiteral("\r") : QString(k);
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, toucheTapee(k), Qt::NoModifier, texte));
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, toucheTapee(k), Qt::NoModifier, texte));
     }
 }
 

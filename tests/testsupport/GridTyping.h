@@ -23,6 +23,10 @@ void taperCellule(grid::ui::GridView &grille, int column, const QString &texte,
 // widget that has the focus as it comes, with no event processing in between
 // ("\n" is Enter, "\t" Tab).
 void taperSansPause(const QString &touches);
+// Keys typed while the program was busy (a long wait on the base): the
+// window reads them only when it next turns its event loop. Posted to the
+// widget that has the focus now, as typed there.
+void taperPendantAttente(const QString &touches);
 
 // How the user extends a selection from the row clicked first.
 enum class Extension { ShiftDown, ShiftClick };

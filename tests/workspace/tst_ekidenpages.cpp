@@ -2097,8 +2097,10 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
 
 void TestEkidenPages::keysTypedAfterALegBibNotTaken_data()
 {
-    QTest::addColumn<QString>("refus");    // what refuses the bib: placed, runner, leg, category or busy
-    QTest::addColumn<QString>("keys");     // typed at a stretch on the leg's first row
+    QTest::addColumn<QString>("refus"); // what refuses the bib: placed, runner, leg, category or busy
+    // Typed at a stretch on the leg's first row; those after a "|" while the
+    // program waited on the base, read once it turns again.
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("box");      // the one box shown, whole
     QTest::addColumn<QStringList>("bibs"); // of the leg's rows, in their order ("-": none)
     QTest::addColumn<QString>("cell");     // the bib cell of the last row, the cursor on it
@@ -2130,6 +2132,13 @@ void TestEkidenPages::keysTypedAfterALegBibNotTaken_data()
                                   "instants.\r\n" +
                                       apres
                                << QStringList{"-"} << "11";
+    QTest::newRow("busy base, the time typed during the wait")
+        << "busy"
+        << "11\n|3000\t"
+        << "La base de données est occupée par un autre poste : le dossard 11 n'a pas pu être enregistré.\r\nIl reste "
+           "dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"-"} << "11";
 }
 
 // On a leg's results as on a race's: keys typed at a stretch after a bib
@@ -2188,7 +2197,8 @@ void TestEkidenPages::keysTypedAfterALegBibNotTaken()
     g.setFocus();
     QCOMPARE(g.currentField(), QString("dossard"));
     p.ui.messages.clear();
-    taperSansPause(keys);
+    taperSansPause(keys.section('|', 0, 0));
+    taperPendantAttente(keys.section('|', 1));
     QTRY_VERIFY(!p.ui.messages.isEmpty());
     // Whatever a key let through would have been handled by now.
     QCoreApplication::processEvents();

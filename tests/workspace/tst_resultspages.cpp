@@ -3082,8 +3082,10 @@ void TestResultsPages::finishesTypedFasterThanTheBibsAreFound()
 void TestResultsPages::keysTypedAfterABibNotTaken_data()
 {
     QTest::addColumn<QString>("refus"); // what refuses the bib: placed, entry, category or busy
-    QTest::addColumn<QString>("keys");  // typed at a stretch on a new row, after bibs 1 and 2
-    QTest::addColumn<QString>("box");   // the one box shown, whole
+    // Typed at a stretch on a new row, after bibs 1 and 2; those after a "|"
+    // while the program waited on the base, read once it turns again.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box"); // the one box shown, whole
     QTest::addColumn<QStringList>("ranking");
     QTest::addColumn<QString>("cell"); // the bib cell of the last row, the cursor on it
     const QString apres("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
@@ -3120,6 +3122,15 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
                                   "instants.\r\n" +
                                       apres
                                << QStringList{"1:1", "2:2", "-:3"} << "3";
+    // Its time typed while the program waited: the box tells it too (the box
+    // used to drop it unseen).
+    QTest::newRow("busy base, the time typed during the wait")
+        << "busy"
+        << "3\n|3000\t"
+        << "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être enregistré.\r\nIl reste "
+           "dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"1:1", "2:2", "-:3"} << "3";
 }
 
 // Keys typed at a stretch after a bib that is then not taken, whatever
@@ -3164,7 +3175,8 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
     }
     r.grid().setFocus();
     r.ui.messages.clear();
-    taperSansPause(keys);
+    taperSansPause(keys.section('|', 0, 0));
+    taperPendantAttente(keys.section('|', 1));
     QTRY_VERIFY(!r.ui.messages.isEmpty());
     // Whatever a key let through would have been handled by now.
     QCoreApplication::processEvents();

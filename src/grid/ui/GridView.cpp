@@ -125,9 +125,13 @@ bool GridView::holdingKeys() const
     return m_keyHold && m_keyHold->holding();
 }
 
-qsizetype GridView::keysTypedAhead() const
+qsizetype GridView::keysTypedAhead(bool gathered)
 {
-    return m_keyHold ? m_keyHold->typedAhead() : 0;
+    if (!m_keyHold)
+        return 0;
+    if (gathered)
+        m_keyHold->gather();
+    return m_keyHold->typedAhead();
 }
 
 void GridView::setGridModel(GridModel *model)

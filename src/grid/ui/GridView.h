@@ -154,8 +154,9 @@ public:
     void releaseKeys(HeldKeys keys = HeldKeys::GoOn);
     void dropHeldKeys();
     bool holdingKeys() const;
-    // The keys typed since the hold began that wait.
-    qsizetype keysTypedAhead() const;
+    // The keys typed since the hold began that wait; `gathered`: those the
+    // program could not read yet (typed during a long wait) taken in first.
+    qsizetype keysTypedAhead(bool gathered = false);
 
     // A key of the cell editor: true when the grid's key handling took it.
     bool editorKey(QKeyEvent *event);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <algorithm>
@@ -72,11 +73,45 @@ void KeyHold::drop()
     m_waiting.clear();
 }
 
+namespace
+{
+// The user's input other than keys, which a gather drops.
+bool autreSaisieFenetre(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void KeyHold::gather()
+{
+    if (m_holds == 0)
+        return;
+    const QScopedValueRollback enCours(m_gathering, true);
+    QCoreApplication::processEvents();
+}
+
 bool KeyHold::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (m_holds == 0 || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
-        !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_owner.window())
+    if (m_holds == 0 || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_owner.window())
+        return QObject::eventFilter(watched, event);
+    if (m_gathering && autreSaisieFenetre(type))
+        return true;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     // Accepted, the override makes the key come as a press, which waits.
     if (type == QEvent::ShortcutOverride) {

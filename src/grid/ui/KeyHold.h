@@ -41,6 +41,11 @@ public:
     // The keys pressed while held (a modifier alone, or the release of a
     // key pressed before the hold, types nothing).
     qsizetype typedAhead() const;
+    // Takes in the keys typed while the program could not read them (a long
+    // wait on the base): a box opened now would drop them unseen, its
+    // window blocking this one. They wait with the others; any other input
+    // to the window meanwhile is dropped, as under that box.
+    void gather();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,6 +56,7 @@ private:
     QWidget &m_owner;
     int m_holds = 0;
     bool m_replaying = false;
+    bool m_gathering = false;
     std::deque<std::unique_ptr<QKeyEvent>> m_waiting;
 };
 

@@ -102,8 +102,11 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
         // bib has found its entry: typed ahead, they would go into a row
         // still without entry, whose time the bib's handling then drops.
         connect(saisie, &results::PageResultatsInd::dossardEnAttente, this, [this] { m_grille->holdKeys(); });
+        // Asked as a refusal's box is about to open: the keys typed during a
+        // long wait on the base, not read yet, count too (the box would
+        // drop them unseen).
         saisie->setSaisieApresDossard(
-            [grille = QPointer<grid::ui::GridView>(m_grille)] { return grille && grille->keysTypedAhead() > 0; });
+            [grille = QPointer<grid::ui::GridView>(m_grille)] { return grille && grille->keysTypedAhead(true) > 0; });
         connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
             // A bib not taken, whatever refused it (already placed, no entry
             // made, a category refused, a busy base, a failure), drops the
