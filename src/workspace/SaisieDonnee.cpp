@@ -496,6 +496,11 @@ bool SaisieDonnee::TraiterLectureCodeBarre(const QString &lecture)
         return true;
     m->setValue(row, m->column(licence), code);
     m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = grille, .champ = licence});
+    // A read refused, whatever refused it (the athlete already entered, its
+    // licence), leaves no entry: an empty one stood in the list, counted.
+    // Its refusal has been told.
+    if (events::cEpreuve *e = m_ws.epreuve())
+        retirerEngagementNouveau(*e, grille, no);
     return true;
 }
 
@@ -895,16 +900,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 return;
             t.commit();
         });
-    } catch (const Error &err) {
-        // Refused (the athlete already entered, 627), a read or "Nouvel
-        // engagement" leaves no entry behind, as a refused licence does: an
-        // empty entry stood in the list, counted. A base held elsewhere
-        // would refuse its removal as well: the entry waits for the next
-        // try.
-        const QVariant entree = m->key(row);
+    } catch (const Error &) {
         m->discardChanges();
-        if (liste && err.number() != kDatabaseBusyNumber)
-            retirerEngagementNouveau(*e, grille, entree);
         throw;
     }
     differe.showTold();

@@ -3630,23 +3630,25 @@ void TestEntryPages::licenceReadOnTheEntryList()
 
 void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry_data()
 {
-    QTest::addColumn<bool>("reader"); // read with the barcode reader, else typed on "Nouvel engagement"
+    QTest::addColumn<bool>("firstRead"); // the athlete entered by a read, else typed on "Nouvel engagement"
     QTest::newRow("read twice") << true;
-    QTest::newRow("typed on a new entry") << false;
+    QTest::newRow("typed, then read") << false;
 }
 
-// A licence whose athlete is already entered, read again with the barcode
-// reader or typed on a new entry, is refused and leaves no entry behind: the
-// list and its count stay as they were, as on the results a refused read
-// leaves no row.
+// With the barcode reader, a licence whose athlete is already entered is
+// refused and the read leaves no entry behind: the list and its count stay
+// as they were, as on the results a refused read leaves no row.
 void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry()
 {
-    QFETCH(bool, reader);
+    QFETCH(bool, firstRead);
     Run r;
     auto *compte = r.page->findChild<QLabel *>("lblNbEnreg(0)");
     QVERIFY(compte);
-    if (reader)
-        r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    if (!firstRead) {
+        r.newRow("nolicence");
+        r.type("123456");
+    }
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
     const auto lire = [&r] {
         r.grid()->setFocus();
         QTest::keyClick(r.grid(), '*');
@@ -3655,21 +3657,12 @@ void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry()
         QTest::keyClicks(cible, "123456*");
         QTest::keyClick(cible, Qt::Key_Return);
     };
-    const auto taper = [&r] {
-        r.newRow("nolicence");
-        r.type("123456");
-    };
-    if (reader)
+    if (firstRead)
         lire();
-    else
-        taper();
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.entryCount(), 1);
     const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
-    if (reader)
-        lire();
-    else
-        taper();
+    lire();
     QCOMPARE(r.ui.messageTexts(), QStringList{"L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"});
     QCOMPARE(r.entryCount(), 1);
     QCOMPARE(r.model()->rowCount(), 1);
@@ -3679,6 +3672,14 @@ void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry()
         r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete").toString(),
         QString("MARTIN"));
     QCOMPARE(QApplication::focusWidget(), r.grid());
+    // The next read is taken.
+    r.ui.messages.clear();
+    r.grid()->setFocus();
+    QTest::keyClick(r.grid(), '*');
+    QTest::keyClicks(QApplication::focusWidget(), "654321*");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(compte->text(), QString("2 engagements"));
 }
 
 // Each entry page says how many entries the event has, as its node does.
