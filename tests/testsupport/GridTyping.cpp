@@ -1,6 +1,7 @@
 #include "testsupport/GridTyping.h"
 
 #include "grid/ui/GridView.h"
+#include "testsupport/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -56,6 +57,19 @@ void taperPendantAttente(const QString &touches)
         QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, toucheTapee(k), Qt::NoModifier, texte));
         QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, toucheTapee(k), Qt::NoModifier, texte));
     }
+}
+
+QString boitesApresSaisie(ScriptedInteraction &ui, const QString &touches)
+{
+    ui.messages.clear();
+    taperSansPause(touches.section(QLatin1Char('|'), 0, 0));
+    taperPendantAttente(touches.section(QLatin1Char('|'), 1));
+    if (!QTest::qWaitFor([&ui] { return !ui.messages.isEmpty(); }))
+        return QStringLiteral("(no box)");
+    // Whatever a key let through would have been handled by now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return ui.messageTexts().join(QStringLiteral(" | "));
 }
 
 namespace

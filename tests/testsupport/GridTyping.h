@@ -28,6 +28,14 @@ void taperSansPause(const QString &touches);
 // widget that has the focus now, as typed there.
 void taperPendantAttente(const QString &touches);
 
+class ScriptedInteraction;
+
+// `touches` typed as taperSansPause types them, those after a "|" as
+// taperPendantAttente does; then the events turn until `ui` has shown a box
+// and what the keys let through is handled. Answers the texts of the boxes
+// shown from then on, joined by " | ".
+QString boitesApresSaisie(ScriptedInteraction &ui, const QString &touches);
+
 // How the user extends a selection from the row clicked first.
 enum class Extension { ShiftDown, ShiftClick };
 

@@ -2196,14 +2196,7 @@ void TestEkidenPages::keysTypedAfterALegBibNotTaken()
     }
     g.setFocus();
     QCOMPARE(g.currentField(), QString("dossard"));
-    p.ui.messages.clear();
-    taperSansPause(keys.section('|', 0, 0));
-    taperPendantAttente(keys.section('|', 1));
-    QTRY_VERIFY(!p.ui.messages.isEmpty());
-    // Whatever a key let through would have been handled by now.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(p.ui.messageTexts().join(" | "), box);
+    QCOMPARE(boitesApresSaisie(p.ui, keys), box);
     autre.reset();
     QCOMPARE(lignes(), bibs);
     const int last = static_cast<int>(bibs.size()) - 1;

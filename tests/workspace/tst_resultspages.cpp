@@ -3174,14 +3174,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
         QVERIFY(autre->held());
     }
     r.grid().setFocus();
-    r.ui.messages.clear();
-    taperSansPause(keys.section('|', 0, 0));
-    taperPendantAttente(keys.section('|', 1));
-    QTRY_VERIFY(!r.ui.messages.isEmpty());
-    // Whatever a key let through would have been handled by now.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(r.ui.messageTexts().join(" | "), box);
+    QCOMPARE(boitesApresSaisie(r.ui, keys), box);
     autre.reset();
     QCOMPARE(r.ranking(), ranking);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
