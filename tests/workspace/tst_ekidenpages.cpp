@@ -77,6 +77,8 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <tuple>
+
 using namespace qp;
 using namespace qp::test;
 
@@ -346,6 +348,10 @@ private Q_SLOTS:
     void legBibOutsideTheLegCategories();
     void legBibOfNoRunnerLeavesNoEmptyRow_data();
     void legBibOfNoRunnerLeavesNoEmptyRow();
+    void keysTypedAfterALegBibNotTaken_data();
+    void keysTypedAfterALegBibNotTaken();
+    void runnerTypedOnALegResult_data();
+    void runnerTypedOnALegResult();
     void criteriaDefinedFromTheEventPage();
     void commentOnTwoLinesExportedOnOne();
     void qualifiedSheetOfTheCompetitionInFrenchOrder();
@@ -2162,6 +2168,233 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
     QCOMPARE(page->saisie()->grille().rowCount(), 1);
     if (!nouvelle)
         QCOMPARE(noeud->text(0), avant);
+}
+
+void TestEkidenPages::keysTypedAfterALegBibNotTaken_data()
+{
+    QTest::addColumn<QString>("refus"); // what refuses the bib: placed, runner, leg, category or busy
+    // Typed at a stretch on the leg's first row; those after a "|" while the
+    // program waited on the base, read once it turns again.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box");      // the one box shown, whole
+    QTest::addColumn<QStringList>("bibs"); // of the leg's rows, in their order ("-": none)
+    QTest::addColumn<QString>("cell");     // the bib cell of the last row, the cursor on it
+    const QString apres("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
+    QTest::newRow("already placed, then the next bib")
+        << "placed"
+        << "11\n3000\n11\n21\n"
+        << "L'athlète participe déjà à cette course\r\n" + apres << QStringList{"11", "-"} << "";
+    QTest::newRow("no runner") << "runner"
+                               << "99\n3000\t"
+                               << "Aucun engagement ne correspond à ce dossard.\r\n" + apres << QStringList{"-"} << "";
+    QTest::newRow("another leg's runner")
+        << "leg"
+        << "12\n3000\t"
+        << "Ce dossard est celui du relayeur d'un autre parcours : un athlète ne court qu'un relais.\r\n(Dossard 12 : "
+           "relais n° 2)\r\n" +
+               apres
+        << QStringList{"-"} << "";
+    QTest::newRow("category refused")
+        << "category"
+        << "11\n3000\t"
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?\r\nSi vous répondez "
+           "Non, ce qui a été saisi après ce dossard ne sera pas pris en compte."
+        << QStringList{"-"} << "";
+    QTest::newRow("busy base") << "busy"
+                               << "11\n3000\t"
+                               << "La base de données est occupée par un autre poste : le dossard 11 n'a pas pu être "
+                                  "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques "
+                                  "instants.\r\n" +
+                                      apres
+                               << QStringList{"-"} << "11";
+    QTest::newRow("busy base, the time typed during the wait")
+        << "busy"
+        << "11\n|3000\t"
+        << "La base de données est occupée par un autre poste : le dossard 11 n'a pas pu être enregistré.\r\nIl reste "
+           "dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"-"} << "11";
+}
+
+// On a leg's results as on a race's: keys typed at a stretch after a bib
+// that is then not taken never go into the bib's cell the cursor comes back
+// to (the next runner's bib was placed there, a time became a bib); the
+// refusal says they are not taken, and keys go on as ever once it is told.
+void TestEkidenPages::keysTypedAfterALegBibNotTaken()
+{
+    QFETCH(QString, refus);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QStringList, bibs);
+    QFETCH(QString, cell);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    // Two teams over the six legs, their runners wearing 11 to 16 and 21 to 26.
+    for (int dizaine : {10, 20}) {
+        const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+        for (int k = 1; k <= 6; ++k)
+            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, ?, "
+                    "?)",
+                    {entree,
+                     db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, ?, 'M')",
+                               {p.compet, QString("R%1").arg(dizaine + k)}),
+                     k, dizaine + k});
+    }
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    if (refus == "category") {
+        // A leg for cadets: the seniors typed on it are asked about.
+        db.exec("UPDATE tAthlete SET categorie = 'SE'");
+        db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), leg->NoCourse()});
+        p.ui.answer(Answer::No);
+    }
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &g = page->grille();
+    const auto lignes = [&db, leg] {
+        return firstColumn(db,
+                           "SELECT COALESCE(CAST(c.dossard AS TEXT), '-') FROM tResultat r LEFT JOIN "
+                           "tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE r.nocourse = "
+                           "? ORDER BY r.noresultat",
+                           {leg->NoCourse()});
+    };
+    QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    std::unique_ptr<HeldFile> autre;
+    if (refus == "busy") {
+        // A short wait for the file, so that the test does not wait the program's.
+        db.exec("PRAGMA busy_timeout = 200");
+        autre = std::make_unique<HeldFile>(db.path(), HeldFile::Hold::Write);
+        QVERIFY(autre->held());
+    }
+    g.setFocus();
+    QCOMPARE(g.currentField(), QString("dossard"));
+    QCOMPARE(boitesApresSaisie(p.ui, keys), box);
+    autre.reset();
+    QCOMPARE(lignes(), bibs);
+    const int last = static_cast<int>(bibs.size()) - 1;
+    QCOMPARE(g.currentRow(), last);
+    QCOMPARE(g.currentField(), QString("dossard"));
+    QVERIFY(!g.isEditing());
+    QCOMPARE(page->saisie()->grille().value(last, results::ColRes::dossard).toString(), cell);
+    // The bib corrected is taken, its time typed after it.
+    p.ui.messages.clear();
+    if (refus == "category")
+        p.ui.answer(Answer::Yes);
+    taperSansPause("21\n3100\t");
+    QTRY_COMPARE(lignes().constLast(), QString("21"));
+    QVERIFY(g.leaveRow());
+    QCOMPARE(db.scalar("SELECT r.performance FROM tResultat r JOIN tCompositionRelais c ON "
+                       "c.nocompositionrelais = r.nocompositionrelais WHERE c.dossard = 21")
+                 .toString(),
+             QString("31'00''"));
+    QCOMPARE(p.ui.messages.size(), refus == "category" ? 1 : 0);
+}
+
+void TestEkidenPages::runnerTypedOnALegResult_data()
+{
+    QTest::addColumn<QString>("column"); // typed into: nom or nolicence
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("legRow");    // on the result of bib 11's leg, else on a row without leg
+    QTest::addColumn<bool>("cadets");    // the leg's race allows cadets only
+    QTest::addColumn<Answer>("answer");  // to the category question
+    QTest::addColumn<QString>("box");    // the one box shown, empty for none
+    QTest::addColumn<QString>("runner"); // "name:licence" of bib 11's runner then
+    QTest::addColumn<QStringList>("athletes");
+    // DUPONT (licence 445566) runs leg 1 with bib 11 and is placed;
+    // MARTIN (licence 778899) runs leg 2.
+    const QStringList avant{"DUPONT", "MARTIN"};
+    QTest::newRow("name over the licensed runner: a new runner runs the leg")
+        << "nom"
+        << "DURAND" << true << false << Answer::Yes << QString()
+        << "DURAND:" << QStringList{"DUPONT", "MARTIN", "DURAND"};
+    QTest::newRow("name, category accepted")
+        << "nom"
+        << "DURAND" << true << true << Answer::Yes
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"
+        << "DURAND:" << QStringList{"DUPONT", "MARTIN", "DURAND"};
+    QTest::newRow("name, category refused: nothing stored")
+        << "nom"
+        << "DURAND" << true << true << Answer::No
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"
+        << "DUPONT:445566" << avant;
+    QTest::newRow("name on a row without leg: nothing stored")
+        << "nom"
+        << "DURAND" << false << false << Answer::Yes << "Aucun engagement ne correspond à ce dossard.\r\n"
+        << "DUPONT:445566" << avant;
+    QTest::newRow("licence of another leg's runner")
+        << "nolicence"
+        << "778899" << true << false << Answer::Yes << "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"
+        << "DUPONT:445566" << avant;
+}
+
+// A runner typed on a leg's results, by name or licence, is the leg's: the
+// leg takes the new runner as the team's composition does (no entry to make
+// is asked about: a leg result has its entry, the leg), or nothing is stored
+// and the refusal is told; no athlete is left linked to nothing.
+void TestEkidenPages::runnerTypedOnALegResult()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(bool, legRow);
+    QFETCH(bool, cadets);
+    QFETCH(Answer, answer);
+    QFETCH(QString, box);
+    QFETCH(QString, runner);
+    QFETCH(QStringList, athletes);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    for (const auto &[nom, licence, ordre] : {std::tuple{"DUPONT", "445566", 1}, std::tuple{"MARTIN", "778899", 2}}) {
+        const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie, nolicence) "
+                                         "VALUES (?, ?, 'M', 'SE', ?)",
+                                         {p.compet, QString(nom), QString(licence)});
+        db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, ?, ?)",
+                {entree, athlete, ordre, 10 + ordre});
+    }
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) SELECT ?, nocompositionrelais, 1 FROM "
+            "tCompositionRelais WHERE dossard = 11",
+            {leg->NoCourse()});
+    if (cadets)
+        db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), leg->NoCourse()});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::GridModel &m = page->saisie()->grille();
+    grid::ui::GridView &g = page->grille();
+    QCOMPARE(m.rowCount(), 1);
+    if (legRow)
+        g.setCurrentCell(0, 0);
+    else
+        QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    const int row = g.currentRow();
+    p.ui.messages.clear();
+    p.ui.answer(answer);
+    taperCellule(g, m.column(column), text, Qt::Key_Tab);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(p.ui.messageTexts(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c JOIN tAthlete a "
+                       "ON a.noathlete = c.noathlete WHERE c.dossard = 11")
+                 .toString(),
+             runner);
+    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    // The leg's result is still the leg's, of no individual entry; the row
+    // shows the leg's runner.
+    QCOMPARE(firstColumn(db,
+                         "SELECT COALESCE(c.dossard, '-') || ':' || COALESCE(r.noengagement, '-') FROM tResultat r "
+                         "LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE "
+                         "r.nocourse = ? ORDER BY r.noresultat",
+                         {leg->NoCourse()}),
+             legRow ? QStringList{"11:-"} : (QStringList{"11:-", "-:-"}));
+    QCOMPARE(m.value(0, "nom").toString(), runner.section(':', 0, 0));
+    QCOMPARE(m.value(row, "nom").toString(), legRow ? runner.section(':', 0, 0) : QString());
+    QCOMPARE(db.scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 0);
 }
 
 // "Définir les critères de qualification" on the page of an Ekiden event

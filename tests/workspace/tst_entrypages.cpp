@@ -365,6 +365,8 @@ private Q_SLOTS:
     void downOnTheEntryList_data();
     void downOnTheEntryList();
     void licenceReadOnTheEntryList();
+    void licenceEnteredTwiceLeavesNoEmptyEntry_data();
+    void licenceEnteredTwiceLeavesNoEmptyEntry();
     void entryPagesCountTheirEntries();
     void athleteSearchCriteria_data();
     void athleteSearchCriteria();
@@ -3910,6 +3912,60 @@ void TestEntryPages::licenceReadOnTheEntryList()
     QTest::keyClick(lecteur, Qt::Key_Return);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.entryCount(), 1);
+}
+
+void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry_data()
+{
+    QTest::addColumn<bool>("firstRead"); // the athlete entered by a read, else typed on "Nouvel engagement"
+    QTest::newRow("read twice") << true;
+    QTest::newRow("typed, then read") << false;
+}
+
+// With the barcode reader, a licence whose athlete is already entered is
+// refused and the read leaves no entry behind: the list and its count stay
+// as they were, as on the results a refused read leaves no row.
+void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry()
+{
+    QFETCH(bool, firstRead);
+    Run r;
+    auto *compte = r.page->findChild<QLabel *>("lblNbEnreg(0)");
+    QVERIFY(compte);
+    if (!firstRead) {
+        r.newRow("nolicence");
+        r.type("123456");
+    }
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    const auto lire = [&r] {
+        r.grid()->setFocus();
+        QTest::keyClick(r.grid(), '*');
+        QWidget *cible = QApplication::focusWidget();
+        QVERIFY(cible);
+        QTest::keyClicks(cible, "123456*");
+        QTest::keyClick(cible, Qt::Key_Return);
+    };
+    if (firstRead)
+        lire();
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    lire();
+    QCOMPARE(r.ui.messageTexts(), QStringList{"L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"});
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.model()->rowCount(), 1);
+    QCOMPARE(compte->text(), QString("1 engagement"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(
+        r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete").toString(),
+        QString("MARTIN"));
+    QCOMPARE(QApplication::focusWidget(), r.grid());
+    // The next read is taken.
+    r.ui.messages.clear();
+    r.grid()->setFocus();
+    QTest::keyClick(r.grid(), '*');
+    QTest::keyClicks(QApplication::focusWidget(), "654321*");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(compte->text(), QString("2 engagements"));
 }
 
 // Each entry page says how many entries the event has, as its node does.

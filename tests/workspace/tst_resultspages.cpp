@@ -361,6 +361,8 @@ private Q_SLOTS:
     void bibThenTimeOnANewRow();
     void finishesTypedFasterThanTheBibsAreFound_data();
     void finishesTypedFasterThanTheBibsAreFound();
+    void keysTypedAfterABibNotTaken_data();
+    void keysTypedAfterABibNotTaken();
     void adaptedYouthFinishTypedAtTheKeyboard();
     void pageShownTakesTheKeysAtOnce();
     void numberingKeepsTheGridsRow_data();
@@ -3154,16 +3156,7 @@ void TestResultsPages::finishesTypedFasterThanTheBibsAreFound()
     r.press(BoutonRes::Nouveau);
     QCOMPARE(r.grid().currentField(), QString("dossard"));
     r.ui.messages.clear();
-    for (const QChar k : keys) {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        if (k == '\n')
-            QTest::keyClick(focus, Qt::Key_Return);
-        else if (k == '\t')
-            QTest::keyClick(focus, Qt::Key_Tab);
-        else
-            QTest::keyClick(focus, k.toLatin1());
-    }
+    taperSansPause(keys);
     QTRY_COMPARE(r.ranking(), ranking);
     QVERIFY(r.grid().leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
@@ -3176,6 +3169,125 @@ void TestResultsPages::finishesTypedFasterThanTheBibsAreFound()
         stored << t.toInt();
     QCOMPARE(stored, times);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 7);
+}
+
+void TestResultsPages::keysTypedAfterABibNotTaken_data()
+{
+    QTest::addColumn<QString>("refus"); // what refuses the bib: placed, entry, category or busy
+    // Typed at a stretch on a new row, after bibs 1 and 2; those after a "|"
+    // while the program waited on the base, read once it turns again.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box"); // the one box shown, whole
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<QString>("cell"); // the bib cell of the last row, the cursor on it
+    const QString apres("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
+    const QString siNon("Si vous répondez Non, ce qui a été saisi après ce dossard ne sera pas pris en compte.");
+    const QString placed = "L'athlète participe déjà à cette course\r\n";
+    QTest::newRow("already placed, then its time")
+        << "placed"
+        << "1\n3000\t" << placed + apres << QStringList{"1:1", "2:2", "-:3"} << "";
+    // A finisher typed, then the same bib again and the next one: the next
+    // one is never placed without a word.
+    QTest::newRow("already placed, then the next bib")
+        << "placed"
+        << "3\n3000\n3\n4\n"
+        << placed + apres << QStringList{"1:1", "2:2", "3:3", "-:4"} << "";
+    QTest::newRow("already placed, nothing typed after") << "placed"
+                                                         << "1\n"
+                                                         << placed << QStringList{"1:1", "2:2", "-:3"} << "";
+    QTest::newRow("no entry, No") << "entry"
+                                  << "99\n3000\t"
+                                  << "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer "
+                                     "l'engagement ?\r\n" +
+                                         siNon
+                                  << QStringList{"1:1", "2:2", "-:3"} << "";
+    QTest::newRow("category refused")
+        << "category"
+        << "3\n3000\t"
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?\r\n" + siNon
+        << QStringList{"1:1", "2:2", "-:3"} << "";
+    // The bib stays in its cell to be typed again.
+    QTest::newRow("busy base") << "busy"
+                               << "3\n3000\t"
+                               << "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être "
+                                  "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques "
+                                  "instants.\r\n" +
+                                      apres
+                               << QStringList{"1:1", "2:2", "-:3"} << "3";
+    // Its time typed while the program waited: the box tells it too (the box
+    // used to drop it unseen).
+    QTest::newRow("busy base, the time typed during the wait")
+        << "busy"
+        << "3\n|3000\t"
+        << "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être enregistré.\r\nIl reste "
+           "dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"1:1", "2:2", "-:3"} << "3";
+}
+
+// Keys typed at a stretch after a bib that is then not taken, whatever
+// refuses it: they were its time or the next finisher, and never go into
+// the bib's cell the cursor comes back to (a time there became a bib, its
+// entry made or placed without a question). The refusal says they are not
+// taken; once it is told, keys go on as ever.
+void TestResultsPages::keysTypedAfterABibNotTaken()
+{
+    QFETCH(QString, refus);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QStringList, ranking);
+    QFETCH(QString, cell);
+    Run r;
+    r.enter(2);
+    // Their times, under those typed next.
+    for (int row : {0, 1}) {
+        r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+        taperCellule(r.grid(), static_cast<int>(ColRes::performance), row == 0 ? "2000" : "2500", Qt::Key_Tab);
+        QVERIFY(r.grid().leaveRow());
+    }
+    QCOMPARE(firstColumn(r.db(), "SELECT performance FROM tResultat ORDER BY place"),
+             (QStringList{"20'00''", "25'00''"}));
+    if (refus == "category") {
+        // A race for cadets; the seniors typed on it are asked about.
+        r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                    {QString("CA") + QChar(5), r.noCourse});
+        r.click(r.ws().competition()->key());
+        r.click(r.resultsKey);
+        r.ui.answer(Answer::No);
+    }
+    if (refus == "entry")
+        r.ui.answer(Answer::No);
+    r.press(BoutonRes::Nouveau);
+    std::unique_ptr<HeldFile> autre;
+    if (refus == "busy") {
+        // A short wait for the file, so that the test does not wait the program's.
+        r.db().exec("PRAGMA busy_timeout = 200");
+        autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+        QVERIFY(autre->held());
+    }
+    r.grid().setFocus();
+    QCOMPARE(boitesApresSaisie(r.ui, keys), box);
+    autre.reset();
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
+    const int last = static_cast<int>(ranking.size()) - 1;
+    QCOMPARE(r.grid().currentRow(), last);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    QVERIFY(!r.grid().isEditing());
+    QCOMPARE(r.model()->value(last, ColRes::dossard).toString(), cell);
+    // The bib corrected is taken, its time typed after it.
+    r.ui.messages.clear();
+    if (refus == "category")
+        r.ui.answer(Answer::Yes);
+    taperSansPause("5\n3100\t");
+    QTRY_COMPARE(r.ranking().constLast(), QStringLiteral("5:%1").arg(ranking.size()));
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT r.performancen FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement "
+                         "= r.noengagement WHERE e.dossard = 5")
+                 .toInt(),
+             3100);
+    QCOMPARE(r.ui.messages.size(), refus == "category" ? 1 : 0);
 }
 
 // An adapted youth race places every finisher 1. Bibs typed at the keyboard

@@ -104,9 +104,13 @@ void GridView::holdKeys()
     m_keyHold->hold();
 }
 
-void GridView::releaseKeys()
+void GridView::releaseKeys(HeldKeys keys)
 {
-    if (m_keyHold)
+    if (!m_keyHold)
+        return;
+    if (keys == HeldKeys::Dropped)
+        m_keyHold->releaseDropping();
+    else
         m_keyHold->release();
 }
 
@@ -119,6 +123,15 @@ void GridView::dropHeldKeys()
 bool GridView::holdingKeys() const
 {
     return m_keyHold && m_keyHold->holding();
+}
+
+qsizetype GridView::keysTypedAhead(bool gathered)
+{
+    if (!m_keyHold)
+        return 0;
+    if (gathered)
+        m_keyHold->gather();
+    return m_keyHold->typedAhead();
 }
 
 void GridView::setGridModel(GridModel *model)

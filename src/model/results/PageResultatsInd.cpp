@@ -2,6 +2,7 @@
 
 #include "core/AttenteBase.h"
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
@@ -82,6 +83,15 @@ bool champAthleteResultat(const QString &champ)
                                        QStringLiteral("noligue")};
     return champs.contains(champ);
 }
+
+// `texte`, and `ligne` on a line under it when there is one.
+QString sousLigneDossard(const QString &texte, const QString &ligne)
+{
+    if (ligne.isEmpty())
+        return texte;
+    return texte.isEmpty() ? ligne : texte + kCrLf + ligne;
+}
+
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
@@ -547,7 +557,7 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, c
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
-                                                          const QString &categorie)
+                                                          const QString &categorie, const QString &suite)
 {
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
@@ -556,8 +566,9 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint6
                               : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    const Answer a = ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
-                                    QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+    const Answer a = ui.message(sousLigneDossard(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
+                                                     QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+                                                 suite),
                                 Buttons::YesNo, Icon::Question, DefaultButton::First);
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
 }
@@ -578,6 +589,8 @@ bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const
 {
     if (noAthlete.isNull())
         return false;
+    if (m_course.ekiden())
+        return rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Athlete, noAthlete).has_value();
     return !m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
                                        "r.noengagement WHERE r.nocourse = ? AND e.noathlete = ?"),
                         {m_course.noCourse(), noAthlete.toLongLong()})
@@ -591,6 +604,14 @@ void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bo
     if (exception)
         m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
                   {noEngagement});
+    tr.commit();
+}
+
+void PageResultatsInd::lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete)
+{
+    Transaction tr(m_db);
+    m_db.exec(QStringLiteral("UPDATE tCompositionRelais SET noathlete = ? WHERE nocompositionrelais = ?"),
+              {noAthlete, noCompositionRelais});
     tr.commit();
 }
 
@@ -640,9 +661,11 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
                                                  {m_course.noEpreuve, dossard})
                                          .toLongLong();
         if (engagement == 0) {
-            const Answer a = m_ui.message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
-                                                         "Voulez-vous créer l'engagement ?"),
-                                          Buttons::YesNo, Icon::Question, DefaultButton::First);
+            const Answer a = m_ui.message(
+                sousLigneDossard(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
+                                                "Voulez-vous créer l'engagement ?"),
+                                 saisieApresDossard(true)),
+                Buttons::YesNo, Icon::Question, DefaultButton::First);
             // A text that holds no number gives no entry to make: a bib 0
             // made from it would be a bib nobody typed.
             if (a != Answer::Yes || (dossard == 0 && !isNumeric(texte)))
@@ -661,11 +684,9 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
             lierEngagement(no, engagement, false);
             return {rafraichir(no), true};
         }
-        if (rules::resultatDuDossard(m_db, m_course, dossard)) {
-            signaler(messageError(rules::kMessageDejaClasse));
-            return {rafraichir(no), false};
-        }
-        const VerdictCategorie verdict = TestCategorieAutorisee(engagement);
+        if (rules::resultatDuDossard(m_db, m_course, dossard))
+            return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
+        const VerdictCategorie verdict = TestCategorieAutorisee(m_ui, engagement, {}, {}, saisieApresDossard(true));
         if (verdict == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
@@ -685,10 +706,22 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     return {rafraichir(no), true};
 }
 
-PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e)
+QString PageResultatsInd::saisieApresDossard(bool question) const
 {
+    if (!m_saisieApresDossard || !m_saisieApresDossard())
+        return {};
+    return GetLibErreur(customError(question ? kMessageSaisieApresDossardSiNon : kMessageSaisieApresDossard));
+}
+
+PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e,
+                                                              const QString &contexte)
+{
+    // The keys typed after the bib are dropped with it (they were meant for
+    // its row, or for the row after it): the box says so, read while they
+    // still wait.
+    const QString apres = saisieApresDossard(false);
     if (e.number() != kDatabaseBusyNumber) {
-        signaler(e);
+        signaler(e, sousLigneDossard(contexte, apres));
         return {rafraichir(no), false};
     }
     // The file held past the wait: the bib is not lost, it stays in its
@@ -704,7 +737,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
     }
     if (ligne >= 0 && noResultat(ligne) == no)
         m_grille->setValue(ligne, m_grille->column(ColRes::dossard), texte);
-    m_ui.message(texteDossardNonEnregistre(texte), Buttons::Ok, Icon::Exclamation);
+    m_ui.message(sousLigneDossard(texteDossardNonEnregistre(texte), apres), Buttons::Ok, Icon::Exclamation);
     return {ligne, false};
 }
 
@@ -724,24 +757,19 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
         if (trouve.autrePosition) {
             // A runner runs one leg: another leg's runner is no runner of
             // this one, told as a bib of no runner is.
-            signaler(messageError(kMessageDossardAutreRelais),
-                     QStringLiteral("(Dossard %1 : relais n° %2)").arg(dossard).arg(*trouve.autrePosition));
-            return {rafraichir(no), false};
+            return echecDossard(no, texte, messageError(kMessageDossardAutreRelais),
+                                QStringLiteral("(Dossard %1 : relais n° %2)").arg(dossard).arg(*trouve.autrePosition));
         }
-        if (!relais) {
-            // No entry is made on a relay: the row stays as it was.
-            signaler(messageError(kMessageDossardSansEngagement));
-            return {rafraichir(no), false};
-        }
+        // No entry is made on a relay: the row stays as it was.
+        if (!relais)
+            return echecDossard(no, texte, messageError(kMessageDossardSansEngagement));
         // Every result of the leg counts, this row's included: the bib it
         // shows typed again is refused.
-        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard)) {
-            signaler(messageError(rules::kMessageDejaClasse));
-            return {rafraichir(no), false};
-        }
+        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard))
+            return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
         // The leg's runner checked against the leg's race, asked before the
         // write; an exception marks nothing on a relay leg.
-        if (TestCategorieAutorisee(*relais) == VerdictCategorie::Refuse)
+        if (TestCategorieAutorisee(m_ui, *relais, {}, {}, saisieApresDossard(true)) == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
