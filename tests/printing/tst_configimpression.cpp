@@ -273,7 +273,8 @@ void TestConfigImpression::sort()
     QCOMPARE(b.modele->GetCodeTriImpression(), tri);
     QCOMPARE(
         clauseTri(TriImpression::CoursePlaceDuree),
-        QStringLiteral(" ORDER BY tResultat.Place,Hc,tResultat.Performancen DESC,tAthlete.Categorie,tAthlete.Sexe"));
+        QStringLiteral(" ORDER BY tResultat.Place IS NULL,tResultat.Place,Hc,tResultat.Performancen DESC,"
+                       "tAthlete.Categorie,tAthlete.Sexe"));
 }
 
 void TestConfigImpression::handOverByFrame()
