@@ -658,10 +658,10 @@ void TestPageResultatsInd::tempsSurUnStatut()
     // Typed, then the row left upwards: the row is written.
     saisirCellule(ligneDu(2), col, statut);
     QTest::keyClick(&grille(), Qt::Key_Up);
-    QTRY_COMPARE(f.db.scalar("SELECT r.place FROM tResultat r JOIN tEngagement_Individuel e ON "
-                             "e.noengagement = r.noengagement WHERE e.dossard = 2")
-                     .toLongLong(),
-                 code);
+    QCOMPARE(f.db.scalar("SELECT r.place FROM tResultat r JOIN tEngagement_Individuel e ON "
+                         "e.noengagement = r.noengagement WHERE e.dossard = 2")
+                 .toLongLong(),
+             code);
     // The gap the status leaves stays until the race is numbered again.
     QCOMPARE(f.classement(co), (QStringList{"1:1", "3:3", "4:4", "2:" + QString::number(code)}));
     if (renumerote) {
@@ -673,7 +673,6 @@ void TestPageResultatsInd::tempsSurUnStatut()
     // (Tab: Return on the last finisher's time would open the next row.)
     saisirCellule(ligneDu(2), col, "3002", Qt::Key_Tab);
     QTest::keyClick(&grille(), Qt::Key_Up);
-    QTRY_VERIFY(f.classement(co).last() != "2:" + QString::number(code));
     const QStringList attendu =
         renumerote ? QStringList{"1:1", "2:2", "3:2", "4:3"} : QStringList{"1:1", "2:2", "3:3", "4:4"};
     QCOMPARE(f.classement(co), attendu);
