@@ -262,11 +262,11 @@ SqlStatement trier(SqlStatement s, TriImpression tri)
 {
     const QString ordre = clauseTri(tri);
     // Equal keys keep the order of entry.
-    s.sql +=
-        (ordre.isEmpty()
-             ? QStringLiteral(" ORDER BY tCourse.ordreedit, tResultat.nocourse, tResultat.place IS NULL, tResultat.place")
-             : ordre) +
-        QStringLiteral(", tResultat.noresultat");
+    s.sql += (ordre.isEmpty()
+                  ? QStringLiteral(
+                        " ORDER BY tCourse.ordreedit, tResultat.nocourse, tResultat.place IS NULL, tResultat.place")
+                  : ordre) +
+             QStringLiteral(", tResultat.noresultat");
     return s;
 }
 

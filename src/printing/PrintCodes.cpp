@@ -32,12 +32,12 @@ QString clauseTri(TriImpression tri)
         return QStringLiteral(" ORDER BY ") + equipe + names::kCollate +
                QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,tResultat.performanceindn");
     case TriImpression::CoursePlace:
-        return QStringLiteral(
-            " ORDER BY tResultat.Place IS NULL,tResultat.Place,Hc,tResultat.Performancen,tAthlete.Categorie,tAthlete.Sexe");
+        return QStringLiteral(" ORDER BY tResultat.Place IS NULL,tResultat.Place,Hc,tResultat.Performancen,"
+                              "tAthlete.Categorie,tAthlete.Sexe");
     case TriImpression::CoursePlaceDuree:
         return QStringLiteral(
             " ORDER BY tResultat.Place IS NULL,tResultat.Place,Hc,tResultat.Performancen DESC,tAthlete.Categorie,"
-                              "tAthlete.Sexe");
+            "tAthlete.Sexe");
     case TriImpression::CourseEkiden:
         return QStringLiteral(" ORDER BY tResultat.performanceindn,tAthlete.Categorie,tAthlete.Sexe");
     case TriImpression::Epreuves:

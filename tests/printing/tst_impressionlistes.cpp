@@ -611,10 +611,10 @@ void TestImpressionListes::sansPlaceApresLesPlaces()
     m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen) VALUES "
               "(13, 1, '45''00''''', 4500)");
     ImpressionResultatsInd res(m_db, m_ui);
-    PrintRequest d = demandeResultats(impression == QLatin1String("filtre enregistre")
-                                          ? TypeImpression::ResultatIndCompetition
-                                          : TypeImpression::ResultatIndCourse,
-                                      1);
+    PrintRequest d =
+        demandeResultats(impression == QLatin1String("filtre enregistre") ? TypeImpression::ResultatIndCompetition
+                                                                          : TypeImpression::ResultatIndCourse,
+                         1);
     OptionsResultats o;
     d.tri = TriImpression::CoursePlace;
     if (impression == QLatin1String("filtre enregistre")) {

@@ -215,11 +215,11 @@ private slots:
 
     void podiumWithoutPlace_data()
     {
-        QTest::addColumn<QString>("geste");        // what the user does in the podium window
-        QTest::addColumn<int>("ligne");            // on the row of that finisher (0 the winner)
-        QTest::addColumn<bool>("detecteAvant");    // "Détecter les podiums" before it
-        QTest::addColumn<QList<int>>("podiums");   // after the next detection
-        QTest::addColumn<QString>("libelle");      // that finisher's label then
+        QTest::addColumn<QString>("geste");      // what the user does in the podium window
+        QTest::addColumn<int>("ligne");          // on the row of that finisher (0 the winner)
+        QTest::addColumn<bool>("detecteAvant");  // "Détecter les podiums" before it
+        QTest::addColumn<QList<int>>("podiums"); // after the next detection
+        QTest::addColumn<QString>("libelle");    // that finisher's label then
         const QString troisieme = QStringLiteral("3ème (place) National SEM");
         const QList<int> podium{1, 2, 3, 0};
         QTest::newRow("0 in Podium") << "0" << 2 << true << podium << troisieme;
@@ -228,12 +228,12 @@ private slots:
         QTest::newRow("Delete in Podium") << "suppr" << 2 << true << podium << troisieme;
         // The second and third places are still held: the group reaches the
         // third place and the detection leaves it as it is.
-        QTest::newRow("the winner's emptied") << "0" << 0 << true << QList<int>{0, 2, 3, 0}
-                                              << QStringLiteral(" National SEM");
+        QTest::newRow("the winner's emptied")
+            << "0" << 0 << true << QList<int>{0, 2, 3, 0} << QStringLiteral(" National SEM");
         QTest::newRow("N in Validé, fresh race") << "N" << 2 << false << podium << troisieme;
         QTest::newRow("O in Validé, fresh race") << "O" << 2 << false << podium << troisieme;
-        QTest::newRow("N in Validé of the winner") << "N" << 0 << false << podium
-                                                   << QStringLiteral("Champion(ne) National SEM");
+        QTest::newRow("N in Validé of the winner")
+            << "N" << 0 << false << podium << QStringLiteral("Champion(ne) National SEM");
     }
 
     void podiumWithoutPlace()
@@ -271,10 +271,9 @@ private slots:
             saisir(vue, ligne, PodiumCol::placepodium, geste);
         }
         // The row has its podium, without a place.
-        QCOMPARE(
-            m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ? AND placepodium IS NULL", {res[ligne]})
-                .toInt(),
-            1);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ? AND placepodium IS NULL", {res[ligne]})
+                     .toInt(),
+                 1);
         cliquer(&f, "cmdAction(0)");
         QCOMPARE(c.places(res), podiums);
         QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 3);

@@ -533,7 +533,6 @@ void TestPageResultatsInd::tempsSansLigne()
                  (QStringList{"1:1", "1:2", "1:3", "1:4"}));
 }
 
-
 void TestPageResultatsInd::ligneNonSaisieSansPlace_data()
 {
     QTest::addColumn<QString>("commande");

@@ -116,13 +116,14 @@ grid::Sort PageResultatsInd::triAffiche(const grid::Sort &tri) const
     if (m_course.duree())
         affiche.field = QStringLiteral("noresultat");
     // By place once the first row, in the sort the rows were read in, has
-    // one (in place order the rows without place come last: one row placed
-    // is enough), else in the order the rows were made. A sort already on
-    // that field keeps its direction.
+    // one, else in the order the rows were made. Read by place, that is
+    // once every row has one (the rows without place come last there). A
+    // sort already on that field keeps its direction.
     const QString champPlace = m_course.plageEnVigueur() ? QStringLiteral("placeplage") : QStringLiteral("place");
-    const QString champ = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull()
-                              ? QStringLiteral("noresultat")
-                              : champPlace;
+    bool sansPlace = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull();
+    for (int r = 0; tri.field == champPlace && !sansPlace && r < m_grille->rowCount(); ++r)
+        sansPlace = m_grille->value(r, champPlace).isNull();
+    const QString champ = sansPlace ? QStringLiteral("noresultat") : champPlace;
     if (affiche.field != champ)
         affiche = {champ, false};
     return affiche;
