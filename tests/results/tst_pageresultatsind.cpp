@@ -548,6 +548,10 @@ void TestPageResultatsInd::ligneNonSaisieSansPlace_data()
     // "Nouveau" types the next finisher into the empty row, at the next place.
     QTest::newRow("Nouveau") << "nouveau" << QStringList{"1:1", "2:2", "3:3", "-:4"}
                              << QStringList{"1:1", "2:2", "3:3", "-:4"};
+    // Entrée on the last finisher's time: the same, the empty row is no
+    // finisher to go down to.
+    QTest::newRow("Entrée on the last time")
+        << "entree" << QStringList{"1:1", "2:2", "3:3", "-:4"} << QStringList{"1:1", "2:2", "3:3", "-:4"};
 }
 
 // A race run over a fixed duration: bibs 1 to 3 placed, an empty row left by
@@ -583,9 +587,13 @@ void TestPageResultatsInd::ligneNonSaisieSansPlace()
         grille().setFocus();
         QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
     } else {
-        cliquer(BoutonRes::Nouveau);
+        if (commande == QLatin1String("nouveau"))
+            cliquer(BoutonRes::Nouveau);
+        else
+            saisirCellule(ligneDu(3), ColRes::performance, "8800");
         QCOMPARE(saisie->grille().rowCount(), 4);
         QCOMPARE(grille().currentRow(), 3);
+        QCOMPARE(grille().currentColumn(), static_cast<int>(ColRes::dossard));
     }
     QCOMPARE(f.classement(co), classement);
     QCOMPARE(ecran(), vue);
