@@ -43,6 +43,15 @@ qint64 AjouterEnFin(Database &db, const ContexteCourse &c);
 // one would put every later finisher one place too far.
 qint64 LigneSuivante(Database &db, const ContexteCourse &c);
 
+// The place of the row `noResultat` once a time replaces its status (DNF,
+// DQ, DNS, NM): a finisher again, after the ranked rows whose performance
+// is better than `performancen` (after every ranked row when it has none),
+// as a new row after them would be; 1 in an event adapted for young
+// athletes. A row of a result range (`dansUnePlage`) takes none: the
+// numbering of its range gives it.
+QVariant PlaceRetrouvee(Database &db, const ContexteCourse &c, qint64 noResultat, const QVariant &performancen,
+                        bool dansUnePlage);
+
 // Inserts a row at the row `courante`: that row and the ranked rows after it
 // move down one place, in one transaction, and the new row takes the place
 // the current row had (at a status row, the place after the last ranked

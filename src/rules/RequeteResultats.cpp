@@ -115,10 +115,13 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
         const QString place = connue ? champ : QStringLiteral("place");
         // A leg's rows of one place come in their order of creation, as the
         // page lists them (the other way round when the places are): Ctrl+R
-        // numbers the rows shown, not their cumulative times.
+        // numbers the rows shown, not their cumulative times. Rows without
+        // a place come after the placed ones, either way, as the grid shows
+        // them.
         if (c.ekiden())
-            return QStringLiteral(" ORDER BY r.%1%2, r.noresultat%2").arg(place, desc);
-        return QStringLiteral(" ORDER BY r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat").arg(place, desc, performance);
+            return QStringLiteral(" ORDER BY r.%1 IS NULL, r.%1%2, r.noresultat%2").arg(place, desc);
+        return QStringLiteral(" ORDER BY r.%1 IS NULL, r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat")
+            .arg(place, desc, performance);
     }
     // The rows the sort leaves equal come as the grid shows them: Ctrl+R
     // numbers the order shown, not another one.

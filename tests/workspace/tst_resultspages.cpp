@@ -460,8 +460,9 @@ void TestResultsPages::sortKeptWhenShownAgain_data()
     const int place = static_cast<int>(ColRes::place);
     const int nom = static_cast<int>(ColRes::nom);
     QTest::newRow("by place, descending") << false << "1,2,3" << place << true << "place" << true << "3,2,1";
-    // By name the first row has a place: by place, the row without one first.
-    QTest::newRow("by name, first row placed") << false << "1,2," << nom << false << "place" << false << "3,1,2";
+    // By name the first row has a place: by place, the row without one
+    // after the placed ones.
+    QTest::newRow("by name, first row placed") << false << "1,2," << nom << false << "place" << false << "1,2,3";
     QTest::newRow("by name, first row without place")
         << false << "1,2," << nom << true << "noresultat" << false << "1,2,3";
     QTest::newRow("by bib, every row placed")

@@ -126,13 +126,14 @@ grid::Sort PageResultatsInd::triAffiche(const grid::Sort &tri) const
     if (m_course.duree())
         affiche.field = QStringLiteral("noresultat");
     // By place once the first row, in the sort the rows were read in, has
-    // one (in place order a row without place comes first), else in the
-    // order the rows were made. A sort already on that field keeps its
-    // direction.
+    // one, else in the order the rows were made. Read by place, that is
+    // once every row has one (the rows without place come last there). A
+    // sort already on that field keeps its direction.
     const QString champPlace = m_course.plageEnVigueur() ? QStringLiteral("placeplage") : QStringLiteral("place");
-    const QString champ = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull()
-                              ? QStringLiteral("noresultat")
-                              : champPlace;
+    bool sansPlace = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull();
+    for (int r = 0; tri.field == champPlace && !sansPlace && r < m_grille->rowCount(); ++r)
+        sansPlace = m_grille->value(r, champPlace).isNull();
+    const QString champ = sansPlace ? QStringLiteral("noresultat") : champPlace;
     if (affiche.field != champ)
         affiche = {champ, false};
     return affiche;
@@ -267,8 +268,10 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         grid::CellVerdict v =
             ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
                              QStringLiteral("tpsreel"), m_course.performanceVide());
-        if (v.accepted() && !sansTemps(cell.typed))
+        if (v.accepted() && !sansTemps(cell.typed)) {
             v.warning = tempsSousPrecedent(row, QStringLiteral("tpsreel"));
+            placerApresStatut(row);
+        }
         return v;
     }
     if (m_course.ekiden() && cell.field == QLatin1String("performanceind"))
@@ -309,6 +312,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         } catch (const Error &) {
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         }
+        placerApresStatut(row);
         // The leg time is the team's, whatever the row above: it follows
         // even from a time below that row's; the team's previous leg, when
         // the time is below it, is the warning that matters.
@@ -433,9 +437,30 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
         return v;
     m_tempsASuivre = row.record(QStringLiteral("noresultat"));
     grid::CellVerdict acceptee = grid::CellVerdict::accept();
-    if (!sansTemps(cell.typed))
+    if (!sansTemps(cell.typed)) {
         acceptee.warning = tempsSousPrecedent(row, QStringLiteral("performanceindn"));
+        placerApresStatut(row);
+    }
     return acceptee;
+}
+
+void PageResultatsInd::placerApresStatut(grid::RowEdit &row)
+{
+    // A time typed over a DNF, DQ, DNS or NM row: once none of its times
+    // is a status any more, the runner is a finisher again. Left at its
+    // status code the row would rank and print as disqualified, a time
+    // beside it, until the race is numbered again.
+    const QVariant place = row.value(QStringLiteral("place"));
+    if (place.isNull() || place.toLongLong() < kCodeDNF)
+        return;
+    for (const QString &champ :
+         {QStringLiteral("performance"), QStringLiteral("performanceind"), QStringLiteral("tpsreelformate")})
+        if (GetCodeStatutPerf(row.text(champ)))
+            return;
+    row.setValue(QStringLiteral("place"),
+                 rules::PlaceRetrouvee(m_db, m_course, row.record(QStringLiteral("noresultat")).toLongLong(),
+                                       row.value(QStringLiteral("performancen")),
+                                       !row.value(QStringLiteral("noplageresultat")).isNull()));
 }
 
 void PageResultatsInd::suivreTempsSaisi(int row)
@@ -579,9 +604,20 @@ bool PageResultatsInd::dernierArrivant(int row) const
         return false;
     // The status rows sort after the finishers: the next finisher's row
     // comes before them, as it comes after the last row of a grid without.
-    for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante)
-        if (!GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
+    // So does an empty row a numbering left without a place: "Nouveau"
+    // takes it again.
+    for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante) {
+        if (GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
+            continue;
+        const QVariant perf = m_grille->value(suivante, ColRes::performancen);
+        const bool vide = m_grille->value(suivante, ColRes::place).isNull() &&
+                          m_grille->value(suivante, ColRes::noengagement).isNull() &&
+                          m_grille->value(suivante, ColRes::nocompositionrelais).isNull() &&
+                          m_grille->value(suivante, ColRes::performance).toString().isEmpty() &&
+                          (perf.isNull() || perf.toLongLong() == 0 || perf.toLongLong() == kPerformanceVide);
+        if (!vide)
             return false;
+    }
     return true;
 }
 

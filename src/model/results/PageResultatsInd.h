@@ -29,7 +29,8 @@ namespace qp::results
 // athlete; the entry and its team are shown beside it (a typed bib,
 // licence, name or team selects or fills them in).
 #define QP_RESULT_COLUMNS(X)                                                                                           \
-    X(tResultat, place, .caption = "Place", .width = 50, .writable = true, .format = grid::Format::Place)              \
+    X(tResultat, place, .caption = "Place", .width = 50, .writable = true, .format = grid::Format::Place,              \
+      .emptyLast = true)                                                                                               \
     X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60, .retypeIsEdit = true)                        \
     X(tResultat, performance, .caption = "Perf.", .width = 80, .writable = true, .editDigits = true,                   \
       .sortField = "performancen")                                                                                     \
@@ -56,7 +57,7 @@ namespace qp::results
     X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true, .writable = true,                 \
       .editDigits = true)                                                                                              \
     X(tResultat, noplageresultat, .caption = "Plage", .width = 40, .locked = true)                                     \
-    X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true)                                  \
+    X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true, .emptyLast = true)               \
     X(tResultat, noresultat, .caption = "_noresultat", .visible = false, .locked = true)                               \
     X(tResultat, noengagement, .caption = "_noengagement", .visible = false, .locked = true, .writable = true)         \
     X(tResultat, nocourse, .caption = "_nocourse", .visible = false, .locked = true, .writable = true)                 \
@@ -274,6 +275,9 @@ private:
     grid::CellVerdict controleCentral(grid::RowEdit &row, grid::CellEdit &cell);
     // The row about to be written: its athlete checked again, its level.
     grid::RowVerdict verifierLigne(grid::RowEdit &row);
+    // A time typed over a status row: the row's place, a status code, is
+    // that of a finisher again.
+    void placerApresStatut(grid::RowEdit &row);
     // 1015 when the time typed into `champ` is below the row above's.
     std::optional<Finding> tempsSousPrecedent(grid::RowEdit &row, const QString &champ) const;
     // A leg of an Ekiden relay: the row's team entry, the leg time from the
