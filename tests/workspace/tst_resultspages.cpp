@@ -3,7 +3,6 @@
 // grid popups, driven as a secretary does on race day.
 
 #include "core/AppContext.h"
-#include "core/AttenteBase.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -1142,15 +1141,20 @@ void TestResultsPages::bibTypedWhileAnotherWorkstationWrites()
     r.press(BoutonRes::Nouveau);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    r.db().exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(r.db().path(), hold);
     QVERIFY(autre->held());
     r.type("3");
     QTRY_COMPARE(r.ui.messages.size(), 1);
-    QCOMPARE(r.ui.lastMessage(), results::texteDossardNonEnregistre("3"));
+    QCOMPARE(
+        r.ui.lastMessage(),
+        QString("La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être enregistré.\r\nIl "
+                "reste dans sa case : tapez-le de nouveau dans quelques instants."));
+    // Said while the bib waited, no longer once the wait is over.
     const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
-    QCOMPARE(r.ui.operationStatusAtBox.last(), occupee);
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(QString("Operation"), occupee)));
+    QCOMPARE(r.ui.operationStatusAtBox.last(), QString("Prêt"));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QVERIFY(r.ui.pointer == Pointer::Default);
     autre.reset();
@@ -1178,11 +1182,13 @@ void TestResultsPages::newRowWhileAnotherWorkstationWrites()
     r.enter(2);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    r.db().exec("PRAGMA busy_timeout = 200");
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     r.press(BoutonRes::Nouveau);
-    QCOMPARE(r.ui.messageTexts(), QStringList{results::texteBaseOccupeeNonEnregistre()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : rien n'a été enregistré. Recommencez dans "
+                 "quelques instants.")});
     QVERIFY(r.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -1235,12 +1241,16 @@ void TestResultsPages::timeTypedWhileAnotherWorkstationWrites()
     QVERIFY(avant != 3100);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    r.db().exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     leave();
-    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
     QVERIFY(r.ui.statusTexts.contains(qMakePair(QString("Operation"), occupee)));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -1299,11 +1309,14 @@ void TestResultsPages::entryTypedWhileAnotherWorkstationWrites()
     };
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    r.db().exec("PRAGMA busy_timeout = 200");
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     otherRow();
-    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     QVERIFY(r.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));

@@ -1,6 +1,5 @@
 #include "model/results/PageResultatsInd.h"
 
-#include "core/AttenteBase.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -536,8 +535,7 @@ void informerNumerotation(Interaction &ui, const rules::Numerotation &numerotati
 
 QString texteBaseOccupeeNonEnregistre()
 {
-    return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
-                          "Recommencez dans quelques instants.");
+    return texteBaseOccupeeRienEnregistre();
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
@@ -615,8 +613,6 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const QString texte = nzText(saisi).trimmed();
     const std::optional<qint32> lu = toLong(std::trunc(val(texte)));
     const qint32 dossard = lu.value_or(0);
-    // Another workstation's long write makes this one wait: said meanwhile.
-    const AvisBaseOccupee avis(m_db, m_ui);
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
     try {
@@ -810,7 +806,6 @@ std::optional<int> PageResultatsInd::Nouveau()
         return std::nullopt;
     m_grille->revertRow();
     m_grille->setSort({m_course.champPlace(), false});
-    const AvisBaseOccupee avis(m_db, m_ui);
     return ligne(rafraichir(rules::LigneSuivante(m_db, m_course)));
 }
 
@@ -819,7 +814,6 @@ std::optional<int> PageResultatsInd::Inserer(int row)
     if (!saisieActive())
         return std::nullopt;
     m_grille->revertRow();
-    const AvisBaseOccupee avis(m_db, m_ui);
     const qint64 no =
         rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
     m_grille->setSort({m_course.champPlace(), false});
