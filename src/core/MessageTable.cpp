@@ -138,8 +138,16 @@ QString Description(const Error &error)
     return text.isEmpty() ? error.description() : text;
 }
 
+QString texteBaseOccupeeRienEnregistre()
+{
+    return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
+                          "Recommencez dans quelques instants.");
+}
+
 QString texteMoteur(const Error &error)
 {
+    if (error.number() == kDatabaseBusyNumber)
+        return texteBaseOccupeeRienEnregistre();
     switch (writeRefusal(error)) {
     case WriteRefusal::ReadOnly:
         return QStringLiteral("La base de données est en lecture seule : rien n'a pu y être enregistré.");

@@ -2,7 +2,6 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
-#include "core/AttenteBase.h"
 #include "core/Performance.h"
 #include "core/Settings.h"
 #include "core/TimeArithmetic.h"
@@ -1925,12 +1924,16 @@ void TestEkidenPages::legResultTypedWhileAnotherWorkstationWrites()
     QVERIFY(m.hasPending());
     p.ui.messages.clear();
     p.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    p.db.exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(p.db.path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     autreLigne();
-    QCOMPARE(p.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(p.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     QVERIFY(p.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(p.ui.lastStatus("Operation"), QString("Prêt"));

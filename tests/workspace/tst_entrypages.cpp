@@ -1173,7 +1173,8 @@ void TestEntryPages::typingHelpOnAHeldFileIsTold()
     QVERIFY(autre.held());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QCOMPARE(r.ui.messages.size(), 1);
-    QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ui.lastMessage(), QString("La base de données est occupée par un autre poste : rien n'a été "
+                                         "enregistré. Recommencez dans quelques instants.\r\n"));
     QVERIFY(!liste->isVisible());
     QVERIFY(autre.release());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -2287,7 +2288,8 @@ void TestEntryPages::entryFormFailuresAreTold()
         QVERIFY(autre.held());
         QTest::keyClick(g, Qt::Key_Down);
         QCOMPARE(r.ui.messages.size(), 1);
-        QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
+        QCOMPARE(r.ui.lastMessage(), QString("La base de données est occupée par un autre poste : rien n'a été "
+                                             "enregistré. Recommencez dans quelques instants.\r\n"));
         QCOMPARE(r.shown(form, "nom"), QString());
         QCOMPARE(r.shown(form, "dossard"), QString());
     }

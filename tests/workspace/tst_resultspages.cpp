@@ -3,7 +3,6 @@
 // grid popups, driven as a secretary does on race day.
 
 #include "core/AppContext.h"
-#include "core/AttenteBase.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -24,6 +23,7 @@
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetresQt.h"
+#include "reference/ui/CategoryWindow.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -46,6 +46,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -61,6 +62,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace qp;
 using namespace qp::test;
@@ -245,6 +248,139 @@ struct Run {
     }
 };
 
+const QString kOccupee = QStringLiteral("Base de données occupée par un autre poste  Veuillez patienter ...");
+// What the user is told when the base stayed held past the wait, where the
+// page has no words of its own.
+const QString kRienEnregistre = QStringLiteral("La base de données est occupée par un autre poste : rien n'a été "
+                                               "enregistré. Recommencez dans quelques instants.\r\n");
+
+// One kind of write: what is done before the other workstation holds the
+// base, the write itself, whether it went in, and what the user is told
+// when the base stays held past the wait.
+struct EcritureOccupee {
+    std::function<void(Run &)> avant;
+    std::function<void(Run &)> ecrire;
+    std::function<bool(Run &)> ecrit;
+    QString boite;
+};
+
+EcritureOccupee ecritureOccupee(const QString &nom)
+{
+    if (nom == "bib") {
+        // A bib typed on a new row of the results grid: its own words.
+        return {[](Run &r) { r.press(BoutonRes::Nouveau); }, [](Run &r) { r.type("3"); },
+                [](Run &r) { return r.ranking() == QStringList{"3:1"}; },
+                "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être "
+                "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques instants."};
+    }
+    if (nom == "delete") {
+        // Delete on the bib of a result row: the row loses its entry.
+        return {[](Run &r) {
+                    r.enter(2);
+                    r.grid().setFocus();
+                    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+                },
+                [](Run &r) { QTest::keyClick(&r.grid(), Qt::Key_Delete); },
+                [](Run &r) { return r.ranking().value(0) == "-:1"; }, kRienEnregistre};
+    }
+    if (nom == "team cell") {
+        // A time typed on a row, then a team started on it: the row is
+        // written first.
+        return {
+            [](Run &r) {
+                r.enter(1);
+                r.grid().setFocus();
+                r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+                QTest::keyClick(&r.grid(), '3');
+                QVERIFY(r.grid().cellEditor());
+                QTest::keyClicks(r.grid().cellEditor(), "000");
+                QTest::keyClick(r.grid().cellEditor(), Qt::Key_Tab);
+                QVERIFY(r.model()->hasPending());
+                r.grid().setCurrentCell(0, static_cast<int>(ColRes::nomequipe));
+            },
+            [](Run &r) { QTest::keyClick(&r.grid(), 'A'); },
+            [](Run &r) { return r.db().scalar("SELECT performancen FROM tResultat WHERE place = 1").toInt() == 3000; },
+            kRienEnregistre};
+    }
+    if (nom == "typing help") {
+        // A team picked in the typing-help list of the results grid.
+        return {[](Run &r) {
+                    const QVariant compet = r.ws().competition()->NoCompetition();
+                    for (int indice : {1, 2})
+                        r.db().exec(
+                            "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', ?)",
+                            {compet, indice});
+                    r.enter(1);
+                    r.grid().setFocus();
+                    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nomequipe));
+                    QTest::keyClick(&r.grid(), Qt::Key_F3);
+                    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+                    QVERIFY(liste);
+                    QTRY_VERIFY(liste->isVisible());
+                    const QList<int> items = liste->rowsMatching("ASPTT 2", Qt::MatchStartsWith);
+                    QVERIFY(!items.isEmpty());
+                    liste->setCurrentRow(items.first());
+                },
+                [](Run &r) {
+                    QTest::keyClick(r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie"), Qt::Key_Return);
+                },
+                [](Run &r) {
+                    return r.db()
+                               .scalar("SELECT q.indiceequipe FROM tEngagement_Individuel e JOIN tEquipe q ON "
+                                       "q.noequipe = e.noequipe WHERE e.dossard = 1")
+                               .toInt() == 2;
+                },
+                kRienEnregistre};
+    }
+    if (nom == "competition page") {
+        // "Enregistrer" on the competition page.
+        return {[](Run &r) {
+                    r.click(r.ws().competition()->key());
+                    QWidget *page = r.compet()->currentPage();
+                    QVERIFY(page);
+                    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+                    poste->setCurrentIndex(poste->findText("Monoposte"));
+                    page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+                    QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+                    QTest::keyClicks(page->findChild<QLineEdit *>("txt_lieucompetition"), "Plouha");
+                },
+                [](Run &r) {
+                    auto *enregistrer = r.compet()->currentPage()->findChild<QPushButton *>("cmdActionCompet(0)");
+                    QVERIFY(enregistrer && enregistrer->isVisible());
+                    QTest::mouseClick(enregistrer, Qt::LeftButton);
+                },
+                [](Run &r) { return r.db().scalar("SELECT lieucompetition FROM tCompetition").toString() == "Plouha"; },
+                kRienEnregistre};
+    }
+    // "Enregistrer" in the category window ("Compétition" > "Catégories...").
+    return {[](Run &r) {
+                r.db().exec("INSERT INTO tCategorie VALUES ('AA', 'T', 'AA', 0, 0, 0, 101, 1, 2)");
+                r.app->mainWindow().action(menu::competition(3))->trigger();
+                auto *w = r.app->mainWindow().findChild<reference::CategoryWindow *>();
+                QVERIFY(w);
+                QTreeWidget *liste = w->liste();
+                QTreeWidgetItem *aa = nullptr;
+                for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                    if (liste->topLevelItem(i)->data(0, Qt::UserRole).toString() == "AAT_C")
+                        aa = liste->topLevelItem(i);
+                QVERIFY(aa);
+                liste->scrollToItem(aa);
+                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(aa).center());
+                auto *nom = w->findChild<QLineEdit *>("txtNomCategorie");
+                nom->selectAll();
+                QTest::keyClicks(nom, "Benjamins bis");
+            },
+            [](Run &r) {
+                auto *w = r.app->mainWindow().findChild<reference::CategoryWindow *>();
+                QTest::mouseClick(w->findChild<QPushButton *>("cmdActionCateg_0"), Qt::LeftButton);
+            },
+            [](Run &r) {
+                return r.db().scalar("SELECT nomcategorie FROM tCategorie WHERE categorie = 'AA'").toString() ==
+                       "Benjamins bis";
+            },
+            kRienEnregistre};
+}
+
 } // namespace
 
 class TestResultsPages : public QObject
@@ -288,6 +424,8 @@ private Q_SLOTS:
     void timeTypedWhileAnotherWorkstationWrites_data();
     void timeTypedWhileAnotherWorkstationWrites();
     void entryTypedWhileAnotherWorkstationWrites();
+    void busyWaitSaidOnlyWhileItLasts_data();
+    void busyWaitSaidOnlyWhileItLasts();
     void horsConcoursKeysOnTheResults();
     void horsConcoursKeyOnTheEntryList();
     void athleteTypedOnTheResults_data();
@@ -1153,15 +1291,20 @@ void TestResultsPages::bibTypedWhileAnotherWorkstationWrites()
     r.press(BoutonRes::Nouveau);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    r.db().exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(r.db().path(), hold);
     QVERIFY(autre->held());
     r.type("3");
     QTRY_COMPARE(r.ui.messages.size(), 1);
-    QCOMPARE(r.ui.lastMessage(), results::texteDossardNonEnregistre("3"));
+    QCOMPARE(
+        r.ui.lastMessage(),
+        QString("La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être enregistré.\r\nIl "
+                "reste dans sa case : tapez-le de nouveau dans quelques instants."));
+    // Said while the bib waited, no longer once the wait is over.
     const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
-    QCOMPARE(r.ui.operationStatusAtBox.last(), occupee);
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(QString("Operation"), occupee)));
+    QCOMPARE(r.ui.operationStatusAtBox.last(), QString("Prêt"));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QVERIFY(r.ui.pointer == Pointer::Default);
     autre.reset();
@@ -1189,11 +1332,13 @@ void TestResultsPages::newRowWhileAnotherWorkstationWrites()
     r.enter(2);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    r.db().exec("PRAGMA busy_timeout = 200");
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     r.press(BoutonRes::Nouveau);
-    QCOMPARE(r.ui.messageTexts(), QStringList{results::texteBaseOccupeeNonEnregistre()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : rien n'a été enregistré. Recommencez dans "
+                 "quelques instants.")});
     QVERIFY(r.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -1246,12 +1391,16 @@ void TestResultsPages::timeTypedWhileAnotherWorkstationWrites()
     QVERIFY(avant != 3100);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    r.db().exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     leave();
-    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
     QVERIFY(r.ui.statusTexts.contains(qMakePair(QString("Operation"), occupee)));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -1310,11 +1459,14 @@ void TestResultsPages::entryTypedWhileAnotherWorkstationWrites()
     };
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    r.db().exec("PRAGMA busy_timeout = 200");
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     otherRow();
-    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     QVERIFY(r.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -3392,6 +3544,81 @@ void TestResultsPages::numberingKeepsTheGridsRow()
     QCOMPARE(r.grid().currentRow(), 2);
     QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::performance));
     QTRY_COMPARE(QApplication::focusWidget(), &r.grid());
+}
+
+// Another workstation holds the base while this one writes, on each kind of
+// write a secretary makes (the waits go through the port's blocked wait,
+// the test's clock: nothing sleeps).
+void TestResultsPages::busyWaitSaidOnlyWhileItLasts_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("releasedAfter"); // ms of the wait, -1 never
+    for (const char *write : {"bib", "delete", "team cell", "typing help", "competition page", "categories"}) {
+        QTest::addRow("%s, short wait", write) << write << 150;
+        QTest::addRow("%s, a wait that lasts", write) << write << 3000;
+        QTest::addRow("%s, held past the wait", write) << write << -1;
+    }
+}
+
+void TestResultsPages::busyWaitSaidOnlyWhileItLasts()
+{
+    QFETCH(QString, write);
+    QFETCH(int, releasedAfter);
+    const EcritureOccupee e = ecritureOccupee(write);
+    Run r;
+    e.avant(r);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!e.ecrit(r));
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    int attendu = 0;
+    int ditApres = -1; // the wait when the status bar first said it
+    QString ditALaLiberation;
+    Pointer pointeurALaLiberation = Pointer::Default;
+    r.ui.onWaitBlocked = [&](int ms) {
+        if (ditApres < 0 && r.ui.lastStatus("Operation") == kOccupee)
+            ditApres = attendu;
+        attendu += ms;
+        if (releasedAfter >= 0 && attendu >= releasedAfter && autre) {
+            ditALaLiberation = r.ui.lastStatus("Operation");
+            pointeurALaLiberation = r.ui.pointer;
+            autre.reset();
+        }
+    };
+    e.ecrire(r);
+    if (releasedAfter < 0) {
+        QTRY_COMPARE(r.ui.messages.size(), 1);
+        const QString boite = r.ui.lastMessage();
+        QVERIFY2(boite.startsWith(e.boite), qPrintable(boite));
+        for (const char *moteur : {"No :", "Source", "locked", "INSERT", "UPDATE", "BEGIN", "Erreur base"})
+            QVERIFY2(!boite.contains(moteur), qPrintable(boite));
+        // Said while it waited; over by the time the box opens.
+        QVERIFY(ditApres >= 0);
+        QVERIFY(r.ui.operationStatusAtBox.last() != kOccupee);
+        // Ten seconds of waiting, then given up: nothing written.
+        QCOMPARE(attendu, 10000);
+        QVERIFY(!e.ecrit(r));
+    } else {
+        QTRY_VERIFY(e.ecrit(r));
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+        QVERIFY(!autre);
+        if (releasedAfter < 200) {
+            // A short wait says nothing.
+            QCOMPARE(ditApres, -1);
+            for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
+                QVERIFY2(text != kOccupee, qPrintable(text));
+        } else {
+            QCOMPARE(ditALaLiberation, kOccupee);
+            QVERIFY(pointeurALaLiberation == Pointer::Busy);
+        }
+    }
+    if (ditApres >= 0)
+        QVERIFY2(ditApres >= 200 && ditApres <= 1000, qPrintable(QString::number(ditApres)));
+    QVERIFY(r.ui.lastStatus("Operation") != kOccupee);
+    QVERIFY(r.ui.pointer == Pointer::Default);
 }
 
 QTEST_MAIN(TestResultsPages)

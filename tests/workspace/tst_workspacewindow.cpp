@@ -566,9 +566,8 @@ void TestWorkspaceWindow::menuWindowsOnAHeldFile()
     QVERIFY(autre.held());
     r.trigger(item);
     QCOMPARE(r.ui.messages.size(), 1);
-    QVERIFY2(
-        r.ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260"),
-        qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ui.lastMessage(), QString("La base de données est occupée par un autre poste : rien n'a été "
+                                         "enregistré. Recommencez dans quelques instants.\r\n"));
     QVERIFY(autre.release());
     // The next command works as usual.
     r.trigger(menu::nouvelleCompetition(0));

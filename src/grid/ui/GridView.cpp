@@ -373,19 +373,13 @@ bool GridView::leaveRow()
         return false;
     if (!m_model->hasPending())
         return true;
-    const RowCommit commit = commitPendingRow();
+    const RowCommit commit = m_model->commitRow();
     if (commit.warning)
         report(*commit.warning);
     if (commit.left())
         return true;
     showRowRefusal(commit);
     return false;
-}
-
-RowCommit GridView::commitPendingRow()
-{
-    const AvisBaseOccupee avis(m_model->database(), m_ui);
-    return m_model->commitRow();
 }
 
 void GridView::showRowRefusal(const RowCommit &commit)
@@ -601,7 +595,7 @@ bool GridView::yesNoKey(bool yes)
         return true;
     }
     // A Yes/No answer is written at once.
-    const RowCommit commit = commitPendingRow();
+    const RowCommit commit = m_model->commitRow();
     if (commit.warning)
         report(*commit.warning);
     if (!commit.left())

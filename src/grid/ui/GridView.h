@@ -194,9 +194,6 @@ private:
     bool yesNoKey(bool yes);
     void enterHelpList();
     void sortOnHeader(int section);
-    // Writes the pending row, the wait for another workstation's write said
-    // in the status bar meanwhile.
-    RowCommit commitPendingRow();
     void showRowRefusal(const RowCommit &commit);
     HelpKind currentHelpKind() const;
 

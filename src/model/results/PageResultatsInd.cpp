@@ -1,6 +1,5 @@
 #include "model/results/PageResultatsInd.h"
 
-#include "core/AttenteBase.h"
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
@@ -571,8 +570,7 @@ void informerNumerotation(Interaction &ui, const rules::Numerotation &numerotati
 
 QString texteBaseOccupeeNonEnregistre()
 {
-    return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
-                          "Recommencez dans quelques instants.");
+    return texteBaseOccupeeRienEnregistre();
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
@@ -672,8 +670,6 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const QString texte = nzText(saisi).trimmed();
     const std::optional<qint32> lu = toLong(std::trunc(val(texte)));
     const qint32 dossard = lu.value_or(0);
-    // Another workstation's long write makes this one wait: said meanwhile.
-    const AvisBaseOccupee avis(m_db, m_ui);
     // A number beyond a bib's range is no bib: read as 0, it offered to
     // make an entry of bib 0.
     if (!lu) {
@@ -884,7 +880,6 @@ std::optional<int> PageResultatsInd::Nouveau()
         return std::nullopt;
     m_grille->revertRow();
     m_grille->setSort({m_course.champPlace(), false});
-    const AvisBaseOccupee avis(m_db, m_ui);
     return ligne(rafraichir(rules::LigneSuivante(m_db, m_course)));
 }
 
@@ -893,7 +888,6 @@ std::optional<int> PageResultatsInd::Inserer(int row)
     if (!saisieActive())
         return std::nullopt;
     m_grille->revertRow();
-    const AvisBaseOccupee avis(m_db, m_ui);
     const qint64 no =
         rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
     m_grille->setSort({m_course.champPlace(), false});
