@@ -2267,8 +2267,6 @@ void TestEkidenPages::keysTypedAfterALegBibNotTaken()
     QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
     std::unique_ptr<HeldFile> autre;
     if (refus == "busy") {
-        // A short wait for the file, so that the test does not wait the program's.
-        db.exec("PRAGMA busy_timeout = 200");
         autre = std::make_unique<HeldFile>(db.path(), HeldFile::Hold::Write);
         QVERIFY(autre->held());
     }

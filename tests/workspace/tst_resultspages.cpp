@@ -3413,8 +3413,6 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
     r.press(BoutonRes::Nouveau);
     std::unique_ptr<HeldFile> autre;
     if (refus == "busy") {
-        // A short wait for the file, so that the test does not wait the program's.
-        r.db().exec("PRAGMA busy_timeout = 200");
         autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
         QVERIFY(autre->held());
     }
