@@ -36,16 +36,13 @@ bool valeurDistance(const ImportRow &row)
 
 // The correction file's lines: a number field of tChrono takes digits
 // alone, a time hours, minutes and seconds (no time of zero); any other
-// cell refuses its line. A line of blanks is no line.
+// cell refuses its line.
 ImportTableOptions optionsCorrection()
 {
     ImportTableOptions options;
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
-    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
-        garder = !ligneBlanche(row);
-        if (!garder)
-            return std::nullopt;
+    options.apresLecture = [](ImportRow &row, bool &) -> std::optional<QString> {
         const schema::TableDef &def = schema::table(QStringLiteral("tChrono"));
         for (const auto &[column, valeur] : row.valeurs) {
             const schema::FieldDef *champ = def.field(column);
@@ -83,6 +80,10 @@ std::variant<LigneDossardTemps, QString> ligneLue(const ImportRow &row, bool dos
         if (nombre) {
             const NombreCellule cellule =
                 column == u"performancen" && !distance ? lireTempsCellule(texte) : lireEntierCellule(texte);
+            // A time of zero is nobody's time: a bib list places its bib
+            // without it, a time list refuses the line.
+            if (cellule.temps == NombreCellule::Temps::Nul && dossards)
+                continue;
             if (cellule.refusee())
                 return QStringLiteral("     ") + raisonCelluleRefusee(cellule, column);
             if (cellule.lue())
@@ -100,7 +101,7 @@ std::variant<LigneDossardTemps, QString> ligneLue(const ImportRow &row, bool dos
 
 // The file's lines read raw, at most as many fields as tChrono has; a bib
 // or time list refuses its lines as it reads them. `sansTemps` gets the
-// lines whose time cell is blank or missing.
+// lines without time: their time cell blank or missing, or a time of zero.
 ImportTableOptions optionsChrono(std::optional<bool> dossards = std::nullopt,
                                  std::shared_ptr<QSet<qint64>> sansTemps = {})
 {
@@ -108,13 +109,12 @@ ImportTableOptions optionsChrono(std::optional<bool> dossards = std::nullopt,
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
     if (dossards)
-        options.apresLecture = [liste = *dossards, sansTemps](ImportRow &row, bool &garder) -> std::optional<QString> {
-            // A line of blanks alone is no line of the list.
-            garder = !ligneBlanche(row);
-            if (!garder)
-                return std::nullopt;
-            if (sansTemps && row.text(QStringLiteral("performancen")).trimmed().isEmpty())
-                sansTemps->insert(row.ligne);
+        options.apresLecture = [liste = *dossards, sansTemps](ImportRow &row, bool &) -> std::optional<QString> {
+            if (sansTemps) {
+                const NombreCellule temps = lireTempsCellule(row.text(QStringLiteral("performancen")));
+                if (temps.vide() || temps.temps == NombreCellule::Temps::Nul)
+                    sansTemps->insert(row.ligne);
+            }
             const auto lue = ligneLue(row, liste);
             if (const auto *raison = std::get_if<QString>(&lue))
                 return *raison;
@@ -244,9 +244,9 @@ ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)
     const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(m_dossards, sansTemps), &run.ui);
     // The lines and the refused ones in file order: a refused time keeps its
     // place in the sequence of a time list (that time is its finisher's),
-    // a line without time takes none (the chronometer's export writes a bib
-    // captured without time first: it would lay every later time one row
-    // late).
+    // a line without time (or of a time of zero) takes none (the
+    // chronometer's export writes a bib captured without time first: it
+    // would lay every later time one row late).
     const QList<RejectedLine> &rejetees = table->rejected();
     qsizetype r = 0;
     const auto rejeterJusqua = [&](qint64 ligne) {

@@ -16,17 +16,13 @@ ImportTableOptions optionsTableResultatsEkiden()
     // A leg, a bib, a place, a distance is its digits alone: "5-" made a
     // fifth leg; a time is hours, minutes and seconds, and a time of zero
     // is none (it would rank first). Any other cell refuses its line before
-    // a race, a team or a runner is made from it. A line of blanks is no
-    // line.
-    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
+    // a race, a team or a runner is made from it.
+    options.apresLecture = [](ImportRow &row, bool &) -> std::optional<QString> {
         static const QStringList nombres{QStringLiteral("ordreathlete"),   QStringLiteral("dossard"),
                                          QStringLiteral("place"),          QStringLiteral("placeekiden"),
                                          QStringLiteral("distancecourse"), QStringLiteral("indiceequipe")};
         static const QStringList temps{QStringLiteral("performancen"), QStringLiteral("performanceindn"),
                                        QStringLiteral("performancecumuln")};
-        garder = !ligneBlanche(row);
-        if (!garder)
-            return std::nullopt;
         if (auto refus = nombreRefuse(row, nombres))
             return refus;
         if (auto refus = tempsRefuse(row, temps))
@@ -41,6 +37,8 @@ ImportTableOptions optionsTableResultatsEkiden()
         }
         return std::nullopt;
     };
+    // A runner's bib given by two lines gave one runner two leg times.
+    options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
     return options;
 }
 

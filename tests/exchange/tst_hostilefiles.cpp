@@ -43,23 +43,30 @@ const QList<std::pair<const char *, QByteArray>> &cellulesHostiles()
 
 // The digits a time column refuses: a time is hours, minutes and seconds,
 // minutes and seconds below 60, and a time of zero is none (it ranked ahead
-// of the winner). "0" alone is read as an empty cell by the files whose
-// values the loader's rules take (results): `zeroSeul` adds it.
-QList<std::pair<const char *, QByteArray>> cellulesTemps(bool zeroSeul)
+// of the winner). A zero is read as an empty cell by the files whose values
+// the loader's rules take (results), and a bib list places its bib without
+// it: `zeros` adds them.
+QList<std::pair<const char *, QByteArray>> cellulesTemps(bool zeros)
 {
     QList<std::pair<const char *, QByteArray>> cellules{
-        {"zero time", "000000"},           {"sixty minutes", "006000"},
-        {"sixty seconds", "0060"},         {"99 minutes 99 seconds", "9999999"},
+        {"sixty minutes", "006000"},
+        {"sixty seconds", "0060"},
+        {"99 minutes 99 seconds", "9999999"},
         {"59 minutes 60 seconds", "5960"},
     };
-    if (zeroSeul)
-        cellules.prepend({"zero", "0"});
+    if (zeros)
+        cellules += {{"zero", "0"}, {"zero time", "000000"}};
     return cellules;
+}
+
+bool estZero(const QByteArray &cellule)
+{
+    return cellule == "0" || cellule == "000000";
 }
 
 // One row per hostile cell in each of `colonnes`, alone in its file or
 // between good lines; the time cells too in `temps`.
-void tableCellules(const QStringList &colonnes, const QStringList &temps = {}, bool zeroSeul = false)
+void tableCellules(const QStringList &colonnes, const QStringList &temps = {}, bool zeros = false)
 {
     QTest::addColumn<QString>("colonne");
     QTest::addColumn<QByteArray>("cellule");
@@ -67,7 +74,7 @@ void tableCellules(const QStringList &colonnes, const QStringList &temps = {}, b
     for (const QString &colonne : colonnes) {
         QList<std::pair<const char *, QByteArray>> cellules = cellulesHostiles();
         if (temps.contains(colonne))
-            cellules += cellulesTemps(zeroSeul);
+            cellules += cellulesTemps(zeros);
         for (const auto &[nom, cellule] : std::as_const(cellules))
             for (const bool seule : {false, true})
                 QTest::addRow("%s, %s%s", qPrintable(colonne), nom, seule ? ", alone" : "")
@@ -142,7 +149,7 @@ private Q_SLOTS:
     void init();
     void cleanup() { f.close(); }
 
-    void bibList_data() { tableCellules({"dossard", "performancen"}, {"performancen"}, true); }
+    void bibList_data() { tableCellules({"dossard", "performancen"}, {"performancen"}); }
     void bibList();
     void timeList_data() { tableCellules({"dossard", "performancen"}, {"performancen"}, true); }
     void timeList();
@@ -266,7 +273,8 @@ void TestHostileFiles::bibList()
 }
 
 // A time list: the refused line writes nothing, its row in sequence keeps
-// its time, and the later times stay on their rows.
+// its time, and the later times stay on their rows (a line of a time of
+// zero, no time, takes no row).
 void TestHostileFiles::timeList()
 {
     QFETCH(QString, colonne);
@@ -291,7 +299,11 @@ void TestHostileFiles::timeList()
     QVERIFY(f.ui.messages.isEmpty());
     results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(),
                          [](qint32) { return results::ChoixDossardAbsent::Ignorer; });
-    QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:-", "3:3:3000"}));
+    // A time of zero is no time: its line takes no row, as a line without time.
+    if (colonne == u"performancen" && estZero(cellule))
+        QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:3000", "3:3:-"}));
+    else
+        QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:-", "3:3:3000"}));
 }
 
 void TestHostileFiles::timeListLineWithoutTime_data()

@@ -900,8 +900,7 @@ void TestQualifiables::importFuzz()
         // Every row the file gives is counted once: stored, skipped as no
         // better, or logged. A line of blanks alone gives no row.
         const auto table = exchange::ImportTable::load(dossier.filePath("import.txt"), {});
-        const qsizetype donnees = std::ranges::count_if(
-            table->rows(), [](const exchange::ImportRow &r) { return !exchange::ligneBlanche(r); });
+        const qsizetype donnees = table->rows().size();
         QCOMPARE(c.NbValides + c.NbInvalides, donnees + table->rejected().size());
         QVERIFY(donnees + table->rejected().size() > lignes / 2);
         // A value that cannot be written refuses its row; the rows whose

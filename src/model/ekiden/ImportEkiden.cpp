@@ -385,7 +385,12 @@ qint32 creerEpreuveEkiden(Database &db, qint32 noCompetition, const QString &nom
 exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
-    const auto table = exchange::ImportTable::load(run.contexte.Fichier, events::optionsTableEngagements(), &run.ui);
+    // A runner's bib given by two lines of one event is told on the second,
+    // which is refused, with its number.
+    exchange::ImportTableOptions options = events::optionsTableEngagements();
+    options.clesUniques = {{.colonne = QStringLiteral("dossard"),
+                            .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")}}};
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
     run.consignerRejets(*table);
     // The events of the rows: the one asked, else the competition's Ekiden
     // event of the row's name (letter case counts), created when missing.

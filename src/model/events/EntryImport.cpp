@@ -563,8 +563,13 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     m_erreurs.clear();
     Database &db = m_context.db;
     // The lines are read as the loader reads them; each column is then read
-    // as its entry or athlete field takes it.
-    const exchange::ImportTableOptions options = optionsTableEngagements();
+    // as its entry or athlete field takes it. A bib given by two lines of
+    // one event is told on the second, which is refused: its runner was
+    // entered without it, and nothing said. Taken into the one event asked,
+    // every line is of that event.
+    exchange::ImportTableOptions options = optionsTableEngagements();
+    options.clesUniques = {{.colonne = QStringLiteral("dossard"),
+                            .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")}}};
     auto lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
     const QStringList colonnes = lecteur->columns();
     athletes::LicenceTypes types = typesLicenceConnus(db);
@@ -603,22 +608,15 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     };
 
     std::unique_ptr<EngagementsEpreuve> premiere;
-    QString line;
     ImportRow row;
     exchange::RejectedLine rejet;
     bool lignesDeDonnees = false;
-    while (lecteur->ligneSuivante(line)) {
+    // Blank lines are none (the one reader skips them).
+    while (lecteur->ligneSuivante()) {
         run.progression(lecteur->lineNumber(), total);
-        // A line with nothing on it (blanks and TABs at most) is no record
-        // (an empty entry, or an event without name, for a blank line of a
-        // spreadsheet).
-        if (exchange::ligneBlanche(line)) {
-            epreuveDeLigne << 0;
-            continue;
-        }
         lignesDeDonnees = true;
         // The lines the reading refuses are logged first, as they come.
-        if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet)) {
+        if (!lecteur->lire(row, rejet)) {
             run.rejeter(rejet.ligne, rejet.raisons, rejet.texte);
             epreuveDeLigne << 0;
             continue;
@@ -650,12 +648,12 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
             lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
             EngagementsEpreuve engagements(m_context, epreuve, lignes, run);
             qsizetype i = 0;
-            while (lecteur->ligneSuivante(line)) {
+            while (lecteur->ligneSuivante()) {
                 run.progression(lecteur->lineNumber(), total);
                 if (epreuveDeLigne.value(i++, 0) != epreuve.noEpreuve)
                     continue;
                 // Read as the first reading read it.
-                if (!lecteur->lire(line, lecteur->lineNumber(), row, rejet))
+                if (!lecteur->lire(row, rejet))
                     continue;
                 rangee(row, epreuve.noEpreuve);
                 engagements.importer(row);

@@ -141,18 +141,16 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
     // A bib, a place is its digits alone, a time hours, minutes and seconds
     // (a time of zero is none: it would rank ahead of the winner): any other
-    // cell refuses its line before its athlete or its result is made. A line
-    // of blanks is no line.
-    options.apresLecture = [duree = course.duree](ImportRow &row, bool &garder) -> std::optional<QString> {
-        garder = !exchange::ligneBlanche(row);
-        if (!garder)
-            return std::nullopt;
+    // cell refuses its line before its athlete or its result is made.
+    options.apresLecture = [duree = course.duree](ImportRow &row, bool &) -> std::optional<QString> {
         if (auto refus = exchange::nombreRefuse(row, colonnesNombres()))
             return refus;
         if (performancesDistances(row, duree))
             return std::nullopt;
         return exchange::tempsRefuse(row, colonnesTemps());
     };
+    // A bib given by two lines would make two finishes of one runner.
+    options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
     return options;
 }
 
