@@ -84,7 +84,6 @@ private Q_SLOTS:
     void resultsReadBackWithALineRefused();
     void entriesHostileCells_data();
     void entriesHostileCells();
-    void refusedLineOpeningATeamBlock();
     void fuzz_data();
     void fuzz();
 
@@ -520,24 +519,36 @@ void TestEkidenExchange::entriesHostileCells_data()
 {
     QTest::addColumn<QString>("colonne");
     QTest::addColumn<QString>("cellule");
-    QTest::addColumn<QString>("raison"); // in its log line
+    QTest::addColumn<QString>("raison");  // in its log line
+    QTest::addColumn<QString>("refusee"); // the runner of the refused line
     for (const char *cellule : {"2.0", "5-", "-1", "1e3", "abc"})
         QTest::addRow("leg %s", cellule) << "ordreathlete" << cellule
                                          << QStringLiteral("« %1 » n'est pas un nombre (colonne « ordreathlete », "
                                                            "ligne 4 du fichier)")
-                                                .arg(QLatin1String(cellule));
+                                                .arg(QLatin1String(cellule))
+                                         << "DEUX";
     for (const char *cellule : {"1e3", "72,5", "-12", "12.0"})
         QTest::addRow("bib %s", cellule) << "dossard" << cellule
                                          << QStringLiteral("« %1 » n'est pas un nombre (colonne « dossard », "
                                                            "ligne 4 du fichier)")
-                                                .arg(QLatin1String(cellule));
+                                                .arg(QLatin1String(cellule))
+                                         << "DEUX";
     QTest::newRow("sex Z") << "sexe"
                            << "Z"
-                           << "Le code sexe est incorrect: M ou F (colonne « sexe » : « Z », ligne 4 du fichier)";
+                           << "Le code sexe est incorrect: M ou F (colonne « sexe » : « Z », ligne 4 du fichier)"
+                           << "DEUX";
     QTest::newRow("birth year 19x8")
         << "anneenaissance"
         << "19x8"
-        << "Date ou année de naissance non valide. (colonne « anneenaissance » : « 19x8 », ligne 4 du fichier)";
+        << "Date ou année de naissance non valide. (colonne « anneenaissance » : « 19x8 », ligne 4 du fichier)"
+        << "DEUX";
+    // The line that opens the team's block: it makes no team entry, the
+    // next line of the block opens it.
+    QTest::newRow("sex Z on the block's first line")
+        << "sexe"
+        << "Z"
+        << "Le code sexe est incorrect: M ou F (colonne « sexe » : « Z », ligne 3 du fichier)"
+        << "UN";
 }
 
 // The Ekiden entries read their cells as the individual entries do: a leg
@@ -550,17 +561,24 @@ void TestEkidenExchange::entriesHostileCells()
     QFETCH(QString, colonne);
     QFETCH(QString, cellule);
     QFETCH(QString, raison);
+    QFETCH(QString, refusee);
     const EkidenTest target = ekidenNeuf();
     const QStringList colonnes{"nomequipe", "ordreathlete", "dossard", "nom", "prenom", "sexe", "anneenaissance"};
+    QStringList entres;
     const auto ligne = [&](const QString &ordre, const QString &dossard, const QString &nom) {
         QStringList v{"Les Bleus", ordre, dossard, nom, "Jean", "M", "1990"};
-        if (nom == u"DEUX")
+        if (nom == refusee)
             v[colonnes.indexOf(colonne)] = cellule;
+        else
+            entres << ordre + ":" + dossard + ":" + nom;
         return v.join('\t') + "\r\n";
     };
-    const QString path =
-        f.write("e.txt", toWindows1252("l\r\n" + colonnes.join('\t') + "\r\n" + ligne("1", "51", "UN") +
-                                       ligne("2", "52", "DEUX") + ligne("3", "53", "TROIS")));
+    // The lines made one after the other: their runners in order.
+    QString texte = "l\r\n" + colonnes.join('\t') + "\r\n";
+    texte += ligne("1", "51", "UN");
+    texte += ligne("2", "52", "DEUX");
+    texte += ligne("3", "53", "TROIS");
+    const QString path = f.write("e.txt", toWindows1252(texte));
     ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
     f.ui.answer(Answer::Yes); // keep the lines taken
     ContexteFichier c;
@@ -570,33 +588,23 @@ void TestEkidenExchange::entriesHostileCells()
     QCOMPARE(qp::test::firstColumn(
                  f.db, "SELECT c.ordreathlete || ':' || c.dossard || ':' || a.nom FROM tCompositionRelais c "
                        "JOIN tAthlete a ON a.noathlete = c.noathlete ORDER BY c.ordreathlete"),
-             (QStringList{"1:51:UN", "3:53:TROIS"}));
-    QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'DEUX'").toInt(), 0);
+             entres);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete WHERE nom = ?", {refusee}).toInt(), 0);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt(), 1);
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY2(log.contains("Liste d'engagé(e)s : Relais / " + raison + "\r\n"), qPrintable(log));
     QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
-}
 
-// A line that opens a team block and is refused makes no team entry: the
-// next line of the block opens it.
-void TestEkidenExchange::refusedLineOpeningATeamBlock()
-{
-    const EkidenTest target = ekidenNeuf();
-    const QString path = f.write("e.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\tsexe\r\n"
-                                          "Les Bleus\t1\t51\tUN\tJean\tZ\r\n"
-                                          "Les Bleus\t2\t52\tDEUX\tJean\tM\r\n");
-    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    // A team of that refused line alone: neither team nor team entry.
     f.ui.answer(Answer::Yes); // keep the lines taken
-    ContexteFichier c;
-    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
-    QCOMPARE(c.NbValides, 1);
-    QCOMPARE(c.NbInvalides, 1);
-    QCOMPARE(qp::test::firstColumn(f.db, "SELECT q.nomequipe || ':' || c.ordreathlete || ':' || a.nom FROM "
-                                         "tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe JOIN "
-                                         "tCompositionRelais c ON c.noengagement = e.noengagement JOIN tAthlete a ON "
-                                         "a.noathlete = c.noathlete"),
-             QStringList{"Les Bleus:2:DEUX"});
-    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt(), 1);
+    QCOMPARE(f.run(entries,
+                   f.write("r.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\tsexe\r\n"
+                                    "Les Rouges\t1\t41\tROUGE\tJean\tZ\r\nLes Verts\t1\t61\tVERT\tJean\tM\r\n"),
+                   &c)
+                 .fin,
+             FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe = 'Les Rouges'").toInt(), 0);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt(), 2);
 }
 
 void TestEkidenExchange::fuzz_data()
