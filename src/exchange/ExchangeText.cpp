@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace qp::exchange
 {
 
@@ -75,9 +77,10 @@ QList<QStringView> LireChampsImport(QStringView line)
 
 QString valeurImport(QStringView field)
 {
-    if (field == u"0")
+    const QStringView valeur = field.trimmed();
+    if (!valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar c) { return c == u'0'; }))
         return QString(QLatin1String(""));
-    return field.trimmed().toString();
+    return valeur.toString();
 }
 
 namespace

@@ -25,7 +25,9 @@ OrderedMap<QString> GetLibelleChampExport();
 QList<QStringView> LireChampsImport(QStringView line);
 
 // The value of a data field as the import table stores it: spaces at both
-// ends removed, and exactly "0" (before trimming) read as the empty text.
+// ends removed, and a zero ("0", "00", " 0 ") read as the empty text. The
+// exact "0" alone once read empty: " 0 " and "00", the same zero with
+// spaces or leading zeros, gave a time of 0 that ranked first.
 QString valeurImport(QStringView field);
 
 // A name value cleaned for the import table: accents taken off, each letter

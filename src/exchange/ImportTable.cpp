@@ -22,17 +22,38 @@ bool estNombre(const QString &text)
     return ok;
 }
 
-std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes)
+namespace
+{
+
+std::optional<QString> celluleRefusee(const ImportRow &row, const QStringList &colonnes,
+                                      NombreCellule (*lire)(QStringView))
 {
     for (const QString &colonne : colonnes) {
         const QVariant *v = row.valeurs.find(colonne);
         if (!v)
             continue;
-        const NombreCellule cellule = lireEntierCellule(v->toString());
+        const NombreCellule cellule = lire(v->toString());
         if (cellule.refusee())
             return QStringLiteral("     ") + raisonCelluleRefusee(cellule, colonne);
     }
     return std::nullopt;
+}
+
+NombreCellule lireEntierImport(QStringView cellule)
+{
+    return lireEntierCellule(cellule);
+}
+
+} // namespace
+
+std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes)
+{
+    return celluleRefusee(row, colonnes, lireEntierImport);
+}
+
+std::optional<QString> tempsRefuse(const ImportRow &row, const QStringList &colonnes)
+{
+    return celluleRefusee(row, colonnes, lireTempsCellule);
 }
 
 namespace
@@ -41,6 +62,17 @@ namespace
 QString guillemets(const QString &name)
 {
     return QStringLiteral("« ") + name + QStringLiteral(" »");
+}
+
+// A cell shown in a message: its control characters (a NUL, a TAB) made
+// visible, a long cell cut.
+QString texteLisible(const QString &cellule)
+{
+    QString texte = cellule.left(40);
+    for (QChar &c : texte)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    return cellule.size() > 40 ? texte + QStringLiteral("…") : texte;
 }
 
 Error enteteRefusee(qint32 number, const QString &text)
@@ -143,26 +175,30 @@ qint64 ImportTable::storedRows()
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tImport")).toLongLong();
 }
 
-LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &options)
-    : m_reader(std::make_unique<LineReader>(path)), m_options(options)
+LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &options) : m_options(options)
 {
-    QString line;
-    if (!options.colonnesFixes.isEmpty()) {
-        if (!m_reader->readLine(line))
-            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+    const bool fixes = !options.colonnesFixes.isEmpty();
+    // A TAB at the end of a line opens one more, empty, field.
+    m_reader =
+        std::make_unique<TabFileReader>(path, TabFileOptions{.headerLines = fixes ? 1 : 2, .trailingTabField = true});
+    const QStringList &entete = m_reader->headers();
+    // Labels, then the names: a file without names holds nothing to import.
+    if (entete.isEmpty())
+        raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+    if (fixes) {
+        // The outside program's positions: further fields are not read.
         for (const QString &name : options.colonnesFixes) {
             m_parPosition << name.toLower();
             if (!name.isEmpty())
                 m_columns << name.toLower();
         }
-    } else {
-        // Labels, then the names: a file without names holds nothing to import.
-        if (!m_reader->readLine(line))
-            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
-        if (m_reader->readLine(line))
-            m_parPosition = lireEntete(line, options, m_columns);
-        else if (!options.lignesCommeLues)
-            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+    } else if (entete.size() > 1) {
+        m_parPosition = lireEntete(entete.at(1), options, m_columns);
+        // A line names its values in the order of line 2: one with more
+        // fields than line 2 has would give its values to other columns.
+        m_reader->setFieldCount(m_parPosition.size());
+    } else if (!options.lignesCommeLues) {
+        raiseMessage(863, QStringLiteral("ChargerFichierImport"));
     }
     for (const QString &key : options.keyColumns)
         m_columns << key.toLower();
@@ -172,14 +208,14 @@ LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &opti
 
 LecteurImport::~LecteurImport() = default;
 
-bool LecteurImport::ligneSuivante(QString &line)
+bool LecteurImport::ligneSuivante()
 {
-    return m_reader->readLine(line);
+    return m_reader->next();
 }
 
 qint64 LecteurImport::lineNumber() const
 {
-    return m_reader->lineNumber();
+    return m_reader->line().number;
 }
 
 int LecteurImport::percentRead() const
@@ -187,17 +223,38 @@ int LecteurImport::percentRead() const
     return m_reader->percentRead();
 }
 
-bool LecteurImport::lire(const QString &line, qint64 numero, ImportRow &row, RejectedLine &rejet) const
+namespace
+{
+
+// The key a row gives for `cle`: empty when its column is empty.
+QString cleDeLigne(const ImportRow &row, const CleUnique &cle)
+{
+    const QString valeur = row.text(cle.colonne);
+    if (valeur.trimmed().isEmpty())
+        return {};
+    QString out;
+    for (const QString &colonne : cle.portee)
+        out += row.text(colonne) + QChar(0x1F);
+    return out + (cle.nombre ? numberKey(valeur) : textKey(valeur));
+}
+
+} // namespace
+
+bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
 {
     const ImportTableOptions &options = m_options;
+    const TabLine &line = m_reader->line();
     row = ImportRow();
     // The columns read and the keys the importer adds.
     row.valeurs.reserve(m_columns.size());
-    row.ligne = numero;
-    row.texte = line;
+    row.ligne = line.number;
+    row.texte = line.text;
+    if (!line.readable()) {
+        rejet = RejectedLine{line.number, {line.refusal}, line.text};
+        return false;
+    }
     QStringList raisons;
-    const QList<QStringView> fields = LireChampsImport(line);
-    qsizetype lus = std::min(fields.size(), m_parPosition.size());
+    qsizetype lus = std::min(line.fields.size(), m_parPosition.size());
     if (options.maxChamps > 0)
         lus = std::min(lus, qsizetype(options.maxChamps));
     // A field at a position line 2 names nothing for is not read.
@@ -205,10 +262,16 @@ bool LecteurImport::lire(const QString &line, qint64 numero, ImportRow &row, Rej
         const QString &column = m_parPosition.at(i);
         if (column.isEmpty())
             continue;
-        const QStringView field = fields.at(i);
-        QString value = options.reglesChargement ? valeurImport(field) : field.toString();
-        if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty())
-            value = NettoyerTexteImport(value).left(kTailleChampImport);
+        QString value = options.reglesChargement ? valeurImport(line.fields.at(i)) : line.cells.at(i).toString();
+        if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
+            const QString nettoyee = NettoyerTexteImport(value).left(kTailleChampImport);
+            // A licence number is taken as it stands: cleaned ("4", NUL,
+            // "2" made "42"), it would be another person's number.
+            if (nettoyee != value && column == u"nolicence" && raisons.isEmpty())
+                raisons << QStringLiteral("     « %1 » n'est pas un numéro de licence (colonne « nolicence »)")
+                               .arg(texteLisible(value));
+            value = nettoyee;
+        }
         // The table's texts hold 255 characters: a longer value stops the
         // load, as its field would refuse it.
         if (options.reglesChargement && value.size() > kTailleChampImport)
@@ -216,19 +279,32 @@ bool LecteurImport::lire(const QString &line, qint64 numero, ImportRow &row, Rej
                         QStringLiteral("La valeur de la colonne %1 de la ligne %2 dépasse %3 caractères : le fichier "
                                        "ne peut pas être importé.")
                             .arg(guillemets(column))
-                            .arg(numero)
+                            .arg(line.number)
                             .arg(kTailleChampImport),
                         QStringLiteral("ChargerFichierImport"));
         row.valeurs.insert(column, value);
     }
     bool garder = true;
-    if (raisons.isEmpty() && options.apresLecture) {
+    if (options.apresLecture) {
         if (const auto raison = options.apresLecture(row, garder))
             raisons << *raison;
     }
+    // A key an earlier line gave refuses the line; the keys of a refused
+    // line are not taken.
+    if (raisons.isEmpty() && garder && !options.clesUniques.isEmpty()) {
+        QStringList cles;
+        for (const CleUnique &cle : options.clesUniques) {
+            cles << cleDeLigne(row, cle);
+            if (const std::optional<qint64> premiere = m_cles.find(cles.last()))
+                raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
+        }
+        if (raisons.isEmpty())
+            for (const QString &cle : std::as_const(cles))
+                m_cles.take(cle, line.number);
+    }
     if (raisons.isEmpty() && garder)
         return true;
-    rejet = RejectedLine{numero, raisons, line};
+    rejet = RejectedLine{line.number, raisons, line.text};
     return false;
 }
 
@@ -243,8 +319,7 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
 
     Transaction staging(table->m_db);
     int shown = -1;
-    QString line;
-    while (lecteur.ligneSuivante(line)) {
+    while (lecteur.ligneSuivante()) {
         if (progress) {
             const int percent = lecteur.percentRead();
             if (percent != shown) {
@@ -253,16 +328,9 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
                 progress->processEvents();
             }
         }
-        // A line with nothing on it is no record, unless it is read as one
-        // empty field (the criteria files): as a row of an entries or
-        // results file it would make an event without name and an entry of
-        // nobody that the file does not hold, and in a time list it would
-        // put no time at a place and move every later time one place down.
-        if (line.isEmpty() && !options.lignesCommeLues)
-            continue;
         ImportRow row;
         RejectedLine rejet;
-        if (!lecteur.lire(line, lecteur.lineNumber(), row, rejet)) {
+        if (!lecteur.lire(row, rejet)) {
             // A row dropped without a reason is neither kept nor counted.
             if (!rejet.raisons.isEmpty())
                 table->m_rejected.append(std::move(rejet));

@@ -7,6 +7,7 @@
 // rejected with its number and reasons, and the other lines stay.
 
 #include "core/Runtime.h"
+#include "core/TabFile.h"
 #include "platform/Database.h"
 #include "platform/PrivateFolder.h"
 
@@ -22,7 +23,6 @@
 namespace qp
 {
 class Interaction;
-class LineReader;
 } // namespace qp
 
 namespace qp::exchange
@@ -58,21 +58,13 @@ struct ImportRow {
 // A cell that reads as a number, spaces around it aside.
 bool estNombre(const QString &text);
 
-// A line of blanks alone (spaces, tabs): no record of a file whose rows
-// give numbers and names.
-inline bool ligneBlanche(const QString &ligne)
-{
-    return ligne.trimmed().isEmpty();
-}
-inline bool ligneBlanche(const ImportRow &row)
-{
-    return ligneBlanche(row.texte);
-}
-
 // The reason (indented for the log) a row is refused for the first of
 // `colonnes` it holds that is no whole number (digits alone): nothing when
 // each is digits or empty. Every such cell is read by the one cell reader.
 std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes);
+// The same for time cells (hhmmss, minutes and seconds below 60, zero
+// refused), read by the one time reader.
+std::optional<QString> tempsRefuse(const ImportRow &row, const QStringList &colonnes);
 
 // A line refused while reading: its number, the reasons (each already
 // indented for the log) and the line as read.
@@ -82,11 +74,25 @@ struct RejectedLine {
     QString texte;
 };
 
+// A column whose value one line of the file alone may give (a bib): a
+// second line giving it is refused and told, where it made two finishes of
+// one runner or entered a runner without the bib the file gave.
+struct CleUnique {
+    QString colonne;
+    // Compared as a whole number ("05" is bib 5), else as a text, letter
+    // case aside.
+    bool nombre = true;
+    // Columns whose values keep keys apart (the event of an entries file of
+    // several events: a bib is one runner's in each event).
+    QStringList portee{};
+};
+
 struct ImportTableOptions {
     // Empty columns that the importer fills with the keys it finds.
     QStringList keyColumns{};
-    // Whether name columns are cleaned and values trimmed and "0" read empty
-    // (the loader's rules); the line-by-line readers keep the values raw.
+    // Whether name columns are cleaned and "0" read empty (the loader's
+    // rules); the line-by-line readers keep the values as the cells read.
+    // Values are trimmed either way.
     bool reglesChargement = true;
     // A file without names (the outside timing program's results): line 1 is
     // skipped, the data start at line 2, and the field at position i is the
@@ -98,15 +104,19 @@ struct ImportTableOptions {
     std::function<std::optional<QString>(ImportRow &row, bool &garder)> apresLecture{};
     // The fields read on each line, from the first (0: every field).
     int maxChamps = 0;
-    // As the criteria files are read: a blank line is one empty field (else
-    // it is no record), and a file of its labels line alone names no column
-    // and holds no record (else it is an empty import file).
+    // As the criteria files are read: a file of its labels line alone names
+    // no column and holds no record (else it is an empty import file).
     bool lignesCommeLues = false;
+    // The columns whose value one line alone may give.
+    QList<CleUnique> clesUniques{};
 };
 
 // The data lines of an exchange text file read one at a time, with the
 // import table's rules (its header read and checked first): an import that
-// takes each line as it comes holds one line at a time, not the file.
+// takes each line as it comes holds one line at a time, not the file. The
+// lines are those of the one reader (core/TabFile): blank lines are none,
+// a line with more fields than line 2 names, or a byte that does not
+// decode, is refused.
 class LecteurImport
 {
 public:
@@ -119,22 +129,22 @@ public:
     // The columns of line 2 in file order, then the key columns.
     const QStringList &columns() const { return m_columns; }
 
-    // The next line of the file as read (false at the end), its number
-    // (counting the header lines) in lineNumber(). A line with nothing on it
-    // is no record: the caller skips it.
-    bool ligneSuivante(QString &line);
+    // The next record of the file (false at the end), its number (counting
+    // the header lines) in lineNumber().
+    bool ligneSuivante();
     qint64 lineNumber() const;
     int percentRead() const;
-    // A line of the file as a row: true with `row` filled, false with the
-    // reasons it is refused in `rejet` (none: the row is dropped unsaved).
-    bool lire(const QString &line, qint64 numero, ImportRow &row, RejectedLine &rejet) const;
+    // The record as a row: true with `row` filled, false with the reasons it
+    // is refused in `rejet` (none: the row is dropped unsaved).
+    bool lire(ImportRow &row, RejectedLine &rejet);
 
 private:
-    std::unique_ptr<LineReader> m_reader;
+    std::unique_ptr<TabFileReader> m_reader;
     ImportTableOptions m_options;
     QStringList m_columns;
     QList<QString> m_parPosition; // position in the line -> column name (empty: not read)
     QList<bool> m_nomParPosition; // position in the line -> a name column (cleaned)
+    FileKeys m_cles;
 };
 
 class ImportTable

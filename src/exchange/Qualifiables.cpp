@@ -45,13 +45,7 @@ std::unique_ptr<ImportTable> charger(const QString &fichier, FormatQualifiables 
 {
     if (format == FormatQualifiables::FichierExportPerf)
         return ChargerFichierExportPerf(fichier);
-    ImportTableOptions options;
-    // A line of blanks is no athlete.
-    options.apresLecture = [](ImportRow &row, bool &garder) -> std::optional<QString> {
-        garder = !ligneBlanche(row);
-        return std::nullopt;
-    };
-    return ImportTable::load(fichier, options, &ui);
+    return ImportTable::load(fichier, {}, &ui);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/ImportLog.h"
+#include "core/TabFile.h"
 #include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/ExchangeWriter.h"
@@ -80,7 +81,8 @@ QMap<qsizetype, QString> colonnesLiees(const QString &ligneNoms)
 {
     const OrderedMap<QString> colonnes = GetDicoColonnesJury();
     const qsizetype nbColonnes = schema::table(QStringLiteral("tJury")).fields.size();
-    const QList<QStringView> champs = splitFields(ligneNoms);
+    const TabLine noms = tabLine(ligneNoms);
+    const QList<QStringView> &champs = noms.cells;
     QMap<qsizetype, QString> liees;
     for (qsizetype i = 0; i < champs.size() && i < nbColonnes; ++i) {
         const QString nom = champs.at(i).toString().toLower();
@@ -99,20 +101,26 @@ QSet<QString> qualitesConnues(Database &db)
     return qualites;
 }
 
+// The fields of a jury file's line: as many as its names line has, a
+// line with more (values shifted off their columns) is refused.
+qsizetype champsJury(const TabFileReader &fichier)
+{
+    return fichier.headers().size() > 1 ? tabLine(fichier.headers().at(1)).fields.size() : 0;
+}
+
 // What a data line gives, field by field in file order: the text of each
-// bound column that is not blank, a quality tDEO lacks left out.
-QList<std::pair<QString, QString>> valeursDonnees(const QMap<qsizetype, QString> &liees, const QString &ligne,
+// bound column that is not blank (spaces around it aside: a licence
+// " 900000 " is the licence 900000), a quality tDEO lacks left out.
+QList<std::pair<QString, QString>> valeursDonnees(const QMap<qsizetype, QString> &liees, const TabLine &ligne,
                                                   const QSet<QString> &qualites)
 {
     QList<std::pair<QString, QString>> valeurs;
-    if (ligne.isEmpty())
-        return valeurs;
-    const QList<QStringView> champs = splitFields(ligne);
+    const QList<QStringView> &champs = ligne.cells;
     for (auto it = liees.cbegin(); it != liees.cend(); ++it) {
         if (it.key() >= champs.size())
             continue;
         const QString texte = champs.at(it.key()).toString();
-        if (texte.trimmed().isEmpty())
+        if (texte.isEmpty())
             continue;
         if (it.value() == QLatin1String("qualite") && !qualites.contains(texte.toLower()))
             continue;
@@ -136,15 +144,15 @@ enum class ContenuJury {
 // anything is asked or changed.
 ContenuJury contenuFichier(const QString &chemin, const QSet<QString> &qualites)
 {
-    LineReader fichier(chemin);
-    QString ligne;
-    if (!fichier.readLine(ligne) || !fichier.readLine(ligne))
+    TabFileReader fichier(chemin, {.headerLines = 2});
+    if (fichier.headers().size() < 2)
         return ContenuJury::SansOfficiel;
-    const QMap<qsizetype, QString> liees = colonnesLiees(ligne);
+    const QMap<qsizetype, QString> liees = colonnesLiees(fichier.headers().at(1));
     if (liees.isEmpty())
         return ContenuJury::SansColonne;
-    while (fichier.readLine(ligne))
-        if (!valeursDonnees(liees, ligne, qualites).isEmpty())
+    fichier.setFieldCount(champsJury(fichier));
+    while (fichier.next())
+        if (fichier.line().readable() && !valeursDonnees(liees, fichier.line(), qualites).isEmpty())
             return ContenuJury::Officiels;
     return ContenuJury::SansOfficiel;
 }
@@ -225,12 +233,6 @@ std::optional<QString> jourFichier(const QString &texte)
     return jour.toString(Qt::ISODate);
 }
 
-// Nothing but blanks and TABs.
-bool ligneVide(const QString &ligne)
-{
-    return std::all_of(ligne.cbegin(), ligne.cend(), [](QChar c) { return c.isSpace(); });
-}
-
 // One value of a data line into its field: the edit orders are digits
 // alone, the day a date (a clock time is none), the others as their field
 // takes them. The reason it is refused, for the log.
@@ -281,20 +283,17 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
 
     const schema::TableDef &tJury = schema::table(QStringLiteral("tJury"));
     const qint64 total = run.contexte.NbLignes + 1;
-    QMap<qsizetype, QString> liees; // column -> field, in file order
     bool invalide = false;
 
-    LineReader fichier(run.contexte.Fichier);
-    QString ligne;
-    while (fichier.readLine(ligne)) {
-        const qint64 numero = fichier.lineNumber();
-        if (numero == 1)
-            continue;
+    // Blank lines are none (the one reader skips them).
+    TabFileReader fichier(run.contexte.Fichier, {.headerLines = 2});
+    const QMap<qsizetype, QString> liees = // column -> field, in file order
+        fichier.headers().size() > 1 ? colonnesLiees(fichier.headers().at(1)) : QMap<qsizetype, QString>();
+    fichier.setFieldCount(champsJury(fichier));
+    while (fichier.next()) {
+        const TabLine &ligne = fichier.line();
+        const qint64 numero = ligne.number;
         run.progression(numero, total);
-        if (numero == 2) {
-            liees = colonnesLiees(ligne);
-            continue;
-        }
         // Each failing statement: its line's number and the error, the
         // line's text (cut short: a line of huge fields, written once for
         // each of its faults, would fill the log many times over), an empty
@@ -303,7 +302,7 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
         const auto consigner = [&](const QString &description) {
             if (run.log) {
                 run.log->writeLine(QStringLiteral("Ligne n° %1\t").arg(numero) + description);
-                run.log->writeLine(texteLigneLog(ligne));
+                run.log->writeLine(texteLigneLog(ligne.text));
                 run.log->writeLine();
             }
             ligneInvalide = true;
@@ -312,9 +311,12 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
             ++run.contexte.NbInvalides;
             invalide = true;
         };
-        // A line with nothing on it (empty, blanks, TABs) is no official.
-        if (ligneVide(ligne))
+        // A byte that does not decode, values past the names line's columns.
+        if (!ligne.readable()) {
+            consigner(ligne.refusal.trimmed());
+            refuser();
             continue;
+        }
         const QList<std::pair<QString, QString>> donnees = valeursDonnees(liees, ligne, qualites);
 
         QVariantMap valeurs;
@@ -410,7 +412,6 @@ bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool club
          .finPartielle = reference_import::partialImportText(chemin, dossiers.fichierLog),
          .titreFin = QStringLiteral("Importation du jury."),
          .titreFinPartielle = QString(),
-         .sansValideRien = true,
          // An empty file goes on to preparer(), which refuses it with
          // every file that holds no official.
          .fichierVideAdmis = true,

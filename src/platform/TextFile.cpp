@@ -39,24 +39,70 @@ Error fileError(qint32 number, const QString &path, const QString &reason)
 
 constexpr qsizetype kChunk = 256 * 1024;
 
-// `bytes` decoded into `out`, whose room serves line after line.
-void decodeInto(QByteArrayView bytes, QString &out)
+Error undecodableUtf16(const QString &path, const QString &reason)
+{
+    return Error(kFileAccessNumber,
+                 QStringLiteral("Le fichier %1 ne peut pas être lu : il est écrit en UTF-16 et %2.").arg(path, reason),
+                 QStringLiteral("Quorel Pedral"));
+}
+
+// Whether every surrogate of `text` is half of a pair: the decoder takes
+// them one by one, and half a pair is no character.
+bool pairedSurrogates(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// The UTF-8 byte-order mark, which a line of a file pasted after another
+// may start with.
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
+
+// `bytes` decoded into `out`, whose room serves line after line. Answers
+// the first byte the code page leaves without a character (which keeps its
+// own code point), -1 when there is none.
+int decodeInto(QByteArrayView bytes, QString &out)
 {
     out.resize(bytes.size());
     char16_t *c = reinterpret_cast<char16_t *>(out.data());
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        c[i] = b[i] - 0x80u < 0x20u ? kHigh[b[i] - 0x80] : char16_t(b[i]);
+    int undefined = -1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (b[i] - 0x80u < 0x20u) {
+            c[i] = kHigh[b[i] - 0x80];
+            if (c[i] == b[i] && undefined < 0)
+                undefined = b[i];
+        } else {
+            c[i] = char16_t(b[i]);
+        }
+    }
+    return undefined;
 }
 
-// Whether `bytes` are valid UTF-8 holding at least one multi-byte character
-// (plain ASCII is the same in both encodings). Overlong forms, surrogates and
-// code points beyond U+10FFFF are not valid.
-bool isMultiByteUtf8(QByteArrayView bytes)
+// What a line's bytes are as UTF-8.
+struct Utf8Scan {
+    bool valid = true;  // every byte is part of a UTF-8 character
+    bool multi = false; // at least one character of several bytes
+    int badByte = -1;   // the first byte that is not, when invalid
+};
+
+// Overlong forms, surrogates and code points beyond U+10FFFF are not valid.
+Utf8Scan scanUtf8(QByteArrayView bytes)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    bool multi = false;
+    Utf8Scan scan;
+    const auto invalid = [&](qsizetype at) {
+        scan.valid = false;
+        scan.badByte = b[at];
+        return scan;
+    };
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = b[i];
         if (c < 0x80) {
@@ -75,22 +121,22 @@ bool isMultiByteUtf8(QByteArrayView bytes)
             len = 4;
             cp = c & 0x07;
         } else {
-            return false;
+            return invalid(i);
         }
         if (i + len > n)
-            return false;
+            return invalid(i);
         for (qsizetype k = 1; k < len; ++k) {
             if ((b[i + k] & 0xC0) != 0x80)
-                return false;
+                return invalid(i);
             cp = (cp << 6) | (b[i + k] & 0x3F);
         }
         if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
             (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        multi = true;
+            return invalid(i);
+        scan.multi = true;
         i += len;
     }
-    return multi;
+    return scan;
 }
 
 bool hasHighByte(QByteArrayView bytes)
@@ -217,9 +263,20 @@ LineReader::LineReader(const QString &path) : m_file(path)
         const QByteArray bytes = m_file.readAll();
         if (m_file.error() != QFileDevice::NoError)
             throw fileError(kFileAccessNumber, path, m_file.errorString());
+        const QByteArrayView units = QByteArrayView(bytes).sliced(markSize);
+        // A character is two bytes: an odd count is a byte lost or added,
+        // which shifts every character after it.
+        if (units.size() % 2 != 0)
+            throw undecodableUtf16(path, QStringLiteral("un octet y manque ou y est de trop"));
         QStringDecoder decoder(utf16 == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                                QStringConverter::Flag::Stateless);
-        const QString text = decoder.decode(QByteArrayView(bytes).sliced(markSize));
+        const QString text = decoder.decode(units);
+        if (decoder.hasError() || !pairedSurrogates(text))
+            throw undecodableUtf16(path, QStringLiteral("un caractère y est coupé"));
+        // Line ends read with their bytes swapped: two bytes lost or added
+        // on the way (an even count again) shifted the characters between.
+        if (text.contains(QChar(0x0D00)) || text.contains(QChar(0x0A00)))
+            throw undecodableUtf16(path, QStringLiteral("des octets y manquent ou y sont de trop"));
         m_buffer = text.toUtf8();
         m_size = m_buffer.size();
         m_eof = true;
@@ -233,12 +290,28 @@ LineReader::LineReader(const QString &path) : m_file(path)
     }
 }
 
-void LineReader::decodeLine(QByteArrayView bytes, QString &line) const
+void LineReader::decodeLine(QByteArrayView bytes, QString &line)
 {
-    if (m_encoding == Encoding::Utf8 || (hasHighByte(bytes) && isMultiByteUtf8(bytes)))
+    m_undecoded.reset();
+    if (bytes.startsWith(kUtf8Mark))
+        bytes = bytes.sliced(kUtf8Mark.size());
+    if (m_encoding == Encoding::Utf8) {
+        if (hasHighByte(bytes)) {
+            if (const Utf8Scan scan = scanUtf8(bytes); !scan.valid)
+                m_undecoded = UndecodedByte{static_cast<unsigned char>(scan.badByte), true};
+        }
         line = QString::fromUtf8(bytes);
-    else
-        decodeInto(bytes, line);
+        return;
+    }
+    if (hasHighByte(bytes)) {
+        const Utf8Scan scan = scanUtf8(bytes);
+        if (scan.valid && scan.multi) {
+            line = QString::fromUtf8(bytes);
+            return;
+        }
+    }
+    if (const int undefined = decodeInto(bytes, line); undefined >= 0)
+        m_undecoded = UndecodedByte{static_cast<unsigned char>(undefined), false};
 }
 
 bool LineReader::fill()

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 namespace qp
 {
 
@@ -40,6 +42,14 @@ QString referenceLine(const QString &line);
 // opens no further field; an empty line is one empty field.
 QList<QStringView> splitFields(QStringView line);
 
+// A byte of a line that its encoding does not read: one of the five bytes
+// Windows-1252 leaves without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D),
+// or, in a file marked UTF-8, a byte that is no part of a UTF-8 character.
+struct UndecodedByte {
+    unsigned char byte = 0;
+    bool utf8 = false; // the line was to be read as UTF-8
+};
+
 // Reads a text file line by line. A line ends with CR LF, LF or a lone CR; a
 // last line without end is a line, an empty file has none. The encoding:
 // - a UTF-8 byte-order mark: the mark is skipped, every line is UTF-8;
@@ -50,10 +60,17 @@ QList<QStringView> splitFields(QStringView line);
 //   followed by plain letters is never valid UTF-8, so no such line misreads).
 // Read as Windows-1252 alone, a UTF-8 file stored "RiviÃ¨res" and its mark
 // stuck to the first key; a UTF-16 file read as nothing.
+// A UTF-8 mark at the start of a line further on (two files pasted one after
+// the other) is no part of the line: kept, it became part of a licence.
+// A UTF-16 file that does not decode whole (an odd number of bytes, a byte
+// lost or added on the way, which shifts every character after it into
+// another script, or half a surrogate pair) is refused at its opening: read,
+// it gave "Belgiqu൥…", rows keyed U+FFFD, and lines merged into one.
 class LineReader
 {
 public:
-    // Opens the file; throws Error (53 missing, 75 unreadable).
+    // Opens the file; throws Error (53 missing, 75 unreadable or a UTF-16
+    // file that does not decode).
     explicit LineReader(const QString &path);
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
@@ -64,6 +81,10 @@ public:
     bool atEnd();
     // Number of the line last read, counted from 1 (0 before the first).
     qint64 lineNumber() const { return m_lineNumber; }
+    // The first byte of the line last read that its encoding does not read
+    // (the line itself holds it as its own code point, or U+FFFD, for a log
+    // to show); nothing when the whole line decoded.
+    const std::optional<UndecodedByte> &undecoded() const { return m_undecoded; }
     // Share of the file read so far, 0 to 100.
     int percentRead() const;
     QString path() const { return m_file.fileName(); }
@@ -72,10 +93,11 @@ private:
     enum class Encoding { Windows1252, Utf8 };
 
     bool fill();
-    void decodeLine(QByteArrayView bytes, QString &line) const;
+    void decodeLine(QByteArrayView bytes, QString &line);
 
     QFile m_file;
     Encoding m_encoding = Encoding::Windows1252;
+    std::optional<UndecodedByte> m_undecoded;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qint64 m_consumed = 0;

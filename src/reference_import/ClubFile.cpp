@@ -65,9 +65,10 @@ void ClubFormat::beginPass(Database &db)
         db, insertSql(QStringLiteral("tClubInfo"), QStringList{QStringLiteral("noclub")} + kColonnesInfo) + gardee);
 }
 
-std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line, qint64 lineNumber) const
+std::variant<LigneClub, LineCheck> ClubFormat::parse(const TabLine &line) const
 {
-    const QList<QStringView> champs = splitFields(line);
+    const QList<QStringView> &champs = line.cells;
+    const qint64 lineNumber = line.number;
     LigneClub ligne;
     // A rejected line is not written; the values refused before it are told.
     const auto refus = [&ligne](const QString &texte) {
@@ -149,7 +150,8 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line, qint64
         }
         // A value too long for its column leaves the column empty.
         if (valeur.typeId() == QMetaType::QString && !fits(valeur.toString(), m_tailles[i])) {
-            ligne.refus += echecEcriture(lineNumber, GetLibErreur(customError(schema::kMessageValueTooLong)), line);
+            ligne.refus +=
+                echecEcriture(lineNumber, GetLibErreur(customError(schema::kMessageValueTooLong)), line.text);
             continue;
         }
         ligne.valeurs[i] = valeur;
@@ -157,9 +159,10 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line, qint64
     return ligne;
 }
 
-LineCheck ClubFormat::importLine(qint64 lineNumber, const QString &line)
+LineCheck ClubFormat::importLine(const TabLine &line)
 {
-    return accept(parse(line, lineNumber), [&](const LigneClub &ligne) {
+    const qint64 lineNumber = line.number;
+    return accept(parse(line), [&](const LigneClub &ligne) {
         LineCheck check;
         check.failures = ligne.refus;
         QVariantList club;
@@ -169,9 +172,9 @@ LineCheck ClubFormat::importLine(qint64 lineNumber, const QString &line)
         // A number taken twice is told for each of the two tables.
         const QString doublon = QStringLiteral("     Doublon dans la clé (NoClub) !");
         if (m_club->exec(club) == 0)
-            check.failures += echecEcriture(lineNumber, doublon, line);
+            check.failures += echecEcriture(lineNumber, doublon, line.text);
         if (m_info->exec(info) == 0)
-            check.failures += echecEcriture(lineNumber, doublon, line);
+            check.failures += echecEcriture(lineNumber, doublon, line.text);
         return check;
     });
 }

@@ -33,12 +33,13 @@ public:
     ~ClubFormat() override;
 
     bool hexadecimalLines() const override { return true; }
+    qsizetype fields() const override { return kChampsClub; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    LineCheck importLine(const TabLine &line) override;
 
     // The checks of one line (its number in the file), field by field up to
     // the first refused one.
-    std::variant<LigneClub, LineCheck> parse(const QString &line, qint64 lineNumber = 0) const;
+    std::variant<LigneClub, LineCheck> parse(const TabLine &line) const;
 
 private:
     std::array<int, kChampsClub> m_tailles{};

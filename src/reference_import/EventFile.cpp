@@ -72,9 +72,9 @@ void EpreuveFormat::beginPass(Database &db)
     m_ecriture = std::make_unique<Statement>(db, insertSql(QStringLiteral("tEpreuve"), m_colonnes));
 }
 
-std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) const
+std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const TabLine &line) const
 {
-    const QList<QStringView> champs = splitFields(line);
+    const QList<QStringView> &champs = line.cells;
     LigneEpreuve ligne;
     const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsEpreuve));
     for (int i = 0; i < fin; ++i) {
@@ -203,7 +203,7 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) 
     return ligne;
 }
 
-LineCheck EpreuveFormat::importLine(qint64, const QString &line)
+LineCheck EpreuveFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneEpreuve &ligne) {
         const QString cle = keyFold(ligne.valeurs[0].toString());

@@ -31,12 +31,13 @@ public:
     ~EpreuveFormat() override;
 
     int headerLines() const override { return 1; }
+    qsizetype fields() const override { return kChampsEpreuve; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    LineCheck importLine(const TabLine &line) override;
     // Throws Error for a value its column cannot hold (a text longer than
     // its field, an adjustment that is no number): the whole
     // import fails.
-    std::variant<LigneEpreuve, LineCheck> parse(const QString &line) const;
+    std::variant<LigneEpreuve, LineCheck> parse(const TabLine &line) const;
 
 private:
     QStringList m_colonnes;

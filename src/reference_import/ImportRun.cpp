@@ -44,25 +44,27 @@ private:
 };
 
 // The lines of a file and whether one after its header gives anything.
-// After a header, lines of blanks are the end of a file saved by a
-// spreadsheet, not rows: read as rows, they would be a levels file's points
-// line without points, or lines each refused, and the file that gives
-// nothing would be taken as the whole table. A file without header reads
-// its blank lines as lines, each refused.
+// Blank lines are none (the one reader skips them): the end of a file saved
+// by a spreadsheet, not rows. Read as rows, they were a levels file's points
+// line without points, a nationality without code that stopped the import,
+// or lines each refused, and a file that gives nothing would be taken as the
+// whole table.
 struct FileShape {
     qint64 lines = 0;
     bool givesData = false;
 };
 
-FileShape shapeOf(const QString &path, int headerLines)
+TabFileOptions readingOf(const ReferenceFormat &format)
+{
+    return {
+        .headerLines = format.headerLines(), .fields = format.fields(), .hexadecimalLines = format.hexadecimalLines()};
+}
+
+FileShape shapeOf(const QString &path, const ReferenceFormat &format)
 {
     FileShape shape;
-    LineReader reader(path);
-    QString line;
-    while (reader.readLine(line))
-        if (reader.lineNumber() > headerLines && !shape.givesData && (headerLines == 0 || !isBlankLine(line)))
-            shape.givesData = true;
-    shape.lines = reader.lineNumber();
+    shape.givesData = TabFileReader(path, readingOf(format)).next();
+    shape.lines = countLines(path);
     return shape;
 }
 
@@ -73,19 +75,19 @@ struct PassCounts {
 
 // One pass over the file, storing as it reads; the first pass logs the
 // rejected lines (the second, after the user kept the valid ones, has no log).
+// Each line the reader gives is valid or invalid: a line the reading itself
+// refuses (a byte that does not decode, fields past the format's) never
+// reaches the format.
 PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, qint64 lines,
                    ImportLog *log)
 {
-    LineReader reader(path);
-    QString line;
-    for (int i = 0; i < format.headerLines(); ++i)
-        reader.readLine(line);
+    TabFileReader reader(path, readingOf(format));
     ProgressScope progress(ui, lines - format.headerLines());
     format.beginPass(db);
     PassCounts counts;
-    while (reader.readLine(line)) {
-        const QString text = format.hexadecimalLines() ? referenceLine(line) : line;
-        const LineCheck check = format.importLine(reader.lineNumber(), text);
+    while (reader.next()) {
+        const TabLine &line = reader.line();
+        const LineCheck check = line.readable() ? format.importLine(line) : LineCheck::reject(line.refusal);
         if (check.accepted()) {
             ++counts.valid;
         } else {
@@ -93,7 +95,7 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
             if (log) {
                 log->write(check.failures);
                 if (!check.reasons.isEmpty())
-                    log->writeRejectedLine(reader.lineNumber(), check.reasons, text, check.emptyLineBeforeRaw);
+                    log->writeRejectedLine(line.number, check.reasons, line.text, check.emptyLineBeforeRaw);
             }
         }
         progress.step(reader.lineNumber());
@@ -102,14 +104,6 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
 }
 
 } // namespace
-
-bool isBlankLine(QStringView line)
-{
-    for (QChar c : line)
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
 
 int percentRead(qint64 nextLine, qint64 lines)
 {
@@ -174,7 +168,7 @@ namespace
 ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                          const ImportOptions &options)
 {
-    const FileShape shape = shapeOf(path, format.headerLines());
+    const FileShape shape = shapeOf(path, format);
     const qint64 lines = shape.lines;
     ImportLog log(options.logPath, ImportLog::Mode::Replace);
     // A file without its header line fails as reading past its end does.

@@ -10,6 +10,7 @@
 // nothing and are told so, without a question: keeping such a file would
 // only delete what the table held.
 
+#include "core/TabFile.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference_import/FieldRules.h"
@@ -94,6 +95,10 @@ public:
 
     // Lines at the head of the file that are skipped unread.
     virtual int headerLines() const { return 0; }
+    // The fields of a line (0: any number). A line with more is refused
+    // unless those past them are blank: its values would be shifted off
+    // their columns, or dropped.
+    virtual qsizetype fields() const { return 0; }
     // Whether a file too short to hold its header fails (reading past its
     // end) rather than being an empty file.
     virtual bool missingHeaderFails() const { return false; }
@@ -103,9 +108,10 @@ public:
     // Start of a pass, inside the import's transaction: deletions, prepared
     // statements, the keys that stay in the table.
     virtual void beginPass(Database &db) = 0;
-    // Checks one line (its number in the file) and stores what the format
-    // keeps of it. Throws Error for a failure that ends the whole import.
-    virtual LineCheck importLine(qint64 lineNumber, const QString &line) = 0;
+    // Checks one line (its number, text and cells as the one reader gives
+    // them) and stores what the format keeps of it. Throws Error for a
+    // failure that ends the whole import.
+    virtual LineCheck importLine(const TabLine &line) = 0;
     // End of a pass whose rows are about to be committed.
     virtual void endPass(Database &db) { (void)db; }
 };
@@ -129,9 +135,6 @@ struct ImportOptions {
 // row; the transaction is then rolled back.
 ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                         const ImportOptions &options);
-
-// Whether a line gives nothing: spaces and TABs alone.
-bool isBlankLine(QStringView line);
 
 // The failure to report for `error`: a database that another workstation
 // kept busy past the waiting time gets a plain French explanation.

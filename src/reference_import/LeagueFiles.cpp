@@ -3,6 +3,7 @@
 #include "core/CelluleFichier.h"
 #include "core/ImportLog.h"
 #include "core/Runtime.h"
+#include "core/TabFile.h"
 #include "database/Catalogue.h"
 #include "platform/TextFile.h"
 #include "reference_import/FieldRules.h"
@@ -99,11 +100,21 @@ struct Ligne {
     QVariant rattachement;
 };
 
-// A line's key, spaces around it aside: a key of spaces is no key, and
-// " ARA" is the league ARA, not a second one beside it.
-QString cleDeLigne(const QString &ligne)
+// A line as the one reader gives it: its number in the file, its text, its
+// cells (spaces around them aside: " ARA" is the league ARA, not a second
+// one beside it) and why the reading refused it, when it did. Blank lines
+// are none.
+struct LigneLue {
+    qint64 numero = 0;
+    QString texte;
+    QStringList champs;
+    QString refus;
+};
+
+// A line's key: a key of spaces is no key.
+QString cleDeLigne(const LigneLue &ligne)
 {
-    return ligne.section(QLatin1Char('\t'), 0, 0).trimmed();
+    return ligne.champs.value(0);
 }
 
 // An error and the line that met it (its number in the file, from 1).
@@ -154,7 +165,7 @@ private:
     // department) is refused whole: written without the refused value, it
     // would set the stored row's name or league to Null. A blank line, and a
     // first line that gives only the version, give nothing.
-    Lecture lire(const QStringList &lignes);
+    Lecture lire(const QList<LigneLue> &lignes);
     // A file none of whose lines gives a row: told, and nothing changes.
     void refuserFichier(const QString &path, bool lignesRefusees);
     QStringList clesExistantes();
@@ -175,7 +186,7 @@ QStringList Run::clesExistantes()
     return cles;
 }
 
-Lecture Run::lire(const QStringList &lignes)
+Lecture Run::lire(const QList<LigneLue> &lignes)
 {
     QSet<QString> ligues;
     if (m_ref.idVersion == 2) {
@@ -186,19 +197,24 @@ Lecture Run::lire(const QStringList &lignes)
     Lecture lecture;
     QSet<QString> cles;
     for (qsizetype n = 0; n < lignes.size(); ++n) {
-        const QString &texte = lignes.at(n);
-        if (isBlankLine(texte))
+        const LigneLue &lue = lignes.at(n);
+        const QString &texte = lue.texte;
+        const qint64 numero = lue.numero;
+        // A byte that does not decode: the line is refused whole.
+        if (!lue.refus.isEmpty()) {
+            lecture.erreurs << ErreurLigne{Error(kFileAccessNumber, lue.refus.trimmed()), numero, texte};
             continue;
+        }
         // Cut at every TAB: a last empty field (a league without
         // inter-region) is a field.
-        const QStringList champs = texte.split(QLatin1Char('\t'));
-        const QString cle = cleDeLigne(texte);
+        const QStringList &champs = lue.champs;
+        const QString cle = cleDeLigne(lue);
         if (cle.isEmpty()) {
             if (n > 0)
                 lecture.erreurs << ErreurLigne{
                     Error(kCleNulle, QStringLiteral("L'index ou la clé primaire ne peut pas contenir "
                                                     "une valeur Null.")),
-                    n + 1, texte};
+                    numero, texte};
             continue;
         }
         // A key given twice is taken by its first line, refused or not.
@@ -207,29 +223,31 @@ Lecture Run::lire(const QStringList &lignes)
                 Error(kDoublon, QStringLiteral("Les modifications apportées à la table n'ont pas été "
                                                "effectuées car elles créeraient des doublons dans "
                                                "l'index ou la clé primaire.")),
-                n + 1, texte};
+                numero, texte};
             continue;
         }
         cles.insert(keyFold(cle));
-        if (champs.size() < 3) {
-            lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), n + 1, texte};
+        // An empty last column left out (a league without inter-region) is
+        // that column empty; a line without name lacks a field.
+        if (champs.size() < 2) {
+            lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), numero, texte};
             continue;
         }
-        const std::array<QVariant, 3> valeurs = {cle, champs[1], champs[2]};
+        const std::array<QVariant, 3> valeurs = {cle, champs[1], champs.value(2, QStringLiteral(""))};
         bool refusee = false;
         for (int c = 0; c < 3; ++c)
             if (const std::optional<Error> refus = valeurRefusee(m_ref.table, m_ref.colonnes[c], valeurs[c])) {
-                lecture.erreurs << ErreurLigne{*refus, n + 1, texte};
+                lecture.erreurs << ErreurLigne{*refus, numero, texte};
                 refusee = true;
             }
         if (refusee)
             continue;
-        if (m_ref.idVersion == 2 && !ligues.contains(keyFold(champs[2]))) {
+        if (m_ref.idVersion == 2 && !ligues.contains(keyFold(valeurs[2].toString()))) {
             lecture.erreurs << ErreurLigne{
                 Error(kEnregistrementConnexe,
                       QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car un "
                                      "enregistrement connexe est requis dans la table 'tLigue'.")),
-                n + 1, texte};
+                numero, texte};
             continue;
         }
         lecture.rows.append({valeurs[0], valeurs[1], valeurs[2]});
@@ -251,14 +269,22 @@ void Run::refuserFichier(const QString &path, bool lignesRefusees)
 ReferentielLigneResult Run::run(const QString &path)
 {
     ReferentielLigneResult resultat;
-    QStringList lignes;
+    QList<LigneLue> lignes;
+    bool lignesLues = false;
     {
-        LineReader reader(path);
-        QString ligne;
-        while (reader.readLine(ligne))
-            lignes << ligne;
+        // Key, name, league or inter-region, and on the first line the
+        // version: a line with values past them is refused.
+        TabFileReader reader(path, {.fields = 4, .trailingTabField = true});
+        while (reader.next()) {
+            const TabLine &l = reader.line();
+            QStringList champs;
+            for (const QStringView c : l.cells)
+                champs << c.toString();
+            lignes << LigneLue{l.number, l.text, champs, l.refusal};
+        }
+        lignesLues = reader.lineNumber() > 0;
     }
-    if (lignes.isEmpty()) {
+    if (!lignesLues) {
         m_ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation,
                      DefaultButton::First, m_ref.titreImport);
         return resultat;
@@ -267,7 +293,7 @@ ReferentielLigneResult Run::run(const QString &path)
     // read as nothing) would, taken as the whole table, delete every row
     // with the competitions and clubs that hang on them: it is refused
     // before anything is asked or changed.
-    if (std::ranges::none_of(lignes, [](const QString &l) { return !cleDeLigne(l).isEmpty(); })) {
+    if (std::ranges::none_of(lignes, [](const LigneLue &l) { return !cleDeLigne(l).isEmpty(); })) {
         refuserFichier(path, false);
         return resultat;
     }
@@ -284,18 +310,19 @@ ReferentielLigneResult Run::run(const QString &path)
     const QVariant stockee =
         m_db.scalar(QStringLiteral("SELECT valeur FROM tVersion WHERE idversion = ?"), {m_ref.idVersion});
     const double dejaImportee = stockee.isNull() ? -1 : stockee.toDouble();
-    const QStringList premiere = lignes.first().split(QLatin1Char('\t'));
+    const LigneLue &premiereLigne = lignes.first();
+    const QStringList &premiere = premiereLigne.champs;
     if (premiere.size() < 4) {
         // The reading stops: nothing is deleted or added.
-        erreur(kFormatIncorrect, m_ref.erreurFormat, 1, lignes.first());
+        erreur(kFormatIncorrect, m_ref.erreurFormat, premiereLigne.numero, premiereLigne.texte);
     } else {
         // Digits alone: a version "1e3" or "-5" is no version.
         if (const NombreCellule lue = lireDecimalCellule(premiere[3]); lue.tropGrand)
-            erreur({rt::error(rt::kOverflow), 1, lignes.first()});
+            erreur({rt::error(rt::kOverflow), premiereLigne.numero, premiereLigne.texte});
         else if (!lue.lue())
-            erreur({rt::error(rt::kTypeMismatch), 1, lignes.first()});
+            erreur({rt::error(rt::kTypeMismatch), premiereLigne.numero, premiereLigne.texte});
         else if (const std::optional<qint16> v = versionCourte(lue.valeur); !v)
-            erreur({rt::error(rt::kOverflow), 1, lignes.first()});
+            erreur({rt::error(rt::kOverflow), premiereLigne.numero, premiereLigne.texte});
         else
             versionFichier = *v;
         // An empty department table takes the file whatever its version.
@@ -309,7 +336,7 @@ ReferentielLigneResult Run::run(const QString &path)
             // A row whose line is refused is named all the same: it stays as
             // it was.
             QSet<QString> nommees;
-            for (const QString &l : std::as_const(lignes))
+            for (const LigneLue &l : std::as_const(lignes))
                 nommees.insert(keyFold(cleDeLigne(l)));
             Lecture lecture = lire(lignes);
             if (lecture.rows.isEmpty()) {

@@ -47,9 +47,9 @@ void NiveauFormat::beginPass(Database &db)
         std::make_unique<Statement>(db, QStringLiteral("INSERT INTO tNiveauPoint (niveau, point) VALUES (?, ?)"));
 }
 
-LignePoints NiveauFormat::parsePoints(const QString &line)
+LignePoints NiveauFormat::parsePoints(const TabLine &line)
 {
-    const QList<QStringView> champs = splitFields(line);
+    const QList<QStringView> &champs = line.cells;
     LignePoints points;
     for (qsizetype i = 4; i < std::min<qsizetype>(champs.size(), kChampsNiveau); ++i) {
         const QString code = codesNiveau()[i - 4];
@@ -67,9 +67,9 @@ LignePoints NiveauFormat::parsePoints(const QString &line)
     return points;
 }
 
-std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &line)
+std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const TabLine &line)
 {
-    const QList<QStringView> champs = splitFields(line);
+    const QList<QStringView> &champs = line.cells;
     LigneNiveau ligne;
     // The fields missing at the end of a line are neither checked nor given.
     const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsNiveau));
@@ -120,9 +120,9 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
     return ligne;
 }
 
-LineCheck NiveauFormat::importLine(qint64 lineNumber, const QString &line)
+LineCheck NiveauFormat::importLine(const TabLine &line)
 {
-    if (lineNumber == kLignePoints) {
+    if (line.number == kLignePoints) {
         const LignePoints points = parsePoints(line);
         for (const auto &[code, valeur] : points.points)
             m_points->exec({code, valeur});

@@ -40,14 +40,15 @@ public:
     ~NiveauFormat() override;
 
     int headerLines() const override { return 1; }
+    qsizetype fields() const override { return kChampsNiveau; }
     bool missingHeaderFails() const override { return true; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    LineCheck importLine(const TabLine &line) override;
 
-    static LignePoints parsePoints(const QString &line);
+    static LignePoints parsePoints(const TabLine &line);
     // Throws Error for a value its column cannot hold (categories longer
     // than the field, a threshold past 32 bits): the whole import fails.
-    static std::variant<LigneNiveau, LineCheck> parseGrille(const QString &line);
+    static std::variant<LigneNiveau, LineCheck> parseGrille(const TabLine &line);
 
 private:
     QSet<QString> m_cles;

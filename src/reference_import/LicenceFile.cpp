@@ -41,25 +41,6 @@ QStringList champs()
 }
 const QStringList kCles = {QStringLiteral("nomrecherche"), QStringLiteral("prenomrecherche")};
 
-// The line cut at each TAB into the table's fields (a TAB at the very end
-// opens no further field); answers how many it gives.
-int champsDeLaLigne(QStringView line, std::array<QStringView, kChampsLicencie> &champs)
-{
-    int n = 0;
-    qsizetype debut = 0;
-    while (n < kChampsLicencie) {
-        const qsizetype tab = line.indexOf(u'\t', debut);
-        if (tab < 0) {
-            if (debut < line.size() || n == 0)
-                champs[n++] = line.mid(debut);
-            break;
-        }
-        champs[n++] = line.mid(debut, tab - debut);
-        debut = tab + 1;
-    }
-    return n;
-}
-
 // A code of one character "0" to "5", as the file writes it.
 std::optional<qint32> codeDeZeroACinq(QStringView v)
 {
@@ -133,13 +114,13 @@ void LicencieFormat::endPass(Database &db)
     m_index.clear();
 }
 
-std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line) const
+std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const TabLine &line) const
 {
-    if (!line.contains(QLatin1Char('\t')))
+    if (!line.text.contains(QLatin1Char('\t')))
         return refus(QStringLiteral("Ligne sans tabulation : ses champs ne peuvent pas être lus!"));
-    // The columns past the table's fields are not read.
-    std::array<QStringView, kChampsLicencie> colonnes;
-    const int fin = champsDeLaLigne(line, colonnes);
+    // The reader gives no more cells than the table's fields.
+    const QList<QStringView> &colonnes = line.cells;
+    const int fin = static_cast<int>(std::min<qsizetype>(colonnes.size(), kChampsLicencie));
     LigneLicencie ligne;
     // A value as the line gives it: its characters, not a copy.
     auto tel = [](QStringView v) { return QString::fromRawData(v.data(), v.size()); };
@@ -164,7 +145,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
     // A rejected line is not written; the values refused before it are told.
     auto rejet = [&](LineCheck check) {
         for (const auto &[champ, message] : std::as_const(ligne.refus))
-            check.failures += echecEcriture(champ, message, line);
+            check.failures += echecEcriture(champ, message, line.text);
         return check;
     };
 
@@ -310,16 +291,17 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
     return ligne;
 }
 
-LineCheck LicencieFormat::importLine(qint64, const QString &line)
+LineCheck LicencieFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](LigneLicencie &ligne) {
         LineCheck check;
         for (const auto &[champ, message] : std::as_const(ligne.refus))
-            check.failures += echecEcriture(champ, message, line);
+            check.failures += echecEcriture(champ, message, line.text);
         // Without its number the row cannot be written.
         if (!ligne.donnes.test(0)) {
             check.failures += echecEcriture(
-                champs()[0], QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null."), line);
+                champs()[0], QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null."),
+                line.text);
             return check;
         }
         // A licence the replacement already holds: the table's key tells.

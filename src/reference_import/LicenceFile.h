@@ -44,13 +44,14 @@ public:
     ~LicencieFormat() override;
 
     bool hexadecimalLines() const override { return true; }
+    qsizetype fields() const override { return kChampsLicencie; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    LineCheck importLine(const TabLine &line) override;
     void endPass(Database &db) override;
 
     // The checks of one line, column by column up to the first refused one;
     // duplicate licence numbers of a replacement are the caller's.
-    std::variant<LigneLicencie, LineCheck> parse(const QString &line) const;
+    std::variant<LigneLicencie, LineCheck> parse(const TabLine &line) const;
 
 private:
     // Writes an accepted line's row, with the search keys of its names;

@@ -23,9 +23,9 @@ QString cleIncorrecte(const char *champ)
 }
 
 // The columns of a line; the missing ones read as empty.
-QList<QStringView> colonnes(const QString &line, qsizetype nombre)
+QList<QStringView> colonnes(const TabLine &line, qsizetype nombre)
 {
-    QList<QStringView> c = splitFields(line);
+    QList<QStringView> c = line.cells;
     while (c.size() < nombre)
         c.append(QStringView());
     return c;
@@ -62,6 +62,7 @@ void TypeLicenceFormat::beginPass(Database &db)
 {
     m_existants.clear();
     m_mentionnes.clear();
+    m_cles.clear();
     m_ecriture.reset();
     QSqlQuery q = db.query(QStringLiteral("SELECT valtypelicence FROM tTypeLicence"));
     while (q.next())
@@ -75,7 +76,7 @@ void TypeLicenceFormat::beginPass(Database &db)
                        "typelicenceremplace = excluded.typelicenceremplace"));
 }
 
-std::variant<LigneTypeLicence, LineCheck> TypeLicenceFormat::parse(const QString &line) const
+std::variant<LigneTypeLicence, LineCheck> TypeLicenceFormat::parse(const TabLine &line) const
 {
     const QList<QStringView> c = colonnes(line, 5);
     LigneTypeLicence ligne;
@@ -107,7 +108,7 @@ std::variant<LigneTypeLicence, LineCheck> TypeLicenceFormat::parse(const QString
     return ligne;
 }
 
-LineCheck TypeLicenceFormat::importLine(qint64, const QString &line)
+LineCheck TypeLicenceFormat::importLine(const TabLine &line)
 {
     // A line names its type's number even when it is rejected: that row
     // stays, with the authorisations that depend on it. Deleting it would
@@ -117,6 +118,8 @@ LineCheck TypeLicenceFormat::importLine(qint64, const QString &line)
     if (const std::optional<int> valeur = lireCleOctet(c[2]))
         m_mentionnes.insert(*valeur);
     return accept(parse(line), [&](const LigneTypeLicence &l) {
+        if (m_cles.take(QString::number(l.valeur), line.number))
+            return LineCheck::duplicate(QStringLiteral("valtypelicence"));
         m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
         return LineCheck::ok();
     });
@@ -147,7 +150,7 @@ void AutorisationFormat::beginPass(Database &db)
                            "VALUES (?, ?, ?, ?)"));
 }
 
-std::variant<LigneAutorisation, LineCheck> AutorisationFormat::parse(const QString &line) const
+std::variant<LigneAutorisation, LineCheck> AutorisationFormat::parse(const TabLine &line) const
 {
     const QList<QStringView> c = colonnes(line, 4);
     LigneAutorisation ligne;
@@ -174,7 +177,7 @@ std::variant<LigneAutorisation, LineCheck> AutorisationFormat::parse(const QStri
     return ligne;
 }
 
-LineCheck AutorisationFormat::importLine(qint64, const QString &line)
+LineCheck AutorisationFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneAutorisation &l) {
         const qint64 cle = qint64(l.valeur) * 256 + l.typeCompetition;

@@ -31,17 +31,21 @@ public:
     ~TypeLicenceFormat() override;
 
     int headerLines() const override { return 1; }
+    qsizetype fields() const override { return 5; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    LineCheck importLine(const TabLine &line) override;
     // The types whose number no line of the file gives go, with their
     // authorisations; a rejected line keeps the row of its number.
     void endPass(Database &db) override;
 
-    std::variant<LigneTypeLicence, LineCheck> parse(const QString &line) const;
+    std::variant<LigneTypeLicence, LineCheck> parse(const TabLine &line) const;
 
 private:
     QSet<int> m_existants;
     QSet<int> m_mentionnes;
+    // A number given by two lines: the second is refused and told, where it
+    // took the first one's row without a word.
+    FileKeys m_cles;
     std::unique_ptr<Statement> m_ecriture;
 };
 
@@ -60,10 +64,11 @@ public:
     ~AutorisationFormat() override;
 
     int headerLines() const override { return 1; }
+    qsizetype fields() const override { return 4; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    LineCheck importLine(const TabLine &line) override;
 
-    std::variant<LigneAutorisation, LineCheck> parse(const QString &line) const;
+    std::variant<LigneAutorisation, LineCheck> parse(const TabLine &line) const;
 
 private:
     QSet<int> m_types;

@@ -24,9 +24,9 @@ void DeoFormat::beginPass(Database &db)
         db, QStringLiteral("INSERT INTO tDEO (nolicence, libqualifreduit, libqualif, modifiable) VALUES (?, ?, ?, ?)"));
 }
 
-std::variant<LigneDeo, LineCheck> DeoFormat::parse(const QString &line) const
+std::variant<LigneDeo, LineCheck> DeoFormat::parse(const TabLine &line) const
 {
-    const QList<QStringView> champs = splitFields(line);
+    const QList<QStringView> &champs = line.cells;
     LigneDeo ligne;
     ligne.noLicence = champs[0].trimmed().toString();
     if (ligne.noLicence.size() > kLongueurLicence || ligne.noLicence.contains(u'\'') || ligne.noLicence.contains(u'"'))
@@ -43,7 +43,7 @@ std::variant<LigneDeo, LineCheck> DeoFormat::parse(const QString &line) const
     return ligne;
 }
 
-LineCheck DeoFormat::importLine(qint64, const QString &line)
+LineCheck DeoFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneDeo &l) {
         exigerValeur(QStringLiteral("tDEO"), QStringLiteral("nolicence"), l.noLicence);
@@ -61,9 +61,9 @@ void NationaliteFormat::beginPass(Database &db)
         db, QStringLiteral("INSERT INTO tNationalite (nationalite, libnationalite) VALUES (?, ?)"));
 }
 
-std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const QString &line) const
+std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const TabLine &line) const
 {
-    const QList<QStringView> champs = splitFields(line);
+    const QList<QStringView> &champs = line.cells;
     LigneNationalite ligne;
     ligne.code = properCase(champs[0].trimmed().toString());
     if (ligne.code.size() > kTailleCodeNationalite)
@@ -73,7 +73,7 @@ std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const QString
     return ligne;
 }
 
-LineCheck NationaliteFormat::importLine(qint64, const QString &line)
+LineCheck NationaliteFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneNationalite &l) {
         exigerValeur(QStringLiteral("tNationalite"), QStringLiteral("nationalite"), l.code);

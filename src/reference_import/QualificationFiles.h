@@ -25,9 +25,11 @@ struct LigneDeo {
 class DeoFormat : public ReferenceFormat
 {
 public:
+    // The licence, fields the import passes over, the short label, the label.
+    qsizetype fields() const override { return 11; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
-    std::variant<LigneDeo, LineCheck> parse(const QString &line) const;
+    LineCheck importLine(const TabLine &line) override;
+    std::variant<LigneDeo, LineCheck> parse(const TabLine &line) const;
 
 private:
     std::unique_ptr<Statement> m_ecriture;
@@ -44,9 +46,10 @@ struct LigneNationalite {
 class NationaliteFormat : public ReferenceFormat
 {
 public:
+    qsizetype fields() const override { return 2; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
-    std::variant<LigneNationalite, LineCheck> parse(const QString &line) const;
+    LineCheck importLine(const TabLine &line) override;
+    std::variant<LigneNationalite, LineCheck> parse(const TabLine &line) const;
 
 private:
     QSet<QString> m_codes;

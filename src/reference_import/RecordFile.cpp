@@ -45,10 +45,10 @@ void RecordFormat::beginPass(Database &db)
     m_ecriture = std::make_unique<Statement>(db, insertSql(QStringLiteral("tRecord"), kColonnes));
 }
 
-std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
+std::variant<LigneRecord, LineCheck> RecordFormat::parse(const TabLine &line,
                                                          const QHash<QString, EpreuveDuRecord> &epreuves) const
 {
-    const QList<QStringView> champs = splitFields(line);
+    const QList<QStringView> &champs = line.cells;
     LigneRecord ligne;
     QString chrono;
     for (int i = 0; i < kChampsRecord; ++i) {
@@ -156,7 +156,7 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
     return ligne;
 }
 
-LineCheck RecordFormat::importLine(qint64, const QString &line)
+LineCheck RecordFormat::importLine(const TabLine &line)
 {
     return accept(parse(line, m_epreuves), [&](const LigneRecord &l) {
         // A line ending before its attachment leaves that required column

@@ -38,13 +38,14 @@ public:
 
     int headerLines() const override { return 1; }
     bool missingHeaderFails() const override { return true; }
+    qsizetype fields() const override { return kChampsRecord; }
     void beginPass(Database &db) override;
-    LineCheck importLine(qint64 lineNumber, const QString &line) override;
+    LineCheck importLine(const TabLine &line) override;
 
     // `epreuves`: the events, by call code folded as keyFold does. Throws
     // Error for a value its column cannot hold (a text longer than its
     // field, a performance past 32 bits): the whole import fails.
-    std::variant<LigneRecord, LineCheck> parse(const QString &line,
+    std::variant<LigneRecord, LineCheck> parse(const TabLine &line,
                                                const QHash<QString, EpreuveDuRecord> &epreuves) const;
 
 private:

@@ -6,6 +6,7 @@
 #include "core/ImportLog.h"
 #include "core/ProgramSettings.h"
 #include "core/StatusMessage.h"
+#include "core/TabFile.h"
 #include "platform/TextFile.h"
 #include "reference_import/ClubFile.h"
 #include "reference_import/EventFile.h"
@@ -353,22 +354,23 @@ ImportResult ImporterParamApp(ReferenceContext ctx, OfficialPackage &package)
         }
     } nettoyage{chemin};
 
-    LineReader lecteur(chemin);
-    QString ligne;
+    TabFileReader lecteur(chemin, {.trailingTabField = true});
     bool vide = true;
     // Each line takes effect as it is read: a line that cannot be read
-    // leaves what the lines before it wrote.
-    while (lecteur.readLine(ligne)) {
+    // leaves what the lines before it wrote. Blank lines are none.
+    while (lecteur.next()) {
         vide = false;
         // Cut at every TAB: a last empty field is a field.
-        const QStringList champs = ligne.split(QLatin1Char('\t'));
-        const std::optional<double> numero = toNumber(champs[0]);
+        const QList<QStringView> &champs = lecteur.line().cells;
+        if (!lecteur.line().readable())
+            throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterParamApp"));
+        const std::optional<double> numero = toNumber(champs[0].toString());
         if (!numero)
             throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterParamApp"));
         if (*numero == 1 && champs.size() < 3)
             throw rt::error(rt::kSubscript, QStringLiteral("ImporterParamApp"));
         if (*numero == 1) {
-            ctx.settings.SetModeTempsReel(ctx.ui, champs[2]);
+            ctx.settings.SetModeTempsReel(ctx.ui, champs[2].toString());
             ctx.settings.startup.modeTempsReel = ctx.settings.IsModeTempsReel();
         }
     }

@@ -637,16 +637,17 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
     const QStringList once{"supprimer",     "course Leg1 1", "course Leg2 2", "course Leg1 1",
                            "course Leg2 2", "engager",       "resultats",     "places"};
     QCOMPARE(epreuve.appels, once);
-    // Line 8's field beyond the named columns is not read: the line is kept.
-    QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "8:102", "9:102"}));
-    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 2"));
+    // Line 8's value past the named columns refuses it (told): its values
+    // would be shifted; line 9 then gives bib 22 first.
+    QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "9:102"}));
+    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 3"));
     QCOMPARE(m_base.ui.messages.at(2).buttons, Buttons::Ok);
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation du fichier terminée."));
     QFile log(m_install->path("prog/ErrImport.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     QVERIFY(text.contains("ligne 5\r\n     dossard absent!"));
-    QVERIFY(!text.contains("ligne 8\r\n"));
+    QVERIFY(text.contains("ligne 8\r\n     La ligne compte 5 champs alors que le fichier en a 4"));
     // A leg order that is not digits alone refuses its line: no race, no runner.
     QStringDecoder cp1252("windows-1252");
     const QString lu = cp1252(text);

@@ -111,14 +111,17 @@ void TestExchangeText::importValue_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("0 is empty") << "0"
                                 << "";
-    QTest::newRow("0 between spaces stays") << " 0 "
-                                            << "0";
+    // The same zero with spaces around it or leading zeros.
+    QTest::newRow("0 between spaces is empty") << " 0 "
+                                               << "";
     QTest::newRow("trimmed") << "  Dupont "
                              << "Dupont";
     QTest::newRow("empty") << ""
                            << "";
-    QTest::newRow("00 stays") << "00"
-                              << "00";
+    QTest::newRow("00 is empty") << "00"
+                                 << "";
+    QTest::newRow("a number ending with 0 stays") << " 100 "
+                                                  << "100";
 }
 
 void TestExchangeText::importValue()

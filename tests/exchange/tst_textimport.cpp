@@ -35,7 +35,7 @@ private Q_SLOTS:
     void criteriaColumnsOfLine2();
     void emptyFiles_data();
     void emptyFiles();
-    void criteriaBlankLineIsOneEmptyField();
+    void criteriaBlankLineIsNoLine();
     void criteriaRulesAndLog();
     void criteriaUndoRestoresTable();
     void criteriaValueTheBaseCannotTakeStopsTheImport_data();
@@ -204,22 +204,22 @@ void TestTextImport::emptyFiles()
 
 // A blank line of a criteria file is one empty field: its first column's
 // requirement rejects it, logged and counted.
-void TestTextImport::criteriaBlankLineIsOneEmptyField()
+// A blank line is no record: between two criteria, it neither refuses a
+// line nor asks whether to keep the others.
+void TestTextImport::criteriaBlankLineIsNoLine()
 {
     const QString path = f.write("crit.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\r\n"
                                              "SEM\tM\t1\tDep\tCC\r\n"
                                              "\r\n"
                                              "SEF\tF\t1\tDep\tCC\r\n");
-    f.ui.answer(Answer::Yes); // keep
     ContexteFichier c;
+    c.MsgFin = QStringLiteral("Importation terminée.");
     ImportCriteres importer(TableCriteres::ClassementEquipe);
     QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
-    QVERIFY2(!f.ui.hasPendingAnswers(), qPrintable(f.ui.lastMessage()));
     QCOMPARE(c.NbValides, 2);
-    QCOMPARE(c.NbInvalides, 1);
-    QVERIFY2(f.log().startsWith("\r\nErreur d'importation, ligne 4\r\n     categorie absent!\r\n\r\n\r\n\r\n" +
-                                QByteArray(70, '-')),
-             qPrintable(f.logText()));
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(f.log(), QByteArray());
+    QCOMPARE(f.ui.messageTexts(), QStringList{"Importation terminée."});
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tClassementEquipe").toInt(), 2);
 }
 
@@ -514,10 +514,13 @@ void TestTextImport::malformedLines_data()
     QTest::addColumn<int>("erreur");
     QTest::addColumn<QString>("reason");
     const QByteArray noms("dossard\tperformancen\tcommentaire");
-    // The fields past the named columns are not read, and a value the table
-    // cannot take stops the import; a number cell that is not digits alone
-    // refuses its line.
-    QTest::newRow("field beyond the columns") << noms << QByteArray("5\t3000\tx\tmore") << 0 << QString();
+    // A value past the named columns refuses its line (its values would be
+    // shifted off their columns), a value the table cannot take stops the
+    // import; a number cell that is not digits alone refuses its line.
+    QTest::newRow("field beyond the columns")
+        << noms << QByteArray("5\t3000\tx\tmore") << -1
+        << "La ligne compte 4 champs alors que le fichier en a 3 : ses valeurs seraient décalées";
+    QTest::newRow("empty fields past the columns") << noms << QByteArray("5\t3000\tx\t\t \t") << 0 << QString();
     QTest::newRow("value too long") << noms << "5\t3000\t" + QByteArray(256, 'a') << 3163 << "« commentaire »";
     QTest::newRow("bib not a number") << noms << QByteArray("5b\t3000\t") << -1 << "« dossard »";
     QTest::newRow("time not a number") << noms << QByteArray("5\t3'00\t") << -1 << "« performancen »";
@@ -546,7 +549,8 @@ void TestTextImport::malformedLines()
         // box's default answer.
         QCOMPARE(issue.fin, FinImport::Annule);
         QCOMPARE(c.NbInvalides, 1);
-        QVERIFY2(f.logText().contains("ligne 4\r\n") && f.logText().contains("(colonne " + reason + ")"),
+        QVERIFY2(f.logText().contains("ligne 4\r\n") &&
+                     f.logText().contains(reason.startsWith(u'«') ? "(colonne " + reason + ")" : reason),
                  qPrintable(f.logText()));
         QCOMPARE(f.snapshot({"tChrono"}), before);
         return;
@@ -663,9 +667,12 @@ void TestTextImport::bibAndTimeLists()
     ImportDossardsTemps times(false);
     QCOMPARE(f.run(times, path, &c, liste).fin, FinImport::Termine);
     QCOMPARE(f.ui.messages.size(), 0);
-    // "6" has no time column reached: accepted; "7" has a blank time: rejected.
-    QCOMPARE(times.lignes().size(), 3);
+    // "6" ends before its time, "7" has a blank time: both have no time,
+    // refused (a line of a time list without time takes no row).
+    QCOMPARE(times.lignes().size(), 2);
+    QCOMPARE(c.NbInvalides, 2);
     QVERIFY(times.lignes().at(1).dossard.isNull());
+    QVERIFY(f.log().contains("ligne 5\r\n     performancen absent!\r\n"));
     QVERIFY(f.log().contains("ligne 6\r\n     performancen absent!\r\n"));
     // Each line starts empty: no comment carried over.
     QVERIFY(times.lignes().at(1).commentaire.isNull());
@@ -937,14 +944,14 @@ QByteArray randomFile(QRandomGenerator &rng, const QByteArray &header, int shape
 
 // The data lines of a file; a blank line counts only where it reads as one
 // empty field (the criteria files).
-qint64 dataLines(const QString &path, bool lignesVides = false)
+qint64 dataLines(const QString &path)
 {
     LineReader reader(path);
     QString line;
     qint64 n = 0;
     // A line of blanks alone (spaces, tabs) is no record of these files.
     while (reader.readLine(line))
-        if (reader.lineNumber() > 2 && (lignesVides || !line.trimmed().isEmpty()))
+        if (reader.lineNumber() > 2 && !line.trimmed().isEmpty())
             ++n;
     return n;
 }
@@ -1066,7 +1073,7 @@ void TestTextImport::fuzz()
             continue;
         }
         // Kept: every data line stored or logged with its number.
-        QCOMPARE(c.NbValides + c.NbInvalides, kind == 6 ? performanceRows(path) : dataLines(path, kind <= 1));
+        QCOMPARE(c.NbValides + c.NbInvalides, kind == 6 ? performanceRows(path) : dataLines(path));
         QCOMPARE(f.log().count("Erreur d'importation, ligne ") + f.log().count("Ligne: "), c.NbInvalides);
         if (kind >= 5)
             QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tQualifiable").toLongLong(), qualifiablesBefore + c.NbValides);

@@ -432,10 +432,11 @@ void TestJury::lignesFichier_data()
     QTest::newRow("noms en capitales, autre ordre") << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
                                                     << QStringList{"nom", "fonction", "datejury"}
                                                     << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{} << 1;
-    // " nom" names no column: the name comes from the licensee alone.
-    QTest::newRow("nom précédé d'un blanc, non lié")
+    // Spaces around a name are no part of it: " nom" names the column nom,
+    // whose name differs from the licensee's, which then gives nothing.
+    QTest::newRow("nom précédé d'un blanc")
         << " nom\tfonction\tnolicence\r\nGRAND\tJuge\t123\r\n"
-        << QStringList{"nom", "fonction"} << QStringList{"DUPONT", "Juge"} << QStringList{} << 1;
+        << QStringList{"nom", "fonction"} << QStringList{"GRAND", "Juge"} << QStringList{} << 1;
     QTest::newRow("colonnes hors du dictionnaire")
         << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
         << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{} << 1;
@@ -449,8 +450,13 @@ void TestJury::lignesFichier_data()
                                             << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
     QTest::newRow("fonction sans nom") << noms + "\tPETIT\r\n\t\t\tJuge\r\n"
                                        << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
-    QTest::newRow("vingt tabulations en tête") << noms + "\tPETIT\r\n" + QString(20, u'\t') + "\tGRAND\tLéa\r\n"
-                                               << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
+    // Values shifted past the names line's columns refuse their line.
+    QTest::newRow("vingt tabulations en tête")
+        << noms + "\tPETIT\r\n" + QString(20, u'\t') + "\tGRAND\tLéa\r\n"
+        << QStringList{"nom"} << QStringList{"PETIT"}
+        << QStringList{"Ligne n° 4\tLa ligne compte 23 champs alors que le fichier en a 7 : ses valeurs seraient "
+                       "décalées, elle n'est pas lue!"}
+        << 1;
     QTest::newRow("licence inconnue sans nom") << noms + "\tPETIT\r\n999\t\tLéa\tJuge\r\n"
                                                << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
 }

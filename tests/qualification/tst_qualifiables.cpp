@@ -73,6 +73,7 @@ private Q_SLOTS:
     void importHostileCells();
     void importHostileShapes_data();
     void importHostileShapes();
+    void importLicenceTakenAsItStands();
     void printRows();
 
 private:
@@ -899,8 +900,7 @@ void TestQualifiables::importFuzz()
         // Every row the file gives is counted once: stored, skipped as no
         // better, or logged. A line of blanks alone gives no row.
         const auto table = exchange::ImportTable::load(dossier.filePath("import.txt"), {});
-        const qsizetype donnees = std::ranges::count_if(
-            table->rows(), [](const exchange::ImportRow &r) { return !exchange::ligneBlanche(r); });
+        const qsizetype donnees = table->rows().size();
         QCOMPARE(c.NbValides + c.NbInvalides, donnees + table->rejected().size());
         QVERIFY(donnees + table->rejected().size() > lignes / 2);
         // A value that cannot be written refuses its row; the rows whose
@@ -1038,6 +1038,23 @@ void TestQualifiables::importHostileShapes()
     QCOMPARE(fin, exchange::FinImport::Termine);
     QCOMPARE(qp::test::firstColumn(b.db, "SELECT nom || ':' || nomcourse || ':' || performancen FROM tQualifiable"),
              QStringList{"DUPONT:Défi:3025"});
+}
+
+// A licence number is taken as it stands: a NUL inside it refuses its row
+// (cleaned away, "4", NUL, "2" was stored as another person's number, 42).
+void TestQualifiables::importLicenceTakenAsItStands()
+{
+    const QStringList cols = {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "duree", "place"};
+    const QString nul = QStringLiteral("4") + QChar(0) + QStringLiteral("2");
+    QCOMPARE(importerFichier(texteImport({{"L1", "DUPONT", "", "Cross", "3025", "", "1"},
+                                          {nul, "NUL", "", "Cross", "3100", "", "2"}},
+                                         cols),
+                             Answer::Yes),
+             exchange::FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(b.db, "SELECT nom || ':' || nolicence FROM tQualifiable"), QStringList{"DUPONT:L1"});
+    QVERIFY2(log().contains("ligne 4\r\n     « 4?2 » n'est pas un numéro de licence (colonne « nolicence »)"),
+             qPrintable(log()));
+    QVERIFY(!b.ui.messageTexts().contains("Importation des athlètes qualifiables terminée avec succès."));
 }
 
 QTEST_MAIN(TestQualifiables)

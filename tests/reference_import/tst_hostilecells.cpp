@@ -393,13 +393,8 @@ void TestHostileCells::fileThatGivesNothing()
     QCOMPARE(s.importer(f, chemin).result, ImportResult::NothingImported);
     QCOMPARE(instantane(f.db(), s.tables), avant);
     QCOMPARE(questions(f.ui), 0);
-    // A file without header reads its blank lines as lines, each refused.
-    if (s.entete.isEmpty() && !donnees.isEmpty()) {
-        QCOMPARE(f.ui.messages.size(), 1);
-        QVERIFY(f.ui.lastMessage().endsWith("L'importation n'a pas été effectuée !"));
-    } else {
-        QCOMPARE(f.ui.messageTexts(), QStringList{"Fichier d'importation vide !"});
-    }
+    // Blank lines are no lines, with a header or without.
+    QCOMPARE(f.ui.messageTexts(), QStringList{"Fichier d'importation vide !"});
 }
 
 void TestHostileCells::encodings_data()

@@ -198,7 +198,7 @@ void TestLicenceFile::columnRules()
     QFETCH(QString, reason);
     QFETCH(QVariantMap, given);
     const LicencieFormat format(false);
-    const auto result = format.parse(line);
+    const auto result = format.parse(tabLine(line));
     if (!reason.isEmpty()) {
         QVERIFY(std::holds_alternative<LineCheck>(result));
         QCOMPARE(std::get<LineCheck>(result).reasons, QStringList{reason});
@@ -287,7 +287,7 @@ void TestLicenceFile::allLinesRejectedEndsWithOk()
     QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
     QCOMPARE(f.ui.messages.first().icon, Icon::Exclamation);
     QVERIFY(
-        f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !"));
+        f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 1\r\n\r\nL'importation n'a pas été effectuée !"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 1);
 }
 

@@ -114,8 +114,9 @@ void TestOfficialPackage::licenceTypeRules_data()
                                   << raison("Le libellé de Type de licence ne doit pas dépassé 100 caractères!");
     QTest::newRow("number blank") << "A\tx\t" << raison("Clé du type de licence absente!");
     QTest::newRow("number 256") << "A\tx\t256" << raison("La clé  valtypelicence doit être numérique est <= 255!");
-    QTest::newRow("obsolete with a space")
-        << "A\tx\t1\t O" << raison("Type de licence obsolete - O, N ou rien attendu!");
+    // Spaces around a value are no part of it: " O" is obsolete.
+    QTest::newRow("obsolete with a space") << "COMP\tCompétition\t0\t O" << QString();
+    QTest::newRow("obsolete OUI") << "A\tx\t1\tOUI" << raison("Type de licence obsolete - O, N ou rien attendu!");
     QTest::newRow("replacement of 11") << "A\tx\t1\tO\tABCDEFGHIJK"
                                        << raison(
                                               "Le Type de licence de remplacement ne doit pas dépassé 10 caractères!");
@@ -126,7 +127,7 @@ void TestOfficialPackage::licenceTypeRules()
 {
     QFETCH(QString, line);
     QFETCH(QString, reason);
-    const auto r = TypeLicenceFormat().parse(line);
+    const auto r = TypeLicenceFormat().parse(tabLine(line));
     if (reason.isEmpty()) {
         QVERIFY(std::holds_alternative<LigneTypeLicence>(r));
         const LigneTypeLicence &l = std::get<LigneTypeLicence>(r);
@@ -153,9 +154,12 @@ void TestOfficialPackage::licenceTypesGoByNumber()
     QCOMPARE(f.ligne("SELECT libtypelicence FROM tTypeLicence WHERE valtypelicence = 2").value("libtypelicence"),
              QVariant("Titre participation 365"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence WHERE valtypelicence = 2"), 1);
-    // Two lines of one number: the later one's values.
+    // Two lines of one number: the first one's values, the second refused
+    // and told (it took the first one's row without a word).
     QCOMPARE(f.ligne("SELECT typelicence FROM tTypeLicence WHERE valtypelicence = 0").value("typelicence"),
-             QVariant("COMPET"));
+             QVariant("COMP"));
+    QVERIFY(Fixture::lire(f.errImportRefOff())
+                .contains("ligne 5\r\n     Doublon dans la clé valtypelicence !\r\nCOMPET\tCompétition FFA\t0\r\n"));
     const QVariantMap lois = f.ligne("SELECT * FROM tTypeLicence WHERE valtypelicence = 1");
     QCOMPARE(lois.value("typelicenceobsolete").toInt(), -1);
     QCOMPARE(lois.value("typelicenceremplace"), QVariant("COMP"));
@@ -310,8 +314,8 @@ void TestOfficialPackage::leaguesLogEveryError()
 {
     Fixture f;
     peuDeLigues(f);
-    const QString fautes = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t8", "ARA\tAURA", "ARA\tBis\t",
-                                                   "MAY\tMayotte\tO-M", "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
+    const QString fautes = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t8", "ARA", "ARA\tBis\t", "MAY\tMayotte\tO-M",
+                                                   "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
     {
         QFile ancien(f.errImportRefOff());
         QVERIFY(ancien.open(QIODevice::WriteOnly));
@@ -322,7 +326,7 @@ void TestOfficialPackage::leaguesLogEveryError()
     QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
     const QString entete = QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n";
     QCOMPARE(Fixture::lire(f.errImportRefOff()),
-             entete + "9 L'indice n'appartient pas à la sélection\r\nLigne 2 : ARA\tAURA\r\n" + entete +
+             entete + "9 L'indice n'appartient pas à la sélection\r\nLigne 2 : ARA\r\n" + entete +
                  "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
                  "doublons dans l'index ou la clé primaire.\r\nLigne 3 : ARA\tBis\t\r\n");
     QCOMPARE(f.ui.pointer, Pointer::Default);
@@ -523,7 +527,7 @@ void TestOfficialPackage::packageLeagueBlockHoldsItsTitleOnly()
     Fixture f;
     peuDeLigues(f);
     Membres m = paquetPropre();
-    m["ligue.txt"] << "XX\tSans inter-région";
+    m["ligue.txt"] << "XX";
     f.paquet(m);
     f.ui.answer(Answer::Yes); // the update
     f.ui.answer(Answer::Yes); // keep the leagues in spite of the error
@@ -595,13 +599,15 @@ void TestOfficialPackage::parameterFile_data()
     QTest::addColumn<int>("result"); // ImportResult, -1 for a failure
     QTest::addColumn<QString>("setting");
     QTest::newRow("real time on") << QStringList{"1\tx\tO"} << int(ImportResult::AllImported) << "O";
-    QTest::newRow("last line wins") << QStringList{"1\tx\tO", "1\tx\tN "} << int(ImportResult::AllImported) << "N ";
+    // Spaces around a value are no part of it.
+    QTest::newRow("last line wins") << QStringList{"1\tx\tO", "1\tx\tN "} << int(ImportResult::AllImported) << "N";
     QTest::newRow("other numbers only") << QStringList{"2\tx\tO"} << int(ImportResult::AllImported) << " ";
     QTest::newRow("empty") << QStringList{} << int(ImportResult::NothingImported) << " ";
     QTest::newRow("number 1 short") << QStringList{"1\tx"} << -1 << " ";
+    // A blank line is no line.
+    QTest::newRow("blank line") << QStringList{"1\tx\tO", " \t"} << int(ImportResult::AllImported) << "O";
     // Each line takes effect as it is read: the line that fails leaves the
     // setting the earlier ones wrote.
-    QTest::newRow("empty line") << QStringList{"1\tx\tO", ""} << -1 << "O";
     QTest::newRow("line not numbered") << QStringList{"1\tx\tN", "un\tx\tO"} << -1 << "N";
 }
 

@@ -182,7 +182,7 @@ void TestReferenceFiles::clubRules()
     QFETCH(QString, line);
     QFETCH(QString, reason);
     QFETCH(Valeurs, values);
-    verifier<LigneClub>(ClubFormat().parse(line), reason, values);
+    verifier<LigneClub>(ClubFormat().parse(tabLine(line)), reason, values);
 }
 
 void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
@@ -269,7 +269,7 @@ void TestReferenceFiles::deoRules()
     QFETCH(QString, reason);
     QFETCH(QString, reduit);
     QFETCH(QString, libelle);
-    const auto r = DeoFormat().parse(line);
+    const auto r = DeoFormat().parse(tabLine(line));
     if (!reason.isEmpty()) {
         QCOMPARE(std::get<LineCheck>(r).reasons, QStringList{reason});
         return;
@@ -304,7 +304,7 @@ void TestReferenceFiles::deoKeepsTheQualificationsMadeInTheProgram()
 void TestReferenceFiles::nationalities()
 {
     const auto code = [](const QString &line) {
-        const auto r = NationaliteFormat().parse(line);
+        const auto r = NationaliteFormat().parse(tabLine(line));
         return std::holds_alternative<LineCheck>(r) ? std::get<LineCheck>(r).reasons.first()
                                                     : std::get<LigneNationalite>(r).code;
     };
@@ -332,9 +332,7 @@ void TestReferenceFiles::emptyValueFailsTheWholeImport_data()
 {
     QTest::addColumn<bool>("deo");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("deo blank last line") << true << QStringList{"123", ""};
     QTest::newRow("deo label without licence") << true << QStringList{"123", "\t\t\t\t\t\t\t\t\tJA\tJuge"};
-    QTest::newRow("nationalities blank line") << false << QStringList{"FRA\tFrance", ""};
     QTest::newRow("nationality code twice") << false << QStringList{"FRA\tFrance", "fra\tFrance bis"};
 }
 
@@ -393,7 +391,7 @@ void TestReferenceFiles::levelRules()
     QFETCH(QString, line);
     QFETCH(QString, reason);
     QFETCH(Valeurs, values);
-    verifier<LigneNiveau>(NiveauFormat().parseGrille(line), reason, values);
+    verifier<LigneNiveau>(NiveauFormat().parseGrille(tabLine(line)), reason, values);
 }
 
 void TestReferenceFiles::levelImport()
@@ -509,9 +507,10 @@ void TestReferenceFiles::recordRules_data()
     QTest::newRow("four fields") << "296\tSE\tM\tN" << QString() << Valeurs{{3, "N"}, {4, QVariant()}};
     QTest::newRow("date") << record({{11, "2019"}}) << raison("Date incorrecte!") << Valeurs();
     QTest::newRow("event not in the table") << record({{1, "999"}}) << QString() << Valeurs{{6, "754"}};
-    // Names, first names and clubs are stored as read, blank ones too.
+    // Names, first names and clubs are stored as read, spaces around them
+    // aside; blank ones are empty texts.
     QTest::newRow("blank holder") << record({{8, "  "}, {9, ""}, {10, " "}}) << QString()
-                                  << Valeurs{{8, "  "}, {9, ""}, {10, " "}};
+                                  << Valeurs{{8, ""}, {9, ""}, {10, ""}};
 }
 
 void TestReferenceFiles::recordRules()
@@ -520,9 +519,9 @@ void TestReferenceFiles::recordRules()
     QFETCH(QString, reason);
     QFETCH(Valeurs, values);
     const QHash<QString, EpreuveDuRecord> masques{{"296", {"xxxkmxxxm", "D"}}, {"110", {"xx.xx", "C"}}};
-    verifier<LigneRecord>(RecordFormat(false).parse(line, masques), reason, values);
+    verifier<LigneRecord>(RecordFormat(false).parse(tabLine(line), masques), reason, values);
     // A manual record has one digit fewer than its event's mask.
-    const auto manuel = RecordFormat(false).parse(record({{1, "110"}, {6, "M"}, {7, "1234"}}), masques);
+    const auto manuel = RecordFormat(false).parse(tabLine(record({{1, "110"}, {6, "M"}, {7, "1234"}})), masques);
     QCOMPARE(std::get<LigneRecord>(manuel).valeurs[6].toString(), FormaterPerformance("xx.x", "1234").texte);
 }
 
@@ -608,7 +607,7 @@ void TestReferenceFiles::eventRules()
     QFETCH(QString, line);
     QFETCH(QString, reason);
     QFETCH(Valeurs, values);
-    const auto r = EpreuveFormat().parse(line);
+    const auto r = EpreuveFormat().parse(tabLine(line));
     verifier<LigneEpreuve>(r, reason, values);
     if (reason.endsWith("La discipline est incorrecte!")) {
         const LineCheck &c = std::get<LineCheck>(r);

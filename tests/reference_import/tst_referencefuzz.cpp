@@ -362,7 +362,16 @@ void TestReferenceFuzz::randomFiles()
             chemin = f.install.path("licences.zip");
             QVERIFY(zip::compressFile(f.install.path("LICENCE.txt"), chemin, QString()));
         }
-        const qint64 total = countLines(g.zip ? f.install.path("LICENCE.txt") : chemin);
+        // Lines of blanks alone are no lines.
+        qint64 total = 0;
+        {
+            LineReader lecteur(g.zip ? f.install.path("LICENCE.txt") : chemin);
+            QString texte;
+            while (lecteur.readLine(texte))
+                if (!std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.isSpace(); }) ||
+                    lecteur.lineNumber() <= g.entete)
+                    ++total;
+        }
         const QString avant = instantane(f.db(), g.tables);
         for (int i = 0; i < 4; ++i)
             f.ui.answer(reponse);

@@ -362,8 +362,11 @@ void TestReferenceMenus::licenseeMenusReadLinesOfAFewColumns_data()
     QTest::newRow("update, two columns") << 1 << QStringList{"a\tb", "c\td"} << "111DUPONT,222MARTIN,ab,cd" << fait;
     // Encoded lines are read decoded.
     QTest::newRow("replace, encoded") << 0 << QStringList{refimport::hexa("9\tX\tY")} << "9X" << fait;
-    QTest::newRow("replace, no TAB at all") << 0 << QStringList{"", ""} << "111DUPONT,222MARTIN"
+    QTest::newRow("replace, no TAB at all") << 0 << QStringList{"DUPONT", "MARTIN"} << "111DUPONT,222MARTIN"
                                             << "L'importation n'a pas été effectuée !";
+    // Blank lines are no lines: the file is empty.
+    QTest::newRow("replace, blank lines") << 0 << QStringList{"", " \t"} << "111DUPONT,222MARTIN"
+                                          << "Fichier d'importation vide !";
 }
 
 void TestReferenceMenus::licenseeMenusReadLinesOfAFewColumns()

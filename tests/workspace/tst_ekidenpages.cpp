@@ -369,8 +369,8 @@ private Q_SLOTS:
     void entriesPrintInTheGridOrder_data();
     void entriesPrintInTheGridOrder();
     void teamEnteredTwiceRunsTwice();
-    void entriesImportCountsEachRefusal_data();
-    void entriesImportCountsEachRefusal();
+    void entriesImportCountsEachLine_data();
+    void entriesImportCountsEachLine();
     void bibListsImportedLegByLeg();
     void resultsImportRankedUnderThePageFilters_data();
     void resultsImportRankedUnderThePageFilters();
@@ -2987,21 +2987,23 @@ void TestEkidenPages::teamEnteredTwiceRunsTwice()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
-void TestEkidenPages::entriesImportCountsEachRefusal_data()
+void TestEkidenPages::entriesImportCountsEachLine_data()
 {
     QTest::addColumn<QList<int>>("entres");   // the positions of the first team entered already
     QTest::addColumn<QStringList>("comptes"); // read (valid and invalid), valid, invalid
-    // The team's first line refused twice (the team, the bib), each other
-    // line with a bib entered already once.
-    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"13", "8", "5"};
-    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"13", "10", "3"};
+    // The team's first line refused twice (the team, the bib) counts once,
+    // as each other line with a bib entered already.
+    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
+    // Its first line adds its runner to the team entered: valid, its refusal
+    // of the team in the log.
+    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"12", "10", "2"};
 }
 
 // An entries file of three teams of four runners, the first team already
-// entered: each refusal counts (the team entered already, a bib entered
-// already), a runner joining the team entered counted valid, its line's
-// refusal of the team counted too.
-void TestEkidenPages::entriesImportCountsEachRefusal()
+// entered: the counts are the file's lines, each counted once, valid when
+// it entered a team or a runner, refused else (the team entered already, a
+// bib entered already).
+void TestEkidenPages::entriesImportCountsEachLine()
 {
     QFETCH(QList<int>, entres);
     QFETCH(QStringList, comptes);
