@@ -103,10 +103,14 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
         return QStringLiteral(" ORDER BY %1 IS NULL, %1, COALESCE(e.hc, 0), r.noresultat").arg(champPlace);
     case OrdreResultats::PlaceField:
         return QStringLiteral(" ORDER BY %1 IS NULL, %1, r.noresultat").arg(champPlace);
+    // The lists' times go to the rows in this order, the rows without a
+    // place after the placed ones: first, a row left without a place by a
+    // numbering would take the winner's time, and every time after it would
+    // land one row late.
     case OrdreResultats::Place:
-        return QStringLiteral(" ORDER BY r.place, r.noresultat");
+        return QStringLiteral(" ORDER BY r.place IS NULL, r.place, r.noresultat");
     case OrdreResultats::ListeChrono:
-        return QStringLiteral(" ORDER BY r.place, r.noplageresultat, r.placeplage, r.noresultat");
+        return QStringLiteral(" ORDER BY r.place IS NULL, r.place, r.noplageresultat, r.placeplage, r.noresultat");
     case OrdreResultats::NoResultat:
         return QStringLiteral(" ORDER BY r.noresultat");
     case OrdreResultats::Grille:

@@ -170,6 +170,8 @@ private slots:
     void ligneNonSaisieApresListeDeDossards();
     void decalageAutourDeLaLigneNonSaisie_data();
     void decalageAutourDeLaLigneNonSaisie();
+    void listesApresLaLigneNonSaisie_data();
+    void listesApresLaLigneNonSaisie();
     void tempsSurUnStatut_data();
     void tempsSurUnStatut();
 };
@@ -667,6 +669,48 @@ void TestPageResultatsInd::decalageAutourDeLaLigneNonSaisie()
     QCOMPARE(ecranPerformances(), vue);
     // The places stay with their rows.
     QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3"}));
+}
+
+void TestPageResultatsInd::listesApresLaLigneNonSaisie_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::newRow("timed race") << false;
+    QTest::newRow("duration race") << true;
+}
+
+// A time list and a bib list read after a row nobody typed was left without a
+// place: the times go to the finishers in place order, the empty row (listed
+// last) waits for the time left over, and a new bib follows the last
+// finisher.
+void TestPageResultatsInd::listesApresLaLigneNonSaisie()
+{
+    QFETCH(bool, duree);
+    if (duree) {
+        ligneVideApresCalculPlace();
+    } else {
+        co = f.course();
+        for (int bib = 1; bib <= 3; ++bib)
+            f.resultat(co, {.noEngagement = f.entree(bib), .place = bib});
+        f.resultat(co, {});
+        ouvrir();
+    }
+    f.entree(4);
+    QList<LigneDossardTemps> temps;
+    for (int i = 1; i <= 3; ++i)
+        temps << LigneDossardTemps{.ligne = i, .performancen = 3000 + i};
+    saisie->AfficherBilanListe(saisie->ImportTemps(temps, [](const MessageBox &) { return Answer::No; }));
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || "
+                                   "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
+                                   "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                   "AND r.performancen BETWEEN 3001 AND 3003 ORDER BY r.performancen",
+                                   {co}),
+             (QStringList{"1:3001", "2:3002", "3:3003"}));
+    if (duree)
+        return;
+    saisie->AfficherBilanListe(saisie->ImportDossard({LigneDossardTemps{.ligne = 1, .dossard = 4}},
+                                                     [](const MessageBox &) { return Answer::Yes; }));
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3", "4:4"}));
 }
 
 // The same empty row left without a place by a bib list of a race run over
