@@ -1,44 +1,18 @@
 #include "core/AttenteBase.h"
 
 #include "core/StatusMessage.h"
-#include "platform/Database.h"
 
 namespace qp
 {
 
-namespace
+SansAttente::SansAttente(Database &db) : m_db(db), m_attente(db.busyTimeout())
 {
-
-// Whether another workstation holds the file now: a write transaction is
-// tried without waiting, and given up at once.
-bool fichierTenu(Database &db)
-{
-    if (!db.isOpen() || db.transactionDepth() > 0)
-        return false;
-    const SansAttente sansAttente(db);
-    try {
-        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        db.exec(QStringLiteral("ROLLBACK"));
-    } catch (const Error &e) {
-        return e.number() == kDatabaseBusyNumber;
-    }
-    return false;
-}
-
-} // namespace
-
-SansAttente::SansAttente(Database &db)
-    : m_db(db), m_attente(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong())
-{
-    m_db.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
+    m_db.setBusyTimeout(0);
 }
 
 SansAttente::~SansAttente()
 {
-    try {
-        m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_attente));
-    } catch (...) {
-    }
+    m_db.setBusyTimeout(m_attente);
 }
 
 QString texteBaseOccupee()
@@ -53,23 +27,23 @@ QString texteLigneNonEnregistree()
                           "quelques instants pour l'enregistrer.");
 }
 
-AvisBaseOccupee::AvisBaseOccupee(Database &db, Interaction &ui) : m_ui(ui)
+void AttenteBase::waitNoticed()
 {
-    try {
-        m_occupee = fichierTenu(db);
-    } catch (const Error &) {
-        // The probe tells only; the write itself says what fails.
-    }
-    if (m_occupee) {
-        m_ui.setPointer(Pointer::Busy);
-        AfficheMessageStatut(m_ui, texteBaseOccupee(), true);
-    }
+    m_avant = m_ui.statusText(QString::fromLatin1(kPaneOperation));
+    m_pointeurAvant = m_ui.pointerShown();
+    m_ui.setPointer(Pointer::Busy);
+    AfficheMessageStatut(m_ui, texteBaseOccupee(), true);
 }
 
-AvisBaseOccupee::~AvisBaseOccupee()
+void AttenteBase::waitEnded()
 {
-    if (m_occupee)
+    if (m_avant.isEmpty() || m_avant == pret()) {
         AfficheMessageStatut(m_ui, {}, false);
+        return;
+    }
+    // A long operation that waited goes on under its own message.
+    m_ui.setStatusText(QString::fromLatin1(kPaneOperation), m_avant);
+    m_ui.setPointer(m_pointeurAvant);
 }
 
 } // namespace qp

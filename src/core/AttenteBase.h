@@ -1,9 +1,10 @@
 #pragma once
 
 // A write that must wait for another workstation's says so while it waits:
-// the status bar tells the base is busy, since the wait (the connection's
-// busy timeout) may last seconds with nothing else moving.
+// the status bar tells the base is busy, since the wait (up to the
+// connection's busy timeout) may last seconds with nothing else moving.
 
+#include "platform/Database.h"
 #include "platform/Interaction.h"
 
 #include <QString>
@@ -11,13 +12,34 @@
 namespace qp
 {
 
-class Database;
-
 // Said in the status bar while the base is held by another workstation.
 QString texteBaseOccupee();
 // Told when a grid row could not be written, the file held past the wait:
 // the row keeps what was typed until it is left again.
 QString texteLigneNonEnregistree();
+
+// The waits of the working database for the file another workstation holds,
+// as the user sees them: once a wait has lasted a moment, the busy pointer
+// and the status bar's "Base de données occupée par un autre poste
+// Veuillez patienter ..." until it ends, then what they showed before (the
+// operation's own message, or "Prêt"). A short wait (another
+// workstation's bib being written) says nothing. Each step of the wait is
+// the port's waitBlocked: the connection is inside a statement, so nothing
+// of the program may run meanwhile. Set on the connection once, where the
+// program meets its port: no page has anything to do for it.
+class AttenteBase : public BusyWaiter
+{
+public:
+    explicit AttenteBase(Interaction &ui) : m_ui(ui) {}
+    void waitStep(int ms) override { m_ui.waitBlocked(ms); }
+    void waitNoticed() override;
+    void waitEnded() override;
+
+private:
+    Interaction &m_ui;
+    QString m_avant;
+    Pointer m_pointeurAvant = Pointer::Default;
+};
 
 // For the length of a scope, the connection does not wait for another
 // workstation's lock: a statement the file refuses fails at once (the busy
@@ -32,27 +54,7 @@ public:
 
 private:
     Database &m_db;
-    qint64 m_attente;
-};
-
-// For the length of a scope that writes: when another workstation holds the
-// file as the scope opens, the status bar says so until the scope ends, then
-// shows "Prêt" again. A file free at once shows nothing. Within a write
-// already open nothing is probed: the file is ours.
-class AvisBaseOccupee
-{
-public:
-    AvisBaseOccupee(Database &db, Interaction &ui);
-    ~AvisBaseOccupee();
-    AvisBaseOccupee(const AvisBaseOccupee &) = delete;
-    AvisBaseOccupee &operator=(const AvisBaseOccupee &) = delete;
-
-    // Whether the file was held as the scope opened.
-    bool occupee() const { return m_occupee; }
-
-private:
-    Interaction &m_ui;
-    bool m_occupee = false;
+    int m_attente;
 };
 
 } // namespace qp

@@ -1,5 +1,7 @@
 #include "core/CelluleFichier.h"
 
+#include "core/Performance.h"
+
 namespace qp
 {
 
@@ -91,8 +93,33 @@ NombreCellule lireDecimalCellule(QStringView cellule, double maximum)
     return lu(brut, static_cast<qint64>(valeur), valeur);
 }
 
+NombreCellule lireTempsCellule(QStringView cellule)
+{
+    NombreCellule n = lireEntierCellule(cellule);
+    if (!n.lue())
+        return n;
+    if (n.entier == kPerformanceVide)
+        return {};
+    const qint64 minutes = n.entier / 100 % 100;
+    const qint64 secondes = n.entier % 100;
+    if (n.entier == 0 || minutes >= 60 || secondes >= 60) {
+        n.lecture = LectureCellule::Refusee;
+        n.temps = n.entier == 0 ? NombreCellule::Temps::Nul : NombreCellule::Temps::PasUnTemps;
+        n.entier = 0;
+        n.valeur = 0;
+    }
+    return n;
+}
+
 QString raisonCelluleRefusee(const NombreCellule &cellule, const QString &colonne)
 {
+    if (cellule.temps == NombreCellule::Temps::Nul)
+        return QStringLiteral("« %1 » est un temps nul, qui n'est pas un temps (colonne « %2 »)")
+            .arg(cellule.texte, colonne);
+    if (cellule.temps == NombreCellule::Temps::PasUnTemps)
+        return QStringLiteral("« %1 » n'est pas un temps : ses minutes et ses secondes vont de 00 à 59 "
+                              "(colonne « %2 »)")
+            .arg(cellule.texte, colonne);
     if (cellule.tropGrand)
         return QStringLiteral("« %1 » est trop grand (colonne « %2 »)").arg(cellule.texte, colonne);
     return QStringLiteral("« %1 » n'est pas un nombre (colonne « %2 »)").arg(cellule.texte, colonne);

@@ -28,7 +28,9 @@ struct NombreCellule {
     qint64 entier = 0;      // a whole cell's value
     double valeur = 0;      // the value (whole or decimal)
     bool tropGrand = false; // refused: digits beyond the column's largest value
-    QString texte{};        // the cell as read, blanks around it aside, cut for a message
+    // Refused as a time: minutes or seconds of 60 or more, or a time of zero.
+    enum class Temps { Lu, PasUnTemps, Nul } temps = Temps::Lu;
+    QString texte{}; // the cell as read, blanks around it aside, cut for a message
 
     bool vide() const { return lecture == LectureCellule::Vide; }
     bool lue() const { return lecture == LectureCellule::Lue; }
@@ -45,6 +47,13 @@ NombreCellule lireEntierCellule(QStringView cellule, qint64 maximum = kMaxEntier
 // A decimal cell: digits, then at most one decimal separator ('.' or ',')
 // followed by digits ("12", "12,5", "12.5"), at most `maximum`.
 NombreCellule lireDecimalCellule(QStringView cellule, double maximum = kMaxEntierCellule);
+
+// A time cell: the digits hhmmss ("10205" is 1h02'05''), minutes and
+// seconds below 60. A time of zero is no time (it would rank ahead of the
+// winner): refused, as "006000" or "9999999". The empty performance
+// (99999999), which the program writes for a team without time, gives no
+// time, as a blank cell does.
+NombreCellule lireTempsCellule(QStringView cellule);
 
 // Why a refused cell refuses its line, for a box or a log line:
 // « 1e3 » n'est pas un nombre (colonne « temps »).

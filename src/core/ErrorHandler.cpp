@@ -1,6 +1,7 @@
 #include "core/ErrorHandler.h"
 
 #include "core/Runtime.h"
+#include "platform/Database.h"
 
 namespace qp
 {
@@ -10,9 +11,17 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     ui.setPointer(Pointer::Default);
 
     const QString tableText = GetLibErreur(error.number());
+    // Another workstation held the base past the wait: the user is told in
+    // French that nothing was written, without the statement that waited
+    // nor the engine's English words. Nothing failed in the program: the
+    // composed form, with its number and source, would send the user after
+    // a fault there is none of.
+    const bool occupee = error.number() == kDatabaseBusyNumber;
     QString message;
     if (!tableText.isEmpty()) {
         message = tableText;
+    } else if (occupee) {
+        message = descriptionLisible(error);
     } else {
         message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + descriptionLisible(error) +
                   kCrLf + QStringLiteral(" No : ") + QString::number(error.number()) + kCrLf +
@@ -21,7 +30,7 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     message += kCrLf + options.contexte;
     // The engine's own text comes with an error the engine raised (the
     // error carries it); a stale engine error of another operation never does.
-    if (error.fromDatabase())
+    if (error.fromDatabase() && !occupee)
         message += kCrLf + texteMoteur(error) + kCrLf + QStringLiteral("Erreur base de données.");
 
     switch (options.affichage) {

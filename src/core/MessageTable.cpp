@@ -112,6 +112,9 @@ QMap<qint32, QString> ChargerTableErreurs()
         {1198, QStringLiteral("La plage n'est pas clôturée.")},
         {1201, QStringLiteral("Ce dossard est celui du relayeur d'un autre parcours : un athlète ne court qu'un "
                               "relais.")},
+        // Under the refusal of a bib while what was typed after it waited.
+        {1202, QStringLiteral("Ce qui a été saisi après ce dossard n'a pas été pris en compte.")},
+        {1203, QStringLiteral("Si vous répondez Non, ce qui a été saisi après ce dossard ne sera pas pris en compte.")},
         {10613, QStringLiteral("Impossible de créer la clé dans la base de registre")},
         {10723, QStringLiteral("Le référentiel officiel est introuvable. La mise à jour est impossible.")},
         {10813, QStringLiteral("Aucun athlète sélectionné pour la mise à jour")},
@@ -135,8 +138,16 @@ QString Description(const Error &error)
     return text.isEmpty() ? error.description() : text;
 }
 
+QString texteBaseOccupeeRienEnregistre()
+{
+    return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
+                          "Recommencez dans quelques instants.");
+}
+
 QString texteMoteur(const Error &error)
 {
+    if (error.number() == kDatabaseBusyNumber)
+        return texteBaseOccupeeRienEnregistre();
     switch (writeRefusal(error)) {
     case WriteRefusal::ReadOnly:
         return QStringLiteral("La base de données est en lecture seule : rien n'a pu y être enregistré.");

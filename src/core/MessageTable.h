@@ -29,9 +29,13 @@ QString GetLibErreur(qint32 number);
 // number of the table, the error's own description otherwise.
 QString Description(const Error &error);
 
+// Told when another workstation held the base longer than the wait for it:
+// nothing was written.
+QString texteBaseOccupeeRienEnregistre();
+
 // The engine's text of a failure as the user reads it: its English words for
-// a base it cannot write (read-only, full, the disk failing) in French; any
-// other as it is.
+// a base it cannot write (read-only, full, the disk failing) or held by
+// another workstation past the wait, in French; any other as it is.
 QString texteMoteur(const Error &error);
 
 // The error's description as the user reads it: the engine's words, when the

@@ -12,7 +12,7 @@ QString folded(QStringView column)
 
 SqlStatement sameAs(QStringView foldedColumn, const QString &value)
 {
-    return {foldedColumn.toString() + QStringLiteral(" = ?"), {fold(value)}};
+    return {foldedColumn.toString() + QStringLiteral(" = ?"), {fold(QStringView(value).trimmed())}};
 }
 
 SqlStatement startsWith(QStringView foldedColumn, const QString &typed)
@@ -44,12 +44,20 @@ int compare(QStringView a, QStringView b)
 
 bool same(QStringView a, QStringView b)
 {
-    return fold(a) == fold(b);
+    return fold(a.trimmed()) == fold(b.trimmed());
+}
+
+QVariant typedOver(const QVariant &typed, const QVariant &stored)
+{
+    const QString before = stored.isNull() ? QString() : stored.toString();
+    if (typed.isNull() || before.trimmed().isEmpty() || !same(typed.toString(), before))
+        return typed;
+    return stored;
 }
 
 QString cased(const QString &name)
 {
-    QString out = name.toLower();
+    QString out = name.trimmed().toLower();
     bool start = true;
     for (QChar &c : out) {
         if (c == u' ' || c == u'-' || c == u'\'' || c == u'\u2019') {

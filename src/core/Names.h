@@ -5,10 +5,12 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 // How names of people, clubs, teams, leagues and departments are ordered,
 // compared and searched: as a French reader expects, Émile between Élodie and
-// Eric, "élodie" the same name as "Élodie" and "ELODIE", "em" finding "Émile".
+// Eric, "élodie" the same name as "Élodie" and "ELODIE" (and " ELODIE ": the
+// blanks around a name are no part of it), "em" finding "Émile".
 //
 //   Order:    "ORDER BY Nom" + names::kCollate + ", Prenom" + names::kCollate
 //   Same:     auto c = names::sameAs(names::folded(u"Nom"), nom);
@@ -34,22 +36,29 @@ inline constexpr QLatin1StringView kCollate{" COLLATE FRANCAIS"};
 QString folded(QStringView column);
 
 // "<folded> is the same name as `value`" with its bound value; `folded` is
-// folded(column) or a stored key column.
+// folded(column) or a stored key column. The value's surrounding blanks are
+// left out (the stored names have none).
 SqlStatement sameAs(QStringView folded, const QString &value);
 // "<folded> begins with the typed text", accents and case aside; wildcard
 // characters in `typed` are plain characters.
 SqlStatement startsWith(QStringView folded, const QString &typed);
 
-// The same order and comparisons in C++ (lists built in memory).
+// The same order and comparisons in C++ (lists built in memory); same()
+// leaves the blanks around either name out, as sameAs().
 QString fold(QStringView name);
 int compare(QStringView a, QStringView b);
 bool same(QStringView a, QStringView b);
+// What a name typed over a stored one changes: nothing when both are the
+// same name (the stored one is given back, its accents with it), else the
+// typed one stands.
+QVariant typedOver(const QVariant &typed, const QVariant &stored);
 
 // How a first name, a team's or a club's name is written wherever it is
 // stored, shown or printed: each word's first letter in capitals, the rest in
 // small letters, a word beginning after a space, a hyphen or an apostrophe
-// ("jean-noël o'neill" -> "Jean-Noël O'Neill"). Codes and labels keep the
-// runtime's proper case (core/Runtime.h), where only a space starts a word.
+// ("jean-noël o'neill" -> "Jean-Noël O'Neill"), without the blanks around
+// it. Codes and labels keep the runtime's proper case (core/Runtime.h), where
+// only a space starts a word.
 QString cased(const QString &name);
 
 } // namespace qp::names

@@ -13,9 +13,11 @@
 #include "exchange/TextExport.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -25,19 +27,16 @@ namespace qp::exchange
 namespace
 {
 
-// A time of 0 is nobody's time (it ranked first): read as no time.
-bool tempsNul(const QString &colonne, const NombreCellule &cellule)
+// Whether a line's value is a distance in metres (the last partial lap of
+// a race run over a fixed duration), not a time.
+bool valeurDistance(const ImportRow &row)
 {
-    return colonne == u"performancen" && cellule.lue() && cellule.entier == 0;
-}
-
-QString raisonTempsNul()
-{
-    return QStringLiteral("     « 0 » n'est pas un temps (colonne « performancen »)");
+    return lireEntierCellule(row.text(QStringLiteral("typetour"))).entier == 2;
 }
 
 // The correction file's lines: a number field of tChrono takes digits
-// alone, any other cell refuses its line.
+// alone, a time hours, minutes and seconds (no time of zero); any other
+// cell refuses its line.
 ImportTableOptions optionsCorrection()
 {
     ImportTableOptions options;
@@ -49,12 +48,11 @@ ImportTableOptions optionsCorrection()
             const schema::FieldDef *champ = def.field(column);
             if (!champ || champ->isText() || column == u"nochrono")
                 continue;
-            const NombreCellule cellule = lireEntierCellule(valeur.toString());
+            const NombreCellule cellule = column == u"performancen" && !valeurDistance(row)
+                                              ? lireTempsCellule(valeur.toString())
+                                              : lireEntierCellule(valeur.toString());
             if (cellule.refusee())
                 return QStringLiteral("     ") + raisonCelluleRefusee(cellule, column);
-            // A capture's time, not the metres of a final partial lap.
-            if (tempsNul(column, cellule) && lireEntierCellule(row.text(QStringLiteral("typetour"))).entier != 2)
-                return raisonTempsNul();
         }
         return std::nullopt;
     };
@@ -62,12 +60,16 @@ ImportTableOptions optionsCorrection()
 }
 
 // One line of a bib or time list, or why it is refused (indented for the
-// log): a bib, a time, a lap number or kind is its digits alone; a blank
-// cell gives Null, and refuses the line in the column the list needs.
+// log): a bib, a lap number or kind is its digits alone, a time hours,
+// minutes and seconds (a time of zero is none); a blank cell gives Null. A
+// line without the value the list needs (its cell blank, or the line ended
+// before it, or the file without its column) is refused: a bib list places
+// bibs, a time list lays times.
 std::variant<LigneDossardTemps, QString> ligneLue(const ImportRow &row, bool dossards)
 {
     LigneDossardTemps ligne;
     ligne.ligne = row.ligne;
+    const bool distance = valeurDistance(row);
     for (const auto &[column, valeur] : row.valeurs) {
         const QString texte = valeur.toString();
         QVariant *nombre = column == u"dossard"        ? &ligne.dossard
@@ -76,36 +78,43 @@ std::variant<LigneDossardTemps, QString> ligneLue(const ImportRow &row, bool dos
                            : column == u"typetour"     ? &ligne.typetour
                                                        : nullptr;
         if (nombre) {
-            const NombreCellule cellule = lireEntierCellule(texte);
+            const NombreCellule cellule =
+                column == u"performancen" && !distance ? lireTempsCellule(texte) : lireEntierCellule(texte);
+            // A time of zero is nobody's time: a bib list places its bib
+            // without it, a time list refuses the line.
+            if (cellule.temps == NombreCellule::Temps::Nul && dossards)
+                continue;
             if (cellule.refusee())
                 return QStringLiteral("     ") + raisonCelluleRefusee(cellule, column);
-            // A time list's line needs its time; a bib list's takes none.
-            if (tempsNul(column, cellule) && !dossards)
-                return raisonTempsNul();
-            if (tempsNul(column, cellule))
-                continue;
             if (cellule.lue())
                 *nombre = cellule.entier;
-            else if (column == u"dossard" && dossards)
-                return QStringLiteral("     dossard absent!");
-            else if (column == u"performancen" && !dossards)
-                return QStringLiteral("     performancen absent!");
         } else if (column == u"commentaire" && !texte.trimmed().isEmpty()) {
             ligne.commentaire = texte;
         }
     }
+    if (dossards && ligne.dossard.isNull())
+        return QStringLiteral("     dossard absent!");
+    if (!dossards && ligne.performancen.isNull())
+        return QStringLiteral("     performancen absent!");
     return ligne;
 }
 
 // The file's lines read raw, at most as many fields as tChrono has; a bib
-// or time list refuses its lines as it reads them.
-ImportTableOptions optionsChrono(std::optional<bool> dossards = std::nullopt)
+// or time list refuses its lines as it reads them. `sansTemps` gets the
+// lines without time: their time cell blank or missing, or a time of zero.
+ImportTableOptions optionsChrono(std::optional<bool> dossards = std::nullopt,
+                                 std::shared_ptr<QSet<qint64>> sansTemps = {})
 {
     ImportTableOptions options;
     options.reglesChargement = false;
     options.maxChamps = static_cast<int>(schema::table(QStringLiteral("tChrono")).fields.size());
     if (dossards)
-        options.apresLecture = [liste = *dossards](ImportRow &row, bool &) -> std::optional<QString> {
+        options.apresLecture = [liste = *dossards, sansTemps](ImportRow &row, bool &) -> std::optional<QString> {
+            if (sansTemps) {
+                const NombreCellule temps = lireTempsCellule(row.text(QStringLiteral("performancen")));
+                if (temps.vide() || temps.temps == NombreCellule::Temps::Nul)
+                    sansTemps->insert(row.ligne);
+            }
             const auto lue = ligneLue(row, liste);
             if (const auto *raison = std::get_if<QString>(&lue))
                 return *raison;
@@ -224,24 +233,28 @@ bool ImportFichierChrono::verifierFichier(const QString &fichier, Interaction &u
     if (!table->rows().isEmpty())
         return true;
     return refuserFichierSansLigne(ui, log, *table, fichier,
-                                   m_viderAvant ? QStringLiteral("Les données du chronomètre n'ont pas été effacées.")
-                                                : QStringLiteral("Aucun temps n'a été importé."));
+                                   m_viderAvant ? rienModifie() : QStringLiteral("Aucun temps n'a été importé."));
 }
 
 ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)
 {
     m_lignes.clear();
     m_sequence.clear();
-    const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(m_dossards), &run.ui);
+    const auto sansTemps = std::make_shared<QSet<qint64>>();
+    const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(m_dossards, sansTemps), &run.ui);
     // The lines and the refused ones in file order: a refused time keeps its
-    // place in the sequence of a time list.
+    // place in the sequence of a time list (that time is its finisher's),
+    // a line without time (or of a time of zero) takes none (the
+    // chronometer's export writes a bib captured without time first: it
+    // would lay every later time one row late).
     const QList<RejectedLine> &rejetees = table->rejected();
     qsizetype r = 0;
     const auto rejeterJusqua = [&](qint64 ligne) {
         for (; r < rejetees.size() && rejetees.at(r).ligne < ligne; ++r) {
             const RejectedLine &l = rejetees.at(r);
             run.rejeter(l.ligne, l.raisons, l.texte);
-            m_sequence.append(LigneDossardTemps{.ligne = l.ligne, .refusee = true});
+            if (!sansTemps->contains(l.ligne))
+                m_sequence.append(LigneDossardTemps{.ligne = l.ligne, .refusee = true});
         }
     };
     for (const ImportRow &row : table->rows()) {

@@ -34,6 +34,10 @@ public:
     // A file that gives no row is refused before anything is deleted.
     bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     ResultatImporteur importer(ImportRun &run) override;
+    QString rienModifie() const override
+    {
+        return m_viderAvant ? QStringLiteral("Les données du chronomètre n'ont pas été effacées.") : QString();
+    }
 
 private:
     bool m_viderAvant;
@@ -54,7 +58,8 @@ struct LigneDossardTemps {
 };
 
 // Kinds 7 (bibs: every line needs its bib) and 8 (times: every line needs
-// its time). A bib, a time, a lap is its digits alone: any other cell
+// its time). A bib, a lap is its digits alone, a time hours, minutes and
+// seconds (minutes and seconds below 60, zero no time): any other cell
 // refuses its line, logged with its number and reason. Writes nothing: the
 // lines accepted are handed to the race's results, which apply them inside
 // the import's transaction. A file that gives no line is refused before it
@@ -67,9 +72,10 @@ public:
     ResultatImporteur importer(ImportRun &run) override;
     // The lines accepted.
     const QList<LigneDossardTemps> &lignes() const { return m_lignes; }
-    // Every data line in file order, the refused ones marked: a time list
-    // leaves the row of a refused time as it is and goes on with the next
-    // row, so that the later times stay on their rows.
+    // Every data line with a time in file order, the refused ones marked: a
+    // time list leaves the row of a refused time as it is and goes on with
+    // the next row, so that the later times stay on their rows. A line
+    // without time (refused) is not in it: it takes no row.
     const QList<LigneDossardTemps> &sequence() const { return m_sequence; }
 
 private:

@@ -13,15 +13,29 @@ ImportTableOptions optionsTableResultatsEkiden()
     ImportTableOptions options;
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
                           QStringLiteral("nocompositionrelais"), QStringLiteral("nocourse")};
-    // A leg, a bib, a place, a time, a distance is its digits alone: "5-"
-    // made a fifth leg. Any other cell refuses its line before a race, a
-    // team or a runner is made from it.
+    // A leg, a bib, a place, a distance is its digits alone: "5-" made a
+    // fifth leg; a time is hours, minutes and seconds, and a time of zero
+    // is none (it would rank first). Any other cell refuses its line before
+    // a race, a team or a runner is made from it.
     options.apresLecture = [](ImportRow &row, bool &) -> std::optional<QString> {
-        static const QStringList nombres{
-            QStringLiteral("ordreathlete"),      QStringLiteral("dossard"),        QStringLiteral("place"),
-            QStringLiteral("placeekiden"),       QStringLiteral("performancen"),   QStringLiteral("performanceindn"),
-            QStringLiteral("performancecumuln"), QStringLiteral("distancecourse"), QStringLiteral("indiceequipe")};
-        return nombreRefuse(row, nombres);
+        static const QStringList nombres{QStringLiteral("ordreathlete"),   QStringLiteral("dossard"),
+                                         QStringLiteral("place"),          QStringLiteral("placeekiden"),
+                                         QStringLiteral("distancecourse"), QStringLiteral("indiceequipe")};
+        static const QStringList temps{QStringLiteral("performancen"), QStringLiteral("performanceindn"),
+                                       QStringLiteral("performancecumuln")};
+        if (auto refus = nombreRefuse(row, nombres))
+            return refus;
+        if (auto refus = tempsRefuse(row, temps))
+            return refus;
+        // A runner's line names its leg: without one ("0", empty) its runner
+        // would be stored in no leg, its place and time dropped.
+        if (ordreRelais(row) == 0) {
+            for (const char *colonne : {"dossard", "nolicence", "nom", "prenom"})
+                if (!row.text(QLatin1String(colonne)).trimmed().isEmpty())
+                    return QStringLiteral("     aucun relais pour le relayeur de cette ligne (colonne "
+                                          "« ordreathlete »)");
+        }
+        return std::nullopt;
     };
     // A runner's bib given by two lines gave one runner two leg times.
     options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
@@ -40,8 +54,7 @@ bool ImportResultatsEkiden::verifierFichier(const QString &fichier, Interaction 
     const auto table = ImportTable::load(fichier, optionsTableResultatsEkiden(), &ui);
     if (!table->rows().isEmpty())
         return true;
-    return refuserFichierSansLigne(ui, log, *table, fichier,
-                                   QStringLiteral("Aucune course de l'Ekiden n'a été supprimée."));
+    return refuserFichierSansLigne(ui, log, *table, fichier, rienModifie());
 }
 
 bool ImportResultatsEkiden::preparer(Database &db, Interaction &ui)

@@ -56,6 +56,7 @@ public:
     bool preparer(Database &db, Interaction &ui) override;
     ResultatImporteur importer(ImportRun &run) override;
     void signaler(Interaction &ui) override { m_epreuve.signaler(ui); }
+    QString rienModifie() const override { return QStringLiteral("Aucune course de l'Ekiden n'a été supprimée."); }
 
 private:
     EpreuveEkidenImportee &m_epreuve;

@@ -1008,67 +1008,78 @@ void Importeur::etapeAthletes()
     }
     QSet<QString> signales;
     Cles &clesAthletes = cles(a.def->name);
+    // The athlete here that stands for a line of the file: by licence, by
+    // the bib she wears here, then (`parNoms`) by name among those not taken.
+    const auto chercher = [&](const Ligne &l, bool parNoms) -> std::optional<qint64> {
+        const QString lic = texte(l[licence]).toUpper();
+        if (!lic.isEmpty() && parLicence.contains(lic))
+            return existants[parLicence.value(lic)].no;
+        // A namesake who holds another licence is another person (two
+        // Élodie Martin of one club and year): taken for the file's
+        // athlete, it would drop that athlete's finish as a duplicate.
+        const auto autreLicence = [&](const AthleteExistant &e) {
+            return !lic.trimmed().isEmpty() && !texte(e.licence).trimmed().isEmpty() &&
+                   !memeTexte(e.licence, l[licence]);
+        };
+        const QString nomFichier = cleNom(l[nom], l[prenom]);
+        // A bib is a runner: the namesake who wears here the bib the
+        // file's athlete wears in that event is that athlete, whoever
+        // a search by name would find first. Two namesakes on both
+        // workstations' lists would otherwise become one, the second's
+        // entry refused as another's and her finish lost.
+        for (const DossardPorte &d : dossards.value(l[0].toLongLong())) {
+            const auto porteur = porteurs.constFind(d);
+            if (porteur == porteurs.constEnd() || pris.contains(*porteur) || !parNo.contains(*porteur))
+                continue;
+            const AthleteExistant &e = existants[parNo.value(*porteur)];
+            if (cleNom(e.nom, e.prenom) == nomFichier && !autreLicence(e))
+                return e.no;
+        }
+        if (!parNoms)
+            return std::nullopt;
+        const bool avecAnnee = IsDateNaissanceValide(l[annee], m_o.aujourdhui).has_value();
+        QList<qsizetype> candidats = parNom.values(nomFichier);
+        std::sort(candidats.begin(), candidats.end());
+        for (qsizetype i : candidats) {
+            const AthleteExistant &e = existants[i];
+            if (autreLicence(e))
+                continue;
+            // Two athletes of the file are two people: one athlete
+            // here standing for both would hold both entries of an
+            // event, or both legs, and lose one finish as a repeat.
+            if (pris.contains(e.no))
+                continue;
+            // Two bibs that both finished in one event are two
+            // runners, whatever their names: taken for one athlete,
+            // one person would hold two finishes of a race (counted
+            // twice in team scores and category places), or one of
+            // them would be dropped as a repeat.
+            if (arrivesSousDeuxDossards(arrivees.value(e.no), arriveesFichier.value(l[0].toLongLong())))
+                continue;
+            if (memeTexte(e.categorie, l[categorie]) && memeTexte(e.sexe, l[sexe]) &&
+                (l[club].isNull() || memeTexte(e.club, l[club])) && (!avecAnnee || texte(e.annee) == texte(l[annee])))
+                return e.no;
+        }
+        return std::nullopt;
+    };
+    // Every bib is matched before any name: a namesake without bib met
+    // first in the file would take by name the athlete who wears a bib of
+    // the file here, and that bib's entry and finish would then be refused
+    // as another athlete's.
+    QHash<qsizetype, qint64> parDossard;
+    if (fusion())
+        for (qsizetype i = 0; i < a.lignes.size(); ++i)
+            if (const std::optional<qint64> cle = chercher(a.lignes[i], false)) {
+                parDossard.insert(i, *cle);
+                pris.insert(*cle);
+            }
     debutTable(a.lignes.size());
-    for (const Ligne &l : a.lignes) {
+    for (qsizetype i = 0; i < a.lignes.size(); ++i) {
+        const Ligne &l = a.lignes[i];
         ligneSuivante();
         std::optional<qint64> cle;
-        if (fusion()) {
-            const QString lic = texte(l[licence]).toUpper();
-            if (!lic.isEmpty() && parLicence.contains(lic))
-                cle = existants[parLicence.value(lic)].no;
-            // A namesake who holds another licence is another person (two
-            // Élodie Martin of one club and year): taken for the file's
-            // athlete, it would drop that athlete's finish as a duplicate.
-            const auto autreLicence = [&](const AthleteExistant &e) {
-                return !lic.trimmed().isEmpty() && !texte(e.licence).trimmed().isEmpty() &&
-                       !memeTexte(e.licence, l[licence]);
-            };
-            const QString nomFichier = cleNom(l[nom], l[prenom]);
-            // A bib is a runner: the namesake who wears here the bib the
-            // file's athlete wears in that event is that athlete, whoever
-            // a search by name would find first. Two namesakes on both
-            // workstations' lists would otherwise become one, the second's
-            // entry refused as another's and her finish lost.
-            if (!cle)
-                for (const DossardPorte &d : dossards.value(l[0].toLongLong())) {
-                    const auto porteur = porteurs.constFind(d);
-                    if (porteur == porteurs.constEnd() || pris.contains(*porteur) || !parNo.contains(*porteur))
-                        continue;
-                    const AthleteExistant &e = existants[parNo.value(*porteur)];
-                    if (cleNom(e.nom, e.prenom) == nomFichier && !autreLicence(e)) {
-                        cle = e.no;
-                        break;
-                    }
-                }
-            if (!cle) {
-                const bool avecAnnee = IsDateNaissanceValide(l[annee], m_o.aujourdhui).has_value();
-                QList<qsizetype> candidats = parNom.values(nomFichier);
-                std::sort(candidats.begin(), candidats.end());
-                for (qsizetype i : candidats) {
-                    const AthleteExistant &e = existants[i];
-                    if (autreLicence(e))
-                        continue;
-                    // Two athletes of the file are two people: one athlete
-                    // here standing for both would hold both entries of an
-                    // event, or both legs, and lose one finish as a repeat.
-                    if (pris.contains(e.no))
-                        continue;
-                    // Two bibs that both finished in one event are two
-                    // runners, whatever their names: taken for one athlete,
-                    // one person would hold two finishes of a race (counted
-                    // twice in team scores and category places), or one of
-                    // them would be dropped as a repeat.
-                    if (arrivesSousDeuxDossards(arrivees.value(e.no), arriveesFichier.value(l[0].toLongLong())))
-                        continue;
-                    if (memeTexte(e.categorie, l[categorie]) && memeTexte(e.sexe, l[sexe]) &&
-                        (l[club].isNull() || memeTexte(e.club, l[club])) &&
-                        (!avecAnnee || texte(e.annee) == texte(l[annee]))) {
-                        cle = e.no;
-                        break;
-                    }
-                }
-            }
-        }
+        if (fusion())
+            cle = parDossard.contains(i) ? std::optional(parDossard.value(i)) : chercher(l, true);
         if (!cle) {
             Ligne ligne = l;
             if (!ligne[type].isNull()) {

@@ -107,7 +107,23 @@ std::optional<QString> LecteurGmcap::operator()(ImportRow &row, bool &garder)
     // Kept from place "1" on, in text order: no place ("0" reads empty) and
     // "01" are dropped, "1", "2" and "10" kept.
     garder = !repetee && !place.isEmpty() && QString::compare(place, QStringLiteral("1")) >= 0;
+    if (!garder && m_regles.ecartee)
+        m_regles.ecartee(row.ligne, repetee);
     return std::nullopt;
+}
+
+QString raisonLignesEcarteesGmcap(qint64 sansPlace, qint64 repetees)
+{
+    QStringList raisons;
+    if (sansPlace > 0)
+        raisons << (sansPlace == 1 ? QStringLiteral("sa ligne d'athlète n'a pas de place")
+                                   : QStringLiteral("ses %1 lignes d'athlète n'ont pas de place").arg(sansPlace)) +
+                       QStringLiteral(" (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat)");
+    if (repetees > 0)
+        raisons << (repetees == 1
+                        ? QStringLiteral("une ligne reprend la licence d'une ligne précédente")
+                        : QStringLiteral("%1 lignes reprennent la licence d'une ligne précédente").arg(repetees));
+    return raisons.join(QStringLiteral(" ; "));
 }
 
 ImportTableOptions optionsGmcap(const QStringList &keyColumns, ReglesGmcap regles)

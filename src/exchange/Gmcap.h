@@ -30,7 +30,14 @@ struct ReglesGmcap {
     // not a whole number): told with message 1013 once the import is over;
     // the line is kept with the empty performance (99999999).
     std::function<void(qint64 ligne, const QString &valeur)> performanceNonValide{};
+    // Each line dropped unsaved: without place, or its licence met on an
+    // earlier line (`repetee`).
+    std::function<void(qint64 ligne, bool repetee)> ecartee{};
 };
+
+// Why a file's lines were all dropped, for the box that refuses it: the
+// number of lines without place and of lines repeating a licence.
+QString raisonLignesEcarteesGmcap(qint64 sansPlace, qint64 repetees);
 
 // The rules of one file's rows, in file order: names in proper case, the
 // licence cut to 10 characters, the category computed ("SE" without birth

@@ -65,7 +65,7 @@ void ImportRun::progression(qint64 fait, qint64 total)
 }
 
 bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable &table, const QString &fichier,
-                             const QString &rienModifie)
+                             const QString &rienModifie, const QString &ecartees)
 {
     // A few lines named in the box; all of them in the log.
     constexpr qsizetype kLignesMontrees = 5;
@@ -73,9 +73,12 @@ bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable 
         QStringLiteral("Le fichier %1 ne donne aucune ligne à importer").arg(QDir::toNativeSeparators(fichier));
     const QList<RejectedLine> &refusees = table.rejected();
     if (refusees.isEmpty()) {
-        texte += QStringLiteral(" : il ne contient que ses lignes d'en-tête ou des lignes vides.");
+        texte += ecartees.isEmpty() ? QStringLiteral(" : il ne contient que ses lignes d'en-tête ou des lignes vides.")
+                                    : QStringLiteral(" : ") + ecartees + QLatin1Char('.');
     } else {
-        texte += QStringLiteral(" : toutes ses lignes sont refusées.");
+        texte += ecartees.isEmpty()
+                     ? QStringLiteral(" : toutes ses lignes sont refusées.")
+                     : QStringLiteral(" : ") + ecartees + QStringLiteral(", et les autres sont refusées.");
         for (qsizetype i = 0; i < refusees.size() && i < kLignesMontrees; ++i) {
             const RejectedLine &l = refusees.at(i);
             QStringList raisons;
@@ -201,11 +204,13 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         // logged and rolled back before the user is asked.
         // The answers given on the first run hold for the second.
         QuestionReplay questions;
-        const auto [resultat, comptes] =
-            passe(db, ui, contexte, importer, questions, &options.fichierLog, log,
-                  [&options](ResultatImporteur r, const Comptes &) {
-                      return options.partielGarde || options.rejetsNormaux || r == ResultatImporteur::ToutImporte;
-                  });
+        // A run that stores no row keeps nothing, not even what it deleted.
+        const auto [resultat, comptes] = passe(db, ui, contexte, importer, questions, &options.fichierLog, log,
+                                               [&options](ResultatImporteur r, const Comptes &c) {
+                                                   return r == ResultatImporteur::ToutImporte ||
+                                                          options.rejetsNormaux ||
+                                                          (options.partielGarde && c.valides > 0);
+                                               });
         if (resultat == ResultatImporteur::ToutImporte) {
             log->close();
             importer.signaler(ui);
@@ -221,12 +226,21 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         }
         log->writeCounts(comptes.valides, comptes.invalides);
         log->close();
+        // What the import has to tell of its rows comes first, as it would
+        // while they were read: an error box before the counts.
+        importer.signaler(ui);
+        if (comptes.valides == 0) {
+            QString rien = QStringLiteral("L'importation n'a pas été effectuée !");
+            if (const QString garde = importer.rienModifie(); !garde.isEmpty())
+                rien += QStringLiteral("\r\n") + garde;
+            ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides, rien), Buttons::Ok,
+                       Icon::Exclamation, DefaultButton::First, options.titre);
+            return {FinImport::Annule, 0};
+        }
         if (options.partielGarde) {
             // Kept already: the counts on an OK box, nothing to undo. A Yes/No
             // box whose default (No) undoes the import would let Enter throw
-            // away what the import brought in. What the import has to tell
-            // of its rows comes first, as it would while they were read.
-            importer.signaler(ui);
+            // away what the import brought in.
             ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides, QString()), Buttons::Ok,
                        Icon::Information, DefaultButton::First, options.titre);
             ui.message(options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.")
@@ -235,19 +249,10 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
                        options.titreFinPartielle.value_or(options.titre));
             return {FinImport::Termine, 0};
         }
-        if (options.sansValideRien && comptes.valides == 0) {
-            ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides,
-                                                       QStringLiteral("L'importation n'a pas été effectuée !")),
-                       Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.titre);
-            importer.signaler(ui);
-            return {FinImport::Annule, 0};
-        }
         if (ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides,
                                                        QStringLiteral("Voulez-vous continuer ?")),
-                       Buttons::YesNo, Icon::Information, DefaultButton::Second, options.titre) != Answer::Yes) {
-            importer.signaler(ui);
+                       Buttons::YesNo, Icon::Information, DefaultButton::Second, options.titre) != Answer::Yes)
             return {FinImport::Annule, 0};
-        }
 
         // Kept: the same work again, written only when it counts the lines
         // the user was shown (the file or the database may have changed).
@@ -255,7 +260,6 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
                                  [&](ResultatImporteur, const Comptes &c) { return c == comptes; });
         if (again.second != comptes)
             throw reference_import::changeDuringImport(QStringLiteral("ImporterFichierTexte"));
-        importer.signaler(ui);
         ui.message(
             options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.") : options.finPartielle,
             Buttons::Ok, Icon::Information, DefaultButton::First, options.titreFinPartielle.value_or(options.titre));

@@ -119,17 +119,23 @@ public:
     // the user decides, and once more to write what the user kept, or again
     // after each question answered; each run starts from its own state.
     virtual ResultatImporteur importer(ImportRun &run) = 0;
-    // What the import tells once its transaction has ended (kept or undone),
-    // from its last run; not after a failure.
+    // What the import tells of its rows (an error that stopped them), from
+    // its first run, once its transaction has ended and before the count
+    // box; not after a failure.
     virtual void signaler(Interaction &ui) { (void)ui; }
+    // What a run that stores nothing leaves as it was, told after the
+    // counts ("Aucun résultat n'a été supprimé."); empty when it deletes
+    // nothing.
+    virtual QString rienModifie() const { return {}; }
 };
 
 // Tells that `fichier` gives no row to import (only its header, blank lines,
 // or lines all refused, each named with its line and reason and written to
-// `log`), then `rienModifie` ("Aucun résultat n'a été supprimé."). Answers
-// false, for verifierFichier.
+// `log`, or lines the format leaves out, `ecartees` saying why), then
+// `rienModifie` ("Aucun résultat n'a été supprimé."). Answers false, for
+// verifierFichier.
 bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable &table, const QString &fichier,
-                             const QString &rienModifie);
+                             const QString &rienModifie, const QString &ecartees = {});
 
 // How the driver ended.
 enum class FinImport {
@@ -153,8 +159,6 @@ struct OptionsImport {
     // of a whole import (the context's MsgFin) and of a kept partial import.
     std::optional<QString> titreFin{};
     std::optional<QString> titreFinPartielle{};
-    // No valid line: the count box only tells that nothing was imported.
-    bool sansValideRien = false;
     // An empty file imports nothing and ends as a whole import does (else it
     // is refused as an empty import file).
     bool fichierVideAdmis = false;
@@ -177,7 +181,11 @@ struct OptionsImport {
 // undo it; kept, it runs again in a new transaction, which is committed only
 // when it counts the same lines as the box showed (else nothing is kept and
 // the user is told to start again). With `partielGarde`, it is committed at
-// once and the count box only tells the counts.
+// once and the count box only tells the counts. A run that stores no row
+// keeps nothing (what it deleted comes back), whatever the options: its
+// count box tells that nothing was imported and what stays as it was. What
+// the import tells of its rows (an error that stopped them) comes before the
+// count box.
 IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier &contexte, TextImporter &importer,
                                  const OptionsImport &options);
 

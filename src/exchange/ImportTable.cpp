@@ -22,17 +22,38 @@ bool estNombre(const QString &text)
     return ok;
 }
 
-std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes)
+namespace
+{
+
+std::optional<QString> celluleRefusee(const ImportRow &row, const QStringList &colonnes,
+                                      NombreCellule (*lire)(QStringView))
 {
     for (const QString &colonne : colonnes) {
         const QVariant *v = row.valeurs.find(colonne);
         if (!v)
             continue;
-        const NombreCellule cellule = lireEntierCellule(v->toString());
+        const NombreCellule cellule = lire(v->toString());
         if (cellule.refusee())
             return QStringLiteral("     ") + raisonCelluleRefusee(cellule, colonne);
     }
     return std::nullopt;
+}
+
+NombreCellule lireEntierImport(QStringView cellule)
+{
+    return lireEntierCellule(cellule);
+}
+
+} // namespace
+
+std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes)
+{
+    return celluleRefusee(row, colonnes, lireEntierImport);
+}
+
+std::optional<QString> tempsRefuse(const ImportRow &row, const QStringList &colonnes)
+{
+    return celluleRefusee(row, colonnes, lireTempsCellule);
 }
 
 namespace
@@ -41,6 +62,17 @@ namespace
 QString guillemets(const QString &name)
 {
     return QStringLiteral("« ") + name + QStringLiteral(" »");
+}
+
+// A cell shown in a message: its control characters (a NUL, a TAB) made
+// visible, a long cell cut.
+QString texteLisible(const QString &cellule)
+{
+    QString texte = cellule.left(40);
+    for (QChar &c : texte)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    return cellule.size() > 40 ? texte + QStringLiteral("…") : texte;
 }
 
 Error enteteRefusee(qint32 number, const QString &text)
@@ -233,8 +265,14 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
             continue;
         QString value = options.reglesChargement ? valeurImport(line.fields.at(i)) : line.cells.at(i).toString();
         if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
-            value = NettoyerTexteImport(value);
-            value.truncate(kTailleChampImport);
+            QString nettoyee = NettoyerTexteImport(value);
+            nettoyee.truncate(kTailleChampImport);
+            // A licence number is taken as it stands: cleaned ("4", NUL,
+            // "2" made "42"), it would be another person's number.
+            if (nettoyee != value && column == u"nolicence" && raisons.isEmpty())
+                raisons << QStringLiteral("     « %1 » n'est pas un numéro de licence (colonne « nolicence »)")
+                               .arg(texteLisible(value));
+            value = std::move(nettoyee);
         }
         // The table's texts hold 255 characters: a longer value stops the
         // load, as its field would refuse it.

@@ -62,6 +62,9 @@ bool estNombre(const QString &text);
 // `colonnes` it holds that is no whole number (digits alone): nothing when
 // each is digits or empty. Every such cell is read by the one cell reader.
 std::optional<QString> nombreRefuse(const ImportRow &row, const QStringList &colonnes);
+// The same for time cells (hhmmss, minutes and seconds below 60, zero
+// refused), read by the one time reader.
+std::optional<QString> tempsRefuse(const ImportRow &row, const QStringList &colonnes);
 
 // A line refused while reading: its number, the reasons (each already
 // indented for the log) and the line as read.

@@ -329,8 +329,13 @@ void sectionsCourses(RunExportPerf &run, const QString &section)
             a.add(QStringLiteral("STDATE_J"), jour);
             a.add(QStringLiteral("STDATE_H"), heure);
             a.add(QStringLiteral("STCHRONO"), QString());
-            a.add(QStringLiteral("STCOMMENT"),
-                  c.v("commentaire").toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            // On one line whatever ended its lines: the pages store a bare
+            // line feed, other installations' files a CR LF pair.
+            a.add(QStringLiteral("STCOMMENT"), c.v("commentaire")
+                                                   .toString()
+                                                   .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                                   .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                                   .replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
         run.element(section, a);
         run.progression(position, courses.size());

@@ -214,7 +214,7 @@ private:
 // column the query lacks, a result column outside a results export and the
 // bib when not asked are empty.
 qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
-                     const OptionsLignes &options, Interaction &ui, bool typeSelonQualif, Progression &progression)
+                     const OptionsLignes &options, Interaction &ui, Progression &progression)
 {
     const QSqlRecord record = query.record();
     QList<int> positions;
@@ -240,7 +240,7 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
                 continue;
             }
             const QVariant value = query.value(at);
-            if (typeSelonQualif && options.qualifiesSeuls && field == u"typeengagement")
+            if (options.qualifiesSeuls && field == u"typeengagement")
                 values << typeEngagementQualifie(query.value(QStringLiteral("qualif")));
             else if (field == u"debutcompetition")
                 values << dateExport(value);
@@ -301,7 +301,7 @@ qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<Q
     const QVariantList parametres = parametresPortee(m_portee, options);
     Progression progression(m_db, m_portee, QStringLiteral("tEpreuveCompetitionInd"), kRequeteIndividuelle, parametres);
     QSqlQuery query = m_db.query(kRequeteIndividuelle + ordre(options.tri), parametres);
-    return ecrireRequete(query, writer, colonnes, options, ui, true, progression);
+    return ecrireRequete(query, writer, colonnes, options, ui, progression);
 }
 
 std::optional<OrderedMap<QString>> ExportEkiden::colonnes()
@@ -326,7 +326,7 @@ qint64 ExportEkiden::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QStri
     const QVariantList parametres = parametresPortee(m_portee, options);
     Progression progression(m_db, m_portee, QStringLiteral("tEpreuveCompetitionEk"), kRequeteEkiden, parametres);
     QSqlQuery query = m_db.query(kRequeteEkiden + kOrdreEkiden, parametres);
-    return ecrireRequete(query, writer, colonnes, options, ui, false, progression);
+    return ecrireRequete(query, writer, colonnes, options, ui, progression);
 }
 
 QString texteFinExport(TypeExportation type)

@@ -135,8 +135,6 @@ public:
     // Leaves the pending row: row check, then write. A refused or failed row
     // stays pending.
     RowCommit commitRow();
-    // The base the rows are read from and written to.
-    Database &database() const { return m_db; }
     // Drops the pending changes; a new row that was never written goes away.
     void revertRow();
     // A new row at the end (the key Null), pending with the given values by

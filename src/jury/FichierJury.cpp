@@ -412,7 +412,6 @@ bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool club
          .finPartielle = reference_import::partialImportText(chemin, dossiers.fichierLog),
          .titreFin = QStringLiteral("Importation du jury."),
          .titreFinPartielle = QString(),
-         .sansValideRien = true,
          // An empty file goes on to preparer(), which refuses it with
          // every file that holds no official.
          .fichierVideAdmis = true,

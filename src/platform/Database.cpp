@@ -10,10 +10,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTime>
 
 #include <algorithm>
+#include <iterator>
 #include <sqlite3.h>
+#include <utility>
 
 namespace qp
 {
@@ -111,6 +114,20 @@ QString utf8Text(sqlite3_stmt *statement, int column)
 
 } // namespace
 
+// Ends, with the call that may have waited for the file, the wait the
+// waiter was told of: the status bar says so only while the wait lasts.
+class BusyWaitEnd
+{
+public:
+    explicit BusyWaitEnd(Database &db) : m_db(db) {}
+    ~BusyWaitEnd() { m_db.endBusyWait(); }
+    BusyWaitEnd(const BusyWaitEnd &) = delete;
+    BusyWaitEnd &operator=(const BusyWaitEnd &) = delete;
+
+private:
+    Database &m_db;
+};
+
 // The statements of exec(), scalar() and rows(), prepared once per text.
 // A statement is lent out while it runs (a call made meanwhile with the same
 // text prepares its own) and comes back reset, its values cleared, so that
@@ -138,7 +155,7 @@ public:
     {
     public:
         Run(StatementCache &cache, const QString &sql, const QVariantList &params)
-            : m_cache(cache), m_sql(sql), m_statement(cache.take(sql))
+            : m_waitEnd(cache.m_db), m_cache(cache), m_sql(sql), m_statement(cache.take(sql))
         {
             try {
                 const int count = sqlite3_bind_parameter_count(m_statement);
@@ -244,6 +261,8 @@ public:
             }
             }
         }
+        // First, so that it goes last: the prepare may wait too.
+        BusyWaitEnd m_waitEnd;
         StatementCache &m_cache;
         const QString &m_sql;
         sqlite3_stmt *m_statement;
@@ -335,8 +354,10 @@ void Database::openWith(const QString &path, bool create, bool readOnly)
         throw databaseFileNotFound(path, QStringLiteral("Database::open"));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
-                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // The wait for another workstation's file is the connection's own
+    // (onBusy), set up once the file is open.
+    m_db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=0;QSQLITE_OPEN_READONLY")
+                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     if (!m_db.open()) {
         const QString text = m_db.lastError().text();
         m_db = QSqlDatabase();
@@ -347,6 +368,7 @@ void Database::openWith(const QString &path, bool create, bool readOnly)
     try {
         if (sqlite3 *connection = nativeHandle())
             m_statements = std::make_unique<StatementCache>(*this, connection);
+        installBusyHandler();
         // Reading the schema proves the file is a database ("file is not a database" otherwise).
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         installNameCollation(m_db, path);
@@ -397,6 +419,7 @@ QSqlQuery Database::query(const QString &sql, const QVariantList &params)
     if (!isOpen())
         throw Error(kDatabaseErrorNumber, QStringLiteral("Aucune base de données n'est ouverte."),
                     QStringLiteral("Database::query"));
+    const BusyWaitEnd waitEnd(*this);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -458,6 +481,67 @@ QList<QVariantMap> Database::rows(const QString &sql, const QVariantList &params
     return out;
 }
 
+void Database::setBusyTimeout(int ms)
+{
+    m_busyTimeout = std::max(0, ms);
+    // Set again: a "PRAGMA busy_timeout" would have put the engine's own
+    // wait in place of ours.
+    installBusyHandler();
+}
+
+void Database::installBusyHandler()
+{
+    if (sqlite3 *connection = isOpen() ? nativeHandle() : nullptr)
+        sqlite3_busy_handler(connection, &Database::onBusy, this);
+}
+
+int Database::onBusy(void *self, int count)
+{
+    auto &db = *static_cast<Database *>(self);
+    // The engine counts each lock it waits for from 0; a wait already told
+    // stays told until the call ends.
+    if (count == 0) {
+        db.m_busyWaited = 0;
+        db.m_busySteps = 0;
+    }
+    if (db.m_busyWaited >= db.m_busyTimeout)
+        return 0;
+    // Nothing may leave this callback into the engine.
+    try {
+        if (!db.m_busyNoticed && db.m_busyWaited >= kBusyNoticeMs && db.m_busyWaiter) {
+            db.m_busyNoticed = true;
+            db.m_busyWaiter->waitNoticed();
+        }
+        // Short steps first (another workstation's write is mostly short),
+        // then longer ones.
+        static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+        constexpr int kStepCount = int(std::size(kSteps));
+        const int step =
+            std::min(db.m_busySteps < kStepCount ? kSteps[db.m_busySteps] : 50, db.m_busyTimeout - db.m_busyWaited);
+        ++db.m_busySteps;
+        db.m_busyWaited += step;
+        if (db.m_busyWaiter)
+            db.m_busyWaiter->waitStep(step);
+        else
+            QThread::msleep(static_cast<unsigned long>(step));
+    } catch (...) {
+        return 0;
+    }
+    return 1;
+}
+
+void Database::endBusyWait()
+{
+    m_busyWaited = 0;
+    m_busySteps = 0;
+    if (!std::exchange(m_busyNoticed, false) || !m_busyWaiter)
+        return;
+    try {
+        m_busyWaiter->waitEnded();
+    } catch (...) {
+    }
+}
+
 sqlite3 *Database::nativeHandle() const
 {
     const QVariant handle = m_db.driver()->handle();
@@ -468,6 +552,7 @@ sqlite3 *Database::nativeHandle() const
 
 Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql)
 {
+    const BusyWaitEnd waitEnd(m_db);
     if (!db.isOpen() || !(m_connection = db.nativeHandle()))
         throw Error(kDatabaseErrorNumber, QStringLiteral("Aucune base de données n'est ouverte."),
                     QStringLiteral("Statement"));
@@ -515,6 +600,7 @@ void Statement::select(const QVariantList &values)
 
 bool Statement::next()
 {
+    const BusyWaitEnd waitEnd(m_db);
     const int code = sqlite3_step(m_statement);
     if (code == SQLITE_ROW)
         return true;
@@ -712,6 +798,7 @@ void Statement::bindColumn(int index, const Statement &source, int column)
 
 int Statement::execBound()
 {
+    const BusyWaitEnd waitEnd(m_db);
     int code = sqlite3_step(m_statement);
     while (code == SQLITE_ROW)
         code = sqlite3_step(m_statement);

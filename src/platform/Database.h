@@ -60,9 +60,25 @@ public:
     virtual void writeEnded(const Database &db) = 0;
 };
 
-// One SQLite connection through QtSql: foreign keys on, a busy timeout so that
-// another workstation's write is waited for, the rollback journal (it works on
-// a shared folder), and write transactions that nest as savepoints.
+// How a connection waits for a file another workstation holds (its write
+// under way, or the file locked whole): the connection tries again after each
+// step of the wait, which goes through here, and tells here when the wait has
+// lasted a moment (kBusyNoticeMs: a short wait says nothing) and when it ends,
+// the statement run or given up. A step lets nothing of the program run
+// meanwhile: the connection is inside a statement.
+class BusyWaiter
+{
+public:
+    virtual ~BusyWaiter() = default;
+    virtual void waitStep(int ms) = 0;
+    virtual void waitNoticed() = 0;
+    virtual void waitEnded() = 0;
+};
+
+// One SQLite connection through QtSql: foreign keys on, a wait for the file
+// while another workstation holds it (setBusyTimeout, told to a BusyWaiter),
+// the rollback journal (it works on a shared folder), and write transactions
+// that nest as savepoints.
 // Every value from outside is bound; never concatenate one into SQL.
 class Database
 {
@@ -109,6 +125,19 @@ public:
     // The one listener of the process (see WriteObserver); null to stop.
     static void setWriteObserver(WriteObserver *observer);
 
+    // How long in all a statement waits for a file another workstation holds
+    // before it fails with kDatabaseBusyNumber; 0 fails at once. Kept through
+    // close() and open().
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeout; }
+    // Who waits and is told of the waits (the status bar); null: the
+    // connection sleeps, telling nobody. Kept through close() and open().
+    void setBusyWaiter(BusyWaiter *waiter) { m_busyWaiter = waiter; }
+    BusyWaiter *busyWaiter() const { return m_busyWaiter; }
+    // A wait for the file says so once it has lasted this long.
+    static constexpr int kBusyNoticeMs = 300;
+    static constexpr int kDefaultBusyTimeoutMs = 10000;
+
     // Text of the last engine failure of this connection (empty when none).
     QString lastEngineError() const { return m_lastEngineError; }
 
@@ -128,6 +157,12 @@ private:
     void setDepth(int depth);
     // The engine's own connection under the driver's.
     sqlite3 *nativeHandle() const;
+    // The engine's busy handler: one step of the wait, or 0 to give up.
+    static int onBusy(void *self, int count);
+    void installBusyHandler();
+    // Tells the waiter that a wait it was told of has ended.
+    void endBusyWait();
+    friend class BusyWaitEnd;
     class StatementCache;
     friend class StatementCache;
     StatementCache &statements(const QString &source);
@@ -137,6 +172,12 @@ private:
     QString m_path;
     int m_depth = 0;
     QString m_lastEngineError;
+    int m_busyTimeout = kDefaultBusyTimeoutMs;
+    BusyWaiter *m_busyWaiter = nullptr;
+    // The wait under way: how long so far, and whether it was told.
+    int m_busyWaited = 0;
+    int m_busySteps = 0;
+    bool m_busyNoticed = false;
 };
 
 // A writing statement prepared once and run many times with new values (the

@@ -1,6 +1,7 @@
 #include "platform/Interaction.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 
@@ -36,6 +37,11 @@ QString withDefaultSuffix(const QString &path, const QString &filter)
     if (dot > 0)
         return path;
     return path + u'.' + suffix;
+}
+
+void Interaction::waitBlocked(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(std::max(0, ms)));
 }
 
 } // namespace qp

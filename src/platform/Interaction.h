@@ -82,6 +82,15 @@ public:
     virtual void setProgress(int value) = 0;
     virtual void hideProgress() = 0;
     virtual void setPointer(Pointer pointer) = 0;
+    // What the pane shows and the pointer, as last set through this port
+    // (so that a passing notice can put them back): "" and the default
+    // pointer for a port that shows none.
+    virtual QString statusText(const QString &paneKey) const
+    {
+        (void)paneKey;
+        return {};
+    }
+    virtual Pointer pointerShown() const { return Pointer::Default; }
 
     // Lets pending window events through during a long fill, and tells whether
     // the user pressed Escape since the fill started (then the fill stops).
@@ -93,6 +102,12 @@ public:
     // painted but the user's keys and clicks held until it ends. A port
     // without a window has nothing to wait for.
     virtual void pause(int ms) { (void)ms; }
+
+    // Waits the given time with nothing of the program running meanwhile, not
+    // even the windows' timers: a statement of the database is under way,
+    // waiting for the file another workstation holds. What the status bar
+    // was last given stays shown.
+    virtual void waitBlocked(int ms);
 
     // The warning sound that goes with a box about rejected or missing data.
     virtual void beep() {}

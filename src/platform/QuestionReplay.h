@@ -70,8 +70,11 @@ public:
     void setProgress(int value) override { m_ui.setProgress(value); }
     void hideProgress() override { m_ui.hideProgress(); }
     void setPointer(Pointer pointer) override { m_ui.setPointer(pointer); }
+    QString statusText(const QString &paneKey) const override { return m_ui.statusText(paneKey); }
+    Pointer pointerShown() const override { return m_ui.pointerShown(); }
     void processEvents() override { m_ui.processEvents(); }
     void pause(int ms) override { m_ui.pause(ms); }
+    void waitBlocked(int ms) override { m_ui.waitBlocked(ms); }
     bool escapePressed() override { return m_ui.escapePressed(); }
     void resetEscape() override { m_ui.resetEscape(); }
     bool openDocument(const QString &path) override { return m_ui.openDocument(path); }

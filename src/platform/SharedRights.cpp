@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,13 +51,9 @@ FichierPartageNeuf creerFichierPartageNeuf(const QString &path)
     neuf.fd = ::mkostemp(neuf.nom.data(), O_CLOEXEC);
     if (neuf.fd < 0)
         return neuf;
-    if (::fchmod(neuf.fd, modeFichierPartage(QFileInfo(path).absolutePath())) != 0) {
-        const int erreur = errno;
-        ::unlink(neuf.nom.constData());
-        ::close(neuf.fd);
-        neuf.fd = -1;
-        errno = erreur;
-    }
+    // Rights that cannot be set are no failure: such a file system gives
+    // every file the rights of its mount, whoever asks.
+    neuf.droitsPoses = ::fchmod(neuf.fd, modeFichierPartage(QFileInfo(path).absolutePath())) == 0;
     return neuf;
 }
 

@@ -29,10 +29,13 @@ bool partagerFichier(const QString &path);
 // open for reading and writing, that has the rights of its folder before
 // anyone else can open it: renamed or linked to `path` afterwards, it is
 // never seen there with the maker's narrower umask. fd is -1 (errno set)
-// when the folder refuses it.
+// when the folder refuses it. A file system that keeps no rights of its own
+// (a FAT key, a share) refuses the change: the file is made all the same,
+// with the rights of its mount, and `droitsPoses` says so.
 struct FichierPartageNeuf {
     int fd = -1;
     QByteArray nom;
+    bool droitsPoses = false;
 };
 FichierPartageNeuf creerFichierPartageNeuf(const QString &path);
 

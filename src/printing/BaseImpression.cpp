@@ -308,7 +308,8 @@ QString BaseImpression::orderBy(const QList<ColonneTri> &ordre)
         return {};
     QStringList parts;
     for (const ColonneTri &c : ordre)
-        parts << schema::sql::quoteId(c.colonne) + (c.nom ? QString(names::kCollate) : QString()) +
+        parts << (c.videsEnDernier ? schema::sql::quoteId(c.colonne) + QStringLiteral(" IS NULL,") : QString()) +
+                     schema::sql::quoteId(c.colonne) + (c.nom ? QString(names::kCollate) : QString()) +
                      (c.decroissant ? QStringLiteral(" DESC") : QString());
     return QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(','));
 }

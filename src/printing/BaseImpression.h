@@ -39,6 +39,8 @@ struct ColonneTri {
     bool decroissant = false;
     // A name: French order, accents and case aside.
     bool nom = false;
+    // Rows without a value after the others (a result without a place).
+    bool videsEnDernier = false;
 };
 
 // One row writer of a print table: the columns are bound once, each row is

@@ -262,9 +262,11 @@ SqlStatement trier(SqlStatement s, TriImpression tri)
 {
     const QString ordre = clauseTri(tri);
     // Equal keys keep the order of entry.
-    s.sql +=
-        (ordre.isEmpty() ? QStringLiteral(" ORDER BY tCourse.ordreedit, tResultat.nocourse, tResultat.place") : ordre) +
-        QStringLiteral(", tResultat.noresultat");
+    s.sql += (ordre.isEmpty()
+                  ? QStringLiteral(
+                        " ORDER BY tCourse.ordreedit, tResultat.nocourse, tResultat.place IS NULL, tResultat.place")
+                  : ordre) +
+             QStringLiteral(", tResultat.noresultat");
     return s;
 }
 
@@ -523,19 +525,19 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     if (options.triImpressionCateg)
         base.retrierImprime1({{QStringLiteral("Ordre")},
                               {QStringLiteral("CategorieSexe")},
-                              {QStringLiteral("placen")},
+                              {.colonne = QStringLiteral("placen"), .videsEnDernier = true},
                               {QStringLiteral("PerformanceN"), EpreuveDuree(demande)}});
     else if (options.triImpressionEquipe)
         base.retrierImprime1({{QStringLiteral("Ordre")},
                               {.colonne = QStringLiteral("NomEquipe"), .nom = true},
-                              {QStringLiteral("placen")},
+                              {.colonne = QStringLiteral("placen"), .videsEnDernier = true},
                               {QStringLiteral("PerformanceN"), EpreuveDuree(demande)}});
     else if (demande.code == TypeImpression::ResultatIndCompetition)
         base.retrierImprime1({{QStringLiteral("OrdreEdit")},
                               {.colonne = QStringLiteral("NomEpreuve"), .nom = true},
                               {QStringLiteral("NOCOURSE")},
                               {.colonne = QStringLiteral("nomfiltre"), .nom = true},
-                              {QStringLiteral("placen")},
+                              {.colonne = QStringLiteral("placen"), .videsEnDernier = true},
                               {QStringLiteral("PerformanceN")},
                               {QStringLiteral("CategorieSexe")}});
     if (options.impNbAthlete >= 0) {

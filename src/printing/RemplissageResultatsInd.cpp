@@ -302,17 +302,21 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                                    : m_options.triImpressionEquipe ? nomEquipe
                                                                    : QString();
             const CleRupture cle{groupe, texte(lire(sNomCourse)), nomEpreuveLu};
+            // A result without a place (a row nobody typed, its place
+            // erased) is ranked nowhere: it takes no number of the count, as
+            // it takes none in the race. A leg is numbered by its rows.
+            const bool compte = !hc && (relais || !placeCourse.isNull());
             if (premiere || cle != clePrecedente) {
-                compteur = hc ? 0 : 1;
+                compteur = compte ? 1 : 0;
                 clePrecedente = cle;
                 premiere = false;
-            } else if (!hc) {
+            } else if (compte) {
                 ++compteur;
             }
             qint64 shown = compteur;
             if (const auto statut = GetCodeStatutPerf(performance))
                 shown = *statut;
-            place = hc ? QVariant(QStringLiteral("HC")) : QVariant(QString::number(shown));
+            place = hc ? QVariant(QStringLiteral("HC")) : compte ? QVariant(QString::number(shown)) : QVariant();
             // The race place as stored, a status place included (the sheet
             // does not print a status code).
             if (hc)

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "records/RecordLabels.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
@@ -61,7 +62,7 @@ CompetitionGroupe competitionGroupe(Database &db, TypePodium type, qint32 numero
 // already hold.
 struct RequeteDetection {
     SqlStatement candidats; // noresultat, place, nationalite, categorie, sexe
-    SqlStatement occupees;  // placepodium, the result it links
+    SqlStatement occupees;  // placepodium, the result it links, nopodium
     QString lien;           // the tPodium column linking the result
 };
 
@@ -87,8 +88,8 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
                            horsStatut(QStringLiteral("R.place")) + QStringLiteral("ORDER BY R.place, R.noresultat"),
                        {cle.numero}};
         r.occupees = {
-            QStringLiteral("SELECT P.placepodium, P.noresultat1 FROM tPodium P JOIN tResultat R ON R.noresultat = "
-                           "P.noresultat1 WHERE R.nocourse = ?"),
+            QStringLiteral("SELECT P.placepodium, P.noresultat1, P.nopodium FROM tPodium P JOIN tResultat R ON "
+                           "R.noresultat = P.noresultat1 WHERE R.nocourse = ?"),
             {cle.numero}};
         break;
     case TypePodium::Equipe: {
@@ -106,7 +107,8 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
                            horsStatut(QStringLiteral("RE.place")) +
                            QStringLiteral("ORDER BY RE.place, RE.noresultatequipe"),
                        {cle.numero, filtre}};
-        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat3 FROM tPodium P JOIN tResultatEquipe RE ON "
+        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat3, P.nopodium FROM tPodium P JOIN "
+                                     "tResultatEquipe RE ON "
                                      "RE.noresultatequipe = P.noresultat3 WHERE RE.nocourse = ? "
                                      "AND COALESCE(RE.nofiltre, 0) = ?"),
                       {cle.numero, filtre}};
@@ -120,7 +122,8 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
                            horsStatut(QStringLiteral("EK.place")) +
                            QStringLiteral("ORDER BY EK.place, EK.noengagement"),
                        {cle.numero}};
-        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat2 FROM tPodium P JOIN tEngagementEkiden EK ON "
+        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat2, P.nopodium FROM tPodium P JOIN "
+                                     "tEngagementEkiden EK ON "
                                      "EK.noengagement = P.noresultat2 WHERE EK.noepreuvecompetition = ?"),
                       {cle.numero}};
         break;
@@ -183,19 +186,37 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
 
     DetectionPodiums d;
     Transaction t(db);
-    QMap<qint64, int> occupees; // podium place -> podiums holding it
-    QSet<qint64> avecPodium;    // results that have one already
+    QMap<qint64, int> occupees;     // podium place -> podiums holding it
+    QSet<qint64> avecPodium;        // results that have one already
+    QHash<qint64, qint64> sansRang; // result -> its podium row without a place
     {
         QSqlQuery q = db.query(req.occupees.sql, req.occupees.params);
         while (q.next()) {
-            if (!q.value(0).isNull())
-                ++occupees[q.value(0).toLongLong()];
-            avecPodium.insert(q.value(1).toLongLong());
+            const qint64 resultat = q.value(1).toLongLong();
+            // A podium row without a place (emptied, 0 or a letter typed, or
+            // made by "Validé" on a result that had none) holds no place:
+            // its result takes part and the row is written over. Passed
+            // over, the result would give its place to the next finisher.
+            if (q.value(0).isNull() || q.value(0).toLongLong() < 1) {
+                if (!sansRang.contains(resultat) || q.value(2).toLongLong() < sansRang.value(resultat))
+                    sansRang.insert(resultat, q.value(2).toLongLong());
+                continue;
+            }
+            ++occupees[q.value(0).toLongLong()];
+            avecPodium.insert(resultat);
         }
+    }
+    // A group whose podiums already reach the third place is left as it is.
+    if (!occupees.isEmpty() && occupees.lastKey() >= 3) {
+        t.commit();
+        return d;
     }
     const QString insert = QStringLiteral("INSERT INTO tPodium (%1, statutvalid, placepodium, niveaupodium, "
                                           "categoriepodium, sexepodium, libpodium) VALUES (?, 0, ?, ?, ?, ?, ?)")
                                .arg(req.lien);
+    const QString ecraser =
+        QStringLiteral("UPDATE tPodium SET statutvalid = 0, placepodium = ?, niveaupodium = ?, categoriepodium = ?, "
+                       "sexepodium = ?, libpodium = ? WHERE nopodium = ?");
     qint64 compteur = 0;
     std::optional<qint64> placeSerie;
     qint64 placePodium = 0;
@@ -220,8 +241,11 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
         ++compteur;
         const QString categorie = q.value(3).toString();
         const QString sexe = q.value(4).toString();
-        db.exec(insert, {q.value(0), placePodium, niveau, categorie, sexe,
-                         GetLibellePodium(categorie, sexe, niveau, static_cast<int>(placePodium))});
+        const QString libelle = GetLibellePodium(categorie, sexe, niveau, static_cast<int>(placePodium));
+        if (const auto sansPlace = sansRang.constFind(q.value(0).toLongLong()); sansPlace != sansRang.cend())
+            db.exec(ecraser, {placePodium, niveau, categorie, sexe, libelle, *sansPlace});
+        else
+            db.exec(insert, {q.value(0), placePodium, niveau, categorie, sexe, libelle});
         ++d.podiums;
     }
     t.commit();

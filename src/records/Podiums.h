@@ -52,7 +52,9 @@ struct DetectionPodiums {
 // athlete without nationality (none, or "?" as entered without one) or of
 // nationality "Fra", each tied row tested on its own; tied results share a
 // place and the next place counts them. Podiums the group already has keep
-// their places and the free places are filled.
+// their places and the free places are filled; a podium row without a place
+// is written over when its result takes one. A group whose podiums reach the
+// third place already is left as it is.
 DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &cle);
 
 // One group of podiums.

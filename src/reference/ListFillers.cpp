@@ -225,7 +225,7 @@ PickList RemplirComboEpreuve(Database &db, qint32 noCompetition, const QString &
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("NomEpreuve"));
         params << likePrefix(prefixe);
     }
-    sql += QStringLiteral(" ORDER BY NomEpreuve");
+    sql += QStringLiteral(" ORDER BY NomEpreuve") + names::kCollate + QStringLiteral(", NoEpreuveCompetition");
     QSqlQuery q = db.query(sql, params);
     PickList o;
     remplirDepuisRequete(o, q, choixVide, 0, [](const QSqlQuery &r) {

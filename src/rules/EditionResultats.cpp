@@ -30,28 +30,41 @@ bool placeStatut(const QVariant &place)
     return !place.isNull() && place.toLongLong() >= kCodeDNF;
 }
 
-// The place after the last ranked row of the race: that row's place plus
-// one, or the same place when only hors-concours rows hold it; 1 when no
-// row is ranked.
+// The place after ranked rows given one by one: the last place plus one,
+// or the same place when only hors-concours rows hold it; 1 when no row is
+// ranked.
+class PlaceApres
+{
+public:
+    void ajouter(const QVariant &place, bool hc)
+    {
+        if (place.isNull() || placeStatut(place))
+            return;
+        const qint64 p = place.toLongLong();
+        if (!m_derniere || p > *m_derniere) {
+            m_derniere = p;
+            m_classee = false;
+        }
+        if (p == *m_derniere && !hc)
+            m_classee = true;
+    }
+    qint64 place() const { return m_derniere ? *m_derniere + (m_classee ? 1 : 0) : 1; }
+
+private:
+    std::optional<qint64> m_derniere;
+    bool m_classee = false;
+};
+
+// The place after the last ranked row of the race.
 qint64 placeApresDerniereClassee(Database &db, const ContexteCourse &c)
 {
     SelectionResultats s;
     s.ordre = OrdreResultats::PlaceHc;
     const bool plage = placeDansPlage(c);
-    std::optional<qint64> derniere;
-    bool classee = false;
-    for (const LigneResultat &r : lireResultats(db, c, s)) {
-        const QVariant p = plage ? r.placePlage : r.place;
-        if (p.isNull() || placeStatut(p))
-            continue;
-        if (!derniere || p.toLongLong() > *derniere) {
-            derniere = p.toLongLong();
-            classee = false;
-        }
-        if (p.toLongLong() == *derniere && !r.hc)
-            classee = true;
-    }
-    return derniere ? *derniere + (classee ? 1 : 0) : 1;
+    PlaceApres apres;
+    for (const LigneResultat &r : lireResultats(db, c, s))
+        apres.ajouter(plage ? r.placePlage : r.place, r.hc);
+    return apres.place();
 }
 
 void supprimerDetails(Database &db, const QList<qint64> &noResultats)
@@ -59,6 +72,41 @@ void supprimerDetails(Database &db, const QList<qint64> &noResultats)
     Statement del(db, QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?"));
     for (qint64 no : noResultats)
         del.exec({no});
+}
+
+// The place of a row added after the row `courante`: `place` when given
+// (see Ajouter).
+QVariant placeNouvelleLigne(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place)
+{
+    const bool plage = placeDansPlage(c);
+    if (c.course.epAdapteJeune)
+        return 1;
+    if (!place.isNull())
+        return place;
+    // A workstation that holds no range of a race typed in ranges: the
+    // race's places are those its closed ranges are numbered with, which
+    // never reach a row outside them. Counted on from the rows around it
+    // (the ranges' rows have no place), a new row would show place 1 and
+    // keep it beside the winner; it takes none.
+    if (!plage && c.reseau() && IsPlageDefined(db, c.noCourse(), true))
+        return {};
+    if (!courante)
+        return 1;
+    QSqlQuery q = db.query(QStringLiteral("SELECT r.place, r.placeplage, e.hc FROM tResultat r "
+                                          "LEFT JOIN tEngagement_Individuel e ON e.noengagement = "
+                                          "r.noengagement WHERE r.noresultat = ?"),
+                           {*courante});
+    if (!q.next())
+        return 1;
+    const QVariant actuelle = plage ? q.value(1) : q.value(0);
+    // After a DNF, DQ, DNS or NM row the next place is the one after the
+    // last ranked row, not the status code plus one (which would read as
+    // the next status). So it is after a row without a place (a row inserted
+    // there), shown after the placed ones: place 1 would put the new row
+    // ahead of the winner.
+    if (placeStatut(actuelle) || actuelle.isNull())
+        return placeApresDerniereClassee(db, c);
+    return actuelle.toLongLong() + (Database::fromStored(q.value(2)) ? 0 : 1);
 }
 
 } // namespace
@@ -74,35 +122,7 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
     const bool plage = placeDansPlage(c);
     if (plage)
         PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero);
-    QVariant nouvelle = place;
-    if (c.course.epAdapteJeune) {
-        nouvelle = 1;
-    } else if (place.isNull() && !plage && c.reseau() && IsPlageDefined(db, c.noCourse(), true)) {
-        // A workstation that holds no range of a race typed in ranges: the
-        // race's places are those its closed ranges are numbered with, which
-        // never reach a row outside them. Counted on from the rows around it
-        // (the ranges' rows have no place), a new row would show place 1 and
-        // keep it beside the winner; it takes none.
-        nouvelle = QVariant();
-    } else if (place.isNull()) {
-        nouvelle = 1;
-        if (courante) {
-            QSqlQuery q = db.query(QStringLiteral("SELECT r.place, r.placeplage, e.hc FROM tResultat r "
-                                                  "LEFT JOIN tEngagement_Individuel e ON e.noengagement = "
-                                                  "r.noengagement WHERE r.noresultat = ?"),
-                                   {*courante});
-            if (q.next()) {
-                const QVariant actuelle = plage ? q.value(1) : q.value(0);
-                // After a DNF, DQ, DNS or NM row the next place is the one
-                // after the last ranked row, not the status code plus one
-                // (which would read as the next status).
-                if (placeStatut(actuelle))
-                    nouvelle = placeApresDerniereClassee(db, c);
-                else if (!actuelle.isNull())
-                    nouvelle = actuelle.toLongLong() + (Database::fromStored(q.value(2)) ? 0 : 1);
-            }
-        }
-    }
+    const QVariant nouvelle = placeNouvelleLigne(db, c, courante, place);
     const QVariant vide = c.performanceVide();
     if (plage) {
         db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, placeplage, "
@@ -130,9 +150,21 @@ std::vector<LigneResultat> lignesEnOrdreDePlace(Database &db, const ContexteCour
     return lireResultats(db, c, s);
 }
 
+// The last row that has a place: the rows without one come after the
+// placed ones, and a new row counts on from the last place, not from
+// nothing (which would make it 1st).
+LigneCourante dernierePlacee(const ContexteCourse &c, const std::vector<LigneResultat> &rows)
+{
+    const bool plage = placeDansPlage(c);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (!(plage ? it->placePlage : it->place).isNull())
+            return it->noResultat;
+    return {};
+}
+
 qint64 ajouterApres(Database &db, const ContexteCourse &c, const std::vector<LigneResultat> &rows)
 {
-    return Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+    return Ajouter(db, c, dernierePlacee(c, rows));
 }
 
 } // namespace
@@ -155,13 +187,50 @@ qint64 LigneSuivante(Database &db, const ContexteCourse &c)
         // Status rows (DNF, DNS…) sort after the ranked ones.
         if (placeStatut(it->place))
             continue;
-        if (it->noEngagement.isNull() && it->dossard.isNull() && it->sansPerformance())
+        if (it->noEngagement.isNull() && it->dossard.isNull() && it->sansPerformance()) {
+            // An empty row a numbering left without a place (it comes last)
+            // takes the next place as it is taken again.
+            if (it->place.isNull()) {
+                const QVariant place = placeNouvelleLigne(db, c, dernierePlacee(c, rows), {});
+                if (!place.isNull())
+                    db.exec(QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ?"),
+                            {place, it->noResultat});
+            }
+            tr.commit();
             return it->noResultat;
+        }
         break;
     }
     const qint64 no = ajouterApres(db, c, rows);
     tr.commit();
     return no;
+}
+
+QVariant PlaceRetrouvee(Database &db, const ContexteCourse &c, qint64 noResultat, const QVariant &performancen,
+                        bool dansUnePlage)
+{
+    if (dansUnePlage)
+        return {};
+    if (c.course.epAdapteJeune)
+        return 1;
+    QString sql = QStringLiteral("SELECT r.place, e.hc FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+                                 "e.noengagement = r.noengagement WHERE r.nocourse = ? AND r.noresultat <> ? "
+                                 "AND r.place IS NOT NULL");
+    QVariantList params{c.noCourse(), noResultat};
+    const qint64 perf = performancen.toLongLong();
+    if (!performancen.isNull() && perf != 0 && perf != kPerformanceVide) {
+        // Ahead of it: a better performance (a greater distance in a race
+        // run over a fixed duration).
+        sql += QStringLiteral(" AND r.performancen IS NOT NULL AND r.performancen NOT IN (0, 99999999) AND "
+                              "r.performancen ") +
+               (c.duree() ? QStringLiteral("> ?") : QStringLiteral("< ?"));
+        params << perf;
+    }
+    PlaceApres apres;
+    QSqlQuery q = db.query(sql, params);
+    while (q.next())
+        apres.ajouter(q.value(0), Database::fromStored(q.value(1)));
+    return apres.place();
 }
 
 qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
@@ -188,7 +257,8 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
                 update.exec({plusUn(place), r.noResultat});
         }
     }
-    // Inserted at a status row, the new row follows the last ranked one.
+    // Inserted at a status row, the new row follows the last ranked one (as
+    // at a row without a place).
     if (placeStatut(actuelle))
         actuelle = QVariant();
     const qint64 no = Ajouter(db, c, courante, actuelle);

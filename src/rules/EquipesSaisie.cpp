@@ -116,6 +116,12 @@ qint32 UpdateEquipe(Database &db, TeamKey mode, const OrderedDict &fields, qint3
     OrderedDict values = fields;
     values.remove(QStringLiteral("noequipe"));
     values.insert(QStringLiteral("nocompetition"), noCompetition);
+    // The team's own name typed again in other letters or with blanks around
+    // it is no change; another name is written without those blanks.
+    if (const QString nom = QStringLiteral("nomequipe"); values.contains(nom) && !values.value(nom).isNull()) {
+        const QVariant typed = values.value(nom).toString().trimmed();
+        values.insert(nom, found.isEmpty() ? typed : names::typedOver(typed, found.first().nomEquipe));
+    }
     return static_cast<qint32>(schema::writeRow(
         db, kTeams, values, found.isEmpty() ? std::nullopt : std::optional<qint64>(found.first().noEquipe)));
 }

@@ -1,5 +1,6 @@
 #include "rules/ImpressionEkiden.h"
 
+#include "core/Names.h"
 #include "platform/Database.h"
 
 #include <algorithm>
@@ -154,11 +155,12 @@ FeuilleQualifEkiden LignesQualifiesEkiden(Database &db, const PorteeEquipesEkide
         portee.noCompetition != 0
             ? db.rows(QStringLiteral("SELECT c.*, p.NomEpreuve FROM tEpreuveCompetitionEk p JOIN tCourse c "
                                      "ON c.NoEpreuveCompetitionEk = p.NoEpreuveCompetition WHERE p.NoCompetition = ? "
-                                     "ORDER BY p.NomEpreuve, c.OrdreEdit, c.NoCourse"),
+                                     "ORDER BY p.NomEpreuve") +
+                          names::kCollate + QStringLiteral(", p.NoEpreuveCompetition, c.OrdreEdit, c.NoCourse"),
                       {portee.noCompetition})
             : db.rows(QStringLiteral("SELECT c.*, p.NomEpreuve FROM tEpreuveCompetitionEk p JOIN tCourse c "
                                      "ON c.NoEpreuveCompetitionEk = p.NoEpreuveCompetition "
-                                     "WHERE p.NoEpreuveCompetition = ? ORDER BY p.NomEpreuve, c.OrdreEdit, c.NoCourse"),
+                                     "WHERE p.NoEpreuveCompetition = ? ORDER BY c.OrdreEdit, c.NoCourse"),
                       {portee.noEpreuveEk});
     QHash<qint32, qint32> premiereCourse;
     for (const QVariantMap &c : courses) {

@@ -92,7 +92,10 @@ namespace
 // performance) takes no place and uses no number: a new row left empty
 // would otherwise rank, a place for nobody beside the winner. Numbered by
 // place, such a row keeps its slot: it is the row the user types the next
-// bib into. A whole race goes through here:
+// bib into. Without a slot (a numbering by performance took it) it stays
+// without one whatever the numbering: sorted first by an empty place, it
+// would otherwise become 1st and move every finisher down one. A whole race
+// goes through here:
 // the rows are read once, straight from the engine, and only the places that change are written, by one
 // prepared statement. `tousPremiers`: every row not a status row at place 1.
 int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool depuisPremierePlace,
@@ -111,7 +114,8 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool d
         while (q.next()) {
             const QVariant lue = q.value(2);
             ++lignes;
-            if (sansPlaceNonSaisies && !q.isNull(1) && q.text(1).isEmpty() && q.integer(4) != 0) {
+            const bool nonSaisie = !q.isNull(1) && q.text(1).isEmpty() && q.integer(4) != 0;
+            if (nonSaisie && (sansPlaceNonSaisies || lue.isNull())) {
                 if (!lue.isNull())
                     ecritures.push_back({q.integer(0), QVariant()});
                 continue;

@@ -1,5 +1,7 @@
 #include "rules/RequetesRecord.h"
 
+#include "core/Names.h"
+
 #include <array>
 
 namespace qp::rules
@@ -55,13 +57,30 @@ constexpr std::array<ColonneTri, 27> kColonnes{{
     {TriRecord::PerformanceN, "performancen", "tResultat.PerformanceN"},
 }};
 
+// Names (people, clubs, events) sort in French order.
+QString collationTriRecord(TriRecord tri)
+{
+    switch (tri) {
+    case TriRecord::NomRef:
+    case TriRecord::PrenomRef:
+    case TriRecord::Nom:
+    case TriRecord::Prenom:
+    case TriRecord::NomClub:
+    case TriRecord::NomEpreuve:
+    case TriRecord::NomEpreuveRef:
+        return names::kCollate;
+    default:
+        return {};
+    }
+}
+
 QString expressionTri(TriRecord tri, bool impLibClubMSL)
 {
     if (tri == TriRecord::RecordEgalite)
         return kRecordEgalite;
     for (const ColonneTri &c : kColonnes)
         if (c.tri == tri)
-            return c.expr ? QString::fromLatin1(c.expr) : club(impLibClubMSL);
+            return (c.expr ? QString::fromLatin1(c.expr) : club(impLibClubMSL)) + collationTriRecord(tri);
     return {};
 }
 
@@ -248,7 +267,7 @@ SqlStatement RequeteRecordEkiden(const OptionsRequeteRecord &o, qint32 noEpreuve
     const auto nomTri = [](TriRecord tri) {
         for (const ColonneTri &c : kColonnes)
             if (c.tri == tri)
-                return QString::fromLatin1(c.nom);
+                return QString::fromLatin1(c.nom) + collationTriRecord(tri);
         return QStringLiteral("NoRecordAthlete");
     };
     if (o.autreTri)

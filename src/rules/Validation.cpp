@@ -4,11 +4,14 @@
 #include "core/MessageTable.h"
 #include "core/Names.h"
 #include "core/Performance.h"
+#include "core/Runtime.h"
 #include "platform/Database.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "rules/RecherchesSaisie.h"
 #include "rules/StoredValues.h"
+
+#include <cmath>
 
 namespace qp::rules
 {
@@ -136,7 +139,9 @@ struct Walk {
             const std::optional<DateNaissance> naissance = ConvertirDateNaissance(t, context.today);
             item.stored = naissance ? naissance->texte : QString();
         } else if (field == QLatin1String("nom")) {
-            item.stored = t.toUpper();
+            // The blanks around a name are no part of it: "COUREUR1 " kept
+            // so would be another name on every list and search.
+            item.stored = t.trimmed().toUpper();
         } else if (field == QLatin1String("prenom")) {
             item.stored = names::cased(t);
         } else if (field == QLatin1String("nationalite")) {
@@ -157,10 +162,12 @@ struct Walk {
     {
         if (!isNumeric(bib))
             return refuse(message::kFormatDossard, field);
+        // A number beyond a bib's range is refused as its conversion refuses
+        // it: cut to 32 bits, it was checked and stored as another bib.
+        const qint32 number = CLng(std::trunc(val(bib)));
         // Without a selected event there is no range and nothing to be unique in.
         if (!context.bibs)
             return std::nullopt;
-        const qint32 number = static_cast<qint32>(val(bib));
         if (const auto &range = context.bibs->inputRange; range && (number < range->first || number > range->second))
             return refuse(message::kPlageDossard, field);
         if (!dict.contains(QStringLiteral("nochrono")) && context.bibs->isUnique) {

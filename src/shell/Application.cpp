@@ -114,6 +114,11 @@ Application::Application(ApplicationOptions options)
         m_ctx.interaction = m_qtInteraction.get();
     }
     m_window->setInteraction(m_ctx.interaction);
+    // Whatever writes into the working database, a wait for another
+    // workstation that lasts is said in the status bar, told by the
+    // connection itself.
+    m_attenteBase = std::make_unique<AttenteBase>(*m_ctx.interaction);
+    m_ctx.session.database.setBusyWaiter(m_attenteBase.get());
     // A settings write of the start-up that waits for another writer says
     // so in the main window, shown for it.
     m_ctx.settings.avantAvisAttente = [this] { ensureWindowShown(); };
@@ -212,6 +217,7 @@ Application::~Application()
     m_fenetresImpression.reset();
     m_window.reset();
     m_base.reset();
+    m_ctx.session.database.setBusyWaiter(nullptr);
 }
 
 QString Application::defaultDatabasePath() const

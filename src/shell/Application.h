@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/AttenteBase.h"
 #include "database/maintenance/DatabaseStructure.h"
 #include "shell/RouletteChamps.h"
 #include "workspace/ExchangeCommands.h"
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<DatabaseStructure> m_structure;
     std::unique_ptr<WorkingDatabase> m_base;
     std::unique_ptr<QtInteraction> m_qtInteraction;
+    std::unique_ptr<AttenteBase> m_attenteBase;        // the working database's waits, told through the port
     std::unique_ptr<workspace::Workspace> m_workspace; // outlives the window, which draws it
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<printing::cImpression> m_impression;

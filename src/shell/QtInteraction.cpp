@@ -171,6 +171,7 @@ QString QtInteraction::chooseFolder(const FileRequest &r)
 
 void QtInteraction::setStatusText(const QString &paneKey, const QString &text)
 {
+    m_statusTexts.insert(paneKey, text);
     if (statusSink)
         statusSink(paneKey, text);
 }

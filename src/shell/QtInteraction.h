@@ -4,6 +4,7 @@
 #include "shell/ProgressPane.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,8 @@ public:
     void setProgress(int value) override;
     void hideProgress() override;
     void setPointer(Pointer pointer) override;
+    QString statusText(const QString &paneKey) const override { return m_statusTexts.value(paneKey); }
+    Pointer pointerShown() const override { return m_busy ? Pointer::Busy : Pointer::Default; }
     void processEvents() override;
     void pause(int ms) override;
     void beep() override;
@@ -69,6 +72,7 @@ private:
     int m_percent = -1;
     bool m_escape = false;
     bool m_busy = false;
+    QHash<QString, QString> m_statusTexts;
     // Since the window's events last went through (processEvents).
     QElapsedTimer m_sinceEvents;
     static constexpr qint64 kEventsEveryMs = 10;

@@ -28,9 +28,13 @@ bool aUnTemps(const QVariant &perf)
 
 QVariant dossardDe(const QString &texte)
 {
-    const double v = val(texte);
-    const qint64 n = std::llround(v);
-    return n == 0 ? QVariant() : QVariant(n);
+    // A number beyond a bib's range is refused as its conversion refuses it:
+    // kept, it named a bib no entry can wear (and was cut to 32 bits where
+    // its laps are counted).
+    const std::optional<qint32> n = toLong(std::round(val(texte)));
+    if (!n)
+        rt::raise(rt::kOverflow);
+    return *n == 0 ? QVariant() : QVariant(*n);
 }
 
 QString formaterTemps(qint64 hhmmss)
@@ -58,6 +62,8 @@ LigneChrono lireLigne(const QSqlQuery &q)
 
 } // namespace
 
+// The hours run on past 24 rather than starting again from 00: a race over
+// 24 hours or more would otherwise show, and record, 25 hours as 01:00:00.
 QString texteHorloge(qint64 secondes)
 {
     secondes = std::max<qint64>(0, secondes);

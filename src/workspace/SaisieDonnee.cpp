@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
@@ -385,7 +386,10 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     // a licensed athlete it names another runner: a new athlete is made and
     // linked, and the licence keeps its holder's name (renamed, it would
     // carry another person's name everywhere the athlete shows).
-    const bool nouvelAthlete = stocke("noathlete").isNull() || !nzText(stocke("nolicence")).trimmed().isEmpty();
+    // The row's own name typed again (accents, case, blanks around it
+    // aside) names nobody else: the cell check gave the stored name back.
+    const bool nouvelAthlete = stocke("noathlete").isNull() || (!nzText(stocke("nolicence")).trimmed().isEmpty() &&
+                                                                !names::same(nzText(cell), nzText(stocke("nom"))));
     if (!nzText(cell).isEmpty()) {
         if (grille == Grille::Resultats) {
             m_ws.ui().setPointer(Pointer::Busy);
@@ -402,8 +406,13 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     }
     if (grille != Grille::EngagementListe && grille != Grille::Resultats && grille != Grille::EngagementEkiden)
         return;
-    // A team typed: the row's entry is linked to it.
+    // A team typed: the row's entry is linked to it. The row's own team
+    // typed again (the cell check gave its name back) is no change.
     if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe")) {
+        if (field == QLatin1String("nomequipe") && !stocke("noequipe").isNull() &&
+            nzText(cell) == nzText(stocke("nomequipe")) &&
+            nzText(m->value(row, QStringLiteral("indiceequipe"))) == nzText(stocke("indiceequipe")))
+            return;
         AffecteInfoEquipeEngage(grille);
         return;
     }
@@ -496,6 +505,11 @@ bool SaisieDonnee::TraiterLectureCodeBarre(const QString &lecture)
         return true;
     m->setValue(row, m->column(licence), code);
     m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = grille, .champ = licence});
+    // A read refused, whatever refused it (the athlete already entered, its
+    // licence), leaves no entry: an empty one stood in the list, counted.
+    // Its refusal has been told.
+    if (events::cEpreuve *e = m_ws.epreuve())
+        retirerEngagementNouveau(*e, grille, no);
     return true;
 }
 
@@ -669,6 +683,11 @@ std::optional<results::VerdictCategorie> accepterResultat(results::PageResultats
                                                           const QVariant &noAthlete, const QString &sexe,
                                                           const QString &categorie, const QVariant &noEngagement)
 {
+    // On a relay leg the row's entry is its runner's leg, and no entry is
+    // made on a relay: a row without leg is told as a bib of no runner is
+    // (asked, its "Oui" made an athlete linked to nothing).
+    if (s.contexte().ekiden() && noEngagement.isNull())
+        throw messageError(results::kMessageDossardSansEngagement);
     // A row without entry gets one only when the user wants it, but an
     // athlete already placed in the race is refused whatever the answer.
     const bool creer = !noEngagement.isNull() ||
@@ -724,6 +743,9 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     results::PageResultatsInd *saisie = resultats && m_ws.resultat() ? m_ws.resultat()->saisie() : nullptr;
     if (resultats && (!saisie || m != &saisie->grille()))
         return;
+    // A relay leg's result: its entry is its runner's leg.
+    const bool resultatRelais = saisie && saisie->contexte().ekiden();
+    const char *cleEngagement = relais || resultatRelais ? "nocompositionrelais" : "noengagement";
     bool refuse = false;
     results::VerdictCategorie verdictCategorie = results::VerdictCategorie::Autorise;
     bool fini = false; // the fill-in ended with nothing to write
@@ -797,8 +819,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     noClubEquipe = nzText(v("noclub"));
                     // An athlete is entered once in the event: one entry, or one
                     // leg of an Ekiden event.
-                    if (!resultats &&
-                        e->IsAthleteEngager(noAthlete, stocke(relais ? "nocompositionrelais" : "noengagement")))
+                    if ((!resultats || resultatRelais) && e->IsAthleteEngager(noAthlete, stocke(cleEngagement)))
                         raiseMessage(kDejaEngage);
                     break;
                 }
@@ -880,8 +901,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             refuse = athletes::TestValidEngagementOnAthlete(*c, differe, noAthlete) == athletes::LicenceVerdict::Refuse;
             if (!refuse && resultats) {
                 const std::optional<results::VerdictCategorie> accepte =
-                    accepterResultat(*saisie, differe, noAthlete, sexe, categorie,
-                                     m->recordValue(row, m->column(QStringLiteral("noengagement"))));
+                    accepterResultat(*saisie, differe, noAthlete, sexe, categorie, stocke(cleEngagement));
                 refuse = !accepte;
                 verdictCategorie = accepte.value_or(results::VerdictCategorie::Autorise);
             }
@@ -951,18 +971,25 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
     if (!e || !s || m != &s->grille() || row < 0 || row >= m->rowCount())
         return;
     const qint64 noResultat = s->noResultat(row);
-    const QVariant noEngagement = m->recordValue(row, m->column(QStringLiteral("noengagement")));
+    const bool relais = s->contexte().ekiden();
+    const QVariant noEngagement =
+        m->recordValue(row, m->column(relais ? QStringLiteral("nocompositionrelais") : QStringLiteral("noengagement")));
     // The result's own cells are kept; the typed licence or name is not
     // written as such: the row shows its athlete.
     const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
     m->discardChanges();
     try {
-        const qint32 entree = e->UpdateEngagement(noEngagement, a.noAthlete, a.noEquipe);
+        // A relay leg's runner is named on the leg, as the team's
+        // composition does; the team entry stays.
+        const qint32 entree = relais ? 0 : e->UpdateEngagement(noEngagement, a.noAthlete, a.noEquipe);
         m->setRowTexts(row, gardees);
         const grid::RowCommit commit = m->commitRow();
         if (commit.status == grid::RowCommit::Status::Failed && commit.error)
             throw *commit.error;
-        s->lierEngagement(noResultat, entree, exception);
+        if (relais)
+            s->lierCoureurRelais(noEngagement.toLongLong(), a.noAthlete.toLongLong());
+        else
+            s->lierEngagement(noResultat, entree, exception);
     } catch (const Error &) {
         m->discardChanges();
         s->rafraichir(noResultat);

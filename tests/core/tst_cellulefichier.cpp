@@ -14,6 +14,8 @@ private Q_SLOTS:
     void entier();
     void decimal_data();
     void decimal();
+    void temps_data();
+    void temps();
     void raison();
 };
 
@@ -105,8 +107,55 @@ void TestCelluleFichier::decimal()
     QCOMPARE(n.valeur, valeur);
 }
 
+void TestCelluleFichier::temps_data()
+{
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<Attendu>("attendu");
+    QTest::addColumn<qint64>("valeur");
+    QTest::newRow("seconds") << "59" << Lue << qint64(59);
+    QTest::newRow("minutes and seconds") << "5959" << Lue << qint64(5959);
+    QTest::newRow("hours") << "10205" << Lue << qint64(10205);
+    QTest::newRow("a hundred hours") << "1000000" << Lue << qint64(1000000);
+    QTest::newRow("leading zeros") << "000001" << Lue << qint64(1);
+    QTest::newRow("empty") << "" << Vide << qint64(0);
+    QTest::newRow("spaces") << "  " << Vide << qint64(0);
+    // The empty performance the program writes for no time.
+    QTest::newRow("empty performance") << "99999999" << Vide << qint64(0);
+    QTest::newRow("zero") << "0" << Refusee << qint64(0);
+    QTest::newRow("zeros") << "000000" << Refusee << qint64(0);
+    QTest::newRow("sixty seconds") << "60" << Refusee << qint64(0);
+    QTest::newRow("sixty minutes") << "006000" << Refusee << qint64(0);
+    QTest::newRow("99 minutes 99 seconds") << "9999999" << Refusee << qint64(0);
+    QTest::newRow("clock") << "1:02:05" << Refusee << qint64(0);
+    QTest::newRow("exponent") << "1e3" << Refusee << qint64(0);
+    QTest::newRow("negative") << "-1000" << Refusee << qint64(0);
+    QTest::newRow("tenths") << "1000.5" << Refusee << qint64(0);
+    QTest::newRow("beyond a Long") << "2147483648" << Refusee << qint64(0);
+}
+
+// One reading of an imported time: hours, minutes and seconds, minutes and
+// seconds below 60, a time of zero none.
+void TestCelluleFichier::temps()
+{
+    QFETCH(QString, cellule);
+    QFETCH(Attendu, attendu);
+    QFETCH(qint64, valeur);
+    const NombreCellule n = lireTempsCellule(cellule);
+    QCOMPARE(n.vide(), attendu == Vide);
+    QCOMPARE(n.lue(), attendu == Lue);
+    QCOMPARE(n.refusee(), attendu == Refusee);
+    QCOMPARE(n.entier, valeur);
+}
+
 void TestCelluleFichier::raison()
 {
+    QCOMPARE(raisonCelluleRefusee(lireTempsCellule(u"006000"), QStringLiteral("performancen")),
+             QStringLiteral("« 006000 » n'est pas un temps : ses minutes et ses secondes vont de 00 à 59 "
+                            "(colonne « performancen »)"));
+    QCOMPARE(raisonCelluleRefusee(lireTempsCellule(u"000000"), QStringLiteral("performancen")),
+             QStringLiteral("« 000000 » est un temps nul, qui n'est pas un temps (colonne « performancen »)"));
+    QCOMPARE(raisonCelluleRefusee(lireTempsCellule(u"1e3"), QStringLiteral("performancen")),
+             QStringLiteral("« 1e3 » n'est pas un nombre (colonne « performancen »)"));
     QCOMPARE(raisonCelluleRefusee(lireEntierCellule(u"1e3"), QStringLiteral("temps")),
              QStringLiteral("« 1e3 » n'est pas un nombre (colonne « temps »)"));
     QCOMPARE(raisonCelluleRefusee(lireEntierCellule(u"99999999999"), QStringLiteral("dossard")),

@@ -61,9 +61,10 @@ void TestErrorHandler::messageTable()
 void TestErrorHandler::tableHasEveryRowOnce()
 {
     const auto table = ChargerTableErreurs();
-    // With the eight messages of the multi-station ranges (1191 to 1198) and
-    // the bib of another leg's runner (1201).
-    QCOMPARE(table.size(), 91);
+    // With the eight messages of the multi-station ranges (1191 to 1198),
+    // the bib of another leg's runner (1201) and what was typed after a bib
+    // refused (1202, 1203).
+    QCOMPARE(table.size(), 93);
     QCOMPARE(table.firstKey(), customError(583));
     QCOMPARE(table.lastKey(), customError(10813));
     QCOMPARE(customError(637), qint32(0x8004027D));
@@ -112,15 +113,22 @@ void TestErrorHandler::composedMessage_data()
         << ""
         << "L'erreur suivante s'est déclenchée:\r\n\r\nTable introuvable\r\n No : 3078\r\n Source : "
            "DAO.Database\r\n\r\nno such table: tFoo\r\nErreur base de données.";
-    // A file another workstation holds is an engine error like any other.
+    // A file another workstation held past the wait: the user reads that
+    // nothing was written, in French, without the statement that waited nor
+    // the engine's English words; a caller's own words are kept.
     QTest::newRow("busy file")
         << qint32(3260) << "database is locked"
         << "UPDATE tCourse SET nomcourse = ?"
         << "database is locked"
         << "Mise à jour de la base de données impossible."
-        << "L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260\r\n Source : UPDATE "
-           "tCourse SET nomcourse = ?\r\nMise à jour de la base de données impossible.\r\ndatabase is "
-           "locked\r\nErreur base de données.";
+        << "La base de données est occupée par un autre poste : rien n'a été enregistré. Recommencez dans "
+           "quelques instants.\r\nMise à jour de la base de données impossible.";
+    QTest::newRow("busy file, the caller's words")
+        << qint32(3260) << "La base de données est occupée par un autre poste : l'importation n'a pas pu être faite."
+        << "BEGIN IMMEDIATE"
+        << "database is locked"
+        << ""
+        << "La base de données est occupée par un autre poste : l'importation n'a pas pu être faite.\r\n";
 }
 
 void TestErrorHandler::composedMessage()

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void fold();
     void sameName_data();
     void sameName();
+    void typedOver_data();
+    void typedOver();
     void prefix_data();
     void prefix();
     void everyConnectionHasIt();
@@ -238,6 +240,38 @@ void TestNames::sameName_data()
                                   << "Élodie" << false;
     QTest::newRow("a longer name") << "Martin"
                                    << "Martine" << false;
+    // The blanks around a typed name are no part of it; those inside are.
+    QTest::newRow("blank after") << "COUREUR1"
+                                 << "coureur1 " << true;
+    QTest::newRow("blanks around, accent left out") << "Élodie"
+                                                    << "  ELODIE\t" << true;
+    QTest::newRow("blank inside") << "LE BRIS"
+                                  << "LEBRIS" << false;
+}
+
+void TestNames::typedOver_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("kept");
+    QTest::newRow("the same name, small letters") << QVariant("élodie") << QVariant("ÉLODIE") << QVariant("ÉLODIE");
+    QTest::newRow("the same name, accent left out") << QVariant("ELODIE ") << QVariant("ÉLODIE") << QVariant("ÉLODIE");
+    QTest::newRow("the same name, accent typed") << QVariant("Élodie") << QVariant("ELODIE") << QVariant("ELODIE");
+    QTest::newRow("another name") << QVariant("ÉLOÏSE") << QVariant("ÉLODIE") << QVariant("ÉLOÏSE");
+    QTest::newRow("nothing stored") << QVariant("MARTIN") << QVariant() << QVariant("MARTIN");
+    QTest::newRow("blanks stored") << QVariant("MARTIN") << QVariant("  ") << QVariant("MARTIN");
+    QTest::newRow("emptied") << QVariant() << QVariant("MARTIN") << QVariant();
+}
+
+// A name typed over a stored one is no change when it is the same name.
+void TestNames::typedOver()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, kept);
+    const QVariant result = names::typedOver(typed, stored);
+    QCOMPARE(result.isNull(), kept.isNull());
+    QCOMPARE(result.toString(), kept.toString());
 }
 
 void TestNames::sameName()
@@ -336,6 +370,8 @@ void TestNames::cased_data()
                            << "";
     QTest::newRow("digits") << "2e équipe"
                             << "2e Équipe";
+    QTest::newRow("blanks around") << "  ac nord "
+                                   << "Ac Nord";
 }
 
 void TestNames::cased()

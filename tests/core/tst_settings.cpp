@@ -585,29 +585,40 @@ void TestSettings::killedWritersLeftoversStopNobody()
 // Another user's writer holds the lock, however long the machine takes over
 // its write (stopped, hung): a value this user changed waits its turn and is
 // written. Meanwhile the windows stay painted (the program waits through the
-// port's pauses, not blocked in the system), and after a moment the status
-// bar says why, until the write is done.
+// port's pauses, short ones, not blocked in the system), and after a moment
+// the status bar says why, until the write is done.
 void TestSettings::writeWaitsForTheOtherWriter()
 {
     Fixture f;
     QVERIFY(f.store().writeRaw("NomPoste", "PC1"));
     const QString lockPath = f.install.settingsFile() + ".lock";
-    qp::test::LockHeldElsewhere other(lockPath);
+    // The other writer lets go once the wait has been told; a wait that
+    // never goes through the port's pauses is let go after five seconds,
+    // so that the test fails rather than hangs.
+    qp::test::LockHeldElsewhere other(lockPath, 5000);
     QVERIFY(other.held());
-    const QString attente = texteParametresOccupes() + "  Veuillez patienter ...";
+    const QString attente("Paramètres en cours d'enregistrement par un autre utilisateur  Veuillez patienter ...");
     int avantAvis = 0;
     f.ctx.settings.avantAvisAttente = [&avantAvis] { ++avantAvis; };
-    // The other writer lets go once the wait has been told (or, the wait
-    // never told, after long enough for the test to end).
-    f.ui.onPause = [&](int) {
-        if (f.ui.lastStatus("Operation") == attente || f.ui.pauses.size() > 1000)
+    int attenduAvantAvis = 0; // ms of the pauses before the status bar said it
+    bool dit = false;
+    f.ui.onPause = [&](int ms) {
+        if (f.ui.lastStatus("Operation") == attente) {
+            dit = true;
             other.release();
+        } else {
+            attenduAvantAvis += ms;
+        }
     };
     QVERIFY(f.ctx.settings.SetBase(f.ui, "/srv/Vindar.db"));
     QVERIFY(f.ui.messages.isEmpty());
+    QVERIFY(dit);
     QCOMPARE(avantAvis, 1);
-    // Told once it has waited the moment, not at once.
-    QCOMPARE(f.ui.pauses.size(), kMomentAvantAvisParametresMs / kPasAttenteParametresMs + 1);
+    // Told once it has waited a moment, not at once nor after long.
+    QVERIFY2(attenduAvantAvis >= 200 && attenduAvantAvis <= 1000, qPrintable(QString::number(attenduAvantAvis)));
+    // Each pause short enough for the windows to follow.
+    for (const int pause : std::as_const(f.ui.pauses))
+        QVERIFY2(pause > 0 && pause <= 100, qPrintable(QString::number(pause)));
     QCOMPARE(f.ui.statusTexts.size(), 2);
     QCOMPARE(f.ui.statusTexts.first().second, attente);
     QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));

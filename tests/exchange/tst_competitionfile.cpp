@@ -99,9 +99,10 @@ qint64 crossDeLaLoire(Database &db, const QString &nomClub, const QList<Coureuse
         const qint64 a = db.insert("INSERT INTO tAthlete (nocompetition, nolicence, noclub, categorie, sexe, nom, "
                                    "prenom, anneenaissance) VALUES (?, ?, '04201A', 'SE', 'F', ?, ?, '1996')",
                                    {c, x.licence.isEmpty() ? QVariant() : QVariant(x.licence), x.nom, x.prenom});
+        // Bib 0: entered without bib.
         const qint64 g =
             db.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
-                      {e, a, x.dossard});
+                      {e, a, x.dossard == 0 ? QVariant() : QVariant(x.dossard)});
         if (x.place > 0)
             db.exec("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, ?, ?)",
                     {g, r, x.place, 180000 + 100 * x.place});
@@ -1069,6 +1070,29 @@ private slots:
                                                                                {"MARTIN", "Élodie", "", 101, 1},
                                                                                {"DUPONT", "Anne", "", 102, 0}}
                                                             << relaisArrivees << QString();
+        // A namesake entered without bib there, whichever comes first in the
+        // file, never takes the athlete who wears here a bib of the file:
+        // every bib is matched before any name, so that bib's entry and
+        // finish stay hers and the one without bib is another athlete.
+        const Coureuse sansDossard{"MARTIN", "Élodie", "", 0, 0};
+        const Coureuse arrivee901{"MARTIN", "Élodie", "", 901, 1};
+        const QList<Coureuse> ici901{{"MARTIN", "Élodie", "", 901, 0}};
+        const QStringList sansDossardAjoutee{"MARTIN Élodie - : 901*", "MARTIN Élodie - : "};
+        QTest::newRow("sans dossard la première du fichier")
+            << false << ici901 << QList<Coureuse>{sansDossard, arrivee901} << sansDossardAjoutee << dejaPresents({901});
+        QTest::newRow("901 la première du fichier, une sans dossard")
+            << false << ici901 << QList<Coureuse>{arrivee901, sansDossard} << sansDossardAjoutee << dejaPresents({901});
+        QTest::newRow("licenciée ici, sans licence dans le fichier")
+            << false << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}}
+            << QList<Coureuse>{sansDossard, arrivee901}
+            << QStringList{"MARTIN Élodie 3000001 : 901*", "MARTIN Élodie - : "} << dejaPresents({901});
+        QTest::newRow("licenciée dans le fichier, sans dossard")
+            << false << ici901 << QList<Coureuse>{{"MARTIN", "Élodie", "3000009", 0, 0}, arrivee901}
+            << QStringList{"MARTIN Élodie - : 901*", "MARTIN Élodie 3000009 : "} << dejaPresents({901});
+        QTest::newRow("la même licence des deux côtés, une sans dossard")
+            << false << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}}
+            << QList<Coureuse>{sansDossard, {"MARTIN", "Élodie", "3000001", 901, 1}}
+            << QStringList{"MARTIN Élodie 3000001 : 901*", "MARTIN Élodie - : "} << dejaPresents({901});
     }
     void mergeKeepsEachNamesakeUnderHerBib()
     {

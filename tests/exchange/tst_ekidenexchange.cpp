@@ -9,6 +9,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/ekiden/ImportEkiden.h"
+#include "platform/TextFile.h"
 #include "rules/ClassementEkiden.h"
 #include "testsupport/DatabaseRows.h"
 
@@ -79,6 +80,10 @@ private Q_SLOTS:
     void refusedLineText();
     void timeListOnALeg();
     void tenthLegRefused();
+    void resultsReadBackWithALineRefused_data();
+    void resultsReadBackWithALineRefused();
+    void entriesHostileCells_data();
+    void entriesHostileCells();
     void fuzz_data();
     void fuzz();
 
@@ -88,6 +93,13 @@ private:
     // The results file imported into a new Ekiden event of a fresh database;
     // no event when the import did not end.
     EkidenTest importIntoFreshDatabase(const QString &path);
+    // A new Ekiden event in a fresh database.
+    EkidenTest ekidenNeuf()
+    {
+        f.close();
+        f.db.open(f.copies.copy());
+        return addEkiden(f.db);
+    }
     importtest::Fixture f;
     EkidenTest source;
 };
@@ -134,12 +146,12 @@ void TestEkidenExchange::fill()
     };
     const qint64 a = team("Club A", "M", "d'abord \"ici\"");
     leg(a, "O'NEIL", "111", 1, 11, 3000, 3000);
-    leg(a, "DURAND", QVariant(), 2, 12, 6100, 3100);
-    leg(a, "MARTIN", "113", 3, 13, 9000, 2900);
+    leg(a, "DURAND", QVariant(), 2, 12, 10100, 3100);
+    leg(a, "MARTIN", "113", 3, 13, 13000, 2900);
     const qint64 b = team("Club B", "M", QString());
     leg(b, "PETIT", "211", 1, 21, 3100, 3100);
-    leg(b, "GRAND", "212", 2, 22, 6000, 2900);
-    leg(b, "MOYEN", "213", 3, 23, 8900, 2900);
+    leg(b, "GRAND", "212", 2, 22, 10000, 2900);
+    leg(b, "MOYEN", "213", 3, 23, 12900, 2900);
     const qint64 c = team("Club C", "F", QString());
     leg(c, "LENTE", "311", 1, 31, 4000, 4000);
     leg(c, "AUTRE", "312", 2, QVariant(), QVariant(), QVariant());
@@ -158,9 +170,7 @@ QString TestEkidenExchange::exportResults(const QString &name)
 
 EkidenTest TestEkidenExchange::importIntoFreshDatabase(const QString &path)
 {
-    f.close();
-    f.db.open(f.copies.copy());
-    const EkidenTest target = addEkiden(f.db);
+    const EkidenTest target = ekidenNeuf();
     ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
     ImportResultatsEkiden importer(epreuve);
     f.ui.answer(Answer::Yes); // the races are replaced
@@ -171,7 +181,8 @@ EkidenTest TestEkidenExchange::importIntoFreshDatabase(const QString &path)
 
 // The results file rebuilds the legs, the runners, the leg results and the
 // team results, equal leg by leg; the entries file imported over them
-// again is refused line by line and adds nothing.
+// again is refused line by line and adds nothing: a run that stores no row
+// keeps nothing.
 void TestEkidenExchange::roundTripLegByLeg()
 {
     const QString path = exportResults("ek.txt");
@@ -208,17 +219,21 @@ void TestEkidenExchange::roundTripLegByLeg()
     const QStringList tables{"tEngagementEkiden", "tCompositionRelais", "tAthlete", "tEquipe", "tResultat"};
     const QByteArray before = f.snapshot(tables);
     ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
-    f.ui.answer(Answer::Yes); // keep what is valid
     ContexteFichier c;
-    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Annule);
     QCOMPARE(f.snapshot(tables), before);
     const QString log = QStringDecoder("windows-1252")(f.log());
     QCOMPARE(log.count("L'équipe est déjà présente dans la liste"), 3);
     QCOMPARE(log.count("Le dossard est déjà attribué"), 7);
     QCOMPARE(log.count("L'athlète est déjà présent dans la liste d'engagé(e)s"), 1);
+    // Each line counts once, a team's first row refused twice (its team,
+    // its bib) among them: the counts are the file's.
     QCOMPARE(c.NbValides, 0);
-    // Each refusal counts: a team's first row is refused twice (its team, its bib).
-    QCOMPARE(c.NbInvalides, 3 + 7 + 1);
+    QCOMPARE(c.NbInvalides, 8);
+    QVERIFY2(f.ui.lastMessage().endsWith("Nombre d'enreg. lus            : 8\r\nNombre d'enreg. valides      : 0\r\n"
+                                         "Nombre d'enreg. invalides   : 8\r\n\r\nL'importation n'a pas été "
+                                         "effectuée !"),
+             qPrintable(f.ui.lastMessage()));
 }
 
 // A team entry without legs is exported on a line of its own, its runner's
@@ -274,8 +289,8 @@ void TestEkidenExchange::teamNamesAsTyped()
     const QStringList attendu{"Saint-Etienne L'Athle A", "Club B", "Club C"};
     QCOMPARE(qp::test::firstColumn(f.db, equipes, {target.noEpreuve}), attendu);
     ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
-    f.ui.answer(Answer::Yes); // keep what is valid
-    QCOMPARE(f.run(entries, path).fin, FinImport::Termine);
+    // Every line refused: nothing kept.
+    QCOMPARE(f.run(entries, path).fin, FinImport::Annule);
     QCOMPARE(qp::test::firstColumn(f.db, equipes, {target.noEpreuve}), attendu);
     const QString log = QStringDecoder("windows-1252")(f.log());
     QCOMPARE(log.count("L'équipe est déjà présente dans la liste"), 3);
@@ -290,9 +305,7 @@ void TestEkidenExchange::teamNamesAsTyped()
 // apply).
 void TestEkidenExchange::entriesFileIntoEvents()
 {
-    f.close();
-    f.db.open(f.copies.copy());
-    const EkidenTest target = addEkiden(f.db);
+    const EkidenTest target = ekidenNeuf();
     const QString path =
         f.write("entries.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\ttypelicence\r\n"
                                "Relais\tLes Bleus\t\t\t\t\r\n"
@@ -338,7 +351,8 @@ void TestEkidenExchange::entriesFileIntoEvents()
              (QStringList{"1:Premier relais:5000", "2:Second relais:10000"}));
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY(!log.contains("inconnue"));
-    QCOMPARE(c.NbValides, 8);
+    // Each line, the team line too.
+    QCOMPARE(c.NbValides, 9);
     QCOMPARE(c.NbInvalides, 0);
     // A licence type the reference lacks is told once the import ends.
     QCOMPARE(c.TypesLicenceInconnus, QString("ZZ"));
@@ -349,34 +363,30 @@ void TestEkidenExchange::entriesFileIntoEvents()
 // event's number and the two keys, still empty), each followed by a TAB.
 void TestEkidenExchange::refusedLineText()
 {
-    f.close();
-    f.db.open(f.copies.copy());
-    const EkidenTest target = addEkiden(f.db);
+    const EkidenTest target = ekidenNeuf();
     const QString path = f.write("gris.txt", "l\r\nnomequipe\tdossard\tnom\tprenom\r\nLes Gris\t71\tGRIS\tJean\r\n");
     {
         ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
         QCOMPARE(f.run(entries, path).fin, FinImport::Termine);
     }
     ekiden::ImportEngagementsEkiden again(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
-    f.ui.answer(Answer::Yes); // keep what is valid
     ContexteFichier c;
-    QCOMPARE(f.run(again, path, &c).fin, FinImport::Termine);
-    QCOMPARE(c.NbInvalides, 2);
+    QCOMPARE(f.run(again, path, &c).fin, FinImport::Annule);
+    // One line, refused for two reasons.
+    QCOMPARE(c.NbInvalides, 1);
     const QString valeurs = "Les Gris\t71\tGRIS\tJean\t" + QString::number(target.noEpreuve) + "\t\t\t\r\n";
     const QString attendu = "Liste d'engagé(e)s : Relais / L'équipe est déjà présente dans la liste\r\n" + valeurs +
                             "Liste d'engagé(e)s : Relais / Le dossard est déjà attribué\r\n" + valeurs;
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY2(log.startsWith(attendu), qPrintable(log));
-    QVERIFY2(log.contains("Nombre d'enreg. invalides   : 2"), qPrintable(log));
+    QVERIFY2(log.contains("Nombre d'enreg. invalides   : 1"), qPrintable(log));
 }
 
 // A row going on with a team block makes a leg even without bib, licence,
 // name or position; a row naming no team makes a team entry without team.
 void TestEkidenExchange::rowsWithoutRunnerOrTeam()
 {
-    f.close();
-    f.db.open(f.copies.copy());
-    const EkidenTest target = addEkiden(f.db);
+    const EkidenTest target = ekidenNeuf();
     const QString path = f.write("sansnom.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
                                                 "Les Gris\t\t\t\t\r\n"
                                                 "Les Gris\t\t\t\t\r\n"
@@ -394,7 +404,7 @@ void TestEkidenExchange::rowsWithoutRunnerOrTeam()
                                    "WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement",
                                    {target.noEpreuve}),
              (QStringList{"Les Gris:-:-", "-:SEUL:71"}));
-    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbValides, 3);
     QCOMPARE(c.NbInvalides, 0);
 }
 
@@ -439,6 +449,162 @@ void TestEkidenExchange::tenthLegRefused()
     QCOMPARE(f.run(importer, path).fin, FinImport::Echec);
     QCOMPARE(f.snapshot(tables), before);
     QVERIFY(f.ui.lastMessage().contains("Vous avez atteint le nombre maximum de courses pour un Ekiden"));
+}
+
+void TestEkidenExchange::resultsReadBackWithALineRefused_data()
+{
+    QTest::addColumn<QString>("ordre"); // MARTIN's leg in the file; null: as exported
+    QTest::newRow("as exported") << QString();
+    QTest::newRow("leg 0") << "0";
+    QTest::newRow("leg 00") << "00";
+    QTest::newRow("no leg") << "";
+}
+
+// The program's own results file read back whole: its counts are the
+// file's lines (a leg, a team already there taken again counts as read and
+// valid). A runner's line whose leg names no leg is refused and logged
+// (stored, the runner had no leg, his place and time dropped).
+void TestEkidenExchange::resultsReadBackWithALineRefused()
+{
+    QFETCH(QString, ordre);
+    const QString path = exportResults("ek.txt");
+    QVERIFY(!path.isEmpty());
+    if (!ordre.isNull()) {
+        QFile fichier(path);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QStringList lignes = fromWindows1252(fichier.readAll()).split("\r\n");
+        fichier.close();
+        const qsizetype colonne = lignes.at(1).split('\t').indexOf("ordreathlete");
+        QVERIFY(colonne >= 0);
+        for (QString &l : lignes)
+            if (l.contains("\tMARTIN\t")) {
+                QStringList champs = l.split('\t');
+                champs[colonne] = ordre;
+                l = champs.join('\t');
+            }
+        f.write("ek.txt", toWindows1252(lignes.join("\r\n")));
+    }
+    const bool refusee = !ordre.isNull();
+    const EkidenTest target = ekidenNeuf();
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, refusee ? 7 : 8);
+    QCOMPARE(c.NbInvalides, refusee ? 1 : 0);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'MARTIN'").toInt(), refusee ? 0 : 1);
+    QCOMPARE(f.db.rows(kLegs, {target.noEpreuve}).size(), refusee ? 7 : 8);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    if (refusee) {
+        QVERIFY2(log.contains("     aucun relais pour le relayeur de cette ligne (colonne « ordreathlete »)"),
+                 qPrintable(log));
+        QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
+    } else {
+        QCOMPARE(log, QString());
+        QCOMPARE(f.ui.lastMessage(), QStringLiteral("Importation terminée."));
+    }
+
+    // Read back again over what it made: every team and leg is taken again.
+    f.ui.answer(Answer::Yes); // the races are replaced
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, refusee ? 7 : 8);
+    QCOMPARE(c.NbInvalides, refusee ? 1 : 0);
+    QCOMPARE(f.db.rows(kLegs, {target.noEpreuve}).size(), refusee ? 7 : 8);
+}
+
+void TestEkidenExchange::entriesHostileCells_data()
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<QString>("raison");  // in its log line
+    QTest::addColumn<QString>("refusee"); // the runner of the refused line
+    for (const char *cellule : {"2.0", "5-", "-1", "1e3", "abc"})
+        QTest::addRow("leg %s", cellule) << "ordreathlete" << cellule
+                                         << QStringLiteral("« %1 » n'est pas un nombre (colonne « ordreathlete », "
+                                                           "ligne 4 du fichier)")
+                                                .arg(QLatin1String(cellule))
+                                         << "DEUX";
+    for (const char *cellule : {"1e3", "72,5", "-12", "12.0"})
+        QTest::addRow("bib %s", cellule) << "dossard" << cellule
+                                         << QStringLiteral("« %1 » n'est pas un nombre (colonne « dossard », "
+                                                           "ligne 4 du fichier)")
+                                                .arg(QLatin1String(cellule))
+                                         << "DEUX";
+    QTest::newRow("sex Z") << "sexe"
+                           << "Z"
+                           << "Le code sexe est incorrect: M ou F (colonne « sexe » : « Z », ligne 4 du fichier)"
+                           << "DEUX";
+    QTest::newRow("birth year 19x8")
+        << "anneenaissance"
+        << "19x8"
+        << "Date ou année de naissance non valide. (colonne « anneenaissance » : « 19x8 », ligne 4 du fichier)"
+        << "DEUX";
+    // The line that opens the team's block: it makes no team entry, the
+    // next line of the block opens it.
+    QTest::newRow("sex Z on the block's first line")
+        << "sexe"
+        << "Z"
+        << "Le code sexe est incorrect: M ou F (colonne « sexe » : « Z », ligne 3 du fichier)"
+        << "UN";
+}
+
+// The Ekiden entries read their cells as the individual entries do: a leg
+// position or a bib that is no number, a runner's sex neither M nor F, a
+// birth year that does not read, refuses the line, logged with its column
+// and line; nothing of it is stored (it made a leg in no race order, bib
+// 1000 or 72, a runner of sex "Z" and category "?").
+void TestEkidenExchange::entriesHostileCells()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, cellule);
+    QFETCH(QString, raison);
+    QFETCH(QString, refusee);
+    const EkidenTest target = ekidenNeuf();
+    const QStringList colonnes{"nomequipe", "ordreathlete", "dossard", "nom", "prenom", "sexe", "anneenaissance"};
+    QStringList entres;
+    const auto ligne = [&](const QString &ordre, const QString &dossard, const QString &nom) {
+        QStringList v{"Les Bleus", ordre, dossard, nom, "Jean", "M", "1990"};
+        if (nom == refusee)
+            v[colonnes.indexOf(colonne)] = cellule;
+        else
+            entres << ordre + ":" + dossard + ":" + nom;
+        return v.join('\t') + "\r\n";
+    };
+    // The lines made one after the other: their runners in order.
+    QString texte = "l\r\n" + colonnes.join('\t') + "\r\n";
+    texte += ligne("1", "51", "UN");
+    texte += ligne("2", "52", "DEUX");
+    texte += ligne("3", "53", "TROIS");
+    const QString path = f.write("e.txt", toWindows1252(texte));
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    ContexteFichier c;
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 1);
+    QCOMPARE(qp::test::firstColumn(
+                 f.db, "SELECT c.ordreathlete || ':' || c.dossard || ':' || a.nom FROM tCompositionRelais c "
+                       "JOIN tAthlete a ON a.noathlete = c.noathlete ORDER BY c.ordreathlete"),
+             entres);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete WHERE nom = ?", {refusee}).toInt(), 0);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt(), 1);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY2(log.contains("Liste d'engagé(e)s : Relais / " + raison + "\r\n"), qPrintable(log));
+    QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
+
+    // A team of that refused line alone: neither team nor team entry.
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    QCOMPARE(f.run(entries,
+                   f.write("r.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\tsexe\r\n"
+                                    "Les Rouges\t1\t41\tROUGE\tJean\tZ\r\nLes Verts\t1\t61\tVERT\tJean\tM\r\n"),
+                   &c)
+                 .fin,
+             FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe = 'Les Rouges'").toInt(), 0);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt(), 2);
 }
 
 void TestEkidenExchange::fuzz_data()

@@ -191,8 +191,12 @@ private Q_SLOTS:
     void hostileCellRefusesItsLine();
     void fileThatGivesNoRow_data();
     void fileThatGivesNoRow();
-    void boxesNameTheirLine_data();
-    void boxesNameTheirLine();
+    void refusedCellOfANewAthlete_data();
+    void refusedCellOfANewAthlete();
+    void entryCellsReadForANewEntryAlone_data();
+    void entryCellsReadForANewEntryAlone();
+    void aLineStoppedByAnErrorStoresNothing_data();
+    void aLineStoppedByAnErrorStoresNothing();
     void unicodeFile_data();
     void unicodeFile();
     void eventsInTheCompetitionsOrder();
@@ -1017,12 +1021,22 @@ void TestEntryExchange::timingProgramFile()
 void TestEntryExchange::ekidenExport_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("qualif");       // the mark of the first team (the second has none)
     QTest::addColumn<QStringList>("expected"); // dossard, ordreathlete, nom, placeekiden, performanceindn, ...
-    QTest::newRow("entries") << int(TypeExportation::Engages)
+    QTest::newRow("entries") << int(TypeExportation::Engages) << "qi"
                              << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M", "21|1|AUTRE|||E|SE|F"};
-    QTest::newRow("qualified") << int(TypeExportation::Qualifies)
-                               << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M"};
-    QTest::newRow("results") << int(TypeExportation::Resultats)
+    // The qualified teams: the E/I column tells the qualification's kind.
+    QTest::newRow("qualified q") << int(TypeExportation::Qualifies) << "q"
+                                 << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M"};
+    QTest::newRow("qualified qe") << int(TypeExportation::Qualifies) << "qe"
+                                  << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M"};
+    QTest::newRow("qualified qi") << int(TypeExportation::Qualifies) << "qi"
+                                  << QStringList{"11|1|PREMIER|||I|SE|M", "12|2|SECOND|||I|SE|M"};
+    QTest::newRow("qualified X") << int(TypeExportation::Qualifies) << "X"
+                                 << QStringList{"11|1|PREMIER||||SE|M", "12|2|SECOND||||SE|M"};
+    QTest::newRow("qualified Q in capitals")
+        << int(TypeExportation::Qualifies) << "Q" << QStringList{"11|1|PREMIER||||SE|M", "12|2|SECOND||||SE|M"};
+    QTest::newRow("results") << int(TypeExportation::Resultats) << "qi"
                              << QStringList{"11|1|PREMIER|1|1500|E|SE|M", "12|2|SECOND|1|1700|E|SE|M",
                                             "21|1|AUTRE|2||E|SE|F"};
 }
@@ -1032,6 +1046,7 @@ void TestEntryExchange::ekidenExport_data()
 void TestEntryExchange::ekidenExport()
 {
     QFETCH(int, type);
+    QFETCH(QString, qualif);
     QFETCH(QStringList, expected);
     Database &db = f.db;
     const Competition relais = addEkiden(db, QStringLiteral("2025-04-01"));
@@ -1072,7 +1087,7 @@ void TestEntryExchange::ekidenExport()
                 "?, ?)",
                 {entry, legs.at(ordre - 1), relais, perf});
     };
-    const qint32 a = team("Club A", "M", 1, "Q");
+    const qint32 a = team("Club A", "M", 1, qualif);
     member(a, "SECOND", 2, 12, 1700); // entered before the first leg: the order is the leg's
     member(a, "PREMIER", 1, 11, 1500);
     const qint32 b = team("Club B", "F", 2, QVariant());
@@ -1129,9 +1144,7 @@ void TestEntryExchange::athleteReuse_data()
                                   << "777";
     QTest::newRow("same names, athlete with a licence") << QByteArray("\tPETIT\tAnne\t\t") << ""
                                                         << "";
-    // Without sex the licence is not kept (its check needs it).
-    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul\t\t") << ""
-                                                              << "";
+    // (Without sex its check refuses the licence: refusedCellOfANewAthlete.)
     QTest::newRow("licence of another competition's athlete, with sex") << QByteArray("888\tLOIN\tPaul\tM\t") << ""
                                                                         << "888";
     // A line without licence makes a new athlete, whoever bears its names.
@@ -1475,17 +1488,16 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
         << "Us Arras" << QStringList();
     // Another surname: the licensee is not the line's person, its sex, birth
     // date and club are not taken, and the licence is refused without a sex:
-    // the refusal is shown.
-    const QStringList sansSexe{"Le code sexe est incorrect: M ou F"};
+    // the line is refused (no athlete), logged with the reason.
+    const QStringList sansSexe{"Le code sexe est incorrect: M ou F (colonne « sexe », ligne 3 du fichier)"};
     QTest::newRow("licence and another surname, no sex")
-        << false << tout << QByteArray("300001\tDURAND\t\t\t\t\t") << "|DURAND||||||?||"
+        << false << tout << QByteArray("300001\tDURAND\t\t\t\t\t") << ""
         << "" << sansSexe;
     QTest::newRow("licence not in the licensee table, no sex")
-        << false << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
+        << false << tout << QByteArray("300009\t\t\t\t\t\t") << ""
         << "" << sansSexe;
-    QTest::newRow("Ekiden relay runner, licence refused")
-        << true << tout << QByteArray("300009\t\t\t\t\t\t") << "|||||||?||"
-        << "Les Bleus" << sansSexe;
+    QTest::newRow("Ekiden relay runner, licence refused") << true << tout << QByteArray("300009\t\t\t\t\t\t") << ""
+                                                          << "" << sansSexe;
 }
 
 // A new athlete that a line makes with a licence of the licensee table, of
@@ -1495,7 +1507,8 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
 // leaves empty keeps the file's value. A line that gives only the licence
 // (or the licence and the surname) takes the licensee's names, sex and birth
 // date, so that its licence is kept. Another surname, or a licence the table
-// lacks, keep the file's data.
+// lacks, keep the file's data. A line whose licence is refused (no athlete
+// expected) makes nothing: a one-line file keeps nothing.
 void TestEntryExchange::newAthletesInLineWithTheLicensees()
 {
     QFETCH(bool, ekiden);
@@ -1516,6 +1529,7 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
     f.db.exec("UPDATE tLicencie SET pratiquant = 'O' WHERE nolicence = '300003'");
     const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
     qint32 noCompetition = source.noCompetition;
+    const FinImport fin = athlete.isEmpty() ? FinImport::Annule : FinImport::Termine;
     if (ekiden) {
         const Competition e = addEkiden(f.db);
         noCompetition = e.noCompetition;
@@ -1523,11 +1537,11 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
         QCOMPARE(f.run(importer, f.write("e.txt", "l\r\nnomequipe\tordreathlete\t" + columns + "\r\nLes Bleus\t1\t" +
                                                       row + "\r\n"))
                      .fin,
-                 FinImport::Termine);
+                 fin);
     } else {
         events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
         QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues("l\r\n" + columns + "\r\n" + row + "\r\n"))).fin,
-                 FinImport::Termine);
+                 fin);
     }
     const QList<QVariantMap> rows = f.db.rows(
         "SELECT COALESCE(nolicence, '') || '|' || COALESCE(nom, '') || '|' || COALESCE(sexe, '') || '|' || "
@@ -1535,6 +1549,13 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
         "COALESCE(noligue, '') || '|' || COALESCE(categorie, '') || '|' || COALESCE(anneenaissance, '') || '|' || "
         "COALESCE(ville, '') AS athlete, noathlete FROM tAthlete WHERE nocompetition = ? AND noathlete > ?",
         {noCompetition, avant});
+    if (athlete.isEmpty()) {
+        QCOMPARE(rows.size(), 0);
+        const QString log = fromWindows1252(f.log());
+        for (const QString &e : std::as_const(erreurs))
+            QVERIFY2(log.contains(e), qPrintable(log));
+        return;
+    }
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value("athlete").toString(), athlete);
     const QString equipe =
@@ -1708,18 +1729,13 @@ void TestEntryExchange::categoryOfANewAthlete_data()
     QTest::newRow("no category column, no sex") << sans << QByteArray("\tBLANC\tLuc\t\t1995") << "?" << QStringList();
     QTest::newRow("no category column, birth year of no category")
         << sans << QByteArray("\tBLANC\tLuc\tM\t1890") << "?" << QStringList();
-    QTest::newRow("no category column, unreadable birth") << sans << QByteArray("\tBLANC\tLuc\tM\t31/02/1995") << "?"
-                                                          << QStringList{"Date ou année de naissance non valide."};
-    // The athlete is stored without the licence its check refused, which is shown.
-    QTest::newRow("licence refused with its sex")
-        << sans << QByteArray("4242\tBLANC\tLuc\tX\t1995") << "?" << QStringList{"Le code sexe est incorrect: M ou F"};
+    // (An unreadable birth value refuses its line: refusedCellOfANewAthlete.)
 }
 
 // A new athlete whose line gives no category gets the one its birth year
 // and sex give, with or without a category column; when none can be
 // computed it keeps "?" (no column) or no category (an empty one). The log
-// stays empty; an unreadable birth value and a refused licence are shown
-// once the import is over.
+// stays empty.
 void TestEntryExchange::categoryOfANewAthlete()
 {
     QFETCH(QByteArray, columns);
@@ -1910,14 +1926,11 @@ void TestEntryExchange::entryLinesWithoutAthleteAreEntered_data()
     QTest::newRow("no licence, blank surname") << QByteArray("\t \tLuc") << "" << QStringList();
     QTest::newRow("surname the cleaner drops") << QByteArray("\t%;[]\tLuc") << "" << QStringList();
     QTest::newRow("surname of quotes") << QByteArray("\t\"\"\tLuc") << "" << QStringList();
-    const QString format = "Format de licence non valide (10 car., ' et \" interdit)";
-    QTest::newRow("licence of 11") << QByteArray("12345678901\tLONG\tLuc") << "|LONG" << QStringList{format};
-    QTest::newRow("licence with a quote") << QByteArray("12'34567\tQUOTE\tLuc") << "|QUOTE" << QStringList{format};
+    // (A licence of the wrong form refuses its line: refusedCellOfANewAthlete.)
 }
 
 // A line with neither licence nor name is an entry without athlete, in the
-// team the line names; a licence of the wrong form leaves the athlete made
-// from the line without it, the refusal shown. The line beside it goes in.
+// team the line names. The line beside it goes in.
 void TestEntryExchange::entryLinesWithoutAthleteAreEntered()
 {
     QFETCH(QByteArray, row);
@@ -1949,66 +1962,57 @@ void TestEntryExchange::entryLinesWithoutAthleteAreEntered()
 
 void TestEntryExchange::anErrorStopsTheEventsRows_data()
 {
-    // The file's columns and its lines: those of the event "Cross court"
-    // first, one in the middle failing, then one of "Cross long".
+    // The file's columns, the column each event's first row lacks.
     QTest::addColumn<QByteArray>("columns");
-    QTest::addColumn<QByteArray>("failing");
-    QTest::addColumn<QStringList>("bibs");  // of "Cross court" after the import
-    QTest::addColumn<QStringList>("autre"); // of "Cross long"
-    QTest::addColumn<QString>("message");   // the error's box
+    QTest::addColumn<QString>("manquante");
     const QByteArray tout = "nomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\tperfengagementn\thc";
     // A column the rows read that the file lacks: each event's first row.
     for (const char *colonne : {"dossard", "nolicence", "nom", "prenom", "nomequipe", "noclub"}) {
         QByteArray colonnes = tout;
         colonnes.replace(QByteArray("\t") + colonne + "\t", "\tx" + QByteArray(colonne) + "\t");
-        QTest::newRow(qPrintable(QString("no column ") + colonne))
-            << colonnes << QByteArray("Cross court\t82\t\tDEUX\tLuc\t\t\t\t") << QStringList() << QStringList()
-            << "L'erreur suivante s'est déclenchée:\r\n\r\nÉlément non trouvé dans cette collection.";
+        QTest::newRow(qPrintable(QString("no column ") + colonne)) << colonnes << QString::fromLatin1(colonne);
     }
 }
 
 // An error met on a row (a column the rows read that the file lacks) stops
-// the import of that event's rows: the
-// entries made before it stay, the next rows of the event are not read, the
-// other events are imported. The error is shown once the write has ended,
-// by its box alone (the log keeps the refused rows, and it refused none), and
-// the import does not end on its success text.
+// the import of that event's rows: the row stores nothing, it is refused
+// (logged with the error, counted), the next rows of the event are not read,
+// the other events are imported. The error is shown once the write has
+// ended, before the counts. Here each event's first row fails: nothing is
+// stored, so nothing is kept (not even the event the file named).
 void TestEntryExchange::anErrorStopsTheEventsRows()
 {
     QFETCH(QByteArray, columns);
-    QFETCH(QByteArray, failing);
-    QFETCH(QStringList, bibs);
-    QFETCH(QStringList, autre);
-    QFETCH(QString, message);
+    QFETCH(QString, manquante);
     const Competition c = addCompetition(f.db, "Cross court");
+    const QByteArray avant = f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"});
     events::ImportEngagements importer(context(f.db, f.ui, c.noCompetition), std::nullopt);
-    const QByteArray file = "l\r\n" + columns + "\r\nCross court\t81\t\tUN\tLuc\t\t\t\t\r\n" + failing +
-                            "\r\nCross court\t83\t\tTROIS\tLuc\t\t\t\t\r\nCross long\t91\t\tAUTRE\tLea\t\t\t\t\r\n";
-    f.ui.answer(Answer::Yes); // keep what was imported
+    const QByteArray file = "l\r\n" + columns +
+                            "\r\nCross court\t81\t\tUN\tLuc\t\t\t\t\r\nCross court\t82\t\tDEUX\tLuc\t\t\t\t\r\n"
+                            "Cross long\t91\t\tAUTRE\tLea\t\t\t\t\r\n";
     ContexteFichier counts;
     f.sonderEcritures();
-    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(QString::fromUtf8(file))), &counts).fin,
-             FinImport::Termine);
-    const auto dossards = [&](const QString &epreuve) {
-        return qp::test::firstColumn(f.db,
-                                     "SELECT e.dossard FROM tEngagement_Individuel e JOIN tEpreuveCompetitionInd p ON "
-                                     "p.noepreuvecompetition = e.noepreuvecompetition WHERE p.nocompetition = ? AND "
-                                     "p.nomepreuve = ? ORDER BY e.dossard",
-                                     {c.noCompetition, epreuve});
-    };
-    QCOMPARE(dossards("Cross court"), bibs);
-    QCOMPARE(dossards("Cross long"), autre);
-    QCOMPARE(counts.NbValides, bibs.size() + autre.size());
-    QCOMPARE(counts.NbInvalides, 0);
+    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(QString::fromUtf8(file))), &counts).fin, FinImport::Annule);
+    QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), avant);
+    QCOMPARE(counts.NbValides, 0);
+    QCOMPARE(counts.NbInvalides, 2);
     const QStringList textes = f.ui.messageTexts();
-    QVERIFY2(std::any_of(textes.cbegin(), textes.cend(), [&](const QString &t) { return t.startsWith(message); }),
-             qPrintable(textes.join("\n--\n")));
-    QVERIFY(!textes.contains("Importation terminée."));
+    QCOMPARE(textes.size(), 3);
+    for (qsizetype i = 0; i < 2; ++i)
+        QVERIFY2(textes.at(i).startsWith("L'erreur suivante s'est déclenchée:\r\n\r\nÉlément non trouvé dans cette "
+                                         "collection."),
+                 qPrintable(textes.join("\n--\n")));
+    QVERIFY2(textes.last().endsWith("Nombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 0\r\n"
+                                    "Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !"),
+             qPrintable(textes.last()));
     // Every box came with the file free.
     QVERIFY(!f.ecrituresPossibles.contains(false));
     const QString log = fromWindows1252(f.log());
-    QVERIFY2(!log.contains("Ligne: "), qPrintable(log));
-    QVERIFY2(!log.contains("Les lignes suivantes"), qPrintable(log));
+    for (const char *epreuve : {"Cross court", "Cross long"})
+        QVERIFY2(log.contains(QStringLiteral("Ligne: 1 ->Liste d'engagé(e)s : %1 / Élément non trouvé dans cette "
+                                             "collection. (colonne « %2 »)\r\n")
+                                  .arg(QLatin1String(epreuve), manquante)),
+                 qPrintable(log));
 }
 
 void TestEntryExchange::hostileCellRefusesItsLine_data()
@@ -2136,41 +2140,206 @@ void TestEntryExchange::fileThatGivesNoRow()
     QVERIFY2(f.ui.lastMessage().contains(message), qPrintable(f.ui.lastMessage()));
 }
 
-void TestEntryExchange::boxesNameTheirLine_data()
+void TestEntryExchange::refusedCellOfANewAthlete_data()
 {
+    // The cells of the second line (line 4 of the file): licence, sex, birth
+    // year; what its log line says.
     QTest::addColumn<QString>("licence");
     QTest::addColumn<QString>("sexe");
     QTest::addColumn<QString>("annee");
-    QTest::addColumn<QString>("attendu"); // in the box, after the message
-    QTest::newRow("birth year 19x5") << ""
-                                     << "M"
-                                     << "19x5"
-                                     << "Ligne 4 du fichier, colonne « anneenaissance » : « 19x5 ».";
-    QTest::newRow("empty sex") << "4242"
-                               << ""
-                               << "1990"
-                               << "Ligne 4 du fichier, colonne « sexe ».";
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("birth year 19x5")
+        << ""
+        << "M"
+        << "19x5"
+        << "Date ou année de naissance non valide. (colonne « anneenaissance » : « 19x5 », ligne 4 du fichier)";
+    QTest::newRow("sex Z") << ""
+                           << "Z"
+                           << "1990"
+                           << "Le code sexe est incorrect: M ou F (colonne « sexe » : « Z », ligne 4 du fichier)";
+    QTest::newRow("sex Z with a licence")
+        << "4242"
+        << "z"
+        << "1990"
+        << "Le code sexe est incorrect: M ou F (colonne « sexe » : « z », ligne 4 du fichier)";
+    QTest::newRow("empty sex with a licence")
+        << "4242"
+        << ""
+        << "1990"
+        << "Le code sexe est incorrect: M ou F (colonne « sexe », ligne 4 du fichier)";
+    QTest::newRow("licence of 11 characters") << "12345678901"
+                                              << "M"
+                                              << "1990"
+                                              << "Format de licence non valide (10 car., ' et \" interdit) "
+                                                 "(colonne « nolicence » : « 12345678901 », ligne 4 du fichier)";
+    QTest::newRow("licence with a quote") << "12'34567"
+                                          << "M"
+                                          << "1990"
+                                          << "Format de licence non valide (10 car., ' et \" interdit) "
+                                             "(colonne « nolicence » : « 12'34567 », ligne 4 du fichier)";
+    QTest::newRow("birth date 31/02/1995")
+        << ""
+        << "M"
+        << "31/02/1995"
+        << "Date ou année de naissance non valide. (colonne « anneenaissance » : « 31/02/1995 », ligne 4 du fichier)";
+    QTest::newRow("NUL inside the licence")
+        << QStringLiteral("4") + QChar(0) + QStringLiteral("2") << "M"
+        << "1990"
+        << "Erreur d'importation, ligne 4\r\n     « 4?2 » n'est pas un numéro de licence (colonne « nolicence »)";
 }
 
-// What an athlete of a line was made without is told with the line and the
-// column of the file, so that the user finds the runner.
-void TestEntryExchange::boxesNameTheirLine()
+// A cell of a new athlete that its field refuses (a licence the licence
+// check refuses, a sex neither M nor F, a birth year no category can be
+// computed from, a licence the cleaning would change) refuses its line:
+// neither athlete nor entry nor team (stored, the athlete lost its licence,
+// took "19x5" and category "?", or the sex "Z"); the log names its line and
+// column, it is counted refused, and no success is said.
+void TestEntryExchange::refusedCellOfANewAthlete()
 {
     QFETCH(QString, licence);
     QFETCH(QString, sexe);
     QFETCH(QString, annee);
     QFETCH(QString, attendu);
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    const QString texte = "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tnoclub\r\n"
-                          "70\t\tAVANT\tLuc\tM\t1990\t\t\r\n71\t" +
-                          licence + "\tDIT\tLuc\t" + sexe + "\t" + annee + "\t\t\r\n";
-    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(texte))).fin, FinImport::Termine);
-    QStringList textes;
-    for (const auto &e : std::as_const(f.ui.errorDialogs))
-        textes << e.message;
-    textes << f.ui.messageTexts();
-    QVERIFY2(std::any_of(textes.cbegin(), textes.cend(), [&](const QString &t) { return t.contains(attendu); }),
+    const QString texte = "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\tindiceequipe\t"
+                          "noclub\r\n"
+                          "70\t\tAVANT\tLuc\tM\t1990\tLes Verts\t\t\r\n71\t" +
+                          licence + "\tDIT\tLuc\t" + sexe + "\t" + annee +
+                          "\tLes Rouges\t\t\r\n72\t\tAPRES\tLuc\tF\t1991\t\t\t\r\n";
+    const QByteArray avant = f.snapshot({"tEquipe"});
+    f.ui.answer(Answer::Yes); // keep the lines entered
+    ContexteFichier counts;
+    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(texte)), &counts).fin, FinImport::Termine);
+    QCOMPARE(counts.NbValides, 2);
+    QCOMPARE(counts.NbInvalides, 1);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'DIT'").toInt(), 0);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel WHERE dossard = 71").toInt(), 0);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe LIKE 'Les Rouges'").toInt(), 0);
+    QVERIFY(f.snapshot({"tEquipe"}) != avant); // the first line's team
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                                         "a.noathlete = e.noathlete WHERE e.dossard IN (70, 72) ORDER BY e.dossard"),
+             (QStringList{"AVANT", "APRES"}));
+    const QString log = fromWindows1252(f.log());
+    QVERIFY2(log.contains(attendu), qPrintable(log));
+    const QStringList textes = f.ui.messageTexts();
+    QVERIFY2(!textes.contains("Importation terminée."), qPrintable(textes.join("\n--\n")));
+    QVERIFY(f.ui.errorDialogs.isEmpty());
+}
+
+void TestEntryExchange::entryCellsReadForANewEntryAlone_data()
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("cellule");
+    QTest::newRow("hc X") << "hc"
+                          << "X";
+    QTest::newRow("entry performance as printed") << "perfengagementn"
+                                                  << "45'00''";
+    QTest::newRow("fee paid maybe") << "cotisationpaye"
+                                    << "Peut-être";
+}
+
+// A results row whose bib names an entry already there takes it and reads
+// none of the cells of a new entry: a cell those refuse does not refuse the
+// row. A row that makes a new entry reads them: the cell refuses it.
+void TestEntryExchange::entryCellsReadForANewEntryAlone()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, cellule);
+    const QStringList colonnes{"dossard",        "nolicence", "nom",   "prenom",       "sexe", "nomequipe",
+                               "indiceequipe",   "noclub",    "place", "performancen", "hc",   "cotisationpaye",
+                               "perfengagementn"};
+    const auto ligne = [&](const QString &dossard, const QString &nom, const QString &place, const QString &perf) {
+        QStringList v{dossard, "", nom, "Jose", "M", "", "", "", place, perf, "", "", ""};
+        v[colonnes.indexOf(colonne)] = cellule;
+        return v.join('\t') + "\r\n";
+    };
+    const QString texte = "l\r\n" + colonnes.join('\t') + "\r\n" + ligne("12", "NUNEZ", "1", "3100") +
+                          ligne("99", "NOUVEAU", "2", "3200");
+    const QString entree12 = "SELECT hc || ':' || cotisationpaye || ':' || perfengagementn FROM "
+                             "tEngagement_Individuel WHERE dossard = 12";
+    const QStringList entreeAvant = qp::test::firstColumn(f.db, entree12);
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    f.ui.answer(Answer::Yes); // keep the lines taken
+    ContexteFichier counts;
+    QCOMPARE(f.run(importer, f.write("r.txt", toWindows1252(texte)), &counts).fin, FinImport::Termine);
+    QCOMPARE(counts.NbValides, 1);
+    QCOMPARE(counts.NbInvalides, 1);
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT e.dossard || ':' || r.place || ':' || r.performancen FROM tResultat r "
+                                   "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE "
+                                   "r.nocourse = ?",
+                                   {source.noCourse}),
+             QStringList{"12:1:3100"});
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'NOUVEAU'").toInt(), 0);
+    // The entry taken keeps its own cells.
+    QCOMPARE(qp::test::firstColumn(f.db, entree12), entreeAvant);
+    const QString log = fromWindows1252(f.log());
+    QVERIFY2(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross court / « " + cellule + " » "), qPrintable(log));
+    QVERIFY2(log.contains("colonne « " + colonne + " », ligne 4 du fichier)"), qPrintable(log));
+}
+
+void TestEntryExchange::aLineStoppedByAnErrorStoresNothing_data()
+{
+    QTest::addColumn<bool>("resultats");    // a results file (its existing bibs take their entries)
+    QTest::addColumn<bool>("partielGarde"); // the workspace's way: the count box has OK alone
+    for (const bool resultats : {false, true})
+        for (const bool garde : {false, true})
+            QTest::addRow("%s%s", resultats ? "results" : "entries", garde ? ", kept as it is" : "")
+                << resultats << garde;
+}
+
+// A line that stops the import (a column its team needs that the file
+// lacks: no "noclub" for a line without team name) stores nothing: no
+// athlete is made for it. The error is told before the counts, which are
+// the lines read (the failing one refused) and those stored.
+void TestEntryExchange::aLineStoppedByAnErrorStoresNothing()
+{
+    QFETCH(bool, resultats);
+    QFETCH(bool, partielGarde);
+    // Bib 12 is entered already: a results file takes its entry, an entries
+    // file enters the line anew without the bib.
+    const QString texte = "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tnomequipe\tindiceequipe\tplace\tperformancen\r\n"
+                          "12\t\tNUNEZ\tJose\tM\tLes Verts\t\t1\t3100\r\n"
+                          "99\t\tNOUVEAU\tPaul\tM\t\t\t2\t3200\r\n"
+                          "98\t\tAPRES\tLuc\tM\tLes Verts\t\t3\t3300\r\n";
+    std::unique_ptr<TextImporter> importer;
+    if (resultats) {
+        importer = std::make_unique<results::ImportResultatsInd>(
+            context(f.db, f.ui, source.noCompetition), results::OptionsImportResultats{.noCourse = source.noCourse});
+        f.ui.answer(Answer::Yes); // delete the race's results
+    } else {
+        importer =
+            std::make_unique<events::ImportEngagements>(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    }
+    f.ui.answer(Answer::Ok);  // the error's box
+    f.ui.answer(Answer::Yes); // keep the line taken, were it asked
+    ContexteFichier counts;
+    QCOMPARE(f.run(*importer, f.write("e.txt", toWindows1252(texte)), &counts, {.partielGarde = partielGarde}).fin,
+             FinImport::Termine);
+    QCOMPARE(counts.NbValides, 1);
+    QCOMPARE(counts.NbInvalides, 1);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom IN ('NOUVEAU', 'APRES')").toInt(), 0);
+    if (resultats)
+        QCOMPARE(qp::test::firstColumn(f.db,
+                                       "SELECT e.dossard || ':' || r.place FROM tResultat r JOIN "
+                                       "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE "
+                                       "r.nocourse = ?",
+                                       {source.noCourse}),
+                 QStringList{"12:1"});
+    QStringList textes = f.ui.messageTexts();
+    if (resultats)
+        textes.removeFirst(); // the question that deletes the race's results
+    QCOMPARE(textes.size(), 3);
+    QVERIFY2(textes.at(0).contains("Élément non trouvé dans cette collection."), qPrintable(textes.join("\n--\n")));
+    QVERIFY2(textes.at(1).contains("Nombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 1\r\n"
+                                   "Nombre d'enreg. invalides   : 1\r\n"),
              qPrintable(textes.join("\n--\n")));
+    QCOMPARE(textes.at(2), QStringLiteral("Importation du fichier terminée."));
+    const QString log = fromWindows1252(f.log());
+    QVERIFY2(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross court / Élément non trouvé dans cette collection. "
+                          "(colonne « noclub »)\r\n"),
+             qPrintable(log));
 }
 
 void TestEntryExchange::unicodeFile_data()
@@ -2339,20 +2508,22 @@ void TestEntryExchange::unknownLicenceTypesOfEachEvent_data()
                                         << "zz - yY - zz";
     // A line refused for a cell makes no athlete: its type is not met.
     QTest::newRow("a line refused for its hc") << false
-                                               << QByteArray("Cross court\t1\t4242\tUN\tX\tzz\t\r\n"
+                                               << QByteArray("Cross court\t1\t4242\tUN\tM\tzz\t\r\n"
                                                              "Cross court\t2\t\tDEUX\t\tww\tpeut-être\r\n"
                                                              "Cross long\t3\t\tTROIS\t\tyY\t\r\n")
                                                << "zz - yY";
     // Results: dossard, nolicence, nom, sexe, typelicence, place.
     QTest::newRow("results") << true << QByteArray("1\t\tUN\t\tzz\t1\r\n") << "zz";
     QTest::newRow("results with a line refused for its bib")
-        << true << QByteArray("1\t4242\tUN\tX\tzz\t1\r\n2b\t\tDEUX\t\tww\t2\r\n") << "zz";
+        << true << QByteArray("1\t4242\tUN\tM\tzz\t1\r\n2b\t\tDEUX\t\tww\t2\r\n") << "zz";
+    // A line refused for a cell of its new athlete tells none.
+    QTest::newRow("a line refused for its sex")
+        << false << QByteArray("Cross court\t1\t\tUN\t\tzz\t\r\nCross court\t2\t\tDEUX\tZ\tww\t\r\n") << "zz";
 }
 
 // The licence types a file gives that the reference does not know are told
-// as the file spells them, event after event; a refused line tells none.
-// What an athlete was written without is told with its line, and the
-// refused line is logged.
+// as the file spells them, event after event; a refused line tells none,
+// and is logged.
 void TestEntryExchange::unknownLicenceTypesOfEachEvent()
 {
     QFETCH(bool, resultats);
@@ -2370,7 +2541,6 @@ void TestEntryExchange::unknownLicenceTypesOfEachEvent()
         entete = "nomepreuve\t" + entete + "\thc";
     }
     const bool refus = lignes.contains("\tww\t");
-    const bool erreur = refus && !resultats;
     if (refus)
         f.ui.answer(Answer::Yes); // keep what was imported
     ContexteFichier contexte;
@@ -2378,15 +2548,7 @@ void TestEntryExchange::unknownLicenceTypesOfEachEvent()
              FinImport::Termine);
     QCOMPARE(contexte.TypesLicenceInconnus, types);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'UN'").toInt(), 1);
-    if (erreur) {
-        const QStringList textes = f.ui.messageTexts();
-        const auto premier = [&textes](const QString &debut) {
-            return std::find_if(textes.cbegin(), textes.cend(), [&](const QString &t) { return t.contains(debut); }) -
-                   textes.cbegin();
-        };
-        const qsizetype licence = premier("Le code sexe est incorrect");
-        QVERIFY2(licence < textes.size() && textes.at(licence).contains("Ligne 3 du fichier, colonne « sexe »"),
-                 qPrintable(textes.join("\n--\n")));
+    if (refus && !resultats) {
         QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'DEUX'").toInt(), 0);
         QVERIFY2(fromWindows1252(f.log()).contains("Ligne: 2 "), qPrintable(fromWindows1252(f.log())));
     }

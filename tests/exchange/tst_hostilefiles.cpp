@@ -14,6 +14,7 @@
 #include "rules/ContexteCourse.h"
 #include "testsupport/DatabaseRows.h"
 
+#include <QFile>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -40,18 +41,45 @@ const QList<std::pair<const char *, QByteArray>> &cellulesHostiles()
     return cellules;
 }
 
+// The digits a time column refuses: a time is hours, minutes and seconds,
+// minutes and seconds below 60, and a time of zero is none (it ranked ahead
+// of the winner). A zero is read as an empty cell by the files whose values
+// the loader's rules take (results), and a bib list places its bib without
+// it: `zeros` adds them.
+QList<std::pair<const char *, QByteArray>> cellulesTemps(bool zeros)
+{
+    QList<std::pair<const char *, QByteArray>> cellules{
+        {"sixty minutes", "006000"},
+        {"sixty seconds", "0060"},
+        {"99 minutes 99 seconds", "9999999"},
+        {"59 minutes 60 seconds", "5960"},
+    };
+    if (zeros)
+        cellules += {{"zero", "0"}, {"zero time", "000000"}};
+    return cellules;
+}
+
+bool estZero(const QByteArray &cellule)
+{
+    return cellule == "0" || cellule == "000000";
+}
+
 // One row per hostile cell in each of `colonnes`, alone in its file or
-// between good lines.
-void tableCellules(const QStringList &colonnes)
+// between good lines; the time cells too in `temps`.
+void tableCellules(const QStringList &colonnes, const QStringList &temps = {}, bool zeros = false)
 {
     QTest::addColumn<QString>("colonne");
     QTest::addColumn<QByteArray>("cellule");
     QTest::addColumn<bool>("seule"); // the hostile line is the file's only line
-    for (const QString &colonne : colonnes)
-        for (const auto &[nom, cellule] : cellulesHostiles())
+    for (const QString &colonne : colonnes) {
+        QList<std::pair<const char *, QByteArray>> cellules = cellulesHostiles();
+        if (temps.contains(colonne))
+            cellules += cellulesTemps(zeros);
+        for (const auto &[nom, cellule] : std::as_const(cellules))
             for (const bool seule : {false, true})
                 QTest::addRow("%s, %s%s", qPrintable(colonne), nom, seule ? ", alone" : "")
                     << colonne << cellule << seule;
+    }
 }
 
 enum class Forme { EnTeteSeul, LignesBlanches, Utf8AvecMarque, Utf16 };
@@ -121,23 +149,34 @@ private Q_SLOTS:
     void init();
     void cleanup() { f.close(); }
 
-    void bibList_data() { tableCellules({"dossard", "performancen"}); }
+    void bibList_data() { tableCellules({"dossard", "performancen"}, {"performancen"}); }
     void bibList();
-    void timeList_data() { tableCellules({"dossard", "performancen"}); }
+    void timeList_data() { tableCellules({"dossard", "performancen"}, {"performancen"}, true); }
     void timeList();
+    void timeListLineWithoutTime_data();
+    void timeListLineWithoutTime();
+    void timeListOfTheChronometersExport();
     void listShapes_data() { tableFormes(); }
     void listShapes();
-    void correctionFile_data() { tableCellules({"dossard", "performancen", "notour", "typetour"}); }
+    void correctionFile_data()
+    {
+        tableCellules({"dossard", "performancen", "notour", "typetour"}, {"performancen"}, true);
+    }
     void correctionFile();
     void correctionShapes_data() { tableFormes(); }
     void correctionShapes();
-    void results_data() { tableCellules({"dossard", "place", "performancen", "tpsreel"}); }
+    void results_data() { tableCellules({"dossard", "place", "performancen", "tpsreel"}, {"performancen", "tpsreel"}); }
     void results();
     void resultsShapes_data() { tableFormes(); }
     void resultsShapes();
+    void resultsRefusedAtTheEntryStep_data();
+    void resultsRefusedAtTheEntryStep();
+    void gmcapLinesWithoutPlace_data();
+    void gmcapLinesWithoutPlace();
     void ekidenResults_data()
     {
-        tableCellules({"ordreathlete", "dossard", "place", "performancen", "performanceindn", "distancecourse"});
+        tableCellules({"ordreathlete", "dossard", "place", "performancen", "performanceindn", "distancecourse"},
+                      {"performancen", "performanceindn"});
     }
     void ekidenResults();
     void ekidenShapes_data() { tableFormes(); }
@@ -234,7 +273,8 @@ void TestHostileFiles::bibList()
 }
 
 // A time list: the refused line writes nothing, its row in sequence keeps
-// its time, and the later times stay on their rows.
+// its time, and the later times stay on their rows (a line of a time of
+// zero, no time, takes no row).
 void TestHostileFiles::timeList()
 {
     QFETCH(QString, colonne);
@@ -259,7 +299,77 @@ void TestHostileFiles::timeList()
     QVERIFY(f.ui.messages.isEmpty());
     results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(),
                          [](qint32) { return results::ChoixDossardAbsent::Ignorer; });
-    QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:-", "3:3:3000"}));
+    // A time of zero is no time: its line takes no row, as a line without time.
+    if (colonne == u"performancen" && estZero(cellule))
+        QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:3000", "3:3:-"}));
+    else
+        QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:-", "3:3:3000"}));
+}
+
+void TestHostileFiles::timeListLineWithoutTime_data()
+{
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<int>("position"); // among the three times
+    const std::pair<const char *, QByteArray> lignes[] = {
+        {"bib, blank time", "7\t\t"},
+        {"bib, spaces for time", "7\t  \t"},
+        {"comment alone", "\t\tnote"},
+        {"bib, line ended before the time", "7"},
+    };
+    for (const auto &[nom, ligne] : lignes)
+        for (const int position : {0, 1, 3})
+            QTest::addRow("%s, at %d", nom, position) << ligne << position;
+}
+
+// A line of a time list without time is refused, logged with its line, and
+// takes no row: each time lands on its own row (it took one, so that every
+// later time went one row late and the last made a row without bib).
+void TestHostileFiles::timeListLineWithoutTime()
+{
+    QFETCH(QByteArray, ligne);
+    QFETCH(int, position);
+    entrer(3, true);
+    QList<QByteArray> lignes{"\t1000", "\t1100", "\t1200"};
+    lignes.insert(position, ligne);
+    ImportDossardsTemps lecture(false);
+    ContexteFichier c;
+    const IssueImport issue =
+        f.run(lecture, f.write("l.txt", "l\r\ndossard\tperformancen\tcommentaire\r\n" + lignes.join("\r\n") + "\r\n"),
+              &c, {.rejetsNormaux = true});
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 3);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(f.logText().contains(QStringLiteral("ligne %1\r\n     performancen absent!\r\n").arg(position + 3)),
+             qPrintable(f.logText()));
+    results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(),
+                         [](qint32) { return results::ChoixDossardAbsent::Ignorer; });
+    QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:1100", "3:3:1200"}));
+}
+
+// The chronometer's own export read back as a time list: a bib captured
+// without time is written first ("7", TAB, TAB); each later time lands on
+// its own row, the winner's first.
+void TestHostileFiles::timeListOfTheChronometersExport()
+{
+    entrer(3, true);
+    f.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (7, NULL), (NULL, 1000), (NULL, 1100), "
+              "(NULL, 1200)");
+    const QString chemin = f.file("Chrono.txt");
+    QVERIFY(ExporterChrono(f.db, f.ui, chemin, false));
+    QFile exporte(chemin);
+    QVERIFY(exporte.open(QIODevice::ReadOnly));
+    QCOMPARE(exporte.readAll(), QByteArray("dossard\ttemps\tcommentaire\r\ndossard\tperformancen\tcommentaire\r\n"
+                                           "7\t\t\r\n\t1000\t\r\n\t1100\t\r\n\t1200\t\r\n"));
+    f.ui.messages.clear();
+    ImportDossardsTemps lecture(false);
+    ContexteFichier c;
+    QCOMPARE(f.run(lecture, chemin, &c, {.rejetsNormaux = true}).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 3);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(f.logText().contains("ligne 3\r\n     performancen absent!\r\n\r\n7\t\t\r\n"), qPrintable(f.logText()));
+    results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(),
+                         [](qint32) { return results::ChoixDossardAbsent::Ignorer; });
+    QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:1100", "3:3:1200"}));
 }
 
 // A list file that gives nothing is refused and told; one in UTF-8 or
@@ -379,6 +489,111 @@ void TestHostileFiles::results()
     QCOMPARE(resultats(), QStringList{"1:1:3100"});
 }
 
+void TestHostileFiles::resultsRefusedAtTheEntryStep_data()
+{
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<bool>("partielGarde"); // the workspace's way: the count box has OK alone
+    QTest::addColumn<QString>("erreur");    // the box of the error that stopped the rows, before the counts
+    QTest::addColumn<int>("lues");          // the lines counted read, all refused
+    const QByteArray colonnes = "dossard\tnolicence\tnom\tprenom\tsexe\tnomequipe\tnoclub\tplace\tperformancen\thc\r\n";
+    const std::pair<const char *, QByteArray> fichiers[] = {
+        {"sex neither M nor F", "l\r\n" + colonnes +
+                                    "\t\tNOUVEAU\tPaul\tZ\t\t\t1\t3100\t\r\n"
+                                    "\t\tAUTRE\tLuc\tX\t\t\t2\t3200\t\r\n"},
+        {"new entry's yes/no cell", "l\r\n" + colonnes +
+                                        "\t\tNOUVEAU\tPaul\tM\t\t\t1\t3100\tPeut-être\r\n"
+                                        "\t\tAUTRE\tLuc\tM\t\t\t2\t3200\tX\r\n"},
+    };
+    for (const auto &[nom, fichier] : fichiers)
+        for (const bool garde : {false, true})
+            QTest::addRow("%s%s", nom, garde ? ", kept as it is" : "") << fichier << garde << QString() << 2;
+    // A column the rows read that the file lacks stops them at the first.
+    for (const bool garde : {false, true})
+        QTest::addRow("no licence column%s", garde ? ", kept as it is" : "")
+            << QByteArray("l\r\ndossard\tnom\tprenom\tplace\tperformancen\r\n1\tANCIEN1\tJean\t1\t3100\r\n"
+                          "2\tANCIEN2\tJean\t2\t3200\r\n")
+            << garde << QStringLiteral("Élément non trouvé dans cette collection.") << 1;
+}
+
+// A results file whose every line is refused at the entry step stores no
+// result: the race's results it deleted come back, whatever the user
+// answers, and the count box says so, the file's counts in it; the error
+// that stopped the rows is told before it.
+void TestHostileFiles::resultsRefusedAtTheEntryStep()
+{
+    QFETCH(QByteArray, fichier);
+    QFETCH(bool, partielGarde);
+    QFETCH(QString, erreur);
+    QFETCH(int, lues);
+    entrer(2, true);
+    const QByteArray avant = f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete", "tEquipe"});
+    results::ImportResultatsInd importeur(importtest::context(f.db, f.ui, m_noCompetition), {.noCourse = m_noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    f.ui.answer(Answer::Yes); // keep, were it asked
+    const IssueImport issue = f.run(importeur, f.write("r.txt", fichier), nullptr, {.partielGarde = partielGarde});
+    QCOMPARE(issue.fin, FinImport::Annule);
+    QCOMPARE(f.snapshot({"tResultat", "tEngagement_Individuel", "tAthlete", "tEquipe"}), avant);
+    const QStringList textes = f.ui.messageTexts();
+    QVERIFY2(textes.first().startsWith("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE (2 résultats)"),
+             qPrintable(textes.join("\n--\n")));
+    QVERIFY2(textes.last().endsWith(QStringLiteral("Nombre d'enreg. lus            : %1\r\n"
+                                                   "Nombre d'enreg. valides      : 0\r\n"
+                                                   "Nombre d'enreg. invalides   : %1\r\n\r\n"
+                                                   "L'importation n'a pas été effectuée !\r\n"
+                                                   "Aucun résultat n'a été supprimé.")
+                                        .arg(lues)),
+             qPrintable(textes.join("\n--\n")));
+    QCOMPARE(textes.size(), erreur.isEmpty() ? 2 : 3);
+    if (!erreur.isEmpty())
+        QVERIFY2(textes.at(1).contains(erreur), qPrintable(textes.join("\n--\n")));
+    QVERIFY(!textes.last().contains("Voulez-vous continuer ?"));
+}
+
+void TestHostileFiles::gmcapLinesWithoutPlace_data()
+{
+    QTest::addColumn<QStringList>("places");   // of each line, its licence 111 on every line
+    QTest::addColumn<QStringList>("licences"); // of each line
+    QTest::addColumn<QString>("raison");       // in the box
+    QTest::newRow("no place") << QStringList{"", "", ""} << QStringList{"", "", ""}
+                              << "ses 3 lignes d'athlète n'ont pas de place";
+    QTest::newRow("place 0 and 01") << QStringList{"0", "01"} << QStringList{"", ""}
+                                    << "ses 2 lignes d'athlète n'ont pas de place";
+    QTest::newRow("placed line repeating a licence")
+        << QStringList{"", "1"} << QStringList{"111", "111"}
+        << "sa ligne d'athlète n'a pas de place (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat) ; "
+           "une ligne reprend la licence d'une ligne précédente";
+}
+
+// A file of the outside timing program whose athlete lines are all left out
+// is refused before anything is asked or deleted, saying why they were
+// (it said the file held only its header or blank lines).
+void TestHostileFiles::gmcapLinesWithoutPlace()
+{
+    QFETCH(QStringList, places);
+    QFETCH(QStringList, licences);
+    QFETCH(QString, raison);
+    entrer(2, true);
+    QByteArray fichier = "en-tête\r\n";
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        QStringList champs(29);
+        champs[0] = QStringLiteral("COUREUR%1").arg(i);
+        champs[1] = QStringLiteral("Paul");
+        champs[9] = licences.at(i);
+        champs[26] = QStringLiteral("3725");
+        champs[28] = places.at(i);
+        fichier += champs.join('\t').toLatin1() + "\r\n";
+    }
+    results::ImportResultatsInd importeur(importtest::context(f.db, f.ui, m_noCompetition),
+                                          {.noCourse = m_noCourse, .format = results::FormatResultats::Gmcap});
+    const IssueImport issue = f.run(importeur, f.write("g.txt", fichier));
+    QCOMPARE(issue.fin, FinImport::Annule);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QVERIFY2(f.ui.lastMessage().contains("ne donne aucune ligne à importer : " + raison),
+             qPrintable(f.ui.lastMessage()));
+    QVERIFY(f.ui.lastMessage().endsWith("Aucun résultat n'a été supprimé."));
+    QCOMPARE(resultats(), (QStringList{"1:1:-", "2:2:-"}));
+}
+
 void TestHostileFiles::resultsShapes()
 {
     QFETCH(Forme, forme);
@@ -441,7 +656,7 @@ void TestHostileFiles::ekidenResults()
     const QStringList colonnes{"nomequipe", "ordreathlete", "nomcourse", "distancecourse", "dossard",
                                "nom",       "prenom",       "place",     "performancen",   "performanceindn"};
     const QByteArray hostile = ligneHostile(
-        colonnes, {"Club A", "2", "Leg2", "5000", "12", "HOSTILE", "Paul", "1", "6200", "3100"}, colonne, cellule);
+        colonnes, {"Club A", "2", "Leg2", "5000", "12", "HOSTILE", "Paul", "1", "10200", "3100"}, colonne, cellule);
     const QByteArray donnees =
         seule ? hostile + "\r\n" : avecLigne("Club A\t1\tLeg1\t5000\t11\tBON\tJean\t1\t3100\t3100\r\n", hostile, "");
     ekiden::EpreuveEkidenImport epreuve(importtest::context(f.db, f.ui, ek.noCompetition, QDate(2025, 4, 1)),
@@ -489,7 +704,7 @@ void TestHostileFiles::ekidenShapes()
         f.run(importeur, f.write("ek.txt", fichier("nomequipe\tordreathlete\tnomcourse\tdossard\tnom\tprenom\tplace\t"
                                                    "performancen\tperformanceindn",
                                                    {"Club A\t1\tLeg1\t11\tBON\tJean\t1\t3100\t3100",
-                                                    "Club A\t2\tLeg2\t12\tVITE\tPaul\t1\t6200\t3100"},
+                                                    "Club A\t2\tLeg2\t12\tVITE\tPaul\t1\t10200\t3100"},
                                                    forme, true)));
     if (donneRien(forme)) {
         QCOMPARE(issue.fin, FinImport::Annule);
@@ -517,7 +732,7 @@ void TestHostileFiles::ekidenLegWithLeadingZeros()
         f.run(importeur, f.write("ek.txt", "l\r\nnomequipe\tordreathlete\tnomcourse\tdossard\tnom\tprenom\tplace\t"
                                            "performancen\tperformanceindn\r\n"
                                            "Club A\t01\tLeg1\t11\tBON\tJean\t1\t3100\t3100\r\n"
-                                           "Club A\t0000000002\tLeg2\t12\tVITE\tPaul\t1\t6200\t3100\r\n"));
+                                           "Club A\t0000000002\tLeg2\t12\tVITE\tPaul\t1\t10200\t3100\r\n"));
     QCOMPARE(issue.fin, FinImport::Termine);
     QCOMPARE(test::firstColumn(f.db, kCoursesEkiden.arg(ek.noEpreuve)), (QStringList{"Leg1:1", "Leg2:2"}));
 }

@@ -107,14 +107,15 @@ void remplirCross(Database &db)
 }
 
 // An official Ekiden in one event of two legs: a team whose second runner
-// has no result, and a team without time.
+// has no result, and a team without time. The event's comment on two lines
+// as its page stores it, with a bare line feed.
 void remplirEkiden(Database &db)
 {
     db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
             "debutcompetition, lieucompetition, multiposte, methodecompositionequipe) VALUES (8, 2, '075', "
             "'Ekiden de Pedral', '654321', '2026-12-20', 'Pedral', 'X', '0')");
     db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve, commentaire, "
-            "ekidenofficiel) VALUES (91, 8, 'Ekiden', 'Relais\r\nmixte', -1)");
+            "ekidenofficiel) VALUES (91, 8, 'Ekiden', 'Relais\nmixte', -1)");
     // The start time as the race page stores it: a time of day on the zero date.
     db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, heurecourse, "
             "jourcourse, ordreedit) VALUES (101, 91, 'Relais 1', 5000, '1899-12-30T14:00:00', 1, 1), "

@@ -335,7 +335,7 @@ const QMap<QString, Format> &formats()
             .importer =
                 [](Fixture &f, Base &b, const QString &p) {
                     jury::LecteurJury lecteur(p, b.noCompetition, false);
-                    return lancer(f, lecteur, p, {.sansValideRien = true, .journalApresQuestions = true});
+                    return lancer(f, lecteur, p, {.journalApresQuestions = true});
                 },
             .stockees =
                 [](Fixture &f, Base &b) {

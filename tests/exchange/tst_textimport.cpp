@@ -667,9 +667,12 @@ void TestTextImport::bibAndTimeLists()
     ImportDossardsTemps times(false);
     QCOMPARE(f.run(times, path, &c, liste).fin, FinImport::Termine);
     QCOMPARE(f.ui.messages.size(), 0);
-    // "6" has no time column reached: accepted; "7" has a blank time: rejected.
-    QCOMPARE(times.lignes().size(), 3);
+    // "6" ends before its time, "7" has a blank time: both have no time,
+    // refused (a line of a time list without time takes no row).
+    QCOMPARE(times.lignes().size(), 2);
+    QCOMPARE(c.NbInvalides, 2);
     QVERIFY(times.lignes().at(1).dossard.isNull());
+    QVERIFY(f.log().contains("ligne 5\r\n     performancen absent!\r\n"));
     QVERIFY(f.log().contains("ligne 6\r\n     performancen absent!\r\n"));
     // Each line starts empty: no comment carried over.
     QVERIFY(times.lignes().at(1).commentaire.isNull());

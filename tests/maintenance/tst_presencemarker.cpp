@@ -7,14 +7,45 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace qp;
 using namespace qp::maintenance;
+
+namespace
+{
+// While set, every change of rights is refused, as on a file system that
+// keeps none of its own (a FAT key mounted with a mask, a share).
+std::atomic<bool> g_refusDroits{false};
+} // namespace
+
+// Stand in for the system's calls in this test program.
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    if (g_refusDroits.load()) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}
+
+extern "C" int chmod(const char *path, mode_t mode)
+{
+    if (g_refusDroits.load()) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_chmod, path, mode));
+}
 
 class TestPresenceMarker : public QObject
 {
@@ -32,6 +63,7 @@ private Q_SLOTS:
     void earlierVersionsMarkerIsReplacedWhenNobodyHoldsIt();
     void earlierVersionsMarkerHeldByAnotherWorkstationIsKept();
     void sessionComingInDuringTheReplacementKeepsItsMarker();
+    void madeWhereRightsCannotBeSet();
 };
 
 namespace
@@ -348,6 +380,41 @@ void TestPresenceMarker::sessionComingInDuringTheReplacementKeepsItsMarker()
         arrivee.release();
         return b.fichiers().isEmpty();
     }));
+}
+
+// A base on a file system that refuses every change of rights (a FAT key
+// mounted with a 077 mask): the base is made, its marker too, and the base
+// is opened, by the first session and by the next; rights that cannot be set
+// are no failure.
+void TestPresenceMarker::madeWhereRightsCannotBeSet()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("base/Vindar.db");
+    const QString marker = PresenceMarker::markerPath(db);
+    g_refusDroits = true;
+    const auto finRefus = qScopeGuard([] { g_refusDroits = false; });
+    // Refused indeed, as on such a key.
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), -1);
+    schema::createDatabase(db);
+    PresenceMarker premiere;
+    PresenceMarker seconde;
+    try {
+        QVERIFY(!premiere.acquire(db));
+        QVERIFY(QFileInfo::exists(marker));
+        Database base;
+        base.open(db);
+        QCOMPARE(base.scalar("SELECT count(*) FROM tCompetition").toInt(), 0);
+        QVERIFY(seconde.acquire(db));
+    } catch (const Error &e) {
+        QFAIL(qPrintable(e.description()));
+    }
+    // Nothing left beside the base but its marker.
+    QCOMPARE(QDir(dir.filePath("base")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"Vindar.db", "Vindar.db.lck"}));
+    premiere.release();
+    QVERIFY(QFileInfo::exists(marker));
+    seconde.release();
+    QVERIFY(!QFileInfo::exists(marker));
 }
 
 QTEST_GUILESS_MAIN(TestPresenceMarker)

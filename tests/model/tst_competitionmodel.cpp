@@ -15,6 +15,7 @@
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
 #include "rules/EquipesSaisie.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QTest>
 
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void openingList();
     void tickedAthleteBib_data();
     void tickedAthleteBib();
+    void tickedAthleteBibBeyondABibsRange_data();
+    void tickedAthleteBibBeyondABibsRange();
     void tickedAthletesAlreadyEntered();
     void tickedLicenseeTeamAndClub_data();
     void tickedLicenseeTeamAndClub();
@@ -891,16 +894,19 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers_data()
 {
     QTest::addColumn<bool>("course");
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("stored"); // empty: refused
     QTest::newRow("bounds rounded to the nearest") << false << QStringList{"10.6", "20.4"} << "11->20";
     QTest::newRow("bounds: a half to the even neighbour") << false << QStringList{" 3.5", "2.5e1"} << "4->25";
     QTest::newRow("bound followed by text") << false << QStringList{"12abc", "40"} << "12->40";
     QTest::newRow("range number rounded") << true << QStringList{"2.7"} << "3";
     QTest::newRow("range number: a half to the even neighbour") << true << QStringList{"4.5"} << "4";
+    // A bound beyond a bib's range: "Dépassement de capacité", no range.
+    QTest::newRow("bound beyond a bib's range") << false << QStringList{"1", "99999999999"} << QString();
 }
 
 // The answers of the range boxes are read as their leading number, and that
-// number kept as a whole one, rounded as every whole number the user types.
+// number kept as a whole one, rounded as every whole number the user types;
+// a bound beyond a bib's range is refused.
 void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
 {
     QFETCH(bool, course);
@@ -922,6 +928,13 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
     ligne.key = course ? QString::number(r.NoCourse()) + "_CV" : QString::number(e.NoEpreuveCompetition()) + "_EV";
     ligne.texte = course ? r.NomCourse() : e.NomEpreuve();
     const bool fait = e.AddReseauPlageSaisie(ligne, 0);
+    if (stored.isEmpty()) {
+        QVERIFY(!fait);
+        QCOMPARE(m_base.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                       "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+        QCOMPARE(m_base.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
+        return;
+    }
     QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
     QVERIFY(fait);
     const QString sql =
@@ -1106,6 +1119,55 @@ void TestCompetitionModel::tickedAthleteBib()
     QCOMPARE(rows.size(), 1);
     const QVariant bib = rows.first().value("dossard");
     QCOMPARE(bib.isNull() ? QVariant() : QVariant(bib.toInt()), expected);
+}
+
+void TestCompetitionModel::tickedAthleteBibBeyondABibsRange_data()
+{
+    QTest::addColumn<QString>("typed"); // for the second athlete
+    QTest::addColumn<QVariant>("bib");  // his bib, invalid: not entered
+    const QVariant refuse;
+    QTest::newRow("eleven digits") << "99999999999" << refuse;
+    QTest::newRow("with an exponent") << "1e12" << refuse;
+    QTest::newRow("one above the largest") << "2147483648" << refuse;
+    QTest::newRow("below the smallest") << "-99999999999" << refuse;
+    QTest::newRow("the largest") << "2147483647" << QVariant(2147483647);
+}
+
+// A bib typed for a ticked athlete beyond a bib's range is refused as range
+// bounds are: "Dépassement de capacité", and the run stops before that
+// athlete is entered; the athletes entered before keep their bibs.
+void TestCompetitionModel::tickedAthleteBibBeyondABibsRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, bib);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    c.param().dossardUnique = true;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const auto athlete = [&](const char *nom) {
+        return m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) VALUES (?, ?, "
+                             "'Paul', 'M', 'SE')",
+                             {c.NoCompetition(), nom});
+    };
+    const qint64 premier = athlete("MARTIN");
+    const qint64 second = athlete("DURAND");
+    m_base.ui.answerInput(QString("12"));
+    m_base.ui.answerInput(typed);
+    QList<athletes::AthleteTrouve> items{coche(QString::number(premier) + "_A"), coche(QString::number(second) + "_A")};
+    e.EngageAthleteFromListe(items, true);
+
+    QCOMPARE(m_base.ui.inputPrompts, (QStringList{"N° de dossard pour MARTIN Paul", "N° de dossard pour DURAND Paul"}));
+    if (bib.isValid()) {
+        QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    } else {
+        QCOMPARE(m_base.ui.messages.size(), 1);
+        QCOMPARE(m_base.ui.lastMessage(), QString("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"));
+    }
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT a.nom || ' ' || e.dossard FROM tEngagement_Individuel e JOIN "
+                                          "tAthlete a ON a.noathlete = e.noathlete ORDER BY e.noengagement"),
+             (bib.isValid() ? QStringList{"MARTIN 12", "DURAND 2147483647"} : QStringList{"MARTIN 12"}));
 }
 
 // Only ticked athletes are entered; those already entered in the event are

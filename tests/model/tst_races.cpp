@@ -799,7 +799,7 @@ TestRaces::Records TestRaces::records()
     };
     f.res1 = resultat(*f.r1, athlete(*f.c, "Martin", "Anne", "CA", "F", "C1", "C2"), 1);
     f.res2 = resultat(*f.r1, athlete(*f.c, "Durand", "Paul", "JU", "M", "C2", "C1"), 2);
-    f.res3 = resultat(*f.r2, athlete(*f.c, "Petit", "Lea", "SE", "F", "C1", "C1"), 1);
+    f.res3 = resultat(*f.r2, athlete(*f.c, "Éluard", "Léa", "SE", "F", "C1", "C1"), 1);
     const auto candidat = [this](qint32 res, const QString &record, const QString &nomRef, int statut) {
         return static_cast<qint32>(
             m_base.insert("INSERT INTO tRecordAthlete (noresultat1, record, typerecord, categorierecord, nomref, "
@@ -870,6 +870,13 @@ void TestRaces::recordCandidates_data()
     QTest::newRow("race name descending") << "competition"
                                           << "nomepreuve" << true << ""
                                           << "statut" << false << false << QStringList{"k3", "k1"};
+    // Names in French order: Éluard before Martin.
+    QTest::newRow("athlete's name") << "competition"
+                                    << "nom" << false << ""
+                                    << "statut" << false << false << QStringList{"k3", "k1"};
+    QTest::newRow("athlete's name, as it stands") << "competition"
+                                                  << "" << false << "nom"
+                                                  << "statut" << false << false << QStringList{"k3", "k1"};
     QTest::newRow("athlete's category") << "competition"
                                         << "categorie" << false << ""
                                         << "statut" << false << false << QStringList{"k1", "k3"};

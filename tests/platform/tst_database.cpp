@@ -1,12 +1,18 @@
 #include "platform/Database.h"
 #include "platform/HandedInDatabase.h"
 #include "platform/QuestionReplay.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 using namespace qp;
 
@@ -27,7 +33,47 @@ private Q_SLOTS:
     void writeObserverSeesTheOutermostLevel();
     void questionsAreAskedBetweenRuns();
     void handedInSchemaIsChecked();
+    void waitForAHeldFileIsToldOnlyWhenItLasts_data();
+    void waitForAHeldFileIsToldOnlyWhenItLasts();
+    void waitSettingsOutliveTheConnection();
 };
+
+namespace
+{
+
+// The waits of a connection as a test drives them: its clock is the steps
+// it is given (nothing sleeps), and the other workstation lets the file go
+// once the wait reaches `liberationMs` (never when negative).
+class AttenteMenee : public BusyWaiter
+{
+public:
+    std::function<void()> liberer;
+    int liberationMs = -1;
+    int attendu = 0;
+    int avis = 0;
+    int avisApresMs = -1; // the wait when it was told
+    int fins = 0;
+    int finApresMs = -1; // the wait when its end was told
+
+    void waitStep(int ms) override
+    {
+        attendu += ms;
+        if (liberationMs >= 0 && attendu >= liberationMs && liberer)
+            std::exchange(liberer, nullptr)();
+    }
+    void waitNoticed() override
+    {
+        ++avis;
+        avisApresMs = attendu;
+    }
+    void waitEnded() override
+    {
+        ++fins;
+        finApresMs = attendu;
+    }
+};
+
+} // namespace
 
 void TestDatabase::bindsValuesLiterally()
 {
@@ -419,6 +465,119 @@ void TestDatabase::handedInSchemaIsChecked()
     }
     // The program's own objects are named by the caller.
     refuserSchemaEtranger(db, "a.db", "test", {"EFFACE"});
+}
+
+// Another workstation holds the file while a statement runs: the
+// connection waits, in steps that go through its waiter, and tells it once
+// the wait has lasted a moment, then once it ends; a short wait says
+// nothing. Held past ten seconds, the statement fails as a busy file.
+void TestDatabase::waitForAHeldFileIsToldOnlyWhenItLasts_data()
+{
+    QTest::addColumn<QString>("statement"); // "write", "transaction", "prepared" or "read"
+    QTest::addColumn<bool>("whole");        // the file locked whole, else a write under way
+    QTest::addColumn<int>("releasedAfter"); // ms of the wait, -1 never
+    QTest::addColumn<bool>("told");
+    QTest::newRow("write, short wait") << "write" << false << 100 << false;
+    QTest::newRow("write, a wait that lasts") << "write" << false << 2000 << true;
+    QTest::newRow("write, held past the wait") << "write" << false << -1 << true;
+    QTest::newRow("transaction, short wait") << "transaction" << false << 20 << false;
+    QTest::newRow("transaction, a wait that lasts") << "transaction" << false << 4000 << true;
+    QTest::newRow("transaction, held past the wait") << "transaction" << false << -1 << true;
+    QTest::newRow("prepared statement, a wait that lasts") << "prepared" << false << 1000 << true;
+    QTest::newRow("prepared statement, held past the wait") << "prepared" << false << -1 << true;
+    QTest::newRow("read of a file locked whole, short wait") << "read" << true << 200 << false;
+    QTest::newRow("read of a file locked whole, a wait that lasts") << "read" << true << 9000 << true;
+    QTest::newRow("read of a file locked whole, held past the wait") << "read" << true << -1 << true;
+}
+
+void TestDatabase::waitForAHeldFileIsToldOnlyWhenItLasts()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, whole);
+    QFETCH(int, releasedAfter);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    db.exec("INSERT INTO t VALUES (1)");
+    AttenteMenee attente;
+    db.setBusyWaiter(&attente);
+    auto autre =
+        std::make_unique<test::HeldFile>(db.path(), whole ? test::HeldFile::Hold::File : test::HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    attente.liberationMs = releasedAfter;
+    attente.liberer = [&autre] { QVERIFY(autre->release()); };
+    std::optional<Error> echec;
+    try {
+        if (statement == "write") {
+            db.exec("INSERT INTO t VALUES (2)");
+        } else if (statement == "transaction") {
+            Transaction tr(db);
+            db.exec("INSERT INTO t VALUES (2)");
+            tr.commit();
+        } else if (statement == "prepared") {
+            Statement insertion(db, "INSERT INTO t VALUES (?)");
+            insertion.exec({2});
+        } else {
+            QCOMPARE(db.scalar("SELECT count(*) FROM t").toInt(), 1);
+        }
+    } catch (const Error &e) {
+        echec = e;
+    }
+    autre.reset();
+    QCOMPARE(attente.avis, told ? 1 : 0);
+    QCOMPARE(attente.fins, told ? 1 : 0);
+    if (told) {
+        // Its end told once no step follows: the statement ran or gave up.
+        QCOMPARE(attente.finApresMs, attente.attendu);
+        QVERIFY2(attente.avisApresMs >= 250 && attente.avisApresMs <= 500,
+                 qPrintable(QString::number(attente.avisApresMs)));
+    }
+    if (releasedAfter >= 0) {
+        QVERIFY2(!echec, echec ? qPrintable(echec->description()) : "");
+        QVERIFY(attente.attendu >= releasedAfter);
+        QVERIFY(attente.attendu <= releasedAfter + 100);
+        QCOMPARE(db.scalar("SELECT count(*) FROM t").toInt(), statement == "read" ? 1 : 2);
+    } else {
+        QVERIFY(echec);
+        QCOMPARE(echec->number(), kDatabaseBusyNumber);
+        // Ten seconds of the wait, then given up.
+        QCOMPARE(attente.attendu, 10000);
+        QCOMPARE(db.scalar("SELECT count(*) FROM t").toInt(), 1);
+        QCOMPARE(db.transactionDepth(), 0);
+    }
+}
+
+// The wait set on the connection stays through a close and a reopen, and
+// a "PRAGMA busy_timeout" cannot take the connection's own wait away once
+// it is set again; 0 refuses at once, without a step.
+void TestDatabase::waitSettingsOutliveTheConnection()
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    AttenteMenee attente;
+    db.setBusyWaiter(&attente);
+    db.setBusyTimeout(1500);
+    db.close();
+    db.open(dir.filePath("a.db"));
+    test::HeldFile autre(db.path(), test::HeldFile::Hold::Write);
+    QVERIFY(autre.held());
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO t VALUES (1)"));
+    QCOMPARE(attente.attendu, 1500);
+    QCOMPARE(attente.avis, 1);
+    db.exec("PRAGMA busy_timeout = 0");
+    db.setBusyTimeout(700);
+    attente = AttenteMenee();
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO t VALUES (1)"));
+    QCOMPARE(attente.attendu, 700);
+    db.setBusyTimeout(0);
+    attente = AttenteMenee();
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO t VALUES (1)"));
+    QCOMPARE(attente.attendu, 0);
+    QCOMPARE(attente.avis, 0);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

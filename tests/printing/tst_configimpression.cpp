@@ -271,9 +271,9 @@ void TestConfigImpression::sort()
     b.ouvrir(cadre);
     b.jouer(actions);
     QCOMPARE(b.modele->GetCodeTriImpression(), tri);
-    QCOMPARE(
-        clauseTri(TriImpression::CoursePlaceDuree),
-        QStringLiteral(" ORDER BY tResultat.Place,Hc,tResultat.Performancen DESC,tAthlete.Categorie,tAthlete.Sexe"));
+    QCOMPARE(clauseTri(TriImpression::CoursePlaceDuree),
+             QStringLiteral(" ORDER BY tResultat.Place IS NULL,tResultat.Place,Hc,tResultat.Performancen DESC,"
+                            "tAthlete.Categorie,tAthlete.Sexe"));
 }
 
 void TestConfigImpression::handOverByFrame()

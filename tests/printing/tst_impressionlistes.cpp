@@ -162,6 +162,8 @@ private slots:
     void resultatsCourseParLeDialogue_data();
     void resultatsCourseParLeDialogue();
     void resultatsFiltres();
+    void sansPlaceApresLesPlaces_data();
+    void sansPlaceApresLesPlaces();
     void resultatsFiltresEnregistres();
     void limiteDUneCourseEnDuree();
     void conditionsFiltre_data();
@@ -581,6 +583,75 @@ void TestImpressionListes::resultatsFiltres()
     d.resultats = o;
     QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5"}));
+}
+
+void TestImpressionListes::sansPlaceApresLesPlaces_data()
+{
+    QTest::addColumn<QString>("impression");
+    QTest::addColumn<QStringList>("places"); // the place printed, row after row
+    const QStringList course{"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", "", "<null>", "<null>"};
+    QTest::newRow("race, by place") << "course" << course;
+    QTest::newRow("competition, stored filter on every category") << "filtre enregistre" << course;
+    QTest::newRow("race, dialog filter") << "filtre" << course;
+    // Seniors then veterans (the row without athlete has no category: first,
+    // alone), each counted from 1.
+    QTest::newRow("race, dialog filter, by category")
+        << "categorie" << QStringList{"<null>", "1", "2", "HC", "3", "4", "5", "", "<null>", "1", "2", "3", "4", "5"};
+}
+
+// A result without a place (a row nobody typed, left without one by "Calcul
+// place"; a runner whose place was erased) prints after the placed ones,
+// with no place, and takes no number when places are counted within the
+// printed rows: the winner prints 1st.
+void TestImpressionListes::sansPlaceApresLesPlaces()
+{
+    QFETCH(QString, impression);
+    QFETCH(QStringList, places);
+    m_db.exec("INSERT INTO tResultat (nocourse, performancen) VALUES (1, 99999999)");
+    m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen) VALUES "
+              "(13, 1, '45''00''''', 4500)");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d =
+        demandeResultats(impression == QLatin1String("filtre enregistre") ? TypeImpression::ResultatIndCompetition
+                                                                          : TypeImpression::ResultatIndCourse,
+                         1);
+    OptionsResultats o;
+    d.tri = TriImpression::CoursePlace;
+    if (impression == QLatin1String("filtre enregistre")) {
+        m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories) VALUES (1, 'Tous', ?)",
+                  {QStringLiteral("TC") + QChar(5)});
+        d.filtre = {QStringLiteral("True"), {}};
+        d.tri = TriImpression::Epreuves;
+        o.impFiltreEnreg = true;
+    } else if (impression != QLatin1String("course")) {
+        d.filtre = {QStringLiteral("TRUE AND tResultat.nocourse = ?"), {1}};
+        o.filtreImp = true;
+    }
+    if (impression == QLatin1String("categorie")) {
+        d.tri = TriImpression::CourseCategorie;
+        o.triImpressionCateg = true;
+    }
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    QCOMPARE(colonne("place"), places);
+    const QStringList noms = colonne("NomPrenom");
+    QCOMPARE(noms.at(places.indexOf("1")), QStringLiteral("ALPHA Jean"));
+    QVERIFY(noms.indexOf("MIKE Jean") > noms.indexOf("LIMA Jean"));
+    // On paper: the winner 1st, KILO 10th, MIKE without a place.
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const QStringList lignes = textePdf(m_dir.path(), *pages).split(QLatin1Char('\n'));
+    const auto ligneDe = [&lignes](const QString &nom) {
+        for (const QString &l : lignes)
+            if (l.contains(nom))
+                return l.simplified();
+        return QString();
+    };
+    QVERIFY2(ligneDe("ALPHA").startsWith("1 "), qPrintable(ligneDe("ALPHA")));
+    if (impression != QLatin1String("categorie"))
+        QVERIFY2(ligneDe("KILO").startsWith("10 "), qPrintable(ligneDe("KILO")));
+    QVERIFY2(ligneDe("MIKE").startsWith("45'00'' "), qPrintable(ligneDe("MIKE")));
 }
 
 void TestImpressionListes::resultatsFiltresEnregistres()

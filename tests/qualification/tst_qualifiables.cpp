@@ -73,6 +73,7 @@ private Q_SLOTS:
     void importHostileCells();
     void importHostileShapes_data();
     void importHostileShapes();
+    void importLicenceTakenAsItStands();
     void printRows();
 
 private:
@@ -695,8 +696,8 @@ void TestQualifiables::importFailingColumnRefusesItsRow_data()
     QTest::newRow("status text") << perf("DNF") << "performancen" << false;
     QTest::newRow("place too long") << QVariantMap{{"place", "123456789012"}} << "place" << true;
     QTest::newRow("date that is none") << QVariantMap{{"debutcompetition", "32/13/2025"}} << "debutcompetition" << true;
-    QTest::newRow("category without the competition's date")
-        << QVariantMap{{"anneenaissance", "1990"}, {"sexe", "M"}, {"debutcompetition", ""}} << "categorie" << false;
+    QTest::newRow("category of a birth year that is none")
+        << QVariantMap{{"anneenaissance", "19x0"}, {"sexe", "M"}} << "categorie" << false;
 }
 
 void TestQualifiables::importFailingColumnRefusesItsRow()
@@ -737,7 +738,7 @@ void TestQualifiables::importFailingColumnRefusesItsRow()
 }
 
 // Export, then import into an empty table: the same rows, field by field,
-// fixed-duration rows keeping their metres.
+// fixed-duration rows keeping their metres, a row without date its category.
 void TestQualifiables::exportImportRoundTrip()
 {
     b.ajouter({{"nolicence", "L1"},
@@ -779,6 +780,21 @@ void TestQualifiables::exportImportRoundTrip()
                {"lieucompetition", "Arras"},
                {"nomcompetition", "Heure d'Arras"},
                {"debutcompetition", "2025-04-01"},
+               {"niveaucompet", "0"}});
+    // A row typed without its date, of a licence the licensees lack: its
+    // category is the one it was exported with.
+    b.ajouter({{"nolicence", "Z9"},
+               {"nom", "ZOLA"},
+               {"prenom", "Marc"},
+               {"sexe", "M"},
+               {"anneenaissance", "1960"},
+               {"categorie", "V2"},
+               {"codeappel", "CRO"},
+               {"nomcourse", "Cross long"},
+               {"performancen", 3310},
+               {"performance", "33'10''"},
+               {"epreuveduree", 0},
+               {"lieucompetition", "Lille"},
                {"niveaucompet", "0"}});
     const QString champs = "nolicence, nom, prenom, sexe, anneenaissance, categorie, nationalite, noclub, nodept, "
                            "noligue, codeappel, nomcourse, performancen, performance, epreuveduree, qualif, place, "
@@ -1037,6 +1053,23 @@ void TestQualifiables::importHostileShapes()
     QCOMPARE(fin, exchange::FinImport::Termine);
     QCOMPARE(qp::test::firstColumn(b.db, "SELECT nom || ':' || nomcourse || ':' || performancen FROM tQualifiable"),
              QStringList{"DUPONT:Défi:3025"});
+}
+
+// A licence number is taken as it stands: a NUL inside it refuses its row
+// (cleaned away, "4", NUL, "2" was stored as another person's number, 42).
+void TestQualifiables::importLicenceTakenAsItStands()
+{
+    const QStringList cols = {"nolicence", "nom", "codeappel", "nomcourse", "performancen", "duree", "place"};
+    const QString nul = QStringLiteral("4") + QChar(0) + QStringLiteral("2");
+    QCOMPARE(importerFichier(texteImport({{"L1", "DUPONT", "", "Cross", "3025", "", "1"},
+                                          {nul, "NUL", "", "Cross", "3100", "", "2"}},
+                                         cols),
+                             Answer::Yes),
+             exchange::FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(b.db, "SELECT nom || ':' || nolicence FROM tQualifiable"), QStringList{"DUPONT:L1"});
+    QVERIFY2(log().contains("ligne 4\r\n     « 4?2 » n'est pas un numéro de licence (colonne « nolicence »)"),
+             qPrintable(log()));
+    QVERIFY(!b.ui.messageTexts().contains("Importation des athlètes qualifiables terminée avec succès."));
 }
 
 QTEST_MAIN(TestQualifiables)

@@ -192,6 +192,103 @@ private slots:
         QCOMPARE(m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[4]}).toInt(), -1);
     }
 
+    void highestPlaceThirdOrMore_data()
+    {
+        QTest::addColumn<int>("placeTenue");
+        QTest::addColumn<QList<int>>("podiums");
+        QTest::newRow("third held") << 3 << QList<int>{0, 0, 0, 0, 3};
+        QTest::newRow("fifth held") << 5 << QList<int>{0, 0, 0, 0, 5};
+    }
+
+    void highestPlaceThirdOrMore()
+    {
+        // A group whose podiums reach the third place already: nothing changes.
+        QFETCH(int, placeTenue);
+        QFETCH(QList<int>, podiums);
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4 5");
+        c.insertRow("tPodium", {{"noresultat1", res[4]}, {"placepodium", placeTenue}, {"statutvalid", -1}});
+        QCOMPARE(detecter(c, course, res), podiums);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 1);
+    }
+
+    void podiumWithoutPlace_data()
+    {
+        QTest::addColumn<QString>("geste");      // what the user does in the podium window
+        QTest::addColumn<int>("ligne");          // on the row of that finisher (0 the winner)
+        QTest::addColumn<bool>("detecteAvant");  // "Détecter les podiums" before it
+        QTest::addColumn<QList<int>>("podiums"); // after the next detection
+        QTest::addColumn<QString>("libelle");    // that finisher's label then
+        const QString troisieme = QStringLiteral("3ème (place) National SEM");
+        const QList<int> podium{1, 2, 3, 0};
+        QTest::newRow("0 in Podium") << "0" << 2 << true << podium << troisieme;
+        QTest::newRow("a letter in Podium") << "x" << 2 << true << podium << troisieme;
+        QTest::newRow("nothing in Podium") << " " << 2 << true << podium << troisieme;
+        QTest::newRow("Delete in Podium") << "suppr" << 2 << true << podium << troisieme;
+        // The second and third places are still held: the group reaches the
+        // third place and the detection leaves it as it is.
+        QTest::newRow("the winner's emptied")
+            << "0" << 0 << true << QList<int>{0, 2, 3, 0} << QStringLiteral(" National SEM");
+        QTest::newRow("N in Validé, fresh race") << "N" << 2 << false << podium << troisieme;
+        QTest::newRow("O in Validé, fresh race") << "O" << 2 << false << podium << troisieme;
+        QTest::newRow("N in Validé of the winner")
+            << "N" << 0 << false << podium << QStringLiteral("Champion(ne) National SEM");
+    }
+
+    void podiumWithoutPlace()
+    {
+        // A podium row left without a place holds no place: its result takes
+        // part in the detection like one without podium and the row is
+        // written over; its place never goes to the next finisher.
+        QFETCH(QString, geste);
+        QFETCH(int, ligne);
+        QFETCH(bool, detecteAvant);
+        QFETCH(QList<int>, podiums);
+        QFETCH(QString, libelle);
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4");
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        if (detecteAvant) {
+            cliquer(&f, "cmdAction(0)");
+            QCOMPARE(c.places(res), (QList<int>{1, 2, 3, 0}));
+        }
+        QCOMPARE(g.value(ligne, PodiumCol::noresultat).toInt(), res[ligne]);
+        if (geste == QLatin1String("suppr")) {
+            vue.setFocus();
+            vue.setCurrentCell(ligne, static_cast<int>(PodiumCol::placepodium));
+            QTest::keyClick(&vue, Qt::Key_Delete);
+        } else if (geste == QLatin1String("N") || geste == QLatin1String("O")) {
+            vue.setFocus();
+            vue.setCurrentCell(ligne, static_cast<int>(PodiumCol::statutvalid));
+            QTest::keyClick(&vue, geste == QLatin1String("N") ? Qt::Key_N : Qt::Key_O);
+        } else {
+            saisir(vue, ligne, PodiumCol::placepodium, geste);
+        }
+        // The row has its podium, without a place.
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ? AND placepodium IS NULL", {res[ligne]})
+                     .toInt(),
+                 1);
+        cliquer(&f, "cmdAction(0)");
+        QCOMPARE(c.places(res), podiums);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 3);
+        QCOMPARE(m_db.scalar("SELECT libpodium FROM tPodium WHERE noresultat1 = ?", {res[ligne]}).toString(), libelle);
+        // The fourth has no podium, in the window either.
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[3]}).toInt(), 0);
+        QVERIFY(g.value(3, PodiumCol::placepodium).isNull());
+        QCOMPARE(g.value(ligne, PodiumCol::libpodium).toString(), libelle);
+        // Detecting again changes nothing.
+        cliquer(&f, "cmdAction(0)");
+        QCOMPARE(c.places(res), podiums);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 3);
+        f.close();
+    }
+
     void teamGroups()
     {
         // Filtered and unfiltered team rankings are separate groups; a team

@@ -204,6 +204,11 @@ void TestListFillers::eventsRacesComments()
     PickList combo = reference::RemplirComboEpreuve(f.db, 1, "AB", true);
     QCOMPARE(combo.texts(), (QStringList{"", "AB", "ABC"}));
     QCOMPARE(*combo[2].itemData, 1);
+    // Without a prefix: every event of the competition, by name in French order.
+    f.db.exec("INSERT INTO tEpreuveCompetitionInd (NoEpreuveCompetition, NoCompetition, NomEpreuve) VALUES "
+              "(5,1,'Écoles'),(6,1,'élite'),(7,1,'Minimes')");
+    QCOMPARE(reference::RemplirComboEpreuve(f.db, 1, QString(), false).texts(),
+             (QStringList{"AB", "ABC", "Écoles", "élite", "Minimes", "XAB"}));
 
     f.db.exec("INSERT INTO tCourse (NoCourse, NoEpreuveCompetitionInd, NomCourse, OrdreEdit) VALUES (10,1,'Course "
               "A',3),(11,1,'Course B',1)");

@@ -58,6 +58,80 @@ private:
 
     void cliquer(BoutonRes b) { QTest::mouseClick(&page->bouton(b), Qt::LeftButton); }
 
+    void ouvrir()
+    {
+        saisie = std::make_unique<PageResultatsInd>(f.db, f.ui, co);
+        page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+    // The grid's row of the bib; -1 when no row shows it.
+    int ligneDu(int bib)
+    {
+        for (int r = 0; r < saisie->grille().rowCount(); ++r)
+            if (!saisie->grille().value(r, ColRes::dossard).isNull() &&
+                saisie->grille().value(r, ColRes::dossard).toInt() == bib)
+                return r;
+        return -1;
+    }
+
+    // The grid as the user sees it, top to bottom: "bib:Place" ("-" for no bib).
+    QStringList ecran()
+    {
+        QStringList lignes;
+        for (int r = 0; r < saisie->grille().rowCount(); ++r) {
+            const QVariant bib = saisie->grille().value(r, ColRes::dossard);
+            lignes << (bib.isNull() ? QString("-") : bib.toString()) + ":" +
+                          saisie->grille().index(r, static_cast<int>(ColRes::place)).data(Qt::DisplayRole).toString();
+        }
+        return lignes;
+    }
+
+    // A race run over a fixed duration: bibs 1 to 3 placed (their distances
+    // 8999, 8998, 8997), an empty row left by "Nouveau", then "Calcul place",
+    // which leaves that row without a place, shown after the finishers.
+    void ligneVideApresCalculPlace(bool deuxHorsConcours = false)
+    {
+        co = f.course({.duree = true});
+        for (int bib = 1; bib <= 3; ++bib)
+            f.resultat(co, {.noEngagement = f.entree(bib, {.hc = bib == 2 && deuxHorsConcours}),
+                            .performancen = 9000 - bib,
+                            .place = bib});
+        ouvrir();
+        cliquer(BoutonRes::Nouveau);
+        QCOMPARE(f.classement(co).last(), QString("-:4"));
+        cliquer(BoutonRes::CalculPlace);
+        QCOMPARE(f.classement(co).first(), QString("-:"));
+        QCOMPARE(ecran().last(), QString("-:"));
+    }
+
+    // The grid top to bottom with each row's performance: "bib:performancen"
+    // ("-" for no bib, nothing after the colon for no performance).
+    QStringList ecranPerformances()
+    {
+        QStringList lignes;
+        for (int r = 0; r < saisie->grille().rowCount(); ++r) {
+            const QVariant bib = saisie->grille().value(r, ColRes::dossard);
+            const QVariant perf = saisie->grille().value(r, ColRes::performancen);
+            lignes << (bib.isNull() ? QString("-") : bib.toString()) + ":" +
+                          (perf.isNull() ? QString() : perf.toString());
+        }
+        return lignes;
+    }
+
+    // Types `text` into the cell and presses `touche`.
+    void saisirCellule(int row, ColRes colonne, const QString &text, Qt::Key touche = Qt::Key_Return)
+    {
+        grille().setFocus();
+        grille().setCurrentCell(row, static_cast<int>(colonne));
+        QTest::keyClick(&grille(), text.at(0).toLatin1());
+        QLineEdit *editor = grille().cellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, touche);
+    }
+
 private slots:
     void init()
     {
@@ -91,6 +165,15 @@ private slots:
     void numerotationParPlagesCloturees();
     void tempsSansLigne_data();
     void tempsSansLigne();
+    void ligneNonSaisieSansPlace_data();
+    void ligneNonSaisieSansPlace();
+    void ligneNonSaisieApresListeDeDossards();
+    void decalageAutourDeLaLigneNonSaisie_data();
+    void decalageAutourDeLaLigneNonSaisie();
+    void listesApresLaLigneNonSaisie_data();
+    void listesApresLaLigneNonSaisie();
+    void tempsSurUnStatut_data();
+    void tempsSurUnStatut();
 };
 
 void TestPageResultatsInd::boutons()
@@ -484,6 +567,255 @@ void TestPageResultatsInd::tempsSansLigne()
         QCOMPARE(qp::test::firstColumn(f.db, "SELECT noplageresultat || ':' || placeplage FROM tResultat "
                                              "ORDER BY noresultat"),
                  (QStringList{"1:1", "1:2", "1:3", "1:4"}));
+}
+
+void TestPageResultatsInd::ligneNonSaisieSansPlace_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QStringList>("classement"); // bib:place, in place order (no place first)
+    QTest::addColumn<QStringList>("vue");        // the grid top to bottom, bib:Place shown
+    QTest::newRow("Supprimer") << "supprimer" << QStringList{"-:", "1:1", "2:2"} << QStringList{"1:1", "2:2", "-:"};
+    QTest::newRow("O on Hc") << "hc oui" << QStringList{"-:", "1:1", "2:1", "3:2"}
+                             << QStringList{"1:1", "2:1", "3:2", "-:"};
+    QTest::newRow("N on Hc") << "hc non" << QStringList{"-:", "1:1", "2:2", "3:3"}
+                             << QStringList{"1:1", "2:2", "3:3", "-:"};
+    QTest::newRow("Ctrl+R") << "ctrl+r" << QStringList{"-:", "1:1", "2:2", "3:3"}
+                            << QStringList{"1:1", "2:2", "3:3", "-:"};
+    // "Nouveau" types the next finisher into the empty row, at the next place.
+    QTest::newRow("Nouveau") << "nouveau" << QStringList{"1:1", "2:2", "3:3", "-:4"}
+                             << QStringList{"1:1", "2:2", "3:3", "-:4"};
+    // Entrée on the last finisher's time: the same, the empty row is no
+    // finisher to go down to.
+    QTest::newRow("Entrée on the last time")
+        << "entree" << QStringList{"1:1", "2:2", "3:3", "-:4"} << QStringList{"1:1", "2:2", "3:3", "-:4"};
+    // Insert on the empty row, shown after the finishers: the new row comes
+    // after them too, and none of them moves down.
+    QTest::newRow("Insert") << "insert" << QStringList{"-:", "1:1", "2:2", "3:3", "-:4"}
+                            << QStringList{"1:1", "2:2", "3:3", "-:4", "-:"};
+}
+
+// A race run over a fixed duration: bibs 1 to 3 placed, an empty row left by
+// "Nouveau", then "Calcul place", which leaves that row without a place.
+// No renumbering gives it one (first in place order, it became 1st and every
+// finisher moved down one), and the grid shows it after the finishers.
+void TestPageResultatsInd::ligneNonSaisieSansPlace()
+{
+    QFETCH(QString, commande);
+    QFETCH(QStringList, classement);
+    QFETCH(QStringList, vue);
+    ligneVideApresCalculPlace(commande == QLatin1String("hc non"));
+    if (commande == QLatin1String("supprimer")) {
+        f.ui.answer(Answer::Yes);
+        grille().setCurrentCell(ligneDu(3), static_cast<int>(ColRes::place));
+        cliquer(BoutonRes::Supprimer);
+    } else if (commande.startsWith(QLatin1String("hc"))) {
+        const int bib = commande == QLatin1String("hc oui") ? 1 : 2;
+        grille().setFocus();
+        grille().setCurrentCell(ligneDu(bib), static_cast<int>(ColRes::hc));
+        QTest::keyClick(&grille(), commande == QLatin1String("hc oui") ? Qt::Key_O : Qt::Key_N);
+    } else if (commande == QLatin1String("ctrl+r")) {
+        grille().setFocus();
+        QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
+    } else if (commande == QLatin1String("insert")) {
+        grille().setFocus();
+        grille().setCurrentCell(3, static_cast<int>(ColRes::place));
+        QTest::keyClick(&grille(), Qt::Key_Insert);
+        QCOMPARE(grille().currentRow(), 3);
+        QCOMPARE(grille().currentColumn(), static_cast<int>(ColRes::dossard));
+    } else {
+        if (commande == QLatin1String("nouveau"))
+            cliquer(BoutonRes::Nouveau);
+        else
+            saisirCellule(ligneDu(3), ColRes::performance, "8800");
+        QCOMPARE(saisie->grille().rowCount(), 4);
+        QCOMPARE(grille().currentRow(), 3);
+        QCOMPARE(grille().currentColumn(), static_cast<int>(ColRes::dossard));
+    }
+    QCOMPARE(f.classement(co), classement);
+    QCOMPARE(ecran(), vue);
+}
+
+void TestPageResultatsInd::decalageAutourDeLaLigneNonSaisie_data()
+{
+    QTest::addColumn<int>("depuis"); // the bib of the row shifted from, 0 for the empty row
+    QTest::addColumn<bool>("versLaFin");
+    QTest::addColumn<QStringList>("vue"); // the grid top to bottom, bib:performancen
+    // From the empty row, shown last, toward either end: no finisher's time
+    // moves (first in place order, every finisher's time moved down or up
+    // one row, and the winner lost his).
+    QTest::newRow("from the empty row, toward the end") << 0 << true << QStringList{"1:8999", "2:8998", "3:8997", "-:"};
+    QTest::newRow("from the empty row, toward the start")
+        << 0 << false << QStringList{"1:8999", "2:8998", "3:8997", "-:"};
+    // From the last finisher toward the end: the row after it is the empty
+    // row, as the grid shows it.
+    QTest::newRow("from the last finisher, toward the end")
+        << 3 << true << QStringList{"1:8999", "2:8998", "3:", "-:8997"};
+    QTest::newRow("from the second finisher, toward the start")
+        << 2 << false << QStringList{"1:8999", "2:8997", "3:0", "-:"};
+}
+
+// The times shifted from a row of the grid move between the rows that follow
+// it as the grid shows them, the empty row left without a place after the
+// finishers.
+void TestPageResultatsInd::decalageAutourDeLaLigneNonSaisie()
+{
+    QFETCH(int, depuis);
+    QFETCH(bool, versLaFin);
+    QFETCH(QStringList, vue);
+    ligneVideApresCalculPlace();
+    QCOMPARE(ecranPerformances(), (QStringList{"1:8999", "2:8998", "3:8997", "-:0"}));
+    const int ligne = depuis == 0 ? 3 : ligneDu(depuis);
+    QCOMPARE(saisie->DecaleTemps(ligne, versLaFin), ligne);
+    QCOMPARE(ecranPerformances(), vue);
+    // The places stay with their rows.
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3"}));
+}
+
+void TestPageResultatsInd::listesApresLaLigneNonSaisie_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::newRow("timed race") << false;
+    QTest::newRow("duration race") << true;
+}
+
+// A time list and a bib list read after a row nobody typed was left without a
+// place: the times go to the finishers in place order, the empty row (listed
+// last) waits for the time left over, and a new bib follows the last
+// finisher.
+void TestPageResultatsInd::listesApresLaLigneNonSaisie()
+{
+    QFETCH(bool, duree);
+    if (duree) {
+        ligneVideApresCalculPlace();
+    } else {
+        co = f.course();
+        for (int bib = 1; bib <= 3; ++bib)
+            f.resultat(co, {.noEngagement = f.entree(bib), .place = bib});
+        f.resultat(co, {});
+        ouvrir();
+    }
+    f.entree(4);
+    QList<LigneDossardTemps> temps;
+    for (int i = 1; i <= 3; ++i)
+        temps << LigneDossardTemps{.ligne = i, .performancen = 3000 + i};
+    saisie->AfficherBilanListe(saisie->ImportTemps(temps, [](const MessageBox &) { return Answer::No; }));
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || "
+                                   "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
+                                   "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                   "AND r.performancen BETWEEN 3001 AND 3003 ORDER BY r.performancen",
+                                   {co}),
+             (QStringList{"1:3001", "2:3002", "3:3003"}));
+    if (duree)
+        return;
+    saisie->AfficherBilanListe(saisie->ImportDossard({LigneDossardTemps{.ligne = 1, .dossard = 4}},
+                                                     [](const MessageBox &) { return Answer::Yes; }));
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3", "4:4"}));
+}
+
+// The same empty row left without a place by a bib list of a race run over
+// a fixed duration (its numbering is by distance), then a row deleted.
+void TestPageResultatsInd::ligneNonSaisieApresListeDeDossards()
+{
+    co = f.course({.duree = true});
+    f.db.exec("UPDATE tCourse SET distancedepart = 1000, distancetour = 1000, duree = 10000 WHERE nocourse = ?", {co});
+    for (int bib = 1; bib <= 4; ++bib)
+        f.entree(bib);
+    ouvrir();
+    // Bib 1 three laps, bib 2 two, bib 3 one.
+    QList<LigneDossardTemps> laps;
+    int n = 0;
+    for (auto [bib, tours] : {std::pair{1, 3}, {2, 2}, {3, 1}})
+        for (int tour = 1; tour <= tours; ++tour)
+            laps << LigneDossardTemps{
+                .ligne = ++n, .dossard = bib, .performancen = 1000 * tour + bib, .notour = tour, .typetour = 1};
+    const auto importer = [&](const QList<LigneDossardTemps> &lignes) {
+        saisie->AfficherBilanListe(saisie->ImportDossard(lignes, [](const MessageBox &) { return Answer::Yes; }));
+    };
+    importer(laps);
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3"}));
+    cliquer(BoutonRes::Nouveau);
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3", "-:4"}));
+    // Bib 4: one lap, after bib 3's.
+    importer({LigneDossardTemps{.ligne = 1, .dossard = 4, .performancen = 1500, .notour = 1, .typetour = 1}});
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3", "4:4"}));
+    QCOMPARE(ecran(), (QStringList{"1:1", "2:2", "3:3", "4:4", "-:"}));
+    f.ui.answer(Answer::Yes);
+    grille().setCurrentCell(ligneDu(3), static_cast<int>(ColRes::place));
+    cliquer(BoutonRes::Supprimer);
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "4:3"}));
+    QCOMPARE(ecran(), (QStringList{"1:1", "2:2", "4:3", "-:"}));
+}
+
+void TestPageResultatsInd::tempsSurUnStatut_data()
+{
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<qint64>("code");
+    QTest::addColumn<QString>("colonne"); // where the status and the time are typed
+    QTest::addColumn<bool>("renumerote"); // Ctrl+R between the status and the time
+    QTest::newRow("DQ") << "DQ" << qint64(9999992) << "performance" << false;
+    QTest::newRow("DNF") << "DNF" << qint64(9999991) << "performance" << false;
+    QTest::newRow("DNS") << "dns" << qint64(9999993) << "performance" << false;
+    QTest::newRow("NM") << "NM" << qint64(9999994) << "performance" << false;
+    // The gap closed first: the row is at the bottom, placed back by its time.
+    QTest::newRow("DQ, race renumbered") << "DQ" << qint64(9999992) << "performance" << true;
+    QTest::newRow("DQ in Tps réel") << "DQ" << qint64(9999992) << "tpsreelformate" << false;
+}
+
+// Four finishers; a status typed on the second one's time, then its time
+// typed back: the row is a finisher again, placed 2nd at once (not ranked
+// and printed at its status code until someone numbers the race again),
+// the next finishers follow it, and Ctrl+R leaves every place as it is.
+void TestPageResultatsInd::tempsSurUnStatut()
+{
+    QFETCH(QString, statut);
+    QFETCH(qint64, code);
+    QFETCH(QString, colonne);
+    QFETCH(bool, renumerote);
+    course(4, 6);
+    const ColRes col = colonne == QLatin1String("performance") ? ColRes::performance : ColRes::tpsreelformate;
+    if (col == ColRes::tpsreelformate)
+        saisie->setModeTempsReel(true);
+    // Typed, then the row left upwards: the row is written.
+    saisirCellule(ligneDu(2), col, statut);
+    QTest::keyClick(&grille(), Qt::Key_Up);
+    QCOMPARE(f.db.scalar("SELECT r.place FROM tResultat r JOIN tEngagement_Individuel e ON "
+                         "e.noengagement = r.noengagement WHERE e.dossard = 2")
+                 .toLongLong(),
+             code);
+    // The gap the status leaves stays until the race is numbered again.
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "3:3", "4:4", "2:" + QString::number(code)}));
+    if (renumerote) {
+        grille().setFocus();
+        QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(f.classement(co), (QStringList{"1:1", "3:2", "4:3", "2:" + QString::number(code)}));
+        QCOMPARE(ligneDu(2), 3);
+    }
+    // (Tab: Return on the last finisher's time would open the next row.)
+    saisirCellule(ligneDu(2), col, "3002", Qt::Key_Tab);
+    QTest::keyClick(&grille(), Qt::Key_Up);
+    const QStringList attendu =
+        renumerote ? QStringList{"1:1", "2:2", "3:2", "4:3"} : QStringList{"1:1", "2:2", "3:3", "4:4"};
+    QCOMPARE(f.classement(co), attendu);
+    QCOMPARE(saisie->grille().index(ligneDu(2), static_cast<int>(ColRes::place)).data().toString(), QString("2"));
+    if (renumerote) {
+        grille().setFocus();
+        QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
+    }
+    // The next finishers, typed as on race day (each time written by the
+    // next command), then Ctrl+R.
+    for (int bib : {5, 6}) {
+        cliquer(BoutonRes::Nouveau);
+        taper(grille().currentRow(), QString::number(bib));
+        QTRY_VERIFY(ligneDu(bib) >= 0);
+        saisirCellule(ligneDu(bib), ColRes::performance, QString::number(3000 + bib), Qt::Key_Tab);
+    }
+    QCOMPARE(f.classement(co).mid(0, 5), (QStringList{"1:1", "2:2", "3:3", "4:4", "5:5"}));
+    grille().setFocus();
+    QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3", "4:4", "5:5", "6:6"}));
+    QCOMPARE(ecran(), (QStringList{"1:1", "2:2", "3:3", "4:4", "5:5", "6:6"}));
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place >= 9999991"), 0);
 }
 
 QTEST_MAIN(TestPageResultatsInd)

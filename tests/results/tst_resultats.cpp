@@ -524,6 +524,10 @@ void TestResultats::ligneSuivante_data()
         << QStringList{"1:1000:1", "2:DNS:9999993"} << QStringList{"2"} << "reprise";
     QTest::newRow("a row with a time and no bib is typed") << QStringList{"1:1000:1"} << QStringList{"2:1100"} << "-:3";
     QTest::newRow("an empty row before a finisher") << QStringList{"1:1000:1", "2:1100:3"} << QStringList{"2"} << "-:4";
+    // A runner without a place comes last in place order: the next place
+    // counts on from the last placed row, not from nothing.
+    QTest::newRow("a runner without a place at the end")
+        << QStringList{"1:1000:1", "2:1100:2", "3:1200"} << QStringList{} << "-:3";
 }
 
 // Entrée after the last time opens a row at once; left empty (the page

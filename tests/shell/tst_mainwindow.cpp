@@ -47,6 +47,8 @@ private Q_SLOTS:
     void menuStatesFollowTheLevelAndTheCompetitions();
     void statusPanes();
     void operationPaneWidthOnActivation();
+    void waitTextsAreReadWhole_data();
+    void waitTextsAreReadWhole();
     void statusMessageReachesTheOperationPane();
     void progressDisplay();
     void progressCanBeStopped();
@@ -229,8 +231,9 @@ void TestMainWindow::statusPanes()
 }
 
 // Each time the window becomes active, "Operation" takes the bar's width
-// less the indicator, progress and clock panes (hidden ones counted) and 100
-// twips.
+// less the indicator, progress and clock panes shown and 100 twips;
+// "Progression" shows with the progress display only, and an indicator as
+// it is shown.
 void TestMainWindow::operationPaneWidthOnActivation()
 {
     MainWindow w;
@@ -240,13 +243,56 @@ void TestMainWindow::operationPaneWidthOnActivation()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     StatusPanes &p = w.statusPanes();
     QVERIFY(!p.isPaneVisible("Chrono"));
+    QVERIFY(!p.isPaneVisible("Progression"));
     const auto largeur = [&p](const char *cle) { return p.pane(cle)->width(); };
+    // At most that width: the bar's own layout may give it a few pixels less.
+    const auto operation = [&p] { return p.pane("Operation")->maximumWidth(); };
     const int twips100 = 100 * w.statusBar()->logicalDpiX() / 1440;
-    const int autres = largeur("Chrono") + largeur("Lcb") + largeur("Progression") + largeur("Time") + largeur("Date");
-    QVERIFY(largeur("Chrono") > 0 && largeur("Lcb") > 0);
-    QCOMPARE(largeur("Operation"), w.statusBar()->width() - autres - twips100);
+    QCOMPARE(operation(), w.statusBar()->width() - largeur("Time") - largeur("Date") - twips100);
+    QVERIFY(largeur("Operation") <= operation());
+    p.progress()->Init();
+    w.AffichePanneauStatut(true, "Chrono");
+    QApplication::processEvents();
+    QVERIFY(p.isPaneVisible("Progression"));
+    QVERIFY(largeur("Chrono") > 0);
+    QCOMPARE(operation(), w.statusBar()->width() - largeur("Chrono") - largeur("Progression") - largeur("Time") -
+                              largeur("Date") - twips100);
+    QVERIFY(largeur("Operation") <= operation());
     // "Progression" is 20 twips wider than the progress display.
     QCOMPARE(largeur("Progression"), p.progress()->width() + 20 * w.statusBar()->logicalDpiX() / 1440);
+    p.progress()->hide();
+    QApplication::processEvents();
+    QVERIFY(!p.isPaneVisible("Progression"));
+}
+
+// The texts of a wait for another workstation are read whole in the
+// status bar of a window of 800 pixels, the program's reference screen.
+void TestMainWindow::waitTextsAreReadWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("settings written by another user")
+        << "Paramètres en cours d'enregistrement par un autre utilisateur  Veuillez patienter ...";
+    QTest::newRow("base held by another workstation")
+        << "Base de données occupée par un autre poste  Veuillez patienter ...";
+}
+
+void TestMainWindow::waitTextsAreReadWhole()
+{
+    QFETCH(QString, text);
+    MainWindow w;
+    QtInteraction port;
+    StatusPanes *panes = &w.statusPanes();
+    port.statusSink = [panes](const QString &key, const QString &t) { panes->setText(key, t); };
+    w.resize(800, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    port.setStatusText("Operation", text);
+    QApplication::processEvents();
+    auto *pane = qobject_cast<QLabel *>(panes->pane("Operation"));
+    QVERIFY(pane);
+    QCOMPARE(pane->text(), text);
+    QVERIFY(pane->toolTip().isEmpty());
 }
 
 void TestMainWindow::statusMessageReachesTheOperationPane()

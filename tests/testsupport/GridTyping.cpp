@@ -1,7 +1,10 @@
 #include "testsupport/GridTyping.h"
 
 #include "grid/ui/GridView.h"
+#include "testsupport/ScriptedInteraction.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -18,6 +21,55 @@ void taperCellule(grid::ui::GridView &grille, int column, const QString &texte, 
     QTest::keyClicks(editeur, texte.mid(1));
     if (fin)
         QTest::keyClick(editeur, *fin);
+}
+
+namespace
+{
+// The key of a character typed: "\n" Enter, "\t" Tab, else itself.
+Qt::Key toucheTapee(QChar k)
+{
+    if (k == QLatin1Char('\n'))
+        return Qt::Key_Return;
+    if (k == QLatin1Char('\t'))
+        return Qt::Key_Tab;
+    return static_cast<Qt::Key>(k.toUpper().unicode());
+}
+} // namespace
+
+void taperSansPause(const QString &touches)
+{
+    for (const QChar k : touches) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (k == QLatin1Char('\n') || k == QLatin1Char('\t'))
+            QTest::keyClick(focus, toucheTapee(k));
+        else
+            QTest::keyClick(focus, k.toLatin1());
+    }
+}
+
+void taperPendantAttente(const QString &touches)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    for (const QChar k : touches) {
+        const QString texte = k == QLatin1Char('\n') ? QStringLiteral("\r") : QString(k);
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, toucheTapee(k), Qt::NoModifier, texte));
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, toucheTapee(k), Qt::NoModifier, texte));
+    }
+}
+
+QString boitesApresSaisie(ScriptedInteraction &ui, const QString &touches)
+{
+    ui.messages.clear();
+    taperSansPause(touches.section(QLatin1Char('|'), 0, 0));
+    taperPendantAttente(touches.section(QLatin1Char('|'), 1));
+    if (!QTest::qWaitFor([&ui] { return !ui.messages.isEmpty(); }))
+        return QStringLiteral("(no box)");
+    // Whatever a key let through would have been handled by now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return ui.messageTexts().join(QStringLiteral(" | "));
 }
 
 namespace

@@ -19,6 +19,23 @@ namespace qp::test
 void taperCellule(grid::ui::GridView &grille, int column, const QString &texte,
                   std::optional<Qt::Key> fin = Qt::Key_Return);
 
+// Keys sent as a fast typist's or a barcode reader's come: each to the
+// widget that has the focus as it comes, with no event processing in between
+// ("\n" is Enter, "\t" Tab).
+void taperSansPause(const QString &touches);
+// Keys typed while the program was busy (a long wait on the base): the
+// window reads them only when it next turns its event loop. Posted to the
+// widget that has the focus now, as typed there.
+void taperPendantAttente(const QString &touches);
+
+class ScriptedInteraction;
+
+// `touches` typed as taperSansPause types them, those after a "|" as
+// taperPendantAttente does; then the events turn until `ui` has shown a box
+// and what the keys let through is handled. Answers the texts of the boxes
+// shown from then on, joined by " | ".
+QString boitesApresSaisie(ScriptedInteraction &ui, const QString &touches);
+
 // How the user extends a selection from the row clicked first.
 enum class Extension { ShiftDown, ShiftClick };
 

@@ -45,6 +45,11 @@ public:
     // Called at each wait of the program, to see what it shows meanwhile.
     std::function<void(int)> onPause;
     QList<int> pauses; // every wait, in milliseconds, in order
+    // Called at each step of a wait that lets nothing run (a statement
+    // waiting for the file another workstation holds): the test's clock of
+    // that wait, which never sleeps.
+    std::function<void(int)> onWaitBlocked;
+    QList<int> blockedWaits; // every step, in milliseconds, in order
     // Called as each box opens, to see what the windows show behind it.
     std::function<void(const MessageBox &)> onMessage;
 
@@ -93,6 +98,8 @@ public:
         pointer = p;
         pointers.append(p);
     }
+    QString statusText(const QString &paneKey) const override { return lastStatus(paneKey); }
+    Pointer pointerShown() const override { return pointer; }
     void beep() override { ++beeps; }
     void processEvents() override
     {
@@ -105,6 +112,13 @@ public:
         pauses.append(ms);
         if (onPause)
             onPause(ms);
+    }
+    // Records the step and returns at once.
+    void waitBlocked(int ms) override
+    {
+        blockedWaits.append(ms);
+        if (onWaitBlocked)
+            onWaitBlocked(ms);
     }
     bool escapePressed() override;
     void resetEscape() override;

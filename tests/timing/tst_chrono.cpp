@@ -5,6 +5,7 @@
 // the window driven from the menu with a test clock.
 
 #include "../results/ResultsFixture.h"
+#include "core/AttenteBase.h"
 #include "core/Clock.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
@@ -62,6 +63,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <numeric>
 
 using namespace qp;
 using namespace qp::timing;
@@ -155,15 +157,30 @@ std::unique_ptr<shell::Application> programme(test::TempInstall &install, test::
 struct FenetreChrono {
     TestClock t;
     test::ScriptedInteraction ui;
+    // The base's waits for another workstation told through the window's
+    // port, as the program sets them on its working base: their steps are
+    // the scripted port's, which never sleeps.
+    AttenteBase attente{ui};
+    Database &base;
     std::unique_ptr<ChronoWindow> f;
     FenetreChrono(Database &db, ModeChrono mode)
-        : f(std::make_unique<ChronoWindow>(db, t.clock, ui, QStringLiteral("A"),
-                                           [] { return workspace::DossiersEchange{}; }))
+        : base(db), f(std::make_unique<ChronoWindow>(db, t.clock, ui, QStringLiteral("A"),
+                                                     [] { return workspace::DossiersEchange{}; }))
     {
+        base.setBusyWaiter(&attente);
         f->InitForm(mode);
         f->show();
         f->activateWindow();
     }
+    ~FenetreChrono()
+    {
+        f.reset();
+        base.setBusyWaiter(nullptr);
+    }
+    FenetreChrono(const FenetreChrono &) = delete;
+    FenetreChrono &operator=(const FenetreChrono &) = delete;
+    // How long the program has waited for the file so far, in all.
+    int attendu() const { return std::accumulate(ui.blockedWaits.cbegin(), ui.blockedWaits.cend(), 0); }
     QLineEdit *dossard() const { return f->findChild<QLineEdit *>("txtDossard"); }
     QTableView *grille() const { return f->grille(); }
     // A bib typed and Enter.
@@ -275,40 +292,14 @@ private:
     QSqlDatabase m_db;
 };
 
-// Measures what the window does while another workstation holds the file,
-// the connection keeping the program's own wait for the file: the window
-// answers at once, never after that wait.
-class SansAttenteDuFichier
-{
-public:
-    explicit SansAttenteDuFichier(Database &db) : m_attente(db.scalar("PRAGMA busy_timeout").toLongLong())
-    {
-        m_ecoule.start();
-    }
-    // Measured from now on: a write that waited for the file as long as
-    // the program does has just told why it could not.
-    void repartir() { m_ecoule.restart(); }
-    // Empty when everything since the start answered before the wait for
-    // the file could end, else why not.
-    QString echec() const
-    {
-        if (m_attente < 1000)
-            return QStringLiteral("the connection waits %1 ms only for the file").arg(m_attente);
-        const qint64 ecoule = m_ecoule.elapsed();
-        return ecoule < m_attente ? QString()
-                                  : QStringLiteral("the window answered after %1 ms, the wait for the file being %2 ms")
-                                        .arg(ecoule)
-                                        .arg(m_attente);
-    }
+// What the window shows when a command could not use a file another
+// workstation holds past the program's wait for it.
+const QString kFichierOccupe = QStringLiteral("La base de données est occupée par un autre poste : rien n'a été "
+                                              "enregistré. Recommencez dans quelques instants.");
 
-private:
-    qint64 m_attente;
-    QElapsedTimer m_ecoule;
-};
-
-// The text a busy file gives through the central error handler.
-const QString kFichierOccupe =
-    QStringLiteral("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260");
+// The window answers within this time whatever the file does: the program's
+// own waits for the file go through the scripted port and take none.
+constexpr qint64 kRepondSousMs = 1000;
 
 // One press a minute for each bib, the file held or not.
 void appuyerChaqueMinute(SessionChrono &s, TestClock &t, const QStringList &dossards)
@@ -1262,7 +1253,8 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QVERIFY(w.f->session().enMarche());
     w.t.advance(60);
     AutrePoste autre(m_base.db.path());
-    const SansAttenteDuFichier reponse(m_base.db);
+    QElapsedTimer reponse;
+    reponse.start();
     QVERIFY(autre.tenir(exclusif));
     toucheDatee(w.dossard(), Qt::Key_5, "5", ts());
     toucheDatee(w.dossard(), Qt::Key_Return, {}, ts());
@@ -1284,7 +1276,9 @@ void TestChrono::pressKeepsTheKeyTimeUnderAHeldWrite()
     QCOMPARE(w.ui.lastStatus("Operation"), QString("Fichier occupé par un autre poste : 2 temps en attente "
                                                    "d'enregistrement"));
     QCOMPARE(w.grille()->model()->rowCount(), 0);
-    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
+    // The presses, the retry and the grid never waited for the file.
+    QCOMPARE(w.attendu(), 0);
+    QVERIFY2(reponse.elapsed() < kRepondSousMs, qPrintable(QString::number(reponse.elapsed())));
     QVERIFY(autre.lacher());
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), 0);
     w.f->reessayer();
@@ -1411,10 +1405,11 @@ void TestChrono::commandsOnAHeldFile()
     w.enregistrer("1");
     const qint64 premier = m_base.db.scalar("SELECT max(nochrono) FROM tChrono").toLongLong();
     AutrePoste autre(m_base.db.path());
-    // The program's own wait for the file, shortened so that the writes
-    // that wait it out do not slow the test down.
-    m_base.db.exec("PRAGMA busy_timeout = 1000");
-    SansAttenteDuFichier reponse(m_base.db);
+    // The whole command is timed, from the hold to the window's last answer:
+    // the program's own wait for the file goes through the scripted port
+    // and takes no time, so a window that freezes anywhere is seen.
+    QElapsedTimer reponse;
+    reponse.start();
     if (action == u"cellule ecrite") {
         w.taper(w.cellule(premier, ColonneChrono::Commentaire), "vu");
         w.dossard()->setFocus(); // the cell left: written, the grid read again later
@@ -1428,11 +1423,16 @@ void TestChrono::commandsOnAHeldFile()
         w.enregistrer("2");
         QCOMPARE(w.f->session().appuisEnAttente(), 1);
     }
-    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
+    // Nothing so far waited for the file.
+    QCOMPARE(w.attendu(), 0);
     // A command that writes waits for the file as long as the program does
-    // before it tells why it could not; what the window does after that
-    // box (the grid read again among others) answers at once.
-    w.ui.onMessage = [&reponse](const MessageBox &) { reponse.repartir(); };
+    // (ten seconds) before it tells why it could not; what the window does
+    // after that box (the grid read again among others) waits no more.
+    int attenduALaBoite = -1;
+    w.ui.onMessage = [&w, &attenduALaBoite](const MessageBox &b) {
+        if (b.text.startsWith(kFichierOccupe))
+            attenduALaBoite = w.attendu();
+    };
     // The questions asked before anything is written are answered Yes.
     if (action == u"F10") {
         if (!attente)
@@ -1456,19 +1456,21 @@ void TestChrono::commandsOnAHeldFile()
     }
     QCoreApplication::processEvents();
     w.ui.onMessage = nullptr;
-    QVERIFY2(reponse.echec().isEmpty(), qPrintable(reponse.echec()));
+    QVERIFY2(reponse.elapsed() < kRepondSousMs, qPrintable(QString::number(reponse.elapsed())));
+    QCOMPARE(attenduALaBoite, boite ? 10000 : -1);
+    QCOMPARE(w.attendu(), boite ? 10000 : 0);
     QVERIFY(w.f->isVisible());
     QCOMPARE(w.grille()->model()->rowCount(), 1);
     // Told once, after the question asked first where there is one.
     const QStringList textes = w.ui.messageTexts();
-    QCOMPARE(textes.filter(QRegularExpression("^L'erreur")).size(), boite ? 1 : 0);
-    if (boite) {
-        QVERIFY2(textes.last().startsWith(kFichierOccupe), qPrintable(textes.last()));
-        QCOMPARE(textes.last().contains("\r\nFichier occupé par un autre poste : 1 temps en attente "
-                                        "d'enregistrement.\r\nIls seront enregistrés dès que le fichier sera "
-                                        "libre ; recommencez ensuite.\r\n"),
-                 attente);
-    }
+    QCOMPARE(textes.filter(QRegularExpression("^La base de données est occupée")).size(), boite ? 1 : 0);
+    // Why, in French, and the presses still waiting where there are.
+    if (boite)
+        QCOMPARE(textes.last(), kFichierOccupe + "\r\n" +
+                                    (attente ? QString("Fichier occupé par un autre poste : 1 temps en attente "
+                                                       "d'enregistrement.\r\nIls seront enregistrés dès que le "
+                                                       "fichier sera libre ; recommencez ensuite.")
+                                             : QString()));
     if (attente)
         QVERIFY(w.f->findChild<QTimer *>("timReessai")->isActive());
 
@@ -1718,6 +1720,12 @@ void TestChrono::refusedBibStaysSelected_data()
     QTest::newRow("laps: final lap recorded (1018)") << 1 << "final 12"
                                                      << "12"
                                                      << "Le dernier tour est déjà saisi pour ce dossard";
+    // A number beyond a bib's range is refused as range bounds are.
+    const QString depassement("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6");
+    QTest::newRow("race: bib beyond a bib's range") << 0 << ""
+                                                    << "99999999999" << depassement;
+    QTest::newRow("laps: bib beyond a bib's range") << 1 << ""
+                                                    << "1e12" << depassement;
 }
 
 void TestChrono::refusedBibStaysSelected()

@@ -338,13 +338,11 @@ void TestUpgradeDriver::fileInUseElsewhereIsNotUpgraded()
     AutrePoste autre(m_chemin);
     QVERIFY(autre.garderLecture());
     QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true)->number(), kDatabaseBusyNumber);
-    // The engine's error in the central handler's composed form, then the
-    // upgrade's own line, then the engine's text.
-    const QString dit = ui.lastMessage();
-    QVERIFY2(dit.startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"), qPrintable(dit));
-    QVERIFY2(dit.contains("\r\n No : 3260\r\n Source : "), qPrintable(dit));
-    QVERIFY2(dit.contains("\r\n" + kImpossible + "\r\n"), qPrintable(dit));
-    QVERIFY2(dit.endsWith("\r\nErreur base de données."), qPrintable(dit));
+    // Told in French, the upgrade's own line after it, without the
+    // statement nor the engine's words.
+    QCOMPARE(ui.lastMessage(), "La base de données est occupée par un autre poste : rien n'a été enregistré. "
+                               "Recommencez dans quelques instants.\r\n" +
+                                   kImpossible);
     autre.lacher();
     QVERIFY(db.isOpen());
     QVERIFY(!schema::structureVersion(db));

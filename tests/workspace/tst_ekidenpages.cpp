@@ -2,10 +2,10 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
-#include "core/AttenteBase.h"
 #include "core/Performance.h"
 #include "core/Settings.h"
 #include "core/TimeArithmetic.h"
+#include "exchange/PerformanceExport.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -53,6 +53,7 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,12 +64,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <tuple>
 
 using namespace qp;
 using namespace qp::test;
@@ -324,6 +332,8 @@ private Q_SLOTS:
     void runnerFieldsTypedOnTheLeg();
     void nameTypedOverALegsRunner_data();
     void nameTypedOverALegsRunner();
+    void legBibBeyondABibsRange_data();
+    void legBibBeyondABibsRange();
     void legResultsPageColumnsAndSort_data();
     void legResultsPageColumnsAndSort();
     void legResultsRunnerTyped_data();
@@ -337,7 +347,15 @@ private Q_SLOTS:
     void legBibOutsideTheLegCategories();
     void legBibOfNoRunnerLeavesNoEmptyRow_data();
     void legBibOfNoRunnerLeavesNoEmptyRow();
+    void keysTypedAfterALegBibNotTaken_data();
+    void keysTypedAfterALegBibNotTaken();
+    void runnerTypedOnALegResult_data();
+    void runnerTypedOnALegResult();
     void criteriaDefinedFromTheEventPage();
+    void commentOnTwoLinesExportedOnOne();
+    void qualifiedSheetOfTheCompetitionInFrenchOrder();
+    void intermediatePrintAfterTheChosenLeg_data();
+    void intermediatePrintAfterTheChosenLeg();
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
     void legRowsInsertedDeletedShiftedCleared();
@@ -351,8 +369,8 @@ private Q_SLOTS:
     void entriesPrintInTheGridOrder_data();
     void entriesPrintInTheGridOrder();
     void teamEnteredTwiceRunsTwice();
-    void entriesImportCountsEachRefusal_data();
-    void entriesImportCountsEachRefusal();
+    void entriesImportCountsEachLine_data();
+    void entriesImportCountsEachLine();
     void bibListsImportedLegByLeg();
     void resultsImportRankedUnderThePageFilters_data();
     void resultsImportRankedUnderThePageFilters();
@@ -1698,21 +1716,42 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow_data()
 
 void TestEkidenPages::nameTypedOverALegsRunner_data()
 {
-    QTest::addColumn<QString>("licence"); // of the leg's runner
+    QTest::addColumn<QString>("licence"); // of the leg's runner, DUPONT
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("athletes");
     QTest::addColumn<bool>("sameRunner");
+    QTest::addColumn<QString>("coureur"); // name:licence of the leg's runner
     // Without licence the name is the runner's own, corrected.
-    QTest::newRow("runner without licence") << "" << QStringList{"DURAND"} << true;
+    QTest::newRow("runner without licence") << ""
+                                            << "DURAND" << QStringList{"DURAND"} << true << "DURAND:";
     // Over a licensed runner it names another: a new runner runs the leg,
     // and the licence keeps its holder's name.
-    QTest::newRow("licensed runner") << "445566" << QStringList{"DUPONT", "DURAND"} << false;
+    QTest::newRow("licensed runner") << "445566"
+                                     << "DURAND" << QStringList{"DUPONT", "DURAND"} << false << "DURAND:";
+    // The runner's own name in other letters or with blanks around it is
+    // no change; another name is stored without its blanks.
+    QTest::newRow("licensed, small letters and blank after")
+        << "445566"
+        << "dupont " << QStringList{"DUPONT"} << true << "DUPONT:445566";
+    QTest::newRow("licensed, blanks before") << "445566"
+                                             << "  Dupont" << QStringList{"DUPONT"} << true << "DUPONT:445566";
+    QTest::newRow("without licence, blank after") << ""
+                                                  << "DUPONT " << QStringList{"DUPONT"} << true << "DUPONT:";
+    QTest::newRow("licensed, another name with a blank")
+        << "445566"
+        << "durand " << QStringList{"DUPONT", "DURAND"} << false << "DURAND:";
+    QTest::newRow("without licence, another name with blanks")
+        << ""
+        << " durand " << QStringList{"DURAND"} << true << "DURAND:";
 }
 
 void TestEkidenPages::nameTypedOverALegsRunner()
 {
     QFETCH(QString, licence);
+    QFETCH(QString, typed);
     QFETCH(QStringList, athletes);
     QFETCH(bool, sameRunner);
+    QFETCH(QString, coureur);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
@@ -1729,7 +1768,7 @@ void TestEkidenPages::nameTypedOverALegsRunner()
     grid::GridModel &m = *page->modeleRelais();
     QCOMPARE(m.rowCount(), 1);
     g.setCurrentCell(0, 0);
-    taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
+    taperCellule(g, m.column(ekiden::RelaisCol::nom), typed);
     QVERIFY(g.leaveRow());
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
     QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
@@ -1737,8 +1776,49 @@ void TestEkidenPages::nameTypedOverALegsRunner()
     QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c "
                        "JOIN tAthlete a ON a.noathlete = c.noathlete")
                  .toString(),
-             QString("DURAND:") + (sameRunner ? licence : QString()));
+             coureur);
+    QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::nom)).toString(), coureur.section(':', 0, 0));
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
+}
+
+void TestEkidenPages::legBibBeyondABibsRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bib"); // the leg's afterwards
+    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
+        QTest::newRow(grand) << grand << 11;
+    QTest::newRow("the largest") << "2147483647" << 2147483647;
+}
+
+// A bib typed on a leg beyond a bib's range is refused as range bounds are
+// ("Dépassement de capacité"): the leg keeps its bib.
+void TestEkidenPages::legBibBeyondABibsRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, bib);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 11)", {entree});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    g.setCurrentCell(0, 0);
+    p.ui.messages.clear();
+    taperCellule(g, m.column(ekiden::RelaisCol::dossard), typed);
+    if (g.isEditing())
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    g.leaveRow();
+    if (bib == 11)
+        QCOMPARE(p.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+    else
+        QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toLongLong(), qint64(bib));
 }
 
 void TestEkidenPages::legResultsPageColumnsAndSort_data()
@@ -1844,12 +1924,16 @@ void TestEkidenPages::legResultTypedWhileAnotherWorkstationWrites()
     QVERIFY(m.hasPending());
     p.ui.messages.clear();
     p.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    p.db.exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(p.db.path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     autreLigne();
-    QCOMPARE(p.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(p.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     QVERIFY(p.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(p.ui.lastStatus("Operation"), QString("Prêt"));
@@ -2089,6 +2173,231 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
         QCOMPARE(noeud->text(0), avant);
 }
 
+void TestEkidenPages::keysTypedAfterALegBibNotTaken_data()
+{
+    QTest::addColumn<QString>("refus"); // what refuses the bib: placed, runner, leg, category or busy
+    // Typed at a stretch on the leg's first row; those after a "|" while the
+    // program waited on the base, read once it turns again.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box");      // the one box shown, whole
+    QTest::addColumn<QStringList>("bibs"); // of the leg's rows, in their order ("-": none)
+    QTest::addColumn<QString>("cell");     // the bib cell of the last row, the cursor on it
+    const QString apres("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
+    QTest::newRow("already placed, then the next bib")
+        << "placed"
+        << "11\n3000\n11\n21\n"
+        << "L'athlète participe déjà à cette course\r\n" + apres << QStringList{"11", "-"} << "";
+    QTest::newRow("no runner") << "runner"
+                               << "99\n3000\t"
+                               << "Aucun engagement ne correspond à ce dossard.\r\n" + apres << QStringList{"-"} << "";
+    QTest::newRow("another leg's runner")
+        << "leg"
+        << "12\n3000\t"
+        << "Ce dossard est celui du relayeur d'un autre parcours : un athlète ne court qu'un relais.\r\n(Dossard 12 : "
+           "relais n° 2)\r\n" +
+               apres
+        << QStringList{"-"} << "";
+    QTest::newRow("category refused")
+        << "category"
+        << "11\n3000\t"
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?\r\nSi vous répondez "
+           "Non, ce qui a été saisi après ce dossard ne sera pas pris en compte."
+        << QStringList{"-"} << "";
+    QTest::newRow("busy base") << "busy"
+                               << "11\n3000\t"
+                               << "La base de données est occupée par un autre poste : le dossard 11 n'a pas pu être "
+                                  "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques "
+                                  "instants.\r\n" +
+                                      apres
+                               << QStringList{"-"} << "11";
+    QTest::newRow("busy base, the time typed during the wait")
+        << "busy"
+        << "11\n|3000\t"
+        << "La base de données est occupée par un autre poste : le dossard 11 n'a pas pu être enregistré.\r\nIl reste "
+           "dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"-"} << "11";
+}
+
+// On a leg's results as on a race's: keys typed at a stretch after a bib
+// that is then not taken never go into the bib's cell the cursor comes back
+// to (the next runner's bib was placed there, a time became a bib); the
+// refusal says they are not taken, and keys go on as ever once it is told.
+void TestEkidenPages::keysTypedAfterALegBibNotTaken()
+{
+    QFETCH(QString, refus);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QStringList, bibs);
+    QFETCH(QString, cell);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    // Two teams over the six legs, their runners wearing 11 to 16 and 21 to 26.
+    for (int dizaine : {10, 20}) {
+        const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+        for (int k = 1; k <= 6; ++k)
+            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, ?, "
+                    "?)",
+                    {entree,
+                     db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, ?, 'M')",
+                               {p.compet, QString("R%1").arg(dizaine + k)}),
+                     k, dizaine + k});
+    }
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    if (refus == "category") {
+        // A leg for cadets: the seniors typed on it are asked about.
+        db.exec("UPDATE tAthlete SET categorie = 'SE'");
+        db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), leg->NoCourse()});
+        p.ui.answer(Answer::No);
+    }
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &g = page->grille();
+    const auto lignes = [&db, leg] {
+        return firstColumn(db,
+                           "SELECT COALESCE(CAST(c.dossard AS TEXT), '-') FROM tResultat r LEFT JOIN "
+                           "tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE r.nocourse = "
+                           "? ORDER BY r.noresultat",
+                           {leg->NoCourse()});
+    };
+    QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    std::unique_ptr<HeldFile> autre;
+    if (refus == "busy") {
+        autre = std::make_unique<HeldFile>(db.path(), HeldFile::Hold::Write);
+        QVERIFY(autre->held());
+    }
+    g.setFocus();
+    QCOMPARE(g.currentField(), QString("dossard"));
+    QCOMPARE(boitesApresSaisie(p.ui, keys), box);
+    autre.reset();
+    QCOMPARE(lignes(), bibs);
+    const int last = static_cast<int>(bibs.size()) - 1;
+    QCOMPARE(g.currentRow(), last);
+    QCOMPARE(g.currentField(), QString("dossard"));
+    QVERIFY(!g.isEditing());
+    QCOMPARE(page->saisie()->grille().value(last, results::ColRes::dossard).toString(), cell);
+    // The bib corrected is taken, its time typed after it.
+    p.ui.messages.clear();
+    if (refus == "category")
+        p.ui.answer(Answer::Yes);
+    taperSansPause("21\n3100\t");
+    QTRY_COMPARE(lignes().constLast(), QString("21"));
+    QVERIFY(g.leaveRow());
+    QCOMPARE(db.scalar("SELECT r.performance FROM tResultat r JOIN tCompositionRelais c ON "
+                       "c.nocompositionrelais = r.nocompositionrelais WHERE c.dossard = 21")
+                 .toString(),
+             QString("31'00''"));
+    QCOMPARE(p.ui.messages.size(), refus == "category" ? 1 : 0);
+}
+
+void TestEkidenPages::runnerTypedOnALegResult_data()
+{
+    QTest::addColumn<QString>("column"); // typed into: nom or nolicence
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("legRow");    // on the result of bib 11's leg, else on a row without leg
+    QTest::addColumn<bool>("cadets");    // the leg's race allows cadets only
+    QTest::addColumn<Answer>("answer");  // to the category question
+    QTest::addColumn<QString>("box");    // the one box shown, empty for none
+    QTest::addColumn<QString>("runner"); // "name:licence" of bib 11's runner then
+    QTest::addColumn<QStringList>("athletes");
+    // DUPONT (licence 445566) runs leg 1 with bib 11 and is placed;
+    // MARTIN (licence 778899) runs leg 2.
+    const QStringList avant{"DUPONT", "MARTIN"};
+    QTest::newRow("name over the licensed runner: a new runner runs the leg")
+        << "nom"
+        << "DURAND" << true << false << Answer::Yes << QString()
+        << "DURAND:" << QStringList{"DUPONT", "MARTIN", "DURAND"};
+    QTest::newRow("name, category accepted")
+        << "nom"
+        << "DURAND" << true << true << Answer::Yes
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"
+        << "DURAND:" << QStringList{"DUPONT", "MARTIN", "DURAND"};
+    QTest::newRow("name, category refused: nothing stored")
+        << "nom"
+        << "DURAND" << true << true << Answer::No
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"
+        << "DUPONT:445566" << avant;
+    QTest::newRow("name on a row without leg: nothing stored")
+        << "nom"
+        << "DURAND" << false << false << Answer::Yes << "Aucun engagement ne correspond à ce dossard.\r\n"
+        << "DUPONT:445566" << avant;
+    QTest::newRow("licence of another leg's runner")
+        << "nolicence"
+        << "778899" << true << false << Answer::Yes << "L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"
+        << "DUPONT:445566" << avant;
+}
+
+// A runner typed on a leg's results, by name or licence, is the leg's: the
+// leg takes the new runner as the team's composition does (no entry to make
+// is asked about: a leg result has its entry, the leg), or nothing is stored
+// and the refusal is told; no athlete is left linked to nothing.
+void TestEkidenPages::runnerTypedOnALegResult()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(bool, legRow);
+    QFETCH(bool, cadets);
+    QFETCH(Answer, answer);
+    QFETCH(QString, box);
+    QFETCH(QString, runner);
+    QFETCH(QStringList, athletes);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    for (const auto &[nom, licence, ordre] : {std::tuple{"DUPONT", "445566", 1}, std::tuple{"MARTIN", "778899", 2}}) {
+        const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie, nolicence) "
+                                         "VALUES (?, ?, 'M', 'SE', ?)",
+                                         {p.compet, QString(nom), QString(licence)});
+        db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, ?, ?)",
+                {entree, athlete, ordre, 10 + ordre});
+    }
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) SELECT ?, nocompositionrelais, 1 FROM "
+            "tCompositionRelais WHERE dossard = 11",
+            {leg->NoCourse()});
+    if (cadets)
+        db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), leg->NoCourse()});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::GridModel &m = page->saisie()->grille();
+    grid::ui::GridView &g = page->grille();
+    QCOMPARE(m.rowCount(), 1);
+    if (legRow)
+        g.setCurrentCell(0, 0);
+    else
+        QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    const int row = g.currentRow();
+    p.ui.messages.clear();
+    p.ui.answer(answer);
+    taperCellule(g, m.column(column), text, Qt::Key_Tab);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(p.ui.messageTexts(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(db.scalar("SELECT a.nom || ':' || COALESCE(a.nolicence, '') FROM tCompositionRelais c JOIN tAthlete a "
+                       "ON a.noathlete = c.noathlete WHERE c.dossard = 11")
+                 .toString(),
+             runner);
+    QCOMPARE(firstColumn(db, "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    // The leg's result is still the leg's, of no individual entry; the row
+    // shows the leg's runner.
+    QCOMPARE(firstColumn(db,
+                         "SELECT COALESCE(c.dossard, '-') || ':' || COALESCE(r.noengagement, '-') FROM tResultat r "
+                         "LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE "
+                         "r.nocourse = ? ORDER BY r.noresultat",
+                         {leg->NoCourse()}),
+             legRow ? QStringList{"11:-"} : (QStringList{"11:-", "-:-"}));
+    QCOMPARE(m.value(0, "nom").toString(), runner.section(':', 0, 0));
+    QCOMPARE(m.value(row, "nom").toString(), legRow ? runner.section(':', 0, 0) : QString());
+    QCOMPARE(db.scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 0);
+}
+
 // "Définir les critères de qualification" on the page of an Ekiden event
 // with legs: the unsaved name is asked about and saved, the first leg's page
 // opens, and a criterion typed there (men, 2h30'00'') is the event's: "Calcul
@@ -2144,6 +2453,204 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
                  .toString(),
              QStringLiteral("Rapides:q;Tenaces:;Presses:"));
     QCOMPARE(ui.messages.size(), 1);
+}
+
+void TestEkidenPages::intermediatePrintAfterTheChosenLeg_data()
+{
+    QTest::addColumn<QString>("maniere"); // how the leg is chosen in the box
+    QTest::addColumn<int>("leg");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<bool>("rueil"); // the team that ran the first leg alone is ranked
+    const QString apres2 = QStringLiteral("après le 2ème parcours (5km - 10km)");
+    QTest::newRow("mouse") << "souris" << 2 << apres2 << false;
+    QTest::newRow("Down, Enter") << "clavier" << 2 << apres2 << false;
+    QTest::newRow("wheel") << "molette" << 2 << apres2 << false;
+    // The third leg bears the first one's name: told apart by its order.
+    QTest::newRow("mouse, third leg") << "souris" << 3 << "après le 3ème parcours (5km - 10km - 5km)" << false;
+    QTest::newRow("first leg, untouched") << "" << 1 << "après le 1er parcours (5km)" << true;
+}
+
+// "Impression inter ..." of the team results page: the leg chosen in the
+// print dialog, with the mouse, the keys or the wheel, stays chosen and the
+// preview ranks the teams after it; each leg is named with its order.
+void TestEkidenPages::intermediatePrintAfterTheChosenLeg()
+{
+    QFETCH(QString, maniere);
+    QFETCH(int, leg);
+    QFETCH(QString, titre);
+    QFETCH(bool, rueil);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    const QString boulogne = QStringLiteral("Athlétic Club De Boulogne-Billancourt");
+    const QString rueilMalmaison = QStringLiteral("Union Athlétique De Rueil-Malmaison");
+    QCOMPARE(equipesCourues(p.db, p.compet, p.ep,
+                            {{boulogne, "M", "SE", 1500},
+                             {rueilMalmaison, "M", "SE", 1400, 1},
+                             {QStringLiteral("Entente Sévigné-Saint-Étienne"), "F", "SE", 1530}}),
+             6);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    auto *inter = page->findChild<QPushButton *>("cmdActionResEq(3)");
+    QVERIFY(inter && inter->isVisibleTo(page));
+    QCOMPARE(inter->text(), QStringLiteral("Impression inter ..."));
+    QTest::mouseClick(inter, Qt::LeftButton);
+    printing::DialogueImpression *dialogue = p.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    // The dialog in front, as the user finds it.
+    dialogue->activateWindow();
+    QTRY_VERIFY(dialogue->isActiveWindow());
+    auto *legs = dialogue->findChild<QComboBox *>("cboParcours");
+    QVERIFY(legs && legs->isVisible());
+    QStringList textes;
+    for (int i = 0; i < legs->count(); ++i)
+        textes << legs->itemText(i);
+    QCOMPARE(textes, (QStringList{"Parcours 1 (5km)", "Parcours 2 (10km)", "Parcours 3 (5km)", "Parcours 4 (10km)",
+                                  "Parcours 5 (5km)", "Parcours 6 (7km)"}));
+    QCOMPARE(legs->currentIndex(), 0);
+    if (maniere == QLatin1String("souris")) {
+        // The list opened with a click, the leg clicked in it (a click that
+        // comes quicker than a double click is taken too).
+        const int doubleClic = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        const auto remettre =
+            qScopeGuard([doubleClic] { QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClic); });
+        QTest::mouseClick(legs, Qt::LeftButton);
+        QAbstractItemView *vue = legs->view();
+        QTRY_VERIFY(vue->isVisible());
+        const QModelIndex index = vue->model()->index(leg - 1, 0);
+        vue->scrollTo(index);
+        QApplication::processEvents();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
+        QTRY_VERIFY(!vue->isVisible());
+    } else if (maniere == QLatin1String("clavier")) {
+        legs->setFocus();
+        for (int i = 1; i < leg; ++i)
+            QTest::keyClick(legs, Qt::Key_Down);
+        QTest::keyClick(legs, Qt::Key_Return);
+    } else if (maniere == QLatin1String("molette")) {
+        // One notch down over the box, which has the focus (the wheel
+        // passes a box without it by).
+        legs->setFocus();
+        const QPoint centre = legs->rect().center();
+        for (int i = 1; i < leg; ++i) {
+            QWheelEvent molette(centre, legs->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(legs, &molette);
+        }
+    }
+    // The dialog made active again, as coming back from the list does.
+    QApplication::processEvents();
+    QCOMPARE(legs->currentIndex(), leg - 1);
+    if (!dialogue->isVisible() || !p.app->fenetresImpression()->visualiseur() ||
+        !p.app->fenetresImpression()->visualiseur()->isVisible())
+        QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *apercu = p.app->fenetresImpression()->visualiseur();
+    QVERIFY2(apercu && apercu->pages(), qPrintable(p.ui.lastMessage()));
+    QTemporaryDir dossier;
+    const QString texte = textePdf(dossier.path(), *apercu->pages());
+    QVERIFY2(texte.contains(titre), qPrintable(texte));
+    QVERIFY2(texte.contains(boulogne, Qt::CaseInsensitive), qPrintable(texte));
+    QCOMPARE(texte.contains(rueilMalmaison, Qt::CaseInsensitive), rueil);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    p.app.reset();
+}
+
+// The competition's qualified-teams sheet lists its Ekiden events by name
+// in French order (accented initials among the others), each with its
+// qualified team.
+void TestEkidenPages::qualifiedSheetOfTheCompetitionInFrenchOrder()
+{
+    Programme p;
+    workspace::Workspace &ws = p.app->workspace();
+    QVERIFY(p.nouvelEkiden());
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    Database &db = p.base();
+    const qint32 compet = ws.competition()->NoCompetition();
+    QList<qint32> epreuves;
+    for (const QString &no : firstColumn(db,
+                                         "SELECT noepreuvecompetition FROM tEpreuveCompetitionEk WHERE "
+                                         "nocompetition = ? ORDER BY noepreuvecompetition",
+                                         {compet}))
+        epreuves << no.toInt();
+    QCOMPARE(epreuves.size(), 3);
+    const QStringList noms{QStringLiteral("Minimes Garçons Et Filles Du Département"),
+                           QStringLiteral("Élite Régionale Des Hauts-De-Seine"),
+                           QStringLiteral("Écoles D'Athlétisme De Boulogne-Billancourt")};
+    const QStringList equipes{QStringLiteral("Union Athlétique De Rueil-Malmaison 1"),
+                              QStringLiteral("Athlétic Club De Boulogne-Billancourt 1"),
+                              QStringLiteral("Entente Sévigné-Saint-Étienne 2")};
+    for (qsizetype i = 0; i < epreuves.size(); ++i) {
+        db.exec("UPDATE tEpreuveCompetitionEk SET nomepreuve = ? WHERE noepreuvecompetition = ?",
+                {noms[i], epreuves[i]});
+        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) "
+                                        "VALUES (?, ?, 'SE', 'M')",
+                                        {compet, equipes[i]});
+        db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, place, performancecumuln, "
+                "performancecumul, qualif) VALUES (?, ?, 1, 20000, ?, 'q')",
+                {epreuves[i], equipe, QStringLiteral("2h00'00''")});
+    }
+    cliquerNoeud(*p.app->competitionWindow(), ws.competition()->key());
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QVERIFY(ws.commandes().run("ImprimeQualifCompet"));
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    const auto [objet, demande] = fenetres.ouvertures.last();
+    reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+    QVERIFY2(etat, qPrintable(p.ui.lastMessage()));
+    const QStringList ordre{noms[2], noms[1], noms[0]};
+    QCOMPARE(firstColumn(moteur.base().bdd(), "SELECT nomepreuve FROM tImprime1 ORDER BY rowid"), ordre);
+    const std::optional<reports::PageModel> pages = mettreEnPage(moteur, *etat);
+    QVERIFY(pages);
+    QTemporaryDir dossier;
+    const QString texte = textePdf(dossier.path(), *pages);
+    qsizetype position = -1;
+    for (const QString &nom : ordre) {
+        const qsizetype ici = texte.indexOf(nom, 0, Qt::CaseInsensitive);
+        QVERIFY2(ici > position, qPrintable(nom + " out of place in:\n" + texte));
+        position = ici;
+    }
+    for (const QString &equipe : equipes)
+        QVERIFY2(texte.contains(equipe, Qt::CaseInsensitive), qPrintable(equipe + " not in:\n" + texte));
+    moteur.CloseImpression();
+    moteur.setFenetres(avant);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    p.app.reset();
+}
+
+// A comment typed on two lines on the event page goes into the
+// performance file on one line, the line break a blank.
+void TestEkidenPages::commentOnTwoLinesExportedOnOne()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->key);
+    QWidget *page = fenetre->currentPage();
+    auto *commentaire = page->findChild<QPlainTextEdit *>("txtCommentaire(1)");
+    QVERIFY(commentaire);
+    // Typed key by key, the accented letters too.
+    for (const QChar c : QStringLiteral("Départ groupé à l'Étang"))
+        QTest::sendKeyEvent(QTest::Click, commentaire, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(commentaire, Qt::Key_Return);
+    QTest::keyClicks(commentaire, "sous la pluie");
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEpreuve(0)"), Qt::LeftButton);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QVERIFY(p.db.scalar("SELECT commentaire FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?", {p.ep})
+                .toString()
+                .contains('\n'));
+    const exchange::DocumentExportPerf d =
+        exchange::ConstruireExportPerf(p.db, {p.compet, p.ep, 0}, {.aujourdhui = QDate(2025, 3, 10)});
+    const QString xml = QString::fromUtf8(d.xml);
+    const qsizetype at = xml.indexOf("STCOMMENT=\"");
+    QVERIFY2(at >= 0, qPrintable(xml));
+    QCOMPARE(xml.mid(at, xml.indexOf('"', at + 11) + 1 - at),
+             QStringLiteral("STCOMMENT=\"Départ groupé à l'Étang sous la pluie\""));
 }
 
 // In network use each workstation's bib range of the event is always in
@@ -2480,21 +2987,23 @@ void TestEkidenPages::teamEnteredTwiceRunsTwice()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
-void TestEkidenPages::entriesImportCountsEachRefusal_data()
+void TestEkidenPages::entriesImportCountsEachLine_data()
 {
     QTest::addColumn<QList<int>>("entres");   // the positions of the first team entered already
     QTest::addColumn<QStringList>("comptes"); // read (valid and invalid), valid, invalid
-    // The team's first line refused twice (the team, the bib), each other
-    // line with a bib entered already once.
-    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"13", "8", "5"};
-    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"13", "10", "3"};
+    // The team's first line refused twice (the team, the bib) counts once,
+    // as each other line with a bib entered already.
+    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
+    // Its first line adds its runner to the team entered: valid, its refusal
+    // of the team in the log.
+    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"12", "10", "2"};
 }
 
 // An entries file of three teams of four runners, the first team already
-// entered: each refusal counts (the team entered already, a bib entered
-// already), a runner joining the team entered counted valid, its line's
-// refusal of the team counted too.
-void TestEkidenPages::entriesImportCountsEachRefusal()
+// entered: the counts are the file's lines, each counted once, valid when
+// it entered a team or a runner, refused else (the team entered already, a
+// bib entered already).
+void TestEkidenPages::entriesImportCountsEachLine()
 {
     QFETCH(QList<int>, entres);
     QFETCH(QStringList, comptes);

@@ -278,6 +278,12 @@ private Q_SLOTS:
     void namesWithQuotesAreStoredAsTyped();
     void nameTypedOverTheRowsAthlete_data();
     void nameTypedOverTheRowsAthlete();
+    void ownNameTypedAgainInAPanel_data();
+    void ownNameTypedAgainInAPanel();
+    void bibBeyondABibsRange_data();
+    void bibBeyondABibsRange();
+    void ownTeamTypedAgainKeepsItsIndex_data();
+    void ownTeamTypedAgainKeepsItsIndex();
     void challengeOfATeamShownOnItsRows_data();
     void challengeOfATeamShownOnItsRows();
     void nationalityPickedKeepsItsCode();
@@ -359,6 +365,8 @@ private Q_SLOTS:
     void downOnTheEntryList_data();
     void downOnTheEntryList();
     void licenceReadOnTheEntryList();
+    void licenceEnteredTwiceLeavesNoEmptyEntry_data();
+    void licenceEnteredTwiceLeavesNoEmptyEntry();
     void entryPagesCountTheirEntries();
     void athleteSearchCriteria_data();
     void athleteSearchCriteria();
@@ -746,34 +754,115 @@ void TestEntryPages::namesWithQuotesAreStoredAsTyped()
 
 void TestEntryPages::nameTypedOverTheRowsAthlete_data()
 {
-    QTest::addColumn<QString>("licence"); // of the row's athlete
-    QTest::addColumn<bool>("escape");     // Escape once the name is typed, else the row left
-    QTest::addColumn<QString>("entree");  // the entry's athlete afterwards
+    QTest::addColumn<QString>("licence");  // of the row's athlete
+    QTest::addColumn<QString>("stored");   // its name
+    QTest::addColumn<QString>("field");    // the column typed in
+    QTest::addColumn<QString>("typed");    // Escape after it when it ends with "<Esc>", else the row left
+    QTest::addColumn<QString>("entree");   // the entry's athlete afterwards
+    QTest::addColumn<QString>("licensee"); // the licence's holder afterwards
     QTest::addColumn<int>("athletes");
     // Without licence the name is the athlete's own, corrected: the athlete
     // keeps its first name and birth year, and Escape takes the name back.
-    QTest::newRow("row without licence") << "" << false << "NOUVEAU Jeanne 1985 ()" << 1;
-    QTest::newRow("row without licence, Escape") << "" << true << "ANCIEN Jeanne 1985 ()" << 1;
+    QTest::newRow("row without licence") << ""
+                                         << "ANCIEN"
+                                         << "nom"
+                                         << "NOUVEAU"
+                                         << "NOUVEAU Jeanne 1985 ()"
+                                         << "" << 1;
+    QTest::newRow("row without licence, Escape") << ""
+                                                 << "ANCIEN"
+                                                 << "nom"
+                                                 << "NOUVEAU<Esc>"
+                                                 << "ANCIEN Jeanne 1985 ()"
+                                                 << "" << 1;
     // Over a licensed athlete the name is another runner's: a new athlete
     // takes the entry, made as the name is typed, and the licence keeps its
     // holder's name.
-    QTest::newRow("row with a licence") << "112233" << false << "NOUVEAU   ()" << 2;
-    QTest::newRow("row with a licence, Escape") << "112233" << true << "NOUVEAU   ()" << 2;
+    QTest::newRow("row with a licence") << "112233"
+                                        << "ANCIEN"
+                                        << "nom"
+                                        << "NOUVEAU"
+                                        << "NOUVEAU   ()"
+                                        << "ANCIEN Jeanne 1985" << 2;
+    QTest::newRow("row with a licence, Escape") << "112233"
+                                                << "ANCIEN"
+                                                << "nom"
+                                                << "NOUVEAU<Esc>"
+                                                << "NOUVEAU   ()"
+                                                << "ANCIEN Jeanne 1985" << 2;
+    // The row's own name in other letters, accents or with blanks around it
+    // is no change: the licensee keeps the entry, with her first name and
+    // year.
+    const QString licenciee("ANCIEN Jeanne 1985 (112233)");
+    QTest::newRow("licensed, small letters") << "112233"
+                                             << "ANCIEN"
+                                             << "nom"
+                                             << "ancien" << licenciee << "ANCIEN Jeanne 1985" << 1;
+    QTest::newRow("licensed, blank after") << "112233"
+                                           << "ANCIEN"
+                                           << "nom"
+                                           << "ancien " << licenciee << "ANCIEN Jeanne 1985" << 1;
+    QTest::newRow("licensed, blanks around") << "112233"
+                                             << "ANCIEN"
+                                             << "nom"
+                                             << "  Ancien  " << licenciee << "ANCIEN Jeanne 1985" << 1;
+    QTest::newRow("licensed, accent left out") << "112233"
+                                               << "ÉMERY"
+                                               << "nom"
+                                               << "emery "
+                                               << "ÉMERY Jeanne 1985 (112233)"
+                                               << "ÉMERY Jeanne 1985" << 1;
+    QTest::newRow("without licence, accent left out") << ""
+                                                      << "ÉMERY"
+                                                      << "nom"
+                                                      << "EMERY"
+                                                      << "ÉMERY Jeanne 1985 ()"
+                                                      << "" << 1;
+    QTest::newRow("first name, small letters and blank after") << "112233"
+                                                               << "ANCIEN"
+                                                               << "prenom"
+                                                               << "jeanne " << licenciee << "ANCIEN Jeanne 1985" << 1;
+    // Another name is stored without its blanks.
+    QTest::newRow("licensed, another name with a blank") << "112233"
+                                                         << "ANCIEN"
+                                                         << "nom"
+                                                         << "nouveau "
+                                                         << "NOUVEAU   ()"
+                                                         << "ANCIEN Jeanne 1985" << 2;
+    QTest::newRow("without licence, another name with blanks") << ""
+                                                               << "ANCIEN"
+                                                               << "nom"
+                                                               << " nouveau "
+                                                               << "NOUVEAU Jeanne 1985 ()"
+                                                               << "" << 1;
+    QTest::newRow("another first name with a blank") << "112233"
+                                                     << "ANCIEN"
+                                                     << "prenom"
+                                                     << "marie "
+                                                     << "ANCIEN Marie 1985 (112233)"
+                                                     << "ANCIEN Marie 1985" << 1;
 }
 
+// A name typed over an entry's athlete: another name corrects an athlete
+// without licence and names another runner over a licensee; the same name
+// (accents, case and the blanks around it aside) is no change.
 void TestEntryPages::nameTypedOverTheRowsAthlete()
 {
     QFETCH(QString, licence);
-    QFETCH(bool, escape);
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
     QFETCH(QString, entree);
+    QFETCH(QString, licensee);
     QFETCH(int, athletes);
     Run r;
-    r.entered(7, "ANCIEN", licence.isEmpty() ? QVariant() : QVariant(licence),
+    r.entered(7, stored, licence.isEmpty() ? QVariant() : QVariant(licence),
               {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}});
     r.showEntries();
     r.grid()->setFocus();
-    r.grid()->setCurrentCell(0, r.model()->column("nom"));
-    r.type("NOUVEAU");
+    r.grid()->setCurrentCell(0, r.model()->column(field));
+    const bool escape = typed.endsWith("<Esc>");
+    r.type(typed.remove("<Esc>"));
     if (escape)
         QTest::keyClick(r.grid(), Qt::Key_Escape);
     QVERIFY(r.grid()->leaveRow());
@@ -789,8 +878,202 @@ void TestEntryPages::nameTypedOverTheRowsAthlete()
         QCOMPARE(r.scalar("SELECT nom || ' ' || prenom || ' ' || anneenaissance FROM tAthlete WHERE nolicence = ?",
                           {licence})
                      .toString(),
-                 QString("ANCIEN Jeanne 1985"));
+                 licensee);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom <> trim(nom) OR prenom <> trim(prenom)").toInt(), 0);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 7").toInt(), 1);
+}
+
+void TestEntryPages::ownNameTypedAgainInAPanel_data()
+{
+    QTest::addColumn<bool>("form"); // the entry form, else the athletes page
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("athlete"); // name first name (licence) afterwards
+    for (const bool form : {false, true}) {
+        const QString page = form ? "entry form, " : "athletes page, ";
+        // The athlete's own name or first name in other letters, accents or
+        // with blanks around it is no change.
+        QTest::newRow(qPrintable(page + "name, accent left out")) << form << "nom"
+                                                                  << "emery "
+                                                                  << "ÉMERY Jeanne (112233)";
+        QTest::newRow(qPrintable(page + "name, blanks around")) << form << "nom"
+                                                                << "  Émery  "
+                                                                << "ÉMERY Jeanne (112233)";
+        QTest::newRow(qPrintable(page + "first name, blank after")) << form << "prenom"
+                                                                    << "jeanne "
+                                                                    << "ÉMERY Jeanne (112233)";
+        // Another name is the panel's to write, without its blanks.
+        QTest::newRow(qPrintable(page + "another name")) << form << "nom"
+                                                         << " durand "
+                                                         << "DURAND Jeanne (112233)";
+        QTest::newRow(qPrintable(page + "another first name")) << form << "prenom"
+                                                               << " marie-anne "
+                                                               << "ÉMERY Marie-Anne (112233)";
+    }
+}
+
+// The names saved from the athletes page and the entry form follow the one
+// rule of names: the athlete's own, accents, case and the blanks around it
+// aside, is no change; another is stored without its blanks.
+void TestEntryPages::ownNameTypedAgainInAPanel()
+{
+    QFETCH(bool, form);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, athlete);
+    Run r;
+    const qint64 no =
+        r.entered(7, "ÉMERY", "112233",
+                  {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.db().exec("UPDATE tAthlete SET sexe = 'F'");
+    QPushButton *enregistrer = nullptr;
+    if (form) {
+        r.showEntries();
+        r.grid()->setCurrentCell(0, 0);
+        workspace::EntryFormPage *fiche = r.toForm();
+        QVERIFY(fiche);
+        QCOMPARE(r.shown(fiche, "nom"), QString("ÉMERY"));
+        Run::typeIn(fiche, field, typed);
+        enregistrer = fiche->button("cmdActionInfoAthleteEngagement(1)");
+    } else {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        auto *box = qobject_cast<QLineEdit *>(page->panel()->control(field));
+        QVERIFY(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        enregistrer = page->button("cmdActionInfoAthlete(1)");
+    }
+    QVERIFY(enregistrer && enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT nom || ' ' || prenom || ' (' || nolicence || ')' FROM tAthlete WHERE noathlete = ?", {no})
+                 .toString(),
+             athlete);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {no}).toInt(), 1);
+}
+
+void TestEntryPages::bibBeyondABibsRange_data()
+{
+    QTest::addColumn<bool>("form"); // typed in the entry form, else on the list
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("bib"); // the entry's afterwards
+    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
+        QTest::newRow(qPrintable(QString("entry list: ") + grand)) << false << grand << "7";
+    QTest::newRow("entry list: the largest") << false << "2147483647"
+                                             << "2147483647";
+    // The form's box takes six characters: only an exponent goes beyond.
+    QTest::newRow("entry form: 1e12") << true << "1e12"
+                                      << "7";
+    QTest::newRow("entry form: 1e99") << true << "1e99"
+                                      << "7";
+    QTest::newRow("entry form: eleven digits") << true << "99999999999"
+                                               << "999999";
+}
+
+// A bib typed beyond a bib's range is refused as range bounds are
+// ("Dépassement de capacité"): the entry keeps its bib.
+void TestEntryPages::bibBeyondABibsRange()
+{
+    QFETCH(bool, form);
+    QFETCH(QString, typed);
+    QFETCH(QString, bib);
+    Run r;
+    r.entered(7, "ANCIEN", {}, {{"prenom", "Jeanne"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.showEntries();
+    r.ui.messages.clear();
+    if (form) {
+        r.grid()->setCurrentCell(0, 0);
+        workspace::EntryFormPage *fiche = r.toForm();
+        QVERIFY(fiche);
+        Run::typeIn(fiche, "dossard", typed);
+        QTest::mouseClick(fiche->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(0, r.model()->column("dossard"));
+        r.type(typed);
+        r.grid()->leaveRow();
+    }
+    if (bib == "7")
+        QCOMPARE(r.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+    else
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT group_concat(dossard) FROM tEngagement_Individuel").toString(), bib);
+}
+
+void TestEntryPages::ownTeamTypedAgainKeepsItsIndex_data()
+{
+    QTest::addColumn<QString>("page"); // "liste", "fiche" or "equipes"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("teams"); // name:index of the teams typed, in key order
+    QTest::addColumn<int>("team");      // the entry's, by position in that order
+    for (const char *page : {"liste", "fiche", "equipes"}) {
+        // The entry's own team in other letters or with blanks around it
+        // is no change: no other team of that name takes the entry.
+        QTest::newRow(qPrintable(QString(page) + ", small letters and blank after")) << page << "ac nord "
+                                                                                     << "Ac Nord:1 Ac Nord:2" << 2;
+        QTest::newRow(qPrintable(QString(page) + ", blanks around")) << page << "  AC NORD "
+                                                                     << "Ac Nord:1 Ac Nord:2" << 2;
+    }
+    // Another name, without its blanks: another team on an entry page, the
+    // team renamed on the teams page.
+    QTest::newRow("liste, another name") << "liste"
+                                         << " ac sud "
+                                         << "Ac Nord:1 Ac Nord:2 Ac Sud:" << 3;
+    QTest::newRow("equipes, another name") << "equipes"
+                                           << " Ac Sud "
+                                           << "Ac Nord:1 Ac Sud:2" << 2;
+}
+
+// A team name typed over an entry's team follows the one rule of names: the
+// same name, accents, case and blanks around it aside, keeps its team.
+void TestEntryPages::ownTeamTypedAgainKeepsItsIndex()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, typed);
+    QFETCH(QString, teams);
+    QFETCH(int, team);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Ac Nord', 1)", {compet});
+    const qint64 deux = r.db().insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Ac Nord', 2)", {compet});
+    r.entered(7, "ANCIEN", {}, {{"prenom", "Jeanne"}, {"categorie", "SE"}, {"nationalite", "Fra"}}, deux);
+    r.showEntries();
+    if (page == "fiche") {
+        r.grid()->setCurrentCell(0, 0);
+        workspace::EntryFormPage *fiche = r.toForm();
+        QVERIFY(fiche);
+        QCOMPARE(r.shown(fiche, "indiceequipe"), QString("2"));
+        Run::typeIn(fiche, "nomequipe", typed);
+        fiche->panel()->control("commentaire")->setFocus();
+        QTest::mouseClick(fiche->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    } else if (page == "equipes") {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Teams));
+        grid::ui::GridView *g = r.compet()->currentPage()->findChild<grid::ui::GridView *>();
+        QVERIFY(g);
+        g->setCurrentCell(g->gridModel()->rowOfKey(deux), 0);
+        taperCellule(*g, g->gridModel()->column("nomequipe"), typed);
+        QVERIFY(g->leaveRow());
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(0, r.model()->column("nomequipe"));
+        r.type(typed);
+        QVERIFY(r.grid()->leaveRow());
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const QStringList equipes = test::firstColumn(
+        r.db(), "SELECT nomequipe || ':' || COALESCE(indiceequipe, '') FROM tEquipe WHERE nomequipe LIKE 'Ac %' "
+                "ORDER BY noequipe");
+    QCOMPARE(equipes.join(' '), teams);
+    QCOMPARE(r.scalar("SELECT q.nomequipe || ':' || COALESCE(q.indiceequipe, '') FROM tEngagement_Individuel e "
+                      "JOIN tEquipe q ON q.noequipe = e.noequipe")
+                 .toString(),
+             equipes.value(team - 1));
 }
 
 void TestEntryPages::challengeOfATeamShownOnItsRows_data()
@@ -890,7 +1173,8 @@ void TestEntryPages::typingHelpOnAHeldFileIsTold()
     QVERIFY(autre.held());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QCOMPARE(r.ui.messages.size(), 1);
-    QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ui.lastMessage(), QString("La base de données est occupée par un autre poste : rien n'a été "
+                                         "enregistré. Recommencez dans quelques instants.\r\n"));
     QVERIFY(!liste->isVisible());
     QVERIFY(autre.release());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -2004,7 +2288,8 @@ void TestEntryPages::entryFormFailuresAreTold()
         QVERIFY(autre.held());
         QTest::keyClick(g, Qt::Key_Down);
         QCOMPARE(r.ui.messages.size(), 1);
-        QVERIFY2(r.ui.lastMessage().endsWith("Erreur base de données."), qPrintable(r.ui.lastMessage()));
+        QCOMPARE(r.ui.lastMessage(), QString("La base de données est occupée par un autre poste : rien n'a été "
+                                             "enregistré. Recommencez dans quelques instants.\r\n"));
         QCOMPARE(r.shown(form, "nom"), QString());
         QCOMPARE(r.shown(form, "dossard"), QString());
     }
@@ -2311,22 +2596,26 @@ void TestEntryPages::licenseeUpdateWindow()
 }
 
 // Ticks given with the mouse, as the user gives them: a click on a row's box
-// keeps the highlight, ticks the highlighted block when the row is in it and
-// that row alone when it is not.
+// keeps the highlight and gives that row's tick to the highlighted block too,
+// the row in it or not; a second click takes them all off.
 void TestEntryPages::licenseeUpdateTicksByMouse_data()
 {
     QTest::addColumn<QList<int>>("highlighted");
     QTest::addColumn<int>("clicked"); // the row whose box is clicked
+    QTest::addColumn<int>("clicks");
     QTest::addColumn<QList<int>>("ticked");
-    QTest::newRow("one of the block") << QList<int>{0, 1} << 1 << QList<int>{0, 1};
-    QTest::newRow("outside the block") << QList<int>{0} << 1 << QList<int>{1};
-    QTest::newRow("nothing highlighted") << QList<int>{} << 0 << QList<int>{0};
+    QTest::newRow("one of the block") << QList<int>{0, 1} << 1 << 1 << QList<int>{0, 1};
+    QTest::newRow("outside the block") << QList<int>{0} << 1 << 1 << QList<int>{0, 1};
+    QTest::newRow("nothing highlighted") << QList<int>{} << 0 << 1 << QList<int>{0};
+    QTest::newRow("one of the block, twice") << QList<int>{0, 1} << 1 << 2 << QList<int>{};
+    QTest::newRow("outside the block, twice") << QList<int>{0} << 1 << 2 << QList<int>{};
 }
 
 void TestEntryPages::licenseeUpdateTicksByMouse()
 {
     QFETCH(QList<int>, highlighted);
     QFETCH(int, clicked);
+    QFETCH(int, clicks);
     QFETCH(QList<int>, ticked);
     Run r;
     for (const char *licence : {"123456", "654321"}) {
@@ -2354,7 +2643,8 @@ void TestEntryPages::licenseeUpdateTicksByMouse()
     option.features = QStyleOptionViewItem::HasCheckIndicator;
     QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
     box.setY(centre(clicked).y());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    for (int i = 0; i < clicks; ++i)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
     QCOMPARE(list->selectedItems().size(), highlighted.size());
     QList<int> coches;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -3626,6 +3916,60 @@ void TestEntryPages::licenceReadOnTheEntryList()
     QCOMPARE(r.entryCount(), 1);
 }
 
+void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry_data()
+{
+    QTest::addColumn<bool>("firstRead"); // the athlete entered by a read, else typed on "Nouvel engagement"
+    QTest::newRow("read twice") << true;
+    QTest::newRow("typed, then read") << false;
+}
+
+// With the barcode reader, a licence whose athlete is already entered is
+// refused and the read leaves no entry behind: the list and its count stay
+// as they were, as on the results a refused read leaves no row.
+void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry()
+{
+    QFETCH(bool, firstRead);
+    Run r;
+    auto *compte = r.page->findChild<QLabel *>("lblNbEnreg(0)");
+    QVERIFY(compte);
+    if (!firstRead) {
+        r.newRow("nolicence");
+        r.type("123456");
+    }
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    const auto lire = [&r] {
+        r.grid()->setFocus();
+        QTest::keyClick(r.grid(), '*');
+        QWidget *cible = QApplication::focusWidget();
+        QVERIFY(cible);
+        QTest::keyClicks(cible, "123456*");
+        QTest::keyClick(cible, Qt::Key_Return);
+    };
+    if (firstRead)
+        lire();
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    lire();
+    QCOMPARE(r.ui.messageTexts(), QStringList{"L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"});
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.model()->rowCount(), 1);
+    QCOMPARE(compte->text(), QString("1 engagement"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(
+        r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete").toString(),
+        QString("MARTIN"));
+    QCOMPARE(QApplication::focusWidget(), r.grid());
+    // The next read is taken.
+    r.ui.messages.clear();
+    r.grid()->setFocus();
+    QTest::keyClick(r.grid(), '*');
+    QTest::keyClicks(QApplication::focusWidget(), "654321*");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(compte->text(), QString("2 engagements"));
+}
+
 // Each entry page says how many entries the event has, as its node does.
 void TestEntryPages::entryPagesCountTheirEntries()
 {
@@ -3748,41 +4092,47 @@ void TestEntryPages::athleteSearchCombosTypeAhead_data()
 {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys"); // pressed after the text
     QTest::addColumn<QString>("shown");   // once typed
     QTest::addColumn<QString>("left");    // once the box is left
     QTest::addColumn<bool>("clubListed"); // AC Villeurbanne (069012, ARA) among the clubs then
+    const QList<int> none;
+    const QList<int> deleteBackspace{Qt::Key_Delete, Qt::Key_Backspace};
     QTest::newRow("league") << "cboNoLigue"
-                            << "ara"
-                            << "ARA - Auvergne-Rhône-Alpes"
+                            << "ara" << none << "ARA - Auvergne-Rhône-Alpes"
                             << "ARA - Auvergne-Rhône-Alpes" << true;
     QTest::newRow("league of no item") << "cboNoLigue"
-                                       << "zz"
-                                       << "zz"
+                                       << "zz" << none << "zz"
                                        << "" << true;
+    // The box's index stays on the item found while its text is cut down.
+    QTest::newRow("league cut short") << "cboNoLigue"
+                                      << "ARA" << deleteBackspace << "AR"
+                                      << "" << true;
+    QTest::newRow("league without its name") << "cboNoLigue"
+                                             << "ARA" << QList<int>{Qt::Key_Delete} << "ARA"
+                                             << "" << true;
     // The first of the overseas departments a new base holds: its clubs
     // only, none of which is AC Villeurbanne.
     QTest::newRow("department") << "cboNoDept"
-                                << "97"
-                                << "971"
+                                << "97" << none << "971"
                                 << "971" << false;
     QTest::newRow("department of no item") << "cboNoDept"
-                                           << "z"
-                                           << "z"
+                                           << "z" << none << "z"
                                            << "" << true;
     QTest::newRow("club") << "cboNomEquipe"
-                          << "0690"
-                          << "069012 - AC Villeurbanne"
+                          << "0690" << none << "069012 - AC Villeurbanne"
                           << "069012 - AC Villeurbanne" << true;
 }
 
 // A key typed in the club, league or department box of the search selects
 // the first item beginning with the text; the league or department box left
-// without a listed item is emptied, and the clubs follow what it holds: the
-// department's clubs, else the league's, else all.
+// with a text that is none of its items is emptied, and the clubs follow
+// what it holds: the department's clubs, else the league's, else all.
 void TestEntryPages::athleteSearchCombosTypeAhead()
 {
     QFETCH(QString, combo);
     QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
     QFETCH(QString, shown);
     QFETCH(QString, left);
     QFETCH(bool, clubListed);
@@ -3794,6 +4144,8 @@ void TestEntryPages::athleteSearchCombosTypeAhead()
     auto *c = d->findChild<QComboBox *>(combo);
     QVERIFY(c);
     QTest::keyClicks(c, typed);
+    for (const int key : keys)
+        QTest::keyClick(c, Qt::Key(key));
     QCOMPARE(c->currentText(), shown);
     // Left with Tab (the dialog need not be the active window here).
     QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);

@@ -3,7 +3,6 @@
 // grid popups, driven as a secretary does on race day.
 
 #include "core/AppContext.h"
-#include "core/AttenteBase.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -24,6 +23,7 @@
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetresQt.h"
+#include "reference/ui/CategoryWindow.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -46,6 +46,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -61,6 +62,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace qp;
 using namespace qp::test;
@@ -245,6 +248,139 @@ struct Run {
     }
 };
 
+const QString kOccupee = QStringLiteral("Base de données occupée par un autre poste  Veuillez patienter ...");
+// What the user is told when the base stayed held past the wait, where the
+// page has no words of its own.
+const QString kRienEnregistre = QStringLiteral("La base de données est occupée par un autre poste : rien n'a été "
+                                               "enregistré. Recommencez dans quelques instants.\r\n");
+
+// One kind of write: what is done before the other workstation holds the
+// base, the write itself, whether it went in, and what the user is told
+// when the base stays held past the wait.
+struct EcritureOccupee {
+    std::function<void(Run &)> avant;
+    std::function<void(Run &)> ecrire;
+    std::function<bool(Run &)> ecrit;
+    QString boite;
+};
+
+EcritureOccupee ecritureOccupee(const QString &nom)
+{
+    if (nom == "bib") {
+        // A bib typed on a new row of the results grid: its own words.
+        return {[](Run &r) { r.press(BoutonRes::Nouveau); }, [](Run &r) { r.type("3"); },
+                [](Run &r) { return r.ranking() == QStringList{"3:1"}; },
+                "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être "
+                "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques instants."};
+    }
+    if (nom == "delete") {
+        // Delete on the bib of a result row: the row loses its entry.
+        return {[](Run &r) {
+                    r.enter(2);
+                    r.grid().setFocus();
+                    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+                },
+                [](Run &r) { QTest::keyClick(&r.grid(), Qt::Key_Delete); },
+                [](Run &r) { return r.ranking().value(0) == "-:1"; }, kRienEnregistre};
+    }
+    if (nom == "team cell") {
+        // A time typed on a row, then a team started on it: the row is
+        // written first.
+        return {
+            [](Run &r) {
+                r.enter(1);
+                r.grid().setFocus();
+                r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+                QTest::keyClick(&r.grid(), '3');
+                QVERIFY(r.grid().cellEditor());
+                QTest::keyClicks(r.grid().cellEditor(), "000");
+                QTest::keyClick(r.grid().cellEditor(), Qt::Key_Tab);
+                QVERIFY(r.model()->hasPending());
+                r.grid().setCurrentCell(0, static_cast<int>(ColRes::nomequipe));
+            },
+            [](Run &r) { QTest::keyClick(&r.grid(), 'A'); },
+            [](Run &r) { return r.db().scalar("SELECT performancen FROM tResultat WHERE place = 1").toInt() == 3000; },
+            kRienEnregistre};
+    }
+    if (nom == "typing help") {
+        // A team picked in the typing-help list of the results grid.
+        return {[](Run &r) {
+                    const QVariant compet = r.ws().competition()->NoCompetition();
+                    for (int indice : {1, 2})
+                        r.db().exec(
+                            "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'ASPTT', ?)",
+                            {compet, indice});
+                    r.enter(1);
+                    r.grid().setFocus();
+                    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nomequipe));
+                    QTest::keyClick(&r.grid(), Qt::Key_F3);
+                    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+                    QVERIFY(liste);
+                    QTRY_VERIFY(liste->isVisible());
+                    const QList<int> items = liste->rowsMatching("ASPTT 2", Qt::MatchStartsWith);
+                    QVERIFY(!items.isEmpty());
+                    liste->setCurrentRow(items.first());
+                },
+                [](Run &r) {
+                    QTest::keyClick(r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie"), Qt::Key_Return);
+                },
+                [](Run &r) {
+                    return r.db()
+                               .scalar("SELECT q.indiceequipe FROM tEngagement_Individuel e JOIN tEquipe q ON "
+                                       "q.noequipe = e.noequipe WHERE e.dossard = 1")
+                               .toInt() == 2;
+                },
+                kRienEnregistre};
+    }
+    if (nom == "competition page") {
+        // "Enregistrer" on the competition page.
+        return {[](Run &r) {
+                    r.click(r.ws().competition()->key());
+                    QWidget *page = r.compet()->currentPage();
+                    QVERIFY(page);
+                    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+                    poste->setCurrentIndex(poste->findText("Monoposte"));
+                    page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+                    QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+                    QTest::keyClicks(page->findChild<QLineEdit *>("txt_lieucompetition"), "Plouha");
+                },
+                [](Run &r) {
+                    auto *enregistrer = r.compet()->currentPage()->findChild<QPushButton *>("cmdActionCompet(0)");
+                    QVERIFY(enregistrer && enregistrer->isVisible());
+                    QTest::mouseClick(enregistrer, Qt::LeftButton);
+                },
+                [](Run &r) { return r.db().scalar("SELECT lieucompetition FROM tCompetition").toString() == "Plouha"; },
+                kRienEnregistre};
+    }
+    // "Enregistrer" in the category window ("Compétition" > "Catégories...").
+    return {[](Run &r) {
+                r.db().exec("INSERT INTO tCategorie VALUES ('AA', 'T', 'AA', 0, 0, 0, 101, 1, 2)");
+                r.app->mainWindow().action(menu::competition(3))->trigger();
+                auto *w = r.app->mainWindow().findChild<reference::CategoryWindow *>();
+                QVERIFY(w);
+                QTreeWidget *liste = w->liste();
+                QTreeWidgetItem *aa = nullptr;
+                for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                    if (liste->topLevelItem(i)->data(0, Qt::UserRole).toString() == "AAT_C")
+                        aa = liste->topLevelItem(i);
+                QVERIFY(aa);
+                liste->scrollToItem(aa);
+                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(aa).center());
+                auto *nom = w->findChild<QLineEdit *>("txtNomCategorie");
+                nom->selectAll();
+                QTest::keyClicks(nom, "Benjamins bis");
+            },
+            [](Run &r) {
+                auto *w = r.app->mainWindow().findChild<reference::CategoryWindow *>();
+                QTest::mouseClick(w->findChild<QPushButton *>("cmdActionCateg_0"), Qt::LeftButton);
+            },
+            [](Run &r) {
+                return r.db().scalar("SELECT nomcategorie FROM tCategorie WHERE categorie = 'AA'").toString() ==
+                       "Benjamins bis";
+            },
+            kRienEnregistre};
+}
+
 } // namespace
 
 class TestResultsPages : public QObject
@@ -288,6 +424,8 @@ private Q_SLOTS:
     void timeTypedWhileAnotherWorkstationWrites_data();
     void timeTypedWhileAnotherWorkstationWrites();
     void entryTypedWhileAnotherWorkstationWrites();
+    void busyWaitSaidOnlyWhileItLasts_data();
+    void busyWaitSaidOnlyWhileItLasts();
     void horsConcoursKeysOnTheResults();
     void horsConcoursKeyOnTheEntryList();
     void athleteTypedOnTheResults_data();
@@ -340,6 +478,8 @@ private Q_SLOTS:
     void sexTypedGivesTheCompetitionsCategory();
     void nameTypedOverTheRowsAthlete_data();
     void nameTypedOverTheRowsAthlete();
+    void ownNameTypedAgainOnTheResults_data();
+    void ownNameTypedAgainOnTheResults();
     void teamTypedOnTheResults_data();
     void teamTypedOnTheResults();
     void deleteOnTheBibUnlinksTheEntry();
@@ -359,6 +499,8 @@ private Q_SLOTS:
     void bibThenTimeOnANewRow();
     void finishesTypedFasterThanTheBibsAreFound_data();
     void finishesTypedFasterThanTheBibsAreFound();
+    void keysTypedAfterABibNotTaken_data();
+    void keysTypedAfterABibNotTaken();
     void adaptedYouthFinishTypedAtTheKeyboard();
     void pageShownTakesTheKeysAtOnce();
     void numberingKeepsTheGridsRow_data();
@@ -456,8 +598,9 @@ void TestResultsPages::sortKeptWhenShownAgain_data()
     const int place = static_cast<int>(ColRes::place);
     const int nom = static_cast<int>(ColRes::nom);
     QTest::newRow("by place, descending") << false << "1,2,3" << place << true << "place" << true << "3,2,1";
-    // By name the first row has a place: by place, the row without one first.
-    QTest::newRow("by name, first row placed") << false << "1,2," << nom << false << "place" << false << "3,1,2";
+    // By name the first row has a place: by place, the row without one
+    // after the placed ones.
+    QTest::newRow("by name, first row placed") << false << "1,2," << nom << false << "place" << false << "1,2,3";
     QTest::newRow("by name, first row without place")
         << false << "1,2," << nom << true << "noresultat" << false << "1,2,3";
     QTest::newRow("by bib, every row placed")
@@ -1077,6 +1220,12 @@ void TestResultsPages::bibTypedOnTheGrid_data()
     QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5
                                        << true;
     QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+    // A number beyond a bib's range is no bib 0 to make an entry of.
+    const QString depassement(
+        "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
+        QTest::newRow(qPrintable(QString("beyond a bib's range: ") + grand))
+            << grand << Answer::Yes << depassement << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
     // The bib is the number the text begins with: "A4" is no bib 4, and no
     // entry is made of it; "4b" is bib 4.
     QTest::newRow("letter first") << "A4" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
@@ -1142,15 +1291,20 @@ void TestResultsPages::bibTypedWhileAnotherWorkstationWrites()
     r.press(BoutonRes::Nouveau);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    r.db().exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(r.db().path(), hold);
     QVERIFY(autre->held());
     r.type("3");
     QTRY_COMPARE(r.ui.messages.size(), 1);
-    QCOMPARE(r.ui.lastMessage(), results::texteDossardNonEnregistre("3"));
+    QCOMPARE(
+        r.ui.lastMessage(),
+        QString("La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être enregistré.\r\nIl "
+                "reste dans sa case : tapez-le de nouveau dans quelques instants."));
+    // Said while the bib waited, no longer once the wait is over.
     const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
-    QCOMPARE(r.ui.operationStatusAtBox.last(), occupee);
+    QVERIFY(r.ui.statusTexts.contains(qMakePair(QString("Operation"), occupee)));
+    QCOMPARE(r.ui.operationStatusAtBox.last(), QString("Prêt"));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
     QVERIFY(r.ui.pointer == Pointer::Default);
     autre.reset();
@@ -1178,11 +1332,13 @@ void TestResultsPages::newRowWhileAnotherWorkstationWrites()
     r.enter(2);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    r.db().exec("PRAGMA busy_timeout = 200");
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     r.press(BoutonRes::Nouveau);
-    QCOMPARE(r.ui.messageTexts(), QStringList{results::texteBaseOccupeeNonEnregistre()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : rien n'a été enregistré. Recommencez dans "
+                 "quelques instants.")});
     QVERIFY(r.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -1235,12 +1391,16 @@ void TestResultsPages::timeTypedWhileAnotherWorkstationWrites()
     QVERIFY(avant != 3100);
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    // A short wait for the file, so that the test does not wait the program's.
-    r.db().exec("PRAGMA busy_timeout = 200");
+    // The program's own wait for the file runs out at once: its steps go
+    // through the scripted port, which never sleeps.
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     leave();
-    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     const QString occupee("Base de données occupée par un autre poste  Veuillez patienter ...");
     QVERIFY(r.ui.statusTexts.contains(qMakePair(QString("Operation"), occupee)));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -1299,11 +1459,14 @@ void TestResultsPages::entryTypedWhileAnotherWorkstationWrites()
     };
     r.ui.messages.clear();
     r.ui.statusTexts.clear();
-    r.db().exec("PRAGMA busy_timeout = 200");
     auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
     QVERIFY(autre->held());
     otherRow();
-    QCOMPARE(r.ui.messageTexts(), QStringList{texteLigneNonEnregistree()});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{QString(
+                 "La base de données est occupée par un autre poste : la ligne n'a pas pu être enregistrée.\r\nCe "
+                 "qui a été tapé reste dans la ligne : quittez-la de nouveau dans quelques instants pour "
+                 "l'enregistrer.")});
     QVERIFY(r.ui.statusTexts.contains(qMakePair(
         QString("Operation"), QString("Base de données occupée par un autre poste  Veuillez patienter ..."))));
     QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
@@ -2662,6 +2825,90 @@ void TestResultsPages::nameTypedOverTheRowsAthlete()
     QCOMPARE(r.ranking(), QStringList{"1:1"});
 }
 
+void TestResultsPages::ownNameTypedAgainOnTheResults_data()
+{
+    QTest::addColumn<QString>("licence"); // of the row's athlete
+    QTest::addColumn<QString>("stored");  // its name
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entree"); // name:first name:year:licence of the entry's athlete
+    QTest::addColumn<int>("made");       // athletes made
+    // The row's own name in other letters, accents or with blanks around
+    // it is no change: the licensee keeps the entry and the result.
+    QTest::newRow("licensed, small letters") << "111111"
+                                             << "COUREUR1"
+                                             << "coureur1"
+                                             << "COUREUR1:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, blank after") << "111111"
+                                           << "COUREUR1"
+                                           << "coureur1 "
+                                           << "COUREUR1:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, blanks around") << "111111"
+                                             << "COUREUR1"
+                                             << "  Coureur1  "
+                                             << "COUREUR1:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, accent left out") << "111111"
+                                               << "ÉLODIE"
+                                               << "elodie "
+                                               << "ÉLODIE:Jean:1990:111111" << 0;
+    QTest::newRow("licensed, accent typed") << "111111"
+                                            << "ELODIE"
+                                            << "Élodie"
+                                            << "ELODIE:Jean:1990:111111" << 0;
+    QTest::newRow("without licence, blank after") << ""
+                                                  << "COUREUR1"
+                                                  << "coureur1 "
+                                                  << "COUREUR1:Jean:1990:-" << 0;
+    QTest::newRow("without licence, accent left out") << ""
+                                                      << "ÉLODIE"
+                                                      << "ELODIE"
+                                                      << "ÉLODIE:Jean:1990:-" << 0;
+    // Another name stays another runner's (a licensee) or a correction (no
+    // licence), stored without its blanks.
+    QTest::newRow("licensed, another name") << "111111"
+                                            << "COUREUR1"
+                                            << " nouveau "
+                                            << "NOUVEAU:::-" << 1;
+    QTest::newRow("without licence, another name") << ""
+                                                   << "COUREUR1"
+                                                   << "nouveau "
+                                                   << "NOUVEAU:Jean:1990:-" << 0;
+}
+
+// The name typed over a result's athlete follows the one rule of names:
+// the same name, accents, case and the blanks around it aside, is no
+// change; another name is stored without its blanks.
+void TestResultsPages::ownNameTypedAgainOnTheResults()
+{
+    QFETCH(QString, licence);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, entree);
+    QFETCH(int, made);
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nom = ?, prenom = 'Jean', anneenaissance = '1990', nolicence = ? "
+                "WHERE nom = 'COUREUR1'",
+                {stored, licence.isEmpty() ? QVariant() : QVariant(licence)});
+    r.enter(1);
+    const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nom));
+    r.ui.messages.clear();
+    r.typeAt(ColRes::nom, typed);
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + made);
+    QCOMPARE(r.db()
+                 .scalar("SELECT a.nom || ':' || COALESCE(a.prenom, '') || ':' || COALESCE(a.anneenaissance, '') || "
+                         "':' || COALESCE(a.nolicence, '-') FROM tResultat s JOIN tEngagement_Individuel e ON "
+                         "e.noengagement = s.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete WHERE "
+                         "e.dossard = 1")
+                 .toString(),
+             entree);
+    QCOMPARE(r.model()->value(0, ColRes::nom).toString(), entree.section(':', 0, 0));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nom <> trim(nom)").toInt(), 0);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
+}
+
 void TestResultsPages::teamTypedOnTheResults_data()
 {
     QTest::addColumn<bool>("entry"); // typed on bib 1's row, else on a row without entry
@@ -3062,16 +3309,7 @@ void TestResultsPages::finishesTypedFasterThanTheBibsAreFound()
     r.press(BoutonRes::Nouveau);
     QCOMPARE(r.grid().currentField(), QString("dossard"));
     r.ui.messages.clear();
-    for (const QChar k : keys) {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        if (k == '\n')
-            QTest::keyClick(focus, Qt::Key_Return);
-        else if (k == '\t')
-            QTest::keyClick(focus, Qt::Key_Tab);
-        else
-            QTest::keyClick(focus, k.toLatin1());
-    }
+    taperSansPause(keys);
     QTRY_COMPARE(r.ranking(), ranking);
     QVERIFY(r.grid().leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
@@ -3084,6 +3322,123 @@ void TestResultsPages::finishesTypedFasterThanTheBibsAreFound()
         stored << t.toInt();
     QCOMPARE(stored, times);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 7);
+}
+
+void TestResultsPages::keysTypedAfterABibNotTaken_data()
+{
+    QTest::addColumn<QString>("refus"); // what refuses the bib: placed, entry, category or busy
+    // Typed at a stretch on a new row, after bibs 1 and 2; those after a "|"
+    // while the program waited on the base, read once it turns again.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box"); // the one box shown, whole
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<QString>("cell"); // the bib cell of the last row, the cursor on it
+    const QString apres("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
+    const QString siNon("Si vous répondez Non, ce qui a été saisi après ce dossard ne sera pas pris en compte.");
+    const QString placed = "L'athlète participe déjà à cette course\r\n";
+    QTest::newRow("already placed, then its time")
+        << "placed"
+        << "1\n3000\t" << placed + apres << QStringList{"1:1", "2:2", "-:3"} << "";
+    // A finisher typed, then the same bib again and the next one: the next
+    // one is never placed without a word.
+    QTest::newRow("already placed, then the next bib")
+        << "placed"
+        << "3\n3000\n3\n4\n"
+        << placed + apres << QStringList{"1:1", "2:2", "3:3", "-:4"} << "";
+    QTest::newRow("already placed, nothing typed after") << "placed"
+                                                         << "1\n"
+                                                         << placed << QStringList{"1:1", "2:2", "-:3"} << "";
+    QTest::newRow("no entry, No") << "entry"
+                                  << "99\n3000\t"
+                                  << "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer "
+                                     "l'engagement ?\r\n" +
+                                         siNon
+                                  << QStringList{"1:1", "2:2", "-:3"} << "";
+    QTest::newRow("category refused")
+        << "category"
+        << "3\n3000\t"
+        << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?\r\n" + siNon
+        << QStringList{"1:1", "2:2", "-:3"} << "";
+    // The bib stays in its cell to be typed again.
+    QTest::newRow("busy base") << "busy"
+                               << "3\n3000\t"
+                               << "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être "
+                                  "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques "
+                                  "instants.\r\n" +
+                                      apres
+                               << QStringList{"1:1", "2:2", "-:3"} << "3";
+    // Its time typed while the program waited: the box tells it too (the box
+    // used to drop it unseen).
+    QTest::newRow("busy base, the time typed during the wait")
+        << "busy"
+        << "3\n|3000\t"
+        << "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être enregistré.\r\nIl reste "
+           "dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"1:1", "2:2", "-:3"} << "3";
+}
+
+// Keys typed at a stretch after a bib that is then not taken, whatever
+// refuses it: they were its time or the next finisher, and never go into
+// the bib's cell the cursor comes back to (a time there became a bib, its
+// entry made or placed without a question). The refusal says they are not
+// taken; once it is told, keys go on as ever.
+void TestResultsPages::keysTypedAfterABibNotTaken()
+{
+    QFETCH(QString, refus);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QStringList, ranking);
+    QFETCH(QString, cell);
+    Run r;
+    r.enter(2);
+    // Their times, under those typed next.
+    for (int row : {0, 1}) {
+        r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+        taperCellule(r.grid(), static_cast<int>(ColRes::performance), row == 0 ? "2000" : "2500", Qt::Key_Tab);
+        QVERIFY(r.grid().leaveRow());
+    }
+    QCOMPARE(firstColumn(r.db(), "SELECT performance FROM tResultat ORDER BY place"),
+             (QStringList{"20'00''", "25'00''"}));
+    if (refus == "category") {
+        // A race for cadets; the seniors typed on it are asked about.
+        r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                    {QString("CA") + QChar(5), r.noCourse});
+        r.click(r.ws().competition()->key());
+        r.click(r.resultsKey);
+        r.ui.answer(Answer::No);
+    }
+    if (refus == "entry")
+        r.ui.answer(Answer::No);
+    r.press(BoutonRes::Nouveau);
+    std::unique_ptr<HeldFile> autre;
+    if (refus == "busy") {
+        autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+        QVERIFY(autre->held());
+    }
+    r.grid().setFocus();
+    QCOMPARE(boitesApresSaisie(r.ui, keys), box);
+    autre.reset();
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
+    const int last = static_cast<int>(ranking.size()) - 1;
+    QCOMPARE(r.grid().currentRow(), last);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    QVERIFY(!r.grid().isEditing());
+    QCOMPARE(r.model()->value(last, ColRes::dossard).toString(), cell);
+    // The bib corrected is taken, its time typed after it.
+    r.ui.messages.clear();
+    if (refus == "category")
+        r.ui.answer(Answer::Yes);
+    taperSansPause("5\n3100\t");
+    QTRY_COMPARE(r.ranking().constLast(), QStringLiteral("5:%1").arg(ranking.size()));
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT r.performancen FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement "
+                         "= r.noengagement WHERE e.dossard = 5")
+                 .toInt(),
+             3100);
+    QCOMPARE(r.ui.messages.size(), refus == "category" ? 1 : 0);
 }
 
 // An adapted youth race places every finisher 1. Bibs typed at the keyboard
@@ -3187,6 +3542,81 @@ void TestResultsPages::numberingKeepsTheGridsRow()
     QCOMPARE(r.grid().currentRow(), 2);
     QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::performance));
     QTRY_COMPARE(QApplication::focusWidget(), &r.grid());
+}
+
+// Another workstation holds the base while this one writes, on each kind of
+// write a secretary makes (the waits go through the port's blocked wait,
+// the test's clock: nothing sleeps).
+void TestResultsPages::busyWaitSaidOnlyWhileItLasts_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("releasedAfter"); // ms of the wait, -1 never
+    for (const char *write : {"bib", "delete", "team cell", "typing help", "competition page", "categories"}) {
+        QTest::addRow("%s, short wait", write) << write << 150;
+        QTest::addRow("%s, a wait that lasts", write) << write << 3000;
+        QTest::addRow("%s, held past the wait", write) << write << -1;
+    }
+}
+
+void TestResultsPages::busyWaitSaidOnlyWhileItLasts()
+{
+    QFETCH(QString, write);
+    QFETCH(int, releasedAfter);
+    const EcritureOccupee e = ecritureOccupee(write);
+    Run r;
+    e.avant(r);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!e.ecrit(r));
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    auto autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
+    QVERIFY(autre->held());
+    int attendu = 0;
+    int ditApres = -1; // the wait when the status bar first said it
+    QString ditALaLiberation;
+    Pointer pointeurALaLiberation = Pointer::Default;
+    r.ui.onWaitBlocked = [&](int ms) {
+        if (ditApres < 0 && r.ui.lastStatus("Operation") == kOccupee)
+            ditApres = attendu;
+        attendu += ms;
+        if (releasedAfter >= 0 && attendu >= releasedAfter && autre) {
+            ditALaLiberation = r.ui.lastStatus("Operation");
+            pointeurALaLiberation = r.ui.pointer;
+            autre.reset();
+        }
+    };
+    e.ecrire(r);
+    if (releasedAfter < 0) {
+        QTRY_COMPARE(r.ui.messages.size(), 1);
+        const QString boite = r.ui.lastMessage();
+        QVERIFY2(boite.startsWith(e.boite), qPrintable(boite));
+        for (const char *moteur : {"No :", "Source", "locked", "INSERT", "UPDATE", "BEGIN", "Erreur base"})
+            QVERIFY2(!boite.contains(moteur), qPrintable(boite));
+        // Said while it waited; over by the time the box opens.
+        QVERIFY(ditApres >= 0);
+        QVERIFY(r.ui.operationStatusAtBox.last() != kOccupee);
+        // Ten seconds of waiting, then given up: nothing written.
+        QCOMPARE(attendu, 10000);
+        QVERIFY(!e.ecrit(r));
+    } else {
+        QTRY_VERIFY(e.ecrit(r));
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+        QVERIFY(!autre);
+        if (releasedAfter < 200) {
+            // A short wait says nothing.
+            QCOMPARE(ditApres, -1);
+            for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
+                QVERIFY2(text != kOccupee, qPrintable(text));
+        } else {
+            QCOMPARE(ditALaLiberation, kOccupee);
+            QVERIFY(pointeurALaLiberation == Pointer::Busy);
+        }
+    }
+    if (ditApres >= 0)
+        QVERIFY2(ditApres >= 200 && ditApres <= 1000, qPrintable(QString::number(ditApres)));
+    QVERIFY(r.ui.lastStatus("Operation") != kOccupee);
+    QVERIFY(r.ui.pointer == Pointer::Default);
 }
 
 QTEST_MAIN(TestResultsPages)

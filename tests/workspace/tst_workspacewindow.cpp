@@ -566,9 +566,8 @@ void TestWorkspaceWindow::menuWindowsOnAHeldFile()
     QVERIFY(autre.held());
     r.trigger(item);
     QCOMPARE(r.ui.messages.size(), 1);
-    QVERIFY2(
-        r.ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260"),
-        qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ui.lastMessage(), QString("La base de données est occupée par un autre poste : rien n'a été "
+                                         "enregistré. Recommencez dans quelques instants.\r\n"));
     QVERIFY(autre.release());
     // The next command works as usual.
     r.trigger(menu::nouvelleCompetition(0));
@@ -762,19 +761,57 @@ void TestWorkspaceWindow::popupFollowsTheSelectedNode()
     QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
     QCOMPARE(r.ws().state().tree().selected(), event);
     popup->hide();
-    // Below the last node: no node, no popup, the selection stays.
+    // Below the last node: the popup of the selected node, which stays
+    // selected.
     const QPoint vide(5, r.tree()->viewport()->height() - 2);
     QVERIFY(!r.tree()->itemAt(vide));
-    QTest::mousePress(r.tree()->viewport(), Qt::RightButton, {}, vide);
-    QTest::mouseRelease(r.tree()->viewport(), Qt::RightButton, {}, vide);
-    for (QMenu *m : r.window().findChildren<QMenu *>())
-        QVERIFY(!m->isVisible());
+    const auto clicDroit = [&r](const QPoint &presse, const QPoint &lache) -> QMenu * {
+        QTest::mousePress(r.tree()->viewport(), Qt::RightButton, {}, presse);
+        QTest::mouseRelease(r.tree()->viewport(), Qt::RightButton, {}, lache);
+        for (QMenu *m : r.window().findChildren<QMenu *>())
+            if (m->isVisible())
+                return m;
+        return nullptr;
+    };
+    popup = clicDroit(vide, vide);
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
     QCOMPARE(r.ws().state().tree().selected(), event);
-    // The athletes node has no popup.
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(1)"));
+    popup->hide();
+    // Pressed below the nodes, released over another: the selected node's
+    // popup, the selection unchanged.
+    const QPoint surCompetition = r.tree()->visualItemRect(r.item(key)).center();
+    popup = clicDroit(vide, surCompetition);
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
+    QCOMPARE(r.ws().state().tree().selected(), event);
+    popup->hide();
+    // The selection of the node under the pointer refused (the event's name
+    // being typed, kept): the event stays selected, and its popup opens.
+    auto *nom = r.compet()->currentPage()->findChild<QLineEdit *>("txtNomEpreuve(1)");
+    QVERIFY(nom);
+    QTest::keyClicks(nom, " bis");
+    r.ui.answer(Answer::Cancel);
+    popup = clicDroit(surCompetition, surCompetition);
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
+    QCOMPARE(r.ui.messageTexts().value(0), QString("Voulez-vous enregistrer vos modifications ?"));
+    QCOMPARE(r.ws().state().tree().selected(), event);
+    popup->hide();
+    // Below the nodes then: the event's popup still.
+    popup = clicDroit(vide, vide);
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
+    popup->hide();
+    r.ui.messages.clear();
+    r.ui.answer(Answer::No);
+    // The athletes node has no popup, over it or below the nodes.
     const QString athletes = QString("%1_0").arg(r.ws().competition()->NoCompetition());
     r.click(athletes);
     QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(5)"));
     QVERIFY(!r.rightClick(athletes));
+    QVERIFY(!clicDroit(vide, vide));
 }
 
 // The automatic bib assignment items follow the competition's lock at each
@@ -3704,6 +3741,14 @@ void TestWorkspaceWindow::rangesListDrawsClosedRangesAndKeepsTheSelectionInView(
         QVERIFY(!closed->font(column).bold());
     }
     QVERIFY(item(tenue)->font(1).bold());
+    // Ghosted: the closed line's race icon is drawn grey, the open one keeps
+    // its colour (a point of the icon's ground, beside its letter).
+    const auto pointIcone = [](const QTreeWidgetItem *it) {
+        return it->icon(0).pixmap(16, 16).toImage().pixelColor(3, 8);
+    };
+    QCOMPARE(pointIcone(item(tenue)), QColor(85, 139, 47));
+    const QColor fantome = pointIcone(closed);
+    QVERIFY2(fantome.red() == fantome.green() && fantome.green() == fantome.blue(), qPrintable(fantome.name()));
 
     // The selected line, far down, is scrolled into view by the refresh.
     r.ws().epreuve()->listeReseau().selectionner(QString::number(tenue) + "_CP");

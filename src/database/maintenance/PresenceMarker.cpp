@@ -161,7 +161,8 @@ int remplacerMarqueur(int ancien, const QString &path, const std::function<void(
         ::close(neuf.fd);
         return -1;
     };
-    if (!setLock(neuf.fd, F_WRLCK) || autreDetenteur(ancien))
+    // A new marker no wider than the earlier one gains nothing.
+    if (!neuf.droitsPoses || !setLock(neuf.fd, F_WRLCK) || autreDetenteur(ancien))
         return renoncer();
     if (beforeReplacement)
         beforeReplacement();

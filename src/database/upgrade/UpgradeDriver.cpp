@@ -32,7 +32,6 @@ void poserQuestions(Database &db, Interaction &ui, const UpgradeServices &servic
 
 // How long the exclusive reopen waits for another workstation to let go.
 constexpr int kAttenteExclusifMs = 1000;
-constexpr int kAttenteNormaleMs = 10000;
 
 // Reopens the file for this connection alone: the exclusive lock is taken at
 // once and kept until the connection closes, so another workstation can
@@ -41,13 +40,15 @@ void rouvrirExclusif(Database &db, const QString &chemin)
 {
     db.close();
     db.open(chemin);
+    const int attenteNormale = db.busyTimeout();
     try {
         db.query(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        db.query(QStringLiteral("PRAGMA busy_timeout = %1").arg(kAttenteExclusifMs));
+        db.setBusyTimeout(kAttenteExclusifMs);
         db.query(QStringLiteral("BEGIN EXCLUSIVE"));
         db.query(QStringLiteral("COMMIT"));
-        db.query(QStringLiteral("PRAGMA busy_timeout = %1").arg(kAttenteNormaleMs));
+        db.setBusyTimeout(attenteNormale);
     } catch (...) {
+        db.setBusyTimeout(attenteNormale);
         db.close();
         throw;
     }

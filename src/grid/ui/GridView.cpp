@@ -104,9 +104,13 @@ void GridView::holdKeys()
     m_keyHold->hold();
 }
 
-void GridView::releaseKeys()
+void GridView::releaseKeys(HeldKeys keys)
 {
-    if (m_keyHold)
+    if (!m_keyHold)
+        return;
+    if (keys == HeldKeys::Dropped)
+        m_keyHold->releaseDropping();
+    else
         m_keyHold->release();
 }
 
@@ -119,6 +123,15 @@ void GridView::dropHeldKeys()
 bool GridView::holdingKeys() const
 {
     return m_keyHold && m_keyHold->holding();
+}
+
+qsizetype GridView::keysTypedAhead(bool gathered)
+{
+    if (!m_keyHold)
+        return 0;
+    if (gathered)
+        m_keyHold->gather();
+    return m_keyHold->typedAhead();
 }
 
 void GridView::setGridModel(GridModel *model)
@@ -360,19 +373,13 @@ bool GridView::leaveRow()
         return false;
     if (!m_model->hasPending())
         return true;
-    const RowCommit commit = commitPendingRow();
+    const RowCommit commit = m_model->commitRow();
     if (commit.warning)
         report(*commit.warning);
     if (commit.left())
         return true;
     showRowRefusal(commit);
     return false;
-}
-
-RowCommit GridView::commitPendingRow()
-{
-    const AvisBaseOccupee avis(m_model->database(), m_ui);
-    return m_model->commitRow();
 }
 
 void GridView::showRowRefusal(const RowCommit &commit)
@@ -588,7 +595,7 @@ bool GridView::yesNoKey(bool yes)
         return true;
     }
     // A Yes/No answer is written at once.
-    const RowCommit commit = commitPendingRow();
+    const RowCommit commit = m_model->commitRow();
     if (commit.warning)
         report(*commit.warning);
     if (!commit.left())

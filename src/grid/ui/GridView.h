@@ -148,9 +148,15 @@ public:
     // go where the focus then is; dropHeldKeys ends every hold, the waiting
     // keys dropped.
     void holdKeys();
-    void releaseKeys();
+    // Ends one hold: the waiting keys go on, or are dropped when the value
+    // they were typed after was refused (they were meant for what follows it).
+    enum class HeldKeys { GoOn, Dropped };
+    void releaseKeys(HeldKeys keys = HeldKeys::GoOn);
     void dropHeldKeys();
     bool holdingKeys() const;
+    // The keys typed since the hold began that wait; `gathered`: those the
+    // program could not read yet (typed during a long wait) taken in first.
+    qsizetype keysTypedAhead(bool gathered = false);
 
     // A key of the cell editor: true when the grid's key handling took it.
     bool editorKey(QKeyEvent *event);
@@ -188,9 +194,6 @@ private:
     bool yesNoKey(bool yes);
     void enterHelpList();
     void sortOnHeader(int section);
-    // Writes the pending row, the wait for another workstation's write said
-    // in the status bar meanwhile.
-    RowCommit commitPendingRow();
     void showRowRefusal(const RowCommit &commit);
     HelpKind currentHelpKind() const;
 

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qp::grid::ui
 {
@@ -37,6 +40,31 @@ void KeyHold::release()
         replay();
 }
 
+void KeyHold::releaseDropping()
+{
+    if (m_holds == 0)
+        return;
+    m_waiting.clear();
+    if (--m_holds == 0 && qApp)
+        qApp->removeEventFilter(this);
+}
+
+qsizetype KeyHold::typedAhead() const
+{
+    return std::count_if(m_waiting.cbegin(), m_waiting.cend(), [](const std::unique_ptr<QKeyEvent> &k) {
+        switch (k->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+            return false;
+        default:
+            return k->type() == QEvent::KeyPress;
+        }
+    });
+}
+
 void KeyHold::drop()
 {
     m_holds = 0;
@@ -45,11 +73,45 @@ void KeyHold::drop()
     m_waiting.clear();
 }
 
+namespace
+{
+// The user's input other than keys, which a gather drops.
+bool autreSaisieFenetre(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void KeyHold::gather()
+{
+    if (m_holds == 0)
+        return;
+    const QScopedValueRollback enCours(m_gathering, true);
+    QCoreApplication::processEvents();
+}
+
 bool KeyHold::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (m_holds == 0 || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
-        !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_owner.window())
+    if (m_holds == 0 || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_owner.window())
+        return QObject::eventFilter(watched, event);
+    if (m_gathering && autreSaisieFenetre(type))
+        return true;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     // Accepted, the override makes the key come as a press, which waits.
     if (type == QEvent::ShortcutOverride) {

@@ -30,11 +30,22 @@ public:
     // Ends one hold. Once none is left the waiting keys are sent on, until
     // one of them starts a new hold: the rest then wait for that one.
     void release();
+    // Ends one hold and drops the waiting keys: what they were typed after
+    // was refused, and they were typed for what should have followed it.
+    void releaseDropping();
     // Ends every hold and drops the waiting keys (what they were typed for
     // is gone).
     void drop();
     bool holding() const { return m_holds > 0; }
     qsizetype waiting() const { return static_cast<qsizetype>(m_waiting.size()); }
+    // The keys pressed while held (a modifier alone, or the release of a
+    // key pressed before the hold, types nothing).
+    qsizetype typedAhead() const;
+    // Takes in the keys typed while the program could not read them (a long
+    // wait on the base): a box opened now would drop them unseen, its
+    // window blocking this one. They wait with the others; any other input
+    // to the window meanwhile is dropped, as under that box.
+    void gather();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +56,7 @@ private:
     QWidget &m_owner;
     int m_holds = 0;
     bool m_replaying = false;
+    bool m_gathering = false;
     std::deque<std::unique_ptr<QKeyEvent>> m_waiting;
 };
 

@@ -141,7 +141,7 @@ AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &field
         } else if (name == QLatin1String("prenom")) {
             put(name, nameCased(value));
         } else if (name == QLatin1String("nom")) {
-            put(name, value.isNull() ? value : QVariant(value.toString().toUpper()));
+            put(name, value.isNull() ? value : QVariant(value.toString().trimmed().toUpper()));
         } else if (name == QLatin1String("pratiquant")) {
             const std::optional<QVariant> stored = schema::convertValue(value, schema::FieldType::Boolean);
             put(name, stored ? QVariant(Database::fromStored(*stored)) : value);

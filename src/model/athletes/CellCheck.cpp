@@ -2,6 +2,7 @@
 
 #include "model/athletes/PrenomsFeminins.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
@@ -69,11 +70,18 @@ void derive(const CellContext &context, grid::RowEdit &row, const grid::CellEdit
     } else if (f == QLatin1String("anneenaissance")) {
         row.setValue(cell.column, stored);
         recomputeCategory(context, row, options.afterBirth);
-    } else if (f == QLatin1String("categorie") || f == QLatin1String("nom") || f == QLatin1String("prenom") ||
-               f == QLatin1String("nationalite") || f == QLatin1String("typeengagement")) {
+    } else if (f == QLatin1String("nom") || f == QLatin1String("prenom")) {
+        // The row's own name typed again in other letters or with blanks
+        // around it is no change: taken as another name, it would rename the
+        // athlete or, over a licensee, make another one.
+        row.setValue(cell.column, names::typedOver(stored, row.record(cell.column)));
+    } else if (f == QLatin1String("categorie") || f == QLatin1String("nationalite") ||
+               f == QLatin1String("typeengagement")) {
         row.setValue(cell.column, stored);
     } else if (f == QLatin1String("nomequipe")) {
-        if (row.has(QStringLiteral("indiceequipe")))
+        // The row's own team typed again keeps its index: cleared, the row
+        // would go to another team of that name.
+        if (nomEquipeSaisi(row, cell.column) && row.has(QStringLiteral("indiceequipe")))
             row.setValue(QStringLiteral("indiceequipe"), QVariant());
     } else if (f == QLatin1String("debutcompetition")) {
         if (!row.text(QStringLiteral("anneenaissance")).isEmpty())
@@ -132,6 +140,15 @@ std::optional<Finding> ControleCelluleChrono(const CellContext &context, const Q
     dict.insert(field, rules::ValidationItem{value, {}});
     dict.insert(QStringLiteral("nochrono"), rules::ValidationItem{noChrono, {}});
     return verifierValeur(context, QStringLiteral("tChrono"), field, value, dict);
+}
+
+bool nomEquipeSaisi(grid::RowEdit &row, int column)
+{
+    const QVariant typed = row.value(column);
+    const QVariant stocke = row.record(column);
+    const QVariant nom = names::typedOver(typed.isNull() ? typed : QVariant(typed.toString().trimmed()), stocke);
+    row.setValue(column, nom);
+    return nom.isNull() != stocke.isNull() || nzText(nom) != nzText(stocke);
 }
 
 // Only what the row changed is checked again: imports store "?" as category and

@@ -59,6 +59,12 @@ grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdi
 std::optional<Finding> ControleCelluleChrono(const CellContext &context, const QString &field, const QVariant &value,
                                              const QVariant &noChrono);
 
+// A team name typed in the cell `column` of a grid: the row's own team typed
+// again (accents, case and the blanks around it aside) is no change, and the
+// cell gets its stored name back; another name is kept without the blanks
+// around it. True when it is another name.
+bool nomEquipeSaisi(grid::RowEdit &row, int column);
+
 // The athlete a row already had, checked again before the row is written:
 // its category, sex and nationality as changed (the first refused names its
 // column), then a changed first name against the sex where the competition

@@ -2,10 +2,12 @@
 
 #include "core/DatesNaissance.h"
 #include "core/HelpersGrille.h"
+#include "core/Names.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
 
 namespace qp::athletes
@@ -74,6 +76,20 @@ void quitterListe(FormState &p, const QString &tag)
 {
     if (p.selected(tag) < 0 && !p.text(tag).isEmpty())
         p.setText(tag, QString());
+}
+
+void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &values)
+{
+    if (noAthlete.isNull())
+        return;
+    const QList<QVariantMap> lu =
+        db.rows(QStringLiteral("SELECT nom, prenom FROM tAthlete WHERE noathlete = ?"), {noAthlete});
+    if (lu.isEmpty())
+        return;
+    const QVariantMap &stocke = lu.first();
+    for (const QString &champ : {QStringLiteral("nom"), QStringLiteral("prenom")})
+        if (values.contains(champ))
+            values.insert(champ, names::typedOver(values.value(champ), stocke.value(champ)));
 }
 
 } // namespace qp::athletes

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "core/Runtime.h"
+
 #include <QString>
+#include <QVariant>
+
+namespace qp
+{
+class Database;
+}
 
 namespace qp::competition
 {
@@ -36,5 +44,10 @@ void quitterNationalite(competition::FormState &panneau);
 // A list box (the league, the club) was left: a text that is none of its
 // items is emptied.
 void quitterListe(competition::FormState &panneau, const QString &tag);
+
+// The names a panel saves over its athlete (`values`, keyed "nom" and
+// "prenom"): its own name or first name typed again in other letters or with
+// blanks around it is no change, and keeps the stored spelling.
+void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &values);
 
 } // namespace qp::athletes

@@ -446,6 +446,7 @@ std::optional<Error> cInfoAthEng::Update()
             }
             fields.insert(QStringLiteral("pratiquant"), Database::toStored(m_fiche.pratiquant));
             fields.insert(QStringLiteral("typelicence"), m_fiche.typeLicence);
+            garderNomsStockes(db, m_fiche.noAthlete, fields);
             const std::optional<qint32> no =
                 m_fiche.noAthlete.isNull() ? std::nullopt : std::optional<qint32>(m_fiche.noAthlete.toInt());
             const SavedAthlete saved = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);

@@ -497,6 +497,7 @@ std::optional<Error> cInfoAthlete::Update()
                     values.insert(tag, text.isEmpty() ? QVariant() : QVariant(text));
             }
         }
+        garderNomsStockes(s.db(), m_noAthlete, values);
         // A row changed in the grid and not yet written is the panel's now.
         m.revertRow();
         schema::writeRow(s.db(), kAthleteTable, values, m_noAthlete.toLongLong());

@@ -1,11 +1,11 @@
 #include "model/ekiden/ImportEkiden.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ImportLog.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
-#include "model/athletes/ConstatsAthlete.h"
 #include "model/ekiden/cCourseEk.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/EntryImport.h"
@@ -14,6 +14,12 @@
 #include "rules/CriteresQualif.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
+
+#include <QStringList>
+
+#include <limits>
+#include <utility>
+#include <variant>
 
 namespace qp::ekiden
 {
@@ -46,10 +52,10 @@ QVariant perfTexteImporte(const QString &formatPerf, const QVariant &n)
 // A row of the event refused, as the log tells it: the event's name and the
 // reason, then every value of the row (the table's columns) each followed by
 // a TAB.
-QString ligneRefuseeEk(const EpreuveEkidenCible &epreuve, int message, const ImportRow &row)
+QString ligneRefuseeEk(const EpreuveEkidenCible &epreuve, const QString &raison, const ImportRow &row)
 {
-    QString texte = QStringLiteral("Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") +
-                    messageError(message).description() + QStringLiteral("\r\n");
+    QString texte = QStringLiteral("Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") + raison +
+                    QStringLiteral("\r\n");
     for (const QString &colonne : epreuve.colonnes)
         texte += row.text(colonne) + QLatin1Char('\t');
     return texte + QStringLiteral("\r\n");
@@ -76,12 +82,36 @@ std::optional<qint32> relaisImporte(Database &db, qint32 noEpreuve, bool parDoss
         return std::nullopt;
     return v.toInt();
 }
+
+// The number cells of a row of team entries (its leg position, its bib),
+// read as every import reads them: nothing when one is no number, with the
+// reason told with its line.
+struct NombresRelais {
+    QVariant ordre;
+    QVariant dossard;
+};
+std::variant<NombresRelais, QString> lireNombresRelais(const ImportRow &row)
+{
+    NombresRelais n;
+    for (const auto &[colonne, valeur] :
+         {std::pair{QStringLiteral("ordreathlete"), &n.ordre}, std::pair{QStringLiteral("dossard"), &n.dossard}}) {
+        const NombreCellule cellule = lireEntierCellule(row.text(colonne));
+        if (cellule.refusee()) {
+            QString raison = raisonCelluleRefusee(cellule, colonne);
+            if (row.ligne > 0)
+                raison.insert(raison.size() - 1, QStringLiteral(", ligne %1 du fichier").arg(row.ligne));
+            return raison;
+        }
+        if (cellule.lue())
+            *valeur = cellule.entier;
+    }
+    return n;
+}
 } // namespace
 
-QList<Finding> ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
-                                        QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
+void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
+                              QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
 {
-    QList<Finding> constats;
     Database &db = context.db;
     events::ImporteurLignes lignes(context, types);
     events::EquipesConnues &equipes = lignes.equipes();
@@ -95,53 +125,101 @@ QList<Finding> ImporterEngagementEkiden(const athletes::AthleteContext &context,
         run.progression(++fait, rows.size());
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
-        // Each refusal is logged with the row and counted; the row goes on.
-        const auto refuser = [&](int message) { run.rejeterTexte(ligneRefuseeEk(epreuve, message, row)); };
+        // Each refusal is logged with the row as it stands then. The line
+        // counts once: refused when it was refused and stored or took
+        // nothing, else valid (the counts are the file's lines).
+        QStringList refus;
+        const auto refuser = [&](const QString &raison) { refus << ligneRefuseeEk(epreuve, raison, row); };
+        bool prise = false;
+        const auto terminer = [&] {
+            if (run.log)
+                for (const QString &texte : std::as_const(refus))
+                    run.log->write(texte);
+            if (prise || refus.isEmpty())
+                ++run.contexte.NbValides;
+            else
+                ++run.contexte.NbInvalides;
+        };
+        // A leg position or a bib that is no number refuses the line before
+        // anything of it is looked up or stored ("2.0", "5-" or "-1" made a
+        // leg in no race order, "1e3" bib 1000).
+        const auto nombres = lireNombresRelais(row);
+        if (const auto *raison = std::get_if<QString>(&nombres)) {
+            refuser(*raison);
+            terminer();
+            continue;
+        }
+        const QVariant ordre = std::get<NombresRelais>(nombres).ordre;
+        const QVariant dossard = std::get<NombresRelais>(nombres).dossard;
+        const QVariant licence = texteImporte(row, QStringLiteral("nolicence"));
+
         bool nouvelEngagement = false;
         bool nouveauRelais = false;
         qint32 relais = 0;
         const QString nomEquipe = row.text(QStringLiteral("nomequipe"));
         const QString indice = row.text(QStringLiteral("indiceequipe"));
         const bool nouveauBloc = premier || sansEquipe || nomEquipe != nomPrecedent || indice != indicePrecedent;
-        premier = false;
+        qint32 engagementLigne = engagement;
         if (nouveauBloc) {
-            nomPrecedent = nomEquipe;
-            indicePrecedent = indice;
-            engagement = 0;
+            engagementLigne = 0;
             const std::optional<qint32> equipe =
                 nomEquipe.isEmpty()
                     ? std::nullopt
                     : equipes.trouver(events::nomEquipeImporte(row), nombreImporte(row, "indiceequipe"));
             if (equipe)
-                engagement = db.scalar(QStringLiteral("SELECT NoEngagement FROM tEngagementEkiden WHERE NoEquipe = ? "
-                                                      "AND NoEpreuveCompetition = ? ORDER BY NoEngagement LIMIT 1"),
-                                       {*equipe, epreuve.noEpreuve})
-                                 .toInt();
-            if (engagement == 0)
+                engagementLigne = db.scalar(QStringLiteral("SELECT NoEngagement FROM tEngagementEkiden WHERE "
+                                                           "NoEquipe = ? AND NoEpreuveCompetition = ? ORDER BY "
+                                                           "NoEngagement LIMIT 1"),
+                                            {*equipe, epreuve.noEpreuve})
+                                      .toInt();
+            if (engagementLigne == 0)
                 nouvelEngagement = true;
             else if (!epreuve.engageInRes)
-                refuser(642);
+                refuser(messageError(642).description());
+            else
+                prise = true;
         }
         // The row's leg: by its bib, else by its licence; a row without
         // either is a new leg, unless it opens a team block (a team line).
-        // A bib its field cannot take stops the import.
-        const QVariant dossard = events::nombreOuNull(row, QStringLiteral("dossard"));
-        const QVariant licence = texteImporte(row, QStringLiteral("nolicence"));
-        const QVariant ordre = nombreImporte(row, QStringLiteral("ordreathlete"));
         if (!dossard.isNull() || !licence.isNull()) {
             const bool parDossard = !dossard.isNull();
-            const std::optional<qint32> trouve =
-                relaisImporte(db, epreuve.noEpreuve, parDossard, parDossard ? dossard : licence, engagement, ordre);
-            if (!trouve)
+            const std::optional<qint32> trouve = relaisImporte(db, epreuve.noEpreuve, parDossard,
+                                                               parDossard ? dossard : licence, engagementLigne, ordre);
+            if (!trouve) {
                 nouveauRelais = true;
-            else if (!epreuve.engageInRes)
-                refuser(parDossard ? 632 : 627);
-            else
+            } else if (!epreuve.engageInRes) {
+                refuser(messageError(parDossard ? 632 : 627).description());
+            } else {
                 relais = *trouve;
+                prise = true;
+            }
         } else {
             nouveauRelais = !nouveauBloc;
         }
 
+        // The runner first: a cell of a new runner its field refuses (a sex
+        // neither M nor F, a licence or a birth value that does not read)
+        // refuses the line before its team entry is made.
+        std::optional<qint32> noAthlete;
+        if (nouveauRelais && (engagementLigne != 0 || nouvelEngagement)) {
+            const events::AthleteEtEquipe a = lignes.importer(row, {.equipe = false});
+            if (a.refus) {
+                refuser(*a.refus);
+                // The next line opens its block again: this one made no
+                // team entry.
+                if (nouveauBloc)
+                    premier = true;
+                terminer();
+                continue;
+            }
+            noAthlete = a.noAthlete;
+        }
+        if (nouveauBloc) {
+            nomPrecedent = nomEquipe;
+            indicePrecedent = indice;
+            premier = false;
+            engagement = engagementLigne;
+        }
         if (nouvelEngagement) {
             // The team alone: no runner made from this call. A row naming no
             // team makes a team entry without team, and the next row opens a
@@ -154,24 +232,23 @@ QList<Finding> ImporterEngagementEkiden(const athletes::AthleteContext &context,
                                                              "VALUES (?, ?, ?)"),
                                               {epreuve.noEpreuve, e.noEquipe ? QVariant(*e.noEquipe) : QVariant(),
                                                texteImporte(row, QStringLiteral("commentaire"))}));
+            prise = true;
         }
         // The file's position and bib as they stand: the import does not
         // apply the rules of a leg typed on the page.
         if (nouveauRelais && engagement != 0) {
-            const events::AthleteEtEquipe a = lignes.importer(row, {.equipe = false});
-            constats << a.constats;
             relais = static_cast<qint32>(db.insert(
                 QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
                                "VALUES (?, ?, ?, ?)"),
-                {engagement, a.noAthlete ? QVariant(*a.noAthlete) : QVariant(), ordre, dossard}));
-            ++run.contexte.NbValides;
+                {engagement, noAthlete ? QVariant(*noAthlete) : QVariant(), ordre, dossard}));
+            prise = true;
         }
         if (relais != 0)
             row.valeurs.insert(QStringLiteral("nocompositionrelais"), QString::number(relais));
         if (engagement != 0)
             row.valeurs.insert(QStringLiteral("noengagement"), QString::number(engagement));
+        terminer();
     }
-    return constats;
 }
 
 void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportRow> &rows)
@@ -256,14 +333,9 @@ void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<Imp
                                                    "WHERE NoEpreuveCompetition = ?"),
                                     {m_noEpreuve})
                             .toString();
-    m_constats = ImporterEngagementEkiden(
-        m_context, {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true, .colonnes = colonnes}, rows, run,
-        types);
-}
-
-void EpreuveEkidenImport::signaler(Interaction &ui)
-{
-    athletes::AfficherConstatsAthlete(ui, m_constats);
+    ImporterEngagementEkiden(m_context,
+                             {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true, .colonnes = colonnes},
+                             rows, run, types);
 }
 
 void EpreuveEkidenImport::ImporterResultats(exchange::ImportRun &run, const QList<ImportRow> &rows)
@@ -357,17 +429,11 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(no));
     }
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
-    m_constats.clear();
     for (const EpreuveEkidenCible &e : epreuves)
-        m_constats << ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
+        ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;
-}
-
-void ImportEngagementsEkiden::signaler(Interaction &ui)
-{
-    athletes::AfficherConstatsAthlete(ui, m_constats);
 }
 
 exchange::ResultatImporteur ImportListeRelais::importer(exchange::ImportRun &run)

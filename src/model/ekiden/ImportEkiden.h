@@ -38,13 +38,15 @@ struct EpreuveEkidenCible {
 // one of its bib or licence, else a new one with the file's position and bib
 // as they stand, unless the row opens a team block without bib nor licence
 // (a team line). A team already entered (642), a bib (632) or a licence
-// (627) already on a leg of the event are logged and counted each, unless
-// the rows carry results. The numbers of the team entry and leg are written
-// into the row. Answers what the athlete writer reported of the runners
-// made, for the user once the import's write has ended.
-QList<Finding> ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
-                                        QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
-                                        athletes::LicenceTypes &types);
+// (627) already on a leg of the event are logged, unless the rows carry
+// results. A leg position or a bib that is no number, or a cell of a new
+// runner its field refuses (a sex neither M nor F, a licence, a birth
+// value), refuses the line: nothing of it is stored. Each line counts once:
+// valid when it stored or took a team entry or a leg, else refused. The
+// numbers of the team entry and leg are written into the row.
+void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
+                              QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
+                              athletes::LicenceTypes &types);
 
 // The results rows into the team entries (place of the team, its time,
 // qualification mark) and one leg result per row with a leg, a race and a
@@ -64,13 +66,11 @@ public:
                             const QStringList &colonnes) override;
     void ImporterResultats(exchange::ImportRun &run, const QList<exchange::ImportRow> &rows) override;
     void CalculerPlace(Database &db) override;
-    void signaler(Interaction &ui) override;
 
 private:
     athletes::AthleteContext m_context;
     qint32 m_noEpreuve = 0;
     rules::CriteresFiltreEquipe m_criteres;
-    QList<Finding> m_constats; // of the last run
 };
 
 // Kind 9 into one Ekiden event, or (`noEpreuve` 0) into the competition's
@@ -86,14 +86,11 @@ public:
     {
     }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
-    // What the athlete writer reported, once the import's write has ended.
-    void signaler(Interaction &ui) override;
 
 private:
     athletes::AthleteContext m_context;
     qint32 m_noEpreuve = 0;
     QList<competition::EkidenLeg> m_relais;
-    QList<Finding> m_constats; // of the last run
 };
 
 // Kinds 7 and 8 on a leg. A bib list (each line may carry the time): each

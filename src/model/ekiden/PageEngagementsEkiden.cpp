@@ -4,9 +4,12 @@
 #include "core/MessageTable.h"
 #include "core/Runtime.h"
 #include "grid/RowEdit.h"
+#include "model/athletes/CellCheck.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
+
+#include <cmath>
 
 namespace qp::ekiden
 {
@@ -26,9 +29,11 @@ grid::Declaration PageEngagementsEkiden::grilleEquipes() const
     d.joined = {{QStringLiteral("tEquipe"), QStringLiteral("noequipe"), QStringLiteral("noequipe")}};
     d.defaultSort = {QStringLiteral("noengagement"), false};
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
-        // Another team name typed names a team without index unless one is typed.
+        // Another team name typed names a team without index unless one is
+        // typed; the row's own, in other letters or with blanks around it,
+        // is no change.
         if (cell.field == QLatin1String("nomequipe")) {
-            if (nzText(cell.typed) != nzText(cell.before))
+            if (athletes::nomEquipeSaisi(row, cell.column))
                 row.setValue(QStringLiteral("indiceequipe"), QVariant());
             return grid::CellVerdict::accept();
         }
@@ -96,7 +101,9 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
         }
         if (cell.field != QLatin1String("dossard") || cell.typed.isNull())
             return grid::CellVerdict::accept();
-        const qint64 dossard = cell.typed.toLongLong();
+        // The bib the cell will hold, read as the cell's number is: a number
+        // beyond a bib's range is refused as its conversion refuses it.
+        const qint64 dossard = CLng(std::trunc(val(nzText(cell.typed))));
         if (m_options.plage && !m_options.plage->contient(dossard))
             return grid::CellVerdict::restore(Finding{.message = 656, .field = QStringLiteral("dossard")});
         const qint32 noEngagement =

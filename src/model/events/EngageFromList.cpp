@@ -1,6 +1,7 @@
 #include "model/events/EngageFromList.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
@@ -172,9 +173,11 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
                 const std::optional<QString> typed = ui.input(QStringLiteral("N° de dossard pour ") + nzText(v("nom")) +
                                                                   QLatin1Char(' ') + nzText(v("prenom")),
                                                               QStringLiteral("Affection dossard"), QString());
-                // A number typed with decimals is rounded, as a whole-number field takes it.
-                typedBib =
-                    typed && isNumeric(*typed) ? QVariant(static_cast<qint32>(roundHalfEven(val(*typed)))) : QVariant();
+                // A number typed with decimals is rounded, as a whole-number
+                // field takes it; one beyond a bib's range is refused as the
+                // conversion refuses it ("99999999999" cut to 32 bits was
+                // stored as a bib nobody typed).
+                typedBib = typed && isNumeric(*typed) ? QVariant(CLng(val(*typed))) : QVariant();
                 if (!typedBib->isNull() && p.dossardUnique && !IsDossardUnique(*typedBib, 0)) {
                     TraiteErreur(ui, messageError(kDossardAttribue));
                     typedBib = QVariant();

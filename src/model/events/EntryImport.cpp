@@ -7,7 +7,6 @@
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
-#include "model/athletes/ConstatsAthlete.h"
 #include "reference/AthleteLookup.h"
 #include "reference/ReferenceAdapter.h"
 #include "reference_import/LicenceTypeUpkeep.h"
@@ -46,8 +45,6 @@ struct ValeursEngagement {
     QVariant perfN;
     QVariant perfTexte;
     std::array<QVariant, 4> ouiNon{};
-    // Why the line is refused (empty: read).
-    QString refus{};
 };
 
 const std::array<QString, 4> &colonnesOuiNon()
@@ -85,31 +82,34 @@ std::optional<QVariant> ouiNonStocke(const QString &texte)
     return Database::toStored(n.entier != 0);
 }
 
-// The entry cells of a row: its bib, its entry performance and its yes/no
-// columns. A cell its column cannot take refuses the whole line (its
-// athlete and team are then not made): stopped there, the event would keep
-// an athlete of a line it does not enter, and say nothing of the line.
-ValeursEngagement lireValeursEngagement(const ImportRow &row, const QStringList &colonnes, const QString &masque)
+// The bib of a row, read before its entry is looked up: a bib that is no
+// number refuses the line.
+std::optional<QString> lireDossard(const ImportRow &row, ValeursEngagement &v)
 {
-    ValeursEngagement v;
+    const NombreCellule n = lireEntierCellule(row.text(QStringLiteral("dossard")));
+    if (n.refusee())
+        return refusNombre(n, QStringLiteral("dossard"), row);
+    if (n.lue())
+        v.dossard = n.entier;
+    return std::nullopt;
+}
+
+// The cells of a new entry alone: its entry performance and its yes/no
+// columns (a row that takes an entry already there reads none of them). A
+// cell its column cannot take refuses the whole line before its athlete and
+// team are made: stopped there, the event would keep an athlete of a line it
+// does not enter, and say nothing of the line.
+std::optional<QString> lireCellulesNouvelEngagement(const ImportRow &row, const QStringList &colonnes,
+                                                    const QString &masque, ValeursEngagement &v)
+{
     for (QVariant &o : v.ouiNon)
         o = Database::toStored(false);
     for (const QString &colonne : colonnes) {
         const QString texte = row.text(colonne);
-        if (colonne == u"dossard") {
+        if (colonne == u"perfengagementn") {
             const NombreCellule n = lireEntierCellule(texte);
-            if (n.refusee()) {
-                v.refus = refusNombre(n, colonne, row);
-                return v;
-            }
-            if (n.lue())
-                v.dossard = n.entier;
-        } else if (colonne == u"perfengagementn") {
-            const NombreCellule n = lireEntierCellule(texte);
-            if (n.refusee()) {
-                v.refus = refusNombre(n, colonne, row);
-                return v;
-            }
+            if (n.refusee())
+                return refusNombre(n, colonne, row);
             if (n.lue()) {
                 try {
                     const PerformanceFormatee f = FormaterPerformance(masque, QString::number(n.entier));
@@ -121,22 +121,19 @@ ValeursEngagement lireValeursEngagement(const ImportRow &row, const QStringList 
                 } catch (const Error &) {
                     NombreCellule tropGrand = n;
                     tropGrand.tropGrand = true;
-                    v.refus = refusNombre(tropGrand, colonne, row);
-                    return v;
+                    return refusNombre(tropGrand, colonne, row);
                 }
             }
         } else if (const auto *it = std::find(colonnesOuiNon().cbegin(), colonnesOuiNon().cend(), colonne);
                    it != colonnesOuiNon().cend()) {
             const std::optional<QVariant> oui = ouiNonStocke(texte);
-            if (!oui) {
-                v.refus = QStringLiteral("« %1 » n'est ni oui ni non (colonne « %2 »%3)")
-                              .arg(texte.trimmed().left(40), colonne, ligneDuFichier(row));
-                return v;
-            }
+            if (!oui)
+                return QStringLiteral("« %1 » n'est ni oui ni non (colonne « %2 »%3)")
+                    .arg(texte.trimmed().left(40), colonne, ligneDuFichier(row));
             v.ouiNon[static_cast<std::size_t>(it - colonnesOuiNon().cbegin())] = *oui;
         }
     }
-    return v;
+    return std::nullopt;
 }
 
 // A column the event's rows read: one the file lacks stops the event.
@@ -163,8 +160,7 @@ public:
                                                  "noathlete, noequipe, dossard, typeengagement, commentaire, "
                                                  "perfengagementn, perfengagement, cotisationpaye, "
                                                  "certifmedicalfourni, invite, hc) VALUES (?, ?, ?, ?, "
-                                                 "?, ?, ?, ?, ?, ?, ?, ?)")),
-          m_validesAvant(run.contexte.NbValides)
+                                                 "?, ?, ?, ?, ?, ?, ?, ?)"))
     {
         // Sized once for the file's lines: growing, they would hash every key again.
         const qsizetype taille = static_cast<qsizetype>(std::max<qint64>(run.contexte.NbLignes, 0));
@@ -194,8 +190,6 @@ public:
     const QString &journal() const { return m_journal; }
     // The error that stopped the event's rows.
     const std::optional<Error> &erreur() const { return m_erreur; }
-    // What the athlete writer reported of the athletes made, in row order.
-    const QList<Finding> &constats() const { return m_constats; }
     qint32 numero() const { return m_epreuve.noEpreuve; }
 
 private:
@@ -212,8 +206,9 @@ private:
     // The entry of the event whose athlete holds the row's licence, when the
     // row names that athlete (or names nobody).
     std::optional<Engage> memePersonneEngagee(const ImportRow &row, const QString &licence);
-    // The new entry of a row.
-    qint64 nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs);
+    // The new entry of a row; nothing when the row is refused (a cell of its
+    // new athlete), logged and counted.
+    std::optional<qint64> nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs);
     void ecrireValeur(ImportRow &row, const QString &colonne, const QString &valeur);
 
     const athletes::AthleteContext &m_context;
@@ -222,9 +217,6 @@ private:
     exchange::ImportRun &m_run;
     const QString m_masque;
     Statement m_insertion;
-    // The valid rows counted before the event, and the entries it made.
-    const qint64 m_validesAvant;
-    qint64 m_crees = 0;
     // "D-" and a bib, "L-" and a licence, of the rows of the event met.
     QSet<QString> m_vus;
     QHash<qint64, qint64> m_parDossard;
@@ -233,7 +225,6 @@ private:
     qint64 m_compteur = 0;
     QString m_journal;
     std::optional<Error> m_erreur;
-    QList<Finding> m_constats;
 };
 
 QString EngagementsEpreuve::ligneJournal(const ImportRow &row, const QString &raison) const
@@ -284,13 +275,18 @@ void EngagementsEpreuve::importer(ImportRow &row)
         traiter(row);
     } catch (const Error &e) {
         // The engine's failures end the whole import (undone); the row's
-        // own stop the event: what it entered before stays.
-        // The error itself is told once the write has ended, and nothing of
-        // it goes to the log, which holds the refused rows alone.
+        // own stop the event: what it entered before stays, the row itself
+        // stores nothing (what it reads is asked before it stores). The
+        // error is told once the write has ended; the row is refused, its
+        // line in the log with the error, and the rows after it are not
+        // read: the counts are the rows read and those stored.
         if (e.fromDatabase())
             throw;
         m_erreur = e;
-        m_run.contexte.NbValides = m_validesAvant + m_crees;
+        const QString colonne = e.number() == exchange::kColonneAbsente && !e.source().isEmpty()
+                                    ? QStringLiteral(" (colonne « %1 »)").arg(e.source())
+                                    : QString();
+        rejeter(row, e.description() + colonne);
     }
 }
 
@@ -298,11 +294,11 @@ void EngagementsEpreuve::traiter(ImportRow &row)
 {
     exigerColonne(m_epreuve, QStringLiteral("dossard"));
     exigerColonne(m_epreuve, QStringLiteral("nolicence"));
-    // A line whose entry cells do not read is refused before anything of
-    // it is looked up or stored.
-    const ValeursEngagement valeurs = lireValeursEngagement(row, m_epreuve.colonnes, m_masque);
-    if (!valeurs.refus.isEmpty()) {
-        rejeter(row, valeurs.refus);
+    // A line whose bib does not read is refused before anything of it is
+    // looked up or stored.
+    ValeursEngagement valeurs;
+    if (const std::optional<QString> refus = lireDossard(row, valeurs)) {
+        rejeter(row, *refus);
         return;
     }
     QString dossard = row.text(QStringLiteral("dossard"));
@@ -378,9 +374,18 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         }
     }
 
-    if (nouvelle)
-        noEngagement = nouvelEngagement(row, valeurs);
-    else if (!rejetee)
+    if (nouvelle) {
+        // Read only for the entry they make.
+        if (const std::optional<QString> refus =
+                lireCellulesNouvelEngagement(row, m_epreuve.colonnes, m_masque, valeurs)) {
+            rejeter(row, *refus);
+            return;
+        }
+        const std::optional<qint64> nouveau = nouvelEngagement(row, valeurs);
+        if (!nouveau)
+            return;
+        noEngagement = *nouveau;
+    } else if (!rejetee)
         ++m_run.contexte.NbValides;
 
     if (!dossard.isEmpty())
@@ -391,9 +396,13 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
 }
 
-qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs)
+std::optional<qint64> EngagementsEpreuve::nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs)
 {
     const AthleteEtEquipe ae = m_lignes.importer(row, {.colonnes = &m_epreuve.colonnes});
+    if (ae.refus) {
+        rejeter(row, *ae.refus);
+        return std::nullopt;
+    }
     // A file without a column leaves the field's own default.
     QVariant typeEngagement = QStringLiteral("E");
     QVariant commentaire;
@@ -412,9 +421,7 @@ qint64 EngagementsEpreuve::nouvelEngagement(ImportRow &row, const ValeursEngagem
         m_insertion.insert({m_epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
                             ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(), dossard, typeEngagement, commentaire,
                             perfN, perfTexte, ouiNon[0], ouiNon[1], ouiNon[2], ouiNon[3]});
-    ++m_crees;
     ++m_run.contexte.NbValides;
-    m_constats << ae.constats;
     if (!dossard.isNull())
         m_parDossard.insert(dossard.toLongLong(), noEngagement);
     const QString licence = ae.licence.toUpper();
@@ -462,7 +469,7 @@ IssueEngagements ImporterEngagement(const athletes::AthleteContext &context, con
     }
     ecrireJournal(run, engagements);
     savepoint.commit();
-    return {engagements.erreur(), engagements.constats()};
+    return {engagements.erreur()};
 }
 
 exchange::ImportTableOptions optionsTableEngagements()
@@ -554,7 +561,6 @@ private:
 exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run)
 {
     m_erreurs.clear();
-    m_constats.clear();
     Database &db = m_context.db;
     // The lines are read as the loader reads them; each column is then read
     // as its entry or athlete field takes it. A bib given by two lines of
@@ -593,7 +599,6 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     QStringList typesInconnus;
     const auto terminer = [this, &run, &types, &typesInconnus](const EngagementsEpreuve &engagements) {
         ecrireJournal(run, engagements);
-        m_constats << engagements.constats();
         // An event stopped by an error names none of its types.
         if (engagements.erreur())
             m_erreurs.append(*engagements.erreur());
@@ -666,7 +671,6 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
 void ImportEngagements::signaler(Interaction &ui)
 {
     // Shown once the import's write has ended.
-    athletes::AfficherConstatsAthlete(ui, m_constats);
     for (const Error &e : std::as_const(m_erreurs))
         TraiteErreur(ui, e);
 }

@@ -48,15 +48,15 @@ struct EpreuveImportee {
 // number is written into the row's "noengagement"; refused rows are logged
 // and counted through `run`, each as "Ligne: " and its number among the
 // event's rows, " ->Liste d'engagé(e)s : ", the event's name, " / " and the
-// reason, then its values each followed by a TAB. Runs as a savepoint of the
-// import. An error met on a row (a value an entry field cannot take, a
-// column the file lacks) stops the event's rows, what was entered before it
-// kept: the error is answered, not logged, for the caller to show once its
-// write has ended, with what the athlete writer reported of the athletes
-// made. The engine's errors are thrown.
+// reason, then its values each followed by a TAB. A cell the row reads that
+// its field refuses (a bib, a new entry's cells, its new athlete's sex,
+// licence or birth value) refuses the row: nothing of it is stored. Runs as
+// a savepoint of the import. An error met on a row (a column the file lacks)
+// stops the event's rows, what was entered before it kept: the error is
+// answered, not logged, for the caller to show once its write has ended.
+// The engine's errors are thrown.
 struct IssueEngagements {
     std::optional<Error> erreur{};
-    QList<Finding> constats{};
 };
 IssueEngagements ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
                                     QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
@@ -75,15 +75,13 @@ public:
     {
     }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
-    // What the athlete writer reported, then the errors that stopped
-    // events, once the import's write has ended.
+    // The errors that stopped events, once the import's write has ended.
     void signaler(Interaction &ui) override;
 
 private:
     athletes::AthleteContext m_context;
     std::optional<qint32> m_noEpreuve;
     QList<Error> m_erreurs;
-    QList<Finding> m_constats;
 };
 
 // The options of the import table of an entry file.

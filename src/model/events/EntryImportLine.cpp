@@ -1,6 +1,7 @@
 #include "model/events/EntryImportLine.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "database/Catalogue.h"
 #include "database/SearchKeys.h"
@@ -9,6 +10,7 @@
 #include "model/athletes/LicenseeUpdate.h"
 #include "reference/Clubs.h"
 #include "rules/EquipesSaisie.h"
+#include "rules/Validation.h"
 
 #include <QDate>
 #include <QVarLengthArray>
@@ -129,21 +131,47 @@ bool refusDeLicence(const Finding &f)
     return f.message != schema::kMessageValeurIncorrecte && f.message != 628;
 }
 
-// What the athlete writer reports to the user of a new athlete: the row's
-// licence number refused by the licence check, a birth value no category
-// can be computed from (a value its field refused is left out silently).
-QList<Finding> constatsAthlete(const ImportRow &row, const QList<Finding> &findings)
+// A refused cell of a row, for the log: the message's first line (one line
+// per reason), then its column, its value and its line in the file.
+QString raisonCelluleAthlete(const ImportRow &row, int message, const QString &colonne)
 {
-    QList<Finding> constats;
+    QString raison = GetLibErreur(customError(message)).section(kCrLf, 0, 0);
+    QStringList ou;
+    if (!colonne.isEmpty()) {
+        QString cellule = QStringLiteral("colonne « %1 »").arg(colonne);
+        if (const QString valeur = row.text(colonne); !valeur.isEmpty())
+            cellule += QStringLiteral(" : « %1 »").arg(valeur.left(40));
+        ou << cellule;
+    }
+    if (row.ligne > 0)
+        ou << QStringLiteral("ligne %1 du fichier").arg(row.ligne);
+    if (!ou.isEmpty())
+        raison += QStringLiteral(" (") + ou.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return raison;
+}
+
+// Why a new athlete's row is refused: the first cell the athlete writer
+// refuses (the row's licence number refused by the licence check, a birth
+// value no category can be computed from, a value its field cannot take).
+// Stored without it, the athlete would be another person (without licence,
+// without category) and the import would end on its success.
+std::optional<QString> refusAthlete(const ImportRow &row, const QList<Finding> &findings)
+{
     const bool licence = !row.text(QStringLiteral("nolicence")).isEmpty();
-    for (Finding f : findings)
-        if (f.message == 628 || (refusDeLicence(f) && licence)) {
-            // Told once the import has ended: the box names the line.
-            if (row.ligne > 0)
-                f.row = static_cast<int>(row.ligne);
-            constats << f;
-        }
-    return constats;
+    for (const Finding &f : findings)
+        if (f.message == 628 || f.message == schema::kMessageValeurIncorrecte || (refusDeLicence(f) && licence))
+            return raisonCelluleAthlete(row, f.message, f.field);
+    return std::nullopt;
+}
+
+// A sex is M or F (none when empty); any other code is no sex.
+std::optional<QString> refusSexe(const ImportRow &row)
+{
+    const QString sexe = row.text(QStringLiteral("sexe")).trimmed();
+    if (sexe.isEmpty() || sexe.compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0 ||
+        sexe.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return raisonCelluleAthlete(row, rules::message::kSexe, QStringLiteral("sexe"));
 }
 
 const QString kAthletes = QStringLiteral("tAthlete");
@@ -415,6 +443,13 @@ AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLig
         exigerColonne(options, QStringLiteral("nolicence"));
         exigerColonne(options, QStringLiteral("nom"));
     }
+    // The columns the team step reads, asked before the athlete is made: a
+    // row that stops there stores nothing.
+    if (options.athlete && options.equipe) {
+        exigerColonne(options, QStringLiteral("nomequipe"));
+        exigerColonne(options, row.text(QStringLiteral("nomequipe")).isEmpty() ? QStringLiteral("noclub")
+                                                                               : QStringLiteral("indiceequipe"));
+    }
     if (options.athlete &&
         (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty())) {
         exigerColonne(options, QStringLiteral("prenom"));
@@ -429,6 +464,8 @@ AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLig
         } else {
             nouvelAthlete(row, designe.licenceDUnAutre ? QString() : row.text(QStringLiteral("nolicence")),
                           designe.licenceDUnAutre, out, resolu);
+            if (out.refus)
+                return out;
         }
     }
     if (options.equipe)
@@ -439,6 +476,9 @@ AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLig
 void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence, bool licenceDUnAutre,
                                     AthleteEtEquipe &out, std::optional<ClubResolu> &resolu)
 {
+    out.refus = refusSexe(row);
+    if (out.refus)
+        return;
     OrderedDict champs(KeyMode::LowerCase);
     champs.reserve(row.valeurs.size() + 4);
     // A line without category, with or without its column: computed from
@@ -537,7 +577,13 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
 
     // No athlete of the competition holds the licence (the row would have
     // found it): its holder is not looked up again.
-    const athletes::AthletePrepare prepare = athletes::preparerAthlete(m_context, champs, std::nullopt, &m_types, true);
+    // The unknown licence types of a refused line are not met.
+    athletes::LicenceTypes types = m_types;
+    const athletes::AthletePrepare prepare = athletes::preparerAthlete(m_context, champs, std::nullopt, &types, true);
+    out.refus = refusAthlete(row, prepare.findings);
+    if (out.refus)
+        return;
+    m_types = std::move(types);
     RangeeAthlete rangee;
     rangee.poser(prepare.values);
 
@@ -575,7 +621,6 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
         resolu = ClubResolu{.noClub = ecrite(QStringLiteral("noclub")),
                             .noDept = ecrite(QStringLiteral("nodept")),
                             .noLigue = ecrite(QStringLiteral("noligue"))};
-    out.constats = constatsAthlete(row, prepare.findings);
 }
 
 void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, const std::optional<ClubResolu> &resolu,

@@ -42,6 +42,11 @@ struct AthleteEtEquipe {
     // The athlete's licence type and licence number as stored.
     QString typeLicence{};
     QString licence{};
+    // Why the row is refused (a cell of its new athlete that its field
+    // refuses: a sex neither M nor F, a licence number the licence check
+    // refuses, a birth value no category can be computed from): nothing of
+    // it was stored, neither athlete nor team.
+    std::optional<QString> refus{};
 };
 
 // The competition's teams by name (accents and case aside, as names are
@@ -118,8 +123,10 @@ public:
     // club, else created; a row without team name nor known club gets none.
     // A team made without the athlete step takes its club from the row's
     // team club (`noclubequipe`, through the master-club rule), its
-    // department and league from that club. Throws Error 3265 for a column
-    // `options.colonnes` lacks.
+    // department and league from that club. A cell of a new athlete its field
+    // refuses refuses the row (`refus`), nothing of it stored. Throws Error
+    // 3265 for a column `options.colonnes` lacks, before anything of the row
+    // is stored.
     AthleteEtEquipe importer(const exchange::ImportRow &row, const OptionsLigne &options = {});
 
     // Whether the row names the competition's athlete of that number: its

@@ -1,5 +1,6 @@
 #include "model/races/ParamCourse.h"
 
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
@@ -53,7 +54,8 @@ reference::PickList ChargerCodesEpreuveOff(Database &db)
     for (const QVariantMap &r :
          db.rows(QStringLiteral("SELECT DISTINCT NomEpreuve, CodeAppel FROM tEpreuve"
                                 " WHERE CodeFamille IN (?, ?, ?) AND CodeAppel <> ?"
-                                " ORDER BY CodeAppel, NomEpreuve"),
+                                " ORDER BY CodeAppel, NomEpreuve") +
+                     names::kCollate,
                  {QStringLiteral("Fo"), QStringLiteral("Mo"), QStringLiteral("Tr"), QStringLiteral("296")})) {
         const QString code = r.value(QStringLiteral("codeappel")).toString();
         reference::PickItem &item =

@@ -1,7 +1,7 @@
 #include "model/results/PageResultatsInd.h"
 
-#include "core/AttenteBase.h"
 #include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
@@ -82,6 +82,15 @@ bool champAthleteResultat(const QString &champ)
                                        QStringLiteral("noligue")};
     return champs.contains(champ);
 }
+
+// `texte`, and `ligne` on a line under it when there is one.
+QString sousLigneDossard(const QString &texte, const QString &ligne)
+{
+    if (ligne.isEmpty())
+        return texte;
+    return texte.isEmpty() ? ligne : texte + kCrLf + ligne;
+}
+
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
@@ -116,13 +125,14 @@ grid::Sort PageResultatsInd::triAffiche(const grid::Sort &tri) const
     if (m_course.duree())
         affiche.field = QStringLiteral("noresultat");
     // By place once the first row, in the sort the rows were read in, has
-    // one (in place order a row without place comes first), else in the
-    // order the rows were made. A sort already on that field keeps its
-    // direction.
+    // one, else in the order the rows were made. Read by place, that is
+    // once every row has one (the rows without place come last there). A
+    // sort already on that field keeps its direction.
     const QString champPlace = m_course.plageEnVigueur() ? QStringLiteral("placeplage") : QStringLiteral("place");
-    const QString champ = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull()
-                              ? QStringLiteral("noresultat")
-                              : champPlace;
+    bool sansPlace = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull();
+    for (int r = 0; tri.field == champPlace && !sansPlace && r < m_grille->rowCount(); ++r)
+        sansPlace = m_grille->value(r, champPlace).isNull();
+    const QString champ = sansPlace ? QStringLiteral("noresultat") : champPlace;
     if (affiche.field != champ)
         affiche = {champ, false};
     return affiche;
@@ -257,8 +267,10 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         grid::CellVerdict v =
             ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
                              QStringLiteral("tpsreel"), m_course.performanceVide());
-        if (v.accepted() && !sansTemps(cell.typed))
+        if (v.accepted() && !sansTemps(cell.typed)) {
             v.warning = tempsSousPrecedent(row, QStringLiteral("tpsreel"));
+            placerApresStatut(row);
+        }
         return v;
     }
     if (m_course.ekiden() && cell.field == QLatin1String("performanceind"))
@@ -299,6 +311,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         } catch (const Error &) {
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         }
+        placerApresStatut(row);
         // The leg time is the team's, whatever the row above: it follows
         // even from a time below that row's; the team's previous leg, when
         // the time is below it, is the warning that matters.
@@ -423,9 +436,30 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
         return v;
     m_tempsASuivre = row.record(QStringLiteral("noresultat"));
     grid::CellVerdict acceptee = grid::CellVerdict::accept();
-    if (!sansTemps(cell.typed))
+    if (!sansTemps(cell.typed)) {
         acceptee.warning = tempsSousPrecedent(row, QStringLiteral("performanceindn"));
+        placerApresStatut(row);
+    }
     return acceptee;
+}
+
+void PageResultatsInd::placerApresStatut(grid::RowEdit &row)
+{
+    // A time typed over a DNF, DQ, DNS or NM row: once none of its times
+    // is a status any more, the runner is a finisher again. Left at its
+    // status code the row would rank and print as disqualified, a time
+    // beside it, until the race is numbered again.
+    const QVariant place = row.value(QStringLiteral("place"));
+    if (place.isNull() || place.toLongLong() < kCodeDNF)
+        return;
+    for (const QString &champ :
+         {QStringLiteral("performance"), QStringLiteral("performanceind"), QStringLiteral("tpsreelformate")})
+        if (GetCodeStatutPerf(row.text(champ)))
+            return;
+    row.setValue(QStringLiteral("place"),
+                 rules::PlaceRetrouvee(m_db, m_course, row.record(QStringLiteral("noresultat")).toLongLong(),
+                                       row.value(QStringLiteral("performancen")),
+                                       !row.value(QStringLiteral("noplageresultat")).isNull()));
 }
 
 void PageResultatsInd::suivreTempsSaisi(int row)
@@ -536,8 +570,7 @@ void informerNumerotation(Interaction &ui, const rules::Numerotation &numerotati
 
 QString texteBaseOccupeeNonEnregistre()
 {
-    return QStringLiteral("La base de données est occupée par un autre poste : rien n'a été enregistré. "
-                          "Recommencez dans quelques instants.");
+    return texteBaseOccupeeRienEnregistre();
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
@@ -547,7 +580,7 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, c
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
-                                                          const QString &categorie)
+                                                          const QString &categorie, const QString &suite)
 {
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
@@ -556,8 +589,9 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint6
                               : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    const Answer a = ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
-                                    QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+    const Answer a = ui.message(sousLigneDossard(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
+                                                     QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+                                                 suite),
                                 Buttons::YesNo, Icon::Question, DefaultButton::First);
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
 }
@@ -568,9 +602,20 @@ bool PageResultatsInd::dernierArrivant(int row) const
         return false;
     // The status rows sort after the finishers: the next finisher's row
     // comes before them, as it comes after the last row of a grid without.
-    for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante)
-        if (!GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
+    // So does an empty row a numbering left without a place: "Nouveau"
+    // takes it again.
+    for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante) {
+        if (GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
+            continue;
+        const QVariant perf = m_grille->value(suivante, ColRes::performancen);
+        const bool vide = m_grille->value(suivante, ColRes::place).isNull() &&
+                          m_grille->value(suivante, ColRes::noengagement).isNull() &&
+                          m_grille->value(suivante, ColRes::nocompositionrelais).isNull() &&
+                          m_grille->value(suivante, ColRes::performance).toString().isEmpty() &&
+                          (perf.isNull() || perf.toLongLong() == 0 || perf.toLongLong() == kPerformanceVide);
+        if (!vide)
             return false;
+    }
     return true;
 }
 
@@ -578,6 +623,8 @@ bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const
 {
     if (noAthlete.isNull())
         return false;
+    if (m_course.ekiden())
+        return rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Athlete, noAthlete).has_value();
     return !m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
                                        "r.noengagement WHERE r.nocourse = ? AND e.noathlete = ?"),
                         {m_course.noCourse(), noAthlete.toLongLong()})
@@ -591,6 +638,14 @@ void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bo
     if (exception)
         m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
                   {noEngagement});
+    tr.commit();
+}
+
+void PageResultatsInd::lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete)
+{
+    Transaction tr(m_db);
+    m_db.exec(QStringLiteral("UPDATE tCompositionRelais SET noathlete = ? WHERE nocompositionrelais = ?"),
+              {noAthlete, noCompositionRelais});
     tr.commit();
 }
 
@@ -615,8 +670,16 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const QString texte = nzText(saisi).trimmed();
     const std::optional<qint32> lu = toLong(std::trunc(val(texte)));
     const qint32 dossard = lu.value_or(0);
-    // Another workstation's long write makes this one wait: said meanwhile.
-    const AvisBaseOccupee avis(m_db, m_ui);
+    // A number beyond a bib's range is no bib: read as 0, it offered to
+    // make an entry of bib 0.
+    if (!lu) {
+        signaler(rt::error(rt::kOverflow));
+        try {
+            return {rafraichir(no), false};
+        } catch (const Error &e) {
+            return echecDossard(no, texte, e);
+        }
+    }
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
     try {
@@ -630,9 +693,11 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
                                                  {m_course.noEpreuve, dossard})
                                          .toLongLong();
         if (engagement == 0) {
-            const Answer a = m_ui.message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
-                                                         "Voulez-vous créer l'engagement ?"),
-                                          Buttons::YesNo, Icon::Question, DefaultButton::First);
+            const Answer a = m_ui.message(
+                sousLigneDossard(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
+                                                "Voulez-vous créer l'engagement ?"),
+                                 saisieApresDossard(true)),
+                Buttons::YesNo, Icon::Question, DefaultButton::First);
             // A text that holds no number gives no entry to make: a bib 0
             // made from it would be a bib nobody typed.
             if (a != Answer::Yes || (dossard == 0 && !isNumeric(texte)))
@@ -651,11 +716,9 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
             lierEngagement(no, engagement, false);
             return {rafraichir(no), true};
         }
-        if (rules::resultatDuDossard(m_db, m_course, dossard)) {
-            signaler(messageError(rules::kMessageDejaClasse));
-            return {rafraichir(no), false};
-        }
-        const VerdictCategorie verdict = TestCategorieAutorisee(engagement);
+        if (rules::resultatDuDossard(m_db, m_course, dossard))
+            return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
+        const VerdictCategorie verdict = TestCategorieAutorisee(m_ui, engagement, {}, {}, saisieApresDossard(true));
         if (verdict == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
@@ -675,10 +738,22 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     return {rafraichir(no), true};
 }
 
-PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e)
+QString PageResultatsInd::saisieApresDossard(bool question) const
 {
+    if (!m_saisieApresDossard || !m_saisieApresDossard())
+        return {};
+    return GetLibErreur(customError(question ? kMessageSaisieApresDossardSiNon : kMessageSaisieApresDossard));
+}
+
+PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e,
+                                                              const QString &contexte)
+{
+    // The keys typed after the bib are dropped with it (they were meant for
+    // its row, or for the row after it): the box says so, read while they
+    // still wait.
+    const QString apres = saisieApresDossard(false);
     if (e.number() != kDatabaseBusyNumber) {
-        signaler(e);
+        signaler(e, sousLigneDossard(contexte, apres));
         return {rafraichir(no), false};
     }
     // The file held past the wait: the bib is not lost, it stays in its
@@ -694,7 +769,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
     }
     if (ligne >= 0 && noResultat(ligne) == no)
         m_grille->setValue(ligne, m_grille->column(ColRes::dossard), texte);
-    m_ui.message(texteDossardNonEnregistre(texte), Buttons::Ok, Icon::Exclamation);
+    m_ui.message(sousLigneDossard(texteDossardNonEnregistre(texte), apres), Buttons::Ok, Icon::Exclamation);
     return {ligne, false};
 }
 
@@ -714,24 +789,19 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
         if (trouve.autrePosition) {
             // A runner runs one leg: another leg's runner is no runner of
             // this one, told as a bib of no runner is.
-            signaler(messageError(kMessageDossardAutreRelais),
-                     QStringLiteral("(Dossard %1 : relais n° %2)").arg(dossard).arg(*trouve.autrePosition));
-            return {rafraichir(no), false};
+            return echecDossard(no, texte, messageError(kMessageDossardAutreRelais),
+                                QStringLiteral("(Dossard %1 : relais n° %2)").arg(dossard).arg(*trouve.autrePosition));
         }
-        if (!relais) {
-            // No entry is made on a relay: the row stays as it was.
-            signaler(messageError(kMessageDossardSansEngagement));
-            return {rafraichir(no), false};
-        }
+        // No entry is made on a relay: the row stays as it was.
+        if (!relais)
+            return echecDossard(no, texte, messageError(kMessageDossardSansEngagement));
         // Every result of the leg counts, this row's included: the bib it
         // shows typed again is refused.
-        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard)) {
-            signaler(messageError(rules::kMessageDejaClasse));
-            return {rafraichir(no), false};
-        }
+        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard))
+            return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
         // The leg's runner checked against the leg's race, asked before the
         // write; an exception marks nothing on a relay leg.
-        if (TestCategorieAutorisee(*relais) == VerdictCategorie::Refuse)
+        if (TestCategorieAutorisee(m_ui, *relais, {}, {}, saisieApresDossard(true)) == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
@@ -810,7 +880,6 @@ std::optional<int> PageResultatsInd::Nouveau()
         return std::nullopt;
     m_grille->revertRow();
     m_grille->setSort({m_course.champPlace(), false});
-    const AvisBaseOccupee avis(m_db, m_ui);
     return ligne(rafraichir(rules::LigneSuivante(m_db, m_course)));
 }
 
@@ -819,7 +888,6 @@ std::optional<int> PageResultatsInd::Inserer(int row)
     if (!saisieActive())
         return std::nullopt;
     m_grille->revertRow();
-    const AvisBaseOccupee avis(m_db, m_ui);
     const qint64 no =
         rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
     m_grille->setSort({m_course.champPlace(), false});

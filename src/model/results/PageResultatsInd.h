@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qp
@@ -28,7 +29,8 @@ namespace qp::results
 // athlete; the entry and its team are shown beside it (a typed bib,
 // licence, name or team selects or fills them in).
 #define QP_RESULT_COLUMNS(X)                                                                                           \
-    X(tResultat, place, .caption = "Place", .width = 50, .writable = true, .format = grid::Format::Place)              \
+    X(tResultat, place, .caption = "Place", .width = 50, .writable = true, .format = grid::Format::Place,              \
+      .emptyLast = true)                                                                                               \
     X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60, .retypeIsEdit = true)                        \
     X(tResultat, performance, .caption = "Perf.", .width = 80, .writable = true, .editDigits = true,                   \
       .sortField = "performancen")                                                                                     \
@@ -55,7 +57,7 @@ namespace qp::results
     X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true, .writable = true,                 \
       .editDigits = true)                                                                                              \
     X(tResultat, noplageresultat, .caption = "Plage", .width = 40, .locked = true)                                     \
-    X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true)                                  \
+    X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true, .emptyLast = true)               \
     X(tResultat, noresultat, .caption = "_noresultat", .visible = false, .locked = true)                               \
     X(tResultat, noengagement, .caption = "_noengagement", .visible = false, .locked = true, .writable = true)         \
     X(tResultat, nocourse, .caption = "_nocourse", .visible = false, .locked = true, .writable = true)                 \
@@ -83,6 +85,10 @@ inline constexpr int kMessageTempsSousPrecedent = 1015;
 inline constexpr int kMessageDossardSansEngagement = 814;
 // A bib of the runner of another leg of the Ekiden event.
 inline constexpr int kMessageDossardAutreRelais = 1201;
+// Said after a bib refused while what was typed after it waited: it is not
+// taken either (it was meant for the bib's row); in a question, of its No.
+inline constexpr int kMessageSaisieApresDossard = 1202;
+inline constexpr int kMessageSaisieApresDossardSiNon = 1203;
 
 // Told when a bib typed could not be handled because another workstation
 // held the base past the wait: the bib stays in its cell.
@@ -124,6 +130,10 @@ public:
     // The workspace's typing-help list: while it shows, a row written is not
     // checked again (the pick will set its athlete).
     void setTypingHelp(const grid::TypingHelp *help) { m_aideSaisie = help; }
+    // Whether something typed after the bib being handled waits for it (the
+    // page holds the keys): a bib not taken says in its box, or in the
+    // question that refuses it, that they are not taken either.
+    void setSaisieApresDossard(std::function<bool()> enAttente) { m_saisieApresDossard = std::move(enAttente); }
 
     // The sort of a race's results before they were first shown.
     static grid::Sort triInitial() { return {QStringLiteral("place"), false}; }
@@ -172,17 +182,21 @@ public:
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});
     // The same, its question asked through `ui` (a replayed question inside
-    // a write).
+    // a write), `suite` under it.
     VerdictCategorie TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
-                                            const QString &categorie);
+                                            const QString &categorie, const QString &suite = {});
     // Delete on the bib: the result loses its entry, or its runner's leg on
     // a relay (the bib stays theirs), written with the row's other values;
     // a row that cannot be written drops its changes.
     grid::RowCommit DelierEngagement(int row);
-    // Whether a result of the race already belongs to an entry of the athlete.
+    // Whether a result of the race already belongs to an entry (a leg) of
+    // the athlete.
     bool athleteClasse(const QVariant &noAthlete) const;
     // Links the result to the entry (typed "I" when entered as an exception).
     void lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception);
+    // The runner of a relay leg becomes `noAthlete` (a runner named on a
+    // leg's result).
+    void lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete);
 
     // O or N on the hors-concours column: the flag of the row's entry is
     // written (the caller renumbers); false when the row has no entry.
@@ -261,6 +275,9 @@ private:
     grid::CellVerdict controleCentral(grid::RowEdit &row, grid::CellEdit &cell);
     // The row about to be written: its athlete checked again, its level.
     grid::RowVerdict verifierLigne(grid::RowEdit &row);
+    // A time typed over a status row: the row's place, a status code, is
+    // that of a finisher again.
+    void placerApresStatut(grid::RowEdit &row);
     // 1015 when the time typed into `champ` is below the row above's.
     std::optional<Finding> tempsSousPrecedent(grid::RowEdit &row, const QString &champ) const;
     // A leg of an Ekiden relay: the row's team entry, the leg time from the
@@ -271,8 +288,14 @@ private:
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
     void suivreTempsSaisi(int row);
     DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard, const QString &texte);
-    // After a bib's handling failed: the failure told, the grid read again.
-    DossardSaisi echecDossard(qint64 noResultat, const QString &texte, const Error &e);
+    // After a bib's handling failed or was refused: the failure told (with
+    // `contexte` under it), the grid read again. Every box that refuses a
+    // bib is shown here.
+    DossardSaisi echecDossard(qint64 noResultat, const QString &texte, const Error &e, const QString &contexte = {});
+    // The line said under a refusal of a bib (`question`: under the question
+    // whose No refuses it) while something typed after it waits: it goes
+    // too. Empty when nothing waits.
+    QString saisieApresDossard(bool question) const;
     // After a numbering: the grid sorted by place, back at the position
     // `ligne` when the grid still has it.
     int retourPosition(int ligne);
@@ -298,6 +321,7 @@ private:
     bool m_engagementsAjoutes = false;
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
+    std::function<bool()> m_saisieApresDossard;
     // The leg result whose time was typed: the team's other times follow once
     // that row is written.
     QVariant m_tempsASuivre;

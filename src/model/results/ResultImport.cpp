@@ -76,6 +76,21 @@ const QStringList &colonnesNombres()
     return colonnes;
 }
 
+// The time columns of a results row, unless its performances are distances.
+const QStringList &colonnesTemps()
+{
+    static const QStringList colonnes{QStringLiteral("performancen"), QStringLiteral("tpsreel")};
+    return colonnes;
+}
+
+// Whether a row's performances are distances: the race is run over a fixed
+// duration, or the row says so by its own duration.
+bool performancesDistances(const ImportRow &row, bool courseDuree)
+{
+    const QString duree = row.text(QStringLiteral("duree"));
+    return courseDuree || (!duree.isEmpty() && duree != QStringLiteral("99999999"));
+}
+
 // The text of a performance: a status place gives its status back (the file
 // carries the place, not the text), a race over a fixed duration shows
 // distances.
@@ -95,38 +110,44 @@ QString texteperformance(const QString &perf, const QString &place, bool distanc
 exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImportee &course)
 {
     if (m_options.format == FormatResultats::Gmcap) {
-        // Computed inside the import's write: an unreadable year waits for
-        // signaler().
+        // An unreadable year gives no category here: the line is refused
+        // when its new athlete reads it (a line of an entry already there
+        // does not read it).
         const auto categorie = [this](const QString &annee, const QString &sexe) -> std::optional<QString> {
             try {
                 return reference::CategorieCalcul(m_context.db, annee, sexe, m_context.rules.reglesCategorie());
             } catch (const Error &e) {
                 if (e.number() != customError(628))
                     throw;
-                m_constatsLecture << Finding{
-                    .message = 628, .field = QStringLiteral("anneenaissance"), .context = annee};
                 return std::nullopt;
             }
         };
-        return exchange::optionsGmcap({QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
-                                       QStringLiteral("dossard"), QStringLiteral("indiceequipe"),
-                                       QStringLiteral("noclub"), QStringLiteral("nodept"), QStringLiteral("noligue"),
-                                       QStringLiteral("duree")},
-                                      {.epreuveDuree = course.duree,
-                                       .categorie = categorie,
-                                       .performanceNonValide = [this](qint64 ligne, const QString &valeur) {
-                                           m_constatsLecture << Finding{.message = 1013,
-                                                                        .field = QStringLiteral("performancen"),
-                                                                        .row = static_cast<int>(ligne),
-                                                                        .context = valeur};
-                                       }});
+        return exchange::optionsGmcap(
+            {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"), QStringLiteral("dossard"),
+             QStringLiteral("indiceequipe"), QStringLiteral("noclub"), QStringLiteral("nodept"),
+             QStringLiteral("noligue"), QStringLiteral("duree")},
+            {.epreuveDuree = course.duree,
+             .categorie = categorie,
+             .performanceNonValide =
+                 [this](qint64 ligne, const QString &valeur) {
+                     m_constatsLecture << Finding{.message = 1013,
+                                                  .field = QStringLiteral("performancen"),
+                                                  .row = static_cast<int>(ligne),
+                                                  .context = valeur};
+                 },
+             .ecartee = [this](qint64, bool repetee) { ++(repetee ? m_ecartees.repetees : m_ecartees.sansPlace); }});
     }
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
-    // A bib, a place, a time is its digits alone: any other cell refuses its
-    // line before its athlete or its result is made.
-    options.apresLecture = [](ImportRow &row, bool &) -> std::optional<QString> {
-        return exchange::nombreRefuse(row, colonnesNombres());
+    // A bib, a place is its digits alone, a time hours, minutes and seconds
+    // (a time of zero is none: it would rank ahead of the winner): any other
+    // cell refuses its line before its athlete or its result is made.
+    options.apresLecture = [duree = course.duree](ImportRow &row, bool &) -> std::optional<QString> {
+        if (auto refus = exchange::nombreRefuse(row, colonnesNombres()))
+            return refus;
+        if (performancesDistances(row, duree))
+            return std::nullopt;
+        return exchange::tempsRefuse(row, colonnesTemps());
     };
     // A bib given by two lines would make two finishes of one runner.
     options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
@@ -174,12 +195,16 @@ bool ImportResultatsInd::verifierFichier(const QString &fichier, Interaction &ui
     // Read as the import reads it, before the question that deletes the
     // race's results: a file that gives no result deletes none.
     const CourseImportee course = lireCourse(m_context.db, m_options.noCourse);
+    m_ecartees = {};
     const auto table = exchange::ImportTable::load(fichier, optionsTable(course), &ui);
     m_constatsLecture.clear();
     if (!table->rows().isEmpty())
         return true;
-    return exchange::refuserFichierSansLigne(ui, log, *table, fichier,
-                                             QStringLiteral("Aucun résultat n'a été supprimé."));
+    // A file of the outside timing program whose lines all lack a place
+    // holds athletes: it says why none is taken.
+    return exchange::refuserFichierSansLigne(
+        ui, log, *table, fichier, rienModifie(),
+        exchange::raisonLignesEcarteesGmcap(m_ecartees.sansPlace, m_ecartees.repetees));
 }
 
 bool ImportResultatsInd::preparer(Database &db, Interaction &ui)
@@ -225,7 +250,6 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
                                                                        .course = course.controle},
                                                                       rows, run, types);
     m_arret = engagements.erreur;
-    m_constatsLecture << engagements.constats;
     // The unknown licence types as the file gives them; none when an error
     // stopped the rows.
     if (!m_arret)
@@ -248,8 +272,7 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QVariant reelLu = events::nombreOuNull(row, QStringLiteral("tpsreel"));
         const QString perf = row.text(QStringLiteral("performancen"));
         const QString place = row.text(QStringLiteral("place"));
-        const QString duree = row.text(QStringLiteral("duree"));
-        const bool distance = course.duree || (!duree.isEmpty() && duree != QStringLiteral("99999999"));
+        const bool distance = performancesDistances(row, course.duree);
         const QString reel = row.text(QStringLiteral("tpsreel"));
         const QString texte = texteperformance(perf, place, distance, course.masque);
         const QVariant texteOuNull = texte.isEmpty() ? QVariant() : QVariant(texte);

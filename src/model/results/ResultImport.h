@@ -71,9 +71,10 @@ public:
     bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     bool preparer(Database &db, Interaction &ui) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
-    // What the reading of the file found, in file order: the birth years no
-    // category could be computed from, the seconds the mask cannot take.
+    // What the reading of the file found, in file order (the seconds the
+    // mask cannot take), then the error that stopped the rows.
     void signaler(Interaction &ui) override;
+    QString rienModifie() const override { return QStringLiteral("Aucun résultat n'a été supprimé."); }
 
 private:
     exchange::ImportTableOptions optionsTable(const CourseImportee &course);
@@ -81,7 +82,12 @@ private:
     OptionsImportResultats m_options;
     bool m_suppressionAcceptee = false;
     QList<Finding> m_constatsLecture; // of the last run
-    std::optional<Error> m_arret;     // what stopped the entries of the last run
+    // The lines of a Gmcap file dropped unsaved while it was checked.
+    struct {
+        qint64 sansPlace = 0;
+        qint64 repetees = 0;
+    } m_ecartees;
+    std::optional<Error> m_arret; // what stopped the entries of the last run
 };
 
 } // namespace qp::results

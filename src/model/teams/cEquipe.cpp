@@ -47,7 +47,13 @@ grid::GridModel &cEquipe::liste()
         // stays in its cell); an empty sex is a mixed team.
         if (cell.field != QLatin1String("nomequipe") && row.record(QStringLiteral("noequipe")).isNull())
             return grid::CellVerdict::refuse();
-        if (cell.field == QLatin1String("nomequipe") || cell.field == QLatin1String("noclub") ||
+        // A team's name typed again in other letters or with blanks around
+        // it is no change; another is kept without those blanks.
+        if (cell.field == QLatin1String("nomequipe")) {
+            athletes::nomEquipeSaisi(row, cell.column);
+            return grid::CellVerdict::accept();
+        }
+        if (cell.field == QLatin1String("noclub") ||
             (cell.field == QLatin1String("sexe") && row.text(cell.column).isEmpty()))
             return grid::CellVerdict::accept();
         return athletes::ControleSaisieCellule(athletes::contexteCellule(m_parent, std::nullopt), row, cell);

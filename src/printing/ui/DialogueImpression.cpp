@@ -180,9 +180,14 @@ void DialogueImpression::centrer()
 
 void DialogueImpression::fenetreActiveChangee(QWindow *fenetre)
 {
+    // A box's own list (or a menu) opens and closes over the dialog without
+    // leaving it: its set-up, run again, would put every box back (the leg
+    // just chosen in the list among them).
+    if (fenetre && (fenetre->type() == Qt::Popup || fenetre->type() == Qt::ToolTip))
+        return;
     const bool duProgramme = m_precedenteDuProgramme;
     const QWidget *w = fenetre ? widgetDe(fenetre) : nullptr;
-    m_precedenteDuProgramme = w && !estUneBoite(w);
+    m_precedenteDuProgramme = w && w != this && !estUneBoite(w);
     if (!fenetre || fenetre != windowHandle()) {
         // Left before the opening's own activation came: none will.
         if (!isActiveWindow())

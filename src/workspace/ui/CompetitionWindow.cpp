@@ -436,22 +436,24 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    // A right click selects the node under the pointer (its page shown, as a
-    // left click would), then opens that node's popup on release. Nothing
-    // when no node is there, or when the selection was refused. A popup of
-    // the node selected before, opened over another node, would run its
-    // command (a deletion among them) on a node the user did not click.
+    // A right click opens the popup of the selected node on release: the
+    // menu follows the selected node, not the node under the pointer (below
+    // the last node, or over a node whose selection was refused, it is the
+    // node still selected, highlighted in the tree). On a node it first
+    // selects that node (its page shown, as a left click would), so that a
+    // right click on a node gives that node's popup.
     if (watched == m_tree->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
          event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
             const QString key = keyOf(m_tree->itemAt(mouse->position().toPoint()));
-            if (event->type() == QEvent::MouseButtonPress && !key.isEmpty() && key != m_ws.state().tree().selected()) {
+            const QString selected = m_ws.state().tree().selected();
+            if (event->type() == QEvent::MouseButtonPress && !key.isEmpty() && key != selected) {
                 m_ws.NodeClick(key);
                 selectionChanged(m_ws.state().tree().selected());
             }
-            if (event->type() == QEvent::MouseButtonRelease && !key.isEmpty() && key == m_ws.state().tree().selected())
+            if (event->type() == QEvent::MouseButtonRelease && !selected.isEmpty())
                 popupArbre(mouse->globalPosition().toPoint());
             return true;
         }

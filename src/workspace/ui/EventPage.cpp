@@ -17,12 +17,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -51,6 +53,21 @@ const std::array<ListColumn<events::LigneReseau>, 6> kColonnesReseau = {{
     {.caption = "_keybdd", .hidden = true, .text = member<&events::LigneReseau::keybdd>},
     {.caption = "_keyObj", .hidden = true, .text = member<&events::LigneReseau::keyobj>},
 }};
+
+// The icon of a ghosted line: each size of `icone` drawn as the list's
+// style draws a disabled one.
+QIcon iconeFantome(const QIcon &icone, const QWidget &liste)
+{
+    QList<QSize> tailles = icone.availableSizes();
+    if (tailles.isEmpty()) {
+        const int cote = liste.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &liste);
+        tailles << QSize(cote, cote);
+    }
+    QIcon fantome;
+    for (const QSize &taille : tailles)
+        fantome.addPixmap(icone.pixmap(taille, QIcon::Disabled));
+    return fantome;
+}
 
 } // namespace
 
@@ -198,7 +215,9 @@ void EventPage::afficherReseau()
     for (const events::LigneReseau &l : m_liste->lignes()) {
         auto *item = new QTreeWidgetItem(m_plages, listTexts(kColonnesReseau, l));
         item->setData(0, Qt::UserRole, l.key);
-        item->setIcon(0, m_icones.icon(l.icone));
+        // A closed range is ghosted: its icon dimmed as a disabled one is.
+        const QIcon icone = m_icones.icon(l.icone);
+        item->setIcon(0, l.cloturee ? iconeFantome(icone, *m_plages) : icone);
         if (l.gras || l.cloturee) {
             for (int column = 0; column < static_cast<int>(kColonnesReseau.size()); ++column) {
                 QFont font = item->font(column);

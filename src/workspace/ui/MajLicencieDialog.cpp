@@ -208,12 +208,10 @@ void MajLicencieDialog::cocherTout(bool checked)
 
 void MajLicencieDialog::ligneCochee(QTreeWidgetItem *item)
 {
-    // A block of highlighted rows is ticked or unticked at once. A tick on a
-    // row outside the block leaves the block alone: a click on a row's box
-    // does not highlight it, so the block would otherwise take the tick of
-    // a row the user never put in it (the row just read, say), and the
-    // update would rewrite athletes nobody chose.
-    if (m_checking || !item->isSelected())
+    // A block of highlighted rows is ticked or unticked at once, from any
+    // row's box, inside the block or not: the ticks stay in view, and the
+    // update asks before it writes.
+    if (m_checking)
         return;
     m_checking = true;
     for (QTreeWidgetItem *other : m_athletes->selectedItems())

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -78,6 +79,7 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
     if (m_saisie) {
         disconnect(m_saisie, nullptr, this, nullptr);
         disconnect(&m_saisie->grille(), nullptr, this, nullptr);
+        m_saisie->setSaisieApresDossard({});
     }
     // Keys waiting for a bib of other rows have lost their row.
     if (saisie != m_saisie)
@@ -100,8 +102,22 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
         // bib has found its entry: typed ahead, they would go into a row
         // still without entry, whose time the bib's handling then drops.
         connect(saisie, &results::PageResultatsInd::dossardEnAttente, this, [this] { m_grille->holdKeys(); });
+        // Asked as a refusal's box is about to open: the keys typed during a
+        // long wait on the base, not read yet, count too (the box would
+        // drop them unseen).
+        saisie->setSaisieApresDossard(
+            [grille = QPointer<grid::ui::GridView>(m_grille)] { return grille && grille->keysTypedAhead(true) > 0; });
         connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
-            const auto liberer = qScopeGuard([this] { m_grille->releaseKeys(); });
+            // A bib not taken, whatever refused it (already placed, no entry
+            // made, a category refused, a busy base, a failure), drops the
+            // keys typed after it: they were its time or the next bib, and
+            // would go into the bib's cell the cursor goes back to, where a
+            // time becomes a bib. Its box has said so.
+            bool pris = false;
+            const auto liberer = qScopeGuard([this, &pris] {
+                m_grille->releaseKeys(pris ? grid::ui::GridView::HeldKeys::GoOn
+                                           : grid::ui::GridView::HeldKeys::Dropped);
+            });
             // The cursor stays in the column that Tab or Enter took it to:
             // the time is typed next. A bib that was not taken is corrected
             // first: the cursor goes back to it.
@@ -109,6 +125,7 @@ void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
             if (!m_saisie)
                 return;
             const results::PageResultatsInd::DossardSaisi d = m_saisie->SaisieDossardResultat(row, dossard);
+            pris = d.pris;
             montrer(d.ligne, d.pris ? colonne : static_cast<int>(ColRes::dossard));
         });
     }

@@ -75,11 +75,19 @@ QString nombreAthletes(int n)
     return QString::number(n) + QStringLiteral(" athlète") + (n > 1 ? QStringLiteral("s") : QString());
 }
 
-// A combo left without one of its items chosen is emptied.
+// A combo left with a text that is none of its items is emptied; a text
+// that is one (letter case aside) chooses that item. The index alone does not
+// tell: it stays on the item chosen before while its text is edited.
 void viderSiInconnu(QComboBox *c)
 {
-    if (c->currentIndex() < 0 && !c->currentText().isEmpty())
+    const int index = c->findText(c->currentText(), Qt::MatchFixedString);
+    if (index >= 0) {
+        c->setCurrentIndex(index);
+        c->setEditText(c->itemText(index));
+    } else {
+        c->setCurrentIndex(-1);
         c->setEditText(QString());
+    }
 }
 
 } // namespace
