@@ -233,10 +233,18 @@ QString cleDeLigne(const ImportRow &row, const CleUnique &cle)
     const QString valeur = row.text(cle.colonne);
     if (valeur.trimmed().isEmpty())
         return {};
+    const QString propre = cle.nombre ? numberKey(valeur) : textKey(valeur);
+    if (cle.portee.isEmpty())
+        return propre;
+    // Made in one allocation: each line of the file makes its key.
     QString out;
-    for (const QString &colonne : cle.portee)
-        out += row.text(colonne) + QChar(0x1F);
-    return out + (cle.nombre ? numberKey(valeur) : textKey(valeur));
+    out.reserve(propre.size() + 32);
+    for (const QString &colonne : cle.portee) {
+        out += row.text(colonne);
+        out += QChar(0x1F);
+    }
+    out += propre;
+    return out;
 }
 
 } // namespace
@@ -294,7 +302,12 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
     }
     // A key an earlier line gave refuses the line; the keys of a refused
     // line are not taken.
-    if (raisons.isEmpty() && garder && !options.clesUniques.isEmpty()) {
+    if (raisons.isEmpty() && garder && options.clesUniques.size() == 1) {
+        // One key: taken at once unless an earlier line gave it.
+        const CleUnique &cle = options.clesUniques.first();
+        if (const std::optional<qint64> premiere = m_cles.take(cleDeLigne(row, cle), line.number))
+            raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
+    } else if (raisons.isEmpty() && garder && !options.clesUniques.isEmpty()) {
         QStringList cles;
         for (const CleUnique &cle : options.clesUniques) {
             cles << cleDeLigne(row, cle);
