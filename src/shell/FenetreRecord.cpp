@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ErrorHandler.h"
+#include "core/Layout.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
@@ -269,9 +270,11 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     bas->addStretch();
     bas->addWidget(fermer);
     corps->addLayout(bas);
-    // As large as the design, within the screen.
+    // As wide as the design, within the screen; as high as the screen less
+    // 1000 twips.
     const QRect ecran = screen()->availableGeometry();
-    resize(qMin(1000, ecran.width() - 20), qMin(680, ecran.height() - 40));
+    const layout::Metrics metrics = layout::Metrics::forScreen(ecran.width(), ecran.height());
+    resize(qMin(1000, ecran.width() - 20), layout::enPixels({0, layout::hauteurFenetreRecord(metrics)}).height());
 }
 
 QRadioButton *FenetreRecord::chrono(int i) const

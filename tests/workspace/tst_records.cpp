@@ -874,6 +874,10 @@ void TestRecords::referenceRecordsListedAndSorted()
     QVERIFY(f);
     QCOMPARE(f->compteur()->text(), QString("record"));
     QVERIFY(!f->cadreMaj()->isVisible());
+    // The screen's height less 1000 twips (66.7 pixels); the design's width
+    // within the screen.
+    const QRect ecran = f->screen()->availableGeometry();
+    QCOMPARE(f->size(), QSize(qMin(1000, ecran.width() - 20), qRound(ecran.height() - 1000 / 15.0)));
 
     // No filter: every record, by event code, category, sex and level.
     f->Filtrer();
