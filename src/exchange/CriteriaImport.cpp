@@ -185,7 +185,10 @@ void importerCriteres(reference_import::ReferenceContext ctx, TableCriteres tabl
         QStringLiteral("Importation du fichier terminée.\r\nTous les %1 ont été importés avec succès.").arg(quoi);
     c.MsgEnCours = QStringLiteral("Importation des %1 en cours.").arg(quoi);
     ImportCriteres importer(table);
-    ImporterFichierTexte(ctx.session.database, ctx.ui, c, importer, {.fichierLog = ctx.session.fichierErrImport()});
+    // A file none of whose lines is valid keeps the table: a Yes at the
+    // count box would keep it emptied.
+    ImporterFichierTexte(ctx.session.database, ctx.ui, c, importer,
+                         {.fichierLog = ctx.session.fichierErrImport(), .sansValideRien = true});
 }
 
 } // namespace qp::exchange

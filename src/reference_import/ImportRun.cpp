@@ -44,24 +44,31 @@ private:
 };
 
 // The lines of a file and whether one after its header gives anything.
-// After a header, lines of blanks are the end of a file saved by a
-// spreadsheet, not rows: read as rows, they would be a levels file's points
-// line without points, or lines each refused, and the file that gives
-// nothing would be taken as the whole table. A file without header reads
-// its blank lines as lines, each refused.
+// Lines of blanks at the end of a file are its end as an editor or a
+// spreadsheet saves it, not lines: read as rows they would be refused, and a
+// sound file would be taken as a partial one. Past a header, no blank line
+// gives a row (read as one, it would be a levels file's points line without
+// points, or a line refused), so that a file of blank lines gives nothing. A
+// blank line between rows of a file without header is read, and refused.
 struct FileShape {
     qint64 lines = 0;
     bool givesData = false;
+    // The last line that is not blank: reading stops there.
+    qint64 lastFilled = 0;
 };
 
-FileShape shapeOf(const QString &path, int headerLines)
+FileShape shapeOf(const QString &path, const ReferenceFormat &format)
 {
     FileShape shape;
     LineReader reader(path);
     QString line;
-    while (reader.readLine(line))
-        if (reader.lineNumber() > headerLines && !shape.givesData && (headerLines == 0 || !isBlankLine(line)))
+    while (reader.readLine(line)) {
+        if (isBlankLine(line))
+            continue;
+        shape.lastFilled = reader.lineNumber();
+        if (reader.lineNumber() > format.headerLines() && format.givesRow(reader.lineNumber()))
             shape.givesData = true;
+    }
     shape.lines = reader.lineNumber();
     return shape;
 }
@@ -69,25 +76,29 @@ FileShape shapeOf(const QString &path, int headerLines)
 struct PassCounts {
     qint64 valid = 0;
     qint64 invalid = 0;
+    // The valid lines that are rows of what the file replaces.
+    qint64 rows = 0;
 };
 
 // One pass over the file, storing as it reads; the first pass logs the
 // rejected lines (the second, after the user kept the valid ones, has no log).
-PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, qint64 lines,
+PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, const FileShape &shape,
                    ImportLog *log)
 {
     LineReader reader(path);
     QString line;
     for (int i = 0; i < format.headerLines(); ++i)
         reader.readLine(line);
-    ProgressScope progress(ui, lines - format.headerLines());
+    ProgressScope progress(ui, shape.lastFilled - format.headerLines());
     format.beginPass(db);
     PassCounts counts;
-    while (reader.readLine(line)) {
+    while (reader.lineNumber() < shape.lastFilled && reader.readLine(line)) {
         const QString text = format.hexadecimalLines() ? referenceLine(line) : line;
         const LineCheck check = format.importLine(reader.lineNumber(), text);
         if (check.accepted()) {
             ++counts.valid;
+            if (format.givesRow(reader.lineNumber()))
+                ++counts.rows;
         } else {
             ++counts.invalid;
             if (log) {
@@ -174,7 +185,7 @@ namespace
 ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                          const ImportOptions &options)
 {
-    const FileShape shape = shapeOf(path, format.headerLines());
+    const FileShape shape = shapeOf(path, format);
     const qint64 lines = shape.lines;
     ImportLog log(options.logPath, ImportLog::Mode::Replace);
     // A file without its header line fails as reading past its end does.
@@ -186,15 +197,18 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
         log.close();
         if (options.beepWhenEmpty)
             ui.beep();
-        ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation, DefaultButton::First,
+        // Past its header, a file whose lines give no row says why.
+        const QString texte =
+            lines > format.headerLines() ? format.noRowText() : QStringLiteral("Fichier d'importation vide !");
+        ui.message(texte, Buttons::Ok, Icon::Exclamation, DefaultButton::First,
                    options.emptyTitle.isEmpty() ? options.title : options.emptyTitle);
-        return {};
+        return {.refus = texte};
     }
 
     PassCounts counts;
     {
         Transaction transaction(db);
-        counts = runPass(db, ui, format, path, lines, &log);
+        counts = runPass(db, ui, format, path, shape, &log);
         if (counts.invalid == 0) {
             format.endPass(db);
             transaction.commit();
@@ -208,11 +222,12 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     log.close();
     ui.beep();
     ImportOutcome outcome{ImportResult::NothingImported, log.text()};
-    // Nothing valid: a Yes would keep the deletions alone.
-    if (counts.valid == 0) {
-        ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,
-                                 QStringLiteral("L'importation n'a pas été effectuée !")),
-                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);
+    // No row valid: a Yes would keep the deletions alone. The counts are
+    // the file's lines, a levels file's points line included.
+    if (counts.rows == 0) {
+        outcome.refus = finalQuestion(options.partialText, counts.valid, counts.invalid,
+                                      QStringLiteral("L'importation n'a pas été effectuée !"));
+        ui.message(outcome.refus, Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);
         return outcome;
     }
     if (ui.message(
@@ -221,7 +236,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
         return outcome;
 
     Transaction transaction(db);
-    const PassCounts again = runPass(db, ui, format, path, lines, nullptr);
+    const PassCounts again = runPass(db, ui, format, path, shape, nullptr);
     if (again.valid != counts.valid || again.invalid != counts.invalid)
         throw changeDuringImport(QStringLiteral("runImport"));
     format.endPass(db);

@@ -33,6 +33,11 @@ struct ImportOutcome {
     ImportResult result = ImportResult::NothingImported;
     // What the import wrote to its log when lines were rejected (else empty).
     QString logText;
+    // The box by which the import refused a file that gives no row (empty,
+    // or none of its lines valid), without a question; empty otherwise. An
+    // import run inside another work (the structure upgrade) tells it again
+    // when that work is undone with the box.
+    QString refus{};
 };
 
 // What the import of one line found: no reason and no failure means the
@@ -99,6 +104,17 @@ public:
     virtual bool missingHeaderFails() const { return false; }
     // Whether a line without TAB is in the hexadecimal line form.
     virtual bool hexadecimalLines() const { return false; }
+    // Whether the line of this number, accepted, is a row of what the file
+    // replaces: a file none of whose lines is one keeps everything, since
+    // the import would delete what it holds and put nothing in its place.
+    virtual bool givesRow(qint64 lineNumber) const
+    {
+        (void)lineNumber;
+        return true;
+    }
+    // The box of a file that has lines after its header but none that can
+    // give a row.
+    virtual QString noRowText() const { return QStringLiteral("Fichier d'importation vide !"); }
 
     // Start of a pass, inside the import's transaction: deletions, prepared
     // statements, the keys that stay in the table.

@@ -35,6 +35,8 @@ struct Referentiel {
     // A file that gives no row: what it lacks, and that nothing changed.
     QString aucuneLigne;
     QString rienModifie;
+    // A line whose name is empty or blank.
+    QString nomAbsent;
 };
 
 const Referentiel &ligues()
@@ -53,7 +55,8 @@ const Referentiel &ligues()
                        "Vous devez archiver votre base avant de continuer.\r\n"
                        "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)"),
         QStringLiteral("ne donne aucune ligue"),
-        QStringLiteral("Aucune ligue n'a été modifiée.")};
+        QStringLiteral("Aucune ligue n'a été modifiée."),
+        QStringLiteral("Le nom de la ligue est absent : la ligne est refusée.")};
     return r;
 }
 
@@ -73,7 +76,8 @@ const Referentiel &departements()
                        "!\r\nVous devez archiver votre base avant de continuer.\r\n"
                        "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)"),
         QStringLiteral("ne donne aucun département"),
-        QStringLiteral("Aucun département n'a été modifié.")};
+        QStringLiteral("Aucun département n'a été modifié."),
+        QStringLiteral("Le nom du département est absent : la ligne est refusée.")};
     return r;
 }
 
@@ -213,6 +217,12 @@ Lecture Run::lire(const QStringList &lignes)
         cles.insert(keyFold(cle));
         if (champs.size() < 3) {
             lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), n + 1, texte};
+            continue;
+        }
+        // A blank name would be stored over the row's name, the import
+        // telling all imported.
+        if (isBlank(champs[1])) {
+            lecture.erreurs << ErreurLigne{Error(kZeroLengthRefused, m_ref.nomAbsent), n + 1, texte};
             continue;
         }
         const std::array<QVariant, 3> valeurs = {cle, champs[1], champs[2]};

@@ -62,6 +62,7 @@ void TypeLicenceFormat::beginPass(Database &db)
 {
     m_existants.clear();
     m_mentionnes.clear();
+    m_pris.clear();
     m_ecriture.reset();
     QSqlQuery q = db.query(QStringLiteral("SELECT valtypelicence FROM tTypeLicence"));
     while (q.next())
@@ -117,6 +118,12 @@ LineCheck TypeLicenceFormat::importLine(qint64, const QString &line)
     if (const std::optional<int> valeur = lireCleOctet(c[2]))
         m_mentionnes.insert(*valeur);
     return accept(parse(line), [&](const LigneTypeLicence &l) {
+        // A number given twice: the later line is refused and told. Taken,
+        // it would silently replace the type of the earlier one (LOIS gone
+        // under SANT's code).
+        if (m_pris.contains(l.valeur))
+            return LineCheck::duplicate(QStringLiteral("valtypelicence"));
+        m_pris.insert(l.valeur);
         m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
         return LineCheck::ok();
     });

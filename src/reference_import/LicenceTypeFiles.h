@@ -42,6 +42,7 @@ public:
 private:
     QSet<int> m_existants;
     QSet<int> m_mentionnes;
+    QSet<int> m_pris; // the numbers of the accepted lines
     std::unique_ptr<Statement> m_ecriture;
 };
 

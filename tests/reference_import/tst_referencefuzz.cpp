@@ -144,8 +144,10 @@ QMap<QString, Genre> genres()
                     false,
                     false,
                     [](Fixture &f, const QString &p) { return ImporterRecords(f.db(), f.ui, p, {}, f.errImport(), false); }};
+    // A holder of their own: one record given twice by one holder is refused.
     g["records"].passe = [](int n) {
-        return "296\tSE\tM\tN\t\tE\t" + QString::number(700 + n) + "\tMartin\tPaul\tAC\t12/06/2019";
+        return "296\tSE\tM\tN\t\tE\t" + QString::number(700 + n) + "\tMartin" + QString::number(n) +
+               "\tPaul\tAC\t12/06/2019";
     };
     g["records"].refusees = {"12M",
                              "2960",
@@ -222,6 +224,18 @@ QMap<QString, Genre> genres()
         true,
         [](Fixture &f, const QString &p) { return ImporterDepartements(f.db(), f.ui, p, f.errImportRefOff()); }};
     return g;
+}
+
+// The number of the last line of a file that is not blank (spaces and TABs).
+qint64 lignesJusquALaDerniere(const QString &chemin)
+{
+    LineReader lecteur(chemin);
+    QString ligne;
+    qint64 derniere = 0;
+    while (lecteur.readLine(ligne))
+        if (!reference_import::isBlankLine(ligne))
+            derniere = lecteur.lineNumber();
+    return derniere;
 }
 
 QString aleatoire(QRandomGenerator &r, int longueur)
@@ -362,7 +376,8 @@ void TestReferenceFuzz::randomFiles()
             chemin = f.install.path("licences.zip");
             QVERIFY(zip::compressFile(f.install.path("LICENCE.txt"), chemin, QString()));
         }
-        const qint64 total = countLines(g.zip ? f.install.path("LICENCE.txt") : chemin);
+        // Blank lines at the end of the file are its end, no lines.
+        const qint64 total = lignesJusquALaDerniere(g.zip ? f.install.path("LICENCE.txt") : chemin);
         const QString avant = instantane(f.db(), g.tables);
         for (int i = 0; i < 4; ++i)
             f.ui.answer(reponse);
