@@ -519,8 +519,13 @@ void TestHostileCells::keyGivenTwice()
         s.preparer(f);
     for (int i = 0; i < 3; ++i)
         f.ui.answer(Answer::Yes);
-    const ImportOutcome r =
-        s.importer(f, ecrire(f, "fichier.txt", lignes + QStringList{s.doublon()}, Codage::Windows1252));
+    ImportOutcome r;
+    try {
+        r = s.importer(f, ecrire(f, "fichier.txt", lignes + QStringList{s.doublon()}, Codage::Windows1252));
+    } catch (const Error &e) {
+        // Nothing of the file kept, for one line's fault.
+        QFAIL(qPrintable(e.description()));
+    }
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QCOMPARE(instantane(f.db(), s.tables), attendu);
     const QString entete =
@@ -553,7 +558,12 @@ void TestHostileCells::blankLastLine()
         s.preparer(f);
     const QStringList lignes =
         s.entete + QStringList{s.ligne(0, s.celluleValide(0)), s.ligne(1, s.celluleValide(1)), fin};
-    const ImportOutcome r = s.importer(f, ecrire(f, "fichier.txt", lignes, Codage::Windows1252));
+    ImportOutcome r;
+    try {
+        r = s.importer(f, ecrire(f, "fichier.txt", lignes, Codage::Windows1252));
+    } catch (const Error &e) {
+        QFAIL(qPrintable(e.description()));
+    }
     QCOMPARE(r.result, ImportResult::AllImported);
     QCOMPARE(f.ui.messageTexts(), QStringList());
     QCOMPARE(f.compter(s.sqlCle, {s.cle(0)}), 1);
@@ -603,9 +613,13 @@ void TestHostileCells::labelTooLong()
     if (s.preparer)
         s.preparer(f);
     f.ui.answer(Answer::Yes);
-    const ImportOutcome r =
-        s.importer(f, ecrire(f, "fichier.txt", s.entete + QStringList{s.ligne(0, s.celluleValide(0)), ligne},
-                             Codage::Windows1252));
+    ImportOutcome r;
+    try {
+        r = s.importer(f, ecrire(f, "fichier.txt", s.entete + QStringList{s.ligne(0, s.celluleValide(0)), ligne},
+                                 Codage::Windows1252));
+    } catch (const Error &e) {
+        QFAIL(qPrintable(e.description()));
+    }
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QCOMPARE(f.compter(s.sqlCle, {s.cle(0)}), 1);
     QCOMPARE(f.compter(s.sqlCle, {s.cle(1)}), 0);
