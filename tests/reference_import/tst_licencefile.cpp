@@ -64,6 +64,7 @@ private Q_SLOTS:
     void allLinesRejectedEndsWithOk();
     void licenceAndSurnameLinesAreImported();
     void valueTheDatabaseRefusesLeavesTheLineInvalid();
+    void updateRefusedLineLeavesTheStoredRow();
     void extractionCountsItsSeconds_data();
     void extractionCountsItsSeconds();
     void licenceGivenTwiceIsKeptOnce_data();
@@ -332,6 +333,26 @@ void TestLicenceFile::valueTheDatabaseRefusesLeavesTheLineInvalid()
                  "\r\n\r\n" + QString(70, '-') +
                  "\r\nNombre d'enreg. lus         : 3\r\nNombre d'enreg. valides     : 1\r\n"
                  "Nombre d'enreg. invalides   : 2\r\n");
+}
+
+// An update whose line for a known licence is refused (a surname too long)
+// leaves that licensee as stored: not its name become Null, not its other
+// fields (its club) taken from the refused line.
+void TestLicenceFile::updateRefusedLineLeavesTheStoredRow()
+{
+    Fixture f;
+    f.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, ville, noclub) VALUES "
+                "('2', 'ANCIEN', 'Paul', 'Lyon', '069001')");
+    const QList<QVariantMap> avant = f.db().rows("SELECT * FROM tLicencie WHERE nolicence = '2'");
+    const QString chemin =
+        f.fichier("licences.txt", {licencie(), licencie({{0, "2"}, {1, QString(51, 'A')}, {6, "075099"}})});
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(ImporterLicencies(f.db(), f.ui, chemin, true, {}, f.errImport()).outcome.result,
+             ImportResult::PartlyImported);
+    QCOMPARE(f.db().rows("SELECT * FROM tLicencie WHERE nolicence = '2'"), avant);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE nolicence = '1234567'"), 1);
+    QVERIFY(Fixture::lire(f.errImport())
+                .startsWith("\r\nErreur d'importation, ligne 2\r\n     nom : La valeur saisie est trop longue\r\n"));
 }
 
 // While a zip is extracted the status bar shows one more dot each second,

@@ -362,8 +362,9 @@ void TestReferenceMenus::licenseeMenusReadLinesOfAFewColumns_data()
     QTest::newRow("update, two columns") << 1 << QStringList{"a\tb", "c\td"} << "111DUPONT,222MARTIN,ab,cd" << fait;
     // Encoded lines are read decoded.
     QTest::newRow("replace, encoded") << 0 << QStringList{refimport::hexa("9\tX\tY")} << "9X" << fait;
-    QTest::newRow("replace, no TAB at all") << 0 << QStringList{"", ""} << "111DUPONT,222MARTIN"
-                                            << "L'importation n'a pas été effectuée !";
+    // Blank lines at the end of a file are its end: a file of them is empty.
+    QTest::newRow("replace, blank lines alone") << 0 << QStringList{"", ""} << "111DUPONT,222MARTIN"
+                                                << "Fichier d'importation vide !";
 }
 
 void TestReferenceMenus::licenseeMenusReadLinesOfAFewColumns()
