@@ -6,6 +6,8 @@
 #include "database/SchemaChange.h"
 #include "exchange/ImportTable.h"
 
+#include <algorithm>
+
 namespace qp::exchange
 {
 
@@ -33,6 +35,15 @@ std::unique_ptr<ImportTable> charger(const QString &fichier, const schema::Table
     return ImportTable::load(fichier, options, &ui);
 }
 
+// Whether a row gives any value.
+bool critereRenseigne(const ImportRow &row)
+{
+    for (const auto &[column, valeur] : row.valeurs)
+        if (!valeur.toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool ImportCriteres::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
@@ -40,10 +51,8 @@ bool ImportCriteres::verifierFichier(const QString &fichier, Interaction &ui, Im
     // The import replaces the whole table: a file of its two header lines,
     // or of blank lines after them, would empty it and say it succeeded.
     const auto table = charger(fichier, tableDe(m_table), ui);
-    for (const ImportRow &row : table->rows())
-        for (const auto &[column, valeur] : row.valeurs)
-            if (!valeur.toString().trimmed().isEmpty())
-                return true;
+    if (std::ranges::any_of(table->rows(), critereRenseigne))
+        return true;
     return refuserFichierSansLigne(ui, log, *table, fichier, QStringLiteral("Aucun critère n'a été supprimé."));
 }
 
@@ -61,9 +70,16 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
                                                     QStringLiteral("niveaucompet")};
     const QStringList ignores = {QStringLiteral("codemute"), QStringLiteral("codeetranger"),
                                  QStringLiteral("nbmuteaut")};
-    qint64 fait = 0;
-    for (const ImportRow &row : table->rows()) {
-        run.progression(++fait, table->rows().size());
+    // Blank lines after the last criterion are the file's end as an editor
+    // saves it, no lines: read as lines, each would be refused for its
+    // category and a sound file taken as a partial one.
+    const QList<ImportRow> &rows = table->rows();
+    qsizetype lues = rows.size();
+    while (lues > 0 && !critereRenseigne(rows.at(lues - 1)))
+        --lues;
+    for (qsizetype fait = 0; fait < lues; ++fait) {
+        const ImportRow &row = rows.at(fait);
+        run.progression(fait + 1, lues);
         OrderedDict champs(KeyMode::LowerCase);
         QString raison;
         for (const auto &[column, valeur] : row.valeurs) {

@@ -942,11 +942,19 @@ qint64 dataLines(const QString &path, bool lignesVides = false)
     LineReader reader(path);
     QString line;
     qint64 n = 0;
-    // A line of blanks alone (spaces, tabs) is no record of these files.
-    while (reader.readLine(line))
-        if (reader.lineNumber() > 2 && (lignesVides || !line.trimmed().isEmpty()))
+    // A line of blanks alone (spaces, tabs) is no record of these files;
+    // the criteria files read one as a record, but for those that end the
+    // file, which are its end.
+    qint64 finales = 0;
+    while (reader.readLine(line)) {
+        if (reader.lineNumber() <= 2)
+            continue;
+        const bool vide = line.trimmed().isEmpty();
+        if (lignesVides || !vide)
             ++n;
-    return n;
+        finales = vide ? finales + 1 : 0;
+    }
+    return lignesVides ? n - finales : n;
 }
 
 // Random performance files: random bytes, empty, sections without rows, a

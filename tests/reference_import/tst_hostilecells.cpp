@@ -325,6 +325,8 @@ private Q_SLOTS:
     void refusedClubLineKeepsTheStoredClub();
     void criteriaFileOfRefusedLines_data();
     void criteriaFileOfRefusedLines();
+    void criteriaBlankLastLine_data();
+    void criteriaBlankLastLine();
     void leaguesAndDepartments_data();
     void leaguesAndDepartments();
 };
@@ -711,6 +713,34 @@ void TestHostileCells::criteriaFileOfRefusedLines()
                  "'.\r\n\r\nNombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 0\r\n"
                  "Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !");
     QVERIFY(Fixture::lire(f.errImport()).contains("ligne 4\r\n     categorie absent!"));
+}
+
+void TestHostileCells::criteriaBlankLastLine_data()
+{
+    criteriaFileOfRefusedLines_data();
+}
+
+// A sound criteria file saved with a blank last line: imported whole, told
+// as such, nothing asked but the confirmation.
+void TestHostileCells::criteriaBlankLastLine()
+{
+    QFETCH(bool, qualif);
+    QFETCH(QString, table);
+    Fixture f;
+    const QString chemin =
+        ecrire(f, "criteres.txt",
+               {"Cat\tSx\tType\tNiv\tCross", "categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross",
+                "SEM\tM\t1\tDep\tCC", "CAF\tF\t2\tReg\tCL", " \t"},
+               Codage::Windows1252);
+    f.ui.answerFile(chemin);
+    f.ui.answer(Answer::Yes);
+    exchange::importerCriteres(f.context(), qualif ? exchange::TableCriteres::ClassementQualif
+                                                   : exchange::TableCriteres::ClassementEquipe);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM " + table), 2);
+    QCOMPARE(questions(f.ui), 1);
+    QCOMPARE(f.ui.lastMessage(),
+             QString("Importation du fichier terminée.\r\nTous les %1 ont été importés avec succès.")
+                 .arg(qualif ? "critères de qualification" : "critères de classement par équipe"));
 }
 
 namespace
