@@ -295,6 +295,18 @@ int questions(const ScriptedInteraction &ui)
     return n;
 }
 
+// Imports these lines of a Windows-1252 file; a failure of the whole import
+// is told in `echec`.
+ImportOutcome importerSansEchec(const Sorte &s, Fixture &f, const QStringList &lignes, QString &echec)
+{
+    try {
+        return s.importer(f, ecrire(f, "fichier.txt", lignes, Codage::Windows1252));
+    } catch (const Error &e) {
+        echec = e.description();
+        return {};
+    }
+}
+
 // A success said, not the partial text's "n'ont pas été importées avec succès!".
 bool ditSucces(const ScriptedInteraction &ui)
 {
@@ -521,13 +533,10 @@ void TestHostileCells::keyGivenTwice()
         s.preparer(f);
     for (int i = 0; i < 3; ++i)
         f.ui.answer(Answer::Yes);
-    ImportOutcome r;
-    try {
-        r = s.importer(f, ecrire(f, "fichier.txt", lignes + QStringList{s.doublon()}, Codage::Windows1252));
-    } catch (const Error &e) {
-        // Nothing of the file kept, for one line's fault.
-        QFAIL(qPrintable(e.description()));
-    }
+    // Not the whole file failed for one line's fault.
+    QString echec;
+    const ImportOutcome r = importerSansEchec(s, f, lignes + QStringList{s.doublon()}, echec);
+    QVERIFY2(echec.isEmpty(), qPrintable(echec));
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QCOMPARE(instantane(f.db(), s.tables), attendu);
     const QString entete =
@@ -560,12 +569,9 @@ void TestHostileCells::blankLastLine()
         s.preparer(f);
     const QStringList lignes =
         s.entete + QStringList{s.ligne(0, s.celluleValide(0)), s.ligne(1, s.celluleValide(1)), fin};
-    ImportOutcome r;
-    try {
-        r = s.importer(f, ecrire(f, "fichier.txt", lignes, Codage::Windows1252));
-    } catch (const Error &e) {
-        QFAIL(qPrintable(e.description()));
-    }
+    QString echec;
+    const ImportOutcome r = importerSansEchec(s, f, lignes, echec);
+    QVERIFY2(echec.isEmpty(), qPrintable(echec));
     QCOMPARE(r.result, ImportResult::AllImported);
     QCOMPARE(f.ui.messageTexts(), QStringList());
     QCOMPARE(f.compter(s.sqlCle, {s.cle(0)}), 1);
@@ -615,13 +621,10 @@ void TestHostileCells::labelTooLong()
     if (s.preparer)
         s.preparer(f);
     f.ui.answer(Answer::Yes);
-    ImportOutcome r;
-    try {
-        r = s.importer(f, ecrire(f, "fichier.txt", s.entete + QStringList{s.ligne(0, s.celluleValide(0)), ligne},
-                                 Codage::Windows1252));
-    } catch (const Error &e) {
-        QFAIL(qPrintable(e.description()));
-    }
+    QString echec;
+    const ImportOutcome r =
+        importerSansEchec(s, f, s.entete + QStringList{s.ligne(0, s.celluleValide(0)), ligne}, echec);
+    QVERIFY2(echec.isEmpty(), qPrintable(echec));
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QCOMPARE(f.compter(s.sqlCle, {s.cle(0)}), 1);
     QCOMPARE(f.compter(s.sqlCle, {s.cle(1)}), 0);
