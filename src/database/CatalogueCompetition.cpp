@@ -162,8 +162,9 @@ QList<TableDef> competitionTables()
                {PK("PrimaryKey", {"noresultatdetail"}), IX("noresultat", {"noresultat"})});
 
     // Each workstation keeps its own records and its own clock: rows carry the
-    // workstation's name, and tChronoEtat holds one clock per workstation so
-    // that a restart mid-race resumes it.
+    // workstation's name, so that one chronometer's clearing never erases the
+    // times another workstation took on the same file, and tChronoEtat holds
+    // one clock per workstation so that a restart mid-race resumes it.
     t << table("tChrono",
                {AUTO("nochrono"), L("dossard"), L("notour"), L("typetour"), T("performance", 12), L("performancen"),
                 T("alluretemps", 20), L("alluretempsn"), T("commentaire", 255), T("poste", 255)},

@@ -304,12 +304,15 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
                     const QString naissance = lue("anneenaissance");
                     const QString sexe = lue("sexe");
                     const QString debut = lue("debutcompetition");
-                    if (naissance.isEmpty() || sexe.isEmpty()) {
+                    // An empty date cell is no date, as an empty birth year
+                    // or sex: the file's category stands. Taken for a date
+                    // that does not convert, it would refuse the row, and a
+                    // row typed without its date, exported, could never be
+                    // read back.
+                    if (naissance.isEmpty() || sexe.isEmpty() || debut.isEmpty()) {
                         valeurs.insert(colonne, verifiee(colonne, nulSiVide(v)));
                         continue;
                     }
-                    // The date cell is read as it stands: empty, it does not
-                    // convert and the category cannot be computed.
                     const QDate date = lireDate(debut, options.categories.aujourdhui);
                     if (!date.isValid())
                         throw rt::error(rt::kTypeMismatch, QStringLiteral("ImportDonnee"));

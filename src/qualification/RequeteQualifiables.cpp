@@ -41,7 +41,15 @@ SqlStatement selectQualifiables(const FiltreQualifiables *filtre)
     }
     condition(filtre->dept, " AND q.nodept = ?");
     condition(filtre->ligue, " AND q.noligue = ?");
-    condition(filtre->nom, " AND COALESCE(q.nom, '') || ' ' || COALESCE(q.prenom, '') = ?");
+    // The name as a name is found, accents, case and surrounding blanks
+    // aside: the joined text has no collation of its own, and compared as
+    // it stands "dupont jean" typed would find no row of "DUPONT Jean".
+    if (!filtre->nom.isEmpty()) {
+        const SqlStatement nom =
+            names::sameAs(names::folded(u"COALESCE(q.nom, '') || ' ' || COALESCE(q.prenom, '')"), filtre->nom);
+        s.sql += QStringLiteral(" AND ") + nom.sql;
+        s.params << nom.params;
+    }
     condition(filtre->sexe, " AND q.sexe = ?");
     condition(filtre->lieu, " AND q.lieucompetition = ?");
     return s;

@@ -101,11 +101,11 @@ QVariant placeNouvelleLigne(Database &db, const ContexteCourse &c, LigneCourante
     const QVariant actuelle = plage ? q.value(1) : q.value(0);
     // After a DNF, DQ, DNS or NM row the next place is the one after the
     // last ranked row, not the status code plus one (which would read as
-    // the next status).
-    if (placeStatut(actuelle))
+    // the next status). So it is after a row without a place (a row inserted
+    // there), shown after the placed ones: place 1 would put the new row
+    // ahead of the winner.
+    if (placeStatut(actuelle) || actuelle.isNull())
         return placeApresDerniereClassee(db, c);
-    if (actuelle.isNull())
-        return 1;
     return actuelle.toLongLong() + (Database::fromStored(q.value(2)) ? 0 : 1);
 }
 
@@ -257,7 +257,8 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
                 update.exec({plusUn(place), r.noResultat});
         }
     }
-    // Inserted at a status row, the new row follows the last ranked one.
+    // Inserted at a status row, the new row follows the last ranked one (as
+    // at a row without a place).
     if (placeStatut(actuelle))
         actuelle = QVariant();
     const qint64 no = Ajouter(db, c, courante, actuelle);

@@ -25,9 +25,9 @@ using LigneCourante = std::optional<qint64>;
 
 // Writes a new result row after the row `courante`: the place `place` when
 // given, else the place that follows the current row's (the same place after
-// a hors-concours row, 1 when the current row has none or there is no
-// current row, the place after the last ranked row when the current row is
-// a DNF, DQ, DNS or NM; always 1 in an event adapted for young athletes). In
+// a hors-concours row, 1 when there is no current row, the place after the
+// last ranked row when the current row is a DNF, DQ, DNS or NM or has no
+// place; always 1 in an event adapted for young athletes). In
 // a workstation that holds no range of a race that has ranges (in network
 // use) the new row takes no place. In the workstation's range the place
 // goes to `placeplage` with the range number,
@@ -54,8 +54,8 @@ QVariant PlaceRetrouvee(Database &db, const ContexteCourse &c, qint64 noResultat
 
 // Inserts a row at the row `courante`: that row and the ranked rows after it
 // move down one place, in one transaction, and the new row takes the place
-// the current row had (at a status row, the place after the last ranked
-// row). Answers the new row's number.
+// the current row had (at a status row or a row without a place, the place
+// after the last ranked row). Answers the new row's number.
 qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante);
 
 // Deletes results and their lap details, then (unless the workstation's
@@ -68,7 +68,8 @@ std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, con
 // deleted.
 int SupprimerTout(Database &db, const ContexteCourse &c);
 
-// Shifts the performances by one row in place order from the row `courante`:
+// Shifts the performances by one row in place order (the rows without a
+// place after the placed ones, as the grid shows them) from the row `courante`:
 // toward the end (`versLaFin`) the current row is left without time and the
 // last row's time is lost; toward the start the last row is left without time.
 // The DNF, DQ, DNS and NM rows keep their status: they are passed over, and a

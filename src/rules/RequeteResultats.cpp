@@ -94,14 +94,23 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
         return QStringLiteral(" ORDER BY r.place, %1, r.noresultat").arg(perf);
     case OrdreResultats::PlageEtPlace:
         return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage, r.noresultat");
+    // The insertion and the time shifts act on the rows that follow the
+    // current one as the grid shows them, the rows without a place after the
+    // placed ones: first, a row left without a place (shown last) would have
+    // every finisher after it, and an insertion or a shift there would move
+    // every place or every time of the race.
     case OrdreResultats::PlaceHc:
-        return QStringLiteral(" ORDER BY %1, COALESCE(e.hc, 0), r.noresultat").arg(champPlace);
+        return QStringLiteral(" ORDER BY %1 IS NULL, %1, COALESCE(e.hc, 0), r.noresultat").arg(champPlace);
     case OrdreResultats::PlaceField:
-        return QStringLiteral(" ORDER BY %1, r.noresultat").arg(champPlace);
+        return QStringLiteral(" ORDER BY %1 IS NULL, %1, r.noresultat").arg(champPlace);
+    // The lists' times go to the rows in this order, the rows without a
+    // place after the placed ones: first, a row left without a place by a
+    // numbering would take the winner's time, and every time after it would
+    // land one row late.
     case OrdreResultats::Place:
-        return QStringLiteral(" ORDER BY r.place, r.noresultat");
+        return QStringLiteral(" ORDER BY r.place IS NULL, r.place, r.noresultat");
     case OrdreResultats::ListeChrono:
-        return QStringLiteral(" ORDER BY r.place, r.noplageresultat, r.placeplage, r.noresultat");
+        return QStringLiteral(" ORDER BY r.place IS NULL, r.place, r.noplageresultat, r.placeplage, r.noresultat");
     case OrdreResultats::NoResultat:
         return QStringLiteral(" ORDER BY r.noresultat");
     case OrdreResultats::Grille:

@@ -62,6 +62,8 @@ LigneChrono lireLigne(const QSqlQuery &q)
 
 } // namespace
 
+// The hours run on past 24 rather than starting again from 00: a race over
+// 24 hours or more would otherwise show, and record, 25 hours as 01:00:00.
 QString texteHorloge(qint64 secondes)
 {
     secondes = std::max<qint64>(0, secondes);

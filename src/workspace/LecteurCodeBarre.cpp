@@ -55,7 +55,7 @@ bool IsLectureCode(const QString &texte)
 void TestConfigLcb(Interaction &ui)
 {
     const std::optional<QString> lecture = ui.input(
-        QStringLiteral("Le lecteur de code à barre doit être configuré en CODE 39 avec caractères de dédut et "
+        QStringLiteral("Le lecteur de code à barre doit être configuré en CODE 39 avec caractères de début et "
                        "de fin transmis.\r\nAprès avoir imprimé une étiquette dossard, scanner le code à barre."),
         QString());
     if (!lecture || lecture->isEmpty())

@@ -230,7 +230,7 @@ void TestFenetreQualifiable::reopeningKeepsFilterInForce()
 }
 
 // What "Filtrer" takes of each combo: the club's first six characters, the
-// code's letter, the other texts whole; a date that reads as no date makes
+// code's letter, the other texts whole (a name found as a name); a date that reads as no date makes
 // the list unreadable (an error each time it is read) until it is changed.
 void TestFenetreQualifiable::filterValues_data()
 {
@@ -242,6 +242,11 @@ void TestFenetreQualifiable::filterValues_data()
     QTest::newRow("code item") << 9 << "Q qualifié valide" << 2;
     QTest::newRow("date") << 8 << "01/03/2026" << 1;
     QTest::newRow("no date") << 8 << "demain" << -1;
+    // A name typed is found as a name: its accents, case and surrounding
+    // blanks aside.
+    QTest::newRow("name as listed") << 3 << "DUPONT Jean" << 2;
+    QTest::newRow("name typed") << 3 << " dupônt JEAN " << 2;
+    QTest::newRow("other name") << 3 << "dupont jeanne" << 0;
 }
 
 void TestFenetreQualifiable::filterValues()

@@ -696,8 +696,8 @@ void TestQualifiables::importFailingColumnRefusesItsRow_data()
     QTest::newRow("status text") << perf("DNF") << "performancen" << false;
     QTest::newRow("place too long") << QVariantMap{{"place", "123456789012"}} << "place" << true;
     QTest::newRow("date that is none") << QVariantMap{{"debutcompetition", "32/13/2025"}} << "debutcompetition" << true;
-    QTest::newRow("category without the competition's date")
-        << QVariantMap{{"anneenaissance", "1990"}, {"sexe", "M"}, {"debutcompetition", ""}} << "categorie" << false;
+    QTest::newRow("category of a birth year that is none")
+        << QVariantMap{{"anneenaissance", "19x0"}, {"sexe", "M"}} << "categorie" << false;
 }
 
 void TestQualifiables::importFailingColumnRefusesItsRow()
@@ -738,7 +738,7 @@ void TestQualifiables::importFailingColumnRefusesItsRow()
 }
 
 // Export, then import into an empty table: the same rows, field by field,
-// fixed-duration rows keeping their metres.
+// fixed-duration rows keeping their metres, a row without date its category.
 void TestQualifiables::exportImportRoundTrip()
 {
     b.ajouter({{"nolicence", "L1"},
@@ -780,6 +780,21 @@ void TestQualifiables::exportImportRoundTrip()
                {"lieucompetition", "Arras"},
                {"nomcompetition", "Heure d'Arras"},
                {"debutcompetition", "2025-04-01"},
+               {"niveaucompet", "0"}});
+    // A row typed without its date, of a licence the licensees lack: its
+    // category is the one it was exported with.
+    b.ajouter({{"nolicence", "Z9"},
+               {"nom", "ZOLA"},
+               {"prenom", "Marc"},
+               {"sexe", "M"},
+               {"anneenaissance", "1960"},
+               {"categorie", "V2"},
+               {"codeappel", "CRO"},
+               {"nomcourse", "Cross long"},
+               {"performancen", 3310},
+               {"performance", "33'10''"},
+               {"epreuveduree", 0},
+               {"lieucompetition", "Lille"},
                {"niveaucompet", "0"}});
     const QString champs = "nolicence, nom, prenom, sexe, anneenaissance, categorie, nationalite, noclub, nodept, "
                            "noligue, codeappel, nomcourse, performancen, performance, epreuveduree, qualif, place, "

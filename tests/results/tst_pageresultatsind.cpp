@@ -88,6 +88,38 @@ private:
         return lignes;
     }
 
+    // A race run over a fixed duration: bibs 1 to 3 placed (their distances
+    // 8999, 8998, 8997), an empty row left by "Nouveau", then "Calcul place",
+    // which leaves that row without a place, shown after the finishers.
+    void ligneVideApresCalculPlace(bool deuxHorsConcours = false)
+    {
+        co = f.course({.duree = true});
+        for (int bib = 1; bib <= 3; ++bib)
+            f.resultat(co, {.noEngagement = f.entree(bib, {.hc = bib == 2 && deuxHorsConcours}),
+                            .performancen = 9000 - bib,
+                            .place = bib});
+        ouvrir();
+        cliquer(BoutonRes::Nouveau);
+        QCOMPARE(f.classement(co).last(), QString("-:4"));
+        cliquer(BoutonRes::CalculPlace);
+        QCOMPARE(f.classement(co).first(), QString("-:"));
+        QCOMPARE(ecran().last(), QString("-:"));
+    }
+
+    // The grid top to bottom with each row's performance: "bib:performancen"
+    // ("-" for no bib, nothing after the colon for no performance).
+    QStringList ecranPerformances()
+    {
+        QStringList lignes;
+        for (int r = 0; r < saisie->grille().rowCount(); ++r) {
+            const QVariant bib = saisie->grille().value(r, ColRes::dossard);
+            const QVariant perf = saisie->grille().value(r, ColRes::performancen);
+            lignes << (bib.isNull() ? QString("-") : bib.toString()) + ":" +
+                          (perf.isNull() ? QString() : perf.toString());
+        }
+        return lignes;
+    }
+
     // Types `text` into the cell and presses `touche`.
     void saisirCellule(int row, ColRes colonne, const QString &text, Qt::Key touche = Qt::Key_Return)
     {
@@ -136,6 +168,10 @@ private slots:
     void ligneNonSaisieSansPlace_data();
     void ligneNonSaisieSansPlace();
     void ligneNonSaisieApresListeDeDossards();
+    void decalageAutourDeLaLigneNonSaisie_data();
+    void decalageAutourDeLaLigneNonSaisie();
+    void listesApresLaLigneNonSaisie_data();
+    void listesApresLaLigneNonSaisie();
     void tempsSurUnStatut_data();
     void tempsSurUnStatut();
 };
@@ -552,6 +588,10 @@ void TestPageResultatsInd::ligneNonSaisieSansPlace_data()
     // finisher to go down to.
     QTest::newRow("Entrée on the last time")
         << "entree" << QStringList{"1:1", "2:2", "3:3", "-:4"} << QStringList{"1:1", "2:2", "3:3", "-:4"};
+    // Insert on the empty row, shown after the finishers: the new row comes
+    // after them too, and none of them moves down.
+    QTest::newRow("Insert") << "insert" << QStringList{"-:", "1:1", "2:2", "3:3", "-:4"}
+                            << QStringList{"1:1", "2:2", "3:3", "-:4", "-:"};
 }
 
 // A race run over a fixed duration: bibs 1 to 3 placed, an empty row left by
@@ -563,17 +603,7 @@ void TestPageResultatsInd::ligneNonSaisieSansPlace()
     QFETCH(QString, commande);
     QFETCH(QStringList, classement);
     QFETCH(QStringList, vue);
-    co = f.course({.duree = true});
-    for (int bib = 1; bib <= 3; ++bib)
-        f.resultat(co, {.noEngagement = f.entree(bib, {.hc = bib == 2 && commande == QLatin1String("hc non")}),
-                        .performancen = 9000 - bib,
-                        .place = bib});
-    ouvrir();
-    cliquer(BoutonRes::Nouveau);
-    QCOMPARE(f.classement(co).last(), QString("-:4"));
-    cliquer(BoutonRes::CalculPlace);
-    QCOMPARE(f.classement(co).first(), QString("-:"));
-    QCOMPARE(ecran().last(), QString("-:"));
+    ligneVideApresCalculPlace(commande == QLatin1String("hc non"));
     if (commande == QLatin1String("supprimer")) {
         f.ui.answer(Answer::Yes);
         grille().setCurrentCell(ligneDu(3), static_cast<int>(ColRes::place));
@@ -586,6 +616,12 @@ void TestPageResultatsInd::ligneNonSaisieSansPlace()
     } else if (commande == QLatin1String("ctrl+r")) {
         grille().setFocus();
         QTest::keyClick(&grille(), Qt::Key_R, Qt::ControlModifier);
+    } else if (commande == QLatin1String("insert")) {
+        grille().setFocus();
+        grille().setCurrentCell(3, static_cast<int>(ColRes::place));
+        QTest::keyClick(&grille(), Qt::Key_Insert);
+        QCOMPARE(grille().currentRow(), 3);
+        QCOMPARE(grille().currentColumn(), static_cast<int>(ColRes::dossard));
     } else {
         if (commande == QLatin1String("nouveau"))
             cliquer(BoutonRes::Nouveau);
@@ -597,6 +633,84 @@ void TestPageResultatsInd::ligneNonSaisieSansPlace()
     }
     QCOMPARE(f.classement(co), classement);
     QCOMPARE(ecran(), vue);
+}
+
+void TestPageResultatsInd::decalageAutourDeLaLigneNonSaisie_data()
+{
+    QTest::addColumn<int>("depuis"); // the bib of the row shifted from, 0 for the empty row
+    QTest::addColumn<bool>("versLaFin");
+    QTest::addColumn<QStringList>("vue"); // the grid top to bottom, bib:performancen
+    // From the empty row, shown last, toward either end: no finisher's time
+    // moves (first in place order, every finisher's time moved down or up
+    // one row, and the winner lost his).
+    QTest::newRow("from the empty row, toward the end") << 0 << true << QStringList{"1:8999", "2:8998", "3:8997", "-:"};
+    QTest::newRow("from the empty row, toward the start")
+        << 0 << false << QStringList{"1:8999", "2:8998", "3:8997", "-:"};
+    // From the last finisher toward the end: the row after it is the empty
+    // row, as the grid shows it.
+    QTest::newRow("from the last finisher, toward the end")
+        << 3 << true << QStringList{"1:8999", "2:8998", "3:", "-:8997"};
+    QTest::newRow("from the second finisher, toward the start")
+        << 2 << false << QStringList{"1:8999", "2:8997", "3:0", "-:"};
+}
+
+// The times shifted from a row of the grid move between the rows that follow
+// it as the grid shows them, the empty row left without a place after the
+// finishers.
+void TestPageResultatsInd::decalageAutourDeLaLigneNonSaisie()
+{
+    QFETCH(int, depuis);
+    QFETCH(bool, versLaFin);
+    QFETCH(QStringList, vue);
+    ligneVideApresCalculPlace();
+    QCOMPARE(ecranPerformances(), (QStringList{"1:8999", "2:8998", "3:8997", "-:0"}));
+    const int ligne = depuis == 0 ? 3 : ligneDu(depuis);
+    QCOMPARE(saisie->DecaleTemps(ligne, versLaFin), ligne);
+    QCOMPARE(ecranPerformances(), vue);
+    // The places stay with their rows.
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3"}));
+}
+
+void TestPageResultatsInd::listesApresLaLigneNonSaisie_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::newRow("timed race") << false;
+    QTest::newRow("duration race") << true;
+}
+
+// A time list and a bib list read after a row nobody typed was left without a
+// place: the times go to the finishers in place order, the empty row (listed
+// last) waits for the time left over, and a new bib follows the last
+// finisher.
+void TestPageResultatsInd::listesApresLaLigneNonSaisie()
+{
+    QFETCH(bool, duree);
+    if (duree) {
+        ligneVideApresCalculPlace();
+    } else {
+        co = f.course();
+        for (int bib = 1; bib <= 3; ++bib)
+            f.resultat(co, {.noEngagement = f.entree(bib), .place = bib});
+        f.resultat(co, {});
+        ouvrir();
+    }
+    f.entree(4);
+    QList<LigneDossardTemps> temps;
+    for (int i = 1; i <= 3; ++i)
+        temps << LigneDossardTemps{.ligne = i, .performancen = 3000 + i};
+    saisie->AfficherBilanListe(saisie->ImportTemps(temps, [](const MessageBox &) { return Answer::No; }));
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || "
+                                   "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
+                                   "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                   "AND r.performancen BETWEEN 3001 AND 3003 ORDER BY r.performancen",
+                                   {co}),
+             (QStringList{"1:3001", "2:3002", "3:3003"}));
+    if (duree)
+        return;
+    saisie->AfficherBilanListe(saisie->ImportDossard({LigneDossardTemps{.ligne = 1, .dossard = 4}},
+                                                     [](const MessageBox &) { return Answer::Yes; }));
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3", "4:4"}));
 }
 
 // The same empty row left without a place by a bib list of a race run over

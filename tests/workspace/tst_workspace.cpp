@@ -902,7 +902,9 @@ void TestWorkspace::readerConfigurationTest()
     m_base.ui.answerInput(lecture.isNull() ? std::nullopt : std::optional<QString>(lecture));
     TestConfigLcb(m_base.ui);
     QCOMPARE(m_base.ui.inputPrompts.size(), 1);
-    QVERIFY(m_base.ui.inputPrompts.first().startsWith("Le lecteur de code à barre doit être configuré en CODE 39"));
+    QCOMPARE(m_base.ui.inputPrompts.first(),
+             QString("Le lecteur de code à barre doit être configuré en CODE 39 avec caractères de début et de fin "
+                     "transmis.\r\nAprès avoir imprimé une étiquette dossard, scanner le code à barre."));
     if (message.isEmpty()) {
         QVERIFY(m_base.ui.messages.isEmpty());
         return;

@@ -261,11 +261,15 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
         const std::vector<rules::RangListe> rows = rules::lireRangsListe(db, c, s);
         // The bibs follow the last ranked row: a DNF, DQ, DNS or NM row at
         // the end is no place to count on from (its code plus one would
-        // read as the next status).
+        // read as the next status), nor is a row without a place (listed
+        // after the placed ones). Only rows without a place (a race typed
+        // in ranges) give new rows without a place too.
         auto derniere = std::find_if(rows.crbegin(), rows.crend(), [](const rules::RangListe &r) {
-            return r.place.isNull() || r.place.toLongLong() <= kPlaceMaxi;
+            return !r.place.isNull() && r.place.toLongLong() <= kPlaceMaxi;
         });
-        QVariant place = derniere == rows.crend() ? QVariant(0) : derniere->place;
+        const bool sansPlace =
+            std::any_of(rows.cbegin(), rows.cend(), [](const rules::RangListe &r) { return r.place.isNull(); });
+        QVariant place = derniere != rows.crend() ? derniere->place : sansPlace ? QVariant() : QVariant(0);
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             // In an event adapted for young athletes every finisher is first.
