@@ -102,7 +102,9 @@ struct Walk {
         } else if (field == QLatin1String("duree")) {
             if (!isEmptyOrNull(v) || flag("epreuveduree")) {
                 // A duration is read from its digits (1h30 is 130); one
-                // without any digit, or missing, is refused.
+                // without any digit, or missing, is refused: stored as
+                // 99999999 it would make the race read as one not run over a
+                // duration, its distances then shown and copied as times.
                 const qint32 n = ExtraireNombre(t);
                 if (isEmptyOrNull(v) || n == 99999999)
                     return refuse(message::kDuree, field);
