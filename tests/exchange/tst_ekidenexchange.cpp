@@ -7,6 +7,7 @@
 #include "core/Performance.h"
 #include "exchange/EkidenExchange.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/PerformanceExport.h"
 #include "exchange/TextExport.h"
 #include "model/ekiden/ImportEkiden.h"
 #include "platform/TextFile.h"
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void refusedLineText();
     void timeListOnALeg();
     void tenthLegRefused();
+    void legRacesOfAResultsFile_data();
+    void legRacesOfAResultsFile();
     void resultsReadBackWithALineRefused_data();
     void resultsReadBackWithALineRefused();
     void entriesHostileCells_data();
@@ -434,6 +437,50 @@ void TestEkidenExchange::timeListOnALeg()
 }
 
 // A results file with a tenth leg is refused whole: nothing changes.
+// The legs a results file makes are the event's races as a new event makes
+// them: run on the competition's first day (the series date the performance
+// export writes), their team ranking by time in laps, their categories
+// checked in a competition that counts for the national challenge.
+void TestEkidenExchange::legRacesOfAResultsFile_data()
+{
+    QTest::addColumn<bool>("challenge");
+    QTest::addColumn<QString>("controle");
+    QTest::newRow("competition") << false << "";
+    QTest::newRow("national challenge") << true << "-1";
+}
+
+void TestEkidenExchange::legRacesOfAResultsFile()
+{
+    QFETCH(bool, challenge);
+    QFETCH(QString, controle);
+    const QString path = exportResults("jour.txt");
+    QVERIFY(!path.isEmpty());
+    const EkidenTest target = ekidenNeuf();
+    f.db.exec("UPDATE tCompetition SET cpteinchallengenat = ? WHERE nocompetition = ?",
+              {challenge ? -1 : 0, target.noCompetition});
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    const QString jusquau = "|1|-1|" + controle + "|T|tours";
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT ordreedit || '|' || nomcourse || '|' || COALESCE(jourcourse, '') || '|' || "
+                                   "COALESCE(modifiable, '') || '|' || COALESCE(controlecateg, '') || '|' || "
+                                   "COALESCE(classementpt, '') || '|' || COALESCE(uniteresequipe, '') FROM tCourse "
+                                   "WHERE noepreuvecompetitionek = ? ORDER BY ordreedit",
+                                   {target.noEpreuve}),
+             (QStringList{"1|5km" + jusquau, "2|10km" + jusquau, "3|5km" + jusquau}));
+
+    // The event's series is dated the competition's first day.
+    f.db.exec("UPDATE tEpreuveCompetitionEk SET ekidenofficiel = -1 WHERE noepreuvecompetition = ?",
+              {target.noEpreuve});
+    const DocumentExportPerf document =
+        ConstruireExportPerf(f.db, {.noCompetition = target.noCompetition, .noCourseOuEpreuve = target.noEpreuve},
+                             {.aujourdhui = QDate(2025, 4, 2)});
+    const QString xml = QString::fromUtf8(document.xml);
+    QVERIFY2(xml.contains("STDATE_J=\"20250401\""), qPrintable(xml.left(3000)));
+}
+
 void TestEkidenExchange::tenthLegRefused()
 {
     QByteArray t = "l\r\nnomequipe\tordreathlete\tdossard\tnom\tperformancen\r\n";

@@ -317,11 +317,25 @@ qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse
         throw messageError(races::kMessageMaxCoursesEkiden, QStringLiteral("ImporterResultatEq"));
     bool ok = false;
     const qint64 distance = distanceCourse.toString().toLongLong(&ok);
+    // A leg made as the event's races are made, with their defaults: made
+    // bare, it ran on no day (the performance export left its series
+    // undated) and had no team ranking kind or unit.
+    OrderedDict champs(KeyMode::LowerCase);
+    if (!nomCourse.isNull())
+        champs.insert(QStringLiteral("nomcourse"), nomCourse.toString().left(schema::fieldSize(
+                                                       QStringLiteral("tCourse"), QStringLiteral("nomcourse"))));
+    champs.insert(QStringLiteral("distancecourse"), ok ? QVariant(distance) : QVariant());
+    champs.insert(QStringLiteral("ordreedit"), ordre);
+    const races::CourseNeuve course{
+        .lien = cEpreuveEk::tablesEk().lienCourse,
+        .noEpreuve = m_noEpreuve,
+        .type = competition::TypeCompetition::Ekiden,
+        .cpteInChallengeNat = Database::fromStored(
+            db.scalar(QStringLiteral("SELECT c.CpteInChallengeNat FROM tCompetition c JOIN tEpreuveCompetitionEk e "
+                                     "ON e.NoCompetition = c.NoCompetition WHERE e.NoEpreuveCompetition = ?"),
+                      {m_noEpreuve}))};
     return static_cast<qint32>(
-        db.insert(QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionEk, NomCourse, DistanceCourse, OrdreEdit, "
-                                 "OrdreTri) VALUES (?, ?, ?, ?, 'C')"),
-                  {m_noEpreuve, nomCourse.isNull() ? QVariant() : QVariant(nomCourse.toString().left(100)),
-                   ok ? QVariant(distance) : QVariant(), ordre}));
+        schema::writeRow(db, QStringLiteral("tCourse"), races::valeursCourseNeuve(course, champs), std::nullopt));
 }
 
 void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<ImportRow> &rows,
