@@ -107,6 +107,7 @@ private Q_SLOTS:
     void adaptedYouthPointsTyped();
     void rankingsTellWhatTheyCannotWrite_data();
     void rankingsTellWhatTheyCannotWrite();
+    void placeTypedOnTheTeamResults_data();
     void placeTypedOnTheTeamResults();
     void adaptedYouthPointsDeleted_data();
     void adaptedYouthPointsDeleted();
@@ -1833,10 +1834,31 @@ void TestClassementEquipe::rankingsTellWhatTheyCannotWrite()
              1);
 }
 
+void TestClassementEquipe::placeTypedOnTheTeamResults_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ranking"); // "team:place" in place order; refused when B keeps 2
+    QTest::newRow("a place") << "1"
+                             << "A:1 B:1";
+    QTest::newRow("blanks around") << " 3 "
+                                   << "A:1 B:3";
+    // A place is its digits alone.
+    QTest::newRow("exponent") << "1e3"
+                              << "A:1 B:2";
+    QTest::newRow("negative") << "-5"
+                              << "A:1 B:2";
+    QTest::newRow("decimal") << "2,5"
+                             << "A:1 B:2";
+}
+
 // A place typed on a race's team results is written as typed, and the
-// race's team podiums go with it; the podiums of the runners stay.
+// race's team podiums go with it; the podiums of the runners stay. A text
+// that is no place is refused with the grid's message, and nothing changes.
 void TestClassementEquipe::placeTypedOnTheTeamResults()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, ranking);
+    const bool refused = ranking == "A:1 B:2";
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
@@ -1853,12 +1875,12 @@ void TestClassementEquipe::placeTypedOnTheTeamResults()
     view.setFocus();
     view.setCurrentCell(1, grid->column("place"));
     base.ui.messages.clear();
-    taperCellule(view, grid->column("place"), "1");
-    QVERIFY(view.leaveRow());
-    QTRY_COMPARE(p.classement(), QString("A:1 B:1"));
-    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), 0);
+    taperCellule(view, grid->column("place"), typed);
+    QCOMPARE(view.leaveRow(), !refused);
+    QTRY_COMPARE(p.classement(), ranking);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), refused ? 2 : 0);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat1 IS NOT NULL"), 1);
-    QVERIFY2(base.ui.messages.isEmpty(), qPrintable(base.ui.lastMessage()));
+    QCOMPARE(base.ui.lastMessage(), refused ? QString("Valeur incorrecte.\r\n") : QString());
 }
 
 void TestClassementEquipe::adaptedYouthPointsDeleted_data()

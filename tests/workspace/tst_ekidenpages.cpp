@@ -379,6 +379,8 @@ private Q_SLOTS:
     void deleteOnALegBibUnlinksTheRunner();
     void teamPlacesAndPodiumsGoTogether_data();
     void teamPlacesAndPodiumsGoTogether();
+    void teamPlaceTypedIsItsDigits_data();
+    void teamPlaceTypedIsItsDigits();
     void deleteLeavesTheNextRowCurrent_data();
     void deleteLeavesTheNextRowCurrent();
     void teamResultsSortedThenNumbered();
@@ -3286,6 +3288,56 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
              places);
     QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
     QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
+}
+
+void TestEkidenPages::teamPlaceTypedIsItsDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("places");
+    QTest::newRow("a place") << "5"
+                             << "Presses:-,Rapides:5,Tenaces:2";
+    QTest::newRow("exponent") << "1e3"
+                              << "Presses:-,Rapides:1,Tenaces:2";
+    QTest::newRow("negative") << "-5"
+                              << "Presses:-,Rapides:1,Tenaces:2";
+    QTest::newRow("decimal") << "1.5"
+                             << "Presses:-,Rapides:1,Tenaces:2";
+}
+
+// A place typed on the Ekiden team results is its digits alone: anything
+// else is refused with the grid's message, the places as they were.
+void TestEkidenPages::teamPlaceTypedIsItsDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, places);
+    const bool refused = typed != "5";
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    troisEquipesCourues(db, p.compet, p.ep);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page && page->modele());
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    grid::GridModel &modele = *page->modele();
+    int ligne = -1;
+    for (int r = 0; r < modele.rowCount(); ++r)
+        if (modele.value(r, "nomequipe").toString() == u"Rapides")
+            ligne = r;
+    QVERIFY(ligne >= 0);
+    p.ui.messages.clear();
+    grid::ui::GridView &grille = *page->grille();
+    grille.setFocus();
+    grille.setCurrentCell(ligne, modele.column("place"));
+    taperCellule(grille, modele.column("place"), typed);
+    QCOMPARE(grille.leaveRow(), !refused);
+    QCOMPARE(db.scalar("SELECT group_concat(x) FROM (SELECT q.nomequipe || ':' || COALESCE(CAST(e.place AS TEXT), "
+                       "'-') AS x FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe ORDER BY "
+                       "q.nomequipe)")
+                 .toString(),
+             places);
+    QCOMPARE(p.ui.lastMessage(), refused ? QString("Valeur incorrecte.\r\n") : QString());
 }
 
 void TestEkidenPages::deleteLeavesTheNextRowCurrent_data()

@@ -79,6 +79,16 @@ grid::CellVerdict verifierPointsEquipe(grid::RowEdit &row, const grid::CellEdit 
 }
 } // namespace
 
+grid::CellVerdict VerifierPlaceEquipeTapee(const grid::CellEdit &cell)
+{
+    // Read as the runtime reads a number, "1e3" became place 1000 and "-5" a
+    // place before the winner's.
+    if (cell.field != QLatin1String("place") || !lireEntierCellule(nzText(cell.typed), kMaxEntierCellule).refusee())
+        return grid::CellVerdict::accept();
+    return grid::CellVerdict::refuse(
+        Finding{.message = schema::kMessageValeurIncorrecte, .field = QStringLiteral("place")});
+}
+
 grid::Declaration PageResultatsEquipe::grille()
 {
     // Points are shown for a ranking by place, the cumulated time otherwise;
@@ -94,7 +104,9 @@ grid::Declaration PageResultatsEquipe::grille()
     d.column(ResEqCol::performancecumul).visible = !m_regles.classementPlace;
     d.base = {QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe")};
     d.defaultSort = {QStringLiteral("place"), false};
-    d.cellCheck = verifierPointsEquipe;
+    d.cellCheck = [](grid::RowEdit &row, const grid::CellEdit &cell) {
+        return cell.field == QLatin1String("place") ? VerifierPlaceEquipeTapee(cell) : verifierPointsEquipe(row, cell);
+    };
     d.inWrite = [this](grid::RowEdit &row, const QVariant &) {
         const bool points = row.changed(row.column(QStringLiteral("placecumul")));
         if (!points && !row.changed(row.column(QStringLiteral("place"))))
