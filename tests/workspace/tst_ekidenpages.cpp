@@ -1787,17 +1787,27 @@ void TestEkidenPages::legBibBeyondABibsRange_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("bib"); // the leg's afterwards
-    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
-        QTest::newRow(grand) << grand << 11;
-    QTest::newRow("the largest") << "2147483647" << 2147483647;
+    QTest::addColumn<QString>("message");
+    const QString depassement("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                              "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    for (const char *grand : {"99999999999", "2147483648"})
+        QTest::newRow(grand) << grand << 11 << depassement;
+    // A bib is its digits alone.
+    const QString format("Format de dossard non valide (format numérique)\r\n");
+    for (const char *texte : {"1e12", "-99999999999", "1e3", "-5", "12.0", "12abc"})
+        QTest::newRow(texte) << texte << 11 << format;
+    QTest::newRow("the largest") << "2147483647" << 2147483647 << QString();
+    QTest::newRow("blanks around") << " 12 " << 12 << QString();
 }
 
 // A bib typed on a leg beyond a bib's range is refused as range bounds are
-// ("Dépassement de capacité"): the leg keeps its bib.
+// ("Dépassement de capacité"), one that is no number as a bib of an
+// entry is: the leg keeps its bib.
 void TestEkidenPages::legBibBeyondABibsRange()
 {
     QFETCH(QString, typed);
     QFETCH(int, bib);
+    QFETCH(QString, message);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
@@ -1815,11 +1825,7 @@ void TestEkidenPages::legBibBeyondABibsRange()
     if (g.isEditing())
         QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
     g.leaveRow();
-    if (bib == 11)
-        QCOMPARE(p.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
-                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
-    else
-        QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(p.ui.messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toLongLong(), qint64(bib));
 }
 
