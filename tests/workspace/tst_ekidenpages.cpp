@@ -379,8 +379,6 @@ private Q_SLOTS:
     void deleteOnALegBibUnlinksTheRunner();
     void teamPlacesAndPodiumsGoTogether_data();
     void teamPlacesAndPodiumsGoTogether();
-    void teamPlaceTypedIsItsDigits_data();
-    void teamPlaceTypedIsItsDigits();
     void deleteLeavesTheNextRowCurrent_data();
     void deleteLeavesTheNextRowCurrent();
     void teamResultsSortedThenNumbered();
@@ -3235,25 +3233,30 @@ void TestEkidenPages::deleteOnALegBibUnlinksTheRunner()
 
 void TestEkidenPages::teamPlacesAndPodiumsGoTogether_data()
 {
-    QTest::addColumn<bool>("typed");   // a place typed on Rapides's row, else "Calcul place"
-    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QString>("typed"); // a place typed on Rapides's row, else (empty) "Calcul place"
+    QTest::addColumn<bool>("failing");  // the podiums cannot be deleted
     QTest::addColumn<QString>("places");
     QTest::addColumn<int>("podiums");
-    QTest::newRow("ranked") << false << false << "Presses:-,Rapides:1,Tenaces:2" << 0;
-    QTest::newRow("ranked, podiums refused") << false << true << "Presses:-,Rapides:-,Tenaces:-" << 3;
-    QTest::newRow("typed") << true << false << "Presses:-,Rapides:5,Tenaces:2" << 0;
-    QTest::newRow("typed, podiums refused") << true << true << "Presses:-,Rapides:1,Tenaces:2" << 3;
+    QTest::newRow("ranked") << QString() << false << "Presses:-,Rapides:1,Tenaces:2" << 0;
+    QTest::newRow("ranked, podiums refused") << QString() << true << "Presses:-,Rapides:-,Tenaces:-" << 3;
+    QTest::newRow("typed") << "5" << false << "Presses:-,Rapides:5,Tenaces:2" << 0;
+    QTest::newRow("typed, podiums refused") << "5" << true << "Presses:-,Rapides:1,Tenaces:2" << 3;
+    // A place is its digits alone: anything else is refused, nothing written.
+    for (const char *texte : {"1e3", "-5", "1.5"})
+        QTest::newRow(texte) << texte << false << "Presses:-,Rapides:1,Tenaces:2" << 3;
 }
 
 // "Calcul place" of the team results ranks the teams, and a place typed on
 // them is written, each in one write with the deletion of the event's team
-// podiums: when the podiums cannot go, no place changes either.
+// podiums: when the podiums cannot go, no place changes either. A place
+// typed that is no place is refused with the grid's message.
 void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
 {
-    QFETCH(bool, typed);
+    QFETCH(QString, typed);
     QFETCH(bool, failing);
     QFETCH(QString, places);
     QFETCH(int, podiums);
+    const bool refused = !typed.isEmpty() && typed != "5";
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
@@ -3264,7 +3267,7 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
     QVERIFY(page && page->modele());
     QPushButton *calculPlace = page->findChild<QPushButton *>("cmdActionResEq(0)");
     // A place is typed on a ranking whose podiums were detected.
-    if (typed)
+    if (!typed.isEmpty())
         QTest::mouseClick(calculPlace, Qt::LeftButton);
     db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, 1, 0 FROM "
             "tEngagementEkiden WHERE noepreuvecompetition = ?",
@@ -3272,7 +3275,7 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
     if (failing)
         db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
     p.ui.messages.clear();
-    if (typed) {
+    if (!typed.isEmpty()) {
         grid::GridModel &modele = *page->modele();
         int ligne = -1;
         for (int r = 0; r < modele.rowCount(); ++r)
@@ -3282,8 +3285,8 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
         grid::ui::GridView &grille = *page->grille();
         grille.setFocus();
         grille.setCurrentCell(ligne, modele.column("place"));
-        taperCellule(grille, modele.column("place"), "5");
-        QCOMPARE(grille.leaveRow(), !failing);
+        taperCellule(grille, modele.column("place"), typed);
+        QCOMPARE(grille.leaveRow(), !failing && !refused);
     } else {
         QTest::mouseClick(calculPlace, Qt::LeftButton);
     }
@@ -3293,57 +3296,9 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
                  .toString(),
              places);
     QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
-    QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
-}
-
-void TestEkidenPages::teamPlaceTypedIsItsDigits_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("places");
-    QTest::newRow("a place") << "5"
-                             << "Presses:-,Rapides:5,Tenaces:2";
-    QTest::newRow("exponent") << "1e3"
-                              << "Presses:-,Rapides:1,Tenaces:2";
-    QTest::newRow("negative") << "-5"
-                              << "Presses:-,Rapides:1,Tenaces:2";
-    QTest::newRow("decimal") << "1.5"
-                             << "Presses:-,Rapides:1,Tenaces:2";
-}
-
-// A place typed on the Ekiden team results is its digits alone: anything
-// else is refused with the grid's message, the places as they were.
-void TestEkidenPages::teamPlaceTypedIsItsDigits()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, places);
-    const bool refused = typed != "5";
-    EkidenOuvert p;
-    QVERIFY(p.epreuve);
-    Database &db = p.db;
-    troisEquipesCourues(db, p.compet, p.ep);
-    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
-    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
-    QVERIFY(page && page->modele());
-    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
-    grid::GridModel &modele = *page->modele();
-    int ligne = -1;
-    for (int r = 0; r < modele.rowCount(); ++r)
-        if (modele.value(r, "nomequipe").toString() == u"Rapides")
-            ligne = r;
-    QVERIFY(ligne >= 0);
-    p.ui.messages.clear();
-    grid::ui::GridView &grille = *page->grille();
-    grille.setFocus();
-    grille.setCurrentCell(ligne, modele.column("place"));
-    taperCellule(grille, modele.column("place"), typed);
-    QCOMPARE(grille.leaveRow(), !refused);
-    QCOMPARE(db.scalar("SELECT group_concat(x) FROM (SELECT q.nomequipe || ':' || COALESCE(CAST(e.place AS TEXT), "
-                       "'-') AS x FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe ORDER BY "
-                       "q.nomequipe)")
-                 .toString(),
-             places);
-    QCOMPARE(p.ui.lastMessage(), refused ? QString("Valeur incorrecte.\r\n") : QString());
+    QCOMPARE(p.ui.messages.size(), failing || refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(p.ui.lastMessage(), QString("Valeur incorrecte.\r\n"));
 }
 
 void TestEkidenPages::deleteLeavesTheNextRowCurrent_data()
