@@ -13,6 +13,7 @@
 #include "rules/ClassementEkiden.h"
 #include "testsupport/DatabaseRows.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void teamNamesAsTyped();
     void entriesFileIntoEvents();
     void rowsWithoutRunnerOrTeam();
+    void entriesFileWithoutDataLine_data();
+    void entriesFileWithoutDataLine();
     void refusedLineText();
     void timeListOnALeg();
     void tenthLegRefused();
@@ -406,6 +409,38 @@ void TestEkidenExchange::rowsWithoutRunnerOrTeam()
              (QStringList{"Les Gris:-:-", "-:SEUL:71"}));
     QCOMPARE(c.NbValides, 3);
     QCOMPARE(c.NbInvalides, 0);
+}
+
+void TestEkidenExchange::entriesFileWithoutDataLine_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<bool>("competition"); // into the competition, else into the event
+    const QByteArray entete = "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n";
+    QTest::newRow("header alone, into the event") << entete << false;
+    QTest::newRow("header alone, into the competition") << entete << true;
+    QTest::newRow("blank lines, into the event") << entete + "\r\n \t \r\n\r\n" << false;
+}
+
+// An entries file of its header lines alone (or blank lines) is told as
+// every import tells it, in one box, and nothing is stored: it ended on
+// "Importation des engagements terminée avec succès." with nothing imported.
+void TestEkidenExchange::entriesFileWithoutDataLine()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(bool, competition);
+    const EkidenTest target = ekidenNeuf();
+    const QStringList tables{"tEpreuveCompetitionEk", "tCourse", "tEquipe", "tEngagementEkiden",
+                             "tCompositionRelais",    "tAthlete"};
+    const QByteArray avant = f.snapshot(tables);
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition),
+                                            competition ? 0 : target.noEpreuve, {{"Premier relais", 5000}});
+    const QString fichier = f.write("vide.txt", octets);
+    QCOMPARE(f.run(entries, fichier).fin, FinImport::Annule);
+    QCOMPARE(f.ui.messageTexts(),
+             QStringList{"Le fichier " + QDir::toNativeSeparators(fichier) +
+                         " ne donne aucune ligne à importer : il ne contient que ses lignes d'en-tête ou des lignes "
+                         "vides.\r\nAucun engagement n'a été importé."});
+    QCOMPARE(f.snapshot(tables), avant);
 }
 
 // A time list on a leg: each bib's cumulative time and its leg time
