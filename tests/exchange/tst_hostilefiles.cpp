@@ -173,6 +173,7 @@ private Q_SLOTS:
     void resultsRefusedAtTheEntryStep();
     void gmcapLinesWithoutPlace_data();
     void gmcapLinesWithoutPlace();
+    void gmcapZeroSecondsAndRepeatedLicence();
     void ekidenResults_data()
     {
         tableCellules({"ordreathlete", "dossard", "place", "performancen", "performanceindn", "distancecourse"},
@@ -558,10 +559,12 @@ void TestHostileFiles::gmcapLinesWithoutPlace_data()
                               << "ses 3 lignes d'athlète n'ont pas de place";
     QTest::newRow("place 0 and 01") << QStringList{"0", "01"} << QStringList{"", ""}
                                     << "ses 2 lignes d'athlète n'ont pas de place";
+    // The placed line is refused and told: its licence is the line before's.
     QTest::newRow("placed line repeating a licence")
         << QStringList{"", "1"} << QStringList{"111", "111"}
-        << "sa ligne d'athlète n'a pas de place (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat) ; "
-           "une ligne reprend la licence d'une ligne précédente";
+        << "sa ligne d'athlète n'a pas de place (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat), "
+           "et les autres sont refusées.\r\nLigne 3 : Doublon dans la clé (nolicence) : « 111 » est déjà donné "
+           "ligne 2 !";
 }
 
 // A file of the outside timing program whose athlete lines are all left out
@@ -592,6 +595,45 @@ void TestHostileFiles::gmcapLinesWithoutPlace()
              qPrintable(f.ui.lastMessage()));
     QVERIFY(f.ui.lastMessage().endsWith("Aucun résultat n'a été supprimé."));
     QCOMPARE(resultats(), (QStringList{"1:1:-", "2:2:-"}));
+}
+
+// A results file of the outside timing program: a placed line of zero
+// seconds (no time; the loader reads the zero empty) is stored without time,
+// where it stopped the whole import on a type mismatch; a placed line
+// repeating an earlier line's licence is refused and told with both lines,
+// where it was dropped unsaid and the import ended on its success message.
+void TestHostileFiles::gmcapZeroSecondsAndRepeatedLicence()
+{
+    QByteArray fichier = "en-tête\r\n";
+    const QList<QStringList> lignes{
+        {"PREMIER", "L1", "3725", "1"}, {"SECOND", "L2", "0", "2"}, {"TROISIEME", "L1", "3800", "3"}};
+    for (const QStringList &l : lignes) {
+        QStringList champs(29);
+        champs[0] = l.at(0);
+        champs[1] = QStringLiteral("Paul");
+        champs[7] = QStringLiteral("M");
+        champs[9] = l.at(1);
+        champs[26] = l.at(2);
+        champs[28] = l.at(3);
+        fichier += champs.join('\t').toLatin1() + "\r\n";
+    }
+    results::ImportResultatsInd importeur(importtest::context(f.db, f.ui, m_noCompetition),
+                                          {.noCourse = m_noCourse, .format = results::FormatResultats::Gmcap});
+    ContexteFichier c;
+    const IssueImport issue = f.run(importeur, f.write("g.txt", fichier), &c, {.partielGarde = true});
+    QVERIFY2(issue.fin == FinImport::Termine, qPrintable(f.ui.messageTexts().join("\n--\n")));
+    QVERIFY(!succesDit());
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(f.logText().contains("\r\nErreur d'importation, ligne 4\r\n     Doublon dans la clé (nolicence) : « L1 » "
+                                  "est déjà donné ligne 2 !\r\n"),
+             qPrintable(f.logText()));
+    QCOMPARE(test::firstColumn(f.db, QStringLiteral("SELECT a.nom || ':' || r.place || ':' || "
+                                                    "COALESCE(CAST(r.performancen AS TEXT), '-') FROM tResultat r "
+                                                    "JOIN tEngagement_Individuel e ON e.noengagement = "
+                                                    "r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete "
+                                                    "WHERE r.nocourse = %1 ORDER BY r.place")
+                                         .arg(m_noCourse)),
+             (QStringList{"PREMIER:1:10205", "SECOND:2:-"}));
 }
 
 void TestHostileFiles::resultsShapes()
