@@ -82,6 +82,7 @@ private Q_SLOTS:
     void entriesFileWithoutDataLine();
     void refusedLineText();
     void timeListOnALeg();
+    void timeListBibGivenTwiceOnALeg();
     void tenthLegRefused();
     void resultsReadBackWithALineRefused_data();
     void resultsReadBackWithALineRefused();
@@ -466,6 +467,30 @@ void TestEkidenExchange::timeListOnALeg()
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY(log.contains("Dossard absent de la course : 99"));
+}
+
+// A bib given twice in a leg's time list: its last line wins, as the leg
+// results write the times by bib, and both lines are told in the log (the
+// first time was replaced unsaid). No result is made.
+void TestEkidenExchange::timeListBibGivenTwiceOnALeg()
+{
+    const qint32 leg2 = f.db.scalar("SELECT nocourse FROM tCourse WHERE ordreedit = 2").toInt();
+    const QString path = f.write("temps.txt", "l\r\ndossard\tperformancen\r\n12\t10200\r\n22\t10300\r\n12\t10400\r\n");
+    const int before = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
+    ekiden::ImportListeRelais importer(leg2, false);
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c, {.rejetsNormaux = true}).fin, FinImport::Termine);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(f.db.scalar("SELECT r.performancen FROM tResultat r JOIN tCompositionRelais c ON "
+                         "c.nocompositionrelais = r.nocompositionrelais WHERE c.dossard = 12")
+                 .toInt(),
+             10400);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY2(log.contains("\r\nAvertissement, ligne 5\r\n     Doublon dans la clé (dossard) : « 12 » est déjà donné "
+                          "ligne 3 !\r\n     les deux lignes sont importées, dans l'ordre de la liste\r\n\r\n"
+                          "12\t10400\r\n"),
+             qPrintable(log));
 }
 
 // A results file with a tenth leg is refused whole: nothing changes.

@@ -156,6 +156,9 @@ private Q_SLOTS:
     void timeListLineWithoutTime_data();
     void timeListLineWithoutTime();
     void timeListOfTheChronometersExport();
+    void timeListBibGivenTwice_data();
+    void timeListBibGivenTwice();
+    void bibListRepeatsItsBibsUntold();
     void listShapes_data() { tableFormes(); }
     void listShapes();
     void correctionFile_data()
@@ -371,6 +374,66 @@ void TestHostileFiles::timeListOfTheChronometersExport()
     results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(),
                          [](qint32) { return results::ChoixDossardAbsent::Ignorer; });
     QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:1100", "3:3:1200"}));
+}
+
+void TestHostileFiles::timeListBibGivenTwice_data()
+{
+    QTest::addColumn<QByteArray>("lignes");
+    QTest::addColumn<QStringList>("attendus"); // bib:place:time by place
+    QTest::addColumn<int>("questions");        // "Le dossard ... n'a pas été trouvé"
+    QTest::addColumn<QString>("dit");          // the log's block of the second line
+    // The later line goes to the bib's row (its first time replaced) and the
+    // next time to the row after it, as for any bib met behind the sequence.
+    QTest::newRow("bib of the race") << QByteArray("1\t1000\r\n2\t1100\r\n3\t1200\r\n2\t1150\r\n\t1300\r\n")
+                                     << QStringList{"1:1:1000", "2:2:1150", "3:3:1300", "4:4:-", "5:5:-"} << 0
+                                     << "Avertissement, ligne 6\r\n     Doublon dans la clé (dossard) : « 2 » est "
+                                        "déjà donné ligne 4 !\r\n     les deux lignes sont importées, dans l'ordre "
+                                        "de la liste\r\n\r\n2\t1150\r\n";
+    // Inserted at its first line, found at its second: one row.
+    QTest::newRow("bib missing from the race, inserted")
+        << QByteArray("9\t1000\r\n09\t1100\r\n") << QStringList{"9:1:1100", "1:2:-", "2:3:-", "3:4:-", "4:5:-", "5:6:-"}
+        << 1 << "Avertissement, ligne 4\r\n     Doublon dans la clé (dossard) : « 09 » est déjà donné ligne 3 !\r\n";
+}
+
+// A bib a time list gives twice is told in the log with both lines; the
+// list keeps its rule (the later line laid after the earlier one) and makes
+// no finish twice. Its first time was replaced unsaid.
+void TestHostileFiles::timeListBibGivenTwice()
+{
+    QFETCH(QByteArray, lignes);
+    QFETCH(QStringList, attendus);
+    QFETCH(int, questions);
+    QFETCH(QString, dit);
+    entrer(5, true);
+    ImportDossardsTemps lecture(false);
+    ContexteFichier c;
+    const IssueImport issue =
+        f.run(lecture, f.write("l.txt", "l\r\ndossard\tperformancen\r\n" + lignes), &c, {.rejetsNormaux = true});
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(c.NbInvalides, 0);
+    QVERIFY2(f.logText().contains(dit), qPrintable(f.logText()));
+    int demandes = 0;
+    results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(), [&demandes](qint32) {
+        ++demandes;
+        return results::ChoixDossardAbsent::Inserer;
+    });
+    QCOMPARE(demandes, questions);
+    QCOMPARE(resultats(), attendus);
+}
+
+// A bib list gives a bib once per lap: its repeated bibs are no fault and
+// the log stays empty.
+void TestHostileFiles::bibListRepeatsItsBibsUntold()
+{
+    ImportDossardsTemps lecture(true);
+    ContexteFichier c;
+    const IssueImport issue =
+        f.run(lecture, f.write("l.txt", "l\r\ndossard\tperformancen\tnotour\r\n7\t1000\t1\r\n7\t2000\t2\r\n"), &c,
+              {.rejetsNormaux = true});
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(lecture.lignes().size(), 2);
+    QCOMPARE(f.logText(), QString());
 }
 
 // A list file that gives nothing is refused and told; one in UTF-8 or
