@@ -14,6 +14,7 @@
 #include "rules/ClassementEkiden.h"
 #include "testsupport/DatabaseRows.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
@@ -78,8 +79,11 @@ private Q_SLOTS:
     void teamNamesAsTyped();
     void entriesFileIntoEvents();
     void rowsWithoutRunnerOrTeam();
+    void entriesFileWithoutDataLine_data();
+    void entriesFileWithoutDataLine();
     void refusedLineText();
     void timeListOnALeg();
+    void timeListBibGivenTwiceOnALeg();
     void tenthLegRefused();
     void legRacesOfAResultsFile_data();
     void legRacesOfAResultsFile();
@@ -411,6 +415,38 @@ void TestEkidenExchange::rowsWithoutRunnerOrTeam()
     QCOMPARE(c.NbInvalides, 0);
 }
 
+void TestEkidenExchange::entriesFileWithoutDataLine_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<bool>("competition"); // into the competition, else into the event
+    const QByteArray entete = "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n";
+    QTest::newRow("header alone, into the event") << entete << false;
+    QTest::newRow("header alone, into the competition") << entete << true;
+    QTest::newRow("blank lines, into the event") << entete + "\r\n \t \r\n\r\n" << false;
+}
+
+// An entries file of its header lines alone (or blank lines) is told as
+// every import tells it, in one box, and nothing is stored: it ended on
+// "Importation des engagements terminée avec succès." with nothing imported.
+void TestEkidenExchange::entriesFileWithoutDataLine()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(bool, competition);
+    const EkidenTest target = ekidenNeuf();
+    const QStringList tables{"tEpreuveCompetitionEk", "tCourse", "tEquipe", "tEngagementEkiden",
+                             "tCompositionRelais",    "tAthlete"};
+    const QByteArray avant = f.snapshot(tables);
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition),
+                                            competition ? 0 : target.noEpreuve, {{"Premier relais", 5000}});
+    const QString fichier = f.write("vide.txt", octets);
+    QCOMPARE(f.run(entries, fichier).fin, FinImport::Annule);
+    QCOMPARE(f.ui.messageTexts(),
+             QStringList{"Le fichier " + QDir::toNativeSeparators(fichier) +
+                         " ne donne aucune ligne à importer : il ne contient que ses lignes d'en-tête ou des lignes "
+                         "vides.\r\nAucun engagement n'a été importé."});
+    QCOMPARE(f.snapshot(tables), avant);
+}
+
 // A time list on a leg: each bib's cumulative time and its leg time
 // written; a bib on no result of the leg is logged, nothing created.
 void TestEkidenExchange::timeListOnALeg()
@@ -434,6 +470,30 @@ void TestEkidenExchange::timeListOnALeg()
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY(log.contains("Dossard absent de la course : 99"));
+}
+
+// A bib given twice in a leg's time list: its last line wins, as the leg
+// results write the times by bib, and both lines are told in the log (the
+// first time was replaced unsaid). No result is made.
+void TestEkidenExchange::timeListBibGivenTwiceOnALeg()
+{
+    const qint32 leg2 = f.db.scalar("SELECT nocourse FROM tCourse WHERE ordreedit = 2").toInt();
+    const QString path = f.write("temps.txt", "l\r\ndossard\tperformancen\r\n12\t10200\r\n22\t10300\r\n12\t10400\r\n");
+    const int before = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
+    ekiden::ImportListeRelais importer(leg2, false);
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c, {.rejetsNormaux = true}).fin, FinImport::Termine);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(f.db.scalar("SELECT r.performancen FROM tResultat r JOIN tCompositionRelais c ON "
+                         "c.nocompositionrelais = r.nocompositionrelais WHERE c.dossard = 12")
+                 .toInt(),
+             10400);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY2(log.contains("\r\nAvertissement, ligne 5\r\n     Doublon dans la clé (dossard) : « 12 » est déjà donné "
+                          "ligne 3 !\r\n     les deux lignes sont importées, dans l'ordre de la liste\r\n\r\n"
+                          "12\t10400\r\n"),
+             qPrintable(log));
 }
 
 // A results file with a tenth leg is refused whole: nothing changes.

@@ -396,6 +396,11 @@ qint32 creerEpreuveEkiden(Database &db, qint32 noCompetition, const QString &nom
 }
 } // namespace
 
+bool ImportEngagementsEkiden::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    return events::verifierFichierEngagements(fichier, ui, log);
+}
+
 exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
@@ -405,6 +410,10 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
     options.clesUniques = {{.colonne = QStringLiteral("dossard"),
                             .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")}}};
     const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    // Refused before the import began (verifierFichier): the file has
+    // changed meanwhile.
+    if (table->rows().isEmpty() && table->rejected().isEmpty())
+        raiseMessage(863, QStringLiteral("ImporterEngagements"));
     run.consignerRejets(*table);
     // The events of the rows: the one asked, else the competition's Ekiden
     // event of the row's name (letter case counts), created when missing.
