@@ -47,6 +47,14 @@ enum class Forme {
     Utf16BE,
     SansFinDeLigne,
     LigneBlancheALaFin,
+    // As a spreadsheet saves its tab-separated text: its rows, CR LF, and
+    // an empty row of the sheet after them (a line of TABs alone), in
+    // UTF-8 with its mark ("CSV UTF-8") or UTF-16 LE with its mark
+    // ("Texte Unicode"); or in Windows-1252 with a TAB closing every line,
+    // the header lines too, and no line end after the last.
+    FeuilleUtf8,
+    FeuilleUtf16,
+    FeuilleWindowsTabFinal,
 };
 
 // The competitions a test imports into.
@@ -322,6 +330,29 @@ const QMap<QString, Format> &formats()
                 },
             .attendues = {"Se:F:1:Départemental:CC:296:3:4:", "Se:M:1:Départemental:CC:296:4:6:Seve",
                           "Ca:M:2:Régional:CL:297:2:3:"}};
+        m["qualification criteria"] = Format{
+            .colonnes = "notypecompet\tcodeappel\tcategorie\tsexe\tniveaucompet\ttypecross\tcodecommun\t"
+                        "nbathleteqind\tperfmin\tnbqeq\tconditionq\tuniteconditionq",
+            .lignes = {{"1", "CRO", "SE", "M", "Départemental", "CC", "1", "10", "35'30''", "2", "20", "1"},
+                       {"1", "CRO", "SE", "F", "Départemental", "CC", "1", "8", "", "1", "15", "0"},
+                       {"2", "CRL", "CA", "", "Régional", "CL", "2", "5", "", "", "3", "0"}},
+            .nombres = {6, 7, 9, 10},
+            .importer =
+                [](Fixture &f, Base &, const QString &p) {
+                    ImportCriteres importer(TableCriteres::ClassementQualif);
+                    return lancer(f, importer, p);
+                },
+            .stockees =
+                [](Fixture &f, Base &) {
+                    return colonne(f, "SELECT notypecompet || ':' || codeappel || ':' || categorie || ':' || "
+                                      "COALESCE(sexe, '') || ':' || niveaucompet || ':' || typecross || ':' || "
+                                      "codecommun || ':' || nbathleteqind || ':' || COALESCE(perfmin, '') || ':' || "
+                                      "perfminn || ':' || COALESCE(nbqeq, '') || ':' || conditionq || ':' || "
+                                      "uniteconditionq FROM tClassementQualif ORDER BY niveaucompet, sexe");
+                },
+            .attendues = {"1:Cro:Se:F:Départemental:CC:1:8::99999999:1:15:Premier(s)",
+                          "1:Cro:Se:M:Départemental:CC:1:10:35'30'':3530:2:20:%",
+                          "2:Crl:Ca::Régional:CL:2:5::99999999::3:Premier(s)"}};
         m["jury"] = Format{
             .colonnes = "nolicence\tnom\tprenom\tfonction\tsousdomaine\tordreeditfonction\tordreeditsousdomaine\t"
                         "datejury",
@@ -376,12 +407,14 @@ QByteArray encoder(const QString &texte, Forme forme)
 {
     switch (forme) {
     case Forme::Utf8AvecMarque:
+    case Forme::FeuilleUtf8:
         return "\xEF\xBB\xBF" + texte.toUtf8();
     case Forme::Utf8SansMarque:
         return texte.toUtf8();
     case Forme::Utf16LE:
-    case Forme::Utf16BE: {
-        QStringEncoder utf16(forme == Forme::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+    case Forme::Utf16BE:
+    case Forme::FeuilleUtf16: {
+        QStringEncoder utf16(forme == Forme::Utf16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
                              QStringEncoder::Flag::WriteBom);
         return utf16(texte);
     }
@@ -412,12 +445,17 @@ QByteArray fichier(const Format &format, Forme forme)
             ligne += u'\t';
         lignes << ligne;
     }
+    if (forme == Forme::FeuilleWindowsTabFinal)
+        for (QString &ligne : lignes)
+            ligne += u'\t';
     const QString fin = forme == Forme::Lf ? QStringLiteral("\n") : QStringLiteral("\r\n");
     QString texte = lignes.join(fin);
-    if (forme != Forme::SansFinDeLigne)
+    if (forme != Forme::SansFinDeLigne && forme != Forme::FeuilleWindowsTabFinal)
         texte += fin;
     if (forme == Forme::LigneBlancheALaFin)
         texte += QStringLiteral(" \t ") + fin;
+    if (forme == Forme::FeuilleUtf8 || forme == Forme::FeuilleUtf16)
+        texte += QString(format.colonnes.count(u'\t'), u'\t') + fin;
     return encoder(texte, forme);
 }
 
@@ -470,6 +508,9 @@ void TestSoundFiles::soundFile_data()
         {"UTF-16 BE", Forme::Utf16BE},
         {"no final line end", Forme::SansFinDeLigne},
         {"a blank line at the end", Forme::LigneBlancheALaFin},
+        {"a spreadsheet's UTF-8", Forme::FeuilleUtf8},
+        {"a spreadsheet's UTF-16", Forme::FeuilleUtf16},
+        {"a spreadsheet's Windows-1252", Forme::FeuilleWindowsTabFinal},
     };
     for (auto it = formats().cbegin(); it != formats().cend(); ++it)
         for (const auto &[nom, forme] : formes)
