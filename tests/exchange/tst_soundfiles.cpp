@@ -127,6 +127,15 @@ IssueImport lancer(Fixture &f, TextImporter &importer, const QString &chemin, Op
     return f.run(importer, chemin, nullptr, options);
 }
 
+// The import of a criteria file, which replaces the whole table.
+std::function<IssueImport(Fixture &, Base &, const QString &)> importCriteres(TableCriteres table)
+{
+    return [table](Fixture &f, Base &, const QString &p) {
+        ImportCriteres importer(table);
+        return lancer(f, importer, p);
+    };
+}
+
 const QMap<QString, Format> &formats()
 {
     static const QMap<QString, Format> tous = [] {
@@ -316,11 +325,7 @@ const QMap<QString, Format> &formats()
                        {"CA", "M", "2", "Régional", "CL", "297", "2", "3", ""}},
             .nombres = {6, 7},
             .cles = {0, 1, 2, 3, 4},
-            .importer =
-                [](Fixture &f, Base &, const QString &p) {
-                    ImportCriteres importer(TableCriteres::ClassementEquipe);
-                    return lancer(f, importer, p);
-                },
+            .importer = importCriteres(TableCriteres::ClassementEquipe),
             .stockees =
                 [](Fixture &f, Base &) {
                     return colonne(f, "SELECT categorie || ':' || sexe || ':' || notypecompet || ':' || niveaucompet "
@@ -333,15 +338,11 @@ const QMap<QString, Format> &formats()
         m["qualification criteria"] = Format{
             .colonnes = "notypecompet\tcodeappel\tcategorie\tsexe\tniveaucompet\ttypecross\tcodecommun\t"
                         "nbathleteqind\tperfmin\tnbqeq\tconditionq\tuniteconditionq",
-            .lignes = {{"1", "CRO", "SE", "M", "Départemental", "CC", "1", "10", "35'30''", "2", "20", "1"},
-                       {"1", "CRO", "SE", "F", "Départemental", "CC", "1", "8", "", "1", "15", "0"},
-                       {"2", "CRL", "CA", "", "Régional", "CL", "2", "5", "", "", "3", "0"}},
+            .lignes = {{"1", "296", "SE", "M", "Départemental", "CC", "1", "10", "35'30''", "2", "20", "1"},
+                       {"1", "296", "SE", "F", "Départemental", "CC", "1", "8", "", "1", "15", "0"},
+                       {"2", "297", "CA", "", "Régional", "CL", "2", "5", "", "", "3", "0"}},
             .nombres = {6, 7, 9, 10},
-            .importer =
-                [](Fixture &f, Base &, const QString &p) {
-                    ImportCriteres importer(TableCriteres::ClassementQualif);
-                    return lancer(f, importer, p);
-                },
+            .importer = importCriteres(TableCriteres::ClassementQualif),
             .stockees =
                 [](Fixture &f, Base &) {
                     return colonne(f, "SELECT notypecompet || ':' || codeappel || ':' || categorie || ':' || "
@@ -350,9 +351,9 @@ const QMap<QString, Format> &formats()
                                       "perfminn || ':' || COALESCE(nbqeq, '') || ':' || conditionq || ':' || "
                                       "uniteconditionq FROM tClassementQualif ORDER BY niveaucompet, sexe");
                 },
-            .attendues = {"1:Cro:Se:F:Départemental:CC:1:8::99999999:1:15:Premier(s)",
-                          "1:Cro:Se:M:Départemental:CC:1:10:35'30'':3530:2:20:%",
-                          "2:Crl:Ca::Régional:CL:2:5::99999999::3:Premier(s)"}};
+            .attendues = {"1:296:Se:F:Départemental:CC:1:8::99999999:1:15:Premier(s)",
+                          "1:296:Se:M:Départemental:CC:1:10:35'30'':3530:2:20:%",
+                          "2:297:Ca::Régional:CL:2:5::99999999::3:Premier(s)"}};
         m["jury"] = Format{
             .colonnes = "nolicence\tnom\tprenom\tfonction\tsousdomaine\tordreeditfonction\tordreeditsousdomaine\t"
                         "datejury",
@@ -530,6 +531,10 @@ void TestSoundFiles::soundFile()
     QCOMPARE(fmt.stockees(f, b).join(u'\n'), fmt.attendues.join(u'\n'));
     QCOMPARE(f.logText(), QString());
     QCOMPARE(f.db.transactionDepth(), 0);
+    // The bar under the end box says the whole file was read, a blank
+    // last line or not.
+    QVERIFY(!f.ui.progressValues.isEmpty());
+    QCOMPARE(f.ui.progressValues.last(), 100);
 }
 
 void TestSoundFiles::exportReadBack_data()
