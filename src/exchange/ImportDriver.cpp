@@ -164,6 +164,10 @@ std::pair<ResultatImporteur, Comptes> passe(Database &db, Interaction &ui, Conte
         Transaction transaction(db);
         ImportRun run{db, ui, fichierLog ? &*log : nullptr, contexte, &questions};
         const ResultatImporteur resultat = importer.importer(run);
+        // The file is read whole: the bar says so under the end box. Its
+        // steps count the file's lines, blank ones too (a spreadsheet's
+        // last line), which the reading passes over without a step.
+        ui.setProgress(100);
         const Comptes comptes{contexte.NbValides, contexte.NbInvalides};
         if (garder(resultat, comptes))
             transaction.commit();

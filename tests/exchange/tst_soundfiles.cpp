@@ -47,6 +47,14 @@ enum class Forme {
     Utf16BE,
     SansFinDeLigne,
     LigneBlancheALaFin,
+    // As a spreadsheet saves its tab-separated text: its rows, CR LF, and
+    // an empty row of the sheet after them (a line of TABs alone), in
+    // UTF-8 with its mark ("CSV UTF-8") or UTF-16 LE with its mark
+    // ("Texte Unicode"); or in Windows-1252 with a TAB closing every line,
+    // the header lines too, and no line end after the last.
+    FeuilleUtf8,
+    FeuilleUtf16,
+    FeuilleWindowsTabFinal,
 };
 
 // The competitions a test imports into.
@@ -117,6 +125,15 @@ IssueImport lancer(Fixture &f, TextImporter &importer, const QString &chemin, Op
     for (int i = 0; i < 4; ++i)
         f.ui.answer(Answer::Yes);
     return f.run(importer, chemin, nullptr, options);
+}
+
+// The import of a criteria file, which replaces the whole table.
+std::function<IssueImport(Fixture &, Base &, const QString &)> importCriteres(TableCriteres table)
+{
+    return [table](Fixture &f, Base &, const QString &p) {
+        ImportCriteres importer(table);
+        return lancer(f, importer, p);
+    };
 }
 
 const QMap<QString, Format> &formats()
@@ -308,11 +325,7 @@ const QMap<QString, Format> &formats()
                        {"CA", "M", "2", "Régional", "CL", "297", "2", "3", ""}},
             .nombres = {6, 7},
             .cles = {0, 1, 2, 3, 4},
-            .importer =
-                [](Fixture &f, Base &, const QString &p) {
-                    ImportCriteres importer(TableCriteres::ClassementEquipe);
-                    return lancer(f, importer, p);
-                },
+            .importer = importCriteres(TableCriteres::ClassementEquipe),
             .stockees =
                 [](Fixture &f, Base &) {
                     return colonne(f, "SELECT categorie || ':' || sexe || ':' || notypecompet || ':' || niveaucompet "
@@ -322,6 +335,25 @@ const QMap<QString, Format> &formats()
                 },
             .attendues = {"Se:F:1:Départemental:CC:296:3:4:", "Se:M:1:Départemental:CC:296:4:6:Seve",
                           "Ca:M:2:Régional:CL:297:2:3:"}};
+        m["qualification criteria"] = Format{
+            .colonnes = "notypecompet\tcodeappel\tcategorie\tsexe\tniveaucompet\ttypecross\tcodecommun\t"
+                        "nbathleteqind\tperfmin\tnbqeq\tconditionq\tuniteconditionq",
+            .lignes = {{"1", "296", "SE", "M", "Départemental", "CC", "1", "10", "35'30''", "2", "20", "1"},
+                       {"1", "296", "SE", "F", "Départemental", "CC", "1", "8", "", "1", "15", "0"},
+                       {"2", "297", "CA", "", "Régional", "CL", "2", "5", "", "", "3", "0"}},
+            .nombres = {6, 7, 9, 10},
+            .importer = importCriteres(TableCriteres::ClassementQualif),
+            .stockees =
+                [](Fixture &f, Base &) {
+                    return colonne(f, "SELECT notypecompet || ':' || codeappel || ':' || categorie || ':' || "
+                                      "COALESCE(sexe, '') || ':' || niveaucompet || ':' || typecross || ':' || "
+                                      "codecommun || ':' || nbathleteqind || ':' || COALESCE(perfmin, '') || ':' || "
+                                      "perfminn || ':' || COALESCE(nbqeq, '') || ':' || conditionq || ':' || "
+                                      "uniteconditionq FROM tClassementQualif ORDER BY niveaucompet, sexe");
+                },
+            .attendues = {"1:296:Se:F:Départemental:CC:1:8::99999999:1:15:Premier(s)",
+                          "1:296:Se:M:Départemental:CC:1:10:35'30'':3530:2:20:%",
+                          "2:297:Ca::Régional:CL:2:5::99999999::3:Premier(s)"}};
         m["jury"] = Format{
             .colonnes = "nolicence\tnom\tprenom\tfonction\tsousdomaine\tordreeditfonction\tordreeditsousdomaine\t"
                         "datejury",
@@ -376,12 +408,14 @@ QByteArray encoder(const QString &texte, Forme forme)
 {
     switch (forme) {
     case Forme::Utf8AvecMarque:
+    case Forme::FeuilleUtf8:
         return "\xEF\xBB\xBF" + texte.toUtf8();
     case Forme::Utf8SansMarque:
         return texte.toUtf8();
     case Forme::Utf16LE:
-    case Forme::Utf16BE: {
-        QStringEncoder utf16(forme == Forme::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+    case Forme::Utf16BE:
+    case Forme::FeuilleUtf16: {
+        QStringEncoder utf16(forme == Forme::Utf16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
                              QStringEncoder::Flag::WriteBom);
         return utf16(texte);
     }
@@ -412,12 +446,17 @@ QByteArray fichier(const Format &format, Forme forme)
             ligne += u'\t';
         lignes << ligne;
     }
+    if (forme == Forme::FeuilleWindowsTabFinal)
+        for (QString &ligne : lignes)
+            ligne += u'\t';
     const QString fin = forme == Forme::Lf ? QStringLiteral("\n") : QStringLiteral("\r\n");
     QString texte = lignes.join(fin);
-    if (forme != Forme::SansFinDeLigne)
+    if (forme != Forme::SansFinDeLigne && forme != Forme::FeuilleWindowsTabFinal)
         texte += fin;
     if (forme == Forme::LigneBlancheALaFin)
         texte += QStringLiteral(" \t ") + fin;
+    if (forme == Forme::FeuilleUtf8 || forme == Forme::FeuilleUtf16)
+        texte += QString(format.colonnes.count(u'\t'), u'\t') + fin;
     return encoder(texte, forme);
 }
 
@@ -470,6 +509,9 @@ void TestSoundFiles::soundFile_data()
         {"UTF-16 BE", Forme::Utf16BE},
         {"no final line end", Forme::SansFinDeLigne},
         {"a blank line at the end", Forme::LigneBlancheALaFin},
+        {"a spreadsheet's UTF-8", Forme::FeuilleUtf8},
+        {"a spreadsheet's UTF-16", Forme::FeuilleUtf16},
+        {"a spreadsheet's Windows-1252", Forme::FeuilleWindowsTabFinal},
     };
     for (auto it = formats().cbegin(); it != formats().cend(); ++it)
         for (const auto &[nom, forme] : formes)
@@ -489,6 +531,10 @@ void TestSoundFiles::soundFile()
     QCOMPARE(fmt.stockees(f, b).join(u'\n'), fmt.attendues.join(u'\n'));
     QCOMPARE(f.logText(), QString());
     QCOMPARE(f.db.transactionDepth(), 0);
+    // The bar under the end box says the whole file was read, a blank
+    // last line or not.
+    QVERIFY(!f.ui.progressValues.isEmpty());
+    QCOMPARE(f.ui.progressValues.last(), 100);
 }
 
 void TestSoundFiles::exportReadBack_data()
