@@ -50,15 +50,20 @@ NombreCellule lireEntierCellule(QStringView cellule, qint64 maximum)
     if (brut.isEmpty())
         return {};
     qint64 valeur = 0;
+    bool tropGrand = false;
     for (QChar c : brut) {
         if (!chiffre(c))
             return refus(brut);
-        // Checked before it grows, so that no number of any length overflows.
+        // Checked before it grows, so that no number of any length overflows;
+        // the rest is still read: "99999999999x" is no number, not too large.
         const int d = c.unicode() - u'0';
-        if (valeur > (maximum - d) / 10)
-            return refus(brut, true);
-        valeur = valeur * 10 + d;
+        if (tropGrand || valeur > (maximum - d) / 10)
+            tropGrand = true;
+        else
+            valeur = valeur * 10 + d;
     }
+    if (tropGrand)
+        return refus(brut, true);
     return lu(brut, valeur, static_cast<double>(valeur));
 }
 

@@ -40,6 +40,11 @@ void ImportLog::writeRejectedLine(qint64 lineNumber, const QStringList &reasons,
         block(QStringLiteral("Erreur d'importation, ligne %1").arg(lineNumber), reasons, rawLine, emptyLineBeforeRaw));
 }
 
+void ImportLog::writeWarnedLine(qint64 lineNumber, const QStringList &reasons, const QString &rawLine)
+{
+    write(block(QStringLiteral("Avertissement, ligne %1").arg(lineNumber), reasons, rawLine, true));
+}
+
 void ImportLog::writeCounts(qint64 valid, qint64 invalid)
 {
     writeLine(QString(70, QLatin1Char('-')));

@@ -34,6 +34,9 @@ public:
     // `emptyLineBeforeRaw` is false), the line as read and an empty line.
     void writeRejectedLine(qint64 lineNumber, const QStringList &reasons, const QString &rawLine,
                            bool emptyLineBeforeRaw = true);
+    // A line taken with a warning: the same block, headed "Avertissement,
+    // ligne " and its number.
+    void writeWarnedLine(qint64 lineNumber, const QStringList &reasons, const QString &rawLine);
     // The closing counts: 70 "-" and the lines read, valid and invalid.
     void writeCounts(qint64 valid, qint64 invalid);
 

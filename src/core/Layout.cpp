@@ -35,6 +35,11 @@ Twips fenetreGestion(const Metrics &screen)
     return {plein.width, plein.height * 2 / 3};
 }
 
+double hauteurFenetreRecord(const Metrics &screen)
+{
+    return screen.H - 1000.0;
+}
+
 QSize enPixels(const Twips &t)
 {
     return {std::max(0, qRound(t.width / kTwipsPerPixel)), std::max(0, qRound(t.height / kTwipsPerPixel))};

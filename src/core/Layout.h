@@ -42,6 +42,9 @@ Twips listesOuvrir(const Metrics &screen);
 // The record candidates and podium windows: the full-screen width by two
 // thirds of the full-screen height.
 Twips fenetreGestion(const Metrics &screen);
+// The height of the reference records window: the screen's height less
+// 1000 twips (its width stays the design's).
+double hauteurFenetreRecord(const Metrics &screen);
 
 // A size in whole pixels (never negative).
 QSize enPixels(const Twips &t);

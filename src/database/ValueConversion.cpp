@@ -46,6 +46,28 @@ std::optional<bool> booleanFromText(const QString &text)
     return std::nullopt;
 }
 
+// A whole number typed or read: blanks around it, a minus sign maybe, then
+// ASCII digits alone. The numeric test took "1e3" as 1000 and "12.5" as 12,
+// storing what nobody typed. Nothing beyond 64 bits (the caller checks the
+// field's range).
+std::optional<qint64> wholeFromText(const QString &text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    const bool negative = t.startsWith(u'-');
+    const QStringView digits = negative ? t.mid(1) : t;
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 n = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        if (n > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -n : n;
+}
+
 QString isoText(const QDateTime &dt)
 {
     return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(Qt::ISODate);
@@ -121,12 +143,15 @@ std::optional<QVariant> convertValue(const QVariant &value, FieldType target)
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
-        const std::optional<double> d = isText ? toNumber(text) : std::optional(value.toDouble());
-        if (!d)
-            return std::nullopt;
-        const double r = roundHalfEven(*d);
         qint64 min = 0, max = 0;
         integerRange(target, min, max);
+        if (isText) {
+            const std::optional<qint64> n = wholeFromText(text);
+            if (!n || *n < min || *n > max)
+                return std::nullopt;
+            return QVariant(static_cast<qlonglong>(*n));
+        }
+        const double r = roundHalfEven(value.toDouble());
         if (r < static_cast<double>(min) || r > static_cast<double>(max))
             return std::nullopt;
         return QVariant(static_cast<qlonglong>(r));

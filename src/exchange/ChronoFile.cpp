@@ -4,6 +4,7 @@
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
+#include "core/TabFile.h"
 #include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/ConfirmerEcrasement.h"
@@ -13,6 +14,7 @@
 #include "exchange/TextExport.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -257,9 +259,28 @@ ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)
                 m_sequence.append(LigneDossardTemps{.ligne = l.ligne, .refusee = true});
         }
     };
+    // The first line of each bib of a time list.
+    QHash<qint64, qint64> premiereLigne;
     for (const ImportRow &row : table->rows()) {
         rejeterJusqua(row.ligne);
         const LigneDossardTemps ligne = std::get<LigneDossardTemps>(ligneLue(row, m_dossards));
+        // A bib a time list gives twice keeps the list's rule (its lines are
+        // laid in their order, the later one over the earlier where it goes
+        // to the bib's row) but is told, with both lines: its first time was
+        // replaced unsaid. A bib list repeats a bib for each of its laps.
+        if (!m_dossards && !ligne.dossard.isNull()) {
+            const qint64 dossard = ligne.dossard.toLongLong();
+            if (const auto premiere = premiereLigne.constFind(dossard); premiere != premiereLigne.cend()) {
+                if (run.log)
+                    run.log->writeWarnedLine(
+                        ligne.ligne,
+                        {keyTwiceReason(QStringLiteral("dossard"), row.text(QStringLiteral("dossard")), *premiere),
+                         QStringLiteral("     les deux lignes sont importées, dans l'ordre de la liste")},
+                        row.texte);
+            } else {
+                premiereLigne.insert(dossard, ligne.ligne);
+            }
+        }
         m_lignes.append(ligne);
         m_sequence.append(ligne);
         ++run.contexte.NbValides;

@@ -4,6 +4,7 @@
 #include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
+#include "core/TabFile.h"
 #include "platform/Error.h"
 
 #include <cmath>
@@ -31,8 +32,6 @@ QStringList colonnesGmcap()
 
 namespace
 {
-
-const QString kSourceGmcap = QStringLiteral("ChargerFichierImport");
 
 // The digits of a time from whole seconds (3725 -> 10205, 725 -> 1205,
 // 59 -> 0059), or the metres as they stand.
@@ -74,56 +73,61 @@ std::optional<QString> LecteurGmcap::operator()(ImportRow &row, bool &garder)
     if (placeLue.lue() && placeLue.entier > 0) {
         const QString secondes = row.text(QStringLiteral("performancen"));
         const NombreCellule lues = lireEntierCellule(secondes);
-        if (lues.vide())
-            throw Error(rt::kTypeMismatch,
-                        QStringLiteral("Incompatibilité de type : la valeur « %1 » de la colonne performancen "
-                                       "(ligne %2) n'est pas un nombre.")
-                            .arg(secondes.left(50))
-                            .arg(row.ligne),
-                        kSourceGmcap);
         if (lues.refusee())
             return QStringLiteral("     ") + raisonCelluleRefusee(lues, QStringLiteral("performancen"));
-        qint32 performance = kPerformanceVide;
-        try {
-            performance = ExtraireNombre(FormaterPerformance(m_regles.epreuveDuree ? kMasqueDistance : kMasqueTemps,
-                                                             brutPerformance(lues.entier, m_regles.epreuveDuree))
-                                             .texte);
-        } catch (const Error &e) {
-            // Seconds the mask cannot take: told once the import is over,
-            // the line kept with the empty performance.
-            if (e.number() != customError(1013))
-                throw;
-            if (m_regles.performanceNonValide)
-                m_regles.performanceNonValide(row.ligne, secondes);
+        // No seconds (a zero, which the loader reads empty, is none: a time
+        // of zero would rank ahead of the winner): the line has no time, as
+        // a line of the exchange format without one. It stopped the whole
+        // import on a type mismatch.
+        if (lues.lue()) {
+            qint32 performance = kPerformanceVide;
+            try {
+                performance = ExtraireNombre(FormaterPerformance(m_regles.epreuveDuree ? kMasqueDistance : kMasqueTemps,
+                                                                 brutPerformance(lues.entier, m_regles.epreuveDuree))
+                                                 .texte);
+            } catch (const Error &e) {
+                // Seconds the mask cannot take: told once the import is over,
+                // the line kept with the empty performance.
+                if (e.number() != customError(1013))
+                    throw;
+                if (m_regles.performanceNonValide)
+                    m_regles.performanceNonValide(row.ligne, secondes);
+            }
+            row.valeurs.insert(QStringLiteral("performancen"), QString::number(performance));
         }
-        row.valeurs.insert(QStringLiteral("performancen"), QString::number(performance));
     }
     // A licence counts as met even on a line then dropped for its place.
-    bool repetee = false;
+    std::optional<qint64> premiere;
     if (!licence.isEmpty()) {
-        repetee = m_licences.contains(licence);
-        m_licences.insert(licence);
+        const auto vue = m_licences.constFind(licence);
+        if (vue != m_licences.cend())
+            premiere = *vue;
+        else
+            m_licences.insert(licence, row.ligne);
     }
     // Kept from place "1" on, in text order: no place ("0" reads empty) and
     // "01" are dropped, "1", "2" and "10" kept.
-    garder = !repetee && !place.isEmpty() && QString::compare(place, QStringLiteral("1")) >= 0;
-    if (!garder && m_regles.ecartee)
-        m_regles.ecartee(row.ligne, repetee);
+    garder = !place.isEmpty() && QString::compare(place, QStringLiteral("1")) >= 0;
+    if (!garder) {
+        if (m_regles.ecartee)
+            m_regles.ecartee(row.ligne);
+        return std::nullopt;
+    }
+    // A placed line repeating the licence of an earlier line is refused and
+    // told with its line: the first line stays the athlete's. It was
+    // dropped unsaid, the import ending on the success message.
+    if (premiere)
+        return keyTwiceReason(QStringLiteral("nolicence"), licence, *premiere);
     return std::nullopt;
 }
 
-QString raisonLignesEcarteesGmcap(qint64 sansPlace, qint64 repetees)
+QString raisonLignesEcarteesGmcap(qint64 sansPlace)
 {
-    QStringList raisons;
-    if (sansPlace > 0)
-        raisons << (sansPlace == 1 ? QStringLiteral("sa ligne d'athlète n'a pas de place")
-                                   : QStringLiteral("ses %1 lignes d'athlète n'ont pas de place").arg(sansPlace)) +
-                       QStringLiteral(" (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat)");
-    if (repetees > 0)
-        raisons << (repetees == 1
-                        ? QStringLiteral("une ligne reprend la licence d'une ligne précédente")
-                        : QStringLiteral("%1 lignes reprennent la licence d'une ligne précédente").arg(repetees));
-    return raisons.join(QStringLiteral(" ; "));
+    if (sansPlace <= 0)
+        return {};
+    return (sansPlace == 1 ? QStringLiteral("sa ligne d'athlète n'a pas de place")
+                           : QStringLiteral("ses %1 lignes d'athlète n'ont pas de place").arg(sansPlace)) +
+           QStringLiteral(" (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat)");
 }
 
 ImportTableOptions optionsGmcap(const QStringList &keyColumns, ReglesGmcap regles)

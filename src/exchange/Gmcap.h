@@ -8,7 +8,7 @@
 
 #include "exchange/ImportTable.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,21 +30,22 @@ struct ReglesGmcap {
     // not a whole number): told with message 1013 once the import is over;
     // the line is kept with the empty performance (99999999).
     std::function<void(qint64 ligne, const QString &valeur)> performanceNonValide{};
-    // Each line dropped unsaved: without place, or its licence met on an
-    // earlier line (`repetee`).
-    std::function<void(qint64 ligne, bool repetee)> ecartee{};
+    // Each line dropped unsaved: without place (not a result).
+    std::function<void(qint64 ligne)> ecartee{};
 };
 
 // Why a file's lines were all dropped, for the box that refuses it: the
-// number of lines without place and of lines repeating a licence.
-QString raisonLignesEcarteesGmcap(qint64 sansPlace, qint64 repetees);
+// number of lines without place.
+QString raisonLignesEcarteesGmcap(qint64 sansPlace);
 
 // The rules of one file's rows, in file order: names in proper case, the
 // licence cut to 10 characters, the category computed ("SE" without birth
 // year or sex), the seconds of a placed row turned into a time. A row whose
-// place, in text order, is below "1" (none, "0", "01") or whose licence was
-// met on an earlier line is dropped unsaved. Seconds of a placed row that are
-// not a number (an empty value included) stop the load (type mismatch).
+// place, in text order, is below "1" (none, "0", "01") is dropped unsaved.
+// A placed row whose licence was met on an earlier line (placed or not) is
+// refused, told with that line. Seconds that are not digits alone refuse
+// their row; a placed row without seconds (or of zero seconds, which the
+// loader reads empty) has no time.
 class LecteurGmcap
 {
 public:
@@ -53,7 +54,8 @@ public:
 
 private:
     ReglesGmcap m_regles;
-    QSet<QString> m_licences;
+    // Each licence met, with the line that gave it first.
+    QHash<QString, qint64> m_licences;
 };
 
 // The import table options of a Gmcap file with the rows' rules; `keyColumns`

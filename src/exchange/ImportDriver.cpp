@@ -67,11 +67,16 @@ void ImportRun::progression(qint64 fait, qint64 total)
 bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable &table, const QString &fichier,
                              const QString &rienModifie, const QString &ecartees)
 {
+    return refuserFichierSansLigne(ui, log, table.rejected(), fichier, rienModifie, ecartees);
+}
+
+bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const QList<RejectedLine> &refusees,
+                             const QString &fichier, const QString &rienModifie, const QString &ecartees)
+{
     // A few lines named in the box; all of them in the log.
     constexpr qsizetype kLignesMontrees = 5;
     QString texte =
         QStringLiteral("Le fichier %1 ne donne aucune ligne à importer").arg(QDir::toNativeSeparators(fichier));
-    const QList<RejectedLine> &refusees = table.rejected();
     if (refusees.isEmpty()) {
         texte += ecartees.isEmpty() ? QStringLiteral(" : il ne contient que ses lignes d'en-tête ou des lignes vides.")
                                     : QStringLiteral(" : ") + ecartees + QLatin1Char('.');
@@ -159,6 +164,10 @@ std::pair<ResultatImporteur, Comptes> passe(Database &db, Interaction &ui, Conte
         Transaction transaction(db);
         ImportRun run{db, ui, fichierLog ? &*log : nullptr, contexte, &questions};
         const ResultatImporteur resultat = importer.importer(run);
+        // The file is read whole: the bar says so under the end box. Its
+        // steps count the file's lines, blank ones too (a spreadsheet's
+        // last line), which the reading passes over without a step.
+        ui.setProgress(100);
         const Comptes comptes{contexte.NbValides, contexte.NbInvalides};
         if (garder(resultat, comptes))
             transaction.commit();

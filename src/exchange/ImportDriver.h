@@ -13,6 +13,7 @@
 #include "platform/Interaction.h"
 #include "platform/QuestionReplay.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,7 @@ namespace qp::exchange
 {
 
 class ImportTable;
+struct RejectedLine;
 
 // The import kinds of the dispatcher.
 enum class TypeImportation : int {
@@ -136,6 +138,10 @@ public:
 // verifierFichier.
 bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const ImportTable &table, const QString &fichier,
                              const QString &rienModifie, const QString &ecartees = {});
+// The same for an import that reads its file line by line: the lines its
+// reader refused.
+bool refuserFichierSansLigne(Interaction &ui, ImportLog *log, const QList<RejectedLine> &refusees,
+                             const QString &fichier, const QString &rienModifie, const QString &ecartees = {});
 
 // How the driver ended.
 enum class FinImport {

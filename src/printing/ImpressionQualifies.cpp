@@ -229,8 +229,10 @@ bool PrepareEtatQualif(Database &db, cImpression &moteur, const PrintRequest &de
                          portee.sql + QStringLiteral(" ORDER BY tEpreuveCompetitionInd.nomepreuve") + names::kCollate +
                          QStringLiteral(", tCourse.ordreedit, tCourse.nocourse"),
                      portee.params)) {
-            const QString ind = conditionsQualifInd(rules::LireCriteresCourse(
-                db, r.value(QStringLiteral("nocourse")).toInt(), {.champ = QStringLiteral("noqualifcourse")}));
+            // The criteria in the order the printing race's criteria grid
+            // shows them (by category until a header click sorts it).
+            const QString ind = conditionsQualifInd(
+                rules::LireCriteresCourse(db, r.value(QStringLiteral("nocourse")).toInt(), demande.triCriteres));
             const QString eq = texteQualif(r.value(QStringLiteral("nbqeq")));
             r.insert(QStringLiteral("condqualifeq"), eq);
             r.insert(QStringLiteral("condqualifind"), ind);

@@ -51,31 +51,55 @@ ClubFormat::ClubFormat()
 
 ClubFormat::~ClubFormat() = default;
 
+namespace
+{
+
+// An upsert of every column of a club's row but its number: the file's
+// values replace the stored ones, a column the line does not give empty.
+QString ecritureClub(const QString &table, const QStringList &colonnes)
+{
+    QStringList maj;
+    for (const QString &c : colonnes)
+        if (c != u"noclub")
+            maj << QStringLiteral("%1 = excluded.%1").arg(c);
+    return insertSql(table, colonnes) + QStringLiteral(" ON CONFLICT(noclub) DO UPDATE SET ") +
+           maj.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void ClubFormat::beginPass(Database &db)
 {
     m_club.reset();
     m_info.reset();
-    db.exec(QStringLiteral("DELETE FROM tClub WHERE ") + kClubOfficiel);
-    db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE ") + kClubOfficiel);
-    // A number the table already holds leaves its row as it is: the line is
-    // then told a duplicate.
-    const QString gardee = QStringLiteral(" ON CONFLICT(noclub) DO NOTHING");
-    m_club = std::make_unique<Statement>(db, insertSql(QStringLiteral("tClub"), kColonnesClub) + gardee);
+    m_pris.clear();
+    m_nommes.clear();
+    // Not the official clubs deleted first: a club whose line is refused
+    // would be lost with them, told only as a line of the log.
+    m_club = std::make_unique<Statement>(db, ecritureClub(QStringLiteral("tClub"), kColonnesClub));
     m_info = std::make_unique<Statement>(
-        db, insertSql(QStringLiteral("tClubInfo"), QStringList{QStringLiteral("noclub")} + kColonnesInfo) + gardee);
+        db, ecritureClub(QStringLiteral("tClubInfo"), QStringList{QStringLiteral("noclub")} + kColonnesInfo));
+}
+
+void ClubFormat::endPass(Database &db)
+{
+    for (const QString &table : {QStringLiteral("tClub"), QStringLiteral("tClubInfo")}) {
+        QStringList partis;
+        QSqlQuery q = db.query(QStringLiteral("SELECT noclub FROM %1 WHERE %2").arg(table, kClubOfficiel));
+        while (q.next())
+            if (!m_nommes.contains(q.value(0).toString()))
+                partis << q.value(0).toString();
+        q.finish();
+        Statement suppression(db, QStringLiteral("DELETE FROM %1 WHERE noclub = ?").arg(table));
+        for (const QString &noclub : std::as_const(partis))
+            suppression.exec({noclub});
+    }
 }
 
 std::variant<LigneClub, LineCheck> ClubFormat::parse(const TabLine &line) const
 {
     const QList<QStringView> &champs = line.cells;
-    const qint64 lineNumber = line.number;
     LigneClub ligne;
-    // A rejected line is not written; the values refused before it are told.
-    const auto refus = [&ligne](const QString &texte) {
-        LineCheck check = reference_import::refus(texte);
-        check.failures = ligne.refus;
-        return check;
-    };
     const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsClub));
     for (int i = 0; i < fin; ++i) {
         const QStringView v = champs[i];
@@ -148,34 +172,43 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const TabLine &line) const
             valeur = v.toString();
             break;
         }
-        // A value too long for its column leaves the column empty.
-        if (valeur.typeId() == QMetaType::QString && !fits(valeur.toString(), m_tailles[i])) {
-            ligne.refus +=
-                echecEcriture(lineNumber, GetLibErreur(customError(schema::kMessageValueTooLong)), line.text);
-            continue;
-        }
+        // A value too long for its column refuses the line: written without
+        // it, the club's stored value (its league) would become Null.
+        if (valeur.typeId() == QMetaType::QString && !fits(valeur.toString(), m_tailles[i]))
+            return LineCheck::reject(raisonTropLong(m_noms[i], m_tailles[i]));
         ligne.valeurs[i] = valeur;
     }
     return ligne;
 }
 
+void ClubFormat::noteLine(const TabLine &line)
+{
+    // A line names its club even when it is refused: that club stays.
+    if (const QStringView numero = line.cell(0); isDigits(numero, 6))
+        m_nommes.insert(numero.toString());
+}
+
 LineCheck ClubFormat::importLine(const TabLine &line)
 {
-    const qint64 lineNumber = line.number;
     return accept(parse(line), [&](const LigneClub &ligne) {
-        LineCheck check;
-        check.failures = ligne.refus;
+        const QString numero = ligne.valeurs[0].toString();
+        // A number taken twice is told for each of the two tables; the row
+        // of its first line stays.
+        if (m_pris.contains(numero)) {
+            const QString doublon = QStringLiteral("     Doublon dans la clé (NoClub) !");
+            LineCheck check;
+            check.failures =
+                echecEcriture(line.number, doublon, line.text) + echecEcriture(line.number, doublon, line.text);
+            return check;
+        }
+        m_pris.insert(numero);
         QVariantList club;
         QVariantList info{ligne.valeurs[0]};
         for (int i = 0; i < kChampsClub; ++i)
             (i < kColonnesClub.size() ? club : info) << ligne.valeurs[i];
-        // A number taken twice is told for each of the two tables.
-        const QString doublon = QStringLiteral("     Doublon dans la clé (NoClub) !");
-        if (m_club->exec(club) == 0)
-            check.failures += echecEcriture(lineNumber, doublon, line.text);
-        if (m_info->exec(info) == 0)
-            check.failures += echecEcriture(lineNumber, doublon, line.text);
-        return check;
+        m_club->exec(club);
+        m_info->exec(info);
+        return LineCheck::ok();
     });
 }
 

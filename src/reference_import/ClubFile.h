@@ -2,7 +2,10 @@
 
 // The federation's club file into tClub and tClubInfo. The official clubs
 // (numbers ending with a digit) are replaced; the clubs created in the
-// program (numbers ending with a letter) stay.
+// program (numbers ending with a letter) stay. The rows go by number: a
+// club of an accepted line takes the line's values, an official club that
+// no line names goes, and a club whose line is refused (a value refused, a
+// number given twice) stays as it was.
 
 #include "reference_import/ImportRun.h"
 
@@ -21,9 +24,6 @@ inline constexpr int kChampsClub = 18;
 // One accepted line: the value of each field (Null where the line has none).
 struct LigneClub {
     std::array<QVariant, kChampsClub> valeurs;
-    // What the log says of the values the database refused (each column then
-    // stays empty, the line is invalid, its rows are written).
-    QString refus;
 };
 
 class ClubFormat : public ReferenceFormat
@@ -35,15 +35,20 @@ public:
     bool hexadecimalLines() const override { return true; }
     qsizetype fields() const override { return kChampsClub; }
     void beginPass(Database &db) override;
+    void noteLine(const TabLine &line) override;
     LineCheck importLine(const TabLine &line) override;
+    // The official clubs that no line names go.
+    void endPass(Database &db) override;
 
-    // The checks of one line (its number in the file), field by field up to
-    // the first refused one.
+    // The checks of one line, field by field up to the first refused one.
     std::variant<LigneClub, LineCheck> parse(const TabLine &line) const;
 
 private:
     std::array<int, kChampsClub> m_tailles{};
     QStringList m_noms;
+    // The numbers of the accepted lines, and those of every line.
+    QSet<QString> m_pris;
+    QSet<QString> m_nommes;
     std::unique_ptr<Statement> m_club;
     std::unique_ptr<Statement> m_info;
 };

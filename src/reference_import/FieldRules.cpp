@@ -125,6 +125,13 @@ bool fits(const QString &value, int size)
     return size <= 0 || value.size() <= size;
 }
 
+QString raisonTropLong(const QString &field, int size)
+{
+    return kIndent + QStringLiteral("La valeur saisie est trop longue : le champ %1 prend %2 caractères au plus!")
+                         .arg(field)
+                         .arg(size);
+}
+
 std::optional<Error> valeurRefusee(const QString &table, const QString &field, const QVariant &value)
 {
     try {

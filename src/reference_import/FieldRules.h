@@ -52,6 +52,9 @@ QString keyFold(QStringView key);
 int fieldSize(const char *table, const char *field);
 // Whether the value fits a field of `size` characters (0: any).
 bool fits(const QString &value, int size);
+// The reason that refuses a line whose value is longer than its field of
+// `size` characters: cut, the value would be stored as nobody wrote it.
+QString raisonTropLong(const QString &field, int size);
 
 // The engine's number for an empty text in a field that takes none.
 inline constexpr qint32 kZeroLengthRefused = 3315;

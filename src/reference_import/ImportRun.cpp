@@ -48,7 +48,8 @@ private:
 // by a spreadsheet, not rows. Read as rows, they were a levels file's points
 // line without points, a nationality without code that stopped the import,
 // or lines each refused, and a file that gives nothing would be taken as the
-// whole table.
+// whole table. A line gives data only when the format takes it for a row of
+// what the file replaces (a levels file's points line is none).
 struct FileShape {
     qint64 lines = 0;
     bool givesData = false;
@@ -63,7 +64,9 @@ TabFileOptions readingOf(const ReferenceFormat &format)
 FileShape shapeOf(const QString &path, const ReferenceFormat &format)
 {
     FileShape shape;
-    shape.givesData = TabFileReader(path, readingOf(format)).next();
+    TabFileReader reader(path, readingOf(format));
+    while (!shape.givesData && reader.next())
+        shape.givesData = format.givesRow(reader.line().number);
     shape.lines = countLines(path);
     return shape;
 }
@@ -71,6 +74,8 @@ FileShape shapeOf(const QString &path, const ReferenceFormat &format)
 struct PassCounts {
     qint64 valid = 0;
     qint64 invalid = 0;
+    // The valid lines that are rows of what the file replaces.
+    qint64 rows = 0;
 };
 
 // One pass over the file, storing as it reads; the first pass logs the
@@ -87,9 +92,12 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
     PassCounts counts;
     while (reader.next()) {
         const TabLine &line = reader.line();
+        format.noteLine(line);
         const LineCheck check = line.readable() ? format.importLine(line) : LineCheck::reject(line.refusal);
         if (check.accepted()) {
             ++counts.valid;
+            if (format.givesRow(line.number))
+                ++counts.rows;
         } else {
             ++counts.invalid;
             if (log) {
@@ -180,9 +188,12 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
         log.close();
         if (options.beepWhenEmpty)
             ui.beep();
-        ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation, DefaultButton::First,
+        // Past its header, a file whose lines give no row says why.
+        const QString texte =
+            lines > format.headerLines() ? format.noRowText() : QStringLiteral("Fichier d'importation vide !");
+        ui.message(texte, Buttons::Ok, Icon::Exclamation, DefaultButton::First,
                    options.emptyTitle.isEmpty() ? options.title : options.emptyTitle);
-        return {};
+        return {.refus = texte};
     }
 
     PassCounts counts;
@@ -202,11 +213,12 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     log.close();
     ui.beep();
     ImportOutcome outcome{ImportResult::NothingImported, log.text()};
-    // Nothing valid: a Yes would keep the deletions alone.
-    if (counts.valid == 0) {
-        ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,
-                                 QStringLiteral("L'importation n'a pas été effectuée !")),
-                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);
+    // No row valid: a Yes would keep the deletions alone. The counts are
+    // the file's lines, a levels file's points line included.
+    if (counts.rows == 0) {
+        outcome.refus = finalQuestion(options.partialText, counts.valid, counts.invalid,
+                                      QStringLiteral("L'importation n'a pas été effectuée !"));
+        ui.message(outcome.refus, Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);
         return outcome;
     }
     if (ui.message(

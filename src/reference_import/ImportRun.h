@@ -34,6 +34,11 @@ struct ImportOutcome {
     ImportResult result = ImportResult::NothingImported;
     // What the import wrote to its log when lines were rejected (else empty).
     QString logText;
+    // The box by which the import refused a file that gives no row (empty,
+    // or none of its lines valid), without a question; empty otherwise. An
+    // import run inside another work (the structure upgrade) tells it again
+    // when that work is undone with the box.
+    QString refus{};
 };
 
 // What the import of one line found: no reason and no failure means the
@@ -104,10 +109,26 @@ public:
     virtual bool missingHeaderFails() const { return false; }
     // Whether a line without TAB is in the hexadecimal line form.
     virtual bool hexadecimalLines() const { return false; }
+    // Whether the line of this number, accepted, is a row of what the file
+    // replaces: a file none of whose lines is one keeps everything, since
+    // the import would delete what it holds and put nothing in its place.
+    virtual bool givesRow(qint64 lineNumber) const
+    {
+        (void)lineNumber;
+        return true;
+    }
+    // The box of a file that has lines after its header but none that can
+    // give a row.
+    virtual QString noRowText() const { return QStringLiteral("Fichier d'importation vide !"); }
 
     // Start of a pass, inside the import's transaction: deletions, prepared
     // statements, the keys that stay in the table.
     virtual void beginPass(Database &db) = 0;
+    // Takes note of the key a line names, before its check, whether the
+    // line is then taken or refused, by its check or by the reading itself
+    // (a byte that does not decode, fields past the format's): a format
+    // whose stored rows go by key keeps the row of a refused line.
+    virtual void noteLine(const TabLine &line) { (void)line; }
     // Checks one line (its number, text and cells as the one reader gives
     // them) and stores what the format keeps of it. Throws Error for a
     // failure that ends the whole import.

@@ -36,6 +36,8 @@ struct Referentiel {
     // A file that gives no row: what it lacks, and that nothing changed.
     QString aucuneLigne;
     QString rienModifie;
+    // A line whose name is empty or blank.
+    QString nomAbsent;
 };
 
 const Referentiel &ligues()
@@ -54,7 +56,8 @@ const Referentiel &ligues()
                        "Vous devez archiver votre base avant de continuer.\r\n"
                        "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)"),
         QStringLiteral("ne donne aucune ligue"),
-        QStringLiteral("Aucune ligue n'a été modifiée.")};
+        QStringLiteral("Aucune ligue n'a été modifiée."),
+        QStringLiteral("Le nom de la ligue est absent : la ligne est refusée.")};
     return r;
 }
 
@@ -74,7 +77,8 @@ const Referentiel &departements()
                        "!\r\nVous devez archiver votre base avant de continuer.\r\n"
                        "Voulez-vous continuer le traitement ? (les compétitions seront définitivement supprimées)"),
         QStringLiteral("ne donne aucun département"),
-        QStringLiteral("Aucun département n'a été modifié.")};
+        QStringLiteral("Aucun département n'a été modifié."),
+        QStringLiteral("Le nom du département est absent : la ligne est refusée.")};
     return r;
 }
 
@@ -231,6 +235,12 @@ Lecture Run::lire(const QList<LigneLue> &lignes)
         // that column empty; a line without name lacks a field.
         if (champs.size() < 2) {
             lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), numero, texte};
+            continue;
+        }
+        // A blank name would be stored over the row's name, the import
+        // telling all imported.
+        if (isBlank(champs[1])) {
+            lecture.erreurs << ErreurLigne{Error(kZeroLengthRefused, m_ref.nomAbsent), numero, texte};
             continue;
         }
         const std::array<QVariant, 3> valeurs = {cle, champs[1], champs.value(2, QStringLiteral(""))};

@@ -35,6 +35,17 @@ const QStringList &codesNiveau()
 NiveauFormat::NiveauFormat() = default;
 NiveauFormat::~NiveauFormat() = default;
 
+bool NiveauFormat::givesRow(qint64 lineNumber) const
+{
+    return lineNumber != kLignePoints;
+}
+
+QString NiveauFormat::noRowText() const
+{
+    return QStringLiteral("Fichier d'importation vide !\r\nLe fichier ne donne aucune ligne de la grille des niveaux "
+                          "après sa ligne de points : ni la grille ni les points n'ont été modifiés.");
+}
+
 void NiveauFormat::beginPass(Database &db)
 {
     m_cles.clear();

@@ -42,6 +42,10 @@ public:
     int headerLines() const override { return 1; }
     qsizetype fields() const override { return kChampsNiveau; }
     bool missingHeaderFails() const override { return true; }
+    // The points line is no row of the grid: a file that gives points and
+    // no grid line would empty the official grid for nothing.
+    bool givesRow(qint64 lineNumber) const override;
+    QString noRowText() const override;
     void beginPass(Database &db) override;
     LineCheck importLine(const TabLine &line) override;
 

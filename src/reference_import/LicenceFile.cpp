@@ -72,6 +72,7 @@ LicencieFormat::~LicencieFormat() = default;
 void LicencieFormat::beginPass(Database &db)
 {
     m_ecriture.reset();
+    m_pris.clear();
     const QStringList noms = champs() + kCles;
     QString sql = insertSql(QString::fromLatin1(kTable), noms);
     if (m_miseAJour) {
@@ -142,10 +143,13 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const TabLine &line
         donner(colonne, texte);
     };
 
-    // A rejected line is not written; the values refused before it are told.
+    // A rejected line is not written; the values refused before it are told
+    // first.
     auto rejet = [&](LineCheck check) {
+        QStringList avant;
         for (const auto &[champ, message] : std::as_const(ligne.refus))
-            check.failures += echecEcriture(champ, message, line.text);
+            avant << kIndent + champ + QStringLiteral(" : ") + message;
+        check.reasons = avant + check.reasons;
         return check;
     };
 
@@ -294,15 +298,30 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const TabLine &line
 LineCheck LicencieFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](LigneLicencie &ligne) {
+        // A value refused refuses its line, told with its number: written
+        // without it, the row would lose the stored value (a name become
+        // Null).
+        if (!ligne.refus.isEmpty()) {
+            LineCheck check;
+            for (const auto &[champ, message] : std::as_const(ligne.refus))
+                check.reasons << kIndent + champ + QStringLiteral(" : ") + message;
+            return check;
+        }
         LineCheck check;
-        for (const auto &[champ, message] : std::as_const(ligne.refus))
-            check.failures += echecEcriture(champ, message, line.text);
         // Without its number the row cannot be written.
         if (!ligne.donnes.test(0)) {
             check.failures += echecEcriture(
                 champs()[0], QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null."),
                 line.text);
             return check;
+        }
+        // A licence an update already took from an earlier line: the later
+        // one is refused and told rather than written over it.
+        if (m_miseAJour) {
+            const QString cle = keyFold(ligne.valeurs[0].toString());
+            if (m_pris.contains(cle))
+                return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
+            m_pris.insert(cle);
         }
         // A licence the replacement already holds: the table's key tells.
         if (!ecrire(ligne) && !m_miseAJour)

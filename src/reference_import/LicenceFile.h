@@ -32,8 +32,7 @@ struct LigneLicencie {
     std::array<QVariant, kChampsLicencie> valeurs;
     std::bitset<kChampsLicencie> donnes;
     // The values the database refuses, by field and message ("nom", "La
-    // valeur saisie est trop longue"): the line is invalid, its row is
-    // written without them.
+    // valeur saisie est trop longue"): the line is refused.
     QList<std::pair<QString, QString>> refus;
 };
 
@@ -63,6 +62,7 @@ private:
     std::bitset<kChampsLicencie> m_sansChaineVide; // fields that take no empty text
     std::unique_ptr<Statement> m_ecriture;
     std::array<std::string, 2> m_clesNom; // the names' keys of the row written
+    QSet<QString> m_pris;                 // the licences an update has written
     // A replacement fills the emptied table first and builds its secondary
     // indexes afterwards, in one sort each, rather than row by row.
     QStringList m_index;

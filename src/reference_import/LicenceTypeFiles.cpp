@@ -108,15 +108,18 @@ std::variant<LigneTypeLicence, LineCheck> TypeLicenceFormat::parse(const TabLine
     return ligne;
 }
 
-LineCheck TypeLicenceFormat::importLine(const TabLine &line)
+void TypeLicenceFormat::noteLine(const TabLine &line)
 {
     // A line names its type's number even when it is rejected: that row
     // stays, with the authorisations that depend on it. Deleting it would
     // lose a type the file still lists, and the authorisations file that
     // follows would then fail as a whole on that type's lines.
-    const QList<QStringView> c = colonnes(line, 5);
-    if (const std::optional<int> valeur = lireCleOctet(c[2]))
+    if (const std::optional<int> valeur = lireCleOctet(line.cell(2)))
         m_mentionnes.insert(*valeur);
+}
+
+LineCheck TypeLicenceFormat::importLine(const TabLine &line)
+{
     return accept(parse(line), [&](const LigneTypeLicence &l) {
         if (m_cles.take(QString::number(l.valeur), line.number))
             return LineCheck::duplicate(QStringLiteral("valtypelicence"));

@@ -33,6 +33,7 @@ public:
     int headerLines() const override { return 1; }
     qsizetype fields() const override { return 5; }
     void beginPass(Database &db) override;
+    void noteLine(const TabLine &line) override;
     LineCheck importLine(const TabLine &line) override;
     // The types whose number no line of the file gives go, with their
     // authorisations; a rejected line keeps the row of its number.

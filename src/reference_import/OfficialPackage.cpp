@@ -178,6 +178,16 @@ upgrade::ResultatImportReferentiel OfficialPackage::ImporterFichierReferentiel(u
         break;
     case ImportResult::NothingImported:
         r.issue = IssueImportReferentiel::Refuse;
+        // Refused by the import itself, without a question: its box is
+        // told again, with the member's name, once the upgrade is undone.
+        if (!outcome.refus.isEmpty()) {
+            r.issue = IssueImportReferentiel::FichierRefuse;
+            r.message = QStringLiteral("Le fichier %1 du référentiel officiel n'a pas été importé :\r\n%2")
+                            .arg(nomMembre(static_cast<int>(fichier)), outcome.refus.trimmed());
+            if (!outcome.logText.isEmpty())
+                r.message += QStringLiteral("\r\nLes lignes refusées sont décrites dans le fichier ") +
+                             QDir::toNativeSeparators(m_refOffLog) + QStringLiteral(".");
+        }
         break;
     }
     r.journal = outcome.logText;

@@ -1,6 +1,7 @@
 #include "reference_import/QualificationFiles.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/TextFile.h"
 #include "reference_import/FieldRules.h"
@@ -18,6 +19,7 @@ constexpr int kTailleCodeNationalite = 3;
 void DeoFormat::beginPass(Database &db)
 {
     m_ecriture.reset();
+    m_cles.clear();
     // The qualifications created in the jury window are marked modifiable.
     db.exec(QStringLiteral("DELETE FROM tDEO WHERE modifiable = 0"));
     m_ecriture = std::make_unique<Statement>(
@@ -38,8 +40,14 @@ std::variant<LigneDeo, LineCheck> DeoFormat::parse(const TabLine &line) const
                 QStringLiteral("Le libellé de qualification est sur %1 caractères maximum!").arg(kTailleLibelleReduit));
         ligne.libQualifReduit = reduit;
     }
-    if (champs.size() > 10)
-        ligne.libQualif = champs[10].trimmed().left(kTailleLibelle).toString();
+    if (champs.size() > 10) {
+        // Refused rather than cut: cut, the label would be stored as nobody
+        // wrote it, and nothing would tell.
+        const QString libelle = champs[10].trimmed().toString();
+        if (libelle.size() > kTailleLibelle)
+            return LineCheck::reject(raisonTropLong(QStringLiteral("libqualif"), kTailleLibelle));
+        ligne.libQualif = libelle;
+    }
     return ligne;
 }
 
@@ -47,6 +55,12 @@ LineCheck DeoFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneDeo &l) {
         exigerValeur(QStringLiteral("tDEO"), QStringLiteral("nolicence"), l.noLicence);
+        // The same qualification of one official given twice.
+        const QString cle = keyFold(l.noLicence) + QChar(0x1F) + names::fold(l.libQualifReduit.toString()) +
+                            QChar(0x1F) + names::fold(l.libQualif.toString());
+        if (m_cles.contains(cle))
+            return LineCheck::duplicate(QStringLiteral("(No licence + qualification)"));
+        m_cles.insert(cle);
         m_ecriture->exec({l.noLicence, l.libQualifReduit, l.libQualif, Database::toStored(false)});
         return LineCheck::ok();
     });
@@ -68,8 +82,12 @@ std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const TabLine
     ligne.code = properCase(champs[0].trimmed().toString());
     if (ligne.code.size() > kTailleCodeNationalite)
         return refus(QStringLiteral("Le code Nationalite est sur %1 caractères!").arg(kTailleCodeNationalite));
-    if (champs.size() > 1)
-        ligne.libelle = properCase(champs[1].trimmed().left(kTailleLibelle).toString());
+    if (champs.size() > 1) {
+        const QString libelle = champs[1].trimmed().toString();
+        if (libelle.size() > kTailleLibelle)
+            return LineCheck::reject(raisonTropLong(QStringLiteral("libnationalite"), kTailleLibelle));
+        ligne.libelle = properCase(libelle);
+    }
     return ligne;
 }
 
@@ -77,13 +95,11 @@ LineCheck NationaliteFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneNationalite &l) {
         exigerValeur(QStringLiteral("tNationalite"), QStringLiteral("nationalite"), l.code);
+        // A code given twice: its later line is refused and told, the first
+        // one's label kept.
         const QString cle = keyFold(l.code);
         if (m_codes.contains(cle))
-            throw Error(kDoublon,
-                        QStringLiteral("Le code nationalité %1 figure deux fois dans le fichier : rien n'a été "
-                                       "importé.")
-                            .arg(l.code),
-                        QStringLiteral("ImporterNationalites"));
+            return LineCheck::duplicate(QStringLiteral("(Nationalite)"));
         m_codes.insert(cle);
         m_ecriture->exec({l.code, l.libelle});
         return LineCheck::ok();

@@ -21,7 +21,8 @@ struct LigneDeo {
     QVariant libQualif;
 };
 
-// A value its column refuses (an empty licence number) fails the import.
+// A value its column refuses (an empty licence number) fails the import; a
+// label too long refuses its line, so does a qualification given twice.
 class DeoFormat : public ReferenceFormat
 {
 public:
@@ -32,6 +33,7 @@ public:
     std::variant<LigneDeo, LineCheck> parse(const TabLine &line) const;
 
 private:
+    QSet<QString> m_cles;
     std::unique_ptr<Statement> m_ecriture;
 };
 
@@ -41,8 +43,8 @@ struct LigneNationalite {
     QVariant libelle;
 };
 
-// A code given twice, or a value its column refuses (an empty code), fails
-// the import.
+// A value its column refuses (an empty code) fails the import; a label too
+// long refuses its line, so does a code given twice.
 class NationaliteFormat : public ReferenceFormat
 {
 public:

@@ -273,9 +273,13 @@ BilanClassementEquipe CalculerPlace(Database &db, const ReglesEquipe &regles, co
             sansPlace.exec({row.noResultatEquipe});
         }
     }
-    // A row the ranking no longer lists keeps no place and no qualification.
-    // The rows scored are every row of the ranking, their places and
-    // qualifications as read before the scoring, which writes neither.
+    // A row the ranking no longer lists (a team now incomplete, or excluded
+    // from the ranking) keeps no place and no qualification: left with them,
+    // it would hold a place another team holds now, and the podium
+    // detection, which reads the places of every row of the race, would give
+    // the podium twice. The rows scored are every row of the ranking, their
+    // places and qualifications as read before the scoring, which writes
+    // neither.
     for (const ResultatEquipeRow &row : aCalculer) {
         if (!numerotees.contains(row.noResultatEquipe) && (!row.place.isNull() || !row.qualif.isNull()))
             sansPlace.exec({row.noResultatEquipe});

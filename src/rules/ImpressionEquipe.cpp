@@ -55,7 +55,9 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
                                                                  .placeesSeulement = !criteres.equipeTouteClasse});
 
     // The members as the ranking took them: every row of the ranking in its
-    // scoring order, one team per athlete.
+    // scoring order, one team per athlete. Taken in the print's order (by
+    // place), a club's team 2 placed ahead of its team 1 would list team 1's
+    // runners under its own name, beside totals made of other runners.
     QHash<qint32, QList<MembreEquipe>> membres;
     if (options.detail && !source.isEmpty()) {
         CandidatsCourse candidats(db, regles, criteres);

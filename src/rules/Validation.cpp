@@ -1,5 +1,6 @@
 #include "rules/Validation.h"
 
+#include "core/CelluleFichier.h"
 #include "core/DatesNaissance.h"
 #include "core/MessageTable.h"
 #include "core/Names.h"
@@ -11,7 +12,7 @@
 #include "rules/RecherchesSaisie.h"
 #include "rules/StoredValues.h"
 
-#include <cmath>
+#include <variant>
 
 namespace qp::rules
 {
@@ -102,7 +103,9 @@ struct Walk {
         } else if (field == QLatin1String("duree")) {
             if (!isEmptyOrNull(v) || flag("epreuveduree")) {
                 // A duration is read from its digits (1h30 is 130); one
-                // without any digit, or missing, is refused.
+                // without any digit, or missing, is refused: stored as
+                // 99999999 it would make the race read as one not run over a
+                // duration, its distances then shown and copied as times.
                 const qint32 n = ExtraireNombre(t);
                 if (isEmptyOrNull(v) || n == 99999999)
                     return refuse(message::kDuree, field);
@@ -122,9 +125,11 @@ struct Walk {
                 return refuse(message::kDepartement, field);
             item.stored = v;
         } else if (field == QLatin1String("dossard")) {
-            if (std::optional<Finding> f = checkBib(field, t))
-                return f;
-            item.stored = v;
+            const std::variant<qint32, Finding> bib = checkBib(field, t);
+            if (const Finding *f = std::get_if<Finding>(&bib))
+                return *f;
+            // The number read, not the text typed: " 12 " is bib 12.
+            item.stored = std::get<qint32>(bib);
         } else if (field == QLatin1String("nolicence")) {
             if (std::optional<Finding> f = checkLicence(field, t))
                 return f;
@@ -158,16 +163,21 @@ struct Walk {
         return std::nullopt;
     }
 
-    std::optional<Finding> checkBib(const QString &field, const QString &bib) const
+    // A bib is its digits alone, blanks around them aside: the numeric test
+    // took "1e3" as bib 1000 and "-5" as a bib nobody can wear.
+    std::variant<qint32, Finding> checkBib(const QString &field, const QString &bib) const
     {
-        if (!isNumeric(bib))
-            return refuse(message::kFormatDossard, field);
+        const NombreCellule lu = lireEntierCellule(bib);
         // A number beyond a bib's range is refused as its conversion refuses
         // it: cut to 32 bits, it was checked and stored as another bib.
-        const qint32 number = CLng(std::trunc(val(bib)));
+        if (lu.tropGrand)
+            rt::raise(rt::kOverflow);
+        if (!lu.lue())
+            return refuse(message::kFormatDossard, field);
+        const auto number = static_cast<qint32>(lu.entier);
         // Without a selected event there is no range and nothing to be unique in.
         if (!context.bibs)
-            return std::nullopt;
+            return number;
         if (const auto &range = context.bibs->inputRange; range && (number < range->first || number > range->second))
             return refuse(message::kPlageDossard, field);
         if (!dict.contains(QStringLiteral("nochrono")) && context.bibs->isUnique) {
@@ -176,7 +186,7 @@ struct Walk {
             if (!context.bibs->isUnique(number, noEngagement))
                 return refuse(message::kDossardAttribue, field);
         }
-        return std::nullopt;
+        return number;
     }
 
     std::optional<Finding> checkLicence(const QString &field, const QString &licence) const

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ErrorHandler.h"
+#include "core/Layout.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
@@ -162,8 +163,17 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     m_supprimer->setEnabled(false);
     connect(ajouter, &QAction::triggered, this, &FenetreRecord::AjouterRecord);
     connect(m_supprimer, &QAction::triggered, this, [this] { SupprimerRecord(); });
-    connect(m_liste, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_menu->popup(m_liste->viewport()->mapToGlobal(at)); });
+    connect(m_liste, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        // The press of a right click highlights the row under it, but the
+        // menu deletes the record the update frame shows: the highlight goes
+        // back to that row, so that the row seen highlighted is the one
+        // "Supprimer le record" deletes (it deleted another row's record).
+        if (m_item)
+            m_liste->setCurrentItem(m_item);
+        else
+            m_liste->clearSelection();
+        m_menu->popup(m_liste->viewport()->mapToGlobal(at));
+    });
 
     m_compteur = new QLabel(QStringLiteral("record"), this);
     m_compteur->setObjectName(QStringLiteral("lblNbRecord"));
@@ -269,9 +279,11 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     bas->addStretch();
     bas->addWidget(fermer);
     corps->addLayout(bas);
-    // As large as the design, within the screen.
+    // As wide as the design, within the screen; as high as the screen less
+    // 1000 twips.
     const QRect ecran = screen()->availableGeometry();
-    resize(qMin(1000, ecran.width() - 20), qMin(680, ecran.height() - 40));
+    const layout::Metrics metrics = layout::Metrics::forScreen(ecran.width(), ecran.height());
+    resize(qMin(1000, ecran.width() - 20), layout::enPixels({0, layout::hauteurFenetreRecord(metrics)}).height());
 }
 
 QRadioButton *FenetreRecord::chrono(int i) const

@@ -28,9 +28,10 @@ namespace qp::shell
 // fRecord, "Saisie des records": the reference records of tRecord, listed
 // through filters (family, category, sex, level, attachment), sorted by a
 // header click, edited one at a time in "Mise à jour du record", added and
-// deleted from the list's popup menu. A save the table would refuse, and a
-// record without performance, is refused with its message and the edit
-// stays. It needs no open competition and does not block the main window.
+// deleted from the list's popup menu. A save the table would refuse is
+// refused with its message and the edit stays; a record without performance
+// is saved with the empty performance. It needs no open competition and does
+// not block the main window.
 class FenetreRecord : public QDialog
 {
     Q_OBJECT

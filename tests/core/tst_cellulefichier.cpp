@@ -52,6 +52,7 @@ void TestCelluleFichier::entier_data()
     QTest::newRow("arabic-indic digit") << QString::fromUtf8("\u0661") << max << Refusee << qint64(0) << false;
     QTest::newRow("largest Long") << "2147483647" << max << Lue << qint64(2147483647) << false;
     QTest::newRow("beyond a Long") << "2147483648" << max << Refusee << qint64(0) << true;
+    QTest::newRow("beyond a Long, then a letter") << "99999999999x" << max << Refusee << qint64(0) << false;
     QTest::newRow("two million digits") << QString(2'000'000, u'9') << max << Refusee << qint64(0) << true;
     QTest::newRow("column maximum") << "99" << qint64(99) << Lue << qint64(99) << false;
     QTest::newRow("beyond column maximum") << "100" << qint64(99) << Refusee << qint64(0) << true;

@@ -646,7 +646,10 @@ void TestSettings::readingNeverWaitsForAWriter()
     const QString base = settings.GetBase();
     const qint16 jour = settings.GetDebutSaisonJour();
     const qint64 ecoule = lecture.elapsed();
-    QVERIFY2(ecoule < kMomentAvantAvisParametresMs,
+    // The other writer never lets go while it lives, so a reading that waited
+    // for it would not end: the bound only keeps such a run from hanging and
+    // is far above what a loaded machine takes to open the file.
+    QVERIFY2(ecoule < 20 * kMomentAvantAvisParametresMs,
              qPrintable(QStringLiteral("read in %1 ms, a held lock waited for").arg(ecoule)));
     QCOMPARE(base, QString("/srv/Vindar.db"));
     QCOMPARE(jour, qint16(15));

@@ -7,12 +7,14 @@
 #include "core/Performance.h"
 #include "exchange/EkidenExchange.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/PerformanceExport.h"
 #include "exchange/TextExport.h"
 #include "model/ekiden/ImportEkiden.h"
 #include "platform/TextFile.h"
 #include "rules/ClassementEkiden.h"
 #include "testsupport/DatabaseRows.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
@@ -77,9 +79,14 @@ private Q_SLOTS:
     void teamNamesAsTyped();
     void entriesFileIntoEvents();
     void rowsWithoutRunnerOrTeam();
+    void entriesFileWithoutDataLine_data();
+    void entriesFileWithoutDataLine();
     void refusedLineText();
     void timeListOnALeg();
+    void timeListBibGivenTwiceOnALeg();
     void tenthLegRefused();
+    void legRacesOfAResultsFile_data();
+    void legRacesOfAResultsFile();
     void resultsReadBackWithALineRefused_data();
     void resultsReadBackWithALineRefused();
     void entriesHostileCells_data();
@@ -408,6 +415,38 @@ void TestEkidenExchange::rowsWithoutRunnerOrTeam()
     QCOMPARE(c.NbInvalides, 0);
 }
 
+void TestEkidenExchange::entriesFileWithoutDataLine_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<bool>("competition"); // into the competition, else into the event
+    const QByteArray entete = "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n";
+    QTest::newRow("header alone, into the event") << entete << false;
+    QTest::newRow("header alone, into the competition") << entete << true;
+    QTest::newRow("blank lines, into the event") << entete + "\r\n \t \r\n\r\n" << false;
+}
+
+// An entries file of its header lines alone (or blank lines) is told as
+// every import tells it, in one box, and nothing is stored: it ended on
+// "Importation des engagements terminée avec succès." with nothing imported.
+void TestEkidenExchange::entriesFileWithoutDataLine()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(bool, competition);
+    const EkidenTest target = ekidenNeuf();
+    const QStringList tables{"tEpreuveCompetitionEk", "tCourse", "tEquipe", "tEngagementEkiden",
+                             "tCompositionRelais",    "tAthlete"};
+    const QByteArray avant = f.snapshot(tables);
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition),
+                                            competition ? 0 : target.noEpreuve, {{"Premier relais", 5000}});
+    const QString fichier = f.write("vide.txt", octets);
+    QCOMPARE(f.run(entries, fichier).fin, FinImport::Annule);
+    QCOMPARE(f.ui.messageTexts(),
+             QStringList{"Le fichier " + QDir::toNativeSeparators(fichier) +
+                         " ne donne aucune ligne à importer : il ne contient que ses lignes d'en-tête ou des lignes "
+                         "vides.\r\nAucun engagement n'a été importé."});
+    QCOMPARE(f.snapshot(tables), avant);
+}
+
 // A time list on a leg: each bib's cumulative time and its leg time
 // written; a bib on no result of the leg is logged, nothing created.
 void TestEkidenExchange::timeListOnALeg()
@@ -433,7 +472,75 @@ void TestEkidenExchange::timeListOnALeg()
     QVERIFY(log.contains("Dossard absent de la course : 99"));
 }
 
+// A bib given twice in a leg's time list: its last line wins, as the leg
+// results write the times by bib, and both lines are told in the log (the
+// first time was replaced unsaid). No result is made.
+void TestEkidenExchange::timeListBibGivenTwiceOnALeg()
+{
+    const qint32 leg2 = f.db.scalar("SELECT nocourse FROM tCourse WHERE ordreedit = 2").toInt();
+    const QString path = f.write("temps.txt", "l\r\ndossard\tperformancen\r\n12\t10200\r\n22\t10300\r\n12\t10400\r\n");
+    const int before = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
+    ekiden::ImportListeRelais importer(leg2, false);
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c, {.rejetsNormaux = true}).fin, FinImport::Termine);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(f.db.scalar("SELECT r.performancen FROM tResultat r JOIN tCompositionRelais c ON "
+                         "c.nocompositionrelais = r.nocompositionrelais WHERE c.dossard = 12")
+                 .toInt(),
+             10400);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY2(log.contains("\r\nAvertissement, ligne 5\r\n     Doublon dans la clé (dossard) : « 12 » est déjà donné "
+                          "ligne 3 !\r\n     les deux lignes sont importées, dans l'ordre de la liste\r\n\r\n"
+                          "12\t10400\r\n"),
+             qPrintable(log));
+}
+
 // A results file with a tenth leg is refused whole: nothing changes.
+// The legs a results file makes are the event's races as a new event makes
+// them: run on the competition's first day (the series date the performance
+// export writes), their team ranking by time in laps, their categories
+// checked in a competition that counts for the national challenge.
+void TestEkidenExchange::legRacesOfAResultsFile_data()
+{
+    QTest::addColumn<bool>("challenge");
+    QTest::addColumn<QString>("controle");
+    QTest::newRow("competition") << false << "";
+    QTest::newRow("national challenge") << true << "-1";
+}
+
+void TestEkidenExchange::legRacesOfAResultsFile()
+{
+    QFETCH(bool, challenge);
+    QFETCH(QString, controle);
+    const QString path = exportResults("jour.txt");
+    QVERIFY(!path.isEmpty());
+    const EkidenTest target = ekidenNeuf();
+    f.db.exec("UPDATE tCompetition SET cpteinchallengenat = ? WHERE nocompetition = ?",
+              {challenge ? -1 : 0, target.noCompetition});
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    const QString jusquau = "|1|-1|" + controle + "|T|tours";
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT ordreedit || '|' || nomcourse || '|' || COALESCE(jourcourse, '') || '|' || "
+                                   "COALESCE(modifiable, '') || '|' || COALESCE(controlecateg, '') || '|' || "
+                                   "COALESCE(classementpt, '') || '|' || COALESCE(uniteresequipe, '') FROM tCourse "
+                                   "WHERE noepreuvecompetitionek = ? ORDER BY ordreedit",
+                                   {target.noEpreuve}),
+             (QStringList{"1|5km" + jusquau, "2|10km" + jusquau, "3|5km" + jusquau}));
+
+    // The event's series is dated the competition's first day.
+    f.db.exec("UPDATE tEpreuveCompetitionEk SET ekidenofficiel = -1 WHERE noepreuvecompetition = ?",
+              {target.noEpreuve});
+    const DocumentExportPerf document =
+        ConstruireExportPerf(f.db, {.noCompetition = target.noCompetition, .noCourseOuEpreuve = target.noEpreuve},
+                             {.aujourdhui = QDate(2025, 4, 2)});
+    const QString xml = QString::fromUtf8(document.xml);
+    QVERIFY2(xml.contains("STDATE_J=\"20250401\""), qPrintable(xml.left(3000)));
+}
+
 void TestEkidenExchange::tenthLegRefused()
 {
     QByteArray t = "l\r\nnomequipe\tordreathlete\tdossard\tnom\tperformancen\r\n";

@@ -20,6 +20,7 @@
 #include "rules/ContexteCourse.h"
 #include "testsupport/DatabaseRows.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -202,6 +203,8 @@ private Q_SLOTS:
     void eventsInTheCompetitionsOrder();
     void eventNameLongerThanItsField();
     void fileOfItsHeaderLinesAlone();
+    void emptyEntriesExportReadBack_data();
+    void emptyEntriesExportReadBack();
     void namesKeptToTheBasesWidths_data();
     void namesKeptToTheBasesWidths();
     void obsoleteLicenceTypes_data();
@@ -2113,15 +2116,21 @@ void TestEntryExchange::hostileCellRefusesItsLine()
 void TestEntryExchange::fileThatGivesNoRow_data()
 {
     QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<FinImport>("fin");
     QTest::addColumn<QString>("message"); // in the box that ends it
     const QByteArray entete = "Libellés\r\nnomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n";
-    const QString rien =
-        "L'erreur suivante s'est déclenchée:\r\n\r\nVariable objet ou variable de bloc With non définie";
-    QTest::newRow("header alone") << entete << rien;
-    QTest::newRow("blank lines") << entete + "\r\n\r\n\r\n" << rien;
-    QTest::newRow("lines of spaces and tabs") << entete + "   \r\n\t\t\t\t\t\t\r\n \t \t \r\n" << rien;
-    QTest::newRow("byte-order mark, header alone") << "\xEF\xBB\xBF" + entete << rien;
+    // Told as every import tells it, where the missing table stopped the
+    // import on "Variable objet ou variable de bloc With non définie".
+    const QString rien = " ne donne aucune ligne à importer : il ne contient que ses lignes d'en-tête ou des lignes "
+                         "vides.\r\nAucun engagement n'a été importé.";
+    QTest::newRow("header alone") << entete << FinImport::Annule << rien;
+    QTest::newRow("blank lines") << entete + "\r\n\r\n\r\n" << FinImport::Annule << rien;
+    QTest::newRow("blank lines alone") << QByteArray(" \r\n\t\r\n\r\n") << FinImport::Annule << rien;
+    QTest::newRow("lines of spaces and tabs") << entete + "   \r\n\t\t\t\t\t\t\r\n \t \t \r\n"
+                                              << FinImport::Annule << rien;
+    QTest::newRow("byte-order mark, header alone") << "\xEF\xBB\xBF" + entete << FinImport::Annule << rien;
     QTest::newRow("very long cell") << entete + "Cross court\t" + QByteArray(300, '7') + "\t\tLONG\tLuc\t\t\r\n"
+                                    << FinImport::Echec
                                     << "La valeur de la colonne « dossard » de la ligne 3 dépasse 255 caractères";
 }
 
@@ -2130,10 +2139,11 @@ void TestEntryExchange::fileThatGivesNoRow_data()
 void TestEntryExchange::fileThatGivesNoRow()
 {
     QFETCH(QByteArray, octets);
+    QFETCH(FinImport, fin);
     QFETCH(QString, message);
     const QByteArray avant = f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"});
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
-    QCOMPARE(f.run(importer, f.write("e.txt", octets)).fin, FinImport::Echec);
+    QCOMPARE(f.run(importer, f.write("e.txt", octets)).fin, fin);
     QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), avant);
     const QStringList textes = f.ui.messageTexts();
     QVERIFY2(!textes.contains("Importation terminée."), qPrintable(textes.join("\n--\n")));
@@ -2407,15 +2417,65 @@ void TestEntryExchange::eventNameLongerThanItsField()
     QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete"}), before);
 }
 
-// A file of its two header lines alone has nothing to import: the import
-// fails.
+// A file of its two header lines alone has nothing to import, into an event
+// as into the competition: told as every import tells it, in one box (it
+// failed on "Variable objet ou variable de bloc With non définie").
 void TestEntryExchange::fileOfItsHeaderLinesAlone()
 {
+    const QByteArray avant = f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"});
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n")).fin,
-             FinImport::Echec);
-    QVERIFY2(f.ui.lastMessage().contains("Variable objet ou variable de bloc With non définie"),
-             qPrintable(f.ui.lastMessage()));
+    const QString fichier = f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub\r\n");
+    QCOMPARE(f.run(importer, fichier).fin, FinImport::Annule);
+    QCOMPARE(f.ui.messageTexts(),
+             QStringList{"Le fichier " + QDir::toNativeSeparators(fichier) +
+                         " ne donne aucune ligne à importer : il ne contient que ses lignes d'en-tête ou des lignes "
+                         "vides.\r\nAucun engagement n'a été importé."});
+    QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe"}), avant);
+}
+
+void TestEntryExchange::emptyEntriesExportReadBack_data()
+{
+    QTest::addColumn<bool>("ekiden");
+    QTest::newRow("cross") << false;
+    QTest::newRow("Ekiden") << true;
+}
+
+// The program's export of a competition without entries is its two header
+// lines: read back, it is told as a file that gives no line, and nothing is
+// stored.
+void TestEntryExchange::emptyEntriesExportReadBack()
+{
+    QFETCH(bool, ekiden);
+    const Competition vide = ekiden ? addEkiden(f.db) : addCompetition(f.db, QStringLiteral("Vide"));
+    const QString fichier = f.file("vide.txt");
+    std::unique_ptr<ExportSource> source;
+    if (ekiden)
+        source = std::make_unique<ExportEkiden>(f.db, PorteeExport{.noCompetition = vide.noCompetition});
+    else
+        source = std::make_unique<ExportIndividuel>(f.db, PorteeExport{.noCompetition = vide.noCompetition});
+    f.ui.answer(Answer::Yes); // with the bibs
+    QCOMPARE(ExporterTexte(f.ui, {.fichier = fichier, .type = TypeExportation::Engages}, *source),
+             IssueExport::RienAExporter);
+    f.ui.messages.clear();
+    const QStringList tables{"tEpreuveCompetitionInd",
+                             "tEpreuveCompetitionEk",
+                             "tEngagement_Individuel",
+                             "tEngagementEkiden",
+                             "tCompositionRelais",
+                             "tAthlete",
+                             "tEquipe"};
+    const QByteArray avant = f.snapshot(tables);
+    std::unique_ptr<TextImporter> importer;
+    if (ekiden)
+        importer = std::make_unique<ekiden::ImportEngagementsEkiden>(context(f.db, f.ui, vide.noCompetition));
+    else
+        importer = std::make_unique<events::ImportEngagements>(context(f.db, f.ui, vide.noCompetition), std::nullopt);
+    QCOMPARE(f.run(*importer, fichier).fin, FinImport::Annule);
+    QCOMPARE(f.ui.messageTexts(),
+             QStringList{"Le fichier " + QDir::toNativeSeparators(fichier) +
+                         " ne donne aucune ligne à importer : il ne contient que ses lignes d'en-tête ou des lignes "
+                         "vides.\r\nAucun engagement n'a été importé."});
+    QCOMPARE(f.snapshot(tables), avant);
 }
 
 void TestEntryExchange::namesKeptToTheBasesWidths_data()
@@ -2790,7 +2850,7 @@ void TestEntryExchange::fuzz()
             if (reader.lineNumber() > (gmcap ? 1 : 2) && !line.isEmpty())
                 ++lines;
         // Every line counts, but for the timing program's lines dropped
-        // unsaved (no place from "1" on, a licence met before) and an event
+        // unsaved (no place from "1" on) and an event
         // stopped by an error (told in a warning box), whose next lines are
         // left uncounted.
         if (gmcap || avertissement)

@@ -445,59 +445,64 @@ void TestExchangeText::gmcapRows()
 void TestExchangeText::gmcapSecondsThatAreNoNumber_data()
 {
     QTest::addColumn<QString>("perf");
-    QTest::addColumn<bool>("arret"); // the load stops; else the line alone is refused
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("0, read empty") << "0" << true;
-    QTest::newRow("text") << "30:25" << false;
+    QTest::addColumn<bool>("refusee"); // the line is refused; else kept without time
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("0, read empty") << "0" << false;
+    QTest::newRow("000, read empty") << "000" << false;
+    QTest::newRow("spaces") << "   " << false;
+    QTest::newRow("text") << "30:25" << true;
 }
 
-// A placed line without seconds stops the load (type mismatch), whatever
-// its place: nothing of the file is taken. Seconds that are not digits
-// alone refuse their line, the others read.
+// A placed line without seconds, or of zero seconds (no time: it would rank
+// ahead of the winner), is kept without time, as a line of the exchange
+// format without one; it stopped the whole load on a type mismatch. Seconds
+// that are not digits alone refuse their line. The other lines read.
 void TestExchangeText::gmcapSecondsThatAreNoNumber()
 {
     QFETCH(QString, perf);
-    QFETCH(bool, arret);
+    QFETCH(bool, refusee);
     QTemporaryDir dir;
-    if (!arret) {
-        const auto table = loadGmcap(dir,
-                                     {gmcapLine({{26, "100"}, {28, "1"}}), gmcapLine({{26, perf}, {28, "01"}}),
-                                      gmcapLine({{26, "120"}, {28, "3"}})},
-                                     false);
-        QCOMPARE(table->rows().size(), 2);
+    const auto table = loadGmcap(
+        dir,
+        {gmcapLine({{26, "100"}, {28, "1"}}), gmcapLine({{26, perf}, {28, "2"}}), gmcapLine({{26, "120"}, {28, "3"}})},
+        false);
+    QStringList lignes;
+    for (const ImportRow &r : table->rows())
+        lignes << QStringLiteral("%1:%2").arg(r.ligne).arg(r.text("performancen"));
+    if (refusee) {
+        QCOMPARE(lignes, (QStringList{"2:140", "4:200"}));
         QCOMPARE(table->rejected().size(), 1);
         QCOMPARE(table->rejected().first().ligne, 3);
+        QCOMPARE(table->rejected().first().raisons,
+                 QStringList{"     « 30:25 » n'est pas un nombre (colonne « performancen »)"});
         return;
     }
-    try {
-        loadGmcap(dir,
-                  {gmcapLine({{26, "100"}, {28, "1"}}), gmcapLine({{26, perf}, {28, "01"}}),
-                   gmcapLine({{26, "120"}, {28, "3"}})},
-                  false);
-        QFAIL("the load went through");
-    } catch (const Error &e) {
-        QCOMPARE(e.number(), 13);
-        QVERIFY2(e.description().contains("ligne 3"), qPrintable(e.description()));
-    }
+    QCOMPARE(lignes, (QStringList{"2:140", "3:", "4:200"}));
+    QCOMPARE(table->rejected().size(), 0);
 }
 
-// A licence met once drops every later line of it, even when its first line
-// had no place; an empty licence is never a repeat. Dropped lines are
-// neither kept nor rejected.
+// A licence met once makes every later placed line of it refused, told with
+// the line that gave it first, even when that line had no place; a later
+// line without place is dropped as such; an empty licence is never a
+// repeat. The first line stays the athlete's.
 void TestExchangeText::gmcapRepeatedLicences()
 {
     QTemporaryDir dir;
-    const auto table =
-        loadGmcap(dir,
-                  {gmcapLine({{9, "A1"}, {26, "100"}, {28, "1"}}), gmcapLine({{9, "A1"}, {26, "110"}, {28, "2"}}),
-                   gmcapLine({{9, "B2"}, {26, "120"}}), gmcapLine({{9, "B2"}, {26, "130"}, {28, "3"}}),
-                   gmcapLine({{26, "140"}, {28, "4"}}), gmcapLine({{26, "150"}, {28, "5"}})},
-                  false);
+    const auto table = loadGmcap(dir,
+                                 {gmcapLine({{9, "A1"}, {26, "100"}, {28, "1"}}),
+                                  gmcapLine({{9, "A1"}, {26, "110"}, {28, "2"}}), gmcapLine({{9, "B2"}, {26, "120"}}),
+                                  gmcapLine({{9, "B2"}, {26, "130"}, {28, "3"}}), gmcapLine({{26, "140"}, {28, "4"}}),
+                                  gmcapLine({{26, "150"}, {28, "5"}}), gmcapLine({{9, "A1"}, {26, "160"}})},
+                                 false);
     QList<qint64> kept;
     for (const ImportRow &r : table->rows())
         kept << r.ligne;
     QCOMPARE(kept, (QList<qint64>{2, 6, 7}));
-    QCOMPARE(table->rejected().size(), 0);
+    QStringList refusees;
+    for (const RejectedLine &l : table->rejected())
+        refusees << QString::number(l.ligne) + l.raisons.join(QString());
+    QCOMPARE(refusees, (QStringList{"3     Doublon dans la clé (nolicence) : « A1 » est déjà donné ligne 2 !",
+                                    "5     Doublon dans la clé (nolicence) : « B2 » est déjà donné ligne 4 !"}));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeText)

@@ -156,6 +156,9 @@ private Q_SLOTS:
     void timeListLineWithoutTime_data();
     void timeListLineWithoutTime();
     void timeListOfTheChronometersExport();
+    void timeListBibGivenTwice_data();
+    void timeListBibGivenTwice();
+    void bibListRepeatsItsBibsUntold();
     void listShapes_data() { tableFormes(); }
     void listShapes();
     void correctionFile_data()
@@ -173,6 +176,7 @@ private Q_SLOTS:
     void resultsRefusedAtTheEntryStep();
     void gmcapLinesWithoutPlace_data();
     void gmcapLinesWithoutPlace();
+    void gmcapZeroSecondsAndRepeatedLicence();
     void ekidenResults_data()
     {
         tableCellules({"ordreathlete", "dossard", "place", "performancen", "performanceindn", "distancecourse"},
@@ -372,6 +376,66 @@ void TestHostileFiles::timeListOfTheChronometersExport()
     QCOMPARE(resultats(), (QStringList{"1:1:1000", "2:2:1100", "3:3:1200"}));
 }
 
+void TestHostileFiles::timeListBibGivenTwice_data()
+{
+    QTest::addColumn<QByteArray>("lignes");
+    QTest::addColumn<QStringList>("attendus"); // bib:place:time by place
+    QTest::addColumn<int>("questions");        // "Le dossard ... n'a pas été trouvé"
+    QTest::addColumn<QString>("dit");          // the log's block of the second line
+    // The later line goes to the bib's row (its first time replaced) and the
+    // next time to the row after it, as for any bib met behind the sequence.
+    QTest::newRow("bib of the race") << QByteArray("1\t1000\r\n2\t1100\r\n3\t1200\r\n2\t1150\r\n\t1300\r\n")
+                                     << QStringList{"1:1:1000", "2:2:1150", "3:3:1300", "4:4:-", "5:5:-"} << 0
+                                     << "Avertissement, ligne 6\r\n     Doublon dans la clé (dossard) : « 2 » est "
+                                        "déjà donné ligne 4 !\r\n     les deux lignes sont importées, dans l'ordre "
+                                        "de la liste\r\n\r\n2\t1150\r\n";
+    // Inserted at its first line, found at its second: one row.
+    QTest::newRow("bib missing from the race, inserted")
+        << QByteArray("9\t1000\r\n09\t1100\r\n") << QStringList{"9:1:1100", "1:2:-", "2:3:-", "3:4:-", "4:5:-", "5:6:-"}
+        << 1 << "Avertissement, ligne 4\r\n     Doublon dans la clé (dossard) : « 09 » est déjà donné ligne 3 !\r\n";
+}
+
+// A bib a time list gives twice is told in the log with both lines; the
+// list keeps its rule (the later line laid after the earlier one) and makes
+// no finish twice. Its first time was replaced unsaid.
+void TestHostileFiles::timeListBibGivenTwice()
+{
+    QFETCH(QByteArray, lignes);
+    QFETCH(QStringList, attendus);
+    QFETCH(int, questions);
+    QFETCH(QString, dit);
+    entrer(5, true);
+    ImportDossardsTemps lecture(false);
+    ContexteFichier c;
+    const IssueImport issue =
+        f.run(lecture, f.write("l.txt", "l\r\ndossard\tperformancen\r\n" + lignes), &c, {.rejetsNormaux = true});
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(c.NbInvalides, 0);
+    QVERIFY2(f.logText().contains(dit), qPrintable(f.logText()));
+    int demandes = 0;
+    results::ImportTemps(f.db, rules::chargerContexte(f.db, m_noCourse), lecture.sequence(), [&demandes](qint32) {
+        ++demandes;
+        return results::ChoixDossardAbsent::Inserer;
+    });
+    QCOMPARE(demandes, questions);
+    QCOMPARE(resultats(), attendus);
+}
+
+// A bib list gives a bib once per lap: its repeated bibs are no fault and
+// the log stays empty.
+void TestHostileFiles::bibListRepeatsItsBibsUntold()
+{
+    ImportDossardsTemps lecture(true);
+    ContexteFichier c;
+    const IssueImport issue =
+        f.run(lecture, f.write("l.txt", "l\r\ndossard\tperformancen\tnotour\r\n7\t1000\t1\r\n7\t2000\t2\r\n"), &c,
+              {.rejetsNormaux = true});
+    QCOMPARE(issue.fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(lecture.lignes().size(), 2);
+    QCOMPARE(f.logText(), QString());
+}
+
 // A list file that gives nothing is refused and told; one in UTF-8 or
 // UTF-16 is read as such.
 void TestHostileFiles::listShapes()
@@ -558,10 +622,12 @@ void TestHostileFiles::gmcapLinesWithoutPlace_data()
                               << "ses 3 lignes d'athlète n'ont pas de place";
     QTest::newRow("place 0 and 01") << QStringList{"0", "01"} << QStringList{"", ""}
                                     << "ses 2 lignes d'athlète n'ont pas de place";
+    // The placed line is refused and told: its licence is the line before's.
     QTest::newRow("placed line repeating a licence")
         << QStringList{"", "1"} << QStringList{"111", "111"}
-        << "sa ligne d'athlète n'a pas de place (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat) ; "
-           "une ligne reprend la licence d'une ligne précédente";
+        << "sa ligne d'athlète n'a pas de place (une ligne sans place, ou de place 0 ou 01, n'est pas un résultat), "
+           "et les autres sont refusées.\r\nLigne 3 : Doublon dans la clé (nolicence) : « 111 » est déjà donné "
+           "ligne 2 !";
 }
 
 // A file of the outside timing program whose athlete lines are all left out
@@ -592,6 +658,45 @@ void TestHostileFiles::gmcapLinesWithoutPlace()
              qPrintable(f.ui.lastMessage()));
     QVERIFY(f.ui.lastMessage().endsWith("Aucun résultat n'a été supprimé."));
     QCOMPARE(resultats(), (QStringList{"1:1:-", "2:2:-"}));
+}
+
+// A results file of the outside timing program: a placed line of zero
+// seconds (no time; the loader reads the zero empty) is stored without time,
+// where it stopped the whole import on a type mismatch; a placed line
+// repeating an earlier line's licence is refused and told with both lines,
+// where it was dropped unsaid and the import ended on its success message.
+void TestHostileFiles::gmcapZeroSecondsAndRepeatedLicence()
+{
+    QByteArray fichier = "en-tête\r\n";
+    const QList<QStringList> lignes{
+        {"PREMIER", "L1", "3725", "1"}, {"SECOND", "L2", "0", "2"}, {"TROISIEME", "L1", "3800", "3"}};
+    for (const QStringList &l : lignes) {
+        QStringList champs(29);
+        champs[0] = l.at(0);
+        champs[1] = QStringLiteral("Paul");
+        champs[7] = QStringLiteral("M");
+        champs[9] = l.at(1);
+        champs[26] = l.at(2);
+        champs[28] = l.at(3);
+        fichier += champs.join('\t').toLatin1() + "\r\n";
+    }
+    results::ImportResultatsInd importeur(importtest::context(f.db, f.ui, m_noCompetition),
+                                          {.noCourse = m_noCourse, .format = results::FormatResultats::Gmcap});
+    ContexteFichier c;
+    const IssueImport issue = f.run(importeur, f.write("g.txt", fichier), &c, {.partielGarde = true});
+    QVERIFY2(issue.fin == FinImport::Termine, qPrintable(f.ui.messageTexts().join("\n--\n")));
+    QVERIFY(!succesDit());
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(f.logText().contains("\r\nErreur d'importation, ligne 4\r\n     Doublon dans la clé (nolicence) : « L1 » "
+                                  "est déjà donné ligne 2 !\r\n"),
+             qPrintable(f.logText()));
+    QCOMPARE(test::firstColumn(f.db, QStringLiteral("SELECT a.nom || ':' || r.place || ':' || "
+                                                    "COALESCE(CAST(r.performancen AS TEXT), '-') FROM tResultat r "
+                                                    "JOIN tEngagement_Individuel e ON e.noengagement = "
+                                                    "r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete "
+                                                    "WHERE r.nocourse = %1 ORDER BY r.place")
+                                         .arg(m_noCourse)),
+             (QStringList{"PREMIER:1:10205", "SECOND:2:-"}));
 }
 
 void TestHostileFiles::resultsShapes()

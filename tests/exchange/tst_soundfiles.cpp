@@ -22,6 +22,7 @@
 #include "model/results/ResultImport.h"
 #include "platform/TextFile.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/HostileLine.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -47,6 +48,14 @@ enum class Forme {
     Utf16BE,
     SansFinDeLigne,
     LigneBlancheALaFin,
+    // As a spreadsheet saves its tab-separated text: its rows, CR LF, and
+    // an empty row of the sheet after them (a line of TABs alone), in
+    // UTF-8 with its mark ("CSV UTF-8") or UTF-16 LE with its mark
+    // ("Texte Unicode"); or in Windows-1252 with a TAB closing every line,
+    // the header lines too, and no line end after the last.
+    FeuilleUtf8,
+    FeuilleUtf16,
+    FeuilleWindowsTabFinal,
 };
 
 // The competitions a test imports into.
@@ -120,6 +129,15 @@ IssueImport lancer(Fixture &f, TextImporter &importer, const QString &chemin, Op
     for (int i = 0; i < 4; ++i)
         f.ui.answer(Answer::Yes);
     return f.run(importer, chemin, nullptr, options);
+}
+
+// The import of a criteria file, which replaces the whole table.
+std::function<IssueImport(Fixture &, Base &, const QString &)> importCriteres(TableCriteres table)
+{
+    return [table](Fixture &f, Base &, const QString &p) {
+        ImportCriteres importer(table);
+        return lancer(f, importer, p);
+    };
 }
 
 const QMap<QString, Format> &formats()
@@ -311,11 +329,7 @@ const QMap<QString, Format> &formats()
                        {"CA", "M", "2", "Régional", "CL", "297", "2", "3", ""}},
             .nombres = {6, 7},
             .cles = {0, 1, 2, 3, 4},
-            .importer =
-                [](Fixture &f, Base &, const QString &p) {
-                    ImportCriteres importer(TableCriteres::ClassementEquipe);
-                    return lancer(f, importer, p);
-                },
+            .importer = importCriteres(TableCriteres::ClassementEquipe),
             .stockees =
                 [](Fixture &f, Base &) {
                     return colonne(f, "SELECT categorie || ':' || sexe || ':' || notypecompet || ':' || niveaucompet "
@@ -325,6 +339,25 @@ const QMap<QString, Format> &formats()
                 },
             .attendues = {"Se:F:1:Départemental:CC:296:3:4:", "Se:M:1:Départemental:CC:296:4:6:Seve",
                           "Ca:M:2:Régional:CL:297:2:3:"}};
+        m["qualification criteria"] = Format{
+            .colonnes = "notypecompet\tcodeappel\tcategorie\tsexe\tniveaucompet\ttypecross\tcodecommun\t"
+                        "nbathleteqind\tperfmin\tnbqeq\tconditionq\tuniteconditionq",
+            .lignes = {{"1", "296", "SE", "M", "Départemental", "CC", "1", "10", "35'30''", "2", "20", "1"},
+                       {"1", "296", "SE", "F", "Départemental", "CC", "1", "8", "", "1", "15", "0"},
+                       {"2", "297", "CA", "", "Régional", "CL", "2", "5", "", "", "3", "0"}},
+            .nombres = {6, 7, 9, 10},
+            .importer = importCriteres(TableCriteres::ClassementQualif),
+            .stockees =
+                [](Fixture &f, Base &) {
+                    return colonne(f, "SELECT notypecompet || ':' || codeappel || ':' || categorie || ':' || "
+                                      "COALESCE(sexe, '') || ':' || niveaucompet || ':' || typecross || ':' || "
+                                      "codecommun || ':' || nbathleteqind || ':' || COALESCE(perfmin, '') || ':' || "
+                                      "perfminn || ':' || COALESCE(nbqeq, '') || ':' || conditionq || ':' || "
+                                      "uniteconditionq FROM tClassementQualif ORDER BY niveaucompet, sexe");
+                },
+            .attendues = {"1:296:Se:F:Départemental:CC:1:8::99999999:1:15:Premier(s)",
+                          "1:296:Se:M:Départemental:CC:1:10:35'30'':3530:2:20:%",
+                          "2:297:Ca::Régional:CL:2:5::99999999::3:Premier(s)"}};
         m["jury"] = Format{
             .colonnes = "nolicence\tnom\tprenom\tfonction\tsousdomaine\tordreeditfonction\tordreeditsousdomaine\t"
                         "datejury",
@@ -420,12 +453,14 @@ QByteArray encoder(const QString &texte, Forme forme)
 {
     switch (forme) {
     case Forme::Utf8AvecMarque:
+    case Forme::FeuilleUtf8:
         return "\xEF\xBB\xBF" + texte.toUtf8();
     case Forme::Utf8SansMarque:
         return texte.toUtf8();
     case Forme::Utf16LE:
-    case Forme::Utf16BE: {
-        QStringEncoder utf16(forme == Forme::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+    case Forme::Utf16BE:
+    case Forme::FeuilleUtf16: {
+        QStringEncoder utf16(forme == Forme::Utf16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
                              QStringEncoder::Flag::WriteBom);
         return utf16(texte);
     }
@@ -458,12 +493,17 @@ QByteArray fichier(const Format &format, Forme forme)
             ligne += u'\t';
         lignes << ligne;
     }
+    if (forme == Forme::FeuilleWindowsTabFinal)
+        for (QString &ligne : lignes)
+            ligne += u'\t';
     const QString fin = forme == Forme::Lf ? QStringLiteral("\n") : QStringLiteral("\r\n");
     QString texte = lignes.join(fin);
-    if (forme != Forme::SansFinDeLigne)
+    if (forme != Forme::SansFinDeLigne && forme != Forme::FeuilleWindowsTabFinal)
         texte += fin;
     if (forme == Forme::LigneBlancheALaFin)
         texte += QStringLiteral(" \t ") + fin;
+    if (forme == Forme::FeuilleUtf8 || forme == Forme::FeuilleUtf16)
+        texte += QString(format.colonnes.count(u'\t'), u'\t') + fin;
     return encoder(texte, forme);
 }
 
@@ -516,6 +556,9 @@ void TestSoundFiles::soundFile_data()
         {"UTF-16 BE", Forme::Utf16BE},
         {"no final line end", Forme::SansFinDeLigne},
         {"a blank line at the end", Forme::LigneBlancheALaFin},
+        {"a spreadsheet's UTF-8", Forme::FeuilleUtf8},
+        {"a spreadsheet's UTF-16", Forme::FeuilleUtf16},
+        {"a spreadsheet's Windows-1252", Forme::FeuilleWindowsTabFinal},
     };
     for (auto it = formats().cbegin(); it != formats().cend(); ++it)
         for (const auto &[nom, forme] : formes)
@@ -535,6 +578,10 @@ void TestSoundFiles::soundFile()
     QCOMPARE(fmt.stockees(f, b).join(u'\n'), fmt.attendues.join(u'\n'));
     QCOMPARE(f.logText(), QString());
     QCOMPARE(f.db.transactionDepth(), 0);
+    // The bar under the end box says the whole file was read, a blank
+    // last line or not.
+    QVERIFY(!f.ui.progressValues.isEmpty());
+    QCOMPARE(f.ui.progressValues.last(), 100);
 }
 
 void TestSoundFiles::exportReadBack_data()
@@ -565,33 +612,9 @@ void TestSoundFiles::exportReadBack()
     QCOMPARE(f.logText(), QString());
 }
 
-namespace
-{
-
-enum class Hostile {
-    ChampsEnTrop,      // a cell of 10,000 TABs after the first value
-    OctetIllisible,    // a byte Windows-1252 gives no character
-    MarqueALInterieur, // a UTF-8 mark at the start of a line (two files pasted)
-    CleDeuxFois,       // the first line's key again
-};
-
-} // namespace
-
 void TestSoundFiles::hostileLine_data()
 {
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<Hostile>("hostile");
-    for (auto it = formats().cbegin(); it != formats().cend(); ++it) {
-        // The outside program's columns go by position, further fields not
-        // read: a line shifted off them loses its place and is dropped as
-        // every line without place is.
-        if (!it->parPosition)
-            QTest::addRow("%s, a cell of 10,000 TABs", qPrintable(it.key())) << it.key() << Hostile::ChampsEnTrop;
-        QTest::addRow("%s, a byte no encoding reads", qPrintable(it.key())) << it.key() << Hostile::OctetIllisible;
-        QTest::addRow("%s, a UTF-8 mark inside", qPrintable(it.key())) << it.key() << Hostile::MarqueALInterieur;
-        if (!it->cles.isEmpty())
-            QTest::addRow("%s, a key given twice", qPrintable(it.key())) << it.key() << Hostile::CleDeuxFois;
-    }
+    test::lignesHostilesData(formats());
 }
 
 // A hostile line added after the seed's lines is refused and told with its
@@ -600,7 +623,7 @@ void TestSoundFiles::hostileLine_data()
 void TestSoundFiles::hostileLine()
 {
     QFETCH(QString, format);
-    QFETCH(Hostile, hostile);
+    QFETCH(test::Hostile, hostile);
     const Format &fmt = formats()[format];
     QByteArray bytes = fichier(fmt, Forme::CrLf);
     const qint64 numero = (fmt.parPosition ? 1 : 2) + fmt.lignes.size() + 1;
@@ -608,33 +631,11 @@ void TestSoundFiles::hostileLine()
     QStringList copie = fmt.lignes.last();
     for (const int c : fmt.cles)
         copie[c] = fmt.lignes.first().at(c);
-    QString suite = copie.mid(1).join(u'\t');
-    if (isBlankLine(suite))
-        suite += QStringLiteral("x");
-    QString raison;
-    switch (hostile) {
-    case Hostile::ChampsEnTrop:
-        bytes += toWindows1252(copie.first()) + QByteArray(10'000, '\t') + toWindows1252(suite) + "\r\n";
-        raison = QStringLiteral("champs alors que le fichier en a %1 : ses valeurs seraient décalées")
-                     .arg(fmt.colonnes.count(u'\t') + 1);
-        break;
-    case Hostile::OctetIllisible:
-        bytes += toWindows1252(copie.first()) + "\x81\t" + toWindows1252(suite) + "\r\n";
-        raison = QStringLiteral("L'octet 0x81 ne correspond à aucun caractère");
-        break;
-    case Hostile::MarqueALInterieur: {
-        const qsizetype fin = bytes.lastIndexOf("\r\n", bytes.size() - 3);
-        bytes.insert(fin + 2, "\xEF\xBB\xBF");
-        break;
-    }
-    case Hostile::CleDeuxFois:
-        bytes += toWindows1252(copie.join(u'\t')) + "\r\n";
-        break;
-    }
+    const QString raison = test::ajouterLigneHostile(bytes, hostile, copie, fmt.colonnes.count(u'\t') + 1);
     const IssueImport issue = fmt.importer(f, b, ecrire(bytes));
     QCOMPARE(issue.fin, FinImport::Termine);
     QCOMPARE(fmt.stockees(f, b), fmt.attendues);
-    if (hostile == Hostile::MarqueALInterieur) {
+    if (hostile == test::Hostile::MarqueALInterieur) {
         QCOMPARE(f.logText(), QString());
         return;
     }

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void cleanup();
 
     void typedValueIsWrittenWhenTheRowIsLeft();
+    void wholeNumberCellTakesDigitsAlone_data();
+    void wholeNumberCellTakesDigitsAlone();
     void refusedCellGetsItsOldValueBack();
     void refusedCellKeepsWhatWasTyped();
     void refusedRowKeepsTheFocus();
@@ -199,6 +201,61 @@ Declaration checkedGrid()
     return d;
 }
 } // namespace
+
+void TestGridView::wholeNumberCellTakesDigitsAlone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // the row's bib afterwards
+    QTest::addColumn<QString>("message"); // the box shown, empty for none
+    const QString refus("Valeur incorrecte.");
+    QTest::newRow("exponent") << "1e3"
+                              << "2" << refus;
+    QTest::newRow("decimal point") << "12.0"
+                                   << "2" << refus;
+    QTest::newRow("decimal comma") << "12,5"
+                                   << "2" << refus;
+    QTest::newRow("hexadecimal") << "0x1A"
+                                 << "2" << refus;
+    QTest::newRow("inner blank") << "1 2"
+                                 << "2" << refus;
+    QTest::newRow("infinity") << "inf"
+                              << "2" << refus;
+    QTest::newRow("trailing minus") << "5-"
+                                    << "2" << refus;
+    QTest::newRow("plus sign") << "+5"
+                               << "2" << refus;
+    QTest::newRow("beyond a Long") << "99999999999"
+                                   << "2" << refus;
+    QTest::newRow("blanks around") << " 12 "
+                                   << "12" << QString();
+    // A column with no check of its own keeps its sign: the bib's own check
+    // refuses it on the entry pages.
+    QTest::newRow("minus") << "-5"
+                           << "-5" << QString();
+}
+
+// A whole-number cell with no check of its own takes digits alone: the
+// numeric test stored "1e3" as 1000 and "12.5" as 12.
+void TestGridView::wholeNumberCellTakesDigitsAlone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    build();
+    go(1, EntryCol::dossard);
+    type(typed);
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QTest::keyClick(m_view, Qt::Key_Down);
+    if (message.isEmpty()) {
+        QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
+    } else {
+        QCOMPARE(m_ui.messages.size(), 1);
+        QVERIFY2(m_ui.lastMessage().startsWith(message), qPrintable(m_ui.lastMessage()));
+        QTest::keyClick(m_view->cellEditor() ? static_cast<QWidget *>(m_view->cellEditor()) : m_view, Qt::Key_Escape);
+    }
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toString(),
+             stored);
+}
 
 void TestGridView::refusedCellGetsItsOldValueBack()
 {

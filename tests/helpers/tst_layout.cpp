@@ -14,6 +14,8 @@ private Q_SLOTS:
     void screenValues();
     void openingDialogLists_data();
     void openingDialogLists();
+    void recordWindowHeight_data();
+    void recordWindowHeight();
 };
 
 void TestLayout::screenValues_data()
@@ -70,6 +72,24 @@ void TestLayout::openingDialogLists()
     const Twips listes = listesOuvrir(Metrics::forScreen(w, h));
     QTEST(listes.width, "listWidth");
     QTEST(listes.height, "listHeight");
+}
+
+void TestLayout::recordWindowHeight_data()
+{
+    QTest::addColumn<int>("h");
+    QTest::addColumn<double>("height");
+    QTest::newRow("480") << 480 << 6200.0;
+    QTest::newRow("600") << 600 << 8000.0;
+    QTest::newRow("1080") << 1080 << 15200.0;
+    QTest::newRow("2160") << 2160 << 31400.0;
+}
+
+// The reference records window: the screen's height less 1000 twips,
+// whatever the factors.
+void TestLayout::recordWindowHeight()
+{
+    QFETCH(int, h);
+    QTEST(hauteurFenetreRecord(Metrics::forScreen(1920, h)), "height");
 }
 
 QTEST_GUILESS_MAIN(TestLayout)

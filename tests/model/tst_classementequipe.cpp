@@ -105,6 +105,9 @@ private Q_SLOTS:
     void teamResultsPage();
     void adaptedYouthPointsTyped_data();
     void adaptedYouthPointsTyped();
+    void rankingsTellWhatTheyCannotWrite_data();
+    void rankingsTellWhatTheyCannotWrite();
+    void placeTypedOnTheTeamResults_data();
     void placeTypedOnTheTeamResults();
     void adaptedYouthPointsDeleted_data();
     void adaptedYouthPointsDeleted();
@@ -1734,8 +1737,24 @@ void TestClassementEquipe::adaptedYouthPointsTyped_data()
                                   << "B:1 A:2" << 0;
     QTest::newRow("decimal point") << "40.5" << false << "40,5:40.5"
                                    << "A:1 B:2" << 0;
+    QTest::newRow("blanks around") << " 7 " << false << "7:7"
+                                   << "B:1 A:2" << 0;
     QTest::newRow("not a number") << "4x" << true << "12:12"
                                   << "A:1 B:2" << 2;
+    // Numbers only as the runtime reads them: none is a number of points.
+    QTest::newRow("exponent") << "1e3" << true << "12:12"
+                              << "A:1 B:2" << 2;
+    QTest::newRow("negative") << "-5" << true << "12:12"
+                              << "A:1 B:2" << 2;
+    QTest::newRow("infinite") << "inf" << true << "12:12"
+                              << "A:1 B:2" << 2;
+    QTest::newRow("not a number, nan") << "nan" << true << "12:12"
+                                       << "A:1 B:2" << 2;
+    QTest::newRow("separator last") << "12." << true << "12:12"
+                                    << "A:1 B:2" << 2;
+    // The mark of an incomplete team is no number of points.
+    QTest::newRow("incomplete mark") << "99999999" << true << "12:12"
+                                     << "A:1 B:2" << 2;
 }
 
 // The points of an adapted youth event ranked by place are typed on the team
@@ -1767,8 +1786,11 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
     QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
     grid::ui::GridView &view = *p.page->grille();
     view.setCurrentCell(0, grid->column("placecumul"));
+    base.ui.messages.clear();
     taperCellule(view, grid->column("placecumul"), typed);
     QCOMPARE(view.leaveRow(), !refused);
+    // A refusal is told, the text left to be corrected.
+    QCOMPARE(base.ui.lastMessage(), refused ? QString("Valeur incorrecte.\r\n") : QString());
     QTRY_COMPARE(p.classement(), ranking);
     QCOMPARE(
         base.db
@@ -1780,10 +1802,63 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
 }
 
+void TestClassementEquipe::rankingsTellWhatTheyCannotWrite_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Calcul place") << "cmdActionResEq(0)";
+    QTest::newRow("Ajouter filtre") << "cmdActionCritereFiltreClassementEq(1)";
+    QTest::newRow("Mettre à jour les résultats filtrés") << "cmdActionCritereFiltreClassementEq(3)";
+}
+
+// A performance the mask cannot write (a negative distance left in the
+// base of a race over a fixed duration) is told by every button that ranks
+// the teams, the stored filters' too; the ranking is written all the same.
+void TestClassementEquipe::rankingsTellWhatTheyCannotWrite()
+{
+    QFETCH(QString, button);
+    teamtest::Race r(base);
+    r.create({{"classementpt", "T"}, {"epreuveduree", -1}, {"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1:-100;A:M:2:200;B:M:3:300;B:M:4:400");
+    r.insertRow("tFiltreEquipe", {{"nocourse", r.course}, {"nomfiltre", "Tous"}});
+    PageEquipesCourse p(base, r);
+    base.ui.messages.clear();
+    QTest::mouseClick(p.page->findChild<QPushButton *>(button), Qt::LeftButton);
+    QStringList shown;
+    for (const auto &m : std::as_const(base.ui.messages))
+        shown << m.text;
+    QVERIFY2(shown.contains("Format de performance non valide\r\n-100"), qPrintable(shown.join(" | ")));
+    // The ranking that was asked for is written: team B's 300 m and 400 m.
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE nocourse = ? AND nomequipe = 'B' AND "
+                        "performancecumuln = 700",
+                        {r.course}),
+             1);
+}
+
+void TestClassementEquipe::placeTypedOnTheTeamResults_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ranking"); // "team:place" in place order; refused when B keeps 2
+    QTest::newRow("a place") << "1"
+                             << "A:1 B:1";
+    QTest::newRow("blanks around") << " 3 "
+                                   << "A:1 B:3";
+    // A place is its digits alone.
+    QTest::newRow("exponent") << "1e3"
+                              << "A:1 B:2";
+    QTest::newRow("negative") << "-5"
+                              << "A:1 B:2";
+    QTest::newRow("decimal") << "2,5"
+                             << "A:1 B:2";
+}
+
 // A place typed on a race's team results is written as typed, and the
-// race's team podiums go with it; the podiums of the runners stay.
+// race's team podiums go with it; the podiums of the runners stay. A text
+// that is no place is refused with the grid's message, and nothing changes.
 void TestClassementEquipe::placeTypedOnTheTeamResults()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, ranking);
+    const bool refused = ranking == "A:1 B:2";
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
@@ -1800,12 +1875,12 @@ void TestClassementEquipe::placeTypedOnTheTeamResults()
     view.setFocus();
     view.setCurrentCell(1, grid->column("place"));
     base.ui.messages.clear();
-    taperCellule(view, grid->column("place"), "1");
-    QVERIFY(view.leaveRow());
-    QTRY_COMPARE(p.classement(), QString("A:1 B:1"));
-    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), 0);
+    taperCellule(view, grid->column("place"), typed);
+    QCOMPARE(view.leaveRow(), !refused);
+    QTRY_COMPARE(p.classement(), ranking);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat3 IS NOT NULL"), refused ? 2 : 0);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE noresultat1 IS NOT NULL"), 1);
-    QVERIFY2(base.ui.messages.isEmpty(), qPrintable(base.ui.lastMessage()));
+    QCOMPARE(base.ui.lastMessage(), refused ? QString("Valeur incorrecte.\r\n") : QString());
 }
 
 void TestClassementEquipe::adaptedYouthPointsDeleted_data()

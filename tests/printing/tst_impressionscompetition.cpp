@@ -184,6 +184,8 @@ private slots:
     void conditions_data();
     void conditions();
     void qualifies();
+    void qualifiesConditionsInTheGridOrder_data();
+    void qualifiesConditionsInTheGridOrder();
     void qualifiesTitres_data();
     void qualifiesTitres();
     void qualifiesRien();
@@ -593,7 +595,7 @@ void TestImpressionsCompetition::qualifies()
     QVERIFY(PrepareEtatQualif(m_db, *m_moteur, demande(TypeImpression::Qualifies, Portee::Competition), *etat));
     QCOMPARE(lignes("tImprime1", "NOCOURSE || '|' || NomEpreuve || '|' || condqualifEq || '|' || condqualif"),
              (QStringList{"2|Cross court|1|Qualif équipe: 1 - Qualif ind: ",
-                          "1|Cross long|2|Qualif équipe: 2 - Qualif ind: JUF->3 ou 00h35'00''; ESF->2"}));
+                          "1|Cross long|2|Qualif équipe: 2 - Qualif ind: ESF->2; JUF->3 ou 00h35'00''"}));
     QCOMPARE(lignes("tImprime12", "NOCOURSE || '|' || NOM || '|' || NATIONALITE || '|' || PLACE"),
              (QStringList{"1|ALPHA|(Ita)|1", "2|DELTA|(Esp)|1"}));
     // Each team's total by its own race's ranking: points in race 1, time in race 2.
@@ -611,6 +613,37 @@ void TestImpressionsCompetition::qualifies()
     QVERIFY(etat->suppress(QStringLiteral("Section3")));
     QCOMPARE(etat->Text(QStringLiteral("Texte8")), QStringLiteral("Club / Equipe"));
     QCOMPARE(lignes("tImprime12", "NOMEQUIPE"), QStringList{"ACP 75"});
+}
+
+void TestImpressionsCompetition::qualifiesConditionsInTheGridOrder_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<bool>("decroissant");
+    QTest::addColumn<QString>("conditions");
+    // Entered JU, ES, then SE: the sheet lists them as the criteria grid of
+    // the printing race shows them, by category until a header is clicked.
+    QTest::newRow("by category") << "categorie" << false << "ESF->2; JUF->3 ou 00h35'00''; SEM->4";
+    QTest::newRow("by category, descending") << "categorie" << true << "SEM->4; JUF->3 ou 00h35'00''; ESF->2";
+    QTest::newRow("by sex, descending") << "sexe" << true << "SEM->4; JUF->3 ou 00h35'00''; ESF->2";
+    QTest::newRow("by number of athletes") << "nbathleteqind" << false << "ESF->2; JUF->3 ou 00h35'00''; SEM->4";
+}
+
+void TestImpressionsCompetition::qualifiesConditionsInTheGridOrder()
+{
+    QFETCH(QString, champ);
+    QFETCH(bool, decroissant);
+    QFETCH(QString, conditions);
+    m_db.exec("INSERT INTO tQualifCourse (nocourse, categorie, sexe, nbathleteqind, perfmin) VALUES "
+              "(1, 'JU', 'F', 3, '00h35''00'''''), (1, 'ES', 'F', 2, NULL), (1, 'SE', 'M', 4, NULL)");
+    const int no = athlete(m_db, {{"nom", "ALPHA"}}, 1, 1);
+    m_db.exec("INSERT INTO tResultat (noengagement, nocourse, place, qualif) SELECT noengagement, 1, 1, 'qi' "
+              "FROM tEngagement_Individuel WHERE noathlete = ?",
+              {no});
+    PrintRequest d = demande(TypeImpression::Qualifies, Portee::Course);
+    d.triCriteres = {champ, decroissant};
+    auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptQualif"));
+    QVERIFY(PrepareEtatQualif(m_db, *m_moteur, d, *etat));
+    QCOMPARE(lignes("tImprime1", "condqualifInd"), QStringList{conditions});
 }
 
 void TestImpressionsCompetition::qualifiesTitres_data()

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void allLinesRejectedEndsWithOk();
     void licenceAndSurnameLinesAreImported();
     void valueTheDatabaseRefusesLeavesTheLineInvalid();
+    void updateRefusedLineLeavesTheStoredRow();
     void extractionCountsItsSeconds_data();
     void extractionCountsItsSeconds();
     void licenceGivenTwiceIsKeptOnce_data();
@@ -280,14 +281,15 @@ void TestLicenceFile::allLinesRejectedEndsWithOk()
 {
     Fixture f;
     f.db().exec("INSERT INTO tLicencie (nolicence, nom) VALUES ('999', 'ANCIEN')");
-    const QString chemin = f.fichier("licences.txt", {licencie({{4, "S"}}), ""});
+    // Blank lines are no lines, between two lines or at the end.
+    const QString chemin = f.fichier("licences.txt", {licencie({{4, "S"}}), "", licencie({{0, "2"}, {5, "X"}}), ""});
     const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, false, {}, f.errImport());
     QCOMPARE(r.outcome.result, ImportResult::NothingImported);
     QCOMPARE(f.ui.messages.size(), 1);
     QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
     QCOMPARE(f.ui.messages.first().icon, Icon::Exclamation);
     QVERIFY(
-        f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 1\r\n\r\nL'importation n'a pas été effectuée !"));
+        f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 1);
 }
 
@@ -308,10 +310,11 @@ void TestLicenceFile::licenceAndSurnameLinesAreImported()
                                  {{"nolicence", "L2"}, {"nom", "MARTIN"}, {"prenom", "Null"}}}));
 }
 
-// A value the database refuses (too long) makes the line invalid: the log
-// names the field and the database's message, then the line; the row is
-// written without that value. A line without number is refused, told with
-// its number, and not written.
+// A value the database refuses (too long) refuses the line: the log names
+// the field and the database's message, then the line; nothing of the line
+// is written (written without that value, an update would lose the stored
+// one, a replacement would store a licensee without name). A line without
+// number is refused, told with its number, and not written.
 void TestLicenceFile::valueTheDatabaseRefusesLeavesTheLineInvalid()
 {
     Fixture f;
@@ -322,14 +325,33 @@ void TestLicenceFile::valueTheDatabaseRefusesLeavesTheLineInvalid()
     const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, false, {}, f.errImport());
     QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
     QCOMPARE(f.db().rows("SELECT nolicence, COALESCE(nom, 'Null') AS nom, prenom FROM tLicencie ORDER BY nolicence"),
-             (QList<QVariantMap>{{{"nolicence", "1234567"}, {"nom", "DUPONT"}, {"prenom", "Jean-Pierre"}},
-                                 {{"nolicence", "2"}, {"nom", "Null"}, {"prenom", "Jean-Pierre"}}}));
+             (QList<QVariantMap>{{{"nolicence", "1234567"}, {"nom", "DUPONT"}, {"prenom", "Jean-Pierre"}}}));
     QCOMPARE(Fixture::lire(f.errImport()),
-             "nom : La valeur saisie est trop longue\r\n" + longue +
-                 "\r\n\r\nErreur d'importation, ligne 3\r\n     Numéro de licence absent!\r\n\r\n" + sansNumero +
+             "\r\nErreur d'importation, ligne 2\r\n     nom : La valeur saisie est trop longue\r\n\r\n" + longue +
+                 "\r\n\r\n\r\nErreur d'importation, ligne 3\r\n     Numéro de licence absent!\r\n\r\n" + sansNumero +
                  "\r\n\r\n" + QString(70, '-') +
                  "\r\nNombre d'enreg. lus         : 3\r\nNombre d'enreg. valides     : 1\r\n"
                  "Nombre d'enreg. invalides   : 2\r\n");
+}
+
+// An update whose line for a known licence is refused (a surname too long)
+// leaves that licensee as stored: not its name become Null, not its other
+// fields (its club) taken from the refused line.
+void TestLicenceFile::updateRefusedLineLeavesTheStoredRow()
+{
+    Fixture f;
+    f.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, ville, noclub) VALUES "
+                "('2', 'ANCIEN', 'Paul', 'Lyon', '069001')");
+    const QList<QVariantMap> avant = f.db().rows("SELECT * FROM tLicencie WHERE nolicence = '2'");
+    const QString chemin =
+        f.fichier("licences.txt", {licencie(), licencie({{0, "2"}, {1, QString(51, 'A')}, {6, "075099"}})});
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(ImporterLicencies(f.db(), f.ui, chemin, true, {}, f.errImport()).outcome.result,
+             ImportResult::PartlyImported);
+    QCOMPARE(f.db().rows("SELECT * FROM tLicencie WHERE nolicence = '2'"), avant);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE nolicence = '1234567'"), 1);
+    QVERIFY(Fixture::lire(f.errImport())
+                .startsWith("\r\nErreur d'importation, ligne 2\r\n     nom : La valeur saisie est trop longue\r\n"));
 }
 
 // While a zip is extracted the status bar shows one more dot each second,
@@ -434,14 +456,18 @@ void TestLicenceFile::updateChangesOnlyTheGivenFields()
                 "('1234567', 'ANCIEN', 'Paul', 'Lyon', 4), ('888', 'AUTRE', 'Luc', 'Nice', 2)");
     const QString chemin =
         f.fichier("licences.txt", {"1234567\tDUPONT\tJean", licencie({{0, "5"}}), "1234567\tDUPONT\tJEAN\t\tSE"});
+    f.ui.answer(Answer::Yes);
     const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, true, {}, f.errImport());
-    QCOMPARE(r.outcome.result, ImportResult::AllImported);
-    QVERIFY(f.ui.messages.isEmpty());
-    // The later line edits the row the earlier one wrote; the rest stays.
+    QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
+    // The licence given again is refused and told, not written over the row
+    // the earlier line wrote; the fields no line gives stay.
+    QVERIFY(Fixture::lire(f.errImport())
+                .startsWith("\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoLicence) !\r\n"
+                            "1234567\tDUPONT\tJEAN\t\tSE\r\n"));
     const QVariantMap l = f.ligne("SELECT * FROM tLicencie WHERE nolicence = '1234567'");
     QCOMPARE(l.value("nom").toString(), QString("DUPONT"));
     QCOMPARE(l.value("prenom").toString(), QString("Jean"));
-    QCOMPARE(l.value("categorie").toString(), QString("SE"));
+    QVERIFY(l.value("categorie").isNull());
     QCOMPARE(l.value("ville").toString(), QString("Lyon"));
     QCOMPARE(l.value("nomrecherche").toString(), names::fold(u"DUPONT"));
     QCOMPARE(l.value("codemute").toInt(), 4);

@@ -4,6 +4,7 @@
 #include "database/Properties.h"
 #include "database/SchemaReader.h"
 #include "database/upgrade/UpgradeDriver.h"
+#include "model/competition/cCompetitions.h"
 #include "platform/Zip.h"
 #include "reference_import/LeagueFiles.h"
 #include "reference_import/LicenceTypeFiles.h"
@@ -31,7 +32,7 @@ void peuDeLigues(Fixture &f)
     f.db().exec("DELETE FROM tDept WHERE nodept NOT IN ('000', '001', '976', '987')");
 }
 
-void competition(Fixture &f, int numero, const QString &dept, const QVariant &masque = QVariant())
+void ajouterCompetition(Fixture &f, int numero, const QString &dept, const QVariant &masque = QVariant())
 {
     f.db().exec("INSERT INTO tCompetition (nocompetition, nomcompetition, nodept, typelicenceaut) VALUES (?, ?, ?, ?)",
                 {numero, QString("Compétition %1").arg(numero), dept, masque});
@@ -76,6 +77,10 @@ private Q_SLOTS:
     void upgradeWithoutThePackage_data();
     void upgradeWithoutThePackage();
     void upgradeAnsweredNo();
+    void upgradeStoppedByAMemberThatGivesNoRow_data();
+    void upgradeStoppedByAMemberThatGivesNoRow();
+    void refusedAuthorisationsChangeNothing_data();
+    void refusedAuthorisationsChangeNothing();
 };
 
 void TestOfficialPackage::keyOfLicenceFiles_data()
@@ -219,8 +224,8 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
 {
     Fixture f;
     peuDeLigues(f);
-    competition(f, 1, "976");
-    competition(f, 2, "001");
+    ajouterCompetition(f, 1, "976");
+    ajouterCompetition(f, 2, "001");
     f.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('976001', 'Club', 'MAY'), "
                 "('976002', 'Autre', 'ARA'), ('97 01A', 'Local', 'MAY')");
     const QString chemin = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t7", "ARA\tAURA\t", "P-F\tPolynésie\tO-M",
@@ -551,7 +556,7 @@ void TestOfficialPackage::hiddenFrontEnds()
 
     f.paquet(paquetPropre());
     f.db().exec("INSERT INTO tLicencie (nolicence, nom, typelicence) VALUES ('1', 'A', 'LOIS')");
-    competition(f, 1, "001", 0b0010);
+    ajouterCompetition(f, 1, "001", 0b0010);
     f.ui.messages.clear();
     importerReference(f.context(), TypeImportation::TypesLicence);
     QCOMPARE(f.ui.messages[1].text, QString("Importation du fichier terminée.\r\nTous les types de licence ont été "
@@ -576,7 +581,7 @@ void TestOfficialPackage::competitionsMasksThatFailSayNothing()
 {
     Fixture f;
     f.paquet(paquetPropre());
-    competition(f, 1, "001", 0b0010);
+    ajouterCompetition(f, 1, "001", 0b0010);
     f.db().exec("CREATE TRIGGER refus BEFORE UPDATE ON tCompetition BEGIN SELECT RAISE(ABORT, 'refusé'); END");
     importerReference(f.context(), TypeImportation::TypesLicence);
     QCOMPARE(f.ui.messageTexts().size(), 4);
@@ -661,10 +666,10 @@ void TestOfficialPackage::competitionsAdmitTheReplacement()
         "UPDATE tTypeLicence SET typelicenceobsolete = -1, typelicenceremplace = 'comp' WHERE valtypelicence = 1");
     f.db().exec(
         "UPDATE tTypeLicence SET typelicenceobsolete = -1, typelicenceremplace = 'XXX' WHERE valtypelicence = 3");
-    competition(f, 1, "001", 0b0010); // LOIS
-    competition(f, 2, "001", 0b0011); // COMP and LOIS
-    competition(f, 3, "001", 0b1100); // TP365 and ENCA (no known replacement)
-    competition(f, 4, "001", QVariant());
+    ajouterCompetition(f, 1, "001", 0b0010); // LOIS
+    ajouterCompetition(f, 2, "001", 0b0011); // COMP and LOIS
+    ajouterCompetition(f, 3, "001", 0b1100); // TP365 and ENCA (no known replacement)
+    ajouterCompetition(f, 4, "001", QVariant());
     MajTypeLicenceAutCompetitions(f.db());
     QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition WHERE nocompetition = 1"), 0b0001);
     QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition WHERE nocompetition = 2"), 0b0001);
@@ -680,7 +685,7 @@ namespace
 // these members; the first names are not asked again, 3.11 is agreed to,
 // then `reponses` answer the imports' questions.
 std::optional<Error> mettreAJour(Fixture &f, const Membres &membres, const QList<Answer> &reponses = {},
-                                 const QString &motDePasse = kMotDePasseReferentielDefaut)
+                                 const QString &motDePasse = kMotDePasseReferentielDefaut, bool interactif = false)
 {
     f.session.database.close();
     QFile::remove(f.session.databasePath);
@@ -694,7 +699,7 @@ std::optional<Error> mettreAJour(Fixture &f, const Membres &membres, const QList
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
     qp::upgrade::UpgradeServices services;
     services.package = paquet.get();
-    return qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false);
+    return qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, interactif);
 }
 
 } // namespace
@@ -742,6 +747,84 @@ void TestOfficialPackage::upgradeAnsweredNo()
     QCOMPARE(mettreAJour(f, m, {Answer::No}).value_or(Error(0, QString())).number(), customError(894));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
     QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
+}
+
+void TestOfficialPackage::upgradeStoppedByAMemberThatGivesNoRow_data()
+{
+    QTest::addColumn<QString>("membre");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QString>("avis"); // after "Le fichier <membre> du référentiel officiel n'a pas été importé :"
+    QTest::newRow("events of their header alone")
+        << "Ref_EpreuveOff.txt" << QStringList{"entête"} << "Fichier d'importation vide !";
+    QTest::newRow("levels of their header alone")
+        << "Ref_Niveau_2010.txt" << QStringList{"entête"} << "Fichier d'importation vide !";
+    QTest::newRow("licence types, every line refused")
+        << "Ref_TypeLicence.txt" << QStringList{"entête", "\tSans code\t4", "X\tx\t999"}
+        << "Nombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 0\r\n"
+           "Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !\r\n"
+           "Les lignes refusées sont décrites dans le fichier %1.";
+    QTest::newRow("authorisations, every line refused")
+        << "Ref_TypeLicence_Autorisation.txt" << QStringList{"entête", "x\t1\tO\tN"}
+        << "Nombre d'enreg. lus            : 1\r\nNombre d'enreg. valides      : 0\r\n"
+           "Nombre d'enreg. invalides   : 1\r\n\r\nL'importation n'a pas été effectuée !\r\n"
+           "Les lignes refusées sont décrites dans le fichier %1.";
+}
+
+// A package member that gives no row stops the upgrade, rolled back; the
+// user is told which file and why, then the upgrade's own report. The
+// import's box, shown while the steps ran, went with them.
+void TestOfficialPackage::upgradeStoppedByAMemberThatGivesNoRow()
+{
+    QFETCH(QString, membre);
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, avis);
+    Fixture f;
+    Membres m = paquetPropre();
+    m[membre] = lignes;
+    QCOMPARE(mettreAJour(f, m, {}, kMotDePasseReferentielDefaut, true).value_or(Error(0, QString())).number(),
+             customError(894));
+    QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
+    const QStringList textes = f.ui.messageTexts();
+    QVERIFY(textes.size() >= 2);
+    QCOMPARE(textes.at(textes.size() - 2), "Le fichier " + membre +
+                                               " du référentiel officiel n'a pas été importé :\r\n" +
+                                               avis.arg(QDir::toNativeSeparators(f.errImportRefOff())));
+    QCOMPARE(textes.last(), QString("Abandon procédure\r\nMise à jour de la base de données impossible."));
+}
+
+void TestOfficialPackage::refusedAuthorisationsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("lignes");
+    QTest::newRow("header alone") << QStringList{"entête"};
+    QTest::newRow("every line refused") << QStringList{"entête", "x\t1\tO\tN", "0\t1\tpeut-être\tN"};
+    QTest::newRow("blank lines") << QStringList{"entête", "", "  "};
+}
+
+// The package update whose authorisations file gives no row: the stored
+// authorisations stay, and a new competition still admits its licence
+// types (every licensed entry was refused as a licence type not admitted).
+void TestOfficialPackage::refusedAuthorisationsChangeNothing()
+{
+    QFETCH(QStringList, lignes);
+    Fixture f;
+    peuDeLigues(f);
+    f.paquet(paquetPropre());
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::AllImported);
+    const QString avant = instantane(f.db(), {"tTypeLicence", "tAutorisationLicence"});
+    // Competition type 1 admits COMP (0) by the package's authorisations.
+    QCOMPARE(competition::cCompetitions::GetTypeLicenceAutorisedefault(f.db(), 1).masque, 0b0001);
+
+    Membres m = paquetPropre();
+    m["Ref_TypeLicence_Autorisation.txt"] = lignes;
+    f.paquet(m);
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
+    QCOMPARE(instantane(f.db(), {"tTypeLicence", "tAutorisationLicence"}), avant);
+    QCOMPARE(competition::cCompetitions::GetTypeLicenceAutorisedefault(f.db(), 1).masque, 0b0001);
+    QCOMPARE(competition::cCompetitions::GetTypeLicenceAutorisedefault(f.db(), 2).masque, 0b0001);
+    QVERIFY(
+        Fixture::lire(f.errImport()).startsWith(QString(43, '*') + "\r\nRéférentiel Autorisation type licence\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestOfficialPackage)

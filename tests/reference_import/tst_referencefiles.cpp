@@ -99,7 +99,7 @@ private Q_SLOTS:
     void clubRules_data();
     void clubRules();
     void clubsKeepLocalOnesAndLabelTheOthers();
-    void clubsTooLongValueLeavesItsColumnEmpty();
+    void clubsTooLongValueRefusesItsLine();
     void clubsNoBringsTheOfficialClubsBack();
     void deoRules_data();
     void deoRules();
@@ -170,11 +170,15 @@ void TestReferenceFiles::clubRules_data()
     // Phones and faxes are kept as written.
     QTest::newRow("phone and fax as written") << club({{16, "05.54.1695"}, {17, "05 54 1697"}}) << QString()
                                               << Valeurs{{15, "05.54.1695"}, {16, "05 54 1697"}};
-    // A value too long for its column leaves the column empty (the line is
-    // then invalid, its rows written).
-    QTest::newRow("acronym too long") << club({{2, "ASSOCIATION"}}) << QString()
-                                      << Valeurs{{1, QVariant()}, {2, "Athletic Sport"}};
-    QTest::newRow("league too long") << club({{5, "IDFX"}}) << QString() << Valeurs{{4, QVariant()}, {5, "c"}};
+    // A value too long for its column refuses the line: written without it,
+    // the club's stored value would be lost.
+    QTest::newRow("acronym too long")
+        << club({{2, "ASSOCIATION"}})
+        << raison("La valeur saisie est trop longue : le champ sigleclub prend 10 caractères au plus!") << Valeurs{};
+    QTest::newRow("league too long") << club({{5, "IDFX"}})
+                                     << raison("La valeur saisie est trop longue : le champ noligue prend 3 caractères "
+                                               "au plus!")
+                                     << Valeurs{};
 }
 
 void TestReferenceFiles::clubRules()
@@ -212,21 +216,22 @@ void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
              QString("Athletic Sport"));
 }
 
-void TestReferenceFiles::clubsTooLongValueLeavesItsColumnEmpty()
+void TestReferenceFiles::clubsTooLongValueRefusesItsLine()
 {
-    // A fax too long for its column: the line is invalid, its column empty,
-    // and its rows are written when the user keeps the valid lines.
+    // A fax too long for its column: the line is refused, told with the
+    // field, and nothing of it is written when the user keeps the valid
+    // lines (written without the fax, the club's stored fax would be lost).
     Fixture f;
     const QString trop = club({{1, "075014"}, {17, "+33 (0)5 54 16 95 96"}});
     const QString chemin = f.fichier("clubs.txt", {club(), trop});
     f.ui.answer(Answer::Yes);
     QCOMPARE(ImporterClubs(f.db(), f.ui, chemin, QString(), f.errImport()).result, ImportResult::PartlyImported);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 2);
-    QCOMPARE(f.ligne("SELECT COALESCE(fax, 'Null') AS fax, tel FROM tClubInfo WHERE noclub = '075014'"),
-             (QVariantMap{{"fax", "Null"}, {"tel", "0102030405"}}));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClubInfo WHERE noclub = '075014'"), 0);
     QCOMPARE(Fixture::lire(f.errImport()),
-             "\r\nErreur d'importation, ligne 2\r\nLa valeur saisie est trop longue\r\n" + trop + "\r\n\r\n" +
-                 QString(70, '-') +
+             "\r\nErreur d'importation, ligne 2\r\n     La valeur saisie est trop longue : le champ fax prend 10 "
+             "caractères au plus!\r\n\r\n" +
+                 trop + "\r\n\r\n" + QString(70, '-') +
                  "\r\nNombre d'enreg. lus         : 2\r\nNombre d'enreg. valides     : 1\r\n"
                  "Nombre d'enreg. invalides   : 1\r\n");
 }
@@ -259,8 +264,13 @@ void TestReferenceFiles::deoRules_data()
                                       << raison("Le libellé de qualification est sur 4 caractères maximum!")
                                       << QString() << QString();
     QTest::newRow("first field only") << "123" << QString() << QString() << QString();
-    QTest::newRow("long label cut") << "123" + neuf + "\tJA\t" + QString(120, 'x') << QString() << "JA"
-                                    << QString(100, 'x');
+    QTest::newRow("long label of 100") << "123" + neuf + "\tJA\t" + QString(100, 'x') << QString() << "JA"
+                                       << QString(100, 'x');
+    // Refused, not cut: cut, it would be stored as nobody wrote it.
+    QTest::newRow("long label of 101")
+        << "123" + neuf + "\tJA\t" + QString(101, 'x')
+        << raison("La valeur saisie est trop longue : le champ libqualif prend 100 caractères au plus!") << QString()
+        << QString();
 }
 
 void TestReferenceFiles::deoRules()
@@ -326,14 +336,14 @@ void TestReferenceFiles::nationalities()
 }
 
 // In a qualification or nationality file, a value its column refuses (an
-// empty key, a blank line) or a nationality code given twice fails the whole
-// import: nothing changes.
+// empty key) fails the whole import: nothing changes. Blank lines are no
+// lines, and a code given twice refuses its later line (tst_hostilecells).
 void TestReferenceFiles::emptyValueFailsTheWholeImport_data()
 {
     QTest::addColumn<bool>("deo");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("deo label without licence") << true << QStringList{"123", "\t\t\t\t\t\t\t\t\tJA\tJuge"};
-    QTest::newRow("nationality code twice") << false << QStringList{"FRA\tFrance", "fra\tFrance bis"};
+    QTest::newRow("nationality label without code") << false << QStringList{"FRA\tFrance", "\tItalie bis"};
 }
 
 void TestReferenceFiles::emptyValueFailsTheWholeImport()
@@ -428,7 +438,9 @@ void TestReferenceFiles::levelsWithoutGridLine_data()
     QTest::addColumn<int>("grid");    // official grid rows left
     QTest::newRow("nothing") << QStringList{} << 62 << 1;
     QTest::newRow("header") << QStringList{"entête"} << 0 << 1;
-    QTest::newRow("header and points") << QStringList{"entête", points()} << -1 << 0;
+    // Points and no grid line: the official grid is kept, and the points;
+    // taken, the file would empty the grid and say it succeeded.
+    QTest::newRow("header and points") << QStringList{"entête", points()} << 0 << 1;
 }
 
 void TestReferenceFiles::levelsWithoutGridLine()
@@ -447,7 +459,12 @@ void TestReferenceFiles::levelsWithoutGridLine()
         fin = e.number();
     }
     QCOMPARE(fin, outcome);
-    QCOMPARE(f.ui.messageTexts(), outcome == 0 ? QStringList{"Fichier d'importation vide !"} : QStringList());
+    const QStringList vide = lines.size() > 1
+                                 ? QStringList{"Fichier d'importation vide !\r\nLe fichier ne donne aucune ligne de la "
+                                               "grille des niveaux après sa ligne de points : ni la grille ni les "
+                                               "points n'ont été modifiés."}
+                                 : QStringList{"Fichier d'importation vide !"};
+    QCOMPARE(f.ui.messageTexts(), outcome == 0 ? vide : QStringList());
     QCOMPARE(f.ui.beeps, 0);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '100'"), grid);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '12M'"), 1);
@@ -779,7 +796,7 @@ void TestReferenceFiles::noValidLineAsksAsUsual_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("levels") << "levels" << QStringList{"entête", points(28, {{5, "x"}})};
+    QTest::newRow("levels") << "levels" << QStringList{"entête", points(28, {{5, "x"}}), niveau({{1, "12M"}})};
     QTest::newRow("records") << "records" << QStringList{"entête", record({{4, "X"}})};
     QTest::newRow("events") << "events" << QStringList{"entête", epreuve({{4, "FO"}})};
     QTest::newRow("licence types") << "types" << QStringList{"entête", "\tLibellé\t1\tN\t"};

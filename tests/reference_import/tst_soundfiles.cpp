@@ -19,6 +19,7 @@
 #include "reference_import/QualificationFiles.h"
 #include "reference_import/RecordFile.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/HostileLine.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -417,29 +418,9 @@ void TestSoundFiles::soundFile()
     QCOMPARE(f.db().transactionDepth(), 0);
 }
 
-namespace
-{
-
-enum class Hostile {
-    ChampsEnTrop,      // a cell of 10,000 TABs after the first value
-    OctetIllisible,    // a byte Windows-1252 gives no character
-    MarqueALInterieur, // a UTF-8 mark at the start of a line (two files pasted)
-    CleDeuxFois,       // the first line's key again
-};
-
-} // namespace
-
 void TestSoundFiles::hostileLine_data()
 {
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<Hostile>("hostile");
-    for (auto it = formats().cbegin(); it != formats().cend(); ++it) {
-        QTest::addRow("%s, a cell of 10,000 TABs", qPrintable(it.key())) << it.key() << Hostile::ChampsEnTrop;
-        QTest::addRow("%s, a byte no encoding reads", qPrintable(it.key())) << it.key() << Hostile::OctetIllisible;
-        QTest::addRow("%s, a UTF-8 mark inside", qPrintable(it.key())) << it.key() << Hostile::MarqueALInterieur;
-        if (!it->cles.isEmpty())
-            QTest::addRow("%s, a key given twice", qPrintable(it.key())) << it.key() << Hostile::CleDeuxFois;
-    }
+    test::lignesHostilesData(formats());
 }
 
 // A hostile line added after the seed's lines is refused and told with its
@@ -448,7 +429,7 @@ void TestSoundFiles::hostileLine_data()
 void TestSoundFiles::hostileLine()
 {
     QFETCH(QString, format);
-    QFETCH(Hostile, hostile);
+    QFETCH(test::Hostile, hostile);
     const Format &fmt = formats()[format];
     Fixture f;
     fmt.preparer(f);
@@ -458,32 +439,9 @@ void TestSoundFiles::hostileLine()
     QStringList copie = fmt.lignes.last();
     for (const int c : fmt.cles)
         copie[c] = fmt.lignes.at(fmt.ligneCle).at(c);
-    QString suite = copie.mid(1).join(u'\t');
-    if (isBlankLine(suite))
-        suite += QStringLiteral("x");
-    QString raison;
-    switch (hostile) {
-    case Hostile::ChampsEnTrop:
-        bytes += toWindows1252(copie.first()) + QByteArray(10'000, '\t') + toWindows1252(suite) + "\r\n";
-        raison = QStringLiteral("champs alors que le fichier en a %1 : ses valeurs seraient décalées")
-                     .arg(fmt.lignes.first().size());
-        break;
-    case Hostile::OctetIllisible:
-        bytes += toWindows1252(copie.first()) + "\x81\t" + toWindows1252(suite) + "\r\n";
-        raison = QStringLiteral("L'octet 0x81 ne correspond à aucun caractère");
-        break;
-    case Hostile::MarqueALInterieur: {
-        // The last line's own values, behind a mark.
-        const qsizetype fin = bytes.lastIndexOf("\r\n", bytes.size() - 3);
-        bytes.insert(fin + 2, "\xEF\xBB\xBF");
-        break;
-    }
-    case Hostile::CleDeuxFois:
-        bytes += toWindows1252(copie.join(u'\t')) + "\r\n";
-        break;
-    }
+    const QString raison = test::ajouterLigneHostile(bytes, hostile, copie, fmt.lignes.first().size());
     const QString chemin = ecrire(f, bytes);
-    if (hostile == Hostile::MarqueALInterieur) {
+    if (hostile == test::Hostile::MarqueALInterieur) {
         QCOMPARE(fmt.importer(f, chemin), ImportResult::AllImported);
         QCOMPARE(fmt.stockees(f), fmt.attendues);
         return;

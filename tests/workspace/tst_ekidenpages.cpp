@@ -1785,17 +1785,27 @@ void TestEkidenPages::legBibBeyondABibsRange_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("bib"); // the leg's afterwards
-    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
-        QTest::newRow(grand) << grand << 11;
-    QTest::newRow("the largest") << "2147483647" << 2147483647;
+    QTest::addColumn<QString>("message");
+    const QString depassement("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
+                              "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    for (const char *grand : {"99999999999", "2147483648"})
+        QTest::newRow(grand) << grand << 11 << depassement;
+    // A bib is its digits alone.
+    const QString format("Format de dossard non valide (format numérique)\r\n");
+    for (const char *texte : {"1e12", "-99999999999", "1e3", "-5", "12.0", "12abc"})
+        QTest::newRow(texte) << texte << 11 << format;
+    QTest::newRow("the largest") << "2147483647" << 2147483647 << QString();
+    QTest::newRow("blanks around") << " 12 " << 12 << QString();
 }
 
 // A bib typed on a leg beyond a bib's range is refused as range bounds are
-// ("Dépassement de capacité"): the leg keeps its bib.
+// ("Dépassement de capacité"), one that is no number as a bib of an
+// entry is: the leg keeps its bib.
 void TestEkidenPages::legBibBeyondABibsRange()
 {
     QFETCH(QString, typed);
     QFETCH(int, bib);
+    QFETCH(QString, message);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
@@ -1813,11 +1823,7 @@ void TestEkidenPages::legBibBeyondABibsRange()
     if (g.isEditing())
         QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
     g.leaveRow();
-    if (bib == 11)
-        QCOMPARE(p.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
-                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
-    else
-        QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(p.ui.messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toLongLong(), qint64(bib));
 }
 
@@ -3227,25 +3233,30 @@ void TestEkidenPages::deleteOnALegBibUnlinksTheRunner()
 
 void TestEkidenPages::teamPlacesAndPodiumsGoTogether_data()
 {
-    QTest::addColumn<bool>("typed");   // a place typed on Rapides's row, else "Calcul place"
-    QTest::addColumn<bool>("failing"); // the podiums cannot be deleted
+    QTest::addColumn<QString>("typed"); // a place typed on Rapides's row, else (empty) "Calcul place"
+    QTest::addColumn<bool>("failing");  // the podiums cannot be deleted
     QTest::addColumn<QString>("places");
     QTest::addColumn<int>("podiums");
-    QTest::newRow("ranked") << false << false << "Presses:-,Rapides:1,Tenaces:2" << 0;
-    QTest::newRow("ranked, podiums refused") << false << true << "Presses:-,Rapides:-,Tenaces:-" << 3;
-    QTest::newRow("typed") << true << false << "Presses:-,Rapides:5,Tenaces:2" << 0;
-    QTest::newRow("typed, podiums refused") << true << true << "Presses:-,Rapides:1,Tenaces:2" << 3;
+    QTest::newRow("ranked") << QString() << false << "Presses:-,Rapides:1,Tenaces:2" << 0;
+    QTest::newRow("ranked, podiums refused") << QString() << true << "Presses:-,Rapides:-,Tenaces:-" << 3;
+    QTest::newRow("typed") << "5" << false << "Presses:-,Rapides:5,Tenaces:2" << 0;
+    QTest::newRow("typed, podiums refused") << "5" << true << "Presses:-,Rapides:1,Tenaces:2" << 3;
+    // A place is its digits alone: anything else is refused, nothing written.
+    for (const char *texte : {"1e3", "-5", "1.5"})
+        QTest::newRow(texte) << texte << false << "Presses:-,Rapides:1,Tenaces:2" << 3;
 }
 
 // "Calcul place" of the team results ranks the teams, and a place typed on
 // them is written, each in one write with the deletion of the event's team
-// podiums: when the podiums cannot go, no place changes either.
+// podiums: when the podiums cannot go, no place changes either. A place
+// typed that is no place is refused with the grid's message.
 void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
 {
-    QFETCH(bool, typed);
+    QFETCH(QString, typed);
     QFETCH(bool, failing);
     QFETCH(QString, places);
     QFETCH(int, podiums);
+    const bool refused = !typed.isEmpty() && typed != "5";
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
@@ -3256,7 +3267,7 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
     QVERIFY(page && page->modele());
     QPushButton *calculPlace = page->findChild<QPushButton *>("cmdActionResEq(0)");
     // A place is typed on a ranking whose podiums were detected.
-    if (typed)
+    if (!typed.isEmpty())
         QTest::mouseClick(calculPlace, Qt::LeftButton);
     db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, 1, 0 FROM "
             "tEngagementEkiden WHERE noepreuvecompetition = ?",
@@ -3264,7 +3275,7 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
     if (failing)
         db.exec("CREATE TRIGGER refus BEFORE DELETE ON tPodium BEGIN SELECT RAISE(ABORT, 'podium gardé'); END");
     p.ui.messages.clear();
-    if (typed) {
+    if (!typed.isEmpty()) {
         grid::GridModel &modele = *page->modele();
         int ligne = -1;
         for (int r = 0; r < modele.rowCount(); ++r)
@@ -3274,8 +3285,8 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
         grid::ui::GridView &grille = *page->grille();
         grille.setFocus();
         grille.setCurrentCell(ligne, modele.column("place"));
-        taperCellule(grille, modele.column("place"), "5");
-        QCOMPARE(grille.leaveRow(), !failing);
+        taperCellule(grille, modele.column("place"), typed);
+        QCOMPARE(grille.leaveRow(), !failing && !refused);
     } else {
         QTest::mouseClick(calculPlace, Qt::LeftButton);
     }
@@ -3285,7 +3296,9 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
                  .toString(),
              places);
     QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), podiums);
-    QCOMPARE(p.ui.messages.size(), failing ? 1 : 0);
+    QCOMPARE(p.ui.messages.size(), failing || refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(p.ui.lastMessage(), QString("Valeur incorrecte.\r\n"));
 }
 
 void TestEkidenPages::deleteLeavesTheNextRowCurrent_data()

@@ -280,8 +280,8 @@ private Q_SLOTS:
     void nameTypedOverTheRowsAthlete();
     void ownNameTypedAgainInAPanel_data();
     void ownNameTypedAgainInAPanel();
-    void bibBeyondABibsRange_data();
-    void bibBeyondABibsRange();
+    void typedBibIsItsDigitsAlone_data();
+    void typedBibIsItsDigitsAlone();
     void ownTeamTypedAgainKeepsItsIndex_data();
     void ownTeamTypedAgainKeepsItsIndex();
     void challengeOfATeamShownOnItsRows_data();
@@ -956,31 +956,46 @@ void TestEntryPages::ownNameTypedAgainInAPanel()
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {no}).toInt(), 1);
 }
 
-void TestEntryPages::bibBeyondABibsRange_data()
+void TestEntryPages::typedBibIsItsDigitsAlone_data()
 {
     QTest::addColumn<bool>("form"); // typed in the entry form, else on the list
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("bib"); // the entry's afterwards
-    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
-        QTest::newRow(qPrintable(QString("entry list: ") + grand)) << false << grand << "7";
+    QTest::addColumn<QString>("bib");     // the entry's afterwards
+    QTest::addColumn<QString>("message"); // the one box shown, empty for none
+    const QString depassement(
+        "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    const QString format("Format de dossard non valide (format numérique)");
+    // A bib beyond a bib's range is refused as range bounds are: cut to 32
+    // bits, it was stored as another bib.
+    for (const char *grand : {"99999999999", "2147483648"})
+        QTest::newRow(qPrintable(QString("entry list: ") + grand)) << false << grand << "7" << depassement;
     QTest::newRow("entry list: the largest") << false << "2147483647"
-                                             << "2147483647";
-    // The form's box takes six characters: only an exponent goes beyond.
-    QTest::newRow("entry form: 1e12") << true << "1e12"
-                                      << "7";
-    QTest::newRow("entry form: 1e99") << true << "1e99"
-                                      << "7";
+                                             << "2147483647" << QString();
+    // A bib is its digits alone: the numeric test took "1e3" as bib 1000
+    // and "-5" as a bib.
+    for (const char *texte : {"1e3", "1e12", "-5", "-99999999999", "12.0", "0x1A", "1 2", "+5", "inf"})
+        QTest::newRow(qPrintable(QString("entry list: ") + texte)) << false << texte << "7" << format;
+    QTest::newRow("entry list: blanks around") << false << " 12 "
+                                               << "12" << QString();
+    QTest::newRow("entry list: leading zero") << false << "012"
+                                              << "12" << QString();
+    // The form's box takes six characters.
+    for (const char *texte : {"1e12", "1e99", "1e3", "-5", "12.0", "0x1A", "1 2"})
+        QTest::newRow(qPrintable(QString("entry form: ") + texte)) << true << texte << "7" << format;
     QTest::newRow("entry form: eleven digits") << true << "99999999999"
-                                               << "999999";
+                                               << "999999" << QString();
+    QTest::newRow("entry form: blanks around") << true << " 12 "
+                                               << "12" << QString();
 }
 
-// A bib typed beyond a bib's range is refused as range bounds are
-// ("Dépassement de capacité"): the entry keeps its bib.
-void TestEntryPages::bibBeyondABibsRange()
+// A bib typed on the entry list or form is its digits alone, blanks around
+// them aside; anything else is refused and the entry keeps its bib.
+void TestEntryPages::typedBibIsItsDigitsAlone()
 {
     QFETCH(bool, form);
     QFETCH(QString, typed);
     QFETCH(QString, bib);
+    QFETCH(QString, message);
     Run r;
     r.entered(7, "ANCIEN", {}, {{"prenom", "Jeanne"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
     r.showEntries();
@@ -997,11 +1012,12 @@ void TestEntryPages::bibBeyondABibsRange()
         r.type(typed);
         r.grid()->leaveRow();
     }
-    if (bib == "7")
-        QCOMPARE(r.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
-                                                  "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
-    else
+    if (message.isEmpty()) {
         QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    } else {
+        QCOMPARE(r.ui.messages.size(), 1);
+        QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
+    }
     QCOMPARE(r.scalar("SELECT group_concat(dossard) FROM tEngagement_Individuel").toString(), bib);
 }
 

@@ -37,6 +37,7 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 #include <QScreen>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
@@ -51,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace qp;
 using namespace qp::test;
@@ -218,6 +220,7 @@ private Q_SLOTS:
     void referenceRecordNamesInFrenchOrder();
     void referenceRecordSavedSortsTheList();
     void referenceRecordAddedAndDeleted();
+    void referenceRecordRightClickKeepsTheShownRow();
     void referenceRecordDate_data();
     void referenceRecordDate();
 };
@@ -874,6 +877,10 @@ void TestRecords::referenceRecordsListedAndSorted()
     QVERIFY(f);
     QCOMPARE(f->compteur()->text(), QString("record"));
     QVERIFY(!f->cadreMaj()->isVisible());
+    // The screen's height less 1000 twips (66.7 pixels); the design's width
+    // within the screen.
+    const QRect ecran = f->screen()->availableGeometry();
+    QCOMPARE(f->size(), QSize(qMin(1000, ecran.width() - 20), qRound(ecran.height() - 1000 / 15.0)));
 
     // No filter: every record, by event code, category, sex and level.
     f->Filtrer();
@@ -1090,6 +1097,42 @@ void TestRecords::referenceRecordAddedAndDeleted()
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'AILLEURS'"), 0);
     r.db().close();
     r.db().open(fichier);
+}
+
+// A right click on another row opens the menu without taking the highlight
+// from the record the update frame shows: "Supprimer le record" deletes the
+// row seen highlighted (it deleted the shown record while the right-clicked
+// row was highlighted).
+void TestRecords::referenceRecordRightClickKeepsTheShownRow()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QTreeWidget *liste = f->liste();
+    QVERIFY(liste->topLevelItemCount() >= 2);
+    QTreeWidgetItem *premiere = liste->topLevelItem(0);
+    QTreeWidgetItem *seconde = liste->topLevelItem(1);
+    const int montre = premiere->text(shell::FenetreRecord::NoRecord).toInt();
+    const int autre = seconde->text(shell::FenetreRecord::NoRecord).toInt();
+    QCOMPARE(liste->currentItem(), premiere);
+
+    // The right click as the window system gives it: the press, then the
+    // context menu it brings.
+    QWindow *fenetre = f->windowHandle();
+    QVERIFY(fenetre);
+    const QPoint sur = liste->viewport()->mapTo(f, liste->visualItemRect(seconde).center());
+    QTest::mouseClick(fenetre, Qt::RightButton, {}, sur);
+    QTRY_VERIFY(f->menu()->isVisible());
+    QCOMPARE(liste->currentItem(), premiere);
+    QCOMPARE(liste->selectedItems(), (QList<QTreeWidgetItem *>{premiere}));
+
+    r.ui.answer(Answer::Yes);
+    f->menu()->findChild<QAction *>(QStringLiteral("mnuRecord1(1)"))->trigger();
+    f->menu()->close();
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer un record.\rVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE norecord = ?", {montre}), 0);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE norecord = ?", {autre}), 1);
 }
 
 QTEST_MAIN(TestRecords)

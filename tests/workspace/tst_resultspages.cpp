@@ -1223,15 +1223,20 @@ void TestResultsPages::bibTypedOnTheGrid_data()
     // A number beyond a bib's range is no bib 0 to make an entry of.
     const QString depassement(
         "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
-    for (const char *grand : {"99999999999", "2147483648", "1e12", "-99999999999"})
+    for (const char *grand : {"99999999999", "2147483648"})
         QTest::newRow(qPrintable(QString("beyond a bib's range: ") + grand))
             << grand << Answer::Yes << depassement << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
-    // The bib is the number the text begins with: "A4" is no bib 4, and no
-    // entry is made of it; "4b" is bib 4.
+    // A bib is its digits alone: "A4" is no bib 4, and no entry is made of
+    // it, even answered Yes; read by its leading number, "4b" was bib 4,
+    // "1e3" made an entry of bib 1000 and "-5" one of bib -5.
     QTest::newRow("letter first") << "A4" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
-    QTest::newRow("letter first, Yes") << "A4" << Answer::Yes << creation << QStringList{"1:1", "2:2", "-:3"} << 5
-                                       << true;
-    QTest::newRow("digits first") << "4b" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "4:3"} << 5 << false;
+    for (const char *texte : {"A4", "4b", "1e3", "1e12", "-5", "-99999999999", "12.0", "0x1A", "1 2", "+4"})
+        QTest::newRow(qPrintable(QString("no bib, Yes: ") + texte))
+            << texte << Answer::Yes << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+    QTest::newRow("blanks around") << " 4 " << Answer::Yes << QString() << QStringList{"1:1", "2:2", "4:3"} << 5
+                                   << false;
+    QTest::newRow("blanks around, created")
+        << " 55 " << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6 << false;
     QTest::newRow("already placed") << "1" << Answer::Yes << "L'athlète participe déjà à cette course"
                                     << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
 }

@@ -259,6 +259,7 @@ private Q_SLOTS:
     void podiumPreviewInFrontOfThePodiumWindow();
     void printCommandsRouteTheirCode_data();
     void printCommandsRouteTheirCode();
+    void qualifiedSheetFollowsTheCriteriaGrid();
     void printWithNothingToRouteEndsQuietly_data();
     void printWithNothingToRouteEndsQuietly();
     void entriesOfTheEventStartFromThisWorkstationsBibs();
@@ -2813,6 +2814,43 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode()
     QCOMPARE(moteur.base().bdd().scalar(QString("SELECT COUNT(*) FROM %1").arg(donnees.first())).toInt(), lignes);
     moteur.CloseImpression();
     moteur.setFenetres(avant);
+}
+
+// The qualified sheet of a race gives its conditions in the order its
+// criteria grid shows them: by category, then as a header click sorts them.
+void TestWorkspaceWindow::qualifiedSheetFollowsTheCriteriaGrid()
+{
+    Run r;
+    competitionToPrint(r);
+    races::cCourse &course = r.ws().competition()->epreuves().Item(2).courses().Item(1);
+    r.db().exec("INSERT INTO tQualifCourse (nocourse, categorie, sexe, nbathleteqind) VALUES "
+                "(?, 'JU', 'F', 3), (?, 'ES', 'F', 2)",
+                {course.NoCourse(), course.NoCourse()});
+    const auto conditions = [&r] {
+        printing::cImpression &moteur = *r.app->impression();
+        printing::FenetresImpression *avant = moteur.fenetres();
+        FenetresEnregistrees fenetres;
+        moteur.setFenetres(&fenetres);
+        QString texte = QStringLiteral("no qualified sheet");
+        if (r.ws().commandes().run("ImprimeQualifCourse") && fenetres.ouvertures.size() == 1) {
+            auto [objet, demande] = fenetres.ouvertures.first();
+            if (objet->Imprime(moteur, demande))
+                texte = moteur.base().bdd().scalar("SELECT condqualifInd FROM tImprime1").toString();
+            moteur.CloseImpression();
+        }
+        moteur.setFenetres(avant);
+        return texte;
+    };
+    r.click(course.key);
+    auto *grille = r.app->competitionWindow()->currentPage()->findChild<grid::ui::GridView *>("dbgDonnee(18)");
+    QVERIFY(grille);
+    QCOMPARE(conditions(), QString("ESF->2; JUF->3"));
+    // Shift held: sorted on the category, descending.
+    const int colonne = grille->gridModel()->column(QStringLiteral("categorie"));
+    QHeaderView *entete = grille->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+    QCOMPARE(conditions(), QString("JUF->3; ESF->2"));
 }
 
 // In network use, the entries of one event start their bib range from the

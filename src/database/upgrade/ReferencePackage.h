@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace qp
 {
@@ -27,11 +28,12 @@ enum class IssueImportReferentiel {
     Complet,        // every line imported
     LignesRejetees, // lines rejected (in the error log), the valid rows kept
     Refuse,         // the user declined to keep a partly rejected file: nothing kept
+    FichierRefuse,  // the file gives no row (its header alone, every line refused): nothing kept
 };
 
 struct ResultatImportReferentiel {
     IssueImportReferentiel issue = IssueImportReferentiel::Complet;
-    QString message; // the import's summary
+    QString message; // the import's summary; with FichierRefuse, which file it refused and why
     QString journal; // its error log
 };
 
@@ -64,7 +66,14 @@ public:
 class ErreurImportReferentiel : public Error
 {
 public:
-    explicit ErreurImportReferentiel(const Error &e) : Error(e) {}
+    explicit ErreurImportReferentiel(const Error &e, QString avis = {}) : Error(e), m_avis(std::move(avis)) {}
+    // What the import told of a file it refused (which file, and why), shown
+    // in place of the error's own text: the box the import showed went with
+    // the steps undone.
+    const QString &avis() const { return m_avis; }
+
+private:
+    QString m_avis;
 };
 
 // No package available: every extraction fails, so a step that needs the

@@ -37,6 +37,10 @@ void importerReferentiel(UpgradeContext &ctx, FichierReferentiel fichier)
     }
     if (r.issue == IssueImportReferentiel::Refuse)
         throw messageError(894, QStringLiteral("MiseAJourStructureBdd"));
+    // A file the import refused stops the upgrade as a refusal does; the
+    // user is told which file and why before the upgrade's own report.
+    if (r.issue == IssueImportReferentiel::FichierRefuse)
+        throw ErreurImportReferentiel(messageError(894, QStringLiteral("MiseAJourStructureBdd")), r.message);
 }
 
 // Loads the member file of `type` when the upgraded database holds `table`.

@@ -180,9 +180,14 @@ std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const 
             ui.setPointer(Pointer::Default);
             AfficheMessageStatut(ui, pret(), false);
         }
-        // A reference import that failed tells its error first, in either mode.
-        if (dynamic_cast<const ErreurImportReferentiel *>(&e))
-            TraiteErreur(ui, e);
+        // A reference import that failed tells its error first, in either
+        // mode; one that refused its file tells which and why.
+        if (const auto *import = dynamic_cast<const ErreurImportReferentiel *>(&e)) {
+            if (import->avis().isEmpty())
+                TraiteErreur(ui, e);
+            else
+                ui.message(import->avis(), Buttons::Ok, Icon::Exclamation);
+        }
         if (interactif)
             TraiteErreur(ui, e, {.contexte = GetLibErreur(customError(1114))});
         return e;

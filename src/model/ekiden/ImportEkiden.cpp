@@ -317,11 +317,25 @@ qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse
         throw messageError(races::kMessageMaxCoursesEkiden, QStringLiteral("ImporterResultatEq"));
     bool ok = false;
     const qint64 distance = distanceCourse.toString().toLongLong(&ok);
+    // A leg made as the event's races are made, with their defaults: made
+    // bare, it ran on no day (the performance export left its series
+    // undated) and had no team ranking kind or unit.
+    OrderedDict champs(KeyMode::LowerCase);
+    if (!nomCourse.isNull())
+        champs.insert(QStringLiteral("nomcourse"), nomCourse.toString().left(schema::fieldSize(
+                                                       QStringLiteral("tCourse"), QStringLiteral("nomcourse"))));
+    champs.insert(QStringLiteral("distancecourse"), ok ? QVariant(distance) : QVariant());
+    champs.insert(QStringLiteral("ordreedit"), ordre);
+    const races::CourseNeuve course{
+        .lien = cEpreuveEk::tablesEk().lienCourse,
+        .noEpreuve = m_noEpreuve,
+        .type = competition::TypeCompetition::Ekiden,
+        .cpteInChallengeNat = Database::fromStored(
+            db.scalar(QStringLiteral("SELECT c.CpteInChallengeNat FROM tCompetition c JOIN tEpreuveCompetitionEk e "
+                                     "ON e.NoCompetition = c.NoCompetition WHERE e.NoEpreuveCompetition = ?"),
+                      {m_noEpreuve}))};
     return static_cast<qint32>(
-        db.insert(QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionEk, NomCourse, DistanceCourse, OrdreEdit, "
-                                 "OrdreTri) VALUES (?, ?, ?, ?, 'C')"),
-                  {m_noEpreuve, nomCourse.isNull() ? QVariant() : QVariant(nomCourse.toString().left(100)),
-                   ok ? QVariant(distance) : QVariant(), ordre}));
+        schema::writeRow(db, QStringLiteral("tCourse"), races::valeursCourseNeuve(course, champs), std::nullopt));
 }
 
 void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<ImportRow> &rows,
@@ -382,6 +396,11 @@ qint32 creerEpreuveEkiden(Database &db, qint32 noCompetition, const QString &nom
 }
 } // namespace
 
+bool ImportEngagementsEkiden::verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    return events::verifierFichierEngagements(fichier, ui, log);
+}
+
 exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
@@ -391,6 +410,10 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
     options.clesUniques = {{.colonne = QStringLiteral("dossard"),
                             .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")}}};
     const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    // Refused before the import began (verifierFichier): the file has
+    // changed meanwhile.
+    if (table->rows().isEmpty() && table->rejected().isEmpty())
+        raiseMessage(863, QStringLiteral("ImporterEngagements"));
     run.consignerRejets(*table);
     // The events of the rows: the one asked, else the competition's Ekiden
     // event of the row's name (letter case counts), created when missing.

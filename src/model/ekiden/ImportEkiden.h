@@ -85,6 +85,9 @@ public:
         : m_context(std::move(context)), m_noEpreuve(noEpreuve), m_relais(std::move(relais))
     {
     }
+    // A file without a data line is refused as the individual entries import
+    // refuses it (it ended on the success message, nothing imported).
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "model/ekiden/PageEngagementsEkiden.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Runtime.h"
@@ -8,8 +9,6 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
-
-#include <cmath>
 
 namespace qp::ekiden
 {
@@ -101,9 +100,17 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
         }
         if (cell.field != QLatin1String("dossard") || cell.typed.isNull())
             return grid::CellVerdict::accept();
-        // The bib the cell will hold, read as the cell's number is: a number
+        // A bib is its digits alone (629): read as the runtime reads a
+        // number, "1e3" became bib 1000 and "-5" a bib no runner wears. One
         // beyond a bib's range is refused as its conversion refuses it.
-        const qint64 dossard = CLng(std::trunc(val(nzText(cell.typed))));
+        const NombreCellule lu = lireEntierCellule(nzText(cell.typed));
+        if (lu.tropGrand)
+            throw rt::error(rt::kOverflow);
+        if (lu.refusee())
+            return grid::CellVerdict::restore(Finding{.message = 629, .field = QStringLiteral("dossard")});
+        if (lu.vide())
+            return grid::CellVerdict::accept();
+        const qint64 dossard = lu.entier;
         if (m_options.plage && !m_options.plage->contient(dossard))
             return grid::CellVerdict::restore(Finding{.message = 656, .field = QStringLiteral("dossard")});
         const qint32 noEngagement =

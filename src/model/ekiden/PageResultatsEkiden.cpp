@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "grid/RowEdit.h"
+#include "model/teams/PageResultatsEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "records/SuppressionPodiums.h"
@@ -36,6 +37,7 @@ grid::Declaration PageResultatsEkiden::grille() const
     grid::setColumns<ResEkCol>(d);
     d.base = {QStringLiteral("tEngagementEkiden"), QStringLiteral("noengagement")};
     d.defaultSort = {QStringLiteral("place"), false};
+    d.cellCheck = [](grid::RowEdit &, const grid::CellEdit &cell) { return teams::VerifierPlaceEquipeTapee(cell); };
     // A place typed: the event's team podiums, which followed the places, go
     // with the write.
     d.inWrite = [&db = m_db, noEpreuve = m_noEpreuve](grid::RowEdit &row, const QVariant &) {

@@ -3,6 +3,7 @@
 #include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/ImportLog.h"
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
@@ -27,9 +28,6 @@ using exchange::ImportRow;
 
 namespace
 {
-
-// "Variable objet ou variable de bloc With non définie".
-constexpr qint32 kObjetNonDefini = 91;
 
 QString formatPerf(Database &db, qint32 noCompetition)
 {
@@ -474,6 +472,20 @@ IssueEngagements ImporterEngagement(const athletes::AthleteContext &context, con
     return {engagements.erreur()};
 }
 
+bool verifierFichierEngagements(const QString &fichier, Interaction &ui, ImportLog *log)
+{
+    // A file of its header lines alone (or blank lines) holds no entry: told
+    // as the other imports tell it, where the missing import table stopped
+    // the import on an engine error ("Variable objet ou variable de bloc
+    // With non définie") or ended it on the success message. Nothing is
+    // asked, created or deleted for it.
+    exchange::LecteurImport lecteur(fichier, optionsTableEngagements());
+    if (lecteur.ligneSuivante())
+        return true;
+    return exchange::refuserFichierSansLigne(ui, log, QList<exchange::RejectedLine>(), fichier,
+                                             QStringLiteral("Aucun engagement n'a été importé."));
+}
+
 exchange::ImportTableOptions optionsTableEngagements()
 {
     exchange::ImportTableOptions options;
@@ -636,10 +648,10 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
         rangee(row, numero);
         premiere->importer(row);
     }
-    // A file of its header lines alone (or blank lines) holds no table to
-    // import.
+    // Refused before the import began (verifierFichier); the same file
+    // read again without a data line has changed meanwhile.
     if (!lignesDeDonnees)
-        throw rt::error(kObjetNonDefini, QStringLiteral("ImporterEngagements"));
+        raiseMessage(863, QStringLiteral("ImporterEngagements"));
     if (premiere)
         terminer(*premiere);
 

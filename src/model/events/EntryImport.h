@@ -65,6 +65,11 @@ IssueEngagements ImporterEngagement(const athletes::AthleteContext &context, con
 // The licence types the import knows (the reference tables).
 athletes::LicenceTypes typesLicenceConnus(Database &db);
 
+// Whether an entries file (individual or Ekiden) holds a data line; one
+// without (its header lines alone, or blank lines) is told as every import
+// tells a file that gives no line, and answers false.
+bool verifierFichierEngagements(const QString &fichier, Interaction &ui, ImportLog *log);
+
 // Kind 9: entries into a competition (rows sorted to their events by name,
 // missing events created) or into one individual event.
 class ImportEngagements : public exchange::TextImporter
@@ -73,6 +78,12 @@ public:
     ImportEngagements(athletes::AthleteContext context, std::optional<qint32> noEpreuve)
         : m_context(std::move(context)), m_noEpreuve(noEpreuve)
     {
+    }
+    // A file without a data line is refused before anything is read into
+    // the competition.
+    bool verifierFichier(const QString &fichier, Interaction &ui, ImportLog *log) override
+    {
+        return verifierFichierEngagements(fichier, ui, log);
     }
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
     // The errors that stopped events, once the import's write has ended.

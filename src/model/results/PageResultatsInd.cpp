@@ -1,5 +1,6 @@
 #include "model/results/PageResultatsInd.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
@@ -20,7 +21,6 @@
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
 
-#include <cmath>
 #include <utility>
 
 namespace qp::results
@@ -666,13 +666,15 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
 {
     const qint64 no = noResultat(row);
     m_grille->revertRow();
-    // The bib is the number the text begins with: "A2" is no bib 2.
+    // A bib is its digits alone: "A2", "2b", "1e3" or "-5" is no bib (read
+    // by its leading number, "1e3" offered to make an entry of bib 1000),
+    // handled as bib 0, which no entry carries.
     const QString texte = nzText(saisi).trimmed();
-    const std::optional<qint32> lu = toLong(std::trunc(val(texte)));
-    const qint32 dossard = lu.value_or(0);
+    const NombreCellule lu = lireEntierCellule(texte);
+    const qint32 dossard = lu.lue() ? static_cast<qint32>(lu.entier) : 0;
     // A number beyond a bib's range is no bib: read as 0, it offered to
     // make an entry of bib 0.
-    if (!lu) {
+    if (lu.tropGrand) {
         signaler(rt::error(rt::kOverflow));
         try {
             return {rafraichir(no), false};
@@ -700,7 +702,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
                 Buttons::YesNo, Icon::Question, DefaultButton::First);
             // A text that holds no number gives no entry to make: a bib 0
             // made from it would be a bib nobody typed.
-            if (a != Answer::Yes || (dossard == 0 && !isNumeric(texte)))
+            if (a != Answer::Yes || !lu.lue())
                 return {rafraichir(no), false};
             if (m_epreuve) {
                 // The event's own writer: its automatic values, its entries

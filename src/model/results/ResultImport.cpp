@@ -122,20 +122,20 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
                 return std::nullopt;
             }
         };
-        return exchange::optionsGmcap(
-            {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"), QStringLiteral("dossard"),
-             QStringLiteral("indiceequipe"), QStringLiteral("noclub"), QStringLiteral("nodept"),
-             QStringLiteral("noligue"), QStringLiteral("duree")},
-            {.epreuveDuree = course.duree,
-             .categorie = categorie,
-             .performanceNonValide =
-                 [this](qint64 ligne, const QString &valeur) {
-                     m_constatsLecture << Finding{.message = 1013,
-                                                  .field = QStringLiteral("performancen"),
-                                                  .row = static_cast<int>(ligne),
-                                                  .context = valeur};
-                 },
-             .ecartee = [this](qint64, bool repetee) { ++(repetee ? m_ecartees.repetees : m_ecartees.sansPlace); }});
+        return exchange::optionsGmcap({QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
+                                       QStringLiteral("dossard"), QStringLiteral("indiceequipe"),
+                                       QStringLiteral("noclub"), QStringLiteral("nodept"), QStringLiteral("noligue"),
+                                       QStringLiteral("duree")},
+                                      {.epreuveDuree = course.duree,
+                                       .categorie = categorie,
+                                       .performanceNonValide =
+                                           [this](qint64 ligne, const QString &valeur) {
+                                               m_constatsLecture << Finding{.message = 1013,
+                                                                            .field = QStringLiteral("performancen"),
+                                                                            .row = static_cast<int>(ligne),
+                                                                            .context = valeur};
+                                           },
+                                       .ecartee = [this](qint64) { ++m_ecartees.sansPlace; }});
     }
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
@@ -202,9 +202,8 @@ bool ImportResultatsInd::verifierFichier(const QString &fichier, Interaction &ui
         return true;
     // A file of the outside timing program whose lines all lack a place
     // holds athletes: it says why none is taken.
-    return exchange::refuserFichierSansLigne(
-        ui, log, *table, fichier, rienModifie(),
-        exchange::raisonLignesEcarteesGmcap(m_ecartees.sansPlace, m_ecartees.repetees));
+    return exchange::refuserFichierSansLigne(ui, log, *table, fichier, rienModifie(),
+                                             exchange::raisonLignesEcarteesGmcap(m_ecartees.sansPlace));
 }
 
 bool ImportResultatsInd::preparer(Database &db, Interaction &ui)

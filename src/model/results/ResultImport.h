@@ -82,10 +82,10 @@ private:
     OptionsImportResultats m_options;
     bool m_suppressionAcceptee = false;
     QList<Finding> m_constatsLecture; // of the last run
-    // The lines of a Gmcap file dropped unsaved while it was checked.
+    // The lines of a Gmcap file dropped unsaved (without place) while it
+    // was checked.
     struct {
         qint64 sansPlace = 0;
-        qint64 repetees = 0;
     } m_ecartees;
     std::optional<Error> m_arret; // what stopped the entries of the last run
 };

@@ -1,7 +1,10 @@
 #include "model/teams/PageResultatsEquipe.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
+#include "core/Performance.h"
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -52,27 +55,39 @@ QList<rules::ResultatEquipeRow> PageResultatsEquipe::lignes()
 
 namespace
 {
-// Points typed for a team: a decimal point or comma ("12.5" is kept as
-// "12,5"); anything but a number is refused without a word, an empty text
-// leaves the team without points.
+// Points typed for a team: digits, with a decimal point or comma ("12.5" is
+// kept as "12,5"), below the mark of an incomplete team; an empty text
+// leaves the team without points. Anything else is refused with the grid's
+// message, the text left in the cell to be corrected: read as the runtime
+// reads a number, "1e3" became 1000 points, "-5" ranked last and "inf" or
+// "nan" ranked the team first with no points at all.
 grid::CellVerdict verifierPointsEquipe(grid::RowEdit &row, const grid::CellEdit &cell)
 {
     if (cell.field != QLatin1String("placecumul"))
         return grid::CellVerdict::accept();
-    const QString texte = nzText(cell.typed).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
-    if (texte.isEmpty()) {
+    const NombreCellule points = lireDecimalCellule(nzText(cell.typed), double(kPerformanceVide - 1));
+    if (points.vide()) {
         row.setValue(QStringLiteral("placecumuln"), QVariant());
         return grid::CellVerdict::accept();
     }
-    bool nombre = false;
-    const double points = QString(texte).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&nombre);
-    if (!nombre)
-        return grid::CellVerdict::refuse();
-    row.setValue(QStringLiteral("placecumul"), texte);
-    row.setValue(QStringLiteral("placecumuln"), points);
+    if (points.refusee())
+        return grid::CellVerdict::refuse(
+            Finding{.message = schema::kMessageValeurIncorrecte, .field = QStringLiteral("placecumul")});
+    row.setValue(QStringLiteral("placecumul"), QString(points.texte).replace(QLatin1Char('.'), QLatin1Char(',')));
+    row.setValue(QStringLiteral("placecumuln"), points.valeur);
     return grid::CellVerdict::accept();
 }
 } // namespace
+
+grid::CellVerdict VerifierPlaceEquipeTapee(const grid::CellEdit &cell)
+{
+    // Read as the runtime reads a number, "1e3" became place 1000 and "-5" a
+    // place before the winner's.
+    if (cell.field != QLatin1String("place") || !lireEntierCellule(nzText(cell.typed), kMaxEntierCellule).refusee())
+        return grid::CellVerdict::accept();
+    return grid::CellVerdict::refuse(
+        Finding{.message = schema::kMessageValeurIncorrecte, .field = QStringLiteral("place")});
+}
 
 grid::Declaration PageResultatsEquipe::grille()
 {
@@ -89,7 +104,9 @@ grid::Declaration PageResultatsEquipe::grille()
     d.column(ResEqCol::performancecumul).visible = !m_regles.classementPlace;
     d.base = {QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe")};
     d.defaultSort = {QStringLiteral("place"), false};
-    d.cellCheck = verifierPointsEquipe;
+    d.cellCheck = [](grid::RowEdit &row, const grid::CellEdit &cell) {
+        return cell.field == QLatin1String("place") ? VerifierPlaceEquipeTapee(cell) : verifierPointsEquipe(row, cell);
+    };
     d.inWrite = [this](grid::RowEdit &row, const QVariant &) {
         const bool points = row.changed(row.column(QStringLiteral("placecumul")));
         if (!points && !row.changed(row.column(QStringLiteral("place"))))
@@ -102,10 +119,19 @@ grid::Declaration PageResultatsEquipe::grille()
     return d;
 }
 
+namespace
+{
+// The performances a ranking could not write, each told once its write is over.
+void montrerConstatsClassement(Interaction &ui, const QList<Finding> &constats)
+{
+    for (const Finding &f : constats)
+        TraiteErreur(ui, messageError(f.message), {.contexte = f.context});
+}
+} // namespace
+
 void PageResultatsEquipe::AfficherConstatsEcriture()
 {
-    for (const Finding &f : std::exchange(m_constatsEcriture, {}))
-        TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
+    montrerConstatsClassement(m_ui, std::exchange(m_constatsEcriture, {}));
 }
 
 SqlStatement PageResultatsEquipe::requeteGrille() const
@@ -136,8 +162,7 @@ bool PageResultatsEquipe::CalculPlace()
         records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
         transaction.commit();
     });
-    for (const Finding &f : bilan.findings)
-        TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
+    montrerConstatsClassement(m_ui, bilan.findings);
     return fait;
 }
 
@@ -179,11 +204,16 @@ void PageResultatsEquipe::SetFiltre(std::optional<qint32> choix)
 
 bool PageResultatsEquipe::AjouterFiltre(const rules::CriteresFiltreEquipe &lus)
 {
-    return rapporter([&] {
+    // The new filter's ranking tells what it could not write, as "Calcul place" does.
+    QList<Finding> constats;
+    const bool fait = rapporter([&] {
         m_ui.setPointer(Pointer::Busy);
         const rules::FiltreAjoute ajoute = rules::AjouterFiltre(m_db, m_regles, lus);
+        constats = ajoute.bilan.findings;
         SetFiltre(ajoute.noFiltre);
     });
+    montrerConstatsClassement(m_ui, constats);
+    return fait;
 }
 
 bool PageResultatsEquipe::DelteFiltre()
@@ -218,10 +248,13 @@ bool PageResultatsEquipe::UpdateFiltre()
     // The ranking shown stays the current one: left on the last filter
     // rebuilt, the qualification and the prints would work on another
     // ranking than the one the list and the grid show.
-    return rapporter([this] {
+    QList<Finding> constats;
+    const bool fait = rapporter([&] {
         m_ui.setPointer(Pointer::Busy);
-        rules::UpdateFiltre(m_db, m_regles);
+        constats = rules::UpdateFiltre(m_db, m_regles).findings;
     });
+    montrerConstatsClassement(m_ui, constats);
+    return fait;
 }
 
 bool PageResultatsEquipe::SupprimerNonFiltres()

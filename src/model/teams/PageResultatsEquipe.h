@@ -46,6 +46,11 @@ namespace qp::teams
 
 QP_GRID_COLUMNS(ResEqCol, QP_TEAM_RESULT_COLUMNS)
 
+// A team's place typed on a team results grid (a race's or an Ekiden
+// event's): its digits alone, else refused with the grid's message and left
+// in the cell to be corrected. Other cells are accepted.
+grid::CellVerdict VerifierPlaceEquipeTapee(const grid::CellEdit &cell);
+
 class PageResultatsEquipe
 {
 public:

@@ -158,7 +158,9 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             m_modele->setValue(v.currentRow(), m_modele->column(QStringLiteral("placecumuln")), QVariant());
         return false;
     });
-    // A header click is the order the prints follow.
+    // A header click is the order the prints follow; the ranking shown stays
+    // the one chosen (the plain ranking's rows shown under a stored filter's
+    // name would not be those its prints and qualification work on).
     connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         if (!m_commandes)
             return;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/TabFile.h"
+#include "platform/TextFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+namespace qp::test
+{
+
+// The hostile lines a sound-files table adds after a format's seed file.
+enum class Hostile {
+    ChampsEnTrop,      // a cell of 10,000 TABs after the first value
+    OctetIllisible,    // a byte Windows-1252 gives no character
+    MarqueALInterieur, // a UTF-8 mark at the start of a line (two files pasted)
+    CleDeuxFois,       // the first line's key again
+};
+
+// One row per hostile line for each format of `formats` (a map from the
+// format's name to a format whose `cles` are its key columns).
+template <typename Formats> void lignesHostilesData(const Formats &formats)
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<Hostile>("hostile");
+    for (auto it = formats.cbegin(); it != formats.cend(); ++it) {
+        // A format whose columns go by position reads no further field: a
+        // line shifted off them loses its place and is dropped as every
+        // line without place is.
+        bool parPosition = false;
+        if constexpr (requires { it->parPosition; })
+            parPosition = it->parPosition;
+        if (!parPosition)
+            QTest::addRow("%s, a cell of 10,000 TABs", qPrintable(it.key())) << it.key() << Hostile::ChampsEnTrop;
+        QTest::addRow("%s, a byte no encoding reads", qPrintable(it.key())) << it.key() << Hostile::OctetIllisible;
+        QTest::addRow("%s, a UTF-8 mark inside", qPrintable(it.key())) << it.key() << Hostile::MarqueALInterieur;
+        if (!it->cles.isEmpty())
+            QTest::addRow("%s, a key given twice", qPrintable(it.key())) << it.key() << Hostile::CleDeuxFois;
+    }
+}
+
+// Adds the hostile line to `bytes`, a seed file written with CRLF: `copie`
+// is the seed's last line (its key set to another line's for a key given
+// twice), `champs` the file's field count. Answers what the import must say
+// of it; empty for a mark put before the last line, whose values stay sound.
+inline QString ajouterLigneHostile(QByteArray &bytes, Hostile hostile, const QStringList &copie, qsizetype champs)
+{
+    QString suite = copie.mid(1).join(u'\t');
+    if (isBlankLine(suite))
+        suite += QStringLiteral("x");
+    switch (hostile) {
+    case Hostile::ChampsEnTrop:
+        bytes += toWindows1252(copie.first()) + QByteArray(10'000, '\t') + toWindows1252(suite) + "\r\n";
+        return QStringLiteral("champs alors que le fichier en a %1 : ses valeurs seraient décalées").arg(champs);
+    case Hostile::OctetIllisible:
+        bytes += toWindows1252(copie.first()) + "\x81\t" + toWindows1252(suite) + "\r\n";
+        return QStringLiteral("L'octet 0x81 ne correspond à aucun caractère");
+    case Hostile::MarqueALInterieur:
+        bytes.insert(bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2, "\xEF\xBB\xBF");
+        return {};
+    case Hostile::CleDeuxFois:
+        bytes += toWindows1252(copie.join(u'\t')) + "\r\n";
+        return {};
+    }
+    return {};
+}
+
+} // namespace qp::test
