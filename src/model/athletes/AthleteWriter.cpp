@@ -194,11 +194,11 @@ AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &field
 {
     schema::FieldValues values;
     values.reserve(fields.size() + 5);
-    AthletePrepare prepare = preparerAthlete(
-        c, fields, existant, types, licenceLibre,
-        [&values](const QString &name, const QVariant &value, qsizetype, const QVariant *) {
-            values.append({name, value});
-        });
+    AthletePrepare prepare =
+        preparerAthlete(c, fields, existant, types, licenceLibre,
+                        [&values](const QString &name, const QVariant &value, qsizetype, const QVariant *) {
+                            values.append({name, value});
+                        });
     prepare.values = std::move(values);
     return prepare;
 }
@@ -301,9 +301,9 @@ schema::FieldValues preparerDepuisValeurs(const AthleteContext &c, const schema:
 bool valeurVide(const QVariant &value)
 {
     // A text is looked at in place; another value read as text.
-    return value.isNull() || (value.typeId() == QMetaType::QString
-                                  ? static_cast<const QString *>(value.constData())->isEmpty()
-                                  : value.toString().isEmpty());
+    return value.isNull() ||
+           (value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData())->isEmpty()
+                                                 : value.toString().isEmpty());
 }
 
 namespace

@@ -48,8 +48,8 @@ struct SavedAthlete {
 // in the table; worked out once from the catalogue.
 struct ChampsAthlete {
     QList<const schema::FieldDef *> defs;
-    QStringList noms;                 // lower case
-    FieldIndex places;                // lower-case name -> place
+    QStringList noms;  // lower case
+    FieldIndex places; // lower-case name -> place
     // The field of a name in any case; null when the row has none.
     const schema::FieldDef *champ(const QString &name) const;
     // Its place, -1 for none.

@@ -190,9 +190,9 @@ public:
     {
         if (place < 0)
             return;
-        m_ligne[place].second = stockee ? *stockee
-                                        : schema::convertValue(value, athletes::champsAthlete().defs[place]->type)
-                                              .value_or(value);
+        m_ligne[place].second =
+            stockee ? *stockee
+                    : schema::convertValue(value, athletes::champsAthlete().defs[place]->type).value_or(value);
     }
     // Sets the values `produire` hands (name, value, place among the
     // athlete's fields, -1 for none) when the row's fields take them all;
@@ -588,11 +588,10 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     // The unknown licence types of a refused line are not met.
     athletes::LicenceTypes types = m_types;
     RangeeAthlete rangee;
-    const athletes::AthletePrepare prepare = athletes::preparerAthlete(
-        m_context, champs, std::nullopt, &types, true,
-        [&rangee](const QString &, const QVariant &value, qsizetype place, const QVariant *stockee) {
-            rangee.poser(place, value, stockee);
-        });
+    const athletes::AthletePrepare prepare =
+        athletes::preparerAthlete(m_context, champs, std::nullopt, &types, true,
+                                  [&rangee](const QString &, const QVariant &value, qsizetype place,
+                                            const QVariant *stockee) { rangee.poser(place, value, stockee); });
     out.refus = refusAthlete(row, prepare.findings);
     if (out.refus)
         return;
