@@ -16,6 +16,7 @@
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qp::bench
@@ -72,6 +73,31 @@ inline size_t versUtf8(const unsigned char *in, size_t n, char *out)
         }
     }
     return m;
+}
+
+// A line of text as the plain C programs read it: its end taken off, then
+// Windows-1252 to UTF-8 into `utf8`; answers the UTF-8 size.
+inline size_t ligneEnUtf8(char *ligne, char *utf8)
+{
+    size_t n = std::strlen(ligne);
+    while (n > 0 && (ligne[n - 1] == '\n' || ligne[n - 1] == '\r'))
+        --n;
+    return versUtf8(reinterpret_cast<const unsigned char *>(ligne), n, utf8);
+}
+
+// The first `max` fields of a UTF-8 line of `m` bytes, cut at TAB, into
+// `c`; answers how many.
+inline size_t couperTab(const char *utf8, size_t m, std::string_view *c, size_t max)
+{
+    size_t colonne = 0;
+    size_t debut = 0;
+    for (size_t i = 0; i <= m && colonne < max; ++i) {
+        if (i < m && utf8[i] != '\t')
+            continue;
+        c[colonne++] = std::string_view(utf8 + debut, i - debut);
+        debut = i + 1;
+    }
+    return colonne;
 }
 
 } // namespace detail

@@ -290,7 +290,6 @@ sqlite3_int64 inserer(sqlite3 *db, sqlite3_stmt *st)
 // the competition, in one transaction. Answers the entries made.
 int engagerEnC(sqlite3 *db, const char *fichier, sqlite3_int64 competition)
 {
-    using qp::bench::detail::versUtf8;
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     const Requete licencie(db, "SELECT nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, "
                                "anpremlicence, datevalidlicence, datemutation, codemute, niveauclassean_1, "
@@ -324,19 +323,8 @@ int engagerEnC(sqlite3 *db, const char *fichier, sqlite3_int64 competition)
     while (std::fgets(ligne, sizeof ligne, f)) {
         if (++lignes <= 2)
             continue; // the labels and the columns' names
-        size_t n = std::strlen(ligne);
-        while (n > 0 && (ligne[n - 1] == '\n' || ligne[n - 1] == '\r'))
-            --n;
-        const size_t m = versUtf8(reinterpret_cast<const unsigned char *>(ligne), n, utf8);
         std::string_view c[9];
-        size_t colonne = 0;
-        size_t debut = 0;
-        for (size_t i = 0; i <= m && colonne < std::size(c); ++i) {
-            if (i < m && utf8[i] != '\t')
-                continue;
-            c[colonne++] = std::string_view(utf8 + debut, i - debut);
-            debut = i + 1;
-        }
+        qp::bench::detail::couperTab(utf8, qp::bench::detail::ligneEnUtf8(ligne, utf8), c, std::size(c));
         // nomepreuve, dossard, nolicence, nom, prenom, sexe, anneenaissance, nomequipe, indiceequipe
         auto ep = epreuves.find(std::string(c[0]));
         if (ep == epreuves.end()) {

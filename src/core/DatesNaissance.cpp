@@ -26,7 +26,12 @@ QDate dateAvecAnnee(const QString &t, const QDate &today)
 {
     static const QRegularExpression jourDabord(QStringLiteral(R"(^\s*\d{1,2}([/.-])\d{1,2}\1(\d{2}|\d{4})\s*$)"));
     static const QRegularExpression anneeDabord(QStringLiteral(R"(^\s*(\d{4})([/.-])(\d{1,2})\2(\d{1,2})\s*$)"));
-    if (jourDabord.match(t).hasMatch())
+    // The form the program writes (jj/mm/aaaa) is told without the
+    // expression: an import reads thousands of them.
+    const auto chiffre = [&t](qsizetype i) { return t[i] >= u'0' && t[i] <= u'9'; };
+    const bool ecrite = t.size() == 10 && t[2] == u'/' && t[5] == u'/' && chiffre(0) && chiffre(1) && chiffre(3) &&
+                        chiffre(4) && chiffre(6) && chiffre(7) && chiffre(8) && chiffre(9);
+    if (ecrite || jourDabord.match(t).hasMatch())
         return parseDate(t, today);
     const QRegularExpressionMatch m = anneeDabord.match(t);
     if (m.hasMatch())

@@ -2,6 +2,8 @@
 
 #include "platform/NameCollation.h"
 
+#include <string>
+
 namespace qp::names
 {
 
@@ -25,12 +27,24 @@ SqlStatement startsWith(QStringView foldedColumn, const QString &typed)
     return {QStringLiteral("(%1 >= ? AND %1 < ?)").arg(foldedColumn), {key, after}};
 }
 
-QString fold(QStringView name)
+namespace
+{
+
+// The folded form of a name in UTF-8, as the database's fold function gives it.
+std::string foldUtf8(QStringView name)
 {
     const QByteArray utf8 = name.toUtf8();
     std::string out;
     out.reserve(static_cast<size_t>(utf8.size()));
     collation::fold(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), out);
+    return out;
+}
+
+} // namespace
+
+QString fold(QStringView name)
+{
+    const std::string out = foldUtf8(name);
     return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
 }
 
@@ -44,7 +58,9 @@ int compare(QStringView a, QStringView b)
 
 bool same(QStringView a, QStringView b)
 {
-    return fold(a.trimmed()) == fold(b.trimmed());
+    // Compared in UTF-8, as folded: the same texts as in UTF-16, without
+    // making them.
+    return foldUtf8(a.trimmed()) == foldUtf8(b.trimmed());
 }
 
 QVariant typedOver(const QVariant &typed, const QVariant &stored)

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -73,7 +74,7 @@ public:
     qsizetype size() const { return m_entries.size(); }
     qsizetype count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
-    bool contains(const QString &key) const { return indexOf(norm(key)) >= 0; }
+    bool contains(const QString &key) const { return indexOfKey(key) >= 0; }
     // Room for `n` keys, so that filling them moves nothing.
     void reserve(qsizetype n) { m_entries.reserve(n); }
 
@@ -90,6 +91,15 @@ public:
             m_index.insert(k, m_entries.size());
         m_entries.append({m_mode == KeyMode::LowerCase ? k : key, value});
     }
+    // Adds a key the map does not hold, as the caller knows (the columns of
+    // a file, each named once): no look-up.
+    void append(const QString &key, T value)
+    {
+        const QString k = norm(key);
+        if (!scans() && m_index.size() == m_entries.size())
+            m_index.insert(k, m_entries.size());
+        m_entries.emplaceBack(m_mode == KeyMode::LowerCase ? k : key, std::move(value));
+    }
     // Adds a new key; false (nothing changed) when the key is already there.
     bool add(const QString &key, const T &value)
     {
@@ -101,18 +111,18 @@ public:
     // The value of the key where it is kept; null when the key is missing.
     const T *find(const QString &key) const
     {
-        const qsizetype at = indexOf(norm(key));
+        const qsizetype at = indexOfKey(key);
         return at < 0 ? nullptr : &m_entries[at].second;
     }
     T value(const QString &key, const T &defaultValue = T()) const
     {
-        const qsizetype at = indexOf(norm(key));
+        const qsizetype at = indexOfKey(key);
         return at < 0 ? defaultValue : m_entries[at].second;
     }
     // Inserts a default value when the key is missing.
     T &operator[](const QString &key)
     {
-        qsizetype at = indexOf(norm(key));
+        qsizetype at = indexOfKey(key);
         if (at < 0) {
             insert(key, T());
             at = m_entries.size() - 1;
@@ -121,7 +131,7 @@ public:
     }
     bool remove(const QString &key)
     {
-        const qsizetype at = indexOf(norm(key));
+        const qsizetype at = indexOfKey(key);
         if (at < 0)
             return false;
         m_entries.removeAt(at);
@@ -179,16 +189,35 @@ private:
         return it == m_index.cend() ? -1 : *it;
     }
 
-    QString norm(const QString &key) const
+    // Whether `key` is not its own lookup form: a capital or a character
+    // past ASCII in a key that is compared without case. Most keys are field
+    // names already in lower case: looked up as they are, no new text made.
+    bool aNormaliser(const QString &key) const
     {
         if (m_mode == KeyMode::Exact)
-            return key;
-        // Most keys are field names already in lower case: no new text then.
-        for (const QChar c : key)
-            if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
-                return key.toLower();
-        return key;
+            return false;
+        const char16_t *u = reinterpret_cast<const char16_t *>(key.constData());
+        const qsizetype n = key.size();
+        qsizetype i = 0;
+        // Four characters at a time (a row's fields are looked up some fifty
+        // times a line): a high bit set is a character past ASCII; below it,
+        // bit 7 of a character plus 0x3F tells 'A' or after, plus 0x25 after
+        // 'Z' (no sum carries into the next character).
+        for (; i + 4 <= n; i += 4) {
+            quint64 w = 0;
+            std::memcpy(&w, u + i, sizeof w);
+            if (w & 0xFF80FF80FF80FF80ULL)
+                return true;
+            if ((w + 0x003F003F003F003FULL) & ~(w + 0x0025002500250025ULL) & 0x0080008000800080ULL)
+                return true;
+        }
+        for (; i < n; ++i)
+            if (u[i] >= 0x80 || char16_t(u[i] - u'A') < 26)
+                return true;
+        return false;
     }
+    QString norm(const QString &key) const { return aNormaliser(key) ? key.toLower() : key; }
+    qsizetype indexOfKey(const QString &key) const { return aNormaliser(key) ? indexOf(key.toLower()) : indexOf(key); }
 
     KeyMode m_mode = KeyMode::Exact;
     QList<Entry> m_entries;

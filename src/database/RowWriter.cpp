@@ -150,6 +150,16 @@ RowInserter::~RowInserter() = default;
 
 qint64 RowInserter::insert(const FieldValues &values)
 {
+    return inserer(values, false);
+}
+
+qint64 RowInserter::insertStockees(const FieldValues &values)
+{
+    return inserer(values, true);
+}
+
+qint64 RowInserter::inserer(const FieldValues &values, bool stockees)
+{
     const bool memesChamps = m_statement && m_noms.size() == values.size() &&
                              std::equal(m_noms.cbegin(), m_noms.cend(), values.cbegin(),
                                         [](const QString &n, const auto &v) { return n == v.first; });
@@ -163,8 +173,13 @@ qint64 RowInserter::insert(const FieldValues &values)
     }
     m_params.clear();
     for (const detail::EtapeEcriture &etape : std::as_const(m_plan)) {
-        QVariant v = detail::valeurEcrite(etape, values);
         // Bound as every other write binds it: a Null text is Null.
+        if (stockees && !etape.cle) {
+            const QVariant &v = values[etape.source].second;
+            m_params << (Database::isNullValue(v) ? QVariant() : v);
+            continue;
+        }
+        QVariant v = detail::valeurEcrite(etape, values);
         m_params << (Database::isNullValue(v) ? QVariant() : std::move(v));
     }
     return m_statement->insert(m_params);

@@ -62,8 +62,13 @@ public:
 
     // Inserts a row; answers its key.
     qint64 insert(const FieldValues &values);
+    // The same for values already in their fields' stored form (as
+    // convertValue gives them): written as they are, only the search keys
+    // made.
+    qint64 insertStockees(const FieldValues &values);
 
 private:
+    qint64 inserer(const FieldValues &values, bool stockees);
     Database &m_db;
     const TableDef &m_table;
     QStringList m_noms; // the names of the rows the statement is for

@@ -173,7 +173,21 @@ bool dansPageDeCode(QChar c)
     return toWindows1252(QStringView(&c, 1)) != QByteArrayLiteral("?");
 }
 
+// Letters, digits and spaces stay as they are.
+bool resteTelQuel(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ';
+}
+
 } // namespace
+
+QString NettoyerTexteImport(const QString &text)
+{
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), resteTelQuel))
+        return text;
+    return NettoyerTexteImport(QStringView(text));
+}
 
 QString NettoyerTexteImport(QStringView text)
 {
@@ -183,8 +197,7 @@ QString NettoyerTexteImport(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         // Letters and digits stay as they are: no replacement text to make.
         const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ') {
+        if (resteTelQuel(c)) {
             *fin++ = c;
         } else {
             for (const QChar r : nettoyerCaractere(c, i + 1 < text.size() ? text[i + 1] : QChar()))

@@ -35,6 +35,9 @@ QString valeurImport(QStringView field);
 // lacks spelt out (Ñ N, ß ss, Æ AE, Ø O, Š S, Œ OE), letters, digits, spaces
 // and ' ( ) * + - . / _ kept, every other character dropped.
 QString NettoyerTexteImport(QStringView text);
+// The same for a text held: one of plain letters, digits and spaces alone
+// (most names) is its own cleaning, answered without a copy.
+QString NettoyerTexteImport(const QString &text);
 
 // The columns whose values the cleaner goes through on import.
 bool estColonneNom(const QString &column);

@@ -186,7 +186,8 @@ LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &opti
     if (entete.isEmpty())
         raiseMessage(863, QStringLiteral("ChargerFichierImport"));
     if (fixes) {
-        // The outside program's positions: further fields are not read.
+        // The outside program's positions: further fields are not read (its
+        // files may hold more columns than the program reads).
         for (const QString &name : options.colonnesFixes) {
             m_parPosition << name.toLower();
             if (!name.isEmpty())
@@ -232,10 +233,18 @@ QString cleDeLigne(const ImportRow &row, const CleUnique &cle)
     const QString valeur = row.text(cle.colonne);
     if (valeur.trimmed().isEmpty())
         return {};
+    const QString propre = cle.nombre ? numberKey(valeur) : textKey(valeur);
+    if (cle.portee.isEmpty())
+        return propre;
+    // Made in one allocation: each line of the file makes its key.
     QString out;
-    for (const QString &colonne : cle.portee)
-        out += row.text(colonne) + QChar(0x1F);
-    return out + (cle.nombre ? numberKey(valeur) : textKey(valeur));
+    out.reserve(propre.size() + 32);
+    for (const QString &colonne : cle.portee) {
+        out += row.text(colonne);
+        out += QChar(0x1F);
+    }
+    out += propre;
+    return out;
 }
 
 } // namespace
@@ -244,8 +253,8 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
 {
     const ImportTableOptions &options = m_options;
     const TabLine &line = m_reader->line();
-    row = ImportRow();
-    // The columns read and the keys the importer adds.
+    // The row's room serves line after line.
+    row.valeurs.clear();
     row.valeurs.reserve(m_columns.size());
     row.ligne = line.number;
     row.texte = line.text;
@@ -264,13 +273,14 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
             continue;
         QString value = options.reglesChargement ? valeurImport(line.fields.at(i)) : line.cells.at(i).toString();
         if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
-            const QString nettoyee = NettoyerTexteImport(value).left(kTailleChampImport);
+            QString nettoyee = NettoyerTexteImport(value);
+            nettoyee.truncate(kTailleChampImport);
             // A licence number is taken as it stands: cleaned ("4", NUL,
             // "2" made "42"), it would be another person's number.
             if (nettoyee != value && column == u"nolicence" && raisons.isEmpty())
                 raisons << QStringLiteral("     « %1 » n'est pas un numéro de licence (colonne « nolicence »)")
                                .arg(texteLisible(value));
-            value = nettoyee;
+            value = std::move(nettoyee);
         }
         // The table's texts hold 255 characters: a longer value stops the
         // load, as its field would refuse it.
@@ -282,7 +292,8 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
                             .arg(line.number)
                             .arg(kTailleChampImport),
                         QStringLiteral("ChargerFichierImport"));
-        row.valeurs.insert(column, value);
+        // Line 2 names each column once: the row holds none of them yet.
+        row.valeurs.append(column, QVariant(std::move(value)));
     }
     bool garder = true;
     if (options.apresLecture) {
@@ -291,7 +302,12 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
     }
     // A key an earlier line gave refuses the line; the keys of a refused
     // line are not taken.
-    if (raisons.isEmpty() && garder && !options.clesUniques.isEmpty()) {
+    if (raisons.isEmpty() && garder && options.clesUniques.size() == 1) {
+        // One key: taken at once unless an earlier line gave it.
+        const CleUnique &cle = options.clesUniques.first();
+        if (const std::optional<qint64> premiere = m_cles.take(cleDeLigne(row, cle), line.number))
+            raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
+    } else if (raisons.isEmpty() && garder && !options.clesUniques.isEmpty()) {
         QStringList cles;
         for (const CleUnique &cle : options.clesUniques) {
             cles << cleDeLigne(row, cle);

@@ -578,10 +578,14 @@ void Statement::fail(int code)
 
 int Statement::exec(const QVariantList &values)
 {
+    // Cleared after the run, failed or not: the next run finds every
+    // parameter Null.
+    struct Effacer {
+        Statement &statement;
+        ~Effacer() { statement.clearBindings(); }
+    } effacer{*this};
     bindAll(values);
-    const int changed = execBound();
-    clearBindings();
-    return changed;
+    return execBound();
 }
 
 qint64 Statement::insert(const QVariantList &values)
@@ -593,7 +597,7 @@ qint64 Statement::insert(const QVariantList &values)
 void Statement::select(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
+    clearBindings();
     m_values = values;
     bindAll(m_values);
 }
@@ -677,9 +681,16 @@ void Statement::bindAll(const QVariantList &values)
 {
     if (m_utf8.size() < static_cast<std::size_t>(values.size()))
         m_utf8.resize(static_cast<std::size_t>(values.size()));
-    for (int i = 0; i < values.size(); ++i)
+    // A Null value is bound already when every parameter is Null (most
+    // fields of an imported row are empty).
+    const bool nuls = m_parametresNuls;
+    m_parametresNuls = false;
+    for (int i = 0; i < values.size(); ++i) {
+        if (nuls && values[i].isNull())
+            continue;
         if (const int code = bindOne(i, values[i]); code != SQLITE_OK)
             fail(code);
+    }
 }
 
 // The values outlive the step: the engine reads them in place.
@@ -688,10 +699,14 @@ int Statement::bindOne(int i, const QVariant &v)
     if (v.isNull())
         return sqlite3_bind_null(m_statement, i + 1);
     switch (v.typeId()) {
-    case QMetaType::Bool:
+    // The most common numbers read where they are (a conversion through the
+    // type system costs more than the binding).
     case QMetaType::Int:
-    case QMetaType::UInt:
+        return sqlite3_bind_int64(m_statement, i + 1, *static_cast<const int *>(v.constData()));
     case QMetaType::LongLong:
+        return sqlite3_bind_int64(m_statement, i + 1, *static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::Bool:
+    case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -721,6 +736,7 @@ int Statement::bindOne(int i, const QVariant &v)
 
 void Statement::bind(int index, const QVariant &value)
 {
+    m_parametresNuls = false;
     if (m_utf8.size() <= static_cast<std::size_t>(index))
         m_utf8.resize(static_cast<std::size_t>(index) + 1);
     if (const int code = bindOne(index, value); code != SQLITE_OK)
@@ -749,6 +765,7 @@ bool Database::isNullValue(const QVariant &v)
 
 std::string_view Statement::bindText(int index, QStringView text)
 {
+    m_parametresNuls = false;
     if (m_utf8.size() <= static_cast<std::size_t>(index))
         m_utf8.resize(static_cast<std::size_t>(index) + 1);
     QByteArray &utf8 = m_utf8[static_cast<std::size_t>(index)];
@@ -761,6 +778,7 @@ std::string_view Statement::bindText(int index, QStringView text)
 
 void Statement::bindUtf8(int index, std::string_view utf8)
 {
+    m_parametresNuls = false;
     if (const int code = sqlite3_bind_text(m_statement, index + 1, utf8.data(), int(utf8.size()), SQLITE_STATIC);
         code != SQLITE_OK)
         fail(code);
@@ -768,6 +786,7 @@ void Statement::bindUtf8(int index, std::string_view utf8)
 
 void Statement::bindColumn(int index, const Statement &source, int column)
 {
+    m_parametresNuls = false;
     // A text or blob is bound where the source holds it, without a copy:
     // it stays there until the source steps.
     sqlite3_stmt *const from = source.m_statement;
@@ -812,6 +831,7 @@ int Statement::execBound()
 void Statement::clearBindings()
 {
     sqlite3_clear_bindings(m_statement);
+    m_parametresNuls = true;
 }
 
 bool Database::tableExists(const QString &table)

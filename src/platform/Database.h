@@ -243,6 +243,9 @@ private:
     QString m_sql;
     sqlite3 *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    // Every parameter is Null (a statement just prepared, or its values
+    // cleared): a run binds only the values that are not.
+    bool m_parametresNuls = true;
 };
 
 // RAII write transaction: rolls back unless committed.

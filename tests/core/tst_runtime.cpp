@@ -1,3 +1,4 @@
+#include "core/FieldIndex.h"
 #include "core/Runtime.h"
 
 #include <QTest>
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void orderedDictKeyModes();
     void orderedDictOfManyKeys_data();
     void orderedDictOfManyKeys();
+    void orderedDictCapitalAtEveryPlace();
+    void fieldIndexFindsEachName();
     void val_data();
     void val();
     void isNumeric_data();
@@ -133,6 +136,59 @@ void TestRuntime::orderedDictOfManyKeys()
     QVERIFY(!d.add("Autre3", 0));
     QVERIFY(d.add("Autre30", 0));
     QCOMPARE(d.keys().last(), keyMode == KeyMode::LowerCase ? QString("autre30") : QString("Autre30"));
+}
+
+void TestRuntime::orderedDictCapitalAtEveryPlace()
+{
+    // A key is looked at a few characters at a time for a capital or a
+    // character past ASCII: one at any place of keys of every length, the
+    // letters next to the capitals' bounds among them, is found whatever
+    // the case it is asked in.
+    const QString bornes = QStringLiteral("@AMZ[`az{\u00c9\u00e9\u0152");
+    for (const KeyMode mode : {KeyMode::CaseInsensitive, KeyMode::LowerCase}) {
+        OrderedDict d(mode);
+        QList<QString> keys;
+        for (int length = 1; length <= 9; ++length)
+            for (int at = 0; at < length; ++at)
+                for (const QChar c : bornes) {
+                    QString key(length, u'k');
+                    key[at] = c;
+                    // Keys that differ only by case are one key.
+                    if (d.contains(key))
+                        continue;
+                    d.insert(key, int(keys.size()));
+                    keys << key;
+                }
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QCOMPARE(d.value(keys[i].toLower(), -1).toInt(), int(i));
+            QCOMPARE(d.value(keys[i].toUpper(), -1).toInt(), int(i));
+        }
+        QCOMPARE(d.size(), keys.size());
+    }
+}
+
+void TestRuntime::fieldIndexFindsEachName()
+{
+    // Names that share their length and the letters a slot is made of fall
+    // on one slot: each still has its own place, through growth; a name
+    // given twice keeps its first place; names it was not given have none.
+    FieldIndex index;
+    QStringList names;
+    for (int i = 0; i < 60; ++i)
+        names << QStringLiteral("a%1%2z").arg(QChar(u'b' + i % 20)).arg(i / 20); // a?0z ... a?2z
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("champ%1").arg(i);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        index.insert(names[i], i);
+    index.insert(names[3], 999);
+    index.insert(QString(), 7);
+    QCOMPARE(index.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QCOMPARE(index.find(names[i]), i);
+    for (const QString &absent : {QStringLiteral("a"), QStringLiteral("abz"), QStringLiteral("aB0z"),
+                                  QStringLiteral("champ40"), QStringLiteral("Champ1"), QString()})
+        QCOMPARE(index.find(absent), -1);
+    QCOMPARE(FieldIndex().find(u"nom"), -1);
 }
 
 void TestRuntime::val_data()

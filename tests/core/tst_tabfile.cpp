@@ -5,6 +5,7 @@
 
 #include "core/TabFile.h"
 #include "platform/Error.h"
+#include "testsupport/TestFiles.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -18,11 +19,7 @@ namespace
 
 QString ecrire(const QTemporaryDir &dir, const QByteArray &bytes)
 {
-    const QString path = dir.filePath("f.txt");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    return path;
+    return test::writeFile(dir.filePath("f.txt"), bytes);
 }
 
 // Each record as "number:cell|cell" or "number!refusal" (the refusal

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void keptStatementsBindAndReadAsQueries_data();
     void keptStatementsBindAndReadAsQueries();
     void keptStatementsHoldNoLockAndSurviveFailures();
+    void statementRunsLeaveNoValueBehind();
     void preparedStatementsStoreTextsAsQueriesDo();
     void columnsCopyBetweenDatabasesAsStored();
     void writeObserverSeesTheOutermostLevel();
@@ -252,6 +253,46 @@ void TestDatabase::keptStatementsHoldNoLockAndSurviveFailures()
     db.close();
     db.open(dir.filePath("a.db"));
     QCOMPARE(db.scalar("SELECT v FROM t").toInt(), 9);
+}
+
+void TestDatabase::statementRunsLeaveNoValueBehind()
+{
+    // A statement binds only the values that are not Null when its last run
+    // cleared them: a Null after a value, after a refused run, after values
+    // bound one by one, or read by a select, is Null.
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (n INTEGER UNIQUE, a, b)");
+    Statement insert(db, "INSERT INTO t VALUES (?, ?, ?)");
+    insert.exec({1, "x", 2});
+    insert.exec({2, {}, {}});
+    insert.exec({3, "y", {}});
+    QVERIFY_THROWS_EXCEPTION(Error, insert.exec({3, "refusé", 5}));
+    insert.exec({4, {}, {}});
+    insert.bind(0, 5);
+    insert.bind(1, "z");
+    insert.bind(2, 6);
+    QCOMPARE(insert.execBound(), 1);
+    insert.exec({6, {}, {}});
+    insert.bindText(1, u"w");
+    insert.bind(0, 7);
+    QCOMPARE(insert.execBound(), 1);
+    insert.clearBindings();
+    insert.exec({8, {}, 9});
+    QStringList rows;
+    for (const QVariantMap &row : db.rows("SELECT n, quote(a) AS a, quote(b) AS b FROM t ORDER BY n"))
+        rows << row["n"].toString() + ' ' + row["a"].toString() + ' ' + row["b"].toString();
+    QCOMPARE(rows, (QStringList{"1 'x' 2", "2 NULL NULL", "3 'y' NULL", "4 NULL NULL", "5 'z' 6", "6 NULL NULL",
+                                "7 'w' NULL", "8 NULL 9"}));
+
+    Statement select(db, "SELECT count(*) FROM t WHERE n > ? OR a IS ?");
+    select.select({6, "x"});
+    QVERIFY(select.next());
+    QCOMPARE(select.integer(0), 3);
+    select.select({6, {}});
+    QVERIFY(select.next());
+    QCOMPARE(select.integer(0), 5);
 }
 
 void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()

@@ -1,4 +1,5 @@
 #include "platform/TextFile.h"
+#include "testsupport/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,11 +12,7 @@ namespace
 
 QString write(const QTemporaryDir &dir, const QByteArray &bytes)
 {
-    const QString path = dir.filePath("f.txt");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    return path;
+    return test::writeFile(dir.filePath("f.txt"), bytes);
 }
 
 QStringList readAll(const QString &path)

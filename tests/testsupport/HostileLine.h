@@ -26,7 +26,14 @@ template <typename Formats> void lignesHostilesData(const Formats &formats)
     QTest::addColumn<QString>("format");
     QTest::addColumn<Hostile>("hostile");
     for (auto it = formats.cbegin(); it != formats.cend(); ++it) {
-        QTest::addRow("%s, a cell of 10,000 TABs", qPrintable(it.key())) << it.key() << Hostile::ChampsEnTrop;
+        // A format whose columns go by position reads no further field: a
+        // line shifted off them loses its place and is dropped as every
+        // line without place is.
+        bool parPosition = false;
+        if constexpr (requires { it->parPosition; })
+            parPosition = it->parPosition;
+        if (!parPosition)
+            QTest::addRow("%s, a cell of 10,000 TABs", qPrintable(it.key())) << it.key() << Hostile::ChampsEnTrop;
         QTest::addRow("%s, a byte no encoding reads", qPrintable(it.key())) << it.key() << Hostile::OctetIllisible;
         QTest::addRow("%s, a UTF-8 mark inside", qPrintable(it.key())) << it.key() << Hostile::MarqueALInterieur;
         if (!it->cles.isEmpty())

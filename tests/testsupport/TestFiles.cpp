@@ -17,6 +17,14 @@ QString dataPath(const QString &relative)
     return relative.isEmpty() ? root : root + QLatin1Char('/') + relative;
 }
 
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("%s not written", qPrintable(path));
+    return path;
+}
+
 QString pdfText(const QString &path)
 {
     exigerOutilsImpression();

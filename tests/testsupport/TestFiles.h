@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -8,6 +9,10 @@ namespace qp::test
 
 // Folder of the small fixture files of the tests (tests/data).
 QString dataPath(const QString &relative = {});
+
+// Writes `bytes` as the whole file at `path` (created or emptied); answers
+// the path.
+QString writeFile(const QString &path, const QByteArray &bytes);
 
 // The text of a PDF file as pdftotext reads it, laid out; empty when it
 // cannot be read (the reason in the test's log).

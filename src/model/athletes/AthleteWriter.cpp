@@ -10,6 +10,8 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/Validation.h"
 
+#include <QVarLengthArray>
+
 namespace qp::athletes
 {
 
@@ -102,31 +104,35 @@ const ChampsAthlete &champsAthlete()
     return champs;
 }
 
+qsizetype ChampsAthlete::place(const QString &name) const
+{
+    if (const qsizetype at = places.find(name); at >= 0)
+        return at;
+    // A name in other letters' case.
+    return places.find(name.toLower());
+}
+
 const schema::FieldDef *ChampsAthlete::champ(const QString &name) const
 {
-    if (const auto it = places.constFind(name); it != places.cend())
-        return defs[*it];
-    // A name in other letters' case.
-    const auto it = places.constFind(name.toLower());
-    return it == places.cend() ? nullptr : defs[*it];
+    const qsizetype at = place(name);
+    return at < 0 ? nullptr : defs[at];
 }
 
 AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> existant,
-                               LicenceTypes *types, bool licenceLibre)
+                               LicenceTypes *types, bool licenceLibre, const SortieAthlete &sortie)
 {
     const ChampsAthlete &champs = champsAthlete();
     AthletePrepare prepare;
-    schema::FieldValues &values = prepare.values;
-    values.reserve(fields.size() + 5);
     const auto put = [&](const QString &name, const QVariant &value) {
-        const schema::FieldDef *def = champs.champ(name);
-        if (!def)
+        const qsizetype place = champs.place(name);
+        if (place < 0)
             return; // a key that names no athlete field is left out
-        if (!schema::convertValue(value, def->type)) {
+        const std::optional<QVariant> stockee = schema::convertValue(value, champs.defs[place]->type);
+        if (!stockee) {
             prepare.findings << Finding{.message = schema::kMessageValeurIncorrecte, .field = name};
             return;
         }
-        values.append({name, value});
+        sortie(name, value, place, &*stockee);
     };
 
     for (const auto &[name, value] : fields) {
@@ -175,10 +181,25 @@ AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &field
                                                                 {QStringLiteral("categorie"), QStringLiteral("?")}};
         for (const auto &[name, value] : defaults) {
             if (!fields.contains(name))
-                values.append({name, value});
+                sortie(name, value, champs.place(name), nullptr);
         }
     }
-    values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
+    const QString noCompetition = QStringLiteral("nocompetition");
+    sortie(noCompetition, c.rules.noCompetition, champs.place(noCompetition), nullptr);
+    return prepare;
+}
+
+AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> existant,
+                               LicenceTypes *types, bool licenceLibre)
+{
+    schema::FieldValues values;
+    values.reserve(fields.size() + 5);
+    AthletePrepare prepare =
+        preparerAthlete(c, fields, existant, types, licenceLibre,
+                        [&values](const QString &name, const QVariant &value, qsizetype, const QVariant *) {
+                            values.append({name, value});
+                        });
+    prepare.values = std::move(values);
     return prepare;
 }
 
@@ -209,29 +230,28 @@ template <typename Paires> const QVariant *valeurDonnee(const Paires &fields, QL
 }
 
 // The values UpdateAthleteFromDico writes for the pairs (lower-case names)
-// of a dictionary or of a list of values, each field once.
-template <typename Paires>
-schema::FieldValues preparerPaires(const AthleteContext &c, const Paires &fields, QList<Finding> &findings,
-                                   bool clubDuLicencie)
+// of a dictionary or of a list of values, each field once, handed in order
+// to `sortie` with the field's place among the athlete's fields.
+template <typename Paires, typename Sortie>
+void preparerPairesVers(const AthleteContext &c, const Paires &fields, QList<Finding> &findings, bool clubDuLicencie,
+                        Sortie &&sortie)
 {
     const ChampsAthlete &champs = champsAthlete();
-    schema::FieldValues values;
-    values.reserve(fields.size() + 2);
     for (const auto &[name, value] : fields) {
-        const schema::FieldDef *def = champs.champ(name);
-        if (!def || name == QLatin1String("nocompetition"))
+        const qsizetype place = champs.place(name);
+        if (place < 0 || name == QLatin1String("nocompetition"))
             continue;
         if (name == QLatin1String("nationalite")) {
-            values.append({name, properCase(nzText(value))});
+            sortie(name, properCase(nzText(value)), place);
         } else if (name == QLatin1String("prenom")) {
-            values.append({name, names::cased(nzText(value))});
+            sortie(name, names::cased(nzText(value)), place);
         } else if (name == QLatin1String("categorie")) {
             const std::optional<QString> computed =
                 computedCategory(c, valeurDonnee(fields, QLatin1StringView("anneenaissance")),
                                  valeurDonnee(fields, QLatin1StringView("sexe")), findings);
-            values.append({name, computed ? QVariant(*computed) : value});
+            sortie(name, computed ? QVariant(*computed) : value, place);
         } else {
-            values.append({name, value});
+            sortie(name, value, place);
         }
     }
     // With a licence and no club, the licensee's club (or its master club).
@@ -241,11 +261,26 @@ schema::FieldValues preparerPaires(const AthleteContext &c, const Paires &fields
             reference::RechercherLicencie(c.db, reference::ModeRecherche::Licence, *licence, {.dansLicencies = true});
         if (licencies.origine == reference::OrigineAthlete::Licencies) {
             if (const std::optional<reference::Club> club =
-                    clubAvecMaitre(c, licencies.lignes.first().value(QStringLiteral("noclub"))))
-                values.append({QStringLiteral("noclub"), club->noClub});
+                    clubAvecMaitre(c, licencies.lignes.first().value(QStringLiteral("noclub")))) {
+                const QString noClub = QStringLiteral("noclub");
+                sortie(noClub, club->noClub, champs.place(noClub));
+            }
         }
     }
-    values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
+    const QString noCompetition = QStringLiteral("nocompetition");
+    sortie(noCompetition, c.rules.noCompetition, champs.place(noCompetition));
+}
+
+template <typename Paires>
+schema::FieldValues preparerPaires(const AthleteContext &c, const Paires &fields, QList<Finding> &findings,
+                                   bool clubDuLicencie)
+{
+    schema::FieldValues values;
+    values.reserve(fields.size() + 2);
+    preparerPairesVers(c, fields, findings, clubDuLicencie,
+                       [&values](const QString &name, const QVariant &value, qsizetype) {
+                           values.append({name, value});
+                       });
     return values;
 }
 
@@ -261,6 +296,60 @@ schema::FieldValues preparerDepuisValeurs(const AthleteContext &c, const schema:
                                           QList<Finding> &findings, bool clubDuLicencie)
 {
     return preparerPaires(c, fields, findings, clubDuLicencie);
+}
+
+bool valeurVide(const QVariant &value)
+{
+    // A text is looked at in place; another value read as text.
+    return value.isNull() ||
+           (value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData())->isEmpty()
+                                                 : value.toString().isEmpty());
+}
+
+namespace
+{
+
+// The pairs of a list whose value is not empty, read where they are.
+class PairesDonnees
+{
+public:
+    explicit PairesDonnees(const schema::FieldValues &paires)
+    {
+        for (const std::pair<QString, QVariant> &paire : paires)
+            if (!valeurVide(paire.second))
+                m_donnees.append(&paire);
+    }
+
+    class const_iterator
+    {
+    public:
+        explicit const_iterator(const std::pair<QString, QVariant> *const *at) : m_at(at) {}
+        const std::pair<QString, QVariant> &operator*() const { return **m_at; }
+        const_iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const const_iterator &autre) const { return m_at != autre.m_at; }
+
+    private:
+        const std::pair<QString, QVariant> *const *m_at;
+    };
+
+    const_iterator begin() const { return const_iterator(m_donnees.cbegin()); }
+    const_iterator end() const { return const_iterator(m_donnees.cend()); }
+    qsizetype size() const { return m_donnees.size(); }
+
+private:
+    QVarLengthArray<const std::pair<QString, QVariant> *, 48> m_donnees;
+};
+
+} // namespace
+
+void preparerDepuisValeursDonnees(const AthleteContext &c, const schema::FieldValues &fields, QList<Finding> &findings,
+                                  bool clubDuLicencie, const SortiePreparee &sortie)
+{
+    preparerPairesVers(c, PairesDonnees(fields), findings, clubDuLicencie, sortie);
 }
 
 SavedAthlete UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete)

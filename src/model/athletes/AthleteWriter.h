@@ -6,6 +6,7 @@
 // translated, defaults for a new athlete), and a lighter one for the panels,
 // the fill-ins and the update from the licensee table.
 
+#include "core/FieldIndex.h"
 #include "core/Finding.h"
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace qp::athletes
@@ -46,10 +48,12 @@ struct SavedAthlete {
 // in the table; worked out once from the catalogue.
 struct ChampsAthlete {
     QList<const schema::FieldDef *> defs;
-    QStringList noms;                 // lower case
-    QHash<QString, qsizetype> places; // lower-case name -> place
+    QStringList noms;  // lower case
+    FieldIndex places; // lower-case name -> place
     // The field of a name in any case; null when the row has none.
     const schema::FieldDef *champ(const QString &name) const;
+    // Its place, -1 for none.
+    qsizetype place(const QString &name) const;
 };
 const ChampsAthlete &champsAthlete();
 
@@ -66,6 +70,14 @@ struct AthletePrepare {
 };
 AthletePrepare preparerAthlete(const AthleteContext &context, const OrderedDict &fields, std::optional<qint32> existant,
                                LicenceTypes *types, bool licenceLibre = false);
+// The same, each value handed in order to `sortie` rather than listed (the
+// answer's values left empty): its name, the value, its field's place among
+// champsAthlete() and, when the value was checked against its field, its
+// stored form (null for a default or the competition, given as they are).
+using SortieAthlete =
+    std::function<void(const QString &name, const QVariant &value, qsizetype place, const QVariant *stockee)>;
+AthletePrepare preparerAthlete(const AthleteContext &context, const OrderedDict &fields, std::optional<qint32> existant,
+                               LicenceTypes *types, bool licenceLibre, const SortieAthlete &sortie);
 
 // The values UpdateAthleteFromDico writes for a dictionary (an unreadable
 // birth value added to `findings`). `clubDuLicencie`: with a licence and no
@@ -76,6 +88,17 @@ schema::FieldValues preparerDepuisDico(const AthleteContext &context, const Orde
 // The same from a list of values (lower-case names, each once).
 schema::FieldValues preparerDepuisValeurs(const AthleteContext &context, const schema::FieldValues &fields,
                                           QList<Finding> &findings, bool clubDuLicencie = true);
+// A value given empty: Null, or a text (or a value read as text) that is
+// empty.
+bool valeurVide(const QVariant &value);
+// The same from the values of a list that are not empty, read where they
+// are: the values of a licensee row an athlete is brought in line with, a
+// field the row leaves empty keeping the athlete's. Each value is handed in
+// order to `sortie` with its field's place among champsAthlete() (-1 for
+// none), no list of them made.
+using SortiePreparee = std::function<void(const QString &name, const QVariant &value, qsizetype place)>;
+void preparerDepuisValeursDonnees(const AthleteContext &context, const schema::FieldValues &fields,
+                                  QList<Finding> &findings, bool clubDuLicencie, const SortiePreparee &sortie);
 
 // Writes the dictionary's fields (lower-case athlete field names; other keys
 // are left out) into the athlete `noAthlete`, or into a new athlete of the

@@ -105,7 +105,9 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
     MiseAJourLicencie out;
     LicenseeComparison &result = out.comparison;
     schema::FieldValues &update = out.update;
-    update.reserve(champsPris().size() + 3);
+    // The club gives four values (its number, the real club, its department
+    // and league), the birth date two.
+    update.reserve(champsPris().size() + 4);
     bool differs = false;
     const auto compareOld = [&](const QString &name) {
         if (athlete && valeursAffichees)
@@ -125,14 +127,15 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
         const QVariant value = licencie.value(place);
         if (name == QLatin1String("noclub")) {
             update.append({QStringLiteral("noclubreel"), value});
-            if (const std::optional<reference::Club> club = clubAvecMaitre(c, value)) {
-                const QString noClub = club->noClub;
+            if (const std::optional<QString> club = noClubAvecMaitre(c, value)) {
+                const QString &noClub = *club;
                 update.append({name, noClub});
                 nouvelle(name, noClub);
                 // The department of the club number and its league, when the
                 // department table has it; else neither is written.
-                if (const std::optional<QString> ligue = ligueDepartement(c, noClub.left(3))) {
-                    update.append({QStringLiteral("nodept"), noClub.left(3)});
+                const QString departement = noClub.left(3);
+                if (const std::optional<QString> ligue = ligueDepartement(c, departement)) {
+                    update.append({QStringLiteral("nodept"), departement});
                     update.append({QStringLiteral("noligue"), *ligue});
                 }
                 if (athlete && !differs &&
@@ -201,14 +204,9 @@ schema::FieldValues valeursDonnees(const schema::FieldValues &update)
 {
     schema::FieldValues given;
     given.reserve(update.size());
-    for (const auto &[name, value] : update) {
-        // A text is looked at in place; another value read as text.
-        const bool vide = value.isNull() || (value.typeId() == QMetaType::QString
-                                                 ? static_cast<const QString *>(value.constData())->isEmpty()
-                                                 : value.toString().isEmpty());
-        if (!vide)
+    for (const auto &[name, value] : update)
+        if (!valeurVide(value))
             given.append({name, value});
-    }
     return given;
 }
 

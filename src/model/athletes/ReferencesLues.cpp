@@ -4,15 +4,24 @@
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
 
+#include <algorithm>
+
 namespace qp::athletes
 {
 
 QString cleSansCasse(const QString &texte)
 {
+    const auto minuscule = [](QChar c) { return c.unicode() >= u'a' && c.unicode() <= u'z'; };
+    // Most keys (licence and club numbers) hold no such letter: the text
+    // itself is the key, shared rather than copied.
+    qsizetype i = std::find_if(texte.cbegin(), texte.cend(), minuscule) - texte.cbegin();
+    if (i == texte.size())
+        return texte;
     QString k = texte;
-    for (QChar &c : k)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
+    QChar *c = k.data();
+    for (; i < k.size(); ++i)
+        if (minuscule(c[i]))
+            c[i] = QChar(c[i].unicode() - (u'a' - u'A'));
     return k;
 }
 
@@ -63,14 +72,23 @@ std::optional<QString> ReferencesLues::categorie(const QString &naissance, const
 {
     // The rules' dates and calendar are the competition's for the references'
     // life; the flags are in the key.
-    // Written in one allocation: each new athlete asks for it several times.
+    const int drapeaux = (regles.nonOfficielPrioritaire ? 1 : 0) + (regles.vx ? 2 : 0) + (regles.mx ? 4 : 0);
+    const auto repondre = [](const Categorie &c) {
+        if (c.illisible)
+            raiseMessage(628);
+        return c.code;
+    };
+    for (const Derniere &d : m_dernieres)
+        if (d.regles == drapeaux && d.naissance == naissance && d.sexe == sexe)
+            return repondre(d.categorie);
+    // Written in one allocation.
     QString cle;
     cle.reserve(naissance.size() + sexe.size() + 3);
     cle += naissance;
     cle += QChar(0x1f);
     cle += sexe;
     cle += QChar(0x1f);
-    cle += QChar(u'0' + (regles.nonOfficielPrioritaire ? 1 : 0) + (regles.vx ? 2 : 0) + (regles.mx ? 4 : 0));
+    cle += QChar(u'0' + drapeaux);
     auto it = m_parNaissance.constFind(cle);
     if (it == m_parNaissance.cend()) {
         Categorie c;
@@ -85,9 +103,9 @@ std::optional<QString> ReferencesLues::categorie(const QString &naissance, const
         }
         it = m_parNaissance.insert(cle, c);
     }
-    if (it->illisible)
-        raiseMessage(628);
-    return it->code;
+    m_dernieres[m_prochaineDerniere] = Derniere{naissance, sexe, drapeaux, *it};
+    m_prochaineDerniere = (m_prochaineDerniere + 1) % m_dernieres.size();
+    return repondre(*it);
 }
 
 std::optional<QString> categorieCalculee(const AthleteContext &context, const QString &naissance, const QString &sexe,
@@ -105,6 +123,16 @@ std::optional<reference::Club> clubAvecMaitre(const AthleteContext &context, con
         return club ? std::optional<reference::Club>(*club) : std::nullopt;
     }
     return reference::GetClubAvecMaitre(context.db, noClub, std::nullopt, context.rules.clubMaitre);
+}
+
+std::optional<QString> noClubAvecMaitre(const AthleteContext &context, const QVariant &noClub)
+{
+    if (context.references) {
+        const reference::Club *club = context.references->club(noClub);
+        return club ? std::optional<QString>(club->noClub) : std::nullopt;
+    }
+    const std::optional<reference::Club> club = clubAvecMaitre(context, noClub);
+    return club ? std::optional<QString>(club->noClub) : std::nullopt;
 }
 
 std::optional<QString> ligueDepartement(const AthleteContext &context, const QString &noDept)

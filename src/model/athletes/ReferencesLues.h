@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -54,6 +55,17 @@ private:
         bool illisible = false; // the birth text could not be read
     };
     QHash<QString, Categorie> m_parNaissance;
+    // The last answers, compared field by field before any key is made: a
+    // new athlete asks for the same birth text and sex two or three times
+    // in a row (its own values, then its licensee's).
+    struct Derniere {
+        QString naissance;
+        QString sexe;
+        int regles = -1; // none yet
+        Categorie categorie;
+    };
+    std::array<Derniere, 2> m_dernieres;
+    std::size_t m_prochaineDerniere = 0;
 };
 
 // A text as the database compares a text column (COLLATE NOCASE: ASCII
@@ -63,6 +75,9 @@ QString cleSansCasse(const QString &texte);
 // The same look-ups through the context's references when it has them,
 // else read from the database now.
 std::optional<reference::Club> clubAvecMaitre(const AthleteContext &context, const QVariant &noClub);
+// The number of that club (or of its master club), without a copy of the
+// club: nothing when the club does not exist.
+std::optional<QString> noClubAvecMaitre(const AthleteContext &context, const QVariant &noClub);
 std::optional<QString> ligueDepartement(const AthleteContext &context, const QString &noDept);
 // The competition's category rules, with the category table read once when
 // the context has references.

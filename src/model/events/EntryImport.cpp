@@ -103,9 +103,8 @@ std::optional<QString> lireCellulesNouvelEngagement(const ImportRow &row, const 
     for (QVariant &o : v.ouiNon)
         o = Database::toStored(false);
     for (const QString &colonne : colonnes) {
-        const QString texte = row.text(colonne);
-        if (colonne == u"perfengagementn") {
-            const NombreCellule n = lireEntierCellule(texte);
+        if (colonne == QLatin1StringView("perfengagementn")) {
+            const NombreCellule n = lireEntierCellule(row.text(colonne));
             if (n.refusee())
                 return refusNombre(n, colonne, row);
             if (n.lue()) {
@@ -124,6 +123,7 @@ std::optional<QString> lireCellulesNouvelEngagement(const ImportRow &row, const 
             }
         } else if (const auto *it = std::find(colonnesOuiNon().cbegin(), colonnesOuiNon().cend(), colonne);
                    it != colonnesOuiNon().cend()) {
+            const QString texte = row.text(colonne);
             const std::optional<QVariant> oui = ouiNonStocke(texte);
             if (!oui)
                 return QStringLiteral("« %1 » n'est ni oui ni non (colonne « %2 »%3)")
@@ -162,7 +162,8 @@ public:
     {
         // Sized once for the file's lines: growing, they would hash every key again.
         const qsizetype taille = static_cast<qsizetype>(std::max<qint64>(run.contexte.NbLignes, 0));
-        m_vus.reserve(2 * taille);
+        m_dossardsVus.reserve(taille);
+        m_licencesVues.reserve(taille);
         m_parDossard.reserve(taille);
         m_parLicence.reserve(taille);
         // The event's entries by bib and by licence, kept up to date as rows
@@ -215,8 +216,9 @@ private:
     exchange::ImportRun &m_run;
     const QString m_masque;
     Statement m_insertion;
-    // "D-" and a bib, "L-" and a licence, of the rows of the event met.
-    QSet<QString> m_vus;
+    // The bibs and the licences of the rows of the event met.
+    QSet<QString> m_dossardsVus;
+    QSet<QString> m_licencesVues;
     QHash<qint64, qint64> m_parDossard;
     QHash<QString, Engage> m_parLicence;
     // The rows of this event met so far.
@@ -302,13 +304,13 @@ void EngagementsEpreuve::traiter(ImportRow &row)
     QString dossard = row.text(QStringLiteral("dossard"));
     QString licence = row.text(QStringLiteral("nolicence"));
     // A bib met earlier in the event's rows is not taken twice.
-    if (!dossard.isEmpty() && m_vus.contains(QStringLiteral("D-") + dossard)) {
+    if (!dossard.isEmpty() && m_dossardsVus.contains(dossard)) {
         dossard.clear();
         ecrireValeur(row, QStringLiteral("dossard"), dossard);
     }
     // A licence met earlier is dropped, the row then another person's: the
     // same person named again is refused below.
-    if (!licence.isEmpty() && m_vus.contains(QStringLiteral("L-") + licence) &&
+    if (!licence.isEmpty() && m_licencesVues.contains(licence) &&
         (m_epreuve.engageInRes || !memePersonneEngagee(row, licence))) {
         licence.clear();
         ecrireValeur(row, QStringLiteral("nolicence"), licence);
@@ -387,9 +389,9 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         ++m_run.contexte.NbValides;
 
     if (!dossard.isEmpty())
-        m_vus.insert(QStringLiteral("D-") + dossard);
+        m_dossardsVus.insert(dossard);
     if (!licence.isEmpty())
-        m_vus.insert(QStringLiteral("L-") + licence);
+        m_licencesVues.insert(licence);
     if (noEngagement != 0)
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
 }
@@ -405,9 +407,9 @@ std::optional<qint64> EngagementsEpreuve::nouvelEngagement(ImportRow &row, const
     QVariant typeEngagement = QStringLiteral("E");
     QVariant commentaire;
     for (const QString &colonne : m_epreuve.colonnes) {
-        if (colonne == u"typeengagement")
+        if (colonne == QLatin1StringView("typeengagement"))
             typeEngagement = texteOuNull(row, colonne);
-        else if (colonne == u"commentaire")
+        else if (colonne == QLatin1StringView("commentaire"))
             commentaire = texteOuNull(row, colonne);
     }
     // The bib a repeated or taken bib lost is not stored.

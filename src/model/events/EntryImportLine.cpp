@@ -177,69 +177,77 @@ std::optional<QString> refusSexe(const ImportRow &row)
 const QString kAthletes = QStringLiteral("tAthlete");
 
 // An athlete row being made: the values of its fields by place, each set
-// by the last value a writer gives it (a name of no field is left out).
+// by the last value a writer gives it (a name of no field is left out), in
+// its stored form (as the row stores it and reads it back). The row is kept
+// as it is inserted, its names in place from the start.
 class RangeeAthlete
 {
 public:
-    RangeeAthlete() : m_valeurs(athletes::champsAthlete().defs.size()) {}
-    void poser(const schema::FieldValues &values)
+    RangeeAthlete() : m_ligne(ligneVide()) {}
+    // Sets the field at `place` (none for -1) to a value, `stockee` its
+    // stored form when the caller has it.
+    void poser(qsizetype place, const QVariant &value, const QVariant *stockee)
     {
-        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
-        for (const auto &[name, value] : values)
-            if (const auto it = champs.places.constFind(name); it != champs.places.cend())
-                m_valeurs[*it] = value;
+        if (place < 0)
+            return;
+        m_ligne[place].second =
+            stockee ? *stockee
+                    : schema::convertValue(value, athletes::champsAthlete().defs[place]->type).value_or(value);
     }
-    // Sets the values when the row's fields take them all; else changes
-    // nothing and answers the first value refused, as the athlete's writer
-    // would refuse it. Each name looked up once.
-    std::optional<Error> poserSiPris(const schema::FieldValues &values)
+    // Sets the values `produire` hands (name, value, place among the
+    // athlete's fields, -1 for none) when the row's fields take them all;
+    // else changes nothing and answers the first value refused, as the
+    // athlete's writer would refuse it.
+    template <typename Produire> std::optional<Error> poserSiPris(Produire &&produire)
     {
         const athletes::ChampsAthlete &champs = athletes::champsAthlete();
-        QVarLengthArray<qsizetype, 48> places(values.size());
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            const auto it = champs.places.constFind(values[i].first);
-            places[i] = it == champs.places.cend() ? -1 : *it;
-            if (places[i] >= 0) {
-                const schema::FieldDef *def = champs.defs[places[i]];
-                if (!schema::convertValue(values[i].second, def->type))
-                    return messageError(schema::kMessageValeurIncorrecte, def->name);
-            }
-        }
-        for (qsizetype i = 0; i < values.size(); ++i)
-            if (places[i] >= 0)
-                m_valeurs[places[i]] = values[i].second;
+        QVarLengthArray<std::pair<qsizetype, QVariant>, 48> pris;
+        std::optional<Error> refus;
+        produire([&](const QString &, const QVariant &value, qsizetype place) {
+            if (refus || place < 0)
+                return;
+            const schema::FieldDef *def = champs.defs[place];
+            std::optional<QVariant> stockee = schema::convertValue(value, def->type);
+            if (!stockee)
+                refus = messageError(schema::kMessageValeurIncorrecte, def->name);
+            else
+                pris.append({place, std::move(*stockee)});
+        });
+        if (refus)
+            return refus;
+        for (auto &[place, valeur] : pris)
+            m_ligne[place].second = std::move(valeur);
         return std::nullopt;
     }
     QVariant valeur(const QString &name) const
     {
         const athletes::ChampsAthlete &champs = athletes::champsAthlete();
-        const auto it = champs.places.constFind(name);
-        return it == champs.places.cend() ? QVariant() : m_valeurs[*it];
+        const qsizetype place = champs.places.find(name);
+        return place < 0 ? QVariant() : m_ligne[place].second;
     }
     // A field's value as the row stores it and reads it back (Null for a
     // field not given).
     QVariant stockee(const QString &name) const
     {
-        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
-        const auto it = champs.places.constFind(name);
-        if (it == champs.places.cend() || !m_valeurs[*it].isValid())
-            return {};
-        const QVariant &v = m_valeurs[*it];
-        return schema::convertValue(v, champs.defs[*it]->type).value_or(v);
+        const QVariant v = valeur(name);
+        return v.isValid() ? v : QVariant();
     }
     // The row to insert: every field, Null for those not given.
-    schema::FieldValues ligne() const
-    {
-        const athletes::ChampsAthlete &champs = athletes::champsAthlete();
-        schema::FieldValues ligne;
-        ligne.reserve(m_valeurs.size());
-        for (qsizetype i = 0; i < m_valeurs.size(); ++i)
-            ligne.append({champs.noms[i], m_valeurs[i]});
-        return ligne;
-    }
+    const schema::FieldValues &ligne() const { return m_ligne; }
 
 private:
-    QList<QVariant> m_valeurs;
+    // Every field by place, none given.
+    static const schema::FieldValues &ligneVide()
+    {
+        static const schema::FieldValues vide = [] {
+            schema::FieldValues ligne;
+            for (const QString &nom : athletes::champsAthlete().noms)
+                ligne.append({nom, QVariant()});
+            return ligne;
+        }();
+        return vide;
+    }
+    schema::FieldValues m_ligne;
 };
 
 } // namespace
@@ -489,23 +497,23 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     for (const auto &[column, valeur] : row.valeurs) {
         const QString texte = valeur.toString();
         const QVariant ouNul = texte.isEmpty() ? QVariant() : QVariant(texte);
-        if (column == u"nolicence") {
+        if (column == QLatin1StringView("nolicence")) {
             if (!licenceDUnAutre)
                 champs.insert(column, ouNul);
-        } else if (column == u"nom") {
+        } else if (column == QLatin1StringView("nom")) {
             champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(nomImporte(row)));
-        } else if (column == u"prenom") {
+        } else if (column == QLatin1StringView("prenom")) {
             champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(prenomImporte(row)));
-        } else if (column == u"nationalite") {
+        } else if (column == QLatin1StringView("nationalite")) {
             champs.insert(column, valeur.isValid() && texte.isEmpty() ? QVariant(QStringLiteral("Fra")) : valeur);
-        } else if (column == u"pratiquant") {
+        } else if (column == QLatin1StringView("pratiquant")) {
             if (const auto oui = exchange::lireOuiNon(texte))
                 champs.insert(column, *oui);
-        } else if (column == u"categorie") {
+        } else if (column == QLatin1StringView("categorie")) {
             champs.insert(column, ouNul);
         } else if (champTelQuel(column)) {
             champs.insert(column, ouNul);
-        } else if (column == u"noclub") {
+        } else if (column == QLatin1StringView("noclub")) {
             resolu = resoudreClub(valeur);
             if (resolu) {
                 champs.insert(QStringLiteral("noclub"), resolu->noClub);
@@ -579,13 +587,15 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     // found it): its holder is not looked up again.
     // The unknown licence types of a refused line are not met.
     athletes::LicenceTypes types = m_types;
-    const athletes::AthletePrepare prepare = athletes::preparerAthlete(m_context, champs, std::nullopt, &types, true);
+    RangeeAthlete rangee;
+    const athletes::AthletePrepare prepare =
+        athletes::preparerAthlete(m_context, champs, std::nullopt, &types, true,
+                                  [&rangee](const QString &, const QVariant &value, qsizetype place,
+                                            const QVariant *stockee) { rangee.poser(place, value, stockee); });
     out.refus = refusAthlete(row, prepare.findings);
     if (out.refus)
         return;
     m_types = std::move(types);
-    RangeeAthlete rangee;
-    rangee.poser(prepare.values);
 
     // Stored with the row's licence, the athlete is brought in line with the
     // licensee table (names, club and real club, department and league of
@@ -602,13 +612,13 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
         const athletes::MiseAJourLicencie maj = athletes::comparerAuLicencie(m_context, l->valeurs, &stockee, false);
         if (maj.comparison.differs) {
             QList<Finding> ignorees;
-            const schema::FieldValues alignees =
-                athletes::preparerDepuisValeurs(m_context, athletes::valeursDonnees(maj.update), ignorees, false);
-            (void)rangee.poserSiPris(alignees);
+            (void)rangee.poserSiPris([&](const athletes::SortiePreparee &sortie) {
+                athletes::preparerDepuisValeursDonnees(m_context, maj.update, ignorees, false, sortie);
+            });
         }
     }
 
-    const qint32 no = static_cast<qint32>(m_nouveaux.insert(rangee.ligne()));
+    const qint32 no = static_cast<qint32>(m_nouveaux.insertStockees(rangee.ligne()));
     out.noAthlete = no;
 
     const auto ecrite = [&rangee](const QString &champ) { return rangee.valeur(champ); };
