@@ -177,6 +177,10 @@ private Q_SLOTS:
     void licenceEnteredTwice();
     void categoryOfANewAthlete_data();
     void categoryOfANewAthlete();
+    void categoryUnderEachRuleOfTheLicensee_data();
+    void categoryUnderEachRuleOfTheLicensee();
+    void unreadableBirthOnSeveralLines_data();
+    void unreadableBirthOnSeveralLines();
     void teamsFoundAsTheFileGoes();
     void teamOfAClubWithAccents_data();
     void teamOfAClubWithAccents();
@@ -1752,6 +1756,103 @@ void TestEntryExchange::categoryOfANewAthlete()
     QCOMPARE(c.NbValides, 1);
     QCOMPARE(f.db.scalar("SELECT COALESCE(categorie, 'NULL') FROM tAthlete WHERE nom = 'BLANC'").toString(), categorie);
     verifierErreursMontrees(erreurs);
+}
+
+void TestEntryExchange::categoryUnderEachRuleOfTheLicensee_data()
+{
+    QTest::addColumn<bool>("nonOfficiel");
+    QTest::addColumn<bool>("vx");
+    QTest::addColumn<QStringList>("categories"); // nom prenom categorie, by name
+    // LEGRAND's licensee row gives another birth date (29/02/1984) than its
+    // line (1985); MOREL's the line's (04/05/1990); ROUX has no licence and
+    // the birth date and sex MOREL's licensee row was just read with.
+    QTest::newRow("non-official first") << true << false
+                                        << QStringList{"LEGRAND Paul NX", "MOREL Luc NX", "ROUX Marc NX"};
+    QTest::newRow("non-official first, veterans")
+        << true << true << QStringList{"LEGRAND Paul NX", "MOREL Luc NX", "ROUX Marc NX"};
+    QTest::newRow("official") << false << false << QStringList{"LEGRAND Paul VE", "MOREL Luc SE", "ROUX Marc SE"};
+    QTest::newRow("official, veterans") << false << true
+                                        << QStringList{"LEGRAND Paul V1", "MOREL Luc SE", "ROUX Marc SE"};
+}
+
+// A new athlete brought in line with its licensee row takes the category
+// the competition's rules give its licensee's birth date and sex, the
+// non-official ones first when the competition says so, though its
+// licensee's category is compared under the official rules: each birth
+// date and sex asked under two rules in a row gets each rule's answer, for
+// that line and for the next line of the same birth date and sex.
+void TestEntryExchange::categoryUnderEachRuleOfTheLicensee()
+{
+    QFETCH(bool, nonOfficiel);
+    QFETCH(bool, vx);
+    QFETCH(QStringList, categories);
+    f.db.exec("INSERT INTO tCategorie (categorie, sexe, nomcategorie, categofficiel, vx, mx, ordre, agedebut, agefin) "
+              "VALUES ('NX', 'M', 'Non officielle', 0, 0, 0, 40, 30, 45)");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe) VALUES "
+              "('300001', 'LEGRAND', 'Paul', NULL, '1984-02-29', 'V1', 'M'), "
+              "('300002', 'MOREL', 'Luc', NULL, '1990-05-04', 'SE', 'M')");
+    schema::refreshLicenseeSearchKeys(f.db);
+    athletes::AthleteContext ctx = context(f.db, f.ui, source.noCompetition);
+    ctx.rules.categories.nonOfficielPrioritaire = nonOfficiel;
+    ctx.rules.categories.vx = vx;
+    events::ImportEngagements importer(ctx, source.noEpreuve);
+    const QByteArray file = "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\r\n"
+                            "300001\tLEGRAND\tPaul\tM\t1985\r\n"
+                            "300002\tMOREL\tLuc\tM\t04/05/1990\r\n"
+                            "\tROUX\tMarc\tM\t04/05/1990\r\n";
+    QCOMPARE(f.run(importer, f.write("e.txt", avecColonnesLues(file))).fin, FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT nom || ' ' || prenom || ' ' || COALESCE(categorie, 'NULL') FROM tAthlete "
+                                   "WHERE nom IN ('LEGRAND', 'MOREL', 'ROUX') ORDER BY nom"),
+             categories);
+    verifierErreursMontrees({});
+}
+
+void TestEntryExchange::unreadableBirthOnSeveralLines_data()
+{
+    QTest::addColumn<QByteArray>("lines");    // nom, prenom, sexe, anneenaissance
+    QTest::addColumn<QStringList>("refused"); // the value and line of each refusal the log tells
+    QTest::addColumn<QStringList>("entered");
+    QTest::newRow("the same sex on each line")
+        << QByteArray("UN\tLuc\tM\t31/02/1995\r\nDEUX\tLuc\tM\t31/02/1995\r\nTROIS\tLuc\tM\t31/02/1995\r\n"
+                      "BON\tLuc\tM\t1995\r\n")
+        << QStringList{"« 31/02/1995 », ligne 3", "« 31/02/1995 », ligne 4", "« 31/02/1995 », ligne 5"}
+        << QStringList{"BON"};
+    QTest::newRow("sexes in turn")
+        << QByteArray("UN\tLuc\tM\t19x5\r\nDEUX\tLea\tF\t19x5\r\nTROIS\tLuc\tM\t19x5\r\nQUATRE\tLea\tF\t19x5\r\n")
+        << QStringList{"« 19x5 », ligne 3", "« 19x5 », ligne 4", "« 19x5 », ligne 5", "« 19x5 », ligne 6"}
+        << QStringList{};
+    QTest::newRow("a readable line between")
+        << QByteArray("UN\tLuc\tM\t31/02/1995\r\nBON\tLuc\tM\t1995\r\nDEUX\tLuc\tM\t31/02/1995\r\n")
+        << QStringList{"« 31/02/1995 », ligne 3", "« 31/02/1995 », ligne 5"} << QStringList{"BON"};
+}
+
+// A birth value no category can be computed from refuses each line that
+// gives it, whether the line before gave the same value and sex or not:
+// none of those athletes is stored (with category "?"), and the log names
+// each line.
+void TestEntryExchange::unreadableBirthOnSeveralLines()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, entered);
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    const qint32 avant = f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt();
+    if (!entered.isEmpty())
+        f.ui.answer(Answer::Yes); // keep the lines entered
+    ContexteFichier counts;
+    f.run(importer, f.write("e.txt", avecColonnesLues("l\r\nnom\tprenom\tsexe\tanneenaissance\r\n" + lines)), &counts);
+    QCOMPARE(counts.NbInvalides, refused.size());
+    QCOMPARE(counts.NbValides, entered.size());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), avant + entered.size());
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
+                                         "e.noathlete WHERE a.nom IN ('UN', 'DEUX', 'TROIS', 'QUATRE', 'BON')"),
+             entered);
+    const QString log = fromWindows1252(f.log());
+    for (const QString &refus : std::as_const(refused))
+        QVERIFY2(log.contains("Date ou année de naissance non valide. (colonne « anneenaissance » : " + refus +
+                              " du fichier)"),
+                 qPrintable(log));
 }
 
 // Each line finds its team among the competition's teams and those made by
