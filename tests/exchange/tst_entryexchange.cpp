@@ -234,6 +234,10 @@ private:
     // errors shown (each containing its expected text, in order) before the
     // end text.
     void verifierErreursMontrees(const QStringList &attendues);
+    // A one-line file (bib 79, a new athlete, `columns` and `values` after
+    // dossard, nolicence, nom, prenom, nomequipe, noclub) entered: the SQL
+    // value `champ` of its athlete `a`.
+    QString champDuNouvelAthlete(const QByteArray &columns, const QByteArray &values, const QString &champ);
     QString exportTo(const QString &name, TypeExportation type, PorteeExport portee, Answer bibs = Answer::Yes,
                      std::optional<ColonnesPersonnalisees> custom = std::nullopt);
     importtest::Fixture f;
@@ -252,6 +256,21 @@ void TestEntryExchange::verifierErreursMontrees(const QStringList &attendues)
     QCOMPARE(montrees.size(), attendues.size());
     for (qsizetype i = 0; i < attendues.size(); ++i)
         QVERIFY2(montrees[i].contains(attendues[i]), qPrintable(montrees[i]));
+}
+
+QString TestEntryExchange::champDuNouvelAthlete(const QByteArray &columns, const QByteArray &values,
+                                                const QString &champ)
+{
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    const IssueImport issue =
+        f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
+                                             "\r\n79\t\tNOUVEAU\tLuc\t\t" + values + "\r\n"));
+    if (issue.fin != FinImport::Termine)
+        return QStringLiteral("(import not ended)");
+    return f.db
+        .scalar("SELECT " + champ +
+                " FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete WHERE e.dossard = 79")
+        .toString();
 }
 
 void TestEntryExchange::init()
@@ -2650,15 +2669,7 @@ void TestEntryExchange::nationalityOfANewAthlete()
     QFETCH(QByteArray, columns);
     QFETCH(QByteArray, values);
     QFETCH(QString, stored);
-    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
-                                                  "\r\n79\t\tPAYS\tLuc\t\t" + values + "\r\n"))
-                 .fin,
-             FinImport::Termine);
-    QCOMPARE(f.db.scalar("SELECT a.nationalite FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
-                         "e.noathlete WHERE e.dossard = 79")
-                 .toString(),
-             stored);
+    QCOMPARE(champDuNouvelAthlete(columns, values, "a.nationalite"), stored);
 }
 
 void TestEntryExchange::cellBeyondItsFieldRefusesItsLine_data()
@@ -2781,15 +2792,7 @@ void TestEntryExchange::practisingOfANewAthlete()
     QFETCH(QByteArray, columns);
     QFETCH(QByteArray, values);
     QFETCH(QString, stored);
-    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
-                                                  "\r\n79\t\tPRATIQUE\tLuc\t\t" + values + "\r\n"))
-                 .fin,
-             FinImport::Termine);
-    QCOMPARE(f.db.scalar("SELECT COALESCE(a.pratiquant, 'NULL') FROM tEngagement_Individuel e JOIN tAthlete a ON "
-                         "a.noathlete = e.noathlete WHERE e.dossard = 79")
-                 .toString(),
-             stored);
+    QCOMPARE(champDuNouvelAthlete(columns, values, "COALESCE(a.pratiquant, 'NULL')"), stored);
 }
 
 void TestEntryExchange::entryFieldsOfARow_data()
