@@ -50,9 +50,17 @@ FieldType fieldType(const QString &tableName, const QString &fieldName)
 
 bool valueFits(const QString &tableName, const QString &fieldName, const QVariant &value)
 {
-    const int size = fieldSize(tableName, fieldName);
+    return valueFits(field(tableName, fieldName), value);
+}
+
+bool valueFits(const FieldDef &field, const QVariant &value)
+{
+    const int size = field.maxLength();
     if (size <= 0 || !value.isValid() || value.isNull())
         return true;
+    // A text is measured in place (an import measures every cell it stores).
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<const QString *>(value.constData())->size() <= size;
     return value.toString().size() <= size;
 }
 

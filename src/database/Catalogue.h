@@ -33,6 +33,7 @@ FieldType fieldType(const QString &table, const QString &field);
 
 // True when the value (Null, or its text form) fits the field's size.
 bool valueFits(const QString &table, const QString &field, const QVariant &value);
+bool valueFits(const FieldDef &field, const QVariant &value);
 // Refuses a typed value longer than its field: throws qp::Error with
 // qp::customError(714) and "La valeur saisie est trop longue".
 void checkValueLength(const QString &table, const QString &field, const QVariant &value);

@@ -217,6 +217,10 @@ private Q_SLOTS:
     void unknownLicenceTypesOfEachEvent();
     void nationalityOfANewAthlete_data();
     void nationalityOfANewAthlete();
+    void practisingOfANewAthlete_data();
+    void practisingOfANewAthlete();
+    void cellBeyondItsFieldRefusesItsLine_data();
+    void cellBeyondItsFieldRefusesItsLine();
     void entryFieldsOfARow_data();
     void entryFieldsOfARow();
     void categoryCheckOfTheRace_data();
@@ -234,6 +238,10 @@ private:
     // errors shown (each containing its expected text, in order) before the
     // end text.
     void verifierErreursMontrees(const QStringList &attendues);
+    // A one-line file (bib 79, a new athlete, `columns` and `values` after
+    // dossard, nolicence, nom, prenom, nomequipe, noclub) entered: the SQL
+    // value `champ` of its athlete `a`.
+    QString champDuNouvelAthlete(const QByteArray &columns, const QByteArray &values, const QString &champ);
     QString exportTo(const QString &name, TypeExportation type, PorteeExport portee, Answer bibs = Answer::Yes,
                      std::optional<ColonnesPersonnalisees> custom = std::nullopt);
     importtest::Fixture f;
@@ -252,6 +260,21 @@ void TestEntryExchange::verifierErreursMontrees(const QStringList &attendues)
     QCOMPARE(montrees.size(), attendues.size());
     for (qsizetype i = 0; i < attendues.size(); ++i)
         QVERIFY2(montrees[i].contains(attendues[i]), qPrintable(montrees[i]));
+}
+
+QString TestEntryExchange::champDuNouvelAthlete(const QByteArray &columns, const QByteArray &values,
+                                                const QString &champ)
+{
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    const IssueImport issue =
+        f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
+                                             "\r\n79\t\tNOUVEAU\tLuc\t\t" + values + "\r\n"));
+    if (issue.fin != FinImport::Termine)
+        return QStringLiteral("(import not ended)");
+    return f.db
+        .scalar("SELECT " + champ +
+                " FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete WHERE e.dossard = 79")
+        .toString();
 }
 
 void TestEntryExchange::init()
@@ -1479,6 +1502,10 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees_data()
     QTest::newRow("licensee row the athlete cannot take")
         << false << tout << QByteArray("300003\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << "300003|LEGRAND|M|" + fichier
         << "Ac Lille" << QStringList();
+    // Its town longer than the athlete's field.
+    QTest::newRow("licensee row beyond the athlete's fields")
+        << false << tout << QByteArray("300007\tLEGRAND\tPaul\tM\t2007\t059001\tLens") << "300007|LEGRAND|M|" + fichier
+        << "Ac Lille" << QStringList();
     // A line that gives only the licence (the other columns empty, or
     // missing): the licensee row is the athlete.
     QTest::newRow("licence only") << false << tout << QByteArray("300001\t\t\t\t\t\t") << "300001|LEGRAND|M|" + licencie
@@ -1534,6 +1561,9 @@ void TestEntryExchange::newAthletesInLineWithTheLicensees()
               "('300003', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', 'FRA'), "
               "('300005', 'VIEUX', 'Paul', '062002', '1890-05-04', NULL, 'M', 'FRA')");
     f.db.exec("UPDATE tLicencie SET pratiquant = 'O' WHERE nolicence = '300003'");
+    f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe, ville) VALUES "
+              "('300007', 'LEGRAND', 'Paul', '062002', '1990-05-04', 'SE', 'M', ?)",
+              {QString(60, 'v')});
     const qint32 avant = f.db.scalar("SELECT COALESCE(MAX(noathlete), 0) FROM tAthlete").toInt();
     qint32 noCompetition = source.noCompetition;
     const FinImport fin = athlete.isEmpty() ? FinImport::Annule : FinImport::Termine;
@@ -2347,20 +2377,23 @@ void TestEntryExchange::entryCellsReadForANewEntryAlone_data()
                                                   << "45'00''";
     QTest::newRow("fee paid maybe") << "cotisationpaye"
                                     << "Peut-être";
+    QTest::newRow("new runner practising maybe") << "pratiquant"
+                                                 << "Peut-être";
 }
 
 // A results row whose bib names an entry already there takes it and reads
-// none of the cells of a new entry: a cell those refuse does not refuse the
-// row. A row that makes a new entry reads them: the cell refuses it.
+// none of the cells of a new entry or of its new runner: a cell those refuse
+// does not refuse the row. A row that makes a new entry reads them: the cell
+// refuses it.
 void TestEntryExchange::entryCellsReadForANewEntryAlone()
 {
     QFETCH(QString, colonne);
     QFETCH(QString, cellule);
-    const QStringList colonnes{"dossard",        "nolicence", "nom",   "prenom",       "sexe", "nomequipe",
-                               "indiceequipe",   "noclub",    "place", "performancen", "hc",   "cotisationpaye",
-                               "perfengagementn"};
+    const QStringList colonnes{"dossard",         "nolicence", "nom",   "prenom",       "sexe", "nomequipe",
+                               "indiceequipe",    "noclub",    "place", "performancen", "hc",   "cotisationpaye",
+                               "perfengagementn", "pratiquant"};
     const auto ligne = [&](const QString &dossard, const QString &nom, const QString &place, const QString &perf) {
-        QStringList v{dossard, "", nom, "Jose", "M", "", "", "", place, perf, "", "", ""};
+        QStringList v{dossard, "", nom, "Jose", "M", "", "", "", place, perf, "", "", "", ""};
         v[colonnes.indexOf(colonne)] = cellule;
         return v.join('\t') + "\r\n";
     };
@@ -2737,15 +2770,130 @@ void TestEntryExchange::nationalityOfANewAthlete()
     QFETCH(QByteArray, columns);
     QFETCH(QByteArray, values);
     QFETCH(QString, stored);
+    QCOMPARE(champDuNouvelAthlete(columns, values, "a.nationalite"), stored);
+}
+
+void TestEntryExchange::cellBeyondItsFieldRefusesItsLine_data()
+{
+    // The column given on each line, its cell on the second line (line 4 of
+    // the file), what the log says of that line (empty: the line is
+    // entered) and, when entered, the value stored for it.
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<QString>("stocke"); // SQL over e (entry), a (athlete), q (team)
+    const QString trop = "La valeur saisie est trop longue (colonne « %1 » : « %2 », ligne 4 du fichier)";
+    QTest::newRow("category of 8, none computed") << "categorie"
+                                                  << "VETERAN1" << trop.arg("categorie", "VETERAN1") << "";
+    QTest::newRow("category of 5") << "categorie"
+                                   << "VETE1"
+                                   << ""
+                                   << "a.categorie";
+    QTest::newRow("town of 51") << "ville" << QString(51, 'v') << trop.arg("ville", QString(40, 'v')) << "";
+    QTest::newRow("town of 50") << "ville" << QString(50, 'v') << ""
+                                << "a.ville";
+    QTest::newRow("licence type of 11") << "typelicence"
+                                        << "ABCDEFGHIJK" << trop.arg("typelicence", "ABCDEFGHIJK") << "";
+    QTest::newRow("nationality spelt out") << "nationalite"
+                                           << "France" << trop.arg("nationalite", "France") << "";
+    QTest::newRow("department of 4, club unknown") << "nodept"
+                                                   << "1234" << trop.arg("nodept", "1234") << "";
+    QTest::newRow("league of 4, club unknown") << "noligue"
+                                               << "ABCD" << trop.arg("noligue", "ABCD") << "";
+    QTest::newRow("entry type of 2") << "typeengagement"
+                                     << "EI" << trop.arg("typeengagement", "EI") << "";
+    QTest::newRow("comment of 81") << "commentaire" << QString(81, 'c') << trop.arg("commentaire", QString(40, 'c'))
+                                   << "";
+    QTest::newRow("comment of 80") << "commentaire" << QString(80, 'c') << ""
+                                   << "e.commentaire";
+    QTest::newRow("participant type of 8") << "typeparticipant"
+                                           << "VETERANS" << trop.arg("typeparticipant", "VETERANS") << "";
+    QTest::newRow("participant type of 5") << "typeparticipant"
+                                           << "VETER"
+                                           << ""
+                                           << "q.typeparticipant";
+    QTest::newRow("team club of 7") << "noclubequipe"
+                                    << "1234567" << trop.arg("noclubequipe", "1234567") << "";
+    QTest::newRow("team department of 4") << "nodeptequipe"
+                                          << "1234" << trop.arg("nodeptequipe", "1234") << "";
+    QTest::newRow("practising maybe")
+        << "pratiquant"
+        << "Peut-être"
+        << "« Peut-être » n'est ni oui ni non (colonne « pratiquant », ligne 4 du fichier)"
+        << "";
+    QTest::newRow("practising 1e3") << "pratiquant"
+                                    << "1e3"
+                                    << "« 1e3 » n'est ni oui ni non (colonne « pratiquant », ligne 4 du fichier)"
+                                    << "";
+}
+
+// A cell longer than its field (an athlete's, an entry's or a team's) or a
+// yes/no that does not read refuses its line: neither athlete nor entry nor
+// team (stored whole, the value would overflow its field in every screen,
+// print and exchange file), logged with its column and file line, counted
+// refused. A value as long as its field is entered.
+void TestEntryExchange::cellBeyondItsFieldRefusesItsLine()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, cellule);
+    QFETCH(QString, raison);
+    QFETCH(QString, stocke);
     events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
-    QCOMPARE(f.run(importer, f.write("e.txt", "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tnoclub" + columns +
-                                                  "\r\n79\t\tPAYS\tLuc\t\t" + values + "\r\n"))
-                 .fin,
-             FinImport::Termine);
-    QCOMPARE(f.db.scalar("SELECT a.nationalite FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
-                         "e.noathlete WHERE e.dossard = 79")
-                 .toString(),
-             stored);
+    const QString texte = "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tnomequipe\tindiceequipe\tnoclub\t" + colonne +
+                          "\r\n70\t\tAVANT\tLuc\tM\tLes Verts\t\t\t\r\n"
+                          "71\t\tDIT\tLuc\tM\tLes Rouges\t\t\t" +
+                          cellule + "\r\n72\t\tAPRES\tLuc\tF\t\t\t\t\r\n";
+    f.ui.answer(Answer::Yes); // keep the lines entered
+    ContexteFichier counts;
+    QCOMPARE(f.run(importer, f.write("e.txt", toWindows1252(texte)), &counts).fin, FinImport::Termine);
+    const bool refusee = !raison.isEmpty();
+    QCOMPARE(counts.NbValides, refusee ? 2 : 3);
+    QCOMPARE(counts.NbInvalides, refusee ? 1 : 0);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                                         "a.noathlete = e.noathlete WHERE e.dossard BETWEEN 70 AND 72 ORDER BY "
+                                         "e.dossard"),
+             refusee ? QStringList({"AVANT", "APRES"}) : QStringList({"AVANT", "DIT", "APRES"}));
+    if (refusee) {
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nom = 'DIT'").toInt(), 0);
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe LIKE 'Les Rouges'").toInt(), 0);
+        const QString log = fromWindows1252(f.log());
+        QVERIFY2(log.contains("Ligne: 2 ->Liste d'engagé(e)s : Cross court / " + raison + "\r\n"), qPrintable(log));
+        QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
+    } else {
+        QCOMPARE(f.log(), QByteArray());
+        QCOMPARE(f.db.scalar("SELECT " + stocke +
+                             " FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete JOIN "
+                             "tEquipe q ON q.noequipe = e.noequipe WHERE e.dossard = 71")
+                     .toString(),
+                 cellule);
+    }
+    QVERIFY(f.ui.errorDialogs.isEmpty());
+}
+
+void TestEntryExchange::practisingOfANewAthlete_data()
+{
+    QTest::addColumn<QByteArray>("columns"); // after dossard, nolicence, nom, prenom, nomequipe, noclub
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("stored"); // pratiquant, NULL for none
+    QTest::newRow("no column") << QByteArray() << QByteArray() << "-1";
+    QTest::newRow("empty") << QByteArray("\tpratiquant") << QByteArray("\t") << "0";
+    QTest::newRow("a lone 0, read as empty") << QByteArray("\tpratiquant") << QByteArray("\t0") << "0";
+    QTest::newRow("Non") << QByteArray("\tpratiquant") << QByteArray("\tNon") << "0";
+    QTest::newRow("faux") << QByteArray("\tpratiquant") << QByteArray("\tfaux") << "0";
+    QTest::newRow("oui") << QByteArray("\tpratiquant") << QByteArray("\toui") << "-1";
+    QTest::newRow("2") << QByteArray("\tpratiquant") << QByteArray("\t2") << "-1";
+}
+
+// A new athlete's practising flag is the line's yes/no, read as an entry's
+// yes/no columns are read; an empty one (a lone 0 is read as empty) gives
+// no value, which the athlete writer stores as not practising; a file
+// without the column leaves the writer's own default (practising).
+void TestEntryExchange::practisingOfANewAthlete()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, values);
+    QFETCH(QString, stored);
+    QCOMPARE(champDuNouvelAthlete(columns, values, "COALESCE(a.pratiquant, 'NULL')"), stored);
 }
 
 void TestEntryExchange::entryFieldsOfARow_data()

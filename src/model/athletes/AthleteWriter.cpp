@@ -132,6 +132,12 @@ AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &field
             prepare.findings << Finding{.message = schema::kMessageValeurIncorrecte, .field = name};
             return;
         }
+        // A text longer than its field is refused as the field refuses it:
+        // written whole, it would overflow every screen, print and file.
+        if (!schema::valueFits(*champs.defs[place], *stockee)) {
+            prepare.findings << Finding{.message = schema::kMessageValueTooLong, .field = name};
+            return;
+        }
         sortie(name, value, place, &*stockee);
     };
 

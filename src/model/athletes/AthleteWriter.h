@@ -35,9 +35,9 @@ struct SavedAthlete {
     qint32 noAthlete = 0;
     // What the row was written without: a refused licence number (625 "Le
     // numéro de licence est déjà attribué", 626), a value its field cannot
-    // take (893) or a birth value no category can be computed from (628, the
-    // category then as given). The caller shows or logs them once its write
-    // has ended.
+    // take (893), a text longer than its field (714) or a birth value no
+    // category can be computed from (628, the category then as given). The
+    // caller shows or logs them once its write has ended.
     QList<Finding> findings{};
     // The category written was computed from the birth value and the sex.
     bool categorieCalculee = false;

@@ -72,12 +72,20 @@ std::optional<QVariant> ouiNonStocke(const QString &texte)
 {
     if (texte.trimmed().isEmpty())
         return Database::toStored(false);
-    if (const std::optional<bool> oui = exchange::lireOuiNon(texte))
+    if (const std::optional<bool> oui = lireOuiNonCellule(texte))
         return Database::toStored(*oui);
-    const NombreCellule n = lireEntierCellule(texte);
-    if (!n.lue())
-        return std::nullopt;
-    return Database::toStored(n.entier != 0);
+    return std::nullopt;
+}
+
+// The entry's texts, measured against their fields.
+const std::array<std::pair<QString, const schema::FieldDef *>, 2> &textesEngagement()
+{
+    static const std::array<std::pair<QString, const schema::FieldDef *>, 2> kTextes = {
+        std::pair{QStringLiteral("typeengagement"),
+                  &schema::field(QStringLiteral("tEngagement_Individuel"), QStringLiteral("typeengagement"))},
+        std::pair{QStringLiteral("commentaire"),
+                  &schema::field(QStringLiteral("tEngagement_Individuel"), QStringLiteral("commentaire"))}};
+    return kTextes;
 }
 
 // The bib of a row, read before its entry is looked up: a bib that is no
@@ -123,14 +131,16 @@ std::optional<QString> lireCellulesNouvelEngagement(const ImportRow &row, const 
             }
         } else if (const auto *it = std::find(colonnesOuiNon().cbegin(), colonnesOuiNon().cend(), colonne);
                    it != colonnesOuiNon().cend()) {
-            const QString texte = row.text(colonne);
-            const std::optional<QVariant> oui = ouiNonStocke(texte);
+            const std::optional<QVariant> oui = ouiNonStocke(row.text(colonne));
             if (!oui)
-                return QStringLiteral("« %1 » n'est ni oui ni non (colonne « %2 »%3)")
-                    .arg(texte.trimmed().left(40), colonne, ligneDuFichier(row));
+                return refusOuiNon(row, colonne);
             v.ouiNon[static_cast<std::size_t>(it - colonnesOuiNon().cbegin())] = *oui;
         }
     }
+    // A text longer than its field: written whole, it would overflow it.
+    for (const auto &[colonne, champ] : textesEngagement())
+        if (!schema::valueFits(*champ, row.value(colonne)))
+            return raisonCellule(row, schema::kMessageValueTooLong, colonne);
     return std::nullopt;
 }
 

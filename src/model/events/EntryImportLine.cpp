@@ -1,5 +1,6 @@
 #include "model/events/EntryImportLine.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Names.h"
@@ -56,6 +57,41 @@ QVariant nombreOuNull(const ImportRow &row, const QString &colonne)
     if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
         throw refus(QStringLiteral("dépasse la capacité de son champ"));
     return n;
+}
+
+// The log gives each reason one line: the message's first line alone.
+QString raisonCellule(const ImportRow &row, int message, const QString &colonne)
+{
+    QString raison = GetLibErreur(customError(message)).section(kCrLf, 0, 0);
+    QStringList ou;
+    if (!colonne.isEmpty()) {
+        QString cellule = QStringLiteral("colonne « %1 »").arg(colonne);
+        if (const QString valeur = row.text(colonne); !valeur.isEmpty())
+            cellule += QStringLiteral(" : « %1 »").arg(valeur.left(40));
+        ou << cellule;
+    }
+    if (row.ligne > 0)
+        ou << QStringLiteral("ligne %1 du fichier").arg(row.ligne);
+    if (!ou.isEmpty())
+        raison += QStringLiteral(" (") + ou.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return raison;
+}
+
+std::optional<bool> lireOuiNonCellule(const QString &texte)
+{
+    if (const std::optional<bool> oui = exchange::lireOuiNon(texte))
+        return oui;
+    const NombreCellule n = lireEntierCellule(texte);
+    if (!n.lue())
+        return std::nullopt;
+    return n.entier != 0;
+}
+
+QString refusOuiNon(const ImportRow &row, const QString &colonne)
+{
+    return QStringLiteral("« %1 » n'est ni oui ni non (colonne « %2 »%3)")
+        .arg(row.text(colonne).trimmed().left(40), colonne,
+             row.ligne > 0 ? QStringLiteral(", ligne %1 du fichier").arg(row.ligne) : QString());
 }
 
 namespace
@@ -128,39 +164,23 @@ bool champTelQuel(const QString &column)
 // (the others: a value its field refused, an unreadable birth value).
 bool refusDeLicence(const Finding &f)
 {
-    return f.message != schema::kMessageValeurIncorrecte && f.message != 628;
-}
-
-// A refused cell of a row, for the log: the message's first line (one line
-// per reason), then its column, its value and its line in the file.
-QString raisonCelluleAthlete(const ImportRow &row, int message, const QString &colonne)
-{
-    QString raison = GetLibErreur(customError(message)).section(kCrLf, 0, 0);
-    QStringList ou;
-    if (!colonne.isEmpty()) {
-        QString cellule = QStringLiteral("colonne « %1 »").arg(colonne);
-        if (const QString valeur = row.text(colonne); !valeur.isEmpty())
-            cellule += QStringLiteral(" : « %1 »").arg(valeur.left(40));
-        ou << cellule;
-    }
-    if (row.ligne > 0)
-        ou << QStringLiteral("ligne %1 du fichier").arg(row.ligne);
-    if (!ou.isEmpty())
-        raison += QStringLiteral(" (") + ou.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return raison;
+    return f.message != schema::kMessageValeurIncorrecte && f.message != schema::kMessageValueTooLong &&
+           f.message != 628;
 }
 
 // Why a new athlete's row is refused: the first cell the athlete writer
 // refuses (the row's licence number refused by the licence check, a birth
-// value no category can be computed from, a value its field cannot take).
-// Stored without it, the athlete would be another person (without licence,
-// without category) and the import would end on its success.
+// value no category can be computed from, a value its field cannot take or
+// that is longer than its field). Stored without it, the athlete would be
+// another person (without licence, without category) and the import would
+// end on its success.
 std::optional<QString> refusAthlete(const ImportRow &row, const QList<Finding> &findings)
 {
     const bool licence = !row.text(QStringLiteral("nolicence")).isEmpty();
     for (const Finding &f : findings)
-        if (f.message == 628 || f.message == schema::kMessageValeurIncorrecte || (refusDeLicence(f) && licence))
-            return raisonCelluleAthlete(row, f.message, f.field);
+        if (f.message == 628 || f.message == schema::kMessageValeurIncorrecte ||
+            f.message == schema::kMessageValueTooLong || (refusDeLicence(f) && licence))
+            return raisonCellule(row, f.message, f.field);
     return std::nullopt;
 }
 
@@ -171,10 +191,28 @@ std::optional<QString> refusSexe(const ImportRow &row)
     if (sexe.isEmpty() || sexe.compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0 ||
         sexe.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
         return std::nullopt;
-    return raisonCelluleAthlete(row, rules::message::kSexe, QStringLiteral("sexe"));
+    return raisonCellule(row, rules::message::kSexe, QStringLiteral("sexe"));
 }
 
 const QString kAthletes = QStringLiteral("tAthlete");
+
+// The first of a row's team texts that is longer than the team's field it
+// fills (the team's name is cut to its field; its index is a number).
+std::optional<QString> refusEquipe(const ImportRow &row)
+{
+    static const std::pair<QString, const schema::FieldDef *> kChamps[] = {
+        {QStringLiteral("typeparticipant"),
+         &schema::field(QStringLiteral("tEquipe"), QStringLiteral("typeparticipant"))},
+        {QStringLiteral("noclubequipe"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("noclub"))},
+        {QStringLiteral("nodeptequipe"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("nodept"))},
+        {QStringLiteral("ligueequipe"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("noligue"))},
+        {QStringLiteral("categorieekiden"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("categorie"))},
+        {QStringLiteral("sexeekiden"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("sexe"))}};
+    for (const auto &[colonne, champ] : kChamps)
+        if (!schema::valueFits(*champ, row.value(colonne)))
+            return raisonCellule(row, schema::kMessageValueTooLong, colonne);
+    return std::nullopt;
+}
 
 // An athlete row being made: the values of its fields by place, each set
 // by the last value a writer gives it (a name of no field is left out), in
@@ -210,6 +248,8 @@ public:
             std::optional<QVariant> stockee = schema::convertValue(value, def->type);
             if (!stockee)
                 refus = messageError(schema::kMessageValeurIncorrecte, def->name);
+            else if (!schema::valueFits(*def, *stockee))
+                refus = messageError(schema::kMessageValueTooLong, def->name);
             else
                 pris.append({place, std::move(*stockee)});
         });
@@ -458,6 +498,13 @@ AthleteEtEquipe ImporteurLignes::importer(const ImportRow &row, const OptionsLig
         exigerColonne(options, row.text(QStringLiteral("nomequipe")).isEmpty() ? QStringLiteral("noclub")
                                                                                : QStringLiteral("indiceequipe"));
     }
+    // A team's text longer than its field refuses the row before anything
+    // of it is stored (written whole, it would overflow the team's field).
+    if (options.athlete && options.equipe) {
+        out.refus = refusEquipe(row);
+        if (out.refus)
+            return out;
+    }
     if (options.athlete &&
         (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty())) {
         exigerColonne(options, QStringLiteral("prenom"));
@@ -507,8 +554,16 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
         } else if (column == QLatin1StringView("nationalite")) {
             champs.insert(column, valeur.isValid() && texte.isEmpty() ? QVariant(QStringLiteral("Fra")) : valeur);
         } else if (column == QLatin1StringView("pratiquant")) {
-            if (const auto oui = exchange::lireOuiNon(texte))
-                champs.insert(column, *oui);
+            // Read as the entry's yes/no cells: empty gives no value (the
+            // writer's "no"); a cell that is neither a yes nor a no refuses
+            // the line (left out, it made the athlete practising whatever
+            // the file said).
+            const std::optional<bool> oui = texte.isEmpty() ? std::nullopt : lireOuiNonCellule(texte);
+            if (!texte.isEmpty() && !oui) {
+                out.refus = refusOuiNon(row, column);
+                return;
+            }
+            champs.insert(column, oui ? QVariant(*oui) : QVariant());
         } else if (column == QLatin1StringView("categorie")) {
             champs.insert(column, ouNul);
         } else if (champTelQuel(column)) {

@@ -31,6 +31,15 @@ QVariant texteOuNull(const exchange::ImportRow &row, const QString &column);
 // column and the line, as the field would refuse it.
 QVariant nombreOuNull(const exchange::ImportRow &row, const QString &column);
 
+// A yes/no cell: yes/no words, or digits alone (0 no, any other yes);
+// nothing for an empty cell or one that is neither.
+std::optional<bool> lireOuiNonCellule(const QString &texte);
+// Why a yes/no cell that does not read refuses its line.
+QString refusOuiNon(const exchange::ImportRow &row, const QString &colonne);
+// Why a cell its field refuses refuses its line: the first line of the
+// message, then its column, its value and its line in the file.
+QString raisonCellule(const exchange::ImportRow &row, int message, const QString &colonne);
+
 // The athlete and team of one row (nothing when the row names none).
 struct AthleteEtEquipe {
     std::optional<qint32> noAthlete{};
@@ -44,8 +53,9 @@ struct AthleteEtEquipe {
     QString licence{};
     // Why the row is refused (a cell of its new athlete that its field
     // refuses: a sex neither M nor F, a licence number the licence check
-    // refuses, a birth value no category can be computed from): nothing of
-    // it was stored, neither athlete nor team.
+    // refuses, a birth value no category can be computed from, a yes/no that
+    // does not read, a text longer than its field; a team's text longer than
+    // its field): nothing of it was stored, neither athlete nor team.
     std::optional<QString> refus{};
 };
 
