@@ -14,7 +14,6 @@
 #include "exchange/TextExport.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -260,7 +259,7 @@ ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)
         }
     };
     // The first line of each bib of a time list.
-    QHash<qint64, qint64> premiereLigne;
+    FileKeys premiereLigne;
     for (const ImportRow &row : table->rows()) {
         rejeterJusqua(row.ligne);
         const LigneDossardTemps ligne = std::get<LigneDossardTemps>(ligneLue(row, m_dossards));
@@ -269,17 +268,14 @@ ResultatImporteur ImportDossardsTemps::importer(ImportRun &run)
         // to the bib's row) but is told, with both lines: its first time was
         // replaced unsaid. A bib list repeats a bib for each of its laps.
         if (!m_dossards && !ligne.dossard.isNull()) {
-            const qint64 dossard = ligne.dossard.toLongLong();
-            if (const auto premiere = premiereLigne.constFind(dossard); premiere != premiereLigne.cend()) {
-                if (run.log)
-                    run.log->writeWarnedLine(
-                        ligne.ligne,
-                        {keyTwiceReason(QStringLiteral("dossard"), row.text(QStringLiteral("dossard")), *premiere),
-                         QStringLiteral("     les deux lignes sont importées, dans l'ordre de la liste")},
-                        row.texte);
-            } else {
-                premiereLigne.insert(dossard, ligne.ligne);
-            }
+            if (const std::optional<qint64> premiere =
+                    premiereLigne.take(QString::number(ligne.dossard.toLongLong()), ligne.ligne);
+                premiere && run.log)
+                run.log->writeWarnedLine(
+                    ligne.ligne,
+                    {keyTwiceReason(QStringLiteral("dossard"), row.text(QStringLiteral("dossard")), *premiere),
+                     QStringLiteral("     les deux lignes sont importées, dans l'ordre de la liste")},
+                    row.texte);
         }
         m_lignes.append(ligne);
         m_sequence.append(ligne);

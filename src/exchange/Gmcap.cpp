@@ -97,14 +97,7 @@ std::optional<QString> LecteurGmcap::operator()(ImportRow &row, bool &garder)
         }
     }
     // A licence counts as met even on a line then dropped for its place.
-    std::optional<qint64> premiere;
-    if (!licence.isEmpty()) {
-        const auto vue = m_licences.constFind(licence);
-        if (vue != m_licences.cend())
-            premiere = *vue;
-        else
-            m_licences.insert(licence, row.ligne);
-    }
+    const std::optional<qint64> premiere = m_licences.take(licence, row.ligne);
     // Kept from place "1" on, in text order: no place ("0" reads empty) and
     // "01" are dropped, "1", "2" and "10" kept.
     garder = !place.isEmpty() && QString::compare(place, QStringLiteral("1")) >= 0;

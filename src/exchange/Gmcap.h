@@ -6,9 +6,9 @@
 // form of an exchange text row; the lines the import cannot take are
 // refused with their reason, so that the log accounts for every line.
 
+#include "core/TabFile.h"
 #include "exchange/ImportTable.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -55,7 +55,7 @@ public:
 private:
     ReglesGmcap m_regles;
     // Each licence met, with the line that gave it first.
-    QHash<QString, qint64> m_licences;
+    FileKeys m_licences;
 };
 
 // The import table options of a Gmcap file with the rows' rules; `keyColumns`

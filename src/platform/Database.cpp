@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -580,10 +581,7 @@ int Statement::exec(const QVariantList &values)
 {
     // Cleared after the run, failed or not: the next run finds every
     // parameter Null.
-    struct Effacer {
-        Statement &statement;
-        ~Effacer() { statement.clearBindings(); }
-    } effacer{*this};
+    const auto effacer = qScopeGuard([this] { clearBindings(); });
     bindAll(values);
     return execBound();
 }

@@ -56,6 +56,16 @@ QString echecEcriture(const QString &champ, const QString &message, const QStrin
     return champ + QStringLiteral(" : ") + message + QStringLiteral("\r\n") + ligne + QStringLiteral("\r\n");
 }
 
+// The reasons of a line's refused values ("nom : La valeur saisie est trop
+// longue"), one per value, indented for the log.
+QStringList raisonsDesRefus(const LigneLicencie &ligne)
+{
+    QStringList raisons;
+    for (const auto &[champ, message] : std::as_const(ligne.refus))
+        raisons << kIndent + champ + QStringLiteral(" : ") + message;
+    return raisons;
+}
+
 } // namespace
 
 LicencieFormat::LicencieFormat(bool miseAJour) : m_miseAJour(miseAJour)
@@ -146,10 +156,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const TabLine &line
     // A rejected line is not written; the values refused before it are told
     // first.
     auto rejet = [&](LineCheck check) {
-        QStringList avant;
-        for (const auto &[champ, message] : std::as_const(ligne.refus))
-            avant << kIndent + champ + QStringLiteral(" : ") + message;
-        check.reasons = avant + check.reasons;
+        check.reasons = raisonsDesRefus(ligne) + check.reasons;
         return check;
     };
 
@@ -303,8 +310,7 @@ LineCheck LicencieFormat::importLine(const TabLine &line)
         // Null).
         if (!ligne.refus.isEmpty()) {
             LineCheck check;
-            for (const auto &[champ, message] : std::as_const(ligne.refus))
-                check.reasons << kIndent + champ + QStringLiteral(" : ") + message;
+            check.reasons = raisonsDesRefus(ligne);
             return check;
         }
         LineCheck check;

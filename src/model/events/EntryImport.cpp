@@ -53,11 +53,6 @@ const std::array<QString, 4> &colonnesOuiNon()
     return kColonnes;
 }
 
-QString ligneDuFichier(const ImportRow &row)
-{
-    return row.ligne > 0 ? QStringLiteral(", ligne %1 du fichier").arg(row.ligne) : QString();
-}
-
 // A refused number cell, with its line in the file.
 QString refusNombre(const NombreCellule &cellule, const QString &colonne, const ImportRow &row)
 {
@@ -78,13 +73,13 @@ std::optional<QVariant> ouiNonStocke(const QString &texte)
 }
 
 // The entry's texts, measured against their fields.
-const std::array<std::pair<QString, const schema::FieldDef *>, 2> &textesEngagement()
+const std::array<TexteAMesurer, 2> &textesEngagement()
 {
-    static const std::array<std::pair<QString, const schema::FieldDef *>, 2> kTextes = {
-        std::pair{QStringLiteral("typeengagement"),
-                  &schema::field(QStringLiteral("tEngagement_Individuel"), QStringLiteral("typeengagement"))},
-        std::pair{QStringLiteral("commentaire"),
-                  &schema::field(QStringLiteral("tEngagement_Individuel"), QStringLiteral("commentaire"))}};
+    static const std::array<TexteAMesurer, 2> kTextes = {
+        TexteAMesurer{QStringLiteral("typeengagement"),
+                      &schema::field(QStringLiteral("tEngagement_Individuel"), QStringLiteral("typeengagement"))},
+        TexteAMesurer{QStringLiteral("commentaire"),
+                      &schema::field(QStringLiteral("tEngagement_Individuel"), QStringLiteral("commentaire"))}};
     return kTextes;
 }
 
@@ -138,10 +133,7 @@ std::optional<QString> lireCellulesNouvelEngagement(const ImportRow &row, const 
         }
     }
     // A text longer than its field: written whole, it would overflow it.
-    for (const auto &[colonne, champ] : textesEngagement())
-        if (!schema::valueFits(*champ, row.value(colonne)))
-            return raisonCellule(row, schema::kMessageValueTooLong, colonne);
-    return std::nullopt;
+    return refusTexteTropLong(row, textesEngagement());
 }
 
 // A column the event's rows read: one the file lacks stops the event.

@@ -87,11 +87,23 @@ std::optional<bool> lireOuiNonCellule(const QString &texte)
     return n.entier != 0;
 }
 
+QString ligneDuFichier(const ImportRow &row)
+{
+    return row.ligne > 0 ? QStringLiteral(", ligne %1 du fichier").arg(row.ligne) : QString();
+}
+
 QString refusOuiNon(const ImportRow &row, const QString &colonne)
 {
     return QStringLiteral("« %1 » n'est ni oui ni non (colonne « %2 »%3)")
-        .arg(row.text(colonne).trimmed().left(40), colonne,
-             row.ligne > 0 ? QStringLiteral(", ligne %1 du fichier").arg(row.ligne) : QString());
+        .arg(row.text(colonne).trimmed().left(40), colonne, ligneDuFichier(row));
+}
+
+std::optional<QString> refusTexteTropLong(const ImportRow &row, std::span<const TexteAMesurer> textes)
+{
+    for (const auto &[colonne, champ] : textes)
+        if (!schema::valueFits(*champ, row.value(colonne)))
+            return raisonCellule(row, schema::kMessageValueTooLong, colonne);
+    return std::nullopt;
 }
 
 namespace
@@ -200,7 +212,7 @@ const QString kAthletes = QStringLiteral("tAthlete");
 // fills (the team's name is cut to its field; its index is a number).
 std::optional<QString> refusEquipe(const ImportRow &row)
 {
-    static const std::pair<QString, const schema::FieldDef *> kChamps[] = {
+    static const TexteAMesurer kChamps[] = {
         {QStringLiteral("typeparticipant"),
          &schema::field(QStringLiteral("tEquipe"), QStringLiteral("typeparticipant"))},
         {QStringLiteral("noclubequipe"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("noclub"))},
@@ -208,10 +220,7 @@ std::optional<QString> refusEquipe(const ImportRow &row)
         {QStringLiteral("ligueequipe"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("noligue"))},
         {QStringLiteral("categorieekiden"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("categorie"))},
         {QStringLiteral("sexeekiden"), &schema::field(QStringLiteral("tEquipe"), QStringLiteral("sexe"))}};
-    for (const auto &[colonne, champ] : kChamps)
-        if (!schema::valueFits(*champ, row.value(colonne)))
-            return raisonCellule(row, schema::kMessageValueTooLong, colonne);
-    return std::nullopt;
+    return refusTexteTropLong(row, kChamps);
 }
 
 // An athlete row being made: the values of its fields by place, each set
@@ -264,13 +273,6 @@ public:
         const athletes::ChampsAthlete &champs = athletes::champsAthlete();
         const qsizetype place = champs.places.find(name);
         return place < 0 ? QVariant() : m_ligne[place].second;
-    }
-    // A field's value as the row stores it and reads it back (Null for a
-    // field not given).
-    QVariant stockee(const QString &name) const
-    {
-        const QVariant v = valeur(name);
-        return v.isValid() ? v : QVariant();
     }
     // The row to insert: every field, Null for those not given.
     const schema::FieldValues &ligne() const { return m_ligne; }
@@ -663,7 +665,7 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
     const bool licenceGardee =
         !licence.isEmpty() && std::none_of(prepare.findings.cbegin(), prepare.findings.cend(), refusDeLicence);
     if (licenceGardee && personneDuLicencie) {
-        const athletes::LectureAthlete stockee = [&rangee](const QString &name) { return rangee.stockee(name); };
+        const athletes::LectureAthlete stockee = [&rangee](const QString &name) { return rangee.valeur(name); };
         const athletes::MiseAJourLicencie maj = athletes::comparerAuLicencie(m_context, l->valeurs, &stockee, false);
         if (maj.comparison.differs) {
             QList<Finding> ignorees;

@@ -20,6 +20,8 @@
 #include <QVariant>
 
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace qp::events
 {
@@ -31,6 +33,8 @@ QVariant texteOuNull(const exchange::ImportRow &row, const QString &column);
 // column and the line, as the field would refuse it.
 QVariant nombreOuNull(const exchange::ImportRow &row, const QString &column);
 
+// ", ligne N du fichier" for a row read from a file, empty otherwise.
+QString ligneDuFichier(const exchange::ImportRow &row);
 // A yes/no cell: yes/no words, or digits alone (0 no, any other yes);
 // nothing for an empty cell or one that is neither.
 std::optional<bool> lireOuiNonCellule(const QString &texte);
@@ -39,6 +43,11 @@ QString refusOuiNon(const exchange::ImportRow &row, const QString &colonne);
 // Why a cell its field refuses refuses its line: the first line of the
 // message, then its column, its value and its line in the file.
 QString raisonCellule(const exchange::ImportRow &row, int message, const QString &colonne);
+// A row's column and the field whose size its text must fit.
+using TexteAMesurer = std::pair<QString, const schema::FieldDef *>;
+// Why the row is refused for the first of `textes` longer than its field;
+// nothing when all fit.
+std::optional<QString> refusTexteTropLong(const exchange::ImportRow &row, std::span<const TexteAMesurer> textes);
 
 // The athlete and team of one row (nothing when the row names none).
 struct AthleteEtEquipe {
