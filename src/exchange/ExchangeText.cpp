@@ -75,12 +75,23 @@ QList<QStringView> LireChampsImport(QStringView line)
     return line.split(QLatin1Char('\t'));
 }
 
-QString valeurImport(QStringView field)
+QString valeurImport(QStringView field, bool temps)
 {
     const QStringView valeur = field.trimmed();
-    if (!valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar c) { return c == u'0'; }))
+    const bool zero =
+        temps ? !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar c) { return c == u'0'; })
+              : valeur == u"0";
+    if (zero)
         return QString(QLatin1String(""));
     return valeur.toString();
+}
+
+bool estColonneTemps(QStringView column)
+{
+    static const QStringList colonnes{QStringLiteral("performancen"),    QStringLiteral("tpsreel"),
+                                      QStringLiteral("tpsofficiel"),     QStringLiteral("perfengagementn"),
+                                      QStringLiteral("performanceindn"), QStringLiteral("performancecumuln")};
+    return colonnes.contains(column, Qt::CaseInsensitive);
 }
 
 namespace

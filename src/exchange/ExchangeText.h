@@ -25,10 +25,15 @@ OrderedMap<QString> GetLibelleChampExport();
 QList<QStringView> LireChampsImport(QStringView line);
 
 // The value of a data field as the import table stores it: spaces at both
-// ends removed, and a zero ("0", "00", " 0 ") read as the empty text. The
-// exact "0" alone once read empty: " 0 " and "00", the same zero with
-// spaces or leading zeros, gave a time of 0 that ranked first.
-QString valeurImport(QStringView field);
+// ends removed, and "0" read as the empty text. In a time column (`temps`)
+// any zero ("00", "000000") is no time either: with leading zeros it gave a
+// time of 0 that ranked first. Elsewhere "00", "00000" are values (a postal
+// code, a comment, a telephone of zeros alone were stored empty).
+QString valeurImport(QStringView field, bool temps = false);
+
+// The columns of the exchange text that hold times (performances, leg and
+// team times, the entry performance).
+bool estColonneTemps(QStringView column);
 
 // A name value cleaned for the import table: accents taken off, each letter
 // keeping its case (É gives E, é gives e), a few letters the plain alphabet

@@ -203,8 +203,10 @@ LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &opti
     }
     for (const QString &key : options.keyColumns)
         m_columns << key.toLower();
-    for (const QString &column : std::as_const(m_parPosition))
+    for (const QString &column : std::as_const(m_parPosition)) {
         m_nomParPosition << (!column.isEmpty() && estColonneNom(column));
+        m_tempsParPosition << estColonneTemps(column);
+    }
 }
 
 LecteurImport::~LecteurImport() = default;
@@ -271,7 +273,8 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
         const QString &column = m_parPosition.at(i);
         if (column.isEmpty())
             continue;
-        QString value = options.reglesChargement ? valeurImport(line.fields.at(i)) : line.cells.at(i).toString();
+        QString value = options.reglesChargement ? valeurImport(line.fields.at(i), m_tempsParPosition.at(i))
+                                                 : line.cells.at(i).toString();
         if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
             QString nettoyee = NettoyerTexteImport(value);
             nettoyee.truncate(kTailleChampImport);

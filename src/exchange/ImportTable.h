@@ -142,8 +142,9 @@ private:
     std::unique_ptr<TabFileReader> m_reader;
     ImportTableOptions m_options;
     QStringList m_columns;
-    QList<QString> m_parPosition; // position in the line -> column name (empty: not read)
-    QList<bool> m_nomParPosition; // position in the line -> a name column (cleaned)
+    QList<QString> m_parPosition;   // position in the line -> column name (empty: not read)
+    QList<bool> m_nomParPosition;   // position in the line -> a name column (cleaned)
+    QList<bool> m_tempsParPosition; // position in the line -> a time column (a zero is none)
     FileKeys m_cles;
 };
 

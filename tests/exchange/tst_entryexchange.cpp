@@ -211,6 +211,7 @@ private Q_SLOTS:
     void emptyEntriesExportReadBack();
     void namesKeptToTheBasesWidths_data();
     void namesKeptToTheBasesWidths();
+    void zerosAloneReadBackAsValues();
     void obsoleteLicenceTypes_data();
     void obsoleteLicenceTypes();
     void unknownLicenceTypesOfEachEvent_data();
@@ -2645,6 +2646,58 @@ void TestEntryExchange::namesKeptToTheBasesWidths()
                          "e.dossard = 77")
                  .toString(),
              stored);
+}
+
+// Cells of zeros alone are values outside the time columns: an address, a
+// postal code, a telephone, a comment of zeros come back from the program's
+// own export as they were (they were stored empty, and nothing said so); an
+// entry performance of zeros is no time.
+void TestEntryExchange::zerosAloneReadBackAsValues()
+{
+    f.db.exec("UPDATE tAthlete SET adresse1 = '00', adresse2 = '0', codepostal = '00000', tel = '0000000000', "
+              "email = '000' WHERE nom = 'MARTIN'");
+    f.db.exec("UPDATE tEngagement_Individuel SET commentaire = '000' WHERE dossard = 7");
+    ColonnesPersonnalisees custom{GetLibelleChampExport(), TriExport::Nom};
+    const QString path = exportTo("perso.txt", TypeExportation::Personnalise, {.noCompetition = source.noCompetition},
+                                  Answer::Yes, custom);
+    QVERIFY(!path.isEmpty());
+    const QString sql = "SELECT a.adresse1, a.adresse2, a.codepostal, a.tel, a.email, e.commentaire FROM "
+                        "tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete JOIN "
+                        "tEpreuveCompetitionInd p ON p.noepreuvecompetition = e.noepreuvecompetition WHERE "
+                        "p.nocompetition = ? AND a.nom = 'MARTIN'";
+    QVariantMap attendu = f.db.rows(sql, {source.noCompetition}).value(0);
+    // A cell of exactly "0" is read empty, as the format has it.
+    attendu["adresse2"] = QVariant();
+
+    f.close();
+    f.db.open(f.copies.copy());
+    const auto target = static_cast<qint32>(f.db.insert(
+        "INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) VALUES ('Autre', 1, '2025-03-15')"));
+    events::ImportEngagements importer(context(f.db, f.ui, target), std::nullopt);
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    QCOMPARE(f.log(), QByteArray());
+    const QVariantMap lu = f.db.rows(sql, {target}).value(0);
+    QCOMPARE(lu.size(), attendu.size());
+    for (auto it = attendu.cbegin(); it != attendu.cend(); ++it)
+        QVERIFY2(
+            lu.value(it.key()).isNull() == it.value().isNull() &&
+                lu.value(it.key()).toString() == it.value().toString(),
+            qPrintable(
+                QStringLiteral("%1: %2 / %3").arg(it.key(), lu.value(it.key()).toString(), it.value().toString())));
+
+    // An entry performance of zeros is no time; a comment of zeros is kept.
+    events::ImportEngagements ligne(context(f.db, f.ui, target), std::nullopt);
+    QCOMPARE(f.run(ligne, f.write("z.txt", "l\r\nnomepreuve\tdossard\tnolicence\tnom\tprenom\tnomequipe\t"
+                                           "indiceequipe\tnoclub\tperfengagementn\tcommentaire\r\n"
+                                           "Cross court\t90\t\tZERO\tLuc\t\t\t\t0000\t00\r\n"))
+                 .fin,
+             FinImport::Termine);
+    const QVariantMap zero =
+        f.db.rows("SELECT perfengagementn, perfengagement, commentaire FROM tEngagement_Individuel WHERE dossard = 90")
+            .value(0);
+    QVERIFY(zero.value("perfengagementn").isNull());
+    QVERIFY(zero.value("perfengagement").isNull());
+    QCOMPARE(zero.value("commentaire").toString(), QStringLiteral("00"));
 }
 
 void TestEntryExchange::obsoleteLicenceTypes_data()

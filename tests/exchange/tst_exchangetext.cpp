@@ -108,27 +108,31 @@ void TestExchangeText::fields()
 void TestExchangeText::importValue_data()
 {
     QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("temps");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("0 is empty") << "0"
-                                << "";
-    // The same zero with spaces around it or leading zeros.
-    QTest::newRow("0 between spaces is empty") << " 0 "
-                                               << "";
-    QTest::newRow("trimmed") << "  Dupont "
-                             << "Dupont";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("00 is empty") << "00"
-                                 << "";
-    QTest::newRow("a number ending with 0 stays") << " 100 "
-                                                  << "100";
+    QTest::newRow("0 is empty") << "0" << false << "";
+    // The same zero with spaces around it.
+    QTest::newRow("0 between spaces is empty") << " 0 " << false << "";
+    QTest::newRow("trimmed") << "  Dupont " << false << "Dupont";
+    QTest::newRow("empty") << "" << false << "";
+    // Zeros alone are a value outside the time columns: a postal code, a
+    // comment, a telephone.
+    QTest::newRow("00 stays") << "00" << false << "00";
+    QTest::newRow("a postal code of zeros stays") << " 00000 " << false << "00000";
+    QTest::newRow("a number ending with 0 stays") << " 100 " << false << "100";
+    // A time of zeros alone is no time, whatever its length.
+    QTest::newRow("time 0") << "0" << true << "";
+    QTest::newRow("time 00") << "00" << true << "";
+    QTest::newRow("time 000000 between spaces") << " 000000 " << true << "";
+    QTest::newRow("time 3000") << "3000" << true << "3000";
 }
 
 void TestExchangeText::importValue()
 {
     QFETCH(QString, field);
+    QFETCH(bool, temps);
     QFETCH(QString, expected);
-    const QString got = valeurImport(field);
+    const QString got = valeurImport(field, temps);
     QCOMPARE(got, expected);
     QVERIFY(!got.isNull());
 }
