@@ -211,6 +211,8 @@ private Q_SLOTS:
     void emptyEntriesExportReadBack();
     void namesKeptToTheBasesWidths_data();
     void namesKeptToTheBasesWidths();
+    void sexStoredInCapitals_data();
+    void sexStoredInCapitals();
     void zerosAloneReadBackAsValues();
     void obsoleteLicenceTypes_data();
     void obsoleteLicenceTypes();
@@ -2646,6 +2648,70 @@ void TestEntryExchange::namesKeptToTheBasesWidths()
                          "e.dossard = 77")
                  .toString(),
              stored);
+}
+
+void TestEntryExchange::sexStoredInCapitals_data()
+{
+    QTest::addColumn<int>("voie"); // 0 entries, 1 results making entries, 2 Ekiden entries
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("stocke");
+    const char *voies[] = {"entries", "results", "Ekiden entries"};
+    for (int voie = 0; voie < 3; ++voie)
+        for (const auto &[sexe, stocke] : {std::pair{"f", "F"}, {"m", "M"}, {" f ", "F"}, {"F", "F"}})
+            QTest::addRow("%s, \"%s\"", voies[voie], sexe) << voie << QString(sexe) << QString(stocke);
+}
+
+// A sex written in small letters is stored in capitals by every import that
+// makes an athlete (and an Ekiden team's sex with it), with the category of
+// the same line in capitals: kept "f", the athlete was neither a man nor a
+// woman to the team rules.
+void TestEntryExchange::sexStoredInCapitals()
+{
+    QFETCH(int, voie);
+    QFETCH(QString, sexe);
+    QFETCH(QString, stocke);
+    // PETIT with the sex of the case, GRAND with it in capitals.
+    QByteArray colonnes = "dossard\tnolicence\tnom\tprenom\tnomequipe\tindiceequipe\tnoclub\tsexe\tanneenaissance";
+    const auto ligne = [&](const char *dossard, const char *nom, const char *equipe, const QString &sx,
+                           const QByteArray &suite) {
+        return QByteArray(dossard) + "\t\t" + nom + "\tLea\t" + equipe + "\t\t\t" + sx.toLatin1() + "\t1990" + suite +
+               "\r\n";
+    };
+    f.ui.answer(Answer::Yes);
+    f.ui.answer(Answer::Yes);
+    qint32 noCompetition = source.noCompetition;
+    IssueImport issue;
+    if (voie == 0) {
+        events::ImportEngagements importer(context(f.db, f.ui, noCompetition), source.noEpreuve);
+        issue =
+            f.run(importer, f.write("e.txt", "l\r\n" + colonnes + "\r\n" + ligne("79", "PETIT", "Ac Nord", sexe, {}) +
+                                                 ligne("80", "GRAND", "Ac Nord", stocke, {})));
+    } else if (voie == 1) {
+        results::ImportResultatsInd importer(context(f.db, f.ui, noCompetition), {.noCourse = source.noCourse});
+        issue = f.run(importer, f.write("r.txt", "l\r\n" + colonnes + "\tplace\tperformancen\r\n" +
+                                                     ligne("79", "PETIT", "Ac Nord", sexe, "\t1\t3000") +
+                                                     ligne("80", "GRAND", "Ac Nord", stocke, "\t2\t3100")));
+    } else {
+        const Competition relais = addEkiden(f.db);
+        noCompetition = relais.noCompetition;
+        ekiden::ImportEngagementsEkiden importer(context(f.db, f.ui, noCompetition), relais.noEpreuve);
+        issue = f.run(importer,
+                      f.write("k.txt", "l\r\n" + colonnes + "\tordreathlete\tsexeekiden\r\n" +
+                                           ligne("79", "PETIT", "Les Verts", sexe, "\t1\t" + sexe.toLatin1()) +
+                                           ligne("80", "GRAND", "Les Bleus", stocke, "\t1\t" + stocke.toLatin1())));
+        QCOMPARE(f.db.scalar("SELECT sexe FROM tEquipe WHERE nomequipe = 'Les Verts'").toString(), stocke);
+    }
+    QVERIFY2(issue.fin == FinImport::Termine,
+             qPrintable(f.ui.messageTexts().join(u'|') + QString::fromLatin1(f.log())));
+    QCOMPARE(f.log(), QByteArray());
+    const auto athlete = [&](const char *nom) {
+        return f.db
+            .rows("SELECT sexe, categorie FROM tAthlete WHERE nom = ? AND nocompetition = ?", {nom, noCompetition})
+            .value(0);
+    };
+    QCOMPARE(athlete("PETIT").value("sexe").toString(), stocke);
+    QCOMPARE(athlete("PETIT").value("categorie").toString(), athlete("GRAND").value("categorie").toString());
+    QVERIFY(!athlete("PETIT").value("categorie").toString().isEmpty());
 }
 
 // Cells of zeros alone are values outside the time columns: an address, a

@@ -208,6 +208,15 @@ std::optional<QString> refusSexe(const ImportRow &row)
 
 const QString kAthletes = QStringLiteral("tAthlete");
 
+// A sex as the grids store it: "m" and "f" in capitals (kept as written, an
+// athlete "f" was neither a man nor a woman to the team rules, a team "f" no
+// women's team); another value as the file gives it.
+QString sexeStocke(const QString &valeur)
+{
+    const QString haut = valeur.toUpper();
+    return haut == u"M" || haut == u"F" ? haut : valeur;
+}
+
 // The first of a row's team texts that is longer than the team's field it
 // fills (the team's name is cut to its field; its index is a number).
 std::optional<QString> refusEquipe(const ImportRow &row)
@@ -568,6 +577,8 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
             champs.insert(column, oui ? QVariant(*oui) : QVariant());
         } else if (column == QLatin1StringView("categorie")) {
             champs.insert(column, ouNul);
+        } else if (column == QLatin1StringView("sexe")) {
+            champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(sexeStocke(texte)));
         } else if (champTelQuel(column)) {
             champs.insert(column, ouNul);
         } else if (column == QLatin1StringView("noclub")) {
@@ -735,8 +746,8 @@ void ImporteurLignes::equipe(const ImportRow &row, const OptionsLigne &options, 
                                                              {"categorieekiden", "categorie"},
                                                              {"sexeekiden", "sexe"}};
     for (const auto &[colonne, champ] : renvois)
-        if (!row.text(QLatin1String(colonne)).isEmpty())
-            champs.insert(QLatin1String(champ), row.text(QLatin1String(colonne)));
+        if (const QString valeur = row.text(QLatin1String(colonne)); !valeur.isEmpty())
+            champs.insert(QLatin1String(champ), qstrcmp(champ, "sexe") == 0 ? sexeStocke(valeur) : valeur);
     if (resoluEquipe) {
         if (row.has(QStringLiteral("noclub")) && !champs.contains(QStringLiteral("noclub")))
             champs.insert(QStringLiteral("noclub"), resoluEquipe->noClub);
