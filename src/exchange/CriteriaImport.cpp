@@ -1,5 +1,6 @@
 #include "exchange/CriteriaImport.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Performance.h"
 #include "core/Session.h"
 #include "database/Catalogue.h"
@@ -20,6 +21,21 @@ const schema::TableDef &tableDe(TableCriteres table)
 {
     return schema::table(table == TableCriteres::ClassementEquipe ? QStringLiteral("tClassementEquipe")
                                                                   : QStringLiteral("tClassementQualif"));
+}
+
+// The largest value of a whole-number field; nothing for another type.
+std::optional<qint64> maximumEntier(schema::FieldType type)
+{
+    switch (type) {
+    case schema::FieldType::Byte:
+        return 255;
+    case schema::FieldType::Integer:
+        return 32767;
+    case schema::FieldType::Long:
+        return kMaxEntierCellule;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::unique_ptr<ImportTable> charger(const QString &fichier, const schema::TableDef &def, Interaction &ui)
@@ -94,6 +110,15 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
                     raison = QStringLiteral("     ") + column + QStringLiteral(" valeur incorrecte!");
             } else if (const schema::FieldDef *f = def.field(column); f && f->isText()) {
                 champs.insert(column, properCase(f->size > 0 ? texte.left(f->size) : texte));
+            } else if (const std::optional<qint64> maximum = maximumEntier(f->type)) {
+                // A count or a condition is its digits alone: "2.5" was stored
+                // as 2.5 athletes, "inf" as Infinity, "nan" as nothing on a
+                // line counted valid, "-3" and "1e3" as counts nobody wrote.
+                const NombreCellule n = lireEntierCellule(texte, *maximum);
+                if (n.lue())
+                    champs.insert(column, n.entier);
+                else
+                    raison = QStringLiteral("     ") + raisonCelluleRefusee(n, column);
             } else if (!estNombre(texte)) {
                 // A value its field cannot take stops the import, which the
                 // driver undoes, the emptied table included: rejected as a

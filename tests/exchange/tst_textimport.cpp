@@ -38,8 +38,8 @@ private Q_SLOTS:
     void criteriaBlankLineIsNoLine();
     void criteriaRulesAndLog();
     void criteriaUndoRestoresTable();
-    void criteriaValueTheBaseCannotTakeStopsTheImport_data();
-    void criteriaValueTheBaseCannotTakeStopsTheImport();
+    void criteriaNumberCellRefusesItsLine_data();
+    void criteriaNumberCellRefusesItsLine();
     void escapeStopsNoImport_data();
     void escapeStopsNoImport();
     void endBoxBeforeReady_data();
@@ -298,39 +298,64 @@ void TestTextImport::criteriaUndoRestoresTable()
     QVERIFY(f.log().contains("ligne 4"));
 }
 
-// A value its field cannot take stops the import: nothing is asked, the
-// table stays as it was (never emptied and kept so by a Yes at the count box).
-void TestTextImport::criteriaValueTheBaseCannotTakeStopsTheImport_data()
+// A count or a condition is its digits alone: any other cell refuses its
+// line, told with its number, column and value, and the lines beside it are
+// kept on Yes. A file of refused lines alone keeps the table as it was.
+void TestTextImport::criteriaNumberCellRefusesItsLine_data()
 {
     QTest::addColumn<bool>("qualif");
-    QTest::addColumn<QByteArray>("lines");
-    QTest::newRow("team criteria, a letter") << false
-                                             << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\t"
-                                                           "nbathleteind\r\nSE\tM\t1\tDep\tCC\tx\r\n");
-    QTest::newRow("team criteria, after a good line")
-        << false
-        << QByteArray("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tnbathleteind\r\n"
-                      "SE\tM\t1\tDep\tCC\t4\r\nCA\tM\t1\tDep\tCC\t4 coureurs\r\n");
-    QTest::newRow("qualification criteria")
-        << true << QByteArray("categorie\tnotypecompet\tniveaucompet\tnbathleteqind\r\nSE\t1\tDep\tdix\r\n");
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("valeur");
+    for (const char *valeur : {"2.5", "inf", "nan", "1e3", "+5", "-3", "x", "4 coureurs", "99999999999"}) {
+        QTest::addRow("nbathleteind \"%s\"", valeur) << false << "nbathleteind" << valeur;
+        QTest::addRow("nbathleteqind \"%s\"", valeur) << true << "nbathleteqind" << valeur;
+        QTest::addRow("conditionq \"%s\"", valeur) << true << "conditionq" << valeur;
+    }
 }
 
-void TestTextImport::criteriaValueTheBaseCannotTakeStopsTheImport()
+void TestTextImport::criteriaNumberCellRefusesItsLine()
 {
     QFETCH(bool, qualif);
-    QFETCH(QByteArray, lines);
+    QFETCH(QString, colonne);
+    QFETCH(QString, valeur);
     addCriteria("OLD");
     f.db.exec("INSERT INTO tClassementQualif (categorie, notypecompet, niveaucompet) VALUES ('OLD', '1', 'Dep')");
     const QStringList tables{"tClassementEquipe", "tClassementQualif"};
     const QByteArray before = f.snapshot(tables);
-    f.ui.answer(Answer::Yes);
-    f.ui.answer(Answer::Yes);
-    ImportCriteres importer(qualif ? TableCriteres::ClassementQualif : TableCriteres::ClassementEquipe);
-    const IssueImport issue = f.run(importer, f.write("crit.txt", "l\r\n" + lines));
-    QCOMPARE(issue.fin, FinImport::Echec);
-    QCOMPARE(f.ui.messages.size(), 1);
-    QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
+    const QString table = qualif ? "tClassementQualif" : "tClassementEquipe";
+    const QString entete = QStringLiteral("categorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\t") + colonne;
+    const QString refusee = QStringLiteral("CA\tM\t1\tDep\tCC\t") + valeur;
+    const auto importer = [&](const QString &lignes) {
+        ImportCriteres importer(qualif ? TableCriteres::ClassementQualif : TableCriteres::ClassementEquipe);
+        ContexteFichier c;
+        const IssueImport issue =
+            f.run(importer, f.write("crit.txt", ("l\r\n" + entete + "\r\n" + lignes).toUtf8()), &c);
+        return std::pair{issue, c};
+    };
+
+    // Alone: nothing is imported, the table stays as it was.
+    f.ui.messages.clear();
+    const auto [seule, cs] = importer(refusee + "\r\n");
+    QCOMPARE(seule.fin, FinImport::Annule);
+    QCOMPARE(cs.NbValides, 0);
+    QCOMPARE(cs.NbInvalides, 1);
+    QVERIFY2(f.ui.lastMessage().contains("L'importation n'a pas été effectuée !"), qPrintable(f.ui.lastMessage()));
     QCOMPARE(f.snapshot(tables), before);
+    const QString raison = QStringLiteral("\r\nErreur d'importation, ligne 3\r\n     « %1 » ").arg(valeur);
+    const QString log = QString::fromLatin1(f.log());
+    QVERIFY2(log.contains(raison) && log.contains(QStringLiteral("(colonne « %1 »)").arg(colonne)), qPrintable(log));
+
+    // Beside a good line: the good line is kept on Yes, with its count.
+    f.ui.answer(Answer::Yes);
+    const auto [deux, c2] = importer("SE\tM\t1\tDep\tCC\t4\r\n" + refusee + "\r\n");
+    QCOMPARE(deux.fin, FinImport::Termine);
+    QCOMPARE(c2.NbValides, 1);
+    QCOMPARE(c2.NbInvalides, 1);
+    QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
+    QCOMPARE(f.db.rows(QStringLiteral("SELECT categorie, %1 FROM %2").arg(colonne, table)).size(), 1);
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(colonne, table)).toString(), QStringLiteral("4"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT typeof(%1) FROM %2").arg(colonne, table)).toString(),
+             QStringLiteral("integer"));
 }
 
 // Escape has no role while a file is imported: the import runs to its end,
@@ -375,9 +400,9 @@ void TestTextImport::endBoxBeforeReady_data()
                                                 "SE\tM\t1\tDep\tCC\r\n")
                                   << false;
     QTest::newRow("empty file") << QByteArray() << true;
-    QTest::newRow("a value the base cannot take")
-        << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tnbathleteind\r\n"
-                      "SE\tM\t1\tDep\tCC\tx\r\n")
+    QTest::newRow("a column that names no field")
+        << QByteArray("l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\ttypecross\tcouleur\r\n"
+                      "SE\tM\t1\tDep\tCC\tbleu\r\n")
         << true;
 }
 
