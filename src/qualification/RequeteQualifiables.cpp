@@ -43,10 +43,13 @@ SqlStatement selectQualifiables(const FiltreQualifiables *filtre)
     condition(filtre->ligue, " AND q.noligue = ?");
     // The name as a name is found, accents, case and surrounding blanks
     // aside: the joined text has no collation of its own, and compared as
-    // it stands "dupont jean" typed would find no row of "DUPONT Jean".
+    // it stands "dupont jean" typed would find no row of "DUPONT Jean". Both
+    // sides lose their blanks: the list shows a row without first name
+    // "DUPONT " and one without name " Jean", and the chosen item, trimmed
+    // alone, found neither.
     if (!filtre->nom.isEmpty()) {
         const SqlStatement nom =
-            names::sameAs(names::folded(u"COALESCE(q.nom, '') || ' ' || COALESCE(q.prenom, '')"), filtre->nom);
+            names::sameAs(names::folded(u"TRIM(COALESCE(q.nom, '') || ' ' || COALESCE(q.prenom, ''))"), filtre->nom);
         s.sql += QStringLiteral(" AND ") + nom.sql;
         s.params << nom.params;
     }

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void filterValues_data();
     void filterValues();
     void nameFilterListInFrenchOrder();
+    void nameFilterItemWithoutFirstNameOrName_data();
+    void nameFilterItemWithoutFirstNameOrName();
     void filterTypeAhead_data();
     void filterTypeAhead();
     void shiftClickSortsDescending();
@@ -294,6 +296,44 @@ void TestFenetreQualifiable::nameFilterListInFrenchOrder()
     for (int i = 0; i < f->filtre(3)->count(); ++i)
         noms << f->filtre(3)->itemText(i);
     QCOMPARE(noms, (QStringList{"", "DUPONT Jean", "ÉTIENNE Jean", "EVRARD Jean", "ZOLA Jean"}));
+}
+
+void TestFenetreQualifiable::nameFilterItemWithoutFirstNameOrName_data()
+{
+    QTest::addColumn<QVariant>("nom");
+    QTest::addColumn<QVariant>("prenom");
+    QTest::addColumn<QString>("item"); // as the list shows it
+    QTest::newRow("no first name") << QVariant("DUPONT") << QVariant() << "DUPONT ";
+    QTest::newRow("empty first name") << QVariant("DUPONT") << QVariant("") << "DUPONT ";
+    QTest::newRow("no name") << QVariant() << QVariant("Jean") << " Jean";
+    QTest::newRow("name stored with a blank after it") << QVariant("DUPONT ") << QVariant() << "DUPONT  ";
+}
+
+// An item of the "nom" filter chosen from its list finds its rows, those
+// without first name or without name too, and "Supprimer qualifiables
+// filtrés" deletes them (the list's item kept its blank, the filter trimmed
+// it: nothing shown, nothing deleted).
+void TestFenetreQualifiable::nameFilterItemWithoutFirstNameOrName()
+{
+    QFETCH(QVariant, nom);
+    QFETCH(QVariant, prenom);
+    QFETCH(QString, item);
+    for (int i = 0; i < 2; ++i)
+        db().exec("UPDATE tQualifiable SET nom = ?, prenom = ? WHERE noqualifiable = ?",
+                  {nom, prenom, ajouter("X", 3000 + i)});
+    ajouter("B", 4000);
+    ouvrir();
+    QComboBox *combo = f->filtre(3);
+    const int index = combo->findText(item);
+    QVERIFY2(index > 0, qPrintable(item));
+    combo->setCurrentIndex(index);
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 2);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("2 qualifiables"));
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(f->action(2), Qt::LeftButton);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 1);
+    QCOMPARE(db().scalar("SELECT nom FROM tQualifiable").toString(), QStringLiteral("B"));
 }
 
 void TestFenetreQualifiable::filterTypeAhead_data()
