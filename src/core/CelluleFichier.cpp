@@ -8,16 +8,6 @@ namespace qp
 namespace
 {
 
-// A cell shown in a message: a cell of two million digits is not copied whole.
-constexpr qsizetype kTexteMontre = 40;
-
-QString texteMontre(QStringView brut)
-{
-    if (brut.size() <= kTexteMontre)
-        return brut.toString();
-    return brut.left(kTexteMontre).toString() + QStringLiteral("…");
-}
-
 bool chiffre(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -28,7 +18,7 @@ NombreCellule refus(QStringView brut, bool tropGrand = false)
     NombreCellule n;
     n.lecture = LectureCellule::Refusee;
     n.tropGrand = tropGrand;
-    n.texte = texteMontre(brut);
+    n.texte = celluleMontree(brut);
     return n;
 }
 
@@ -38,11 +28,21 @@ NombreCellule lu(QStringView brut, qint64 entier, double valeur)
     n.lecture = LectureCellule::Lue;
     n.entier = entier;
     n.valeur = valeur;
-    n.texte = texteMontre(brut);
+    n.texte = celluleMontree(brut);
     return n;
 }
 
 } // namespace
+
+QString celluleMontree(QStringView cellule)
+{
+    // A cell of two million digits is not copied whole.
+    constexpr qsizetype kTexteMontre = 40;
+    const QStringView brut = cellule.trimmed();
+    if (brut.size() <= kTexteMontre)
+        return brut.toString();
+    return brut.left(kTexteMontre).toString() + QStringLiteral("…");
+}
 
 NombreCellule lireEntierCellule(QStringView cellule, qint64 maximum)
 {

@@ -55,6 +55,9 @@ NombreCellule lireDecimalCellule(QStringView cellule, double maximum = kMaxEntie
 // time, as a blank cell does.
 NombreCellule lireTempsCellule(QStringView cellule);
 
+// A cell as a message shows it: blanks around it aside, a long one cut.
+QString celluleMontree(QStringView cellule);
+
 // Why a refused cell refuses its line, for a box or a log line:
 // « 1e3 » n'est pas un nombre (colonne « temps »).
 QString raisonCelluleRefusee(const NombreCellule &cellule, const QString &colonne);

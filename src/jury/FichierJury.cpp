@@ -4,6 +4,7 @@
 #include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/ImportLog.h"
+#include "core/MessageTable.h"
 #include "core/TabFile.h"
 #include "database/Catalogue.h"
 #include "exchange/ExchangeText.h"
@@ -235,9 +236,14 @@ std::optional<QString> jourFichier(const QString &texte)
 
 // One value of a data line into its field: the edit orders are digits
 // alone, the day a date (a clock time is none), the others as their field
-// takes them. The reason it is refused, for the log.
+// takes them. The reason it is refused, for the log: the field's message,
+// with the value and its column (the message alone, "Incompatibilité de
+// type", left the user to find which of the line's values it meant).
 std::optional<QString> lireValeur(const QString &champ, const QString &texte, QVariantMap &valeurs)
 {
+    const auto refus = [&](const QString &message, const QString &precision) {
+        return QStringLiteral("%1 : « %2 »%3 (colonne « %4 »)").arg(message, celluleMontree(texte), precision, champ);
+    };
     if (champ == QLatin1String("qualite")) {
         valeurs.insert(champ, texte);
         return std::nullopt;
@@ -255,6 +261,9 @@ std::optional<QString> lireValeur(const QString &champ, const QString &texte, QV
             return std::nullopt;
         }
     }
+    if (!schema::valueFits(QStringLiteral("tJury"), champ, texte))
+        return refus(GetLibErreur(customError(schema::kMessageValueTooLong)),
+                     QStringLiteral(" a plus de %1 caractères").arg(schema::fieldSize(QStringLiteral("tJury"), champ)));
     try {
         const QVariant v = schema::checkedValue(QStringLiteral("tJury"), champ, texte);
         // A day of service is a day: "12:30:45" reads as a time of no day.
@@ -263,7 +272,8 @@ std::optional<QString> lireValeur(const QString &champ, const QString &texte, QV
             throw rt::error(rt::kTypeMismatch);
         valeurs.insert(champ, v);
     } catch (const Error &e) {
-        return e.description();
+        return refus(e.description(),
+                     champ == QLatin1String("datejury") ? QStringLiteral(" n'est pas une date") : QString());
     }
     return std::nullopt;
 }

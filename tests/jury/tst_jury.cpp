@@ -417,18 +417,33 @@ void TestJury::lignesFichier_data()
                                       << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", "2026-12-13"}
                                       << QStringList{} << 1;
     // A line with a refused value is refused whole.
+    // Each refusal names its value and column.
+    const QString pasUneDate =
+        QStringLiteral("Ligne n° 3\tIncompatibilité de type : « %1 » n'est pas une date (colonne « datejury »)");
     QTest::newRow("date fausse") << noms + "\tPETIT\tLéa\tStarter\t\t12\tdemain\r\n" + valide << champs
-                                 << QStringList{"GRAND", "", "", "", "", ""}
-                                 << QStringList{"Ligne n° 3\tIncompatibilité de type"} << 1;
+                                 << QStringList{"GRAND", "", "", "", "", ""} << QStringList{pasUneDate.arg("demain")}
+                                 << 1;
+    QTest::newRow("un jour qui n'est pas")
+        << noms + "\tPETIT\tLéa\tStarter\t\t12\t31/02/2026\r\n" + valide << champs
+        << QStringList{"GRAND", "", "", "", "", ""} << QStringList{pasUneDate.arg("31/02/2026")} << 1;
     QTest::newRow("deux valeurs fausses")
         << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n" + valide << champs
         << QStringList{"GRAND", "", "", "", "", ""}
         << QStringList{"Ligne n° 3\t« douze » n'est pas un nombre (colonne « ordreeditfonction »)",
-                       "Ligne n° 3\tIncompatibilité de type"}
+                       pasUneDate.arg("demain")}
         << 1;
-    QTest::newRow("licence trop longue") << noms + "12345678901\tPETIT\t\t\t\t\t\r\n" + valide
-                                         << QStringList{"nolicence", "nom"} << QStringList{"", "GRAND"}
-                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue"} << 1;
+    QTest::newRow("licence trop longue")
+        << noms + "12345678901\tPETIT\t\t\t\t\t\r\n" + valide << QStringList{"nolicence", "nom"}
+        << QStringList{"", "GRAND"}
+        << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue : « 12345678901 » a plus de 10 caractères "
+                       "(colonne « nolicence »)"}
+        << 1;
+    QTest::newRow("prénom trop long") << noms + "\tPETIT\t" + QString(51, u'é') + "\r\n" + valide << QStringList{"nom"}
+                                      << QStringList{"GRAND"}
+                                      << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue : « " +
+                                                     QString(40, u'é') +
+                                                     "… » a plus de 50 caractères (colonne « prenom »)"}
+                                      << 1;
     QTest::newRow("noms en capitales, autre ordre") << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
                                                     << QStringList{"nom", "fonction", "datejury"}
                                                     << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{} << 1;
@@ -441,9 +456,11 @@ void TestJury::lignesFichier_data()
         << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
         << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{} << 1;
     // A line whose one value is refused adds no official, even kept.
-    QTest::newRow("seule valeur refusée") << noms + "\tPETIT\r\n\t\t\t\t\t\tdemain\r\n"
-                                          << QStringList{"nom", "datejury"} << QStringList{"PETIT", ""}
-                                          << QStringList{"Ligne n° 4\tIncompatibilité de type"} << 1;
+    QTest::newRow("seule valeur refusée")
+        << noms + "\tPETIT\r\n\t\t\t\t\t\tdemain\r\n"
+        << QStringList{"nom", "datejury"} << QStringList{"PETIT", ""}
+        << QStringList{"Ligne n° 4\tIncompatibilité de type : « demain » n'est pas une date (colonne « datejury »)"}
+        << 1;
     // A line that gives no name is told, not stored as a blank official.
     const QStringList sansNom{"Ligne n° 4\tLa ligne ne donne pas le nom de l'officiel (colonne « nom »)."};
     QTest::newRow("qualité inconnue seule") << noms + "\tPETIT\r\n\t\t\t\tXYZ\r\n"
@@ -653,7 +670,10 @@ void TestJury::journalParInstructionEchouee()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString suite = QStringLiteral("\r\n") + fausse + QStringLiteral("\r\n\r\n");
     const QString entree = QStringLiteral("Ligne n° 3\t« douze » n'est pas un nombre (colonne « ordreeditfonction »)") +
-                           suite + QStringLiteral("Ligne n° 3\tIncompatibilité de type") + suite;
+                           suite +
+                           QStringLiteral("Ligne n° 3\tIncompatibilité de type : « demain » n'est pas une date "
+                                          "(colonne « datejury »)") +
+                           suite;
     QCOMPARE(fromWindows1252(f.readAll()), entree + QString(70, QLatin1Char('-')) +
                                                QStringLiteral("\r\nNombre d'enreg. lus         : 2\r\n"
                                                               "Nombre d'enreg. valides     : 1\r\n"
