@@ -114,6 +114,9 @@ struct Format {
     // lines, which store nothing).
     QList<int> temps{};
     QString tempsStockes{};
+    // Whether a line whose time is 0 is refused and told (a time list's, a
+    // capture's), or taken without that time.
+    bool zeroRefuse = false;
     // Runs the import, the user answering Yes to every question.
     std::function<IssueImport(Fixture &, Base &, const QString &)> importer;
     // What the base holds of the format, one text per row.
@@ -287,6 +290,7 @@ const QMap<QString, Format> &formats()
                                 .lignes = {{"", "1000"}, {"3", "2000"}, {"", "3000"}},
                                 .nombres = {0, 1},
                                 .temps = {1},
+                                .zeroRefuse = true,
                                 .importer =
                                     [](Fixture &f, Base &b, const QString &p) {
                                         ImportDossardsTemps lecture(false);
@@ -308,6 +312,7 @@ const QMap<QString, Format> &formats()
             .nombres = {0, 1, 3, 4},
             .temps = {1},
             .tempsStockes = "SELECT performancen FROM tChrono",
+            .zeroRefuse = true,
             .importer =
                 [](Fixture &f, Base &, const QString &p) {
                     ImportFichierChrono importer(true);
@@ -686,8 +691,11 @@ void TestSoundFiles::zeroTime_data()
                     << it.key() << c << QString::fromLatin1(zero);
 }
 
-// A time of 0 (nobody runs so fast) is no time: the line is refused, or
-// taken without that time; no finish, lap or capture gets a time of 0.
+// A time of 0 (nobody runs so fast) is no time: a time list's or a
+// capture's line is refused and told, any other line taken without that
+// time; no finish, lap or capture gets a time of 0. Every line of the file
+// is accounted for, so that a format whose rows keep no time is held to it
+// too.
 void TestSoundFiles::zeroTime()
 {
     QFETCH(QString, format);
@@ -695,15 +703,25 @@ void TestSoundFiles::zeroTime()
     QFETCH(QString, zero);
     const Format &fmt = formats()[format];
     Format nul = fmt;
+    qsizetype zeros = 0;
     for (QStringList &l : nul.lignes)
-        if (!l.at(colonne).isEmpty())
+        if (!l.at(colonne).isEmpty()) {
             l[colonne] = zero;
-    // The outside program's seconds of a placed line must be given: a zero
-    // read as none stops that import, told, nothing stored.
+            ++zeros;
+        }
+    QVERIFY(zeros > 0);
     fmt.importer(f, b, ecrire(fichier(nul, Forme::CrLf)));
     const QStringList temps = fmt.tempsStockes.isEmpty() ? b.lues : ::colonne(f, fmt.tempsStockes);
     for (const QString &t : temps)
         QVERIFY2(t != u"0" && !t.endsWith(u":0") && !t.contains(u":0:"), qPrintable(temps.join(u' ')));
+    const QString log = f.logText();
+    if (fmt.zeroRefuse) {
+        QVERIFY2(log.count(QStringLiteral("est un temps nul")) == zeros, qPrintable(log));
+        QCOMPARE(fmt.stockees(f, b).size(), fmt.lignes.size() - zeros);
+    } else {
+        QVERIFY2(log.isEmpty(), qPrintable(log));
+        QCOMPARE(fmt.stockees(f, b).size(), fmt.lignes.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSoundFiles)

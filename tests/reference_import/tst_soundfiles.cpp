@@ -62,6 +62,8 @@ struct Format {
     // that gives the key first.
     QList<int> cles{};
     int ligneCle = 0;
+    // What the log says of a key given twice.
+    QString raisonCle = QStringLiteral("Doublon dans la clé");
     // Readies the base (the rows a file of the format needs).
     std::function<void(Fixture &)> preparer = [](Fixture &) {};
     // Imports the file; the outcome's result.
@@ -278,6 +280,7 @@ const QMap<QString, Format> &formats()
                        {"MAY", "Mayotte", "O-M"}},
             .nombres = {3},
             .cles = {0},
+            .raisonCle = QStringLiteral("elles créeraient des doublons dans l'index ou la clé primaire"),
             .preparer =
                 [](Fixture &f) {
                     f.db().exec("DELETE FROM tDept");
@@ -439,7 +442,7 @@ void TestSoundFiles::hostileLine()
     QStringList copie = fmt.lignes.last();
     for (const int c : fmt.cles)
         copie[c] = fmt.lignes.at(fmt.ligneCle).at(c);
-    const QString raison = test::ajouterLigneHostile(bytes, hostile, copie, fmt.lignes.first().size());
+    const QString raison = test::ajouterLigneHostile(bytes, hostile, copie, fmt.lignes.first().size(), fmt.raisonCle);
     const QString chemin = ecrire(f, bytes);
     if (hostile == test::Hostile::MarqueALInterieur) {
         QCOMPARE(fmt.importer(f, chemin), ImportResult::AllImported);

@@ -44,8 +44,10 @@ template <typename Formats> void lignesHostilesData(const Formats &formats)
 // Adds the hostile line to `bytes`, a seed file written with CRLF: `copie`
 // is the seed's last line (its key set to another line's for a key given
 // twice), `champs` the file's field count. Answers what the import must say
-// of it; empty for a mark put before the last line, whose values stay sound.
-inline QString ajouterLigneHostile(QByteArray &bytes, Hostile hostile, const QStringList &copie, qsizetype champs)
+// of it; empty for a mark put before the last line, whose values stay sound;
+// for a key given twice `raisonCle`, the format's word for it.
+inline QString ajouterLigneHostile(QByteArray &bytes, Hostile hostile, const QStringList &copie, qsizetype champs,
+                                   const QString &raisonCle = QStringLiteral("Doublon dans la clé"))
 {
     QString suite = copie.mid(1).join(u'\t');
     if (isBlankLine(suite))
@@ -62,7 +64,7 @@ inline QString ajouterLigneHostile(QByteArray &bytes, Hostile hostile, const QSt
         return {};
     case Hostile::CleDeuxFois:
         bytes += toWindows1252(copie.join(u'\t')) + "\r\n";
-        return {};
+        return raisonCle;
     }
     return {};
 }
