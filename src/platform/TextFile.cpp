@@ -92,48 +92,56 @@ struct Utf8Scan {
     int badByte = -1;   // the first byte that is not, when invalid
 };
 
-// Overlong forms, surrogates and code points beyond U+10FFFF are not valid.
+// The length of the UTF-8 character at `i` (0 when the bytes there are not
+// one). Overlong forms, surrogates and code points beyond U+10FFFF are not.
+qsizetype utf8CharLength(const unsigned char *b, qsizetype i, qsizetype n)
+{
+    const unsigned char c = b[i];
+    if (c < 0x80)
+        return 1;
+    qsizetype len = 0;
+    char32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > n)
+        return 0;
+    for (qsizetype k = 1; k < len; ++k) {
+        if ((b[i + k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (b[i + k] & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return len;
+}
+
+// The whole line is scanned: a byte that is no UTF-8 does not hide the
+// UTF-8 characters after it.
 Utf8Scan scanUtf8(QByteArrayView bytes)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
     Utf8Scan scan;
-    const auto invalid = [&](qsizetype at) {
-        scan.valid = false;
-        scan.badByte = b[at];
-        return scan;
-    };
     for (qsizetype i = 0; i < n;) {
-        const unsigned char c = b[i];
-        if (c < 0x80) {
+        const qsizetype len = utf8CharLength(b, i, n);
+        if (len == 0) {
+            if (scan.valid)
+                scan.badByte = b[i];
+            scan.valid = false;
             ++i;
             continue;
         }
-        qsizetype len = 0;
-        char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return invalid(i);
-        }
-        if (i + len > n)
-            return invalid(i);
-        for (qsizetype k = 1; k < len; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80)
-                return invalid(i);
-            cp = (cp << 6) | (b[i + k] & 0x3F);
-        }
-        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return invalid(i);
-        scan.multi = true;
+        scan.multi = scan.multi || len > 1;
         i += len;
     }
     return scan;
@@ -305,7 +313,20 @@ void LineReader::decodeLine(QByteArrayView bytes, QString &line)
     }
     if (hasHighByte(bytes)) {
         const Utf8Scan scan = scanUtf8(bytes);
-        if (scan.valid && scan.multi) {
+        if (scan.valid) {
+            m_utf8Lines = true;
+            line = QString::fromUtf8(bytes);
+            return;
+        }
+        if (!scan.multi) {
+            m_windows1252Lines = true;
+        } else if (m_utf8Lines || !m_windows1252Lines) {
+            // UTF-8 characters beside a byte that is none (a spreadsheet's
+            // UTF-8 file with one stray Windows-1252 byte pasted in): read
+            // either way, part of the line would be letters nobody wrote
+            // ("Hélène" stored "HÃ©lÃ¨ne"). Only where the file has read as
+            // Windows-1252 alone so far are they two characters of its own.
+            m_undecoded = UndecodedByte{static_cast<unsigned char>(scan.badByte), true};
             line = QString::fromUtf8(bytes);
             return;
         }

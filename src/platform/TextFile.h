@@ -58,6 +58,11 @@ struct UndecodedByte {
 // - otherwise Windows-1252, except a line whose bytes are valid UTF-8 with
 //   at least one multi-byte character, which is UTF-8 (a Windows-1252 accent
 //   followed by plain letters is never valid UTF-8, so no such line misreads).
+//   A line holding UTF-8 characters and a byte that is no UTF-8 is refused as
+//   in a file marked UTF-8 (read as Windows-1252, "Hélène" became
+//   "HÃ©lÃ¨ne"), unless every line before it with such bytes read as
+//   Windows-1252 alone: an accented capital followed by a sign (É’, É«) is
+//   then two characters of that code page.
 // Read as Windows-1252 alone, a UTF-8 file stored "RiviÃ¨res" and its mark
 // stuck to the first key; a UTF-16 file read as nothing.
 // A UTF-8 mark at the start of a line further on (two files pasted one after
@@ -104,6 +109,11 @@ private:
     qint64 m_size = 0;
     qint64 m_lineNumber = 0;
     bool m_eof = false;
+    // Without a mark: whether a line so far read as UTF-8 (its bytes UTF-8
+    // with a character of several), and whether one read as Windows-1252
+    // (bytes that are no UTF-8, and no UTF-8 character beside them).
+    bool m_utf8Lines = false;
+    bool m_windows1252Lines = false;
 };
 
 // Number of lines of a text file, read as LineReader reads them. Throws Error

@@ -135,6 +135,24 @@ void TestTabFile::records_data()
         << QByteArray("\xEF\xBB\xBFh\r\nB\xE9LIER\tA\r\nB\tC\r\n") << 1 << 2
         << QStringList{"2!L'octet 0xE9 ne se lit pas en UTF-8, l'encodage du fichier : la ligne n'est pas lue!",
                        "3:B|C"};
+    // Without the mark, the same: UTF-8 letters beside a byte that is none
+    // (a spreadsheet's UTF-8 file with one Windows-1252 byte pasted in) is
+    // refused, whether the byte comes before or after them, and whether the
+    // lines before it read as UTF-8 or as plain ASCII.
+    const QString pasUtf8 = QStringLiteral("L'octet 0x%1 ne se lit pas en UTF-8, l'encodage du fichier : la ligne "
+                                           "n'est pas lue!");
+    QTest::newRow("a stray byte beside UTF-8 letters, no mark")
+        << QByteArray("pr\xC3\xA9nom\r\nH\xC3\xA9l\xC3\xA8ne\x92s\tA\r\nB\tC\r\n") << 1 << 2
+        << QStringList{"2!" + pasUtf8.arg("92"), "3:B|C"};
+    QTest::newRow("the stray byte first, ASCII header") << QByteArray("h\r\n\xC9"
+                                                                      "cole\tH\xC3\xA9l\xC3\xA8ne\r\nB\tC\r\n")
+                                                        << 1 << 2 << QStringList{"2!" + pasUtf8.arg("C9"), "3:B|C"};
+    // A Windows-1252 file stays one: a capital with its accent followed by a
+    // sign reads as UTF-8 (É’), but the lines before it read as
+    // Windows-1252, and so does it.
+    QTest::newRow("a Windows-1252 capital and sign after Windows-1252 lines")
+        << QByteArray("pr\xE9nom\r\nJOS\xC9\x92S\t\xE9t\xE9\r\nB\tC\r\n") << 1 << 2
+        << QStringList{QString::fromUtf8("2:JOSÉ’S|été"), "3:B|C"};
 }
 
 void TestTabFile::records()

@@ -17,6 +17,7 @@ enum class Hostile {
     OctetIllisible,    // a byte Windows-1252 gives no character
     MarqueALInterieur, // a UTF-8 mark at the start of a line (two files pasted)
     CleDeuxFois,       // the first line's key again
+    OctetHorsUtf8,     // a UTF-8 file without mark, one Windows-1252 byte beside UTF-8 letters
 };
 
 // One row per hostile line for each format of `formats` (a map from the
@@ -36,6 +37,7 @@ template <typename Formats> void lignesHostilesData(const Formats &formats)
             QTest::addRow("%s, a cell of 10,000 TABs", qPrintable(it.key())) << it.key() << Hostile::ChampsEnTrop;
         QTest::addRow("%s, a byte no encoding reads", qPrintable(it.key())) << it.key() << Hostile::OctetIllisible;
         QTest::addRow("%s, a UTF-8 mark inside", qPrintable(it.key())) << it.key() << Hostile::MarqueALInterieur;
+        QTest::addRow("%s, a stray byte in a UTF-8 file", qPrintable(it.key())) << it.key() << Hostile::OctetHorsUtf8;
         if (!it->cles.isEmpty())
             QTest::addRow("%s, a key given twice", qPrintable(it.key())) << it.key() << Hostile::CleDeuxFois;
     }
@@ -45,7 +47,8 @@ template <typename Formats> void lignesHostilesData(const Formats &formats)
 // is the seed's last line (its key set to another line's for a key given
 // twice), `champs` the file's field count. Answers what the import must say
 // of it; empty for a mark put before the last line, whose values stay sound;
-// for a key given twice `raisonCle`, the format's word for it.
+// for a key given twice `raisonCle`, the format's word for it. For a stray
+// byte in a UTF-8 file the seed is written again in UTF-8.
 inline QString ajouterLigneHostile(QByteArray &bytes, Hostile hostile, const QStringList &copie, qsizetype champs,
                                    const QString &raisonCle = QStringLiteral("Doublon dans la clé"))
 {
@@ -65,6 +68,12 @@ inline QString ajouterLigneHostile(QByteArray &bytes, Hostile hostile, const QSt
     case Hostile::CleDeuxFois:
         bytes += toWindows1252(copie.join(u'\t')) + "\r\n";
         return raisonCle;
+    case Hostile::OctetHorsUtf8:
+        // Read whole as Windows-1252, the line stored "HÃ©lÃ¨ne"; read as
+        // UTF-8, the byte is no character.
+        bytes = fromWindows1252(bytes).toUtf8() + copie.first().toUtf8() + "H\xC3\xA9l\xC3\xA8ne\x92\t" +
+                suite.toUtf8() + "\r\n";
+        return QStringLiteral("L'octet 0x92 ne se lit pas en UTF-8");
     }
     return {};
 }
