@@ -4132,5 +4132,5 @@ void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits()
     QCOMPARE(r.ui.messages.size(), 1);
 }
 
-QTEST_MAIN(TestWorkspaceWindow)
+QP_PROGRAM_TEST_MAIN(TestWorkspaceWindow)
 #include "tst_workspacewindow.moc"
