@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace qp;
 using namespace qp::printing;
@@ -98,6 +99,35 @@ struct Banc {
         d.classe = ClasseImprimable::cResultatInd;
         d.portee = Portee::Competition;
         d.noCompetition = 1;
+        moteur->Imprime(objet, d);
+    }
+    // An event and its race, with `n` teams each entered in the event with
+    // a place in the race.
+    void courseAvecEquipes(int n, const std::function<QString(int)> &nomEquipe)
+    {
+        db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 1, "
+                "'Cross')");
+        db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse) VALUES (1, 1, 'Cross long')");
+        for (int i = 1; i <= n; ++i) {
+            db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe) VALUES (?, 1, ?, 1)",
+                    {i, nomEquipe(i)});
+            db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noequipe, dossard) VALUES "
+                    "(?, 1, ?, ?)",
+                    {i, i, i});
+            db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, 1, ?)", {i, i});
+        }
+    }
+    // A request of that race (or of its event, or of its entries) in the frame given.
+    void ouvrirCourse(CadreImpression cadre, TypeImpression code)
+    {
+        PrintRequest d = PrintRequest::of(code);
+        d.cadre = cadre;
+        d.classe =
+            cadre == CadreImpression::Engagements ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cResultatInd;
+        d.portee = code == TypeImpression::ResultatIndCourse ? Portee::Course : Portee::Epreuve;
+        d.noCompetition = 1;
+        d.noEpreuve = 1;
+        d.noCourse = 1;
         moteur->Imprime(objet, d);
     }
     DialogueImpression &dialogue() { return *fenetres->dialogue(); }
@@ -707,25 +737,8 @@ void TestDialogueImpression::everyListTicksInPlace()
     QFETCH(TypeImpression, code);
     QFETCH(QStringList, clics);
     Banc b;
-    b.db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 1, "
-              "'Cross')");
-    b.db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse) VALUES (1, 1, 'Cross long')");
-    for (int i = 1; i <= 12; ++i) {
-        b.db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe) VALUES (?, 1, ?, 1)",
-                  {i, QStringLiteral("Club %1").arg(i, 2, 10, QLatin1Char('0'))});
-        b.db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noequipe, dossard) VALUES "
-                  "(?, 1, ?, ?)",
-                  {i, i, i});
-        b.db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, 1, ?)", {i, i});
-    }
-    PrintRequest d = PrintRequest::of(code);
-    d.cadre = cadre;
-    d.classe = cadre == CadreImpression::Engagements ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cResultatInd;
-    d.portee = code == TypeImpression::ResultatIndCourse ? Portee::Course : Portee::Epreuve;
-    d.noCompetition = 1;
-    d.noEpreuve = 1;
-    d.noCourse = 1;
-    b.moteur->Imprime(b.objet, d);
+    b.courseAvecEquipes(12, [](int i) { return QStringLiteral("Club %1").arg(i, 2, 10, QLatin1Char('0')); });
+    b.ouvrirCourse(cadre, code);
     for (const QString &nom : clics)
         b.cliquer(nom);
     QCoreApplication::processEvents();
@@ -914,28 +927,11 @@ void TestDialogueImpression::fitsTheScreenWithItsFiltersOpen()
     QFETCH(QStringList, aAtteindre);
     Banc b;
     // Thirty teams with a result in the race, entered in its event.
-    b.db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 1, "
-              "'Cross')");
-    b.db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse) VALUES (1, 1, 'Cross long')");
-    for (int i = 1; i <= 30; ++i) {
-        b.db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe) VALUES (?, 1, ?, 1)",
-                  {i, QStringLiteral("ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT %1").arg(i)});
-        b.db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noequipe, dossard) VALUES "
-                  "(?, 1, ?, ?)",
-                  {i, i, i});
-        b.db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, 1, ?)", {i, i});
-    }
+    b.courseAvecEquipes(30, [](int i) { return QStringLiteral("ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT %1").arg(i); });
     b.principale.setGeometry(ecran.x() + 20, ecran.y() + 40, ecran.width() - 40, ecran.height() - 80);
     QCoreApplication::processEvents();
     QCOMPARE(b.principale.screen()->availableGeometry(), ecran);
-    PrintRequest d = PrintRequest::of(code);
-    d.cadre = cadre;
-    d.classe = cadre == CadreImpression::Engagements ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cResultatInd;
-    d.portee = code == TypeImpression::ResultatIndCourse ? Portee::Course : Portee::Epreuve;
-    d.noCompetition = 1;
-    d.noEpreuve = 1;
-    d.noCourse = 1;
-    b.moteur->Imprime(b.objet, d);
+    b.ouvrirCourse(cadre, code);
     for (const QString &nom : clics)
         b.cliquer(nom);
     QCoreApplication::processEvents();

@@ -109,6 +109,21 @@ struct Run {
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 
     QTreeWidgetItem *item(const QString &key) { return compet()->item(key); }
+    // The keys of every node of the tree, parents first (the tree expanded).
+    QStringList nodes()
+    {
+        tree()->expandAll();
+        QStringList out;
+        QList<QTreeWidgetItem *> parcours;
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+            parcours << tree()->topLevelItem(i);
+        for (qsizetype i = 0; i < parcours.size(); ++i) {
+            out << compet()->keyOf(parcours[i]);
+            for (int c = 0; c < parcours[i]->childCount(); ++c)
+                parcours << parcours[i]->child(c);
+        }
+        return out;
+    }
     QStringList childTexts(const QString &key)
     {
         QStringList out;
@@ -1623,16 +1638,7 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
         }
     };
     // Every node of the tree, each showing its page.
-    r.tree()->expandAll();
-    QStringList noeuds;
-    QList<QTreeWidgetItem *> parcours;
-    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
-        parcours << r.tree()->topLevelItem(i);
-    for (qsizetype i = 0; i < parcours.size(); ++i) {
-        noeuds << r.compet()->keyOf(parcours[i]);
-        for (int c = 0; c < parcours[i]->childCount(); ++c)
-            parcours << parcours[i]->child(c);
-    }
+    const QStringList noeuds = r.nodes();
     QVERIFY(noeuds.size() >= 7);
     for (const QString &noeud : noeuds) {
         r.tree()->expandAll();
@@ -2327,16 +2333,7 @@ void TestWorkspaceWindow::everyCheckListTicksInPlace()
         if (box.buttons == Buttons::YesNo || box.buttons == Buttons::YesNoCancel)
             r.ui.answer(Answer::No);
     };
-    r.tree()->expandAll();
-    QStringList noeuds;
-    QList<QTreeWidgetItem *> parcours;
-    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
-        parcours << r.tree()->topLevelItem(i);
-    for (qsizetype i = 0; i < parcours.size(); ++i) {
-        noeuds << r.compet()->keyOf(parcours[i]);
-        for (int c = 0; c < parcours[i]->childCount(); ++c)
-            parcours << parcours[i]->child(c);
-    }
+    const QStringList noeuds = r.nodes();
     QStringList vues;
     for (const QString &noeud : noeuds) {
         r.tree()->expandAll();
