@@ -46,6 +46,7 @@ private Q_SLOTS:
     void headerClickSorts();
     void deleteAndYesNoKeys();
     void performanceEditedAsItsDigits();
+    void digitsBeyondANumberEditedAsTheyStand();
     void rightClickSelectsTheRowUnderTheMouse_data();
     void rightClickSelectsTheRowUnderTheMouse();
     void rightClickLeavesTheRowBeingTypedFirst();
@@ -420,6 +421,24 @@ void TestGridView::deleteAndYesNoKeys()
         99999999);
     QTest::keyClick(m_view, Qt::Key_N);
     QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(), 0);
+}
+
+// A cell whose digits make no 32-bit number (its check let them through) is
+// edited as it stands: the editor's text was read as a number, and the
+// overflow left the key's handler.
+void TestGridView::digitsBeyondANumberEditedAsTheyStand()
+{
+    build();
+    go(0, EntryCol::perfengagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    m_view->cellEditor()->selectAll();
+    QTest::keyClicks(m_view->cellEditor(), "99999999999");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(0, EntryCol::perfengagement).data().toString(), QString("99999999999"));
+    go(0, EntryCol::perfengagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QCOMPARE(m_view->cellEditor()->text(), QString("99999999999"));
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
 }
 
 void TestGridView::performanceEditedAsItsDigits()

@@ -841,5 +841,5 @@ void TestFenetreQualifiable::printButtonPrintsShownRows()
     QTest::mouseClick(f->action(4), Qt::LeftButton);
 }
 
-QTEST_MAIN(TestFenetreQualifiable)
+QP_PROGRAM_TEST_MAIN(TestFenetreQualifiable)
 #include "tst_fenetrequalifiable.moc"

@@ -6,8 +6,10 @@
 // about them.
 
 #include "shell/Application.h"
+#include "shell/GuardedApplication.h"
 
 #include <QDateTime>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -25,3 +27,8 @@ std::unique_ptr<shell::Application> demarrerProgramme(const QString &racineInsta
                                                       std::function<QDateTime()> clock);
 
 } // namespace qp::test
+
+// The main of a test that runs the whole program: the program's own
+// application object, which tells an error no handler caught and goes on.
+#define QP_PROGRAM_TEST_MAIN(TestObject)                                                                               \
+    QTEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(qp::shell::GuardedApplication) QTEST_DISABLE_KEYPAD_NAVIGATION)

@@ -3698,5 +3698,5 @@ void TestEkidenPages::legTypedThenDeleted()
     QVERIFY(db.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {athlete}).isNull());
 }
 
-QTEST_MAIN(TestEkidenPages)
+QP_PROGRAM_TEST_MAIN(TestEkidenPages)
 #include "tst_ekidenpages.moc"

@@ -4612,5 +4612,5 @@ void TestEntryPages::insertSortsByBibKeepingTheDirection()
     QCOMPARE(lignes(), QString("4 BLANC,3 ABEL,2 ,1 CARON"));
 }
 
-QTEST_MAIN(TestEntryPages)
+QP_PROGRAM_TEST_MAIN(TestEntryPages)
 #include "tst_entrypages.moc"

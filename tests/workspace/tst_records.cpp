@@ -1135,6 +1135,6 @@ void TestRecords::referenceRecordRightClickKeepsTheShownRow()
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE norecord = ?", {autre}), 1);
 }
 
-QTEST_MAIN(TestRecords)
+QP_PROGRAM_TEST_MAIN(TestRecords)
 
 #include "tst_records.moc"

@@ -3624,5 +3624,5 @@ void TestResultsPages::busyWaitSaidOnlyWhileItLasts()
     QVERIFY(r.ui.pointer == Pointer::Default);
 }
 
-QTEST_MAIN(TestResultsPages)
+QP_PROGRAM_TEST_MAIN(TestResultsPages)
 #include "tst_resultspages.moc"

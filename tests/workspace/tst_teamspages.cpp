@@ -488,5 +488,5 @@ void TestTeamsPages::shortcutsOfTheTeamsAndAthletesNodes()
     QCOMPARE(r.count("SELECT count(*) FROM tAthlete WHERE nocompetition = ?", {r.compet}), 1);
 }
 
-QTEST_MAIN(TestTeamsPages)
+QP_PROGRAM_TEST_MAIN(TestTeamsPages)
 #include "tst_teamspages.moc"

@@ -27,6 +27,7 @@
 #include "shell/OpenDialog.h"
 #include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/HeldFile.h"
+#include "testsupport/ListesACocher.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -108,6 +109,21 @@ struct Run {
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 
     QTreeWidgetItem *item(const QString &key) { return compet()->item(key); }
+    // The keys of every node of the tree, parents first (the tree expanded).
+    QStringList nodes()
+    {
+        tree()->expandAll();
+        QStringList out;
+        QList<QTreeWidgetItem *> parcours;
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+            parcours << tree()->topLevelItem(i);
+        for (qsizetype i = 0; i < parcours.size(); ++i) {
+            out << compet()->keyOf(parcours[i]);
+            for (int c = 0; c < parcours[i]->childCount(); ++c)
+                parcours << parcours[i]->child(c);
+        }
+        return out;
+    }
     QStringList childTexts(const QString &key)
     {
         QStringList out;
@@ -248,6 +264,7 @@ private Q_SLOTS:
     void racePageShownWithItsCursorAndQualifiedTeams_data();
     void racePageShownWithItsCursorAndQualifiedTeams();
     void categoryListsSelectAll();
+    void everyCheckListTicksInPlace();
     void competitionPageDatePicker();
     void competitionPageCaptions();
     void competitionPageListsTakeNoTyping_data();
@@ -1621,16 +1638,7 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
         }
     };
     // Every node of the tree, each showing its page.
-    r.tree()->expandAll();
-    QStringList noeuds;
-    QList<QTreeWidgetItem *> parcours;
-    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
-        parcours << r.tree()->topLevelItem(i);
-    for (qsizetype i = 0; i < parcours.size(); ++i) {
-        noeuds << r.compet()->keyOf(parcours[i]);
-        for (int c = 0; c < parcours[i]->childCount(); ++c)
-            parcours << parcours[i]->child(c);
-    }
+    const QStringList noeuds = r.nodes();
     QVERIFY(noeuds.size() >= 7);
     for (const QString &noeud : noeuds) {
         r.tree()->expandAll();
@@ -2314,6 +2322,54 @@ void TestWorkspaceWindow::racePageShownWithItsCursorAndQualifiedTeams()
 // "Sélectionner tout" / "Déselectionner tout" on the race's authorised
 // categories and on the team results filter's, from a right click on the
 // list; none in a competition of the national cross challenge.
+// On every page of the tree, every list whose rows have check boxes changes
+// a tick where it stands: a click on the last row's box, Space then Down.
+void TestWorkspaceWindow::everyCheckListTicksInPlace()
+{
+    Run r;
+    competitionWithARace(r);
+    // A leaving question (a page changed by the ticks) is answered No.
+    r.ui.onMessage = [&r](const MessageBox &box) {
+        if (box.buttons == Buttons::YesNo || box.buttons == Buttons::YesNoCancel)
+            r.ui.answer(Answer::No);
+    };
+    const QStringList noeuds = r.nodes();
+    QStringList vues;
+    for (const QString &noeud : noeuds) {
+        r.tree()->expandAll();
+        r.click(noeud);
+        QWidget *page = r.compet()->currentPage();
+        QVERIFY(page);
+        // What shows the page's lists: the competition's further
+        // parameters (each tab), the race's category check.
+        if (auto *complements = page->findChild<QPushButton *>("cmdActionCompet(1)");
+            complements && complements->isVisible())
+            complements->click();
+        if (auto *controle = page->findChild<QCheckBox *>("chkControleCateg"); controle && controle->isVisible())
+            tick(controle);
+        auto *onglets = page->findChild<QTabWidget *>("SSTab1");
+        const int nbOnglets = onglets && onglets->isVisible() ? onglets->count() : 1;
+        for (int o = 0; o < nbOnglets; ++o) {
+            if (nbOnglets > 1)
+                onglets->setCurrentIndex(o);
+            QApplication::processEvents();
+            for (QAbstractItemView *vue : page->findChildren<QAbstractItemView *>()) {
+                QAbstractItemModel *m = vue->model();
+                if (!vue->isVisible() || qobject_cast<grid::ui::GridView *>(vue) || qobject_cast<QHeaderView *>(vue) ||
+                    !m || m->rowCount() < 2 || !m->index(0, 0).data(Qt::CheckStateRole).isValid() ||
+                    vues.contains(vue->objectName()))
+                    continue;
+                const QString faute = cocherSurPlace(*vue);
+                QVERIFY2(faute.isEmpty(), qPrintable(page->objectName() + " : " + faute));
+                vues << vue->objectName();
+            }
+        }
+    }
+    // The competition's licence types, the race's categories, the team
+    // results' categories and licence types.
+    QVERIFY2(vues.size() >= 4, qPrintable(vues.join(", ")));
+}
+
 void TestWorkspaceWindow::categoryListsSelectAll()
 {
     Run r;
@@ -4073,5 +4129,5 @@ void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits()
     QCOMPARE(r.ui.messages.size(), 1);
 }
 
-QTEST_MAIN(TestWorkspaceWindow)
+QP_PROGRAM_TEST_MAIN(TestWorkspaceWindow)
 #include "tst_workspacewindow.moc"
