@@ -1789,8 +1789,12 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
     base.ui.messages.clear();
     taperCellule(view, grid->column("placecumul"), typed);
     QCOMPARE(view.leaveRow(), !refused);
-    // A refusal is told, the text left to be corrected.
-    QCOMPARE(base.ui.lastMessage(), refused ? QString("Valeur incorrecte.\r\n") : QString());
+    // A refusal shows no message, the text left in the cell to be corrected.
+    QCOMPARE(base.ui.lastMessage(), QString());
+    if (refused) {
+        QVERIFY(view.isEditing());
+        QCOMPARE(view.currentText(), typed);
+    }
     QTRY_COMPARE(p.classement(), ranking);
     QCOMPARE(
         base.db

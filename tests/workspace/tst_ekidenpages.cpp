@@ -2478,7 +2478,8 @@ void TestEkidenPages::intermediatePrintAfterTheChosenLeg_data()
 
 // "Impression inter ..." of the team results page: the leg chosen in the
 // print dialog, with the mouse, the keys or the wheel, stays chosen and the
-// preview ranks the teams after it; each leg is named with its order.
+// preview ranks the teams after it; each leg is offered by its name, in
+// leg order.
 void TestEkidenPages::intermediatePrintAfterTheChosenLeg()
 {
     QFETCH(QString, maniere);
@@ -2513,8 +2514,7 @@ void TestEkidenPages::intermediatePrintAfterTheChosenLeg()
     QStringList textes;
     for (int i = 0; i < legs->count(); ++i)
         textes << legs->itemText(i);
-    QCOMPARE(textes, (QStringList{"Parcours 1 (5km)", "Parcours 2 (10km)", "Parcours 3 (5km)", "Parcours 4 (10km)",
-                                  "Parcours 5 (5km)", "Parcours 6 (7km)"}));
+    QCOMPARE(textes, (QStringList{"5km", "10km", "5km", "10km", "5km", "7km"}));
     QCOMPARE(legs->currentIndex(), 0);
     if (maniere == QLatin1String("souris")) {
         // The list opened with a click, the leg clicked in it (a click that

@@ -337,6 +337,13 @@ void PageCourse::SelectionAllCategAut(bool selection)
 {
     if (!course() || m_categoriesAut.isEmpty())
         return;
+    // The authorised categories are a team-ranking criterion: as a change of
+    // the race's category, sex or code, the page takes the default criteria
+    // and shows the proposed qualification criteria read-only. Those defaults
+    // come first and the ticks after them: the other way round, the defaults'
+    // own authorised categories would put back the list the command has just
+    // ticked, and "Sélectionner tout" would select nothing.
+    criteresEquipeParDefaut();
     reference::CocherToutesCategories(
         m_categoriesAut,
         [](reference::PickList &liste, qsizetype i) { reference::GererCocheToutesCategories(liste, i); }, selection);
