@@ -1089,6 +1089,22 @@ private slots:
         QTest::newRow("licenciée dans le fichier, sans dossard")
             << false << ici901 << QList<Coureuse>{{"MARTIN", "Élodie", "3000009", 0, 0}, arrivee901}
             << QStringList{"MARTIN Élodie - : 901*", "MARTIN Élodie 3000009 : "} << dejaPresents({901});
+        // A name stored with a blank around it (before names were trimmed,
+        // or by an older program) is the same name: she is the athlete of
+        // her bib, her finish hers (an athlete without entry was added and
+        // her finish left out as another's).
+        QTest::newRow("un prénom stocké avec un blanc ici")
+            << false << QList<Coureuse>{{"MARTIN", "Élodie ", "", 901, 0}} << QList<Coureuse>{arrivee901}
+            << QStringList{"MARTIN Élodie  - : 901*"} << dejaPresents({901});
+        QTest::newRow("un nom reçu avec un blanc")
+            << false << ici901 << QList<Coureuse>{{" MARTIN", "Élodie", "", 901, 1}}
+            << QStringList{"MARTIN Élodie - : 901*"} << dejaPresents({901});
+        // Entered here without bib, given bib 130 and a finish there: one
+        // entry, which takes the bib (a second entry listed him twice).
+        QTest::newRow("engagé sans dossard ici, dossard et arrivée là-bas")
+            << false << QList<Coureuse>{{"DUPONT", "Luc", "", 0, 0}, {"MARTIN", "Élodie", "", 901, 0}}
+            << QList<Coureuse>{{"DUPONT", "Luc", "", 130, 1}, {"MARTIN", "Élodie", "", 901, 2}}
+            << QStringList{"DUPONT Luc - : 130*", "MARTIN Élodie - : 901*"} << dejaPresents({901});
         QTest::newRow("la même licence des deux côtés, une sans dossard")
             << false << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}}
             << QList<Coureuse>{sansDossard, {"MARTIN", "Élodie", "3000001", 901, 1}}

@@ -3000,15 +3000,16 @@ void TestEkidenPages::entriesImportCountsEachLine_data()
     // The team's first line refused twice (the team, the bib) counts once,
     // as each other line with a bib entered already.
     QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
-    // Its first line adds its runner to the team entered: valid, its refusal
-    // of the team in the log.
-    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"12", "10", "2"};
+    // Its first line adds its runner to the team entered: valid, and refused
+    // for the team entered already (the count box asks whether to keep the
+    // import).
+    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"13", "10", "3"};
 }
 
 // An entries file of three teams of four runners, the first team already
-// entered: the counts are the file's lines, each counted once, valid when
-// it entered a team or a runner, refused else (the team entered already, a
-// bib entered already).
+// entered: a line is counted refused once when it is refused (the team
+// entered already, a bib entered already), and valid when it entered a team
+// or a runner: both for a runner added to the team entered.
 void TestEkidenPages::entriesImportCountsEachLine()
 {
     QFETCH(QList<int>, entres);
