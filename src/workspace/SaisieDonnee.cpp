@@ -2,12 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
-#include "core/Names.h"
 #include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/CellCheck.h"
+#include "model/athletes/ChampsAthlete.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
@@ -388,8 +388,8 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     // carry another person's name everywhere the athlete shows).
     // The row's own name typed again (accents, case, blanks around it
     // aside) names nobody else: the cell check gave the stored name back.
-    const bool nouvelAthlete = stocke("noathlete").isNull() || (!nzText(stocke("nolicence")).trimmed().isEmpty() &&
-                                                                !names::same(nzText(cell), nzText(stocke("nom"))));
+    const bool nouvelAthlete =
+        stocke("noathlete").isNull() || athletes::nomDUnAutre(stocke("nolicence"), stocke("nom"), cell);
     if (!nzText(cell).isEmpty()) {
         if (grille == Grille::Resultats) {
             m_ws.ui().setPointer(Pointer::Busy);

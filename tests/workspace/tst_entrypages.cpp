@@ -888,43 +888,54 @@ void TestEntryPages::ownNameTypedAgainInAPanel_data()
     QTest::addColumn<bool>("form"); // the entry form, else the athletes page
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("athlete"); // name first name (licence) afterwards
+    QTest::addColumn<QString>("athlete");      // name first name (licence) of the entry's athlete afterwards
+    QTest::addColumn<QStringList>("athletes"); // of the competition afterwards
+    const QStringList seule{"ÉMERY Jeanne (112233)"};
     for (const bool form : {false, true}) {
         const QString page = form ? "entry form, " : "athletes page, ";
         // The athlete's own name or first name in other letters, accents or
         // with blanks around it is no change.
         QTest::newRow(qPrintable(page + "name, accent left out")) << form << "nom"
                                                                   << "emery "
-                                                                  << "ÉMERY Jeanne (112233)";
+                                                                  << "ÉMERY Jeanne (112233)" << seule;
         QTest::newRow(qPrintable(page + "name, blanks around")) << form << "nom"
                                                                 << "  Émery  "
-                                                                << "ÉMERY Jeanne (112233)";
+                                                                << "ÉMERY Jeanne (112233)" << seule;
         QTest::newRow(qPrintable(page + "first name, blank after")) << form << "prenom"
                                                                     << "jeanne "
-                                                                    << "ÉMERY Jeanne (112233)";
-        // Another name is the panel's to write, without its blanks.
-        QTest::newRow(qPrintable(page + "another name")) << form << "nom"
-                                                         << " durand "
-                                                         << "DURAND Jeanne (112233)";
-        QTest::newRow(qPrintable(page + "another first name")) << form << "prenom"
-                                                               << " marie-anne "
-                                                               << "ÉMERY Marie-Anne (112233)";
+                                                                    << "ÉMERY Jeanne (112233)" << seule;
+        QTest::newRow(qPrintable(page + "another first name"))
+            << form << "prenom"
+            << " marie-anne "
+            << "ÉMERY Marie-Anne (112233)" << QStringList{"ÉMERY Marie-Anne (112233)"};
     }
+    // Another name, without its blanks: on the athletes page the athlete's
+    // own, corrected; on the entry form, over a licensed athlete, another
+    // runner's, as on the entry list: a new athlete runs with the entry, and
+    // the licence keeps its holder and its name.
+    QTest::newRow("athletes page, another name") << false << "nom"
+                                                 << " durand "
+                                                 << "DURAND Jeanne (112233)" << QStringList{"DURAND Jeanne (112233)"};
+    QTest::newRow("entry form, another name")
+        << true << "nom"
+        << " durand "
+        << "DURAND Jeanne ()" << QStringList{"ÉMERY Jeanne (112233)", "DURAND Jeanne ()"};
 }
 
 // The names saved from the athletes page and the entry form follow the one
 // rule of names: the athlete's own, accents, case and the blanks around it
-// aside, is no change; another is stored without its blanks.
+// aside, is no change; another is stored without its blanks, and on the
+// entry form, over a licensed athlete, names another runner.
 void TestEntryPages::ownNameTypedAgainInAPanel()
 {
     QFETCH(bool, form);
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, athlete);
+    QFETCH(QStringList, athletes);
     Run r;
-    const qint64 no =
-        r.entered(7, "ÉMERY", "112233",
-                  {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.entered(7, "ÉMERY", "112233",
+              {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
     r.db().exec("UPDATE tAthlete SET sexe = 'F'");
     QPushButton *enregistrer = nullptr;
     if (form) {
@@ -949,11 +960,14 @@ void TestEntryPages::ownNameTypedAgainInAPanel()
     QVERIFY(enregistrer && enregistrer->isVisible());
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
-    QCOMPARE(r.scalar("SELECT nom || ' ' || prenom || ' (' || nolicence || ')' FROM tAthlete WHERE noathlete = ?", {no})
+    const QString texte("nom || ' ' || prenom || ' (' || COALESCE(nolicence, '') || ')'");
+    QCOMPARE(firstColumn(r.db(), "SELECT " + texte + " FROM tAthlete ORDER BY noathlete"), athletes);
+    QCOMPARE(r.scalar("SELECT " + texte +
+                      " FROM tAthlete a JOIN tEngagement_Individuel e ON e.noathlete = "
+                      "a.noathlete WHERE e.dossard = 7")
                  .toString(),
              athlete);
-    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {no}).toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 1);
 }
 
 void TestEntryPages::typedBibIsItsDigitsAlone_data()

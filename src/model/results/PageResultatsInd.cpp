@@ -340,10 +340,11 @@ std::optional<Finding> PageResultatsInd::tempsSousPrecedent(grid::RowEdit &row, 
 grid::CellVerdict PageResultatsInd::controleCentral(grid::RowEdit &row, grid::CellEdit &cell)
 {
     // The central check of the athlete and team fields, with the columns it
-    // derives; outside the workspace there is no competition to check with.
-    if (!m_epreuve)
+    // derives, on a leg's results as on a race's; outside the workspace
+    // there is no competition to check with.
+    if (!m_competition)
         return grid::CellVerdict::accept();
-    return athletes::ControleSaisieCellule(athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, cell,
+    return athletes::ControleSaisieCellule(athletes::contexteCellule(*m_competition, std::nullopt), row, cell,
                                            {.afterSexe = athletes::CategorySource::Competition});
 }
 
@@ -373,9 +374,9 @@ grid::RowVerdict PageResultatsInd::verifierLigne(grid::RowEdit &row)
     // The athlete the row already had is checked again (one a fill-in just
     // brought was checked as it came), then a changed first name against
     // the sex.
-    if (m_epreuve && !(m_aideSaisie && m_aideSaisie->isShown())) {
+    if (m_competition && !(m_aideSaisie && m_aideSaisie->isShown())) {
         const grid::RowVerdict v = athletes::ControleLigneAthlete(
-            athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, m_course.competition.prenomFeminin);
+            athletes::contexteCellule(*m_competition, std::nullopt), row, m_course.competition.prenomFeminin);
         if (!v.accepted)
             return v;
     }
