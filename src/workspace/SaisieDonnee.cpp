@@ -344,8 +344,9 @@ grid::CellVerdict SaisieDonnee::convertirPerfEngagement(const competition::cComp
             ordreTri = course->param().ordreTri;
     const PerfGrille perf = AffecterPerfGrille(nzText(cell.typed).trimmed(), c.param().formatPerf, ordreTri);
     // A text that is no performance is refused in its cell: stored as
-    // empty, it would erase the performance the entry had.
-    if (perf.refus)
+    // empty, it would erase the performance the entry had; so is a time of
+    // zero, which would come before every other.
+    if (perf.refus || (ordreTri == QLatin1String("C") && tempsSansValeur(nzText(cell.typed), c.param().formatPerf)))
         return grid::CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
     row.setValue(cell.column, perf.texte.isEmpty() ? QVariant() : QVariant(perf.texte));
     row.setValue(QStringLiteral("perfengagementn"), perf.numerique);

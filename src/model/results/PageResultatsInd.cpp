@@ -2,6 +2,7 @@
 
 #include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
+#include "core/HelpersPerfGrille.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -39,7 +40,8 @@ std::optional<int> ligne(int row)
 // A time typed into a text field, written with its number in the
 // competition's mask. A status stays as typed, with the empty performance of
 // the race's order and its code as the row's place; an empty text empties
-// the field and gives the number the empty performance.
+// the field and gives the number the empty performance; a time of zero is
+// none, refused.
 grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf, const QVariant &saisi,
                                    const QString &texte, const QString &nombre, qint32 vide)
 {
@@ -55,6 +57,8 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
         row.setValue(QStringLiteral("place"), *statut);
         return grid::CellVerdict::accept();
     }
+    if (tempsSansValeur(typed, formatPerf))
+        return grid::CellVerdict::refuse(Finding{1013, texte});
     try {
         const PerformanceFormatee f = FormaterPerformance(formatPerf, typed);
         row.setValue(texte, f.texte);
@@ -277,6 +281,10 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
+        // A time of zero is none: it would rank ahead of the winner (a
+        // distance of zero is the empty distance).
+        if (!m_course.duree() && tempsSansValeur(typed, m_course.competition.formatPerf))
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         if (m_course.ekiden()) {
             // Once the row is written, the team's next leg counts from it;
             // without a time (erased, a status) the leg has no leg time.
