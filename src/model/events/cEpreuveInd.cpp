@@ -1,5 +1,6 @@
 #include "model/events/cEpreuveInd.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
@@ -382,7 +383,10 @@ bool cEpreuveInd::IsAthleteEngager(const QVariant &noAthlete, const QVariant &ex
 
 qint32 cEpreuveInd::GetEngagement(const QVariant &value, CleEngagement cle, qint32 noEpreuve) const
 {
-    if (value.isNull() || nzText(value).isEmpty() || val(nzText(value)) == 0)
+    // A bib is sought as any other, 0 included: never found, a bib 0 made
+    // one more entry of bib 0 each time it was typed.
+    const bool dossard = cle == CleEngagement::Dossard && lireEntierCellule(nzText(value)).lue();
+    if (!dossard && (value.isNull() || nzText(value).isEmpty() || val(nzText(value)) == 0))
         return 0;
     QString condition;
     QVariant bound = value;

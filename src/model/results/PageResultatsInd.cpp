@@ -676,8 +676,8 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const qint64 no = noResultat(row);
     m_grille->revertRow();
     // A bib is its digits alone: "A2", "2b", "1e3" or "-5" is no bib (read
-    // by its leading number, "1e3" offered to make an entry of bib 1000),
-    // handled as bib 0, which no entry carries.
+    // by its leading number, "1e3" offered to make an entry of bib 1000):
+    // no entry is sought for it.
     const QString texte = nzText(saisi).trimmed();
     const NombreCellule lu = lireEntierCellule(texte);
     const qint32 dossard = lu.lue() ? static_cast<qint32>(lu.entier) : 0;
@@ -694,9 +694,9 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
     try {
-        // The entry of the event that carries the bib (none for a bib 0).
+        // The entry of the event that carries the bib, 0 as any other.
         qint64 engagement = 0;
-        if (dossard != 0)
+        if (lu.lue())
             engagement = m_epreuve ? m_epreuve->GetEngagement(dossard, events::CleEngagement::Dossard)
                                    : m_db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel "
                                                                 "WHERE noepreuvecompetition = ? AND dossard = ? "
