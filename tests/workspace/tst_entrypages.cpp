@@ -339,6 +339,8 @@ private Q_SLOTS:
     void teamFoundAccentsAndCaseAside_data();
     void teamFoundAccentsAndCaseAside();
     void insertedEntryTakesTheRowsValues();
+    void bibsNeverPastTheLargest_data();
+    void bibsNeverPastTheLargest();
     void eachWorkstationTypesInItsOwnRange();
     void inputLockShowsTheFirstEntry_data();
     void inputLockShowsTheFirstEntry();
@@ -2970,6 +2972,61 @@ void TestEntryPages::insertedEntryTakesTheRowsValues()
         QCOMPARE(r.model()->value(row, i.key()), i.value());
     QCOMPARE(r.grid()->currentField(), QString("nolicence"));
     QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (3)"));
+}
+
+// No path makes a bib beyond the largest (2147483647), nor a negative one:
+// "Insérer un engagement" would move the largest bib past it (stored so, it
+// was read back cut to 32 bits, and "Nouvel engagement" then gave bib
+// -2147483647); the bibs stay as they were and the user is told.
+void TestEntryPages::bibsNeverPastTheLargest_data()
+{
+    QTest::addColumn<QVariantList>("bibs");  // of the entries, as stored
+    QTest::addColumn<QVariant>("insertAt");  // the row's bib "Insérer" runs on; none: "Nouvel engagement"
+    QTest::addColumn<QVariantList>("after"); // the bibs afterwards, in order
+    const qint64 plusGrand = 2147483647;
+    QTest::newRow("insert below the largest")
+        << QVariantList{plusGrand - 1, plusGrand} << QVariant(plusGrand - 1) << QVariantList{plusGrand - 1, plusGrand};
+    QTest::newRow("insert on the largest")
+        << QVariantList{plusGrand - 1, plusGrand} << QVariant(plusGrand) << QVariantList{plusGrand - 1, plusGrand};
+    QTest::newRow("insert below a bib stored past the largest")
+        << QVariantList{plusGrand - 1, plusGrand + 1} << QVariant(plusGrand - 1)
+        << QVariantList{plusGrand - 1, plusGrand + 1};
+    QTest::newRow("new after the largest")
+        << QVariantList{plusGrand - 1, plusGrand} << QVariant() << QVariantList{plusGrand - 1, plusGrand};
+    QTest::newRow("new after a bib stored past the largest")
+        << QVariantList{plusGrand - 1, plusGrand + 1} << QVariant() << QVariantList{plusGrand - 1, plusGrand + 1};
+}
+
+void TestEntryPages::bibsNeverPastTheLargest()
+{
+    QFETCH(QVariantList, bibs);
+    QFETCH(QVariant, insertAt);
+    QFETCH(QVariantList, after);
+    Run r;
+    r.db().exec("UPDATE tCompetition SET affectdossardauto = -1");
+    r.ws().competition()->param().affectDossardAuto = true;
+    for (const QVariant &bib : bibs)
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, hc) VALUES (?, ?, 0)",
+                    {r.ws().epreuve()->NoEpreuveCompetition(), bib});
+    r.showEntries();
+    r.ui.messages.clear();
+    if (insertAt.isNull()) {
+        QTest::mouseClick(r.page->button(0), Qt::LeftButton);
+    } else {
+        const QVariant entree =
+            r.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = ?", {insertAt});
+        r.grid()->setCurrentCell(r.model()->rowOfKey(entree), r.model()->column("nom"));
+        QAction *inserer = r.app->popups().action("mnuSaisieEngage_sm1(0)");
+        QVERIFY(inserer && inserer->isEnabled());
+        inserer->trigger();
+    }
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY2(r.ui.lastMessage().contains("Le dossard dépasse le plus grand numéro possible (2147483647)."),
+             qPrintable(r.ui.lastMessage()));
+    QStringList attendus;
+    for (const QVariant &bib : after)
+        attendus << bib.toString();
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"), attendus);
 }
 
 void TestEntryPages::eachWorkstationTypesInItsOwnRange()

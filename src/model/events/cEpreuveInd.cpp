@@ -277,17 +277,10 @@ void cEpreuveInd::InsereEngagement()
         {
             // The shift and the new entry go together, or neither does.
             Transaction t(s.db());
-            if (p.affectDossardAuto) {
-                QString sql = QStringLiteral("UPDATE tEngagement_Individuel SET dossard = dossard + 1 "
-                                             "WHERE noepreuvecompetition = ? AND dossard >= ?");
-                QVariantList params{NoEpreuveCompetition(), bib.isNull() ? QVariant(0) : bib};
-                if (reseau) {
-                    // Only this workstation's bibs move: the others' ranges stay theirs.
-                    sql += QStringLiteral(" AND dossard >= ? AND dossard <= ?");
-                    params << PlageSaisieInf() << PlageSaisieSup();
-                }
-                s.db().exec(sql, params);
-            }
+            if (p.affectDossardAuto)
+                rules::DecalerDossards(s.db(), NoEpreuveCompetition(), bib.isNull() ? 0 : bib.toLongLong(),
+                                       reseau ? std::optional(rules::PlageDossards{PlageSaisieInf(), PlageSaisieSup()})
+                                              : std::nullopt);
             noEngagement = insertEntry(bibOrAutomatic(bib), memoriser ? m_memoire.noEquipe : QVariant());
             t.commit();
         }
