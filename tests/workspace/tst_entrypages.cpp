@@ -4467,14 +4467,15 @@ void TestEntryPages::bibTypedForAnAthleteOfTheSearch_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("bib");
     QTest::newRow("a number") << "7" << QVariant(7);
-    QTest::newRow("decimals rounded up") << "7.6" << QVariant(8);
-    QTest::newRow("decimals rounded down") << "7.4" << QVariant(7);
+    QTest::newRow("blanks around") << " 7 " << QVariant(7);
+    QTest::newRow("decimals") << "7.6" << QVariant();
+    QTest::newRow("decimal comma") << "7,4" << QVariant();
     QTest::newRow("not a number") << "sept" << QVariant();
 }
 
 // The bib asked for an athlete entered from the search is the typed number,
-// rounded as a whole-number field takes it; a text that is no number gives
-// no bib.
+// its digits alone; a text that is no number (decimals included: "7.6" was
+// bib 8, a bib nobody typed) gives no bib.
 void TestEntryPages::bibTypedForAnAthleteOfTheSearch()
 {
     QFETCH(QString, typed);
