@@ -3457,7 +3457,8 @@ void TestEkidenPages::legBibTypedAgainOnItsRow()
 
 // On a competition whose legs are timed leg by leg, a status typed as the
 // leg time stays as its text, with the empty time and the status's code as
-// the row's place.
+// the row's place; a time typed over it afterwards gives the runner a place
+// again.
 void TestEkidenPages::legTimeStatusTyped()
 {
     EkidenOuvert p;
@@ -3478,10 +3479,21 @@ void TestEkidenPages::legTimeStatusTyped()
     QVERIFY(page->grille().leaveRow());
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
     QCOMPARE(p.db.scalar("SELECT COALESCE(performanceind, '') || ':' || COALESCE(CAST(performanceindn AS TEXT), "
-                         "'') || ':' || place FROM tResultat WHERE nocourse = ?",
+                         "'') || ':' || place || ':' || COALESCE(performance, '') FROM tResultat WHERE nocourse = ?",
                          {leg->NoCourse()})
                  .toString(),
-             QString("DNF:99999999:9999991"));
+             QString("DNF:99999999:9999991:"));
+    // A leg time typed over the status makes the runner a finisher again:
+    // left at the status code, the row ranked and printed as not finished,
+    // a time beside it.
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::performanceind), "2500", Qt::Key_Tab);
+    QVERIFY(page->grille().leaveRow());
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(p.db.scalar("SELECT COALESCE(performanceind, '') || ':' || COALESCE(CAST(performanceindn AS TEXT), "
+                         "'') || ':' || place || ':' || COALESCE(performance, '') FROM tResultat WHERE nocourse = ?",
+                         {leg->NoCourse()})
+                 .toString(),
+             QString("25'00'':2500:1:25'00''"));
 }
 
 void TestEkidenPages::teamEntriesDeletedAsEntriesAre_data()
