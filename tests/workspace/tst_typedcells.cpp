@@ -151,6 +151,31 @@ struct Programme {
     }
 };
 
+// `typed` typed into the cell of `column` on the view's current row and
+// the row left, as a user does (a cell refused is left with Escape): the
+// texts of the boxes shown meanwhile.
+QStringList taperEtQuitter(Programme &p, grid::ui::GridView &vue, int column, const QString &typed)
+{
+    p.ui.messages.clear();
+    taperCellule(vue, column, typed, Qt::Key_Tab);
+    if (vue.isEditing())
+        QTest::keyClick(vue.cellEditor(), Qt::Key_Escape);
+    if (!vue.leaveRow())
+        vue.gridModel()->revertRow();
+    return p.ui.messageTexts();
+}
+
+// The boxes shown are none, or the one that begins with `message`.
+void comparerBoites(const QStringList &boites, const QString &message)
+{
+    if (message.isEmpty()) {
+        QVERIFY2(boites.isEmpty(), qPrintable(boites.join(" | ")));
+    } else {
+        QCOMPARE(boites.size(), 1);
+        QVERIFY2(boites.first().startsWith(message), qPrintable(boites.first()));
+    }
+}
+
 // Every grid of the two kinds of competition that shows the athlete's cells,
 // with the kind that shows it.
 const QList<std::pair<Sorte, Grille>> &grillesBalayees()
@@ -184,6 +209,16 @@ struct CelluleTemps {
     std::function<void(Programme &)> preparer;
     QString stocke; // a query of the text and the number, "text:number"
 };
+
+// The first leg run in 25'00'', its time typed as the relay's at the end of
+// the leg or (`parcours`) leg by leg.
+void tempsDuRelais(Programme &p, bool parcours)
+{
+    p.db().exec("UPDATE tCompetition SET saisietempsparcours = ?", {parcours ? -1 : 0});
+    p.ws().competition()->param().saisieTempsParcours = parcours;
+    p.db().exec("UPDATE tResultat SET performance = '25''00''''', performancen = 2500, "
+                "performanceind = '25''00''''', performanceindn = 2500");
+}
 
 const QMap<QString, CelluleTemps> &cellulesTemps()
 {
@@ -228,20 +263,10 @@ const QMap<QString, CelluleTemps> &cellulesTemps()
           },
           "SELECT perfmin || ':' || perfminn FROM tQualifCourse"}},
         {"ekiden leg results, cumulative time",
-         {Sorte::Ekiden, Grille::Resultats, "performance",
-          [](Programme &p) {
-              p.db().exec("UPDATE tResultat SET performance = '25''00''''', performancen = 2500, "
-                          "performanceind = '25''00''''', performanceindn = 2500");
-          },
+         {Sorte::Ekiden, Grille::Resultats, "performance", [](Programme &p) { tempsDuRelais(p, false); },
           "SELECT performance || ':' || performancen FROM tResultat"}},
         {"ekiden leg results, leg time",
-         {Sorte::Ekiden, Grille::Resultats, "performanceind",
-          [](Programme &p) {
-              p.db().exec("UPDATE tCompetition SET saisietempsparcours = -1");
-              p.ws().competition()->param().saisieTempsParcours = true;
-              p.db().exec("UPDATE tResultat SET performance = '25''00''''', performancen = 2500, "
-                          "performanceind = '25''00''''', performanceindn = 2500");
-          },
+         {Sorte::Ekiden, Grille::Resultats, "performanceind", [](Programme &p) { tempsDuRelais(p, true); },
           "SELECT performanceind || ':' || performanceindn FROM tResultat"}},
     };
     return cellules;
@@ -379,19 +404,7 @@ void TestTypedCells::hostileValuesTypedIntoTheAthletesCells()
     QVERIFY(ligne >= 0);
     QCOMPARE(m.value(ligne, QStringLiteral("nom")).toString(), QStringLiteral("DUPONT"));
     vue->setCurrentCell(ligne, 0);
-    p.ui.messages.clear();
-    taperCellule(*vue, m.column(field), typed, Qt::Key_Tab);
-    if (vue->isEditing())
-        QTest::keyClick(vue->cellEditor(), Qt::Key_Escape);
-    if (!vue->leaveRow())
-        m.revertRow();
-    const QStringList boites = p.ui.messageTexts();
-    if (message.isEmpty()) {
-        QVERIFY2(boites.isEmpty(), qPrintable(boites.join(" | ")));
-    } else {
-        QCOMPARE(boites.size(), 1);
-        QVERIFY2(boites.first().startsWith(message), qPrintable(boites.first()));
-    }
+    comparerBoites(taperEtQuitter(p, *vue, m.column(field), typed), message);
     QCOMPARE(p.coureur(), coureur);
     QCOMPARE(p.athletes(), athletes);
 }
@@ -431,18 +444,7 @@ void TestTypedCells::zeroTypedIntoATimeCell()
     grid::GridModel &m = *vue->gridModel();
     QCOMPARE(m.rowCount(), 1);
     vue->setCurrentCell(0, 0);
-    p.ui.messages.clear();
-    taperCellule(*vue, m.column(c.field), typed, Qt::Key_Tab);
-    if (vue->isEditing())
-        QTest::keyClick(vue->cellEditor(), Qt::Key_Escape);
-    QVERIFY(vue->leaveRow());
-    const QStringList boites = p.ui.messageTexts();
-    if (message.isEmpty()) {
-        QVERIFY2(boites.isEmpty(), qPrintable(boites.join(" | ")));
-    } else {
-        QCOMPARE(boites.size(), 1);
-        QVERIFY2(boites.first().startsWith(message), qPrintable(boites.first()));
-    }
+    comparerBoites(taperEtQuitter(p, *vue, m.column(c.field), typed), message);
     QCOMPARE(p.db().scalar(c.stocke).toString(), stocke.isEmpty() ? avant : stocke);
 }
 
