@@ -94,7 +94,8 @@ void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &val
 
 bool nomDUnAutre(const QVariant &licenceStockee, const QVariant &nomStocke, const QVariant &nomSaisi)
 {
-    return !nzText(licenceStockee).trimmed().isEmpty() && !names::same(nzText(nomSaisi), nzText(nomStocke));
+    return !nzText(licenceStockee).trimmed().isEmpty() && !nzText(nomSaisi).trimmed().isEmpty() &&
+           !names::same(nzText(nomSaisi), nzText(nomStocke));
 }
 
 } // namespace qp::athletes

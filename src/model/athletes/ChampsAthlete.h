@@ -55,7 +55,7 @@ void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &val
 // another runner: it goes to a new athlete, and the licence keeps its
 // holder's name (renamed, the licence would carry another person's name
 // wherever the athlete shows). Over an athlete without licence it is that
-// athlete's own name, corrected.
+// athlete's own name, corrected; an empty name names nobody.
 bool nomDUnAutre(const QVariant &licenceStockee, const QVariant &nomStocke, const QVariant &nomSaisi);
 
 } // namespace qp::athletes
