@@ -28,6 +28,15 @@ struct PerfGrille {
 // valide") for the grid to show.
 PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, const QString &ordreTri);
 
+// A text typed into a time cell (smaller is better) that gives no time: one
+// that formats as nothing ("0", "99999999") or as a time of zero ("000000",
+// "0.4"). Taken, it erased the time the cell held, or stored a time of zero
+// that ranks ahead of the winner: a time cell refuses it ("Format de
+// performance non valide") and keeps its value, as the import of a time
+// refuses a zero. An empty text (the time erased), a status and a text that
+// is no performance at all are not this.
+bool tempsSansValeur(const QString &saisie, const QString &masque);
+
 // The columns of a grid row that a typed performance fills.
 struct ColonnesPerfGrille {
     QString texte;

@@ -2,12 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
-#include "core/Names.h"
 #include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/CellCheck.h"
+#include "model/athletes/ChampsAthlete.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
@@ -344,8 +344,9 @@ grid::CellVerdict SaisieDonnee::convertirPerfEngagement(const competition::cComp
             ordreTri = course->param().ordreTri;
     const PerfGrille perf = AffecterPerfGrille(nzText(cell.typed).trimmed(), c.param().formatPerf, ordreTri);
     // A text that is no performance is refused in its cell: stored as
-    // empty, it would erase the performance the entry had.
-    if (perf.refus)
+    // empty, it would erase the performance the entry had; so is a time of
+    // zero, which would come before every other.
+    if (perf.refus || (ordreTri == QLatin1String("C") && tempsSansValeur(nzText(cell.typed), c.param().formatPerf)))
         return grid::CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
     row.setValue(cell.column, perf.texte.isEmpty() ? QVariant() : QVariant(perf.texte));
     row.setValue(QStringLiteral("perfengagementn"), perf.numerique);
@@ -388,8 +389,8 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     // carry another person's name everywhere the athlete shows).
     // The row's own name typed again (accents, case, blanks around it
     // aside) names nobody else: the cell check gave the stored name back.
-    const bool nouvelAthlete = stocke("noathlete").isNull() || (!nzText(stocke("nolicence")).trimmed().isEmpty() &&
-                                                                !names::same(nzText(cell), nzText(stocke("nom"))));
+    const bool nouvelAthlete =
+        stocke("noathlete").isNull() || athletes::nomDUnAutre(stocke("nolicence"), stocke("nom"), cell);
     if (!nzText(cell).isEmpty()) {
         if (grille == Grille::Resultats) {
             m_ws.ui().setPointer(Pointer::Busy);

@@ -894,24 +894,39 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers_data()
 {
     QTest::addColumn<bool>("course");
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("stored"); // empty: refused
-    QTest::newRow("bounds rounded to the nearest") << false << QStringList{"10.6", "20.4"} << "11->20";
-    QTest::newRow("bounds: a half to the even neighbour") << false << QStringList{" 3.5", "2.5e1"} << "4->25";
-    QTest::newRow("bound followed by text") << false << QStringList{"12abc", "40"} << "12->40";
-    QTest::newRow("range number rounded") << true << QStringList{"2.7"} << "3";
-    QTest::newRow("range number: a half to the even neighbour") << true << QStringList{"4.5"} << "4";
+    QTest::addColumn<QString>("stored");  // empty: refused
+    QTest::addColumn<QString>("message"); // the one box shown, empty for none
+    const QString bib("Format de dossard non valide (format numérique)");
+    const QString valeur("Valeur incorrecte.");
+    const QString depassement(
+        "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    QTest::newRow("bounds") << false << QStringList{"11", "20"} << "11->20" << QString();
+    QTest::newRow("bounds with blanks and a leading zero")
+        << false << QStringList{" 011 ", "20 "} << "11->20" << QString();
+    QTest::newRow("range number") << true << QStringList{"3"} << "3" << QString();
+    // A bound is a bib, the range number a number: their digits alone. Read
+    // by their leading number, "10.6" was bound 11, "2.5e1" bound 25,
+    // "12abc" bound 12 and "-5" a range of negative bibs nobody can wear.
+    for (const char *texte : {"10.6", "12,7", "2.5e1", "12abc", "-5", "+5", "abc"}) {
+        QTest::newRow(qPrintable(QString("lower bound %1").arg(texte)))
+            << false << QStringList{texte, "40"} << QString() << bib;
+        QTest::newRow(qPrintable(QString("upper bound %1").arg(texte)))
+            << false << QStringList{"1", texte} << QString() << bib;
+        QTest::newRow(qPrintable(QString("range number %1").arg(texte)))
+            << true << QStringList{texte} << QString() << valeur;
+    }
     // A bound beyond a bib's range: "Dépassement de capacité", no range.
-    QTest::newRow("bound beyond a bib's range") << false << QStringList{"1", "99999999999"} << QString();
+    QTest::newRow("bound beyond a bib's range") << false << QStringList{"1", "99999999999"} << QString() << depassement;
 }
 
-// The answers of the range boxes are read as their leading number, and that
-// number kept as a whole one, rounded as every whole number the user types;
-// a bound beyond a bib's range is refused.
+// The answers of the range boxes are their digits alone, blanks around them
+// aside; anything else is refused and told, and no range is made.
 void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
 {
     QFETCH(bool, course);
     QFETCH(QStringList, answers);
     QFETCH(QString, stored);
+    QFETCH(QString, message);
     competition::ModelServices services = m_base.services();
     services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
     m_competitions.reset();
@@ -930,8 +945,8 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
     const bool fait = e.AddReseauPlageSaisie(ligne, 0);
     if (stored.isEmpty()) {
         QVERIFY(!fait);
-        QCOMPARE(m_base.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
-                                                       "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+        QCOMPARE(m_base.ui.messages.size(), 1);
+        QVERIFY2(m_base.ui.lastMessage().startsWith(message), qPrintable(m_base.ui.lastMessage()));
         QCOMPARE(m_base.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
         return;
     }
@@ -1074,6 +1089,14 @@ void TestCompetitionModel::tickedAthleteBib_data()
         << true << QVariant("3") << false << false << QVariant(3) << false;
     QTest::newRow("cancelled") << true << QVariant() << false << true << QVariant() << false;
     QTest::newRow("not a number") << true << QVariant("douze") << false << true << QVariant() << false;
+    // A bib is its digits alone, blanks around them aside: anything else is
+    // no number, and gives no bib ("12,7" was bib 12, "12.7" bib 13, "-5" a
+    // bib nobody can wear).
+    for (const char *texte : {"12,7", "12.7", "1e3", "1e12", "-5", "-99999999999", "+5", "12abc"})
+        QTest::newRow(qPrintable(QString("no bib: %1").arg(texte)))
+            << true << QVariant(texte) << false << true << QVariant() << false;
+    QTest::newRow("typed with blanks and a leading zero")
+        << true << QVariant(" 012 ") << false << true << QVariant(12) << false;
     QTest::newRow("not asked, no automatic bibs") << false << QVariant() << false << true << QVariant() << false;
     QTest::newRow("not asked, automatic in the event") << false << QVariant() << true << false << QVariant(4) << false;
     QTest::newRow("not asked, automatic over the competition")
@@ -1127,9 +1150,7 @@ void TestCompetitionModel::tickedAthleteBibBeyondABibsRange_data()
     QTest::addColumn<QVariant>("bib");  // his bib, invalid: not entered
     const QVariant refuse;
     QTest::newRow("eleven digits") << "99999999999" << refuse;
-    QTest::newRow("with an exponent") << "1e12" << refuse;
     QTest::newRow("one above the largest") << "2147483648" << refuse;
-    QTest::newRow("below the smallest") << "-99999999999" << refuse;
     QTest::newRow("the largest") << "2147483647" << QVariant(2147483647);
 }
 

@@ -3458,7 +3458,8 @@ void TestEkidenPages::legBibTypedAgainOnItsRow()
 
 // On a competition whose legs are timed leg by leg, a status typed as the
 // leg time stays as its text, with the empty time and the status's code as
-// the row's place.
+// the row's place; a time typed over it afterwards gives the runner a place
+// again.
 void TestEkidenPages::legTimeStatusTyped()
 {
     EkidenOuvert p;
@@ -3475,14 +3476,24 @@ void TestEkidenPages::legTimeStatusTyped()
     auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     QVERIFY(page);
     page->grille().setCurrentCell(0, static_cast<int>(results::ColRes::performanceind));
-    taperCellule(page->grille(), static_cast<int>(results::ColRes::performanceind), "DNF", Qt::Key_Tab);
-    QVERIFY(page->grille().leaveRow());
-    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
-    QCOMPARE(p.db.scalar("SELECT COALESCE(performanceind, '') || ':' || COALESCE(CAST(performanceindn AS TEXT), "
-                         "'') || ':' || place FROM tResultat WHERE nocourse = ?",
-                         {leg->NoCourse()})
-                 .toString(),
-             QString("DNF:99999999:9999991"));
+    // "leg time:its number:place:the relay's time" once `typed` is the leg time.
+    const auto taper = [&](const QString &typed) {
+        taperCellule(page->grille(), static_cast<int>(results::ColRes::performanceind), typed, Qt::Key_Tab);
+        if (!page->grille().leaveRow())
+            return QStringLiteral("row not written");
+        if (!p.ui.messages.isEmpty())
+            return p.ui.lastMessage();
+        return p.db
+            .scalar("SELECT COALESCE(performanceind, '') || ':' || COALESCE(CAST(performanceindn AS TEXT), '') || "
+                    "':' || place || ':' || COALESCE(performance, '') FROM tResultat WHERE nocourse = ?",
+                    {leg->NoCourse()})
+            .toString();
+    };
+    QCOMPARE(taper("DNF"), QString("DNF:99999999:9999991:"));
+    // A leg time typed over the status makes the runner a finisher again:
+    // left at the status code, the row ranked and printed as not finished,
+    // a time beside it.
+    QCOMPARE(taper("2500"), QString("25'00'':2500:1:25'00''"));
 }
 
 void TestEkidenPages::teamEntriesDeletedAsEntriesAre_data()

@@ -418,6 +418,8 @@ private Q_SLOTS:
     void refusedTimeOfAListWritesNothing();
     void bibTypedOnTheGrid_data();
     void bibTypedOnTheGrid();
+    void bibZeroMakesOneEntry_data();
+    void bibZeroMakesOneEntry();
     void bibTypedWhileAnotherWorkstationWrites_data();
     void bibTypedWhileAnotherWorkstationWrites();
     void newRowWhileAnotherWorkstationWrites();
@@ -1275,6 +1277,61 @@ void TestResultsPages::bibTypedOnTheGrid()
         QVERIFY(list->rowOfKey(r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55")) >=
                 0);
     }
+}
+
+// Bib 0 is a bib as any other: the entry that wears it is found, so that
+// typed twice, or given twice by a bib list, it makes one entry, and the
+// second is the runner already placed. (Never looked up, each typing made
+// another entry of bib 0, each placed.)
+void TestResultsPages::bibZeroMakesOneEntry_data()
+{
+    QTest::addColumn<QStringList>("typed"); // on new rows, each answered Yes; empty for the list
+    QTest::addColumn<bool>("entered");      // an entry of bib 0 was made on the entry list first
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("ranking");
+    const QString creation(
+        "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
+    const QString deja("L'athlète participe déjà à cette course");
+    for (const char *encore : {"0", "00", " 0 "})
+        QTest::newRow(qPrintable(QString("typed 0, then '%1'").arg(encore)))
+            << QStringList{"0", encore} << false << QStringList{creation, deja + "\r\n"}
+            << QStringList{"1:1", "2:2", "0:3", "-:4"};
+    QTest::newRow("typed over an entry of bib 0")
+        << QStringList{"0"} << true << QStringList() << QStringList{"1:1", "2:2", "0:3"};
+    QTest::newRow("a bib list giving 0 twice")
+        << QStringList() << false << QStringList{deja + "\r\n (Dossard 0)"} << QStringList{"1:1", "2:2", "0:3"};
+    QTest::newRow("a bib list giving 0 twice over an entry of bib 0")
+        << QStringList() << true << QStringList{deja + "\r\n (Dossard 0)"} << QStringList{"1:1", "2:2", "0:3"};
+}
+
+void TestResultsPages::bibZeroMakesOneEntry()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, entered);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(2);
+    if (entered)
+        r.db().exec("UPDATE tEngagement_Individuel SET dossard = 0 WHERE dossard = 5");
+    r.ui.messages.clear();
+    if (typed.isEmpty()) {
+        r.offerFile("dossards.txt", "Dossard\r\ndossard\r\n0\r\n0\r\n");
+        r.ui.answer(Answer::Yes); // the import's confirmation
+        r.choose("mnuTvwResultatInd_sm11(0)");
+        r.ui.messages.removeFirst();
+    }
+    for (const QString &bib : typed) {
+        r.press(BoutonRes::Nouveau);
+        r.ui.answer(Answer::Yes);
+        const qsizetype avant = r.ui.messages.size();
+        r.type(bib);
+        QTRY_VERIFY(r.ui.messages.size() > avant || r.model()->value(r.grid().currentRow(), ColRes::dossard) == 0);
+    }
+    QTRY_COMPARE(r.ranking(), ranking);
+    QCOMPARE(r.ui.messageTexts(), boxes);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 0").toInt(), 1);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entered ? 5 : 6);
 }
 
 // Another workstation holds a long write (an import) while a bib is typed:

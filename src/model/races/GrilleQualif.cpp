@@ -18,10 +18,12 @@ grid::Declaration grilleQualif(const OptionsGrilleQualif &options)
     // Over a fixed duration the minimum is a distance, larger is better.
     const QString masque = duree ? kMasqueDistance : options.formatPerf;
     const QString ordreTri = duree ? QStringLiteral("D") : QStringLiteral("C");
-    d.cellCheck = [masque, ordreTri, controle = options.controle](grid::RowEdit &row, grid::CellEdit &cell) {
+    d.cellCheck = [masque, ordreTri, duree, controle = options.controle](grid::RowEdit &row, grid::CellEdit &cell) {
         if (cell.field == QLatin1String("perfmin")) {
             const PerfGrille perf = AffecterPerfGrille(cell.typed.toString(), masque, ordreTri);
-            if (perf.refus)
+            // A minimum time of zero is none: nobody would meet it (to have
+            // no minimum, the cell is emptied).
+            if (perf.refus || (!duree && tempsSansValeur(cell.typed.toString(), masque)))
                 return grid::CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
             row.setValue(cell.column, perf.texte.isEmpty() ? QVariant() : QVariant(perf.texte));
             row.setValue(QStringLiteral("perfminn"), perf.numerique);

@@ -123,12 +123,10 @@ const QHash<qint32, qint64> &engagementsParDossard(Database &db, const ContexteC
 // to the import, which shows it once the write has been undone.
 qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
 {
+    // Bib 0 as any other: an entry of each bib, never two.
     const QHash<qint32, qint64> &connus = engagementsParDossard(db, c, source);
-    // The event knows no entry of bib 0: each such line makes its own.
-    if (!source.epreuve || dossard != 0) {
-        if (const auto it = connus.constFind(dossard); it != connus.cend())
-            return *it;
-    }
+    if (const auto it = connus.constFind(dossard); it != connus.cend())
+        return *it;
     qint64 no = 0;
     if (!source.epreuve) {
         no = rules::engagementDuDossard(db, c, dossard);

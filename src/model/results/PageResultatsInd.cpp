@@ -2,6 +2,7 @@
 
 #include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
+#include "core/HelpersPerfGrille.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -39,7 +40,8 @@ std::optional<int> ligne(int row)
 // A time typed into a text field, written with its number in the
 // competition's mask. A status stays as typed, with the empty performance of
 // the race's order and its code as the row's place; an empty text empties
-// the field and gives the number the empty performance.
+// the field and gives the number the empty performance; a time of zero is
+// none, refused.
 grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf, const QVariant &saisi,
                                    const QString &texte, const QString &nombre, qint32 vide)
 {
@@ -55,6 +57,8 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
         row.setValue(QStringLiteral("place"), *statut);
         return grid::CellVerdict::accept();
     }
+    if (tempsSansValeur(typed, formatPerf))
+        return grid::CellVerdict::refuse(Finding{1013, texte});
     try {
         const PerformanceFormatee f = FormaterPerformance(formatPerf, typed);
         row.setValue(texte, f.texte);
@@ -277,6 +281,10 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
+        // A time of zero is none: it would rank ahead of the winner (a
+        // distance of zero is the empty distance).
+        if (!m_course.duree() && tempsSansValeur(typed, m_course.competition.formatPerf))
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         if (m_course.ekiden()) {
             // Once the row is written, the team's next leg counts from it;
             // without a time (erased, a status) the leg has no leg time.
@@ -340,10 +348,11 @@ std::optional<Finding> PageResultatsInd::tempsSousPrecedent(grid::RowEdit &row, 
 grid::CellVerdict PageResultatsInd::controleCentral(grid::RowEdit &row, grid::CellEdit &cell)
 {
     // The central check of the athlete and team fields, with the columns it
-    // derives; outside the workspace there is no competition to check with.
-    if (!m_epreuve)
+    // derives, on a leg's results as on a race's; outside the workspace
+    // there is no competition to check with.
+    if (!m_competition)
         return grid::CellVerdict::accept();
-    return athletes::ControleSaisieCellule(athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, cell,
+    return athletes::ControleSaisieCellule(athletes::contexteCellule(*m_competition, std::nullopt), row, cell,
                                            {.afterSexe = athletes::CategorySource::Competition});
 }
 
@@ -373,9 +382,9 @@ grid::RowVerdict PageResultatsInd::verifierLigne(grid::RowEdit &row)
     // The athlete the row already had is checked again (one a fill-in just
     // brought was checked as it came), then a changed first name against
     // the sex.
-    if (m_epreuve && !(m_aideSaisie && m_aideSaisie->isShown())) {
+    if (m_competition && !(m_aideSaisie && m_aideSaisie->isShown())) {
         const grid::RowVerdict v = athletes::ControleLigneAthlete(
-            athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, m_course.competition.prenomFeminin);
+            athletes::contexteCellule(*m_competition, std::nullopt), row, m_course.competition.prenomFeminin);
         if (!v.accepted)
             return v;
     }
@@ -667,8 +676,8 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const qint64 no = noResultat(row);
     m_grille->revertRow();
     // A bib is its digits alone: "A2", "2b", "1e3" or "-5" is no bib (read
-    // by its leading number, "1e3" offered to make an entry of bib 1000),
-    // handled as bib 0, which no entry carries.
+    // by its leading number, "1e3" offered to make an entry of bib 1000):
+    // no entry is sought for it.
     const QString texte = nzText(saisi).trimmed();
     const NombreCellule lu = lireEntierCellule(texte);
     const qint32 dossard = lu.lue() ? static_cast<qint32>(lu.entier) : 0;
@@ -685,9 +694,9 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
     try {
-        // The entry of the event that carries the bib (none for a bib 0).
+        // The entry of the event that carries the bib, 0 as any other.
         qint64 engagement = 0;
-        if (dossard != 0)
+        if (lu.lue())
             engagement = m_epreuve ? m_epreuve->GetEngagement(dossard, events::CleEngagement::Dossard)
                                    : m_db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel "
                                                                 "WHERE noepreuvecompetition = ? AND dossard = ? "

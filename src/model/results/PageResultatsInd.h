@@ -20,6 +20,10 @@ namespace qp::events
 {
 class cEpreuve;
 }
+namespace qp::competition
+{
+class cCompetition;
+}
 
 namespace qp::results
 {
@@ -127,6 +131,10 @@ public:
     // page outside the workspace) the entries table is read and written
     // directly.
     void setEpreuve(events::cEpreuve *epreuve) { m_epreuve = epreuve; }
+    // The competition whose rules check the athlete's cells typed on a row,
+    // individual or Ekiden. Without one (a page outside the workspace) they
+    // are not checked.
+    void setCompetition(const competition::cCompetition *competition) { m_competition = competition; }
     // The workspace's typing-help list: while it shows, a row written is not
     // checked again (the pick will set its athlete).
     void setTypingHelp(const grid::TypingHelp *help) { m_aideSaisie = help; }
@@ -315,6 +323,7 @@ private:
     Interaction &m_ui;
     rules::ContexteCourse m_course;
     events::cEpreuve *m_epreuve = nullptr;
+    const competition::cCompetition *m_competition = nullptr;
     const grid::TypingHelp *m_aideSaisie = nullptr;
     // A list made (or may have made) entries through the event since its
     // entries were last read again.

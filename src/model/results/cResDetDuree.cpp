@@ -80,8 +80,8 @@ grid::CellVerdict cResDetDuree::verifierCellule(grid::RowEdit &row, grid::CellEd
         const PerformanceFormatee f =
             FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
         // A text that is no performance is refused in its cell: stored as
-        // empty, it would erase the lap's time.
-        if (f.texte.isEmpty())
+        // empty, it would erase the lap's time; a passage at zero is none.
+        if (f.texte.isEmpty() || (!distance && tempsSansValeur(typed, m_course.competition.formatPerf)))
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         row.setValue(QStringLiteral("performance"), f.texte);
         row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));
