@@ -3359,6 +3359,41 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
                                      "l'engagement ?\r\n" +
                                          siNon
                                   << QStringList{"1:1", "2:2", "-:3"} << "";
+    const QString creation("Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer "
+                           "l'engagement ?\r\n" +
+                           siNon + " | ");
+    // Yes makes no entry of a text that holds no number: said, with what was
+    // typed after it (the question said only No drops it).
+    QTest::newRow("no number, Yes") << "create"
+                                    << "4b\n3000\t"
+                                    << creation + "Format de dossard non valide (format numérique)\r\n" + apres
+                                    << QStringList{"1:1", "2:2", "-:3"} << "";
+    // The entry asked for cannot be written: the base held by another
+    // workstation, or any failure of the event's writer.
+    QTest::newRow("no entry, Yes, busy base")
+        << "create busy"
+        << "99\n3000\t"
+        << creation +
+               "La base de données est occupée par un autre poste : le dossard 99 n'a pas pu être enregistré.\r\nIl "
+               "reste dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"1:1", "2:2", "-:3"} << "99";
+    QTest::newRow("no entry, Yes, the event refuses it")
+        << "create refused"
+        << "99\n3000\t"
+        << creation +
+               "L'erreur suivante s'est déclenchée:\r\n\r\nentrée refusée\r\n No : 3146\r\n Source : INSERT INTO "
+               "tEngagement_Individuel (noepreuvecompetition,dossard,noequipe,hc) VALUES (?,?,?,?)\r\n" +
+               apres + "\r\nentrée refusée\r\nErreur base de données."
+        << QStringList{"1:1", "2:2", "-:3"} << "";
+    // Beyond a bib's range: refused as a bib is.
+    QTest::newRow("bib beyond range")
+        << "overflow"
+        << "99999999999\n3000\t"
+        << "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel "
+           "Pedral\r\n" +
+               apres
+        << QStringList{"1:1", "2:2", "-:3"} << "";
     QTest::newRow("category refused")
         << "category"
         << "3\n3000\t"
@@ -3415,9 +3450,14 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
     }
     if (refus == "entry")
         r.ui.answer(Answer::No);
+    if (refus.startsWith("create"))
+        r.ui.answer(Answer::Yes);
+    if (refus == "create refused")
+        r.db().exec("CREATE TRIGGER refus BEFORE INSERT ON tEngagement_Individuel BEGIN "
+                    "SELECT RAISE(ABORT, 'entrée refusée'); END");
     r.press(BoutonRes::Nouveau);
     std::unique_ptr<HeldFile> autre;
-    if (refus == "busy") {
+    if (refus == "busy" || refus == "create busy") {
         autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
         QVERIFY(autre->held());
     }

@@ -135,6 +135,8 @@ public:
     void report(const Finding &finding);
     void report(const Error &error);
     void reportRefusal(const CellRefusal &refusal);
+    // The refusal of a bib typed: the keys typed after it dropped and said.
+    void reportBibRefusal(const CellRefusal &refusal);
 
     // Applies a pick of the typing-help list (the page's handler, or the
     // item's text into the cell).
