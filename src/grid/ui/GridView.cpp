@@ -282,6 +282,9 @@ bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 
 void GridView::commitData(QWidget *editor)
 {
+    // The cell's refusal being told: the edit ends once it is.
+    if (m_refusantDossard)
+        return;
     if (!m_model || editor != cellEditor() || m_committing) {
         if (!m_committing)
             QTableView::commitData(editor);
@@ -326,6 +329,9 @@ void GridView::reportBibRefusal(const CellRefusal &refusal)
     // while the refusal is told, said in its box, then dropped.
     holdKeys();
     const auto lacher = qScopeGuard([this] { releaseKeys(HeldKeys::Dropped); });
+    // The events read meanwhile (the keys, a window activated) may move the
+    // focus off the cell: its edit is not committed or closed under this one.
+    const QScopedValueRollback refusant(m_refusantDossard, true);
     const QString note = texteSaisieApresDossard(false);
     const QString apres = keysTypedAhead(true) > 0 ? note : QString();
     const auto sous = [&apres](const QString &contexte) {
@@ -341,6 +347,8 @@ void GridView::reportBibRefusal(const CellRefusal &refusal)
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool cellEditor = editor == this->cellEditor();
+    if (cellEditor && m_refusantDossard)
+        return;
     if (cellEditor && m_refusal && hint != QAbstractItemDelegate::RevertModelCache) {
         if (m_refusal->outcome == CellOutcome::Refuse) {
             // The cell stays in edit with the typed text.

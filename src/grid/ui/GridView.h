@@ -215,6 +215,7 @@ private:
     std::optional<QString> m_refusedText; // the text the open editor was refused with
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
+    bool m_refusantDossard = false; // a bib's refusal is being told (reportBibRefusal)
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;
