@@ -113,8 +113,13 @@ Answer QtInteraction::message(const MessageBox &box)
     // Its note, the first time it takes a key typed before it could be read.
     const QString note = box.noteSaisieAvance;
     const SaisieAvance::Boite garde(m_saisieAvance, mb, false, [&mb, &text, note] {
-        if (!note.isEmpty() && !text.contains(note))
-            mb.setText(text + QLatin1Char('\n') + note);
+        if (note.isEmpty() || text.contains(note))
+            return;
+        // On the line under the text, whatever line break ends it.
+        QString avec = text;
+        while (avec.endsWith(QLatin1Char('\n')))
+            avec.chop(1);
+        mb.setText(avec + QLatin1Char('\n') + note);
     });
     const int result = mb.exec();
     for (const auto &[button, answer] : buttons)

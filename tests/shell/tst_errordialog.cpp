@@ -256,7 +256,8 @@ void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
     });
     QString obtenue;
     if (boite == "question") {
-        const Answer a = port.message({.text = "L'athlète participe déjà à cette course",
+        // As the central error handler composes it, a line break at its end.
+        const Answer a = port.message({.text = "L'athlète participe déjà à cette course\r\n",
                                        .buttons = Buttons::YesNo,
                                        .icon = Icon::Question,
                                        .noteSaisieAvance = note});
@@ -276,8 +277,8 @@ void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
     // Nothing reached the window under the box as typed there.
     QCOMPARE(dessous->text(), QString());
     if (boite == "question") {
-        QCOMPARE(texteAvant, QString("L'athlète participe déjà à cette course"));
-        QCOMPARE(texteApres, avance.isEmpty() ? texteAvant : texteAvant + "\n" + note);
+        QCOMPARE(texteAvant, QString("L'athlète participe déjà à cette course\n"));
+        QCOMPARE(texteApres, avance.isEmpty() ? texteAvant : texteAvant + note);
     }
 }
 
