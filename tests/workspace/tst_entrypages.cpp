@@ -3952,17 +3952,9 @@ void TestEntryPages::newEntryOnAHeldBaseIsTold()
     r.entered(1, "ANCIEN", "111111");
     r.showEntries();
     workspace::EntryFormPage *form = comment == "fiche" ? r.toForm() : nullptr;
-    QLineEdit *lecteur = nullptr;
-    if (comment == "lecture") {
+    if (comment == "lecture")
         r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
-        lecteur = r.page->findChild<QLineEdit *>("txtGetLectureLCB");
-        QVERIFY(lecteur);
-    }
-    r.db().exec("PRAGMA busy_timeout = 0");
-    r.ui.messages.clear();
-    {
-        HeldFile autre(r.db().path(), HeldFile::Hold::Write);
-        QVERIFY(autre.held());
+    const auto nouvelle = [&] {
         if (comment == "liste") {
             QTest::mouseClick(r.page->button(0), Qt::LeftButton);
         } else if (comment == "fiche") {
@@ -3976,6 +3968,13 @@ void TestEntryPages::newEntryOnAHeldBaseIsTold()
             QTest::keyClicks(editor, "654321*");
             QTest::keyClick(editor, Qt::Key_Return);
         }
+    };
+    r.db().exec("PRAGMA busy_timeout = 0");
+    r.ui.messages.clear();
+    {
+        HeldFile autre(r.db().path(), HeldFile::Hold::Write);
+        QVERIFY(autre.held());
+        nouvelle();
         QCOMPARE(r.ui.messageTexts(), QStringList{"La base de données est occupée par un autre poste : rien n'a été "
                                                   "enregistré. Recommencez dans quelques instants.\r\n"});
     }
@@ -3983,13 +3982,9 @@ void TestEntryPages::newEntryOnAHeldBaseIsTold()
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
     // The base free again, the same action makes its entry.
     r.ui.messages.clear();
-    if (comment == "liste")
-        QTest::mouseClick(r.page->button(0), Qt::LeftButton);
-    else if (comment == "fiche")
-        QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+    nouvelle();
     QCOMPARE(r.ui.messageTexts(), QStringList{});
-    if (comment != "lecture")
-        QCOMPARE(r.entryCount(), 2);
+    QCOMPARE(r.entryCount(), 2);
 }
 
 void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry_data()
