@@ -3,6 +3,7 @@
 #include "grid/GridModel.h"
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/KeyHold.h"
 #include "grid/ui/TypingHelpList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void modelWorksInAPlainTableView();
     void heldKeysGoOnInTheirOrder_data();
     void heldKeysGoOnInTheirOrder();
+    void keysABoxGivesBackWaitWithTheHeldOnes();
 
 private:
     void build(Declaration d = gridtest::entryGrid());
@@ -824,6 +827,40 @@ void TestGridView::heldKeysGoOnInTheirOrder()
         QTest::keyClick(m_view, 'X');
         QVERIFY(m_view->isEditing());
     }
+}
+
+// The keys a box took as typed before it could be read are offered to the
+// widget under it: a held grid takes them in the order typed, with the keys
+// it held before and after them; a grid that holds nothing takes none.
+void TestGridView::keysABoxGivesBackWaitWithTheHeldOnes()
+{
+    build();
+    go(1, EntryCol::nom);
+    m_view->setFocus();
+    const auto offrir = [](QChar c) {
+        QKeyEvent appui(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        grid::ui::ToucheAvance offre(appui);
+        QApplication::sendEvent(QApplication::focusWidget(), &offre);
+        return offre.isAccepted();
+    };
+    QVERIFY(!offrir('X'));
+    QVERIFY(!m_view->isEditing());
+    m_view->holdKeys();
+    QTest::keyClick(QApplication::focusWidget(), 'D');
+    QVERIFY(offrir('U'));
+    QVERIFY(offrir('P'));
+    QTest::keyClick(QApplication::focusWidget(), 'O');
+    QCOMPARE(m_view->keysTypedAhead(), 4);
+    QVERIFY(!m_view->isEditing());
+    m_view->releaseKeys();
+    QVERIFY(m_view->isEditing());
+    QCOMPARE(m_view->cellEditor()->text(), QString("DUPO"));
+    // Dropped with the others when what they followed was refused.
+    m_view->cancelEdit();
+    m_view->holdKeys();
+    QVERIFY(offrir('Z'));
+    m_view->releaseKeys(grid::ui::GridView::HeldKeys::Dropped);
+    QVERIFY(!m_view->isEditing());
 }
 
 QTEST_MAIN(TestGridView)

@@ -856,11 +856,16 @@ void TestCompetitionModel::newEntryFailures_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("bib outside the workstation's range")
         << true << QStringList{"Le dossard est en dehors de la plage de saisie définie\r\n"};
-    QTest::newRow("the row cannot be written") << false << QStringList{};
+    QTest::newRow("the row cannot be written")
+        << false
+        << QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\ndisque plein\r\n No : 3146\r\n Source : INSERT "
+                       "INTO tEngagement_Individuel (noepreuvecompetition,dossard,noequipe,hc) VALUES "
+                       "(?,?,?,?)\r\n\r\ndisque plein\r\nErreur base de données."};
 }
 
-// A new entry that cannot be made saves nothing and answers 0: a bib outside
-// this workstation's range is told, any other failure is not.
+// A new entry that cannot be made saves nothing and answers 0, and says so:
+// a bib outside this workstation's range as any other failure (unsaid, the
+// entry asked for was lost with no word).
 void TestCompetitionModel::newEntryFailures()
 {
     QFETCH(bool, horsPlage);

@@ -135,6 +135,8 @@ public:
     void report(const Finding &finding);
     void report(const Error &error);
     void reportRefusal(const CellRefusal &refusal);
+    // The refusal of a bib typed: the keys typed after it dropped and said.
+    void reportBibRefusal(const CellRefusal &refusal);
 
     // Applies a pick of the typing-help list (the page's handler, or the
     // item's text into the cell).
@@ -213,6 +215,7 @@ private:
     std::optional<QString> m_refusedText; // the text the open editor was refused with
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
+    bool m_refusantDossard = false; // a bib's refusal is being told (reportBibRefusal)
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;

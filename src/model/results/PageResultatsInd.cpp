@@ -18,6 +18,7 @@
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
+#include "rules/PlagesExclusion.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
@@ -589,7 +590,7 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, c
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
-                                                          const QString &categorie, const QString &suite)
+                                                          const QString &categorie, bool apresDossard)
 {
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
@@ -598,10 +599,14 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint6
                               : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    const Answer a = ui.message(sousLigneDossard(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
-                                                     QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
-                                                 suite),
-                                Buttons::YesNo, Icon::Question, DefaultButton::First);
+    const Answer a =
+        ui.message(MessageBox{.text = sousLigneDossard(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
+                                                           QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+                                                       apresDossard ? saisieApresDossard(true) : QString()),
+                              .buttons = Buttons::YesNo,
+                              .icon = Icon::Question,
+                              .defaultButton = DefaultButton::First,
+                              .noteSaisieAvance = apresDossard ? noteSaisie(true) : QString()});
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
 }
 
@@ -682,15 +687,10 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const NombreCellule lu = lireEntierCellule(texte);
     const qint32 dossard = lu.lue() ? static_cast<qint32>(lu.entier) : 0;
     // A number beyond a bib's range is no bib: read as 0, it offered to
-    // make an entry of bib 0.
-    if (lu.tropGrand) {
-        signaler(rt::error(rt::kOverflow));
-        try {
-            return {rafraichir(no), false};
-        } catch (const Error &e) {
-            return echecDossard(no, texte, e);
-        }
-    }
+    // make an entry of bib 0. Refused as any bib is, the keys typed after it
+    // dropped and told.
+    if (lu.tropGrand)
+        return echecDossard(no, texte, rt::error(rt::kOverflow));
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
     try {
@@ -705,22 +705,31 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
                                          .toLongLong();
         if (engagement == 0) {
             const Answer a = m_ui.message(
-                sousLigneDossard(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
-                                                "Voulez-vous créer l'engagement ?"),
-                                 saisieApresDossard(true)),
-                Buttons::YesNo, Icon::Question, DefaultButton::First);
-            // A text that holds no number gives no entry to make: a bib 0
-            // made from it would be a bib nobody typed.
-            if (a != Answer::Yes || !lu.lue())
+                MessageBox{.text = sousLigneDossard(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de "
+                                                                   "dossard.\r\nVoulez-vous créer l'engagement ?"),
+                                                    saisieApresDossard(true)),
+                           .buttons = Buttons::YesNo,
+                           .icon = Icon::Question,
+                           .defaultButton = DefaultButton::First,
+                           .noteSaisieAvance = noteSaisie(true)});
+            if (a != Answer::Yes)
                 return {rafraichir(no), false};
+            // A text that holds no number gives no entry to make: a bib 0
+            // made from it would be a bib nobody typed. The Yes made
+            // nothing: told, with the keys typed after it (the question
+            // said only a No drops them).
+            if (!lu.lue())
+                return echecDossard(no, texte, messageError(rules::kMessageFormatDossard));
             if (m_epreuve) {
                 // The event's own writer: its automatic values, its entries
-                // grid (whose pending edits go) and its count.
+                // grid (whose pending edits go) and its count. What refuses
+                // the entry (a busy base among them) is told below with the
+                // keys typed after the bib, never swallowed.
                 if (grid::GridModel *entrees = m_epreuve->engagements())
                     entrees->discardChanges();
-                engagement = m_epreuve->AddEngagement(dossard, false);
+                engagement = m_epreuve->AjouterEngagement(dossard, false);
                 if (engagement == 0)
-                    return {rafraichir(no), false}; // the event has shown why
+                    return {rafraichir(no), false}; // an event that makes no entries
             } else {
                 engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
@@ -729,7 +738,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
         }
         if (rules::resultatDuDossard(m_db, m_course, dossard))
             return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
-        const VerdictCategorie verdict = TestCategorieAutorisee(m_ui, engagement, {}, {}, saisieApresDossard(true));
+        const VerdictCategorie verdict = TestCategorieAutorisee(m_ui, engagement, {}, {}, true);
         if (verdict == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
@@ -753,7 +762,12 @@ QString PageResultatsInd::saisieApresDossard(bool question) const
 {
     if (!m_saisieApresDossard || !m_saisieApresDossard())
         return {};
-    return GetLibErreur(customError(question ? kMessageSaisieApresDossardSiNon : kMessageSaisieApresDossard));
+    return texteSaisieApresDossard(question);
+}
+
+QString PageResultatsInd::noteSaisie(bool question) const
+{
+    return m_saisieApresDossard ? texteSaisieApresDossard(question) : QString();
 }
 
 PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e,
@@ -763,13 +777,8 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
     // its row, or for the row after it): the box says so, read while they
     // still wait.
     const QString apres = saisieApresDossard(false);
-    if (e.number() != kDatabaseBusyNumber) {
-        signaler(e, sousLigneDossard(contexte, apres));
-        return {rafraichir(no), false};
-    }
-    // The file held past the wait: the bib is not lost, it stays in its
-    // cell for the user to type again, and the words are the user's, not
-    // the engine's statement.
+    if (e.number() != kDatabaseBusyNumber)
+        TraiteErreur(m_ui, e, {.contexte = sousLigneDossard(contexte, apres), .noteSaisieAvance = noteSaisie(false)});
     int ligne = -1;
     try {
         ligne = rafraichir(no);
@@ -778,9 +787,17 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
         // shown stay.
         ligne = m_grille->rowOfKey(no);
     }
+    if (e.number() != kDatabaseBusyNumber)
+        return {ligne, false};
+    // The file held past the wait: the bib is not lost, it stays in its
+    // cell for the user to type again, and the words are the user's, not
+    // the engine's statement.
     if (ligne >= 0 && noResultat(ligne) == no)
         m_grille->setValue(ligne, m_grille->column(ColRes::dossard), texte);
-    m_ui.message(sousLigneDossard(texteDossardNonEnregistre(texte), apres), Buttons::Ok, Icon::Exclamation);
+    m_ui.message(MessageBox{.text = sousLigneDossard(texteDossardNonEnregistre(texte), apres),
+                            .buttons = Buttons::Ok,
+                            .icon = Icon::Exclamation,
+                            .noteSaisieAvance = noteSaisie(false)});
     return {ligne, false};
 }
 
@@ -812,7 +829,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
             return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
         // The leg's runner checked against the leg's race, asked before the
         // write; an exception marks nothing on a relay leg.
-        if (TestCategorieAutorisee(m_ui, *relais, {}, {}, saisieApresDossard(true)) == VerdictCategorie::Refuse)
+        if (TestCategorieAutorisee(m_ui, *relais, {}, {}, true) == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
