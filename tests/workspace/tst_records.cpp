@@ -221,6 +221,7 @@ private Q_SLOTS:
     void referenceRecordSavedSortsTheList();
     void referenceRecordAddedAndDeleted();
     void referenceRecordRightClickKeepsTheShownRow();
+    void referenceRecordSavedWhenItsRowIsGone();
     void referenceRecordDate_data();
     void referenceRecordDate();
 };
@@ -1133,6 +1134,39 @@ void TestRecords::referenceRecordRightClickKeepsTheShownRow()
     QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer un record.\rVoulez-vous continuer ?"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE norecord = ?", {montre}), 0);
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE norecord = ?", {autre}), 1);
+}
+
+// A record shown while its row goes (a reference records import empties
+// the table, another workstation deletes it): "Enregistrer" adds it again
+// as a new record, and the list's row names that one.
+void TestRecords::referenceRecordSavedWhenItsRowIsGone()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QTreeWidgetItem *montre = f->liste()->currentItem();
+    QVERIFY(montre);
+    const int ancien = montre->text(shell::FenetreRecord::NoRecord).toInt();
+    const QString epreuve = montre->text(shell::FenetreRecord::CodeAppel);
+    r.db().exec("DELETE FROM tRecord");
+    f->nom()->setText("REVENU");
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QVERIFY(r.ui.messages.isEmpty());
+    const QList<QVariantMap> lignes = r.db().rows("SELECT * FROM tRecord");
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes.first()["nom"].toString(), QString("REVENU"));
+    QCOMPARE(lignes.first()["codeappel"].toString(), epreuve);
+    const int nouveau = lignes.first()["norecord"].toInt();
+    QVERIFY(nouveau != ancien);
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+    QCOMPARE(f->liste()->currentItem()->text(shell::FenetreRecord::NoRecord).toInt(), nouveau);
+    // Saved again: the same row, no third one.
+    f->prenom()->setText("Lou");
+    f->Enregistrer();
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), 1);
+    QCOMPARE(r.db().scalar("SELECT prenom FROM tRecord WHERE norecord = ?", {nouveau}).toString(), QString("Lou"));
 }
 
 QTEST_MAIN(TestRecords)
