@@ -289,6 +289,105 @@ private slots:
         f.close();
     }
 
+    void typedPodiumPlace_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QVariant>("place"); // stored after it; Null: emptied
+        QTest::addColumn<bool>("refuse");
+        const QVariant vide;
+        QTest::newRow("2") << "2" << QVariant(2) << false;
+        QTest::newRow("3x") << "3x" << QVariant(3) << false;
+        QTest::newRow("1b") << "1b" << QVariant(1) << false;
+        QTest::newRow("12,7") << "12,7" << QVariant(12) << false;
+        QTest::newRow("2.5") << "2.5" << QVariant(2) << false;
+        QTest::newRow("x") << "x" << vide << false;
+        QTest::newRow("0") << "0" << vide << false;
+        QTest::newRow("000") << "000" << vide << false;
+        QTest::newRow("99999999999") << "99999999999" << QVariant(2) << true;
+        QTest::newRow("3000000000") << "3000000000" << QVariant(2) << true;
+    }
+
+    // A place typed in "Podium" is the number its text begins with; a text
+    // without one, or 0, empties it; a number beyond a place's range is
+    // refused, the stored place kept.
+    void typedPodiumPlace()
+    {
+        QFETCH(QString, tape);
+        QFETCH(QVariant, place);
+        QFETCH(bool, refuse);
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4");
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        cliquer(&f, "cmdAction(0)");
+        grid::ui::GridView &vue = f.grille();
+        vue.setFocus();
+        saisir(vue, 1, PodiumCol::placepodium, tape);
+        if (refuse) {
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.lastMessage().startsWith("Valeur incorrecte"), qPrintable(ui.lastMessage()));
+            vue.cancelEdit();
+            vue.dropRowChanges();
+        } else {
+            QVERIFY(ui.messages.isEmpty());
+        }
+        const QVariant stocke = m_db.scalar("SELECT placepodium FROM tPodium WHERE noresultat1 = ?", {res[1]});
+        QCOMPARE(stocke.isNull(), place.isNull());
+        if (!place.isNull())
+            QCOMPARE(stocke.toInt(), place.toInt());
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[1]}).toInt(), 1);
+        f.close();
+    }
+
+    // "Validé" takes O and N only: Delete there clears nothing. Delete in a
+    // podium cell of a row without podium starts one, not validated, that
+    // the counter counts; in "Podium" (already empty) it writes nothing.
+    void deleteInThePodiumGrid()
+    {
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4 5 6");
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        cliquer(&f, "cmdAction(0)");
+        cliquer(&f, "cmdAction(3)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        vue.setFocus();
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::statutvalid));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QCOMPARE(m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[0]}).toInt(), -1);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+        QVERIFY(g.columnDef(static_cast<int>(PodiumCol::statutvalid)).locked);
+        // O and N still write it.
+        QTest::keyClick(&vue, Qt::Key_N);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,seulement 2 validés"));
+        QTest::keyClick(&vue, Qt::Key_O);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::placepodium));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[3]}).toInt(), 0);
+        int podiums = 3;
+        for (const auto &[ligne, colonne] :
+             {std::pair{3, PodiumCol::niveaupodium}, std::pair{4, PodiumCol::categoriepodium}}) {
+            vue.setCurrentCell(ligne, static_cast<int>(colonne));
+            QTest::keyClick(&vue, Qt::Key_Delete);
+            ++podiums;
+            const QVariant valide = m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[ligne]});
+            QVERIFY2(!valide.isNull(), qPrintable(g.columnDef(static_cast<int>(colonne)).caption));
+            QCOMPARE(valide.toInt(), 0);
+            QCOMPARE(texte(&f, "lblNbPodium"), QString("%1 podiums ,seulement 3 validés").arg(podiums));
+        }
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE statutvalid IS NULL").toInt(), 0);
+        QVERIFY(ui.messages.isEmpty());
+        f.close();
+    }
+
     void teamGroups()
     {
         // Filtered and unfiltered team rankings are separate groups; a team
