@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -385,6 +386,54 @@ private slots:
         }
         QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE statutvalid IS NULL").toInt(), 0);
         QVERIFY(ui.messages.isEmpty());
+        f.close();
+    }
+
+    // A right click leaves the current row and the selection as they are:
+    // the popup's commands act on the current row, not on the row under
+    // the pointer.
+    void popupActsOnTheCurrentRow()
+    {
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4 5");
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        cliquer(&f, "cmdAction(0)");
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        const auto clicDroit = [&vue](const QPoint &at) {
+            QTest::mousePress(vue.viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vue.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(vue.viewport(), &menu);
+            QTest::mouseRelease(vue.viewport(), Qt::RightButton, {}, at);
+        };
+        vue.setCurrentCell(1, 0);
+        clicDroit(vue.visualRect(g.index(4, static_cast<int>(PodiumCol::nom))).center());
+        QMenu *menu = f.findChild<QMenu *>("mnuPodium");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(vue.currentRow(), 1);
+        QCOMPARE(vue.selectedRowNumbers(), QList<int>{1});
+        // The current row has a podium: its own entries are offered.
+        QVERIFY(menu->findChild<QAction *>("mnuPodium1(4)")->isVisible());
+        menu->hide();
+        menu->findChild<QAction *>("mnuPodium1(0)")->trigger();
+        QCOMPARE(m_db.scalar("SELECT placepodium FROM tPodium WHERE noresultat1 = ?", {res[1]}).toInt(), 1);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[4]}).toInt(), 0);
+
+        // Nothing selected, below the rows: the menu of the current row,
+        // which it selects.
+        vue.setCurrentCell(2, 0);
+        vue.clearSelection();
+        const QPoint dessous(5, vue.viewport()->height() - 3);
+        QVERIFY(!vue.indexAt(dessous).isValid());
+        clicDroit(dessous);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(vue.currentRow(), 2);
+        QCOMPARE(vue.selectedRowNumbers(), QList<int>{2});
         f.close();
     }
 

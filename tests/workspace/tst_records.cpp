@@ -38,7 +38,9 @@
 #include <QScreen>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -206,6 +208,7 @@ private Q_SLOTS:
     void detectionWithoutOfficialEventSaysNothing();
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
+    void candidatesMenuActsOnTheSelection();
     void deleteKeyClearsNoCandidateCell_data();
     void deleteKeyClearsNoCandidateCell();
     void addARecordFromTheResultsGrid();
@@ -493,6 +496,53 @@ void TestRecords::homologationDuplicateAndDelete()
     // The popup menu of the grid.
     QCOMPARE(f->menu()->actions().size(), 3);
     QCOMPARE(f->menu()->actions().at(2)->text(), QString("Supprimer..."));
+}
+
+// A right click on the candidates grid leaves the current row and the
+// selection as they are: "Supprimer..." deletes the rows selected, not the
+// row under the pointer; below the rows, with nothing selected, the menu
+// opens on the current row.
+void TestRecords::candidatesMenuActsOnTheSelection()
+{
+    Run r;
+    FenetreGestionRecord *f = r.detecterDansGrille();
+    QVERIFY(f);
+    grid::ui::GridView *vue = f->grille();
+    grid::GridModel &m = f->modele();
+    QCOMPARE(m.rowCount(), 4);
+    const auto clicDroit = [vue](const QPoint &at) {
+        QTest::mousePress(vue->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vue->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(vue->viewport(), &menu);
+        QTest::mouseRelease(vue->viewport(), Qt::RightButton, {}, at);
+    };
+    const QVariant garde = m.key(0);
+    const QVariantList supprimes{m.key(1), m.key(2)};
+    vue->setCurrentCell(2, 0);
+    vue->clearSelection();
+    for (int ligne : {1, 2})
+        vue->selectionModel()->select(m.index(ligne, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    clicDroit(vue->visualRect(m.index(0, 2)).center());
+    QTRY_VERIFY(f->menu()->isVisible());
+    QCOMPARE(vue->currentRow(), 2);
+    QCOMPARE(vue->selectedRowNumbers(), (QList<int>{1, 2}));
+    f->menu()->hide();
+    r.ui.answer(Answer::Yes);
+    f->menu()->findChild<QAction *>("mnuRecord1(2)")->trigger();
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer les records sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE norecordathlete = ?", {garde}), 1);
+    for (const QVariant &cle : supprimes)
+        QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE norecordathlete = ?", {cle}), 0);
+
+    // Nothing selected, a click below the rows: the menu of the current row.
+    vue->setCurrentCell(0, 0);
+    vue->clearSelection();
+    const QPoint dessous(5, vue->viewport()->height() - 3);
+    QVERIFY(!vue->indexAt(dessous).isValid());
+    clicDroit(dessous);
+    QTRY_VERIFY(f->menu()->isVisible());
+    f->menu()->hide();
+    QCOMPARE(vue->currentRow(), 0);
 }
 
 void TestRecords::deleteKeyClearsNoCandidateCell_data()

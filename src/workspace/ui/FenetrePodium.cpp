@@ -161,7 +161,8 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
             });
         });
     }
-    m_vue->setMenuProvider([this](grid::ui::GridView &) { return menuPodium(); });
+    m_vue->setMenuProvider([this](grid::ui::GridView &) { return menuPodium(); },
+                           grid::ui::GridView::MenuWhen::CurrentRow);
 
     m_nbPodium = new QLabel(QStringLiteral("nbPod"), this);
     m_nbPodium->setObjectName(QStringLiteral("lblNbPodium"));
