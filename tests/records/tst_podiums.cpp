@@ -118,6 +118,20 @@ class TestPodiums : public QObject
         return c.places(res);
     }
 
+    // The podium window on a national race of `resultats` (their results in
+    // `res`), its podiums detected.
+    std::unique_ptr<workspace::FenetrePodium> fenetreDetectee(test::ScriptedInteraction &ui, const QString &resultats,
+                                                              QList<qint32> &res)
+    {
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 course = c.race("Seniors");
+        res = c.results(course, resultats);
+        auto f = std::make_unique<workspace::FenetrePodium>(m_db, ui, workspace::FenetrePodium::Impression{});
+        f->InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        cliquer(f.get(), "cmdAction(0)");
+        return f;
+    }
+
 private slots:
     void initTestCase() { m_copies.create(); }
 
@@ -316,13 +330,10 @@ private slots:
         QFETCH(QString, tape);
         QFETCH(QVariant, place);
         QFETCH(bool, refuse);
-        podiumtest::Competition c = nouvelle("3");
-        const qint32 course = c.race("Seniors");
-        const QList<qint32> res = c.results(course, "1 2 3 4");
         test::ScriptedInteraction ui;
-        workspace::FenetrePodium f(m_db, ui, {});
-        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
-        cliquer(&f, "cmdAction(0)");
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4", res);
+        workspace::FenetrePodium &f = *fenetre;
         grid::ui::GridView &vue = f.grille();
         vue.setFocus();
         saisir(vue, 1, PodiumCol::placepodium, tape);
@@ -347,13 +358,10 @@ private slots:
     // the counter counts; in "Podium" (already empty) it writes nothing.
     void deleteInThePodiumGrid()
     {
-        podiumtest::Competition c = nouvelle("3");
-        const qint32 course = c.race("Seniors");
-        const QList<qint32> res = c.results(course, "1 2 3 4 5 6");
         test::ScriptedInteraction ui;
-        workspace::FenetrePodium f(m_db, ui, {});
-        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
-        cliquer(&f, "cmdAction(0)");
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4 5 6", res);
+        workspace::FenetrePodium &f = *fenetre;
         cliquer(&f, "cmdAction(3)");
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
         grid::ui::GridView &vue = f.grille();
@@ -394,13 +402,10 @@ private slots:
     // the pointer.
     void popupActsOnTheCurrentRow()
     {
-        podiumtest::Competition c = nouvelle("3");
-        const qint32 course = c.race("Seniors");
-        const QList<qint32> res = c.results(course, "1 2 3 4 5");
         test::ScriptedInteraction ui;
-        workspace::FenetrePodium f(m_db, ui, {});
-        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
-        cliquer(&f, "cmdAction(0)");
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4 5", res);
+        workspace::FenetrePodium &f = *fenetre;
         grid::ui::GridView &vue = f.grille();
         grid::GridModel &g = f.modele().grille();
         const auto clicDroit = [&vue](const QPoint &at) {

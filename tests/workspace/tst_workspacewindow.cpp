@@ -1411,6 +1411,15 @@ void TestWorkspaceWindow::racePageCaptions()
 namespace
 {
 
+// The controls of the main window out of reach, once it is laid out.
+QStringList horsDePortee(MainWindow &w)
+{
+    QApplication::processEvents();
+    w.layout()->activate();
+    QApplication::processEvents();
+    return controlsOutside(w);
+}
+
 // The main window at `taille`, a new cross with an event and a race, the
 // race's page shown.
 void nouvelleCourseALaTaille(Run &r, QSize taille)
@@ -1643,10 +1652,7 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
     // Every control of the page in view lies inside the window, reached
     // without scrolling across.
     const auto verifier = [&](const QString &where) {
-        QApplication::processEvents();
-        w.layout()->activate();
-        QApplication::processEvents();
-        const QStringList dehors = controlsOutside(w);
+        const QStringList dehors = horsDePortee(w);
         QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
         // The grid of a results page, of the entry form and the race's
         // qualification grid have room for some rows in view, not their
@@ -1763,10 +1769,7 @@ void TestWorkspaceWindow::windowsUsableAtEightHundred()
     r.trigger(menu::nouvelleCompetition(0));
     // The windows inside the main window.
     const auto dansLaFenetre = [&](const QString &quoi) {
-        QApplication::processEvents();
-        w.layout()->activate();
-        QApplication::processEvents();
-        const QStringList dehors = controlsOutside(w);
+        const QStringList dehors = horsDePortee(w);
         QVERIFY2(dehors.isEmpty(), qPrintable(quoi + " : " + dehors.join(", ")));
     };
     r.trigger(menu::competition(6));
