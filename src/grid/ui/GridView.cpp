@@ -676,8 +676,8 @@ bool GridView::pickIntoCell(const reference::PickItem &item)
 
 void GridView::mousePressEvent(QMouseEvent *event)
 {
-    // A right click selects through the context menu event, which also
-    // comes from the keyboard.
+    // A right click leaves the current row and the selection as they are;
+    // its menu comes through the context menu event.
     if (event->button() == Qt::RightButton) {
         event->accept();
         return;
@@ -690,20 +690,7 @@ void GridView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     if (!m_menuProvider)
         return;
-    // A right click outside the selection selects the row under the mouse,
-    // as a left click would (leaving the row being typed first): the menu acts
-    // on the rows it shows selected. Inside the selection, the selection stays.
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        const QModelIndex under = indexAt(event->pos());
-        if (under.isValid() && !selectedRowNumbers().contains(under.row())) {
-            if (under.row() != currentRow() && !leaveRow())
-                return;
-            setCurrentCell(under.row(), under.column());
-            selectRow(under.row());
-            selectionModel()->setCurrentIndex(under, QItemSelectionModel::NoUpdate);
-        }
-    }
-    if (selectedRowNumbers().isEmpty())
+    if (m_menuWhen == MenuWhen::RowsSelected ? selectedRowNumbers().isEmpty() : currentRow() < 0)
         return;
     if (QMenu *menu = m_menuProvider(*this))
         menu->popup(event->globalPos());

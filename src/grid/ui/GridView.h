@@ -76,10 +76,18 @@ public:
     // true when the page took the key.
     using KeyHandler = std::function<bool(GridView &, QKeyEvent &)>;
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
-    // The context menu of a right click on a grid with selected rows;
-    // nullptr shows none.
+    // The context menu of a right click; nullptr shows none. A right click
+    // moves neither the current row nor the selection: the menu's commands
+    // act on them as they are. It is asked for when the grid has selected
+    // rows (the workspace's grids), or a current row (the windows whose
+    // commands select the current row when none is).
+    enum class MenuWhen { RowsSelected, CurrentRow };
     using MenuProvider = std::function<QMenu *(GridView &)>;
-    void setMenuProvider(MenuProvider provider) { m_menuProvider = std::move(provider); }
+    void setMenuProvider(MenuProvider provider, MenuWhen when = MenuWhen::RowsSelected)
+    {
+        m_menuProvider = std::move(provider);
+        m_menuWhen = when;
+    }
     // Applies an item picked in the typing-help list; true when done. Without
     // a handler (or when it declines), the item's text goes into the cell.
     using PickHandler = std::function<bool(GridView &, const reference::PickItem &)>;
@@ -209,6 +217,7 @@ private:
     QPointer<TypingHelpList> m_helpList;
     KeyHandler m_keyHandler;
     MenuProvider m_menuProvider;
+    MenuWhen m_menuWhen = MenuWhen::RowsSelected;
     PickHandler m_pickHandler;
     RowLeaver m_dependentRowLeaver;
     std::optional<CellRefusal> m_refusal; // set by commitData, read by closeEditor
