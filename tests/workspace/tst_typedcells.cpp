@@ -448,5 +448,5 @@ void TestTypedCells::zeroTypedIntoATimeCell()
     QCOMPARE(p.db().scalar(c.stocke).toString(), stocke.isEmpty() ? avant : stocke);
 }
 
-QTEST_MAIN(TestTypedCells)
+QP_PROGRAM_TEST_MAIN(TestTypedCells)
 #include "tst_typedcells.moc"
