@@ -241,11 +241,10 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         // runner's. A runner who did not finish has no leg time: his status
         // (DNF...) prints in its place.
         const QString performance = texte(lire(sPerformance));
-        const std::optional<qint32> statutInd = relais ? GetCodeStatutPerf(texte(lire(sPerformanceInd))) : std::nullopt;
-        const std::optional<qint32> statutParcours = !relais     ? std::nullopt
-                                                     : statutInd ? statutInd
-                                                                 : GetCodeStatutPerf(performance);
-        if (statutParcours && !statutInd)
+        const QString performanceInd = relais ? texte(lire(sPerformanceInd)) : QString();
+        const std::optional<qint32> statutParcours =
+            relais ? rules::statutParcours(performanceInd, performance) : std::nullopt;
+        if (statutParcours && !GetCodeStatutPerf(performanceInd))
             poser(cPerformance, performance);
         else
             copierTel(cPerformance, relais ? sPerformanceInd : sPerformance);

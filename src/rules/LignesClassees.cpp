@@ -3,6 +3,8 @@
 #include "core/Performance.h"
 #include "platform/Database.h"
 
+#include <algorithm>
+
 namespace qp::rules
 {
 
@@ -68,6 +70,30 @@ QString ordreParcours(const QString &t)
 bool avecTempsParcours(const QVariant &performanceindn)
 {
     return performanceDonnee(performanceindn);
+}
+
+std::optional<qint32> statutParcours(const QString &performanceInd, const QString &performance)
+{
+    if (const std::optional<qint32> statut = GetCodeStatutPerf(performanceInd))
+        return statut;
+    return GetCodeStatutPerf(performance);
+}
+
+qint32 DernierePlaceParcours(Database &db, qint32 noCourse)
+{
+    Statement q(db, QStringLiteral("SELECT r.performanceind, r.performance, r.performanceindn FROM tResultat r "
+                                   "WHERE r.nocourse = ? AND ") +
+                        conditionLigneSaisie());
+    q.select({noCourse});
+    qint32 classes = 0;
+    qint32 statutMax = 0;
+    while (q.next()) {
+        if (const std::optional<qint32> statut = statutParcours(q.text(0), q.text(1)))
+            statutMax = std::max(statutMax, *statut);
+        else if (avecTempsParcours(q.value(2)))
+            ++classes;
+    }
+    return std::max(classes, statutMax);
 }
 
 qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage)

@@ -54,6 +54,16 @@ QString ordreParcours(const QString &t = QStringLiteral("r"));
 // The leg time of a row, when it has one to rank on.
 bool avecTempsParcours(const QVariant &performanceindn);
 
+// The status code (DNF 9999991, DQ, DNS, NM) of a leg's row: its leg
+// time's text, else the team's time's (a runner who did not finish has no
+// leg time, the team's time says "DNF").
+std::optional<qint32> statutParcours(const QString &performanceInd, const QString &performance);
+
+// The last place a leg's results print: the number of its runners ranked
+// on a leg time, or the highest status code among its rows when it has one
+// (as a race's highest place is), so that the range proposed prints them.
+qint32 DernierePlaceParcours(Database &db, qint32 noCourse);
+
 // The results of the race that count: the rows somebody typed, only those of
 // the range `plage` when one is given.
 qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage = std::nullopt);

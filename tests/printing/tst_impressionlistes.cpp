@@ -431,6 +431,10 @@ void TestImpressionListes::relaisLeTempsDuParcours_data()
     QTest::newRow("no filter") << false << 0 << QStringList{"1", "2", "", ""} << placesN << true << "12,5";
     QTest::newRow("a filter") << true << 0 << QStringList{"1", "2", "", "<null>"} << placesN << false << "12.5";
     QTest::newRow("first place only") << false << 1 << QStringList{"1"} << QStringList{"1"} << false << "12.5";
+    // Up to the DNF's code, as a race's range goes: the runner without a time
+    // has no place in it.
+    QTest::newRow("the range the dialog proposes")
+        << false << -1 << QStringList{"1", "2", ""} << QStringList{"1", "2", "9999991"} << false << "12.5";
 }
 
 void TestImpressionListes::relaisLeTempsDuParcours()
@@ -451,6 +455,10 @@ void TestImpressionListes::relaisLeTempsDuParcours()
         d.filtre = {QStringLiteral("TRUE AND tResultat.nocourse >= ?"), {1}};
         o.filtreImp = true;
     }
+    if (limite < 0) {
+        QCOMPARE(res.GetMaxPlace(d), 9999991);
+        limite = res.GetMaxPlace(d);
+    }
     o.impPlaceMax = limite;
     d.resultats = o;
     QLocale::setDefault(francais ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
@@ -468,7 +476,7 @@ void TestImpressionListes::relaisLeTempsDuParcours()
     QVERIFY(pages);
     const auto ligneDe = lignesDuPdf(m_dir.path(), *pages);
     QVERIFY2(ligneDe("ALPHA").startsWith("1 "), qPrintable(ligneDe("ALPHA")));
-    if (limite == 0)
+    if (limite != 1)
         QVERIFY2(ligneDe("CHARLIE").startsWith("DNF "), qPrintable(ligneDe("CHARLIE")));
 }
 
