@@ -55,12 +55,6 @@ QString ordrePlaces(const QString &t, const QString &champ)
     return QStringLiteral("%1 IS NULL, %1").arg(c);
 }
 
-QString ordreClassement(const QString &t, bool duree)
-{
-    return ordrePlaces(t) + QStringLiteral(", ") + colonneDe(t, "performancen") +
-           (duree ? QStringLiteral(" DESC") : QString());
-}
-
 QString ordreParcours(const QString &t)
 {
     const QString c = colonneDe(t, "performanceindn");

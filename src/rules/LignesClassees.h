@@ -43,10 +43,6 @@ QString conditionLigneClassee(const QString &t = QStringLiteral("r"));
 // by that value ("t.place IS NULL, t.place").
 QString ordrePlaces(const QString &t = QStringLiteral("r"), const QString &champ = QStringLiteral("place"));
 
-// ORDER BY keys: the placed rows first by place, then by performance (the
-// longest distance first in a race run over a fixed duration).
-QString ordreClassement(const QString &t, bool duree);
-
 // ORDER BY keys of a leg: the runners by their own leg time, those without
 // one after.
 QString ordreParcours(const QString &t = QStringLiteral("r"));
