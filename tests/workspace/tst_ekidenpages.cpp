@@ -2094,11 +2094,12 @@ void TestEkidenPages::legCountsEveryRange()
     db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) VALUES (?, ?, 1, 0)",
             {leg->NoCourse(), p.ws.state().nomPoste()});
     // Two rows of range 1 (this workstation's), one of range 2; places 5, 7,
-    // 9; each with its time (a row with neither runner nor time is none).
+    // 9; each with its time and leg time (a row with neither runner nor time
+    // is none; the print ranks a leg's rows on their leg times).
     for (const auto &[plage, place] : {std::pair{1, 5}, std::pair{1, 7}, std::pair{2, 9}})
-        db.insert("INSERT INTO tResultat (nocourse, noplageresultat, placeplage, place, performancen) "
-                  "VALUES (?, ?, ?, ?, ?)",
-                  {leg->NoCourse(), plage, place, place, 3000 + place});
+        db.insert("INSERT INTO tResultat (nocourse, noplageresultat, placeplage, place, performancen, "
+                  "performanceindn) VALUES (?, ?, ?, ?, ?, ?)",
+                  {leg->NoCourse(), plage, place, place, 3000 + place, 1000 + place});
     p.epreuve->RefreshParamReseau();
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
     cliquerNoeud(*fenetre, leg->resultat().key);

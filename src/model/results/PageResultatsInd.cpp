@@ -15,6 +15,7 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/DetectionRecords.h"
 #include "rules/EditionResultats.h"
+#include "rules/LignesClassees.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
@@ -621,12 +622,11 @@ bool PageResultatsInd::dernierArrivant(int row) const
     for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante) {
         if (GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
             continue;
-        const QVariant perf = m_grille->value(suivante, ColRes::performancen);
         const bool vide = m_grille->value(suivante, ColRes::place).isNull() &&
-                          m_grille->value(suivante, ColRes::noengagement).isNull() &&
-                          m_grille->value(suivante, ColRes::nocompositionrelais).isNull() &&
-                          m_grille->value(suivante, ColRes::performance).toString().isEmpty() &&
-                          (perf.isNull() || perf.toLongLong() == 0 || perf.toLongLong() == kPerformanceVide);
+                          !rules::ligneSaisie(m_grille->value(suivante, ColRes::noengagement),
+                                              m_grille->value(suivante, ColRes::nocompositionrelais),
+                                              m_grille->value(suivante, ColRes::performance).toString(),
+                                              m_grille->value(suivante, ColRes::performancen));
         if (!vide)
             return false;
     }
