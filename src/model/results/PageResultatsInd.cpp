@@ -42,13 +42,13 @@ std::optional<int> ligne(int row)
 // A time typed into a text field, written with its number in the
 // competition's mask. A status stays as typed, with the empty performance of
 // the race's order and its code as the row's place; an empty text empties
-// the field and gives the number the empty performance; a time of zero is
-// none, refused.
+// the field and gives the number the empty performance, and so does a time
+// of zero, which is no time.
 grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf, const QVariant &saisi,
                                    const QString &texte, const QString &nombre, qint32 vide)
 {
     const QString typed = nzText(saisi).trimmed();
-    if (typed.isEmpty()) {
+    if (typed.isEmpty() || tempsSansValeur(typed, formatPerf)) {
         row.setValue(texte, QVariant());
         row.setValue(nombre, vide);
         return grid::CellVerdict::accept();
@@ -59,8 +59,6 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
         row.setValue(QStringLiteral("place"), *statut);
         return grid::CellVerdict::accept();
     }
-    if (tempsSansValeur(typed, formatPerf))
-        return grid::CellVerdict::refuse(Finding{1013, texte});
     try {
         const PerformanceFormatee f = FormaterPerformance(formatPerf, typed);
         row.setValue(texte, f.texte);
@@ -70,12 +68,12 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
     }
     return grid::CellVerdict::accept();
 }
-// A typed time that gives no number to check the order on: an empty text
-// or a status.
-bool sansTemps(const QVariant &saisi)
+// A typed time that gives no number to check the order on: an empty text,
+// a time of zero or a status.
+bool sansTemps(const QVariant &saisi, const QString &formatPerf)
 {
     const QString typed = nzText(saisi).trimmed();
-    return typed.isEmpty() || GetCodeStatutPerf(typed).has_value();
+    return typed.isEmpty() || GetCodeStatutPerf(typed).has_value() || tempsSansValeur(typed, formatPerf);
 }
 
 // The athlete's own columns of a result row, typed once the row has its
@@ -273,7 +271,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         grid::CellVerdict v =
             ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
                              QStringLiteral("tpsreel"), m_course.performanceVide());
-        if (v.accepted() && !sansTemps(cell.typed)) {
+        if (v.accepted() && !sansTemps(cell.typed, m_course.competition.formatPerf)) {
             v.warning = tempsSousPrecedent(row, QStringLiteral("tpsreel"));
             placerApresStatut(row);
         }
@@ -283,10 +281,11 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
-        // A time of zero is none: it would rank ahead of the winner (a
-        // distance of zero is the empty distance).
-        if (!m_course.duree() && tempsSansValeur(typed, m_course.competition.formatPerf))
-            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
+        // A time of zero is no time: the cell is emptied, never given a time
+        // of 0 that would rank ahead of the winner (a distance of zero is the
+        // empty distance).
+        const bool aucunTemps =
+            typed.isEmpty() || (!m_course.duree() && tempsSansValeur(typed, m_course.competition.formatPerf));
         if (m_course.ekiden()) {
             // Once the row is written, the team's next leg counts from it;
             // without a time (erased, a status) the leg has no leg time.
@@ -294,7 +293,8 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
             row.setValue(QStringLiteral("performanceindn"), QVariant());
             row.setValue(QStringLiteral("performanceind"), QVariant());
         }
-        if (typed.isEmpty()) {
+        if (aucunTemps) {
+            row.setValue(QStringLiteral("performance"), QVariant());
             row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
             return grid::CellVerdict::accept();
         }
@@ -447,7 +447,7 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
         return v;
     m_tempsASuivre = row.record(QStringLiteral("noresultat"));
     grid::CellVerdict acceptee = grid::CellVerdict::accept();
-    if (!sansTemps(cell.typed)) {
+    if (!sansTemps(cell.typed, m_course.competition.formatPerf)) {
         acceptee.warning = tempsSousPrecedent(row, QStringLiteral("performanceindn"));
         placerApresStatut(row);
     }
