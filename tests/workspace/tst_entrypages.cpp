@@ -2727,6 +2727,15 @@ void TestEntryPages::entryFormBoxesLeft_data()
                                        << ""
                                        << ""
                                        << "";
+    // A time of zero is no time: the box is emptied, never 0''.
+    QTest::newRow("time of zero") << "perfengagement"
+                                  << "000000"
+                                  << ""
+                                  << "";
+    QTest::newRow("number with an exponent") << "perfengagement"
+                                             << "1e3"
+                                             << ""
+                                             << "Format de performance non valide\r\n";
     QTest::newRow("type of two letters") << "typeengagement"
                                          << "EI"
                                          << "EI"
@@ -2769,12 +2778,16 @@ void TestEntryPages::entryFormBoxesLeft()
     QVERIFY(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
     form->panel()->control("commentaire")->setFocus();
     QCOMPARE(r.ui.messages.isEmpty() ? QString() : r.ui.lastMessage(), message);
-    // A refused box takes the focus back.
-    QCOMPARE(box->isAncestorOf(QApplication::focusWidget()) || box->hasFocus(), !message.isEmpty());
+    // A refused box takes the focus back; a refused performance is emptied
+    // and the focus goes on.
+    QCOMPARE(box->isAncestorOf(QApplication::focusWidget()) || box->hasFocus(),
+             !message.isEmpty() && tag != QLatin1String("perfengagement"));
     if (tag == QLatin1String("perfengagement")) {
         const QString formatted = r.shown(form, tag);
         QVERIFY2(typed.isEmpty() || typed == QLatin1String("DNF") ? formatted == typed : formatted != typed,
                  qPrintable(formatted));
+        if (typed == QLatin1String("000000")) // no time, never 0''
+            QCOMPARE(formatted, QString());
         form->panel()->control(tag)->setFocus();
     }
     QCOMPARE(r.shown(form, tag), onEntry);

@@ -3,6 +3,7 @@
 #include "core/DatesNaissance.h"
 #include "core/ErrorHandler.h"
 #include "core/HelpersGrille.h"
+#include "core/HelpersPerfGrille.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
@@ -244,6 +245,12 @@ void cInfoAthEng::perfSortie()
         return;
     FormState &p = *m_panneau;
     const QString tag = QStringLiteral("perfengagement");
+    // A time of zero is no time: the box is emptied, never given 0'' that
+    // would seed the athlete ahead of every other.
+    if (tempsSansValeur(p.text(tag), c->param().formatPerf)) {
+        p.setText(tag, QString());
+        return;
+    }
     try {
         p.setText(tag, FormaterPerformanceSaisie(c->param().formatPerf, p.text(tag)).texte);
     } catch (const Error &err) {
