@@ -342,11 +342,15 @@ grid::CellVerdict SaisieDonnee::convertirPerfEngagement(const competition::cComp
     if (events::cEpreuve *e = m_ws.epreuve())
         if (const races::cCourse *course = e->courses().CourseSelected(); course && !course->param().ordreTri.isEmpty())
             ordreTri = course->param().ordreTri;
-    const PerfGrille perf = AffecterPerfGrille(nzText(cell.typed).trimmed(), c.param().formatPerf, ordreTri);
+    // A time of zero is no time: the performance is emptied, never a time
+    // of 0 that would come before every other.
+    QString typed = nzText(cell.typed).trimmed();
+    if (ordreTri == QLatin1String("C") && tempsSansValeur(typed, c.param().formatPerf))
+        typed.clear();
+    const PerfGrille perf = AffecterPerfGrille(typed, c.param().formatPerf, ordreTri);
     // A text that is no performance is refused in its cell: stored as
-    // empty, it would erase the performance the entry had; so is a time of
-    // zero, which would come before every other.
-    if (perf.refus || (ordreTri == QLatin1String("C") && tempsSansValeur(nzText(cell.typed), c.param().formatPerf)))
+    // empty, it would erase the performance the entry had.
+    if (perf.refus)
         return grid::CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
     row.setValue(cell.column, perf.texte.isEmpty() ? QVariant() : QVariant(perf.texte));
     row.setValue(QStringLiteral("perfengagementn"), perf.numerique);

@@ -265,6 +265,31 @@ private slots:
         QVERIFY(QDir(m_dir.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
+    // A result row nobody typed (the row the results grid leaves open after
+    // the last finisher, at the next place) is no result: the file leaves it
+    // out, so the other installation neither counts nor prints it.
+    void rowNobodyTypedStaysOut()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Course de la ville");
+        const qint64 course = source
+                                  .scalar("SELECT c.nocourse FROM tCourse c JOIN tEpreuveCompetitionInd e ON "
+                                          "e.noepreuvecompetition = c.noepreuvecompetitionind WHERE "
+                                          "e.nocompetition = ? AND c.nomcourse = 'Poussins'",
+                                          {no})
+                                  .toLongLong();
+        source.exec("INSERT INTO tResultat (nocourse, performancen, place) VALUES (?, 99999999, 14)", {course});
+        // A time without a bib is somebody's: it goes.
+        source.exec("INSERT INTO tResultat (nocourse, performance, performancen, place) VALUES (?, '10''00''''', "
+                    "1000, 15)",
+                    {course});
+        Database lu;
+        lu.openReadOnly(exporter(source, no));
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat").toInt(), 4);
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat WHERE place = 14").toInt(), 0);
+    }
+
     // The file is made in the program's private folder and put in the
     // user's place whole: a file the user restricted keeps its mode, and a
     // kill at any moment leaves the user's file as it was and nothing beside

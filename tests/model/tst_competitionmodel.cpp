@@ -516,19 +516,23 @@ void TestCompetitionModel::realTimeRanking_data()
 {
     QTest::addColumn<int>("results");
     QTest::addColumn<int>("withRealTime");
+    QTest::addColumn<int>("empty"); // rows nobody typed
     QTest::addColumn<bool>("expected");
-    QTest::newRow("no race") << -1 << 0 << false;
-    QTest::newRow("1000 results, no real time") << 1000 << 0 << false;
-    QTest::newRow("999 results with real times") << 999 << 999 << false;
-    QTest::newRow("1000 results, one real time") << 1000 << 1 << true;
+    QTest::newRow("no race") << -1 << 0 << 0 << false;
+    QTest::newRow("1000 results, no real time") << 1000 << 0 << 0 << false;
+    QTest::newRow("999 results with real times") << 999 << 999 << 0 << false;
+    QTest::newRow("1000 results, one real time") << 1000 << 1 << 0 << true;
+    QTest::newRow("999 results and a row nobody typed") << 999 << 999 << 1 << false;
 }
 
 // A race is ranked on real times from 1000 results, one of them timed so;
-// the event and the competition are as soon as one of their races is.
+// the event and the competition are as soon as one of their races is. A
+// row nobody typed is no result.
 void TestCompetitionModel::realTimeRanking()
 {
     QFETCH(int, results);
     QFETCH(int, withRealTime);
+    QFETCH(int, empty);
     QFETCH(bool, expected);
     open(TypeGestion::Individuel);
     cCompetition &c = nouvelle(TypeCompetition::HorsStade);
@@ -541,6 +545,8 @@ void TestCompetitionModel::realTimeRanking()
         for (int i = 0; i < results; ++i)
             m_base.db.exec("INSERT INTO tResultat (nocourse, performancen, tpsreel) VALUES (?, ?, ?)",
                            {r.NoCourse(), 1000 + i, i < withRealTime ? QVariant(1000 + i) : QVariant()});
+        for (int i = 0; i < empty; ++i)
+            m_base.db.exec("INSERT INTO tResultat (nocourse, performancen) VALUES (?, 99999999)", {r.NoCourse()});
         t.commit();
         QCOMPARE(r.IsCourseWithTempsReel(), expected);
     }
@@ -856,11 +862,16 @@ void TestCompetitionModel::newEntryFailures_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("bib outside the workstation's range")
         << true << QStringList{"Le dossard est en dehors de la plage de saisie définie\r\n"};
-    QTest::newRow("the row cannot be written") << false << QStringList{};
+    QTest::newRow("the row cannot be written")
+        << false
+        << QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\ndisque plein\r\n No : 3146\r\n Source : INSERT "
+                       "INTO tEngagement_Individuel (noepreuvecompetition,dossard,noequipe,hc) VALUES "
+                       "(?,?,?,?)\r\n\r\ndisque plein\r\nErreur base de données."};
 }
 
-// A new entry that cannot be made saves nothing and answers 0: a bib outside
-// this workstation's range is told, any other failure is not.
+// A new entry that cannot be made saves nothing and answers 0, and says so:
+// a bib outside this workstation's range as any other failure (unsaid, the
+// entry asked for was lost with no word).
 void TestCompetitionModel::newEntryFailures()
 {
     QFETCH(bool, horsPlage);

@@ -367,6 +367,8 @@ private Q_SLOTS:
     void downOnTheEntryList_data();
     void downOnTheEntryList();
     void licenceReadOnTheEntryList();
+    void newEntryOnAHeldBaseIsTold_data();
+    void newEntryOnAHeldBaseIsTold();
     void licenceEnteredTwiceLeavesNoEmptyEntry_data();
     void licenceEnteredTwiceLeavesNoEmptyEntry();
     void entryPagesCountTheirEntries();
@@ -4001,6 +4003,59 @@ void TestEntryPages::licenceReadOnTheEntryList()
     QTest::keyClick(lecteur, Qt::Key_Return);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.entryCount(), 1);
+}
+
+void TestEntryPages::newEntryOnAHeldBaseIsTold_data()
+{
+    QTest::addColumn<QString>("comment"); // liste ("Nouvel engagement"), fiche ("Nouveau") or lecture (a read)
+    QTest::newRow("entry list") << "liste";
+    QTest::newRow("entry form") << "fiche";
+    QTest::newRow("licence read") << "lecture";
+}
+
+// A new entry while another workstation writes: none is made, and the user
+// is told in French that nothing was written (it ended with no word: a
+// click that did nothing, a licence read lost).
+void TestEntryPages::newEntryOnAHeldBaseIsTold()
+{
+    QFETCH(QString, comment);
+    Run r;
+    r.entered(1, "ANCIEN", "111111");
+    r.showEntries();
+    workspace::EntryFormPage *form = comment == "fiche" ? r.toForm() : nullptr;
+    if (comment == "lecture")
+        r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    const auto nouvelle = [&] {
+        if (comment == "liste") {
+            QTest::mouseClick(r.page->button(0), Qt::LeftButton);
+        } else if (comment == "fiche") {
+            QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+        } else {
+            r.grid()->setFocus();
+            r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+            QTest::keyClick(r.grid(), '*');
+            QLineEdit *editor = r.grid()->cellEditor();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, "654321*");
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    };
+    r.db().exec("PRAGMA busy_timeout = 0");
+    r.ui.messages.clear();
+    {
+        HeldFile autre(r.db().path(), HeldFile::Hold::Write);
+        QVERIFY(autre.held());
+        nouvelle();
+        QCOMPARE(r.ui.messageTexts(), QStringList{"La base de données est occupée par un autre poste : rien n'a été "
+                                                  "enregistré. Recommencez dans quelques instants.\r\n"});
+    }
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+    // The base free again, the same action makes its entry.
+    r.ui.messages.clear();
+    nouvelle();
+    QCOMPARE(r.ui.messageTexts(), QStringList{});
+    QCOMPARE(r.entryCount(), 2);
 }
 
 void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry_data()

@@ -208,6 +208,7 @@ struct CelluleTemps {
     QString field;
     std::function<void(Programme &)> preparer;
     QString stocke; // a query of the text and the number, "text:number"
+    QString efface; // what it holds once the cell is emptied
 };
 
 // The first leg run in 25'00'', its time typed as the relay's at the end of
@@ -226,14 +227,14 @@ const QMap<QString, CelluleTemps> &cellulesTemps()
         {"cross results, time",
          {Sorte::Individuel, Grille::Resultats, "performance",
           [](Programme &p) { p.db().exec("UPDATE tResultat SET performance = '35''00''''', performancen = 3500"); },
-          "SELECT performance || ':' || performancen FROM tResultat"}},
+          "SELECT COALESCE(performance, '') || ':' || COALESCE(performancen, '') FROM tResultat", ":99999999"}},
         {"cross results, real time",
          {Sorte::Individuel, Grille::Resultats, "tpsreelformate",
           [](Programme &p) {
               p.app->context().settings.startup.modeTempsReel = true;
               p.db().exec("UPDATE tResultat SET tpsreelformate = '35''10''''', tpsreel = 3510");
           },
-          "SELECT tpsreelformate || ':' || tpsreel FROM tResultat"}},
+          "SELECT COALESCE(tpsreelformate, '') || ':' || COALESCE(tpsreel, '') FROM tResultat", ":99999999"}},
         {"cross laps, lap time",
          {Sorte::Individuel, Grille::DetailTours, "performance",
           [](Programme &p) {
@@ -247,13 +248,14 @@ const QMap<QString, CelluleTemps> &cellulesTemps()
               p.db().exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performance, "
                           "performancen) SELECT noresultat, 1, 1, '3''12''''', 312 FROM tResultat");
           },
-          "SELECT performance || ':' || performancen FROM tResultatDetailIndCrDuree"}},
+          "SELECT COALESCE(performance, '') || ':' || COALESCE(performancen, '') FROM tResultatDetailIndCrDuree", ":"}},
         {"cross entries, entry performance",
          {Sorte::Individuel, Grille::EngagementListe, "perfengagement",
           [](Programme &p) {
               p.db().exec("UPDATE tEngagement_Individuel SET perfengagement = '35''00''''', perfengagementn = 3500");
           },
-          "SELECT perfengagement || ':' || perfengagementn FROM tEngagement_Individuel"}},
+          "SELECT COALESCE(perfengagement, '') || ':' || COALESCE(perfengagementn, '') FROM tEngagement_Individuel",
+          ":99999999"}},
         {"cross race, minimum for qualification",
          {Sorte::Individuel, Grille::QualifCourse, "perfmin",
           [](Programme &p) {
@@ -261,13 +263,13 @@ const QMap<QString, CelluleTemps> &cellulesTemps()
                           "VALUES (?, 'SE', 'M', '40''00''''', 4000)",
                           {p.course->NoCourse()});
           },
-          "SELECT perfmin || ':' || perfminn FROM tQualifCourse"}},
+          "SELECT COALESCE(perfmin, '') || ':' || COALESCE(perfminn, '') FROM tQualifCourse", ":99999999"}},
         {"ekiden leg results, cumulative time",
          {Sorte::Ekiden, Grille::Resultats, "performance", [](Programme &p) { tempsDuRelais(p, false); },
-          "SELECT performance || ':' || performancen FROM tResultat"}},
+          "SELECT COALESCE(performance, '') || ':' || COALESCE(performancen, '') FROM tResultat", ":99999999"}},
         {"ekiden leg results, leg time",
          {Sorte::Ekiden, Grille::Resultats, "performanceind", [](Programme &p) { tempsDuRelais(p, true); },
-          "SELECT performanceind || ':' || performanceindn FROM tResultat"}},
+          "SELECT COALESCE(performanceind, '') || ':' || COALESCE(performanceindn, '') FROM tResultat", ":99999999"}},
     };
     return cellules;
 }
@@ -417,11 +419,14 @@ void TestTypedCells::zeroTypedIntoATimeCell_data()
     QTest::addColumn<QString>("stocke");  // "text:number" afterwards, empty for the time the cell had
     const QString format("Format de performance non valide");
     for (auto it = cellulesTemps().cbegin(); it != cellulesTemps().cend(); ++it) {
-        // A time of zero, or a text that formats as no time, is refused
-        // and told: stored, it ranked ahead of the winner or erased the
-        // time the cell had.
+        // A time of zero, or a text that formats as no time, is no time:
+        // the cell is emptied without a word, as the Delete key empties it;
+        // stored as a time, it ranked ahead of the winner.
         for (const char *zero : {"0", "00", "000000", "0.4", "99999999"})
-            QTest::newRow(qPrintable(it.key() + ": " + zero)) << it.key() << zero << format << QString();
+            QTest::newRow(qPrintable(it.key() + ": " + zero)) << it.key() << zero << QString() << it->efface;
+        // A text that is no time is refused and told; the cell keeps its time.
+        for (const char *refuse : {"-5", "4b", "1e3"})
+            QTest::newRow(qPrintable(it.key() + ": " + refuse)) << it.key() << refuse << format << QString();
         // A time is taken.
         QTest::newRow(qPrintable(it.key() + ": a time")) << it.key() << "3745" << QString() << "37'45'':3745";
     }
@@ -448,5 +453,5 @@ void TestTypedCells::zeroTypedIntoATimeCell()
     QCOMPARE(p.db().scalar(c.stocke).toString(), stocke.isEmpty() ? avant : stocke);
 }
 
-QTEST_MAIN(TestTypedCells)
+QP_PROGRAM_TEST_MAIN(TestTypedCells)
 #include "tst_typedcells.moc"

@@ -20,10 +20,13 @@ grid::Declaration grilleQualif(const OptionsGrilleQualif &options)
     const QString ordreTri = duree ? QStringLiteral("D") : QStringLiteral("C");
     d.cellCheck = [masque, ordreTri, duree, controle = options.controle](grid::RowEdit &row, grid::CellEdit &cell) {
         if (cell.field == QLatin1String("perfmin")) {
-            const PerfGrille perf = AffecterPerfGrille(cell.typed.toString(), masque, ordreTri);
-            // A minimum time of zero is none: nobody would meet it (to have
-            // no minimum, the cell is emptied).
-            if (perf.refus || (!duree && tempsSansValeur(cell.typed.toString(), masque)))
+            // A minimum time of zero is no minimum, as an emptied cell: never
+            // a minimum of 0 that nobody would meet.
+            QString typed = cell.typed.toString();
+            if (!duree && tempsSansValeur(typed, masque))
+                typed.clear();
+            const PerfGrille perf = AffecterPerfGrille(typed, masque, ordreTri);
+            if (perf.refus)
                 return grid::CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
             row.setValue(cell.column, perf.texte.isEmpty() ? QVariant() : QVariant(perf.texte));
             row.setValue(QStringLiteral("perfminn"), perf.numerique);

@@ -89,10 +89,6 @@ inline constexpr int kMessageTempsSousPrecedent = 1015;
 inline constexpr int kMessageDossardSansEngagement = 814;
 // A bib of the runner of another leg of the Ekiden event.
 inline constexpr int kMessageDossardAutreRelais = 1201;
-// Said after a bib refused while what was typed after it waited: it is not
-// taken either (it was meant for the bib's row); in a question, of its No.
-inline constexpr int kMessageSaisieApresDossard = 1202;
-inline constexpr int kMessageSaisieApresDossardSiNon = 1203;
 
 // Told when a bib typed could not be handled because another workstation
 // held the base past the wait: the bib stays in its cell.
@@ -190,9 +186,10 @@ public:
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});
     // The same, its question asked through `ui` (a replayed question inside
-    // a write), `suite` under it.
+    // a write); `apresDossard`: asked for a bib just typed, whose No drops
+    // what was typed after it (said so).
     VerdictCategorie TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
-                                            const QString &categorie, const QString &suite = {});
+                                            const QString &categorie, bool apresDossard = false);
     // Delete on the bib: the result loses its entry, or its runner's leg on
     // a relay (the bib stays theirs), written with the row's other values;
     // a row that cannot be written drops its changes.
@@ -304,6 +301,9 @@ private:
     // whose No refuses it) while something typed after it waits: it goes
     // too. Empty when nothing waits.
     QString saisieApresDossard(bool question) const;
+    // The same line, for the box to add once keys typed after the bib reach
+    // it (they never answer it); empty on a page that holds no keys.
+    QString noteSaisie(bool question) const;
     // After a numbering: the grid sorted by place, back at the position
     // `ligne` when the grid still has it.
     int retourPosition(int ligne);

@@ -8,6 +8,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResDetDuree.h"
 #include "platform/Database.h"
+#include "rules/LignesClassees.h"
 #include "rules/RequeteResultats.h"
 
 namespace qp::results
@@ -81,16 +82,7 @@ qint32 cResultat::GetNbResultat() const
     // The rows the results page shows: only this workstation's range while
     // it is in force; a leg counts every row of the race, of every range.
     // A row nobody typed (no bib, no time) is no result.
-    QString sql =
-        QStringLiteral("SELECT count(*) FROM tResultat r WHERE r.NoCourse = ? AND ") + rules::conditionLigneSaisie();
-    QVariantList params{m_parent.NoCourse()};
-    const std::optional<qint16> plage =
-        m_parent.typeGestion() == reference::TypeGestion::Individuel ? m_parent.plageEnVigueur() : std::nullopt;
-    if (plage) {
-        sql += QStringLiteral(" AND r.NoPlageResultat = ?");
-        params << *plage;
-    }
-    return m_parent.state().db().scalar(sql, params).toInt();
+    return rules::NbResultatsSaisis(m_parent.state().db(), m_parent.NoCourse(), m_parent.plageDesResultats());
 }
 
 } // namespace qp::results
