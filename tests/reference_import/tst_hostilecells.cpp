@@ -8,7 +8,8 @@
 // its later line, told, and overwrites nothing; records and qualifications
 // have no key of the file's: a line given twice is stored twice; a
 // licensees update and the licence types go by key: the later line edits the
-// row the earlier one wrote. A blank last line is no line.
+// row the earlier one wrote; a nationality code given twice fails the whole
+// import, the table kept. A blank last line is no line.
 // A UTF-8 file with its mark and a UTF-16 file store what the same file in
 // Windows-1252 stores.
 
@@ -55,6 +56,9 @@ struct Sorte {
     // The file edits rows by key: the later line edits the row the earlier
     // one wrote, both valid; this counts 1 when the row holds its values.
     QString sqlReecrit{};
+    // A key given twice fails the whole import: the tables keep what they
+    // held.
+    bool doublonEchoue = false;
     bool videPasse = false;             // a blank number cell leaves its column empty
     bool chiffresLongsEchouent = false; // a number past 32 bits fails the import whole
     QString sqlCle;                     // how many rows hold row n's key (bound to cle(n))
@@ -254,6 +258,7 @@ QMap<QString, Sorte> sortes()
         .ligne = [](int n, const QString &) { return QString("X%1Z\t").arg(QChar(u'A' + n)) + kTexte; },
         .celluleValide = [](int) { return QString(); },
         .doublon = [] { return QStringLiteral("xaz\tAutre Libellé"); },
+        .doublonEchoue = true,
         .sqlCle = "SELECT COUNT(*) FROM tNationalite WHERE nationalite = ?",
         .cle = [](int n) { return QVariant(QString("X%1Z").arg(QChar(u'A' + n))); },
         .tables = {"tNationalite"},
@@ -535,12 +540,26 @@ void TestHostileCells::keyGivenTwice_data()
 // refused, told with its number, and the tables hold what rows 0 and 1 alone
 // give; every question is answered Yes. A format without key of its own
 // stores the line again, asking nothing; a format that edits rows by key
-// edits the row again with the later line's values, asking nothing.
+// edits the row again with the later line's values, asking nothing; a
+// format whose key given twice fails the import keeps the tables as they
+// were, asking nothing.
 void TestHostileCells::keyGivenTwice()
 {
     QFETCH(QString, sorte);
     const Sorte s = sortes().value(sorte);
     const QStringList lignes = s.entete + QStringList{s.ligne(0, s.celluleValide(0)), s.ligne(1, s.celluleValide(1))};
+    if (s.doublonEchoue) {
+        Fixture f;
+        if (s.preparer)
+            s.preparer(f);
+        const QString avant = instantane(f.db(), s.tables);
+        QString echec;
+        importerSansEchec(s, f, lignes + QStringList{s.doublon()}, echec);
+        QVERIFY2(echec.contains("doublons"), qPrintable(echec));
+        QCOMPARE(instantane(f.db(), s.tables), avant);
+        QCOMPARE(questions(f.ui), 0);
+        return;
+    }
     if (s.sansCle || !s.sqlReecrit.isEmpty()) {
         Fixture f;
         if (s.preparer)
