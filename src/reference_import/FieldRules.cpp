@@ -125,6 +125,14 @@ bool fits(const QString &value, int size)
     return size <= 0 || value.size() <= size;
 }
 
+Error erreurDoublon(const QString &source)
+{
+    return Error(kDoublon,
+                 QStringLiteral("Les modifications apportées à la table n'ont pas été effectuées car elles créeraient "
+                                "des doublons dans l'index ou la clé primaire."),
+                 source);
+}
+
 QString raisonTropLong(const QString &field, int size)
 {
     return kIndent + QStringLiteral("La valeur saisie est trop longue : le champ %1 prend %2 caractères au plus!")

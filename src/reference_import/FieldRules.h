@@ -60,6 +60,8 @@ QString raisonTropLong(const QString &field, int size);
 inline constexpr qint32 kZeroLengthRefused = 3315;
 // The engine's number for a key taken twice.
 inline constexpr qint32 kDoublon = 3022;
+// The engine's refusal of a key taken twice, raised from `source`.
+Error erreurDoublon(const QString &source = {});
 
 // Why the database refuses a value for a field of the catalogue: a text
 // longer than the field ("La valeur saisie est trop longue"), or an empty

@@ -224,11 +224,7 @@ Lecture Run::lire(const QList<LigneLue> &lignes)
         }
         // A key given twice is taken by its first line, refused or not.
         if (cles.contains(keyFold(cle))) {
-            lecture.erreurs << ErreurLigne{
-                Error(kDoublon, QStringLiteral("Les modifications apportées à la table n'ont pas été "
-                                               "effectuées car elles créeraient des doublons dans "
-                                               "l'index ou la clé primaire.")),
-                numero, texte};
+            lecture.erreurs << ErreurLigne{erreurDoublon(), numero, texte};
             continue;
         }
         cles.insert(keyFold(cle));

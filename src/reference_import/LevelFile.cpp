@@ -69,7 +69,8 @@ LignePoints NiveauFormat::parsePoints(const TabLine &line)
         if (!point.lue()) {
             points.refus = kIndent + niveauNonNumerique(code);
             // Nothing of a refused line is stored, not even the points
-            // before the refused one.
+            // before the refused one, as of any refused line of any file:
+            // a line told refused must not have changed the table.
             points.points.clear();
             break;
         }

@@ -82,7 +82,6 @@ LicencieFormat::~LicencieFormat() = default;
 void LicencieFormat::beginPass(Database &db)
 {
     m_ecriture.reset();
-    m_pris.clear();
     const QStringList noms = champs() + kCles;
     QString sql = insertSql(QString::fromLatin1(kTable), noms);
     if (m_miseAJour) {
@@ -322,13 +321,7 @@ LineCheck LicencieFormat::importLine(const TabLine &line)
             return check;
         }
         // A licence an update already took from an earlier line: the later
-        // one is refused and told rather than written over it.
-        if (m_miseAJour) {
-            const QString cle = keyFold(ligne.valeurs[0].toString());
-            if (m_pris.contains(cle))
-                return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
-            m_pris.insert(cle);
-        }
+        // line edits the row the earlier one wrote, as it edits a stored one.
         // A licence the replacement already holds: the table's key tells.
         if (!ecrire(ligne) && !m_miseAJour)
             return LineCheck::duplicate(QStringLiteral("(NoLicence)"));

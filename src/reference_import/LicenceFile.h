@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QVariant>
 #include <array>
 #include <bitset>
@@ -62,7 +61,6 @@ private:
     std::bitset<kChampsLicencie> m_sansChaineVide; // fields that take no empty text
     std::unique_ptr<Statement> m_ecriture;
     std::array<std::string, 2> m_clesNom; // the names' keys of the row written
-    QSet<QString> m_pris;                 // the licences an update has written
     // A replacement fills the emptied table first and builds its secondary
     // indexes afterwards, in one sort each, rather than row by row.
     QStringList m_index;

@@ -62,7 +62,6 @@ void TypeLicenceFormat::beginPass(Database &db)
 {
     m_existants.clear();
     m_mentionnes.clear();
-    m_cles.clear();
     m_ecriture.reset();
     QSqlQuery q = db.query(QStringLiteral("SELECT valtypelicence FROM tTypeLicence"));
     while (q.next())
@@ -121,8 +120,8 @@ void TypeLicenceFormat::noteLine(const TabLine &line)
 LineCheck TypeLicenceFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneTypeLicence &l) {
-        if (m_cles.take(QString::number(l.valeur), line.number))
-            return LineCheck::duplicate(QStringLiteral("valtypelicence"));
+        // A number given by two lines: the later one edits the row the
+        // earlier one wrote, its values stay; both lines are valid.
         m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
         return LineCheck::ok();
     });

@@ -44,9 +44,6 @@ public:
 private:
     QSet<int> m_existants;
     QSet<int> m_mentionnes;
-    // A number given by two lines: the second is refused and told, where it
-    // took the first one's row without a word.
-    FileKeys m_cles;
     std::unique_ptr<Statement> m_ecriture;
 };
 

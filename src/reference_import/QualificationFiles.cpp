@@ -89,11 +89,12 @@ LineCheck NationaliteFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneNationalite &l) {
         exigerValeur(QStringLiteral("tNationalite"), QStringLiteral("nationalite"), l.code);
-        // A code given twice: its later line is refused and told, the first
-        // one's label kept.
+        // A code given twice is the table's key taken twice: the whole
+        // import fails and the table keeps what it held, as for any value
+        // the table refuses (the front-end tells the failure).
         const QString cle = keyFold(l.code);
         if (m_codes.contains(cle))
-            return LineCheck::duplicate(QStringLiteral("(Nationalite)"));
+            throw erreurDoublon(QStringLiteral("ImporterNationalites"));
         m_codes.insert(cle);
         m_ecriture->exec({l.code, l.libelle});
         return LineCheck::ok();

@@ -6,7 +6,10 @@
 // (a header alone, a levels file's header and points line, blank lines, only
 // refused lines) deletes nothing and asks nothing. A key given twice refuses
 // its later line, told, and overwrites nothing; records and qualifications
-// have no key of the file's: a line given twice is stored twice. A blank last line is no line.
+// have no key of the file's: a line given twice is stored twice; a
+// licensees update and the licence types go by key: the later line edits the
+// row the earlier one wrote; a nationality code given twice fails the whole
+// import, the table kept. A blank last line is no line.
 // A UTF-8 file with its mark and a UTF-16 file store what the same file in
 // Windows-1252 stores.
 
@@ -50,6 +53,12 @@ struct Sorte {
     // Every valid line is a row of its own (its key numbered by the
     // database): a line given twice is stored twice.
     bool sansCle = false;
+    // The file edits rows by key: the later line edits the row the earlier
+    // one wrote, both valid; this counts 1 when the row holds its values.
+    QString sqlReecrit{};
+    // A key given twice fails the whole import: the tables keep what they
+    // held.
+    bool doublonEchoue = false;
     bool videPasse = false;             // a blank number cell leaves its column empty
     bool chiffresLongsEchouent = false; // a number past 32 bits fails the import whole
     QString sqlCle;                     // how many rows hold row n's key (bound to cle(n))
@@ -133,8 +142,10 @@ QMap<QString, Sorte> sortes()
                 return ImporterLicencies(f.db(), f.ui, p, false, {}, f.errImport()).outcome;
             }};
     // An update writes a known licence over its row: a licence given twice
-    // would be written twice, the last line's values kept.
+    // is written twice, the last line's values kept.
     s["licensees, update"] = s["licensees"];
+    s["licensees, update"].sqlReecrit =
+        "SELECT COUNT(*) FROM tLicencie WHERE nolicence = '4000000' AND noclub = '075099'";
     s["licensees, update"].importer = [](Fixture &f, const QString &p) {
         return ImporterLicencies(f.db(), f.ui, p, true, {}, f.errImport()).outcome;
     };
@@ -215,6 +226,8 @@ QMap<QString, Sorte> sortes()
             },
         .celluleValide = [](int n) { return QString::number(20 + n); },
         .doublon = [] { return QStringLiteral("T9\tAutre\t20\tO\tT1"); },
+        .sqlReecrit = "SELECT COUNT(*) FROM tTypeLicence WHERE valtypelicence = 20 AND typelicence = 'T9' AND "
+                      "typelicenceremplace = 'T1'",
         .sqlCle = "SELECT COUNT(*) FROM tTypeLicence WHERE typelicence = ?",
         .cle = [](int n) { return QVariant("T" + QString::number(n)); },
         .sqlNombre = "SELECT valtypelicence FROM tTypeLicence WHERE typelicence = ?",
@@ -245,6 +258,7 @@ QMap<QString, Sorte> sortes()
         .ligne = [](int n, const QString &) { return QString("X%1Z\t").arg(QChar(u'A' + n)) + kTexte; },
         .celluleValide = [](int) { return QString(); },
         .doublon = [] { return QStringLiteral("xaz\tAutre Libellé"); },
+        .doublonEchoue = true,
         .sqlCle = "SELECT COUNT(*) FROM tNationalite WHERE nationalite = ?",
         .cle = [](int n) { return QVariant(QString("X%1Z").arg(QChar(u'A' + n))); },
         .tables = {"tNationalite"},
@@ -525,20 +539,38 @@ void TestHostileCells::keyGivenTwice_data()
 // Rows 0 and 1, then row 0's key again with other values: the later line is
 // refused, told with its number, and the tables hold what rows 0 and 1 alone
 // give; every question is answered Yes. A format without key of its own
-// stores the line again, asking nothing.
+// stores the line again, asking nothing; a format that edits rows by key
+// edits the row again with the later line's values, asking nothing; a
+// format whose key given twice fails the import keeps the tables as they
+// were, asking nothing.
 void TestHostileCells::keyGivenTwice()
 {
     QFETCH(QString, sorte);
     const Sorte s = sortes().value(sorte);
     const QStringList lignes = s.entete + QStringList{s.ligne(0, s.celluleValide(0)), s.ligne(1, s.celluleValide(1))};
-    if (s.sansCle) {
+    if (s.doublonEchoue) {
+        Fixture f;
+        if (s.preparer)
+            s.preparer(f);
+        const QString avant = instantane(f.db(), s.tables);
+        QString echec;
+        importerSansEchec(s, f, lignes + QStringList{s.doublon()}, echec);
+        QVERIFY2(echec.contains("doublons"), qPrintable(echec));
+        QCOMPARE(instantane(f.db(), s.tables), avant);
+        QCOMPARE(questions(f.ui), 0);
+        return;
+    }
+    if (s.sansCle || !s.sqlReecrit.isEmpty()) {
         Fixture f;
         if (s.preparer)
             s.preparer(f);
         QCOMPARE(s.importer(f, ecrire(f, "fichier.txt", lignes + QStringList{s.doublon()}, Codage::Windows1252)).result,
                  ImportResult::AllImported);
-        QCOMPARE(f.db().scalar(s.sqlCle, {s.cle(0)}).toInt(), 2);
         QCOMPARE(questions(f.ui), 0);
+        if (s.sansCle)
+            QCOMPARE(f.db().scalar(s.sqlCle, {s.cle(0)}).toInt(), 2);
+        else
+            QCOMPARE(f.compter(s.sqlReecrit), 1);
         return;
     }
     Fixture seules;

@@ -456,18 +456,15 @@ void TestLicenceFile::updateChangesOnlyTheGivenFields()
                 "('1234567', 'ANCIEN', 'Paul', 'Lyon', 4), ('888', 'AUTRE', 'Luc', 'Nice', 2)");
     const QString chemin =
         f.fichier("licences.txt", {"1234567\tDUPONT\tJean", licencie({{0, "5"}}), "1234567\tDUPONT\tJEAN\t\tSE"});
-    f.ui.answer(Answer::Yes);
     const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, true, {}, f.errImport());
-    QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
-    // The licence given again is refused and told, not written over the row
-    // the earlier line wrote; the fields no line gives stay.
-    QVERIFY(Fixture::lire(f.errImport())
-                .startsWith("\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoLicence) !\r\n"
-                            "1234567\tDUPONT\tJEAN\t\tSE\r\n"));
+    QCOMPARE(r.outcome.result, ImportResult::AllImported);
+    QCOMPARE(f.ui.messageTexts(), QStringList());
+    // The licence given again edits the row the earlier line wrote, as it
+    // edits a stored one; the fields no line gives stay.
     const QVariantMap l = f.ligne("SELECT * FROM tLicencie WHERE nolicence = '1234567'");
     QCOMPARE(l.value("nom").toString(), QString("DUPONT"));
     QCOMPARE(l.value("prenom").toString(), QString("Jean"));
-    QVERIFY(l.value("categorie").isNull());
+    QCOMPARE(l.value("categorie").toString(), QString("SE"));
     QCOMPARE(l.value("ville").toString(), QString("Lyon"));
     QCOMPARE(l.value("nomrecherche").toString(), names::fold(u"DUPONT"));
     QCOMPARE(l.value("codemute").toInt(), 4);

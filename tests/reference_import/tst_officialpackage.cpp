@@ -159,12 +159,14 @@ void TestOfficialPackage::licenceTypesGoByNumber()
     QCOMPARE(f.ligne("SELECT libtypelicence FROM tTypeLicence WHERE valtypelicence = 2").value("libtypelicence"),
              QVariant("Titre participation 365"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence WHERE valtypelicence = 2"), 1);
-    // Two lines of one number: the first one's values, the second refused
-    // and told (it took the first one's row without a word).
-    QCOMPARE(f.ligne("SELECT typelicence FROM tTypeLicence WHERE valtypelicence = 0").value("typelicence"),
-             QVariant("COMP"));
-    QVERIFY(Fixture::lire(f.errImportRefOff())
-                .contains("ligne 5\r\n     Doublon dans la clé valtypelicence !\r\nCOMPET\tCompétition FFA\t0\r\n"));
+    // Two lines of one number: one row, the later line's values; both lines
+    // valid, the label's line alone refused.
+    QCOMPARE(f.ligne("SELECT typelicence, libtypelicence FROM tTypeLicence WHERE valtypelicence = 0"),
+             (QVariantMap{{"typelicence", "COMPET"}, {"libtypelicence", "Compétition FFA"}}));
+    const QString log = Fixture::lire(f.errImportRefOff());
+    QVERIFY(!log.contains("Doublon"));
+    QVERIFY(log.endsWith("Nombre d'enreg. lus         : 4\r\nNombre d'enreg. valides     : 3\r\n"
+                         "Nombre d'enreg. invalides   : 1\r\n"));
     const QVariantMap lois = f.ligne("SELECT * FROM tTypeLicence WHERE valtypelicence = 1");
     QCOMPARE(lois.value("typelicenceobsolete").toInt(), -1);
     QCOMPARE(lois.value("typelicenceremplace"), QVariant("COMP"));

@@ -337,7 +337,8 @@ void TestReferenceFiles::nationalities()
 
 // In a qualification or nationality file, a value its column refuses (an
 // empty key) fails the whole import: nothing changes. Blank lines are no
-// lines, and a code given twice refuses its later line (tst_hostilecells).
+// lines, and a nationality code given twice fails the whole import too
+// (tst_hostilecells).
 void TestReferenceFiles::emptyValueFailsTheWholeImport_data()
 {
     QTest::addColumn<bool>("deo");

@@ -121,7 +121,8 @@ const QMap<QString, Format> &formats()
                               {"LOIS", "Loisirs santé", "1", "O", "COMP"},
                               {"ENCA", "Encadrement", "3", "N", ""}},
                    .nombres = {2},
-                   .cles = {2},
+                   // A number given twice edits the row again, as the
+                   // keys-given-twice table of every reference file says.
                    .importer =
                        [](Fixture &f, const QString &p) {
                            return resultat(ImporterTypesLicence(f.db(), f.ui, p, QString(), f.errImport()));
