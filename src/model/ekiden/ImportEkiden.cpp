@@ -173,7 +173,10 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         // stored or took a team entry or a leg: both for a runner added to
         // a team already entered, whose refusal then asks whether to keep
         // the import (counted valid alone, it ended on the success message
-        // with that refusal in the log).
+        // with that refusal in the log). A team line, or a line that takes a
+        // leg already there, counts valid too: counted only for the legs it
+        // wrote, the box's "lus" (valid + refused) would fall short of the
+        // lines read, and a results file read over its legs would say none.
         QStringList refus;
         const auto refuser = [&](const QString &raison) { refus << ligneRefuseeEk(epreuve, raison, row); };
         bool prise = false;
