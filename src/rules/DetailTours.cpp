@@ -203,6 +203,10 @@ QList<Finding> UpdateAllure(Database &db, const ContexteCourse &c, std::optional
                                         "alluretempsn = ?, commentaire = ? WHERE noresultatdetail = ?"));
     for (const qint64 no : resultats) {
         std::optional<double> precedente;
+        // Always in lap order, whatever order the lap grid is sorted in: the
+        // speed check compares each lap with the one run before it, and
+        // against another lap of the grid's sort it would write its warning
+        // on laps that are sound.
         for (const TourStocke &t : lireTours(db, no)) {
             const QVariant perfPrec = t.tour.typeTour == 1 ? GetPerfTour(db, no, t.tour.noTour - 1) : QVariant();
             const AllureTour a = CalculAllureTour(t.tour, perfPrec, d, c.competition.formatPerf);
