@@ -112,7 +112,7 @@ QVariant placeNouvelleLigne(Database &db, const ContexteCourse &c, LigneCourante
 
 } // namespace
 
-qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place)
+qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place, bool sansPlace)
 {
     // The place is read and the row written in one write: another
     // workstation neither takes the same position in the range meanwhile
@@ -123,7 +123,7 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
     const bool plage = placeDansPlage(c);
     if (plage)
         PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero);
-    const QVariant nouvelle = placeNouvelleLigne(db, c, courante, place);
+    const QVariant nouvelle = sansPlace && !plage ? QVariant() : placeNouvelleLigne(db, c, courante, place);
     const QVariant vide = c.performanceVide();
     if (plage) {
         db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, placeplage, "
@@ -182,6 +182,9 @@ qint64 LigneSuivante(Database &db, const ContexteCourse &c)
 {
     Transaction tr(db);
     const std::vector<LigneResultat> rows = lignesEnOrdreDePlace(db, c);
+    // A race run over a fixed duration is ranked on the distances once they
+    // are typed ("Calcul place"): its new row takes no place.
+    const bool sansPlace = c.duree();
     // In a range, a new row goes through the check that the range is still
     // this workstation's.
     for (auto it = rows.rbegin(); !c.plageEnVigueur() && it != rows.rend(); ++it) {
@@ -191,7 +194,7 @@ qint64 LigneSuivante(Database &db, const ContexteCourse &c)
         if (it->noEngagement.isNull() && it->dossard.isNull() && it->sansPerformance()) {
             // An empty row a numbering left without a place (it comes last)
             // takes the next place as it is taken again.
-            if (it->place.isNull()) {
+            if (it->place.isNull() && !sansPlace) {
                 const QVariant place = placeNouvelleLigne(db, c, dernierePlacee(c, rows), {});
                 if (!place.isNull())
                     db.exec(QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ?"),
@@ -202,7 +205,7 @@ qint64 LigneSuivante(Database &db, const ContexteCourse &c)
         }
         break;
     }
-    const qint64 no = ajouterApres(db, c, rows);
+    const qint64 no = Ajouter(db, c, dernierePlacee(c, rows), {}, sansPlace);
     tr.commit();
     return no;
 }

@@ -33,14 +33,17 @@ using LigneCourante = std::optional<qint64>;
 // goes to `placeplage` with the range number,
 // read and written in one transaction; error 1197, nothing stored, when the
 // workstation no longer holds that open range. Answers the new row's number.
-qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place = {});
+// `sansPlace`: the row takes no place (outside a range).
+qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place = {},
+               bool sansPlace = false);
 
 // "Nouveau": a new row after the last row in place order.
 qint64 AjouterEnFin(Database &db, const ContexteCourse &c);
 // The row the next finisher is typed into: the last ranked row in place
 // order when nobody typed it (no runner, no time: Entrée after the last time,
 // then the page left), else a new row after it. Another row after an empty
-// one would put every later finisher one place too far.
+// one would put every later finisher one place too far. In a race run over
+// a fixed duration the row takes no place.
 qint64 LigneSuivante(Database &db, const ContexteCourse &c);
 
 // The place of the row `noResultat` once a time replaces its status (DNF,

@@ -100,7 +100,8 @@ private:
                             .place = bib});
         ouvrir();
         cliquer(BoutonRes::Nouveau);
-        QCOMPARE(f.classement(co).last(), QString("-:4"));
+        // "Nouveau" in a race run over a fixed duration gives no place.
+        QCOMPARE(f.classement(co).first(), QString("-:"));
         cliquer(BoutonRes::CalculPlace);
         QCOMPARE(f.classement(co).first(), QString("-:"));
         QCOMPARE(ecran().last(), QString("-:"));
@@ -581,13 +582,15 @@ void TestPageResultatsInd::ligneNonSaisieSansPlace_data()
                              << QStringList{"1:1", "2:2", "3:3", "-:"};
     QTest::newRow("Ctrl+R") << "ctrl+r" << QStringList{"-:", "1:1", "2:2", "3:3"}
                             << QStringList{"1:1", "2:2", "3:3", "-:"};
-    // "Nouveau" types the next finisher into the empty row, at the next place.
-    QTest::newRow("Nouveau") << "nouveau" << QStringList{"1:1", "2:2", "3:3", "-:4"}
-                             << QStringList{"1:1", "2:2", "3:3", "-:4"};
+    // "Nouveau" types the next finisher into the empty row, which takes no
+    // place in a race run over a fixed duration ("Calcul place" ranks it on
+    // its distance).
+    QTest::newRow("Nouveau") << "nouveau" << QStringList{"-:", "1:1", "2:2", "3:3"}
+                             << QStringList{"1:1", "2:2", "3:3", "-:"};
     // Entrée on the last finisher's time: the same, the empty row is no
     // finisher to go down to.
     QTest::newRow("Entrée on the last time")
-        << "entree" << QStringList{"1:1", "2:2", "3:3", "-:4"} << QStringList{"1:1", "2:2", "3:3", "-:4"};
+        << "entree" << QStringList{"-:", "1:1", "2:2", "3:3"} << QStringList{"1:1", "2:2", "3:3", "-:"};
     // Insert on the empty row, shown after the finishers: the new row comes
     // after them too, and none of them moves down.
     QTest::newRow("Insert") << "insert" << QStringList{"-:", "1:1", "2:2", "3:3", "-:4"}
@@ -735,7 +738,7 @@ void TestPageResultatsInd::ligneNonSaisieApresListeDeDossards()
     importer(laps);
     QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3"}));
     cliquer(BoutonRes::Nouveau);
-    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3", "-:4"}));
+    QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3"}));
     // Bib 4: one lap, after bib 3's.
     importer({LigneDossardTemps{.ligne = 1, .dossard = 4, .performancen = 1500, .notour = 1, .typetour = 1}});
     QCOMPARE(f.classement(co), (QStringList{"-:", "1:1", "2:2", "3:3", "4:4"}));
