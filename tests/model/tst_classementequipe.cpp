@@ -1209,12 +1209,8 @@ void TestClassementEquipe::teamResultsPage()
     QVERIFY(grid);
     // Rebuilt, not numbered: no complete total yet, so nothing listed.
     QCOMPARE(grid->rowCount(), 0);
-    // Ctrl+R in the grid ranks them, as "Calcul place" does.
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    page.grille()->setFocus();
-    QTest::keyClick(page.grille(), Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(grid->rowCount(), 2);
     QTest::mouseClick(button("cmdActionResEq(0)"), Qt::LeftButton);
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));

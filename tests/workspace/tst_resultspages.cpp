@@ -246,6 +246,20 @@ struct Run {
             QTRY_COMPARE(ranking().constLast(), QStringLiteral("%1:%1").arg(bib));
         }
     }
+    // Teams of two, bibs 1 and 2 for AC NORD and the others for AC SUD, four
+    // finishers typed: the page of the race's team results.
+    workspace::PageResultatsEquipe *resultatsDeuxEquipes()
+    {
+        const qint32 noCompetition = ws().competition()->NoCompetition();
+        for (const char *nom : {"AC NORD", "AC SUD"})
+            db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {noCompetition, QString(nom)});
+        db().exec("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe = "
+                  "CASE WHEN dossard IN (1, 2) THEN 'AC NORD' ELSE 'AC SUD' END)");
+        db().exec("UPDATE tCourse SET nbathleteind = 2, nbathleteeq = 2 WHERE nocourse = ?", {noCourse});
+        enter(4);
+        click(ws().course()->resultatEq().key);
+        return qobject_cast<workspace::PageResultatsEquipe *>(compet()->currentPage());
+    }
 };
 
 const QString kOccupee = QStringLiteral("Base de données occupée par un autre poste  Veuillez patienter ...");
@@ -487,6 +501,7 @@ private Q_SLOTS:
     void deleteOnTheBibUnlinksTheEntry();
     void treeCountsFollowTheRows();
     void teamResultsSortShowsTheFirstRow();
+    void teamResultsOfARaceTakeNoShortcut();
     void enterOnTheLastTime_data();
     void enterOnTheLastTime();
     void filterButtonCountsTheRaceFilters();
@@ -3110,15 +3125,7 @@ void TestResultsPages::treeCountsFollowTheRows()
 void TestResultsPages::teamResultsSortShowsTheFirstRow()
 {
     Run r;
-    const qint32 compet = r.ws().competition()->NoCompetition();
-    for (const char *nom : {"AC NORD", "AC SUD"})
-        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, QString(nom)});
-    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe = "
-                "CASE WHEN dossard IN (1, 2) THEN 'AC NORD' ELSE 'AC SUD' END)");
-    r.db().exec("UPDATE tCourse SET nbathleteind = 2, nbathleteeq = 2 WHERE nocourse = ?", {r.noCourse});
-    r.enter(4);
-    r.click(r.ws().course()->resultatEq().key);
-    auto *page = qobject_cast<workspace::PageResultatsEquipe *>(r.compet()->currentPage());
+    auto *page = r.resultatsDeuxEquipes();
     QVERIFY(page);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
     grid::ui::GridView &grille = *page->grille();
@@ -3132,6 +3139,37 @@ void TestResultsPages::teamResultsSortShowsTheFirstRow()
                       QPoint(entete->sectionViewportPosition(modele.column("nomequipe")) + 5, entete->height() / 2));
     QCOMPARE(modele.value(1, "nomequipe").toString(), QString("AC NORD"));
     QCOMPARE(grille.currentRow(), 0);
+}
+
+// The team results of a race take no Ctrl+letter: the workspace keeps its
+// shortcuts for the pages that have them, and a race's teams are ranked by
+// "Calcul place" alone.
+void TestResultsPages::teamResultsOfARaceTakeNoShortcut()
+{
+    Run r;
+    auto *page = r.resultatsDeuxEquipes();
+    QVERIFY(page);
+    grid::ui::GridView &grille = *page->grille();
+    grid::GridModel &modele = *grille.gridModel();
+    const auto classees = [&r] {
+        return r.db()
+            .scalar("SELECT count(*) FROM tResultatEquipe WHERE nocourse = ? AND place IS NOT NULL", {r.noCourse})
+            .toInt();
+    };
+    QCOMPARE(modele.rowCount(), 0);
+    QCOMPARE(classees(), 0);
+    r.ui.messages.clear();
+    for (QWidget *focus : {static_cast<QWidget *>(&grille), static_cast<QWidget *>(r.tree())}) {
+        focus->setFocus();
+        for (Qt::Key key : {Qt::Key_R, Qt::Key_N, Qt::Key_S, Qt::Key_E})
+            QTest::keyClick(focus, key, Qt::ControlModifier);
+        QCOMPARE(modele.rowCount(), 0);
+        QCOMPARE(classees(), 0);
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    }
+    // The button ranks them.
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(modele.rowCount(), 2);
 }
 
 void TestResultsPages::filterButtonCountsTheRaceFilters()

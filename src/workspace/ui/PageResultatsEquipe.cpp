@@ -29,7 +29,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -177,13 +176,6 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
         if (!m_commandes || !m_commandes->CalculPlace())
             return;
         rafraichir();
-    });
-    // Ctrl+R in the grid ranks the teams of the ranking shown again.
-    auto *ctrlR = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), m_grille);
-    ctrlR->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(ctrlR, &QShortcut::activated, this, [this] {
-        if (m_commandes && m_grille->leaveRow() && m_commandes->CalculPlace())
-            rafraichir();
     });
     connect(qualif, &QPushButton::clicked, this, [this] {
         if (m_commandes && m_commandes->CalculQualif(m_ws.state().modeTempsReel()))
