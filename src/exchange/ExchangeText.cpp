@@ -77,6 +77,8 @@ QList<QStringView> LireChampsImport(QStringView line)
 
 QString valeurImport(QStringView field, bool temps)
 {
+    // Trimmed before the zero test: a spreadsheet's " 0 " is the same cell
+    // as its "0" (a file with spaces around its values reads as without).
     const QStringView valeur = field.trimmed();
     const bool zero =
         temps ? !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar c) { return c == u'0'; })

@@ -191,6 +191,9 @@ BilanDetection DetecterRecords(Database &db, const OptionsDetection &o)
                                                        "WHERE NoEpreuveCompetition = ?")
                                       : QStringLiteral("UPDATE tCourse SET DetectionRecord = -1 WHERE NoCourse = ?");
 
+    // All or nothing: a detection stopped half-way would leave races flagged
+    // as detected whose results were never searched, and the check before
+    // the performance export would then report the detection as done.
     Transaction t(db);
     // The rows are read whole before the first write: the marks written go
     // into the rows the query walks.

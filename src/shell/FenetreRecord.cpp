@@ -86,6 +86,10 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     setObjectName(QStringLiteral("fRecord"));
     setWindowTitle(QStringLiteral("Saisie des records"));
     setModal(false);
+    // "Fermer", the close box and Escape unload the window: "Records..."
+    // then opens it as at its first opening, not with the list, the shown
+    // record or an unsaved new record left over.
+    setAttribute(Qt::WA_DeleteOnClose);
 
     for (int i = 0; i < 2; ++i) {
         m_famille[i] = new QComboBox(this);

@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -225,6 +226,8 @@ private Q_SLOTS:
     void referenceRecordAddedAndDeleted();
     void referenceRecordRightClickKeepsTheShownRow();
     void referenceRecordSavedWhenItsRowIsGone();
+    void referenceRecordsWindowClosedOpensAnew_data();
+    void referenceRecordsWindowClosedOpensAnew();
     void referenceRecordDate_data();
     void referenceRecordDate();
 };
@@ -1217,6 +1220,52 @@ void TestRecords::referenceRecordSavedWhenItsRowIsGone()
     f->Enregistrer();
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), 1);
     QCOMPARE(r.db().scalar("SELECT prenom FROM tRecord WHERE norecord = ?", {nouveau}).toString(), QString("Lou"));
+}
+
+// "Fermer" and the close box unload the window: "Records..." then opens it as
+// at its first opening (no list, no record shown, no new-record row left
+// over), not as it was left.
+void TestRecords::referenceRecordsWindowClosedOpensAnew_data()
+{
+    QTest::addColumn<QString>("fermeture"); // "Fermer", the close box or Escape
+    QTest::addColumn<bool>("ajoutEnCours"); // "Ajouter un record" left unsaved
+    QTest::newRow("Fermer, a record shown") << "Fermer" << false;
+    QTest::newRow("Fermer, a new record unsaved") << "Fermer" << true;
+    QTest::newRow("close box, a new record unsaved") << "case" << true;
+    QTest::newRow("Escape, a record shown") << "Echap" << false;
+}
+
+void TestRecords::referenceRecordsWindowClosedOpensAnew()
+{
+    QFETCH(QString, fermeture);
+    QFETCH(bool, ajoutEnCours);
+    Run r;
+    QPointer<shell::FenetreRecord> f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->famille(1)->setCurrentIndex(2); // Fond
+    f->Filtrer();
+    QVERIFY(f->liste()->topLevelItemCount() > 0);
+    if (ajoutEnCours)
+        f->AjouterRecord();
+    QVERIFY(f->cadreMaj()->isVisible());
+    const int records = r.count("SELECT COUNT(*) FROM tRecord");
+    if (fermeture == "Fermer")
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdFermer")), Qt::LeftButton);
+    else if (fermeture == "case")
+        f->close();
+    else
+        QTest::keyClick(f, Qt::Key_Escape);
+    QVERIFY(!f || !f->isVisible());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::FenetreRecord *g = ouvrirRecords(r);
+    QVERIFY(g);
+    QCOMPARE(g->liste()->topLevelItemCount(), 0);
+    QCOMPARE(g->compteur()->text(), QString("record"));
+    QVERIFY(!g->cadreMaj()->isVisible());
+    QVERIFY(!g->menu()->actions().at(1)->isEnabled());
+    QCOMPARE(g->famille(1)->currentText(), QString());
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), records);
 }
 
 QP_PROGRAM_TEST_MAIN(TestRecords)
