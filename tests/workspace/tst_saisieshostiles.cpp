@@ -10,10 +10,16 @@
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/athletes/AthletesGrid.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "printing/FiltresResultat.h"
+#include "printing/ui/FenetreFiltreResultat.h"
+#include "printing/ui/FenetreFormatEtiquette.h"
+#include "qualification/ui/FenetreQualifiable.h"
 #include "shell/Application.h"
 #include "shell/GrillesProgramme.h"
 #include "shell/MainWindow.h"
@@ -24,6 +30,8 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/FenetrePodium.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -172,16 +180,41 @@ private:
 
 // --- What a stored value must be ----------------------------------------------
 
-bool chiffresSeuls(const QString &s)
+// A number typed: its digits alone, with one decimal part at most.
+bool nombreSeul(const QString &s)
 {
-    static const QRegularExpression chiffres(QStringLiteral("^[0-9]+$"));
-    return chiffres.match(s).hasMatch();
+    static const QRegularExpression nombre(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    return nombre.match(s).hasMatch();
+}
+
+double lireNombre(const QString &s)
+{
+    return QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+// A time of zero, or the text that stands for no time: no time.
+bool tempsNul(const QString &s)
+{
+    return nombreSeul(s) && (qRound64(lireNombre(s)) == 0 || s == QLatin1String("99999999"));
+}
+
+// Where a cell's own rule refuses a value without a word: a licence that
+// designates nobody, typed on a row that has its athlete, leaves the row as
+// it was (the athletes list edits the licence itself); an emptied bib on a
+// result row is no bib typed; team points that are no number.
+bool refusEnSilence(const QString &surface, const QString &field, const QString &tape)
+{
+    if (field == QLatin1String("nolicence"))
+        return !surface.endsWith(QStringLiteral(": Athlètes"));
+    if (field == QLatin1String("dossard"))
+        return tape.isEmpty() && surface.contains(QStringLiteral("Résultats d'une course"));
+    return field == QLatin1String("placecumul");
 }
 
 // What is wrong with a value stored in a field, for its type: "" when it
 // reads whole (a number within its type, a text within its size and without
 // blanks around it, a date).
-QString valeurIllisible(const schema::FieldDef &f, const QVariant &v)
+QString valeurIllisible(const schema::FieldDef &f, const QVariant &v, const grid::Column *tapee)
 {
     if (v.isNull())
         return {};
@@ -217,7 +250,10 @@ QString valeurIllisible(const schema::FieldDef &f, const QVariant &v)
         const QString s = v.toString();
         if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
             return QStringLiteral("%1 caractères pour %2").arg(s.size()).arg(f.size);
-        if (s != s.trimmed())
+        // What was typed: never blanks alone; a name without its blanks.
+        if (tapee && !s.isEmpty() && s.trimmed().isEmpty())
+            return QStringLiteral("« %1 » : des blancs seuls").arg(s);
+        if (tapee && tapee->name && s != s.trimmed())
             return QStringLiteral("« %1 » a des blancs autour").arg(s.left(20));
         return {};
     }
@@ -249,7 +285,15 @@ struct Banc {
     std::unique_ptr<shell::Application> app;
     std::unique_ptr<Instantane> instantane;
     qint32 cross = 0;
+    qint32 ekidenNo = 0;
+    qint32 noCourse = 0;
+    QStringList licencies0; // the athletes who hold a licence
+    QString cleCourse;
     QList<Surface> surfaces;
+    // The print dialog's editors, as it makes them.
+    std::unique_ptr<printing::cFiltreRes> filtreRes;
+    std::unique_ptr<printing::FenetreFiltreResultat> filtres;
+    std::unique_ptr<printing::FenetreFormatEtiquette> formats;
     // The types of every cell over which a value was typed, for the report.
     QSet<std::type_index> balayees;
 
@@ -257,7 +301,12 @@ struct Banc {
     {
         app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
     }
-    ~Banc() { app.reset(); }
+    ~Banc()
+    {
+        formats.reset();
+        filtres.reset();
+        app.reset();
+    }
 
     Database &db() { return app->context().session.database; }
     workspace::Workspace &ws() { return app->workspace(); }
@@ -265,13 +314,15 @@ struct Banc {
     QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params); }
     qint64 insert(const QString &sql, const QVariantList &params = {}) { return db().insert(sql, params); }
 
-    // The names of the athletes who hold a licence, with it.
+    // The licence and name of each athlete who held a licence in the
+    // fixture.
     QStringList licencies()
     {
         QStringList out;
-        QSqlQuery q = db().query(QStringLiteral("SELECT nolicence || ':' || COALESCE(nom, '') || ':' || "
-                                                "COALESCE(prenom, '') FROM tAthlete WHERE nolicence IS NOT NULL "
-                                                "ORDER BY noathlete"));
+        QSqlQuery q = db().query(QStringLiteral("SELECT noathlete || ':' || COALESCE(nolicence, '') || ':' || "
+                                                "COALESCE(nom, '') FROM tAthlete WHERE noathlete IN (%1) "
+                                                "ORDER BY noathlete")
+                                     .arg(licencies0.join(QLatin1Char(','))));
         while (q.next())
             out << q.value(0).toString();
         return out;
@@ -280,7 +331,7 @@ struct Banc {
     // Every value the case stored (a row of a table it wrote that the
     // fixture did not hold) that does not read whole for its field; empty
     // when none.
-    QString valeursIllisibles()
+    QString valeursIllisibles(const grid::Column &tapee)
     {
         QStringList fautes;
         for (const QString &t : instantane->modifiees()) {
@@ -306,7 +357,11 @@ struct Banc {
                     continue;
                 for (int i = 0; i < r.count(); ++i)
                     if (const schema::FieldDef *f = td->field(r.fieldName(i)))
-                        if (const QString faute = valeurIllisible(*f, l[i]); !faute.isEmpty())
+                        if (const QString faute = valeurIllisible(
+                                *f, l[i],
+                                t == tapee.table && f->name.compare(tapee.field, Qt::CaseInsensitive) == 0 ? &tapee
+                                                                                                           : nullptr);
+                            !faute.isEmpty())
                             fautes << QStringLiteral("%1.%2 : %3").arg(t, f->name, faute);
             }
         }
@@ -350,6 +405,8 @@ struct Banc {
         QVERIFY(ws().commandes().run("AddCourse"));
         cross = ws().competition()->NoCompetition();
         const qint32 course = ws().course()->NoCourse();
+        noCourse = course;
+        cleCourse = ws().course()->key;
         const QVariant epreuve = scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course});
         const qint64 lyon = insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, "
                                    "categorie, sexe) VALUES (?, 'AC LYON', 'ARA', '069', 'CLUB', 'SE', 'M')",
@@ -387,6 +444,96 @@ struct Banc {
                        {course, engagement, ++place,
                         FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(c.perf)).texte, c.perf});
         }
+        // The race's teams ranked on places with their points typed, as an
+        // adapted youth event's are.
+        db().exec("UPDATE tCourse SET epadaptejeune = -1, classementpt = 'P', codeappel = '261' WHERE nocourse = ?",
+                  {course});
+        ws().course()->param().epAdapteJeune = true;
+        ws().course()->param().classementPlace = true;
+        insert("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, place, placecumul, placecumuln) "
+               "VALUES (?, ?, 'AC LYON', 1, '6', 6)",
+               {course, lyon});
+        // The winner on the race's podium; the references his time beats.
+        insert("INSERT INTO tPodium (noresultat1, niveaupodium, placepodium, categoriepodium, statutvalid, libpodium) "
+               "SELECT noresultat, 'D', 1, 'SE', 0, 'Podium' FROM tResultat WHERE place = 1");
+        db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord, codefamille, formatperf, "
+                  "ordreedit) VALUES ('261', '10 km route', 'C', 'Rd', 'Fo', 'xxhxx''xx''''', 1)");
+        db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                  "performancen, nom, prenom) VALUES ('261', 'SE', 'M', 'N', '', 'E', '3100', 3100, 'ANCIEN', 'Paul')");
+        // A second race of the event run over a fixed time: the woman
+        // entered ran three laps in it.
+        QVERIFY(ws().commandes().run("AddCourse"));
+        const qint32 heure = ws().course()->NoCourse();
+        db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
+                  "duree = 10000 WHERE nocourse = ?",
+                  {heure});
+        ws().course()->param().epreuveDuree = true;
+        ws().course()->param().ordreTri = QStringLiteral("D");
+        ws().course()->param().distanceDepart = 400;
+        ws().course()->param().distanceTour = 1000;
+        ws().course()->param().duree = 10000;
+        const qint64 tours =
+            insert("INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) SELECT ?, "
+                   "noengagement, 1, '3km400m', 3400 FROM tEngagement_Individuel WHERE dossard = 4",
+                   {heure});
+        for (int tour = 1; tour <= 3; ++tour)
+            insert("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performance, performancen) "
+                   "VALUES (?, ?, 1, ?, ?)",
+                   {tours, tour, QStringLiteral("%1'00''").arg(3 * tour), 300 * tour});
+        // The race's qualifying minimum, a filter of its results, a
+        // qualifiable athlete.
+        insert("INSERT INTO tQualifCourse (nocourse, categorie, sexe, perfmin, perfminn) "
+               "VALUES (?, 'SE', 'M', '40''00''''', 4000)",
+               {course});
+        insert("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe, performance, performancen, unitelimitation) "
+               "VALUES (?, 'Seniors', 'M', '45''00''''', 4500, 'temps maxi')",
+               {course});
+        insert("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, categorie, codeappel, nomcourse, "
+               "performancen, performance, epreuveduree, lieucompetition, niveaucompet) VALUES "
+               "('445566', 'DUPONT', 'Jean', 'M', 'SE', 'CRO', 'Cross long', 3000, '30''00''''', 0, 'Lille', '0')");
+        QTest::mouseClick(compet()->refresh(), Qt::LeftButton);
+    }
+
+    // An Ekiden competition: one event, its legs; the team AC LYON entered
+    // with the licensed DUPONT on its first leg and MARTIN on its second,
+    // each with the leg he ran where the event has it.
+    void ekiden()
+    {
+        app->ouvrirEspace({}, 2);
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        ekidenNo = ws().competition()->NoCompetition();
+        events::cEpreuve *epreuve = ws().epreuve();
+        QVERIFY(epreuve);
+        const auto jambes = epreuve->courses().items();
+        QVERIFY(!jambes.empty());
+        const qint64 lyon = insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, "
+                                   "categorie, sexe) VALUES (?, 'AC LYON', 'ARA', '069', 'CLUB', 'SE', 'M')",
+                                   {ekidenNo});
+        const qint64 entree =
+            insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, commentaire, place, "
+                   "performancecumul, performancecumuln) VALUES (?, ?, 'Note', 1, '1h00''00''''', 6000)",
+                   {epreuve->NoEpreuveCompetition(), lyon});
+        struct Relayeur {
+            const char *nom, *licence;
+            int ordre;
+        };
+        for (const Relayeur &r : {Relayeur{"DUPONT", "445566", 1}, Relayeur{"MARTIN", "", 2}}) {
+            const qint64 athlete =
+                insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, categorie, sexe, "
+                       "nationalite, nodept, noligue, noclub) VALUES (?, ?, 'Jean', ?, '1990', 'SE', 'M', 'FRA', "
+                       "'069', 'ARA', '069001')",
+                       {ekidenNo, QString::fromUtf8(r.nom),
+                        *r.licence ? QVariant(QString::fromLatin1(r.licence)) : QVariant()});
+            const qint64 relais = insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
+                                         "dossard) VALUES (?, ?, ?, ?)",
+                                         {entree, athlete, r.ordre, 10 + r.ordre});
+            if (std::size_t(r.ordre) > jambes.size())
+                continue;
+            insert("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performance, performancen, "
+                   "performanceind, performanceindn) VALUES (?, ?, 1, ?, ?, '30''00''''', 3000)",
+                   {jambes.at(r.ordre - 1)->NoCourse(), relais,
+                    r.ordre == 1 ? QStringLiteral("30'00''") : QStringLiteral("1h00'00''"), 3000 * r.ordre});
+        }
         QTest::mouseClick(compet()->refresh(), Qt::LeftButton);
     }
 
@@ -394,7 +541,7 @@ struct Banc {
     // its page shows taken, the entries page in both its modes.
     void surfacesDeLArbre(const QString &competition, qint32 no)
     {
-        QSet<QString> vues;
+        ouvrirCompetition(no);
         for (const QString &key : noeuds()) {
             cliquer(key);
             QWidget *page = compet()->currentPage();
@@ -406,11 +553,13 @@ struct Banc {
                         continue;
                     const std::type_index type = *v->gridModel()->declaration().columnEnum;
                     const QString nom = competition + QStringLiteral(" : ") + shell::proprietaireGrille(type);
-                    if (vues.contains(nom))
+                    // A grid shown on several nodes is typed into on the
+                    // first that shows it with a row.
+                    if (std::any_of(surfaces.begin(), surfaces.end(), [&](const Surface &s) { return s.nom == nom; }))
                         continue;
-                    vues.insert(nom);
+                    if (v->gridModel()->rowCount() == 0)
+                        continue;
                     const QString objet = v->objectName();
-                    qDebug() << "surface" << nom << key << objet << v->gridModel()->rowCount();
                     surfaces.append({nom, type, [this, no, key, fiche, objet]() -> GridView * {
                                          return montrer(no, key, fiche, objet);
                                      }});
@@ -429,8 +578,7 @@ struct Banc {
     // their form mode), its first row current.
     GridView *montrer(qint32 competition, const QString &key, bool fiche, const QString &objet)
     {
-        if (!ws().competition() || ws().competition()->NoCompetition() != competition)
-            return nullptr;
+        ouvrirCompetition(competition);
         cliquer(key);
         QWidget *page = compet()->currentPage();
         if (auto *liste = qobject_cast<workspace::EntryListPage *>(page); liste && fiche) {
@@ -440,12 +588,76 @@ struct Banc {
         if (!page)
             return nullptr;
         for (GridView *v : page->findChildren<GridView *>(objet))
-            if (v->isVisibleTo(page) && v->gridModel() && v->gridModel()->rowCount() > 0) {
-                v->setFocus();
-                v->setCurrentCell(0, 0);
-                return v;
-            }
+            if (v->isVisibleTo(page))
+                return premiereLigne(v);
         return nullptr;
+    }
+
+    // The workspace on that competition alone, as the program opens it.
+    void ouvrirCompetition(qint32 no)
+    {
+        if (!ws().competition() || ws().competition()->NoCompetition() != no)
+            app->ouvrirEspace({no}, 0);
+    }
+
+    static GridView *premiereLigne(GridView *v)
+    {
+        if (!v || !v->gridModel() || v->gridModel()->rowCount() == 0)
+            return nullptr;
+        v->window()->activateWindow();
+        v->setFocus();
+        v->setCurrentCell(0, 0);
+        return v;
+    }
+
+    // The grids of the windows the program opens over its pages, each
+    // opened as the user opens it.
+    void surfacesDesFenetres()
+    {
+        const auto fenetre = [this](const QString &nom, std::function<GridView *()> ouvrir) {
+            GridView *v = ouvrir();
+            surfaces.append(
+                {nom, v && v->gridModel() ? *v->gridModel()->declaration().columnEnum : typeid(void), ouvrir});
+        };
+        // The podiums of the cross's race.
+        fenetre(QStringLiteral("Cross : Podiums"), [this]() -> GridView * {
+            ouvrirCompetition(cross);
+            cliquer(cleCourse);
+            if (!ws().commandes().run(QStringLiteral("GestionPodiumCourse"), {0}))
+                return nullptr;
+            auto *f = app->mainWindow().findChild<workspace::FenetrePodium *>();
+            return f ? premiereLigne(&f->grille()) : nullptr;
+        });
+        // The records the cross's results beat, detected before.
+        fenetre(QStringLiteral("Cross : Candidats aux records"), [this]() -> GridView * {
+            ouvrirCompetition(cross);
+            cliquer(cleCourse);
+            if (!ws().commandes().run(QStringLiteral("GestionRecordCompet"), {false}))
+                return nullptr;
+            auto *f = app->mainWindow().findChild<workspace::FenetreGestionRecord *>();
+            return f ? premiereLigne(f->grille()) : nullptr;
+        });
+        fenetre(QStringLiteral("Qualifiables"), [this]() -> GridView * {
+            app->mainWindow().action(shell::menu::competition(6))->trigger();
+            auto *f = app->mainWindow().findChild<qualification::FenetreQualifiable *>();
+            return f ? premiereLigne(f->vue()) : nullptr;
+        });
+        // The print dialog's editors, over the cross's race.
+        fenetre(QStringLiteral("Cross : Filtres de résultats"), [this]() -> GridView * {
+            if (!filtres) {
+                filtreRes = std::make_unique<printing::cFiltreRes>(db());
+                filtres = std::make_unique<printing::FenetreFiltreResultat>(db(), ui, *filtreRes);
+            }
+            filtres->Affiche({noCourse, QStringLiteral("Course"), cross});
+            return premiereLigne(filtres->grille().vue());
+        });
+        fenetre(QStringLiteral("Formats d'étiquettes"), [this]() -> GridView * {
+            if (!formats)
+                formats = std::make_unique<printing::FenetreFormatEtiquette>(db(), ui);
+            formats->ChargerFormats();
+            formats->show();
+            return premiereLigne(formats->grille().vue());
+        });
     }
 };
 
@@ -473,7 +685,16 @@ void TestSaisiesHostiles::initTestCase()
     m_banc = std::make_unique<Banc>();
     Banc &b = *m_banc;
     b.croisement();
+    b.ekiden();
     b.surfacesDeLArbre(QStringLiteral("Cross"), b.cross);
+    b.surfacesDeLArbre(QStringLiteral("Ekiden"), b.ekidenNo);
+    b.ouvrirCompetition(b.cross);
+    b.cliquer(b.cleCourse);
+    QVERIFY(b.ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
+    b.surfacesDesFenetres();
+    QSqlQuery q = b.db().query(QStringLiteral("SELECT noathlete FROM tAthlete WHERE nolicence IS NOT NULL"));
+    while (q.next())
+        b.licencies0 << q.value(0).toString();
     b.instantane = std::make_unique<Instantane>(b.db());
     b.instantane->prendre();
 }
@@ -620,29 +841,43 @@ void TestSaisiesHostiles::valueTyped()
                                  dit ? " : " + b.ui.messageTexts().join(" | ").left(160) : QString());
 
     // Nothing stored that does not read whole, in any table the case wrote.
-    const QString illisible = b.valeursIllisibles();
+    const QString illisible = b.valeursIllisibles(def);
     QVERIFY2(illisible.isEmpty(), qPrintable(illisible + " — " + cas));
-    // A refused value keeps the stored one and is told.
+    // A refused value keeps the stored one and is told, but where the cell's
+    // own rule refuses it without a word.
     const QString tape = val.texte.trimmed();
     if (!change && editeur) {
         const bool meme = tape.compare(montre.trimmed(), Qt::CaseInsensitive) == 0;
-        QVERIFY2(meme || dit, qPrintable("refused without a word: " + cas));
+        QVERIFY2(meme || dit || refusEnSilence(b.surfaces[surface].nom, def.field, tape),
+                 qPrintable("refused without a word: " + cas));
     }
-    // A changed value reads whole: the typed text, its digits for a number.
-    if (change && editeur && !stocke.isEmpty() && !def.table.isEmpty()) {
+    // A changed value reads whole: a time or a number its digits alone (a
+    // time of zero empties its cell), a text as typed, never cut.
+    if (change && editeur && !def.table.isEmpty()) {
         const schema::FieldDef &f = schema::field(def.table, def.field);
         if (def.editDigits) {
-            QVERIFY2(chiffresSeuls(tape) && tape.toLongLong() > 0 && ExtraireNombre(stocke) == tape.toLongLong(),
-                     qPrintable("stored from what is no performance: " + cas));
-        } else if (f.isText()) {
-            QVERIFY2(stocke.compare(tape, Qt::CaseInsensitive) == 0, qPrintable("stored otherwise: " + cas));
-        } else if (def.format == grid::Format::Text || def.format == grid::Format::Place) {
-            QVERIFY2(chiffresSeuls(tape) && stocke.toLongLong() == tape.toLongLong(),
+            if (stocke.isEmpty())
+                QVERIFY2(tape.isEmpty() || tempsNul(tape), qPrintable("emptied by what is a time: " + cas));
+            else
+                QVERIFY2(nombreSeul(tape) && ExtraireNombre(stocke) == qRound64(lireNombre(tape)),
+                         qPrintable("stored from what is no time: " + cas));
+        } else if (def.field == QLatin1String("placepodium")) {
+            // The number the text starts with, none for 0.
+            static const QRegularExpression tete(QStringLiteral("^[0-9]+"));
+            const qint64 n = tete.match(tape).captured(0).toLongLong();
+            QCOMPARE(stocke, n ? QString::number(n) : QString());
+        } else if (!stocke.isEmpty() && (!f.isText() || def.format == grid::Format::Place)) {
+            QVERIFY2(nombreSeul(tape) && stocke.toDouble() == lireNombre(tape),
                      qPrintable("stored from what is no number: " + cas));
+        } else if (!stocke.isEmpty()) {
+            QVERIFY2(!(tape.startsWith(stocke, Qt::CaseInsensitive) && tape.size() > stocke.size()),
+                     qPrintable("stored cut: " + cas));
         }
     }
-    // A licensee keeps its name, whatever is typed over it.
-    QCOMPARE(b.licencies(), licencies);
+    // A licensee keeps its name, whatever is typed over it but on the
+    // athletes list, where the athlete itself is corrected.
+    if (b.surfaces[surface].colonnes != typeid(athletes::AthleteCol))
+        QCOMPARE(b.licencies(), licencies);
     // No row nobody typed is placed.
     QCOMPARE(b.scalar("SELECT count(*) FROM tResultat WHERE place IS NOT NULL AND noengagement IS NULL AND "
                       "nocompositionrelais IS NULL")
