@@ -856,8 +856,15 @@ void TestSaisiesHostiles::valueTyped()
     if (change && editeur && !def.table.isEmpty()) {
         const schema::FieldDef &f = schema::field(def.table, def.field);
         if (def.editDigits) {
-            if (stocke.isEmpty())
-                QVERIFY2(tape.isEmpty() || tempsNul(tape), qPrintable("emptied by what is a time: " + cas));
+            // A time of zero is no time: stored neither as text nor as its
+            // number, it would rank ahead of the winner.
+            const int jumeau = m.column(def.field + QLatin1Char('n'));
+            const QVariant nombre = apres >= 0 && jumeau >= 0 ? m.value(apres, jumeau) : QVariant();
+            QVERIFY2(nombre.isNull() || nombre.toLongLong() != 0, qPrintable("a time of 0 stored: " + cas));
+            if (tempsNul(tape))
+                QVERIFY2(stocke.isEmpty(), qPrintable("a time of zero stored: " + cas));
+            else if (stocke.isEmpty())
+                QVERIFY2(tape.isEmpty(), qPrintable("emptied by what is a time: " + cas));
             else
                 QVERIFY2(nombreSeul(tape) && ExtraireNombre(stocke) == qRound64(lireNombre(tape)),
                          qPrintable("stored from what is no time: " + cas));
