@@ -489,8 +489,9 @@ struct Banc {
                "VALUES (?, 'Seniors', 'M', '45''00''''', 4500, 'temps maxi')",
                {course});
         insert("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, categorie, codeappel, nomcourse, "
-               "performancen, performance, epreuveduree, lieucompetition, niveaucompet) VALUES "
-               "('445566', 'DUPONT', 'Jean', 'M', 'SE', 'CRO', 'Cross long', 3000, '30''00''''', 0, 'Lille', '0')");
+               "performancen, performance, epreuveduree, lieucompetition, niveaucompet, debutcompetition) VALUES "
+               "('445566', 'DUPONT', 'Jean', 'M', 'SE', 'CRO', 'Cross long', 3000, '30''00''''', 0, 'Lille', '0', "
+               "'2025-01-12')");
         QTest::mouseClick(compet()->refresh(), Qt::LeftButton);
     }
 
