@@ -887,10 +887,11 @@ void TestSaisiesHostiles::valueTyped()
     if (b.surfaces[surface].colonnes != typeid(athletes::AthleteCol))
         QCOMPARE(b.licencies(), licencies);
     // No row nobody typed is placed.
-    QCOMPARE(b.scalar("SELECT count(*) FROM tResultat WHERE place IS NOT NULL AND noengagement IS NULL AND "
-                      "nocompositionrelais IS NULL")
-                 .toInt(),
-             0);
+    const QString places =
+        b.scalar("SELECT group_concat(nocourse || ':' || place || ':' || COALESCE(performance, ''), ' ; ') FROM "
+                 "tResultat WHERE place IS NOT NULL AND noengagement IS NULL AND nocompositionrelais IS NULL")
+            .toString();
+    QVERIFY2(places.isEmpty(), qPrintable("placed with nobody: " + places + " — " + cas));
 }
 
 QP_PROGRAM_TEST_MAIN(TestSaisiesHostiles)
