@@ -886,10 +886,12 @@ void TestSaisiesHostiles::valueTyped()
     // athletes list, where the athlete itself is corrected.
     if (b.surfaces[surface].colonnes != typeid(athletes::AthleteCol))
         QCOMPARE(b.licencies(), licencies);
-    // No row nobody typed is placed.
+    // No row with a time and nobody is placed (the results grid's new line,
+    // which waits for its bib, holds its place and no time).
     const QString places =
         b.scalar("SELECT group_concat(nocourse || ':' || place || ':' || COALESCE(performance, ''), ' ; ') FROM "
-                 "tResultat WHERE place IS NOT NULL AND noengagement IS NULL AND nocompositionrelais IS NULL")
+                 "tResultat WHERE place IS NOT NULL AND noengagement IS NULL AND nocompositionrelais IS NULL AND "
+                 "COALESCE(performance, '') <> ''")
             .toString();
     QVERIFY2(places.isEmpty(), qPrintable("placed with nobody: " + places + " — " + cas));
 }
