@@ -877,7 +877,9 @@ void TestSaisiesHostiles::valueTyped()
         } else if (!stocke.isEmpty() && (!f.isText() || def.format == grid::Format::Place)) {
             QVERIFY2(nombreSeul(tape) && stocke.toDouble() == lireNombre(tape),
                      qPrintable("stored from what is no number: " + cas));
-        } else if (!stocke.isEmpty()) {
+        } else if (!stocke.isEmpty() && def.field != QLatin1String("anneenaissance")) {
+            // (A birth of more than four digits is the year of its first
+            // four, as the birth rule reads it.)
             QVERIFY2(!(tape.startsWith(stocke, Qt::CaseInsensitive) && tape.size() > stocke.size()),
                      qPrintable("stored cut: " + cas));
         }
