@@ -1,5 +1,6 @@
 #include "grid/GridModel.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/HelpersGrille.h"
 #include "core/Names.h"
@@ -33,6 +34,13 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
+}
+
+bool numeric(schema::FieldType type)
+{
+    using schema::FieldType;
+    return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long ||
+           type == FieldType::Double;
 }
 
 reference::KindChamp kindOf(schema::FieldType type)
@@ -312,6 +320,11 @@ std::optional<Finding> GridModel::fitsField(int column, const QVariant &value) c
             return Finding{.message = schema::kMessageValueTooLong, .field = c.field};
         return std::nullopt;
     }
+    // A number typed is its digits alone, with one decimal part at most; a
+    // sign is none: "-1" was stored as a place ahead of the winner's.
+    if (numeric(f.type) && value.typeId() == QMetaType::QString &&
+        lireDecimalCellule(value.toString(), std::numeric_limits<double>::max()).refusee())
+        return Finding{.message = schema::kMessageValeurIncorrecte, .field = c.field};
     if (!schema::convertValue(value, f.type))
         return Finding{.message = schema::kMessageValeurIncorrecte, .field = c.field};
     return std::nullopt;
