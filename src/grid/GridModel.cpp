@@ -36,6 +36,11 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
+bool blanksAlone(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString && !v.toString().isEmpty() && v.toString().trimmed().isEmpty();
+}
+
 bool numeric(schema::FieldType type)
 {
     using schema::FieldType;
@@ -341,7 +346,7 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
 
     const QVariant before = value(row, column);
     QVariant v = def.format == Format::YesNo ? yesNoValue(typed) : typed;
-    const bool emptied = v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    bool emptied = v.typeId() == QMetaType::QString && v.toString().isEmpty();
     if (emptied)
         v = emptyValue(column);
     if (sameValue(v, before) && !def.retypeIsEdit)
@@ -371,6 +376,14 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     if (std::optional<Finding> f = fitsField(column, tentative.cells[column])) {
         m_lastRefusal = CellRefusal{row, column, CellOutcome::RefuseRestore, std::move(f)};
         return false;
+    }
+    if (!emptied && blanksAlone(tentative.cells[column])) {
+        // Blanks alone, as the row's checks let them through, are no value:
+        // the cell is emptied as Delete empties it. Stored, " " showed
+        // nothing and yet was a category, a licence or a time's text that no
+        // search, count or ranking took for none.
+        tentative.cells[column] = emptyValue(column);
+        emptied = true;
     }
     if (verdict.warning)
         m_warning = verdict.warning;

@@ -214,6 +214,9 @@ bool refusEnSilence(const QString &surface, const QString &field, const QString 
 // What is wrong with a value stored in a field, for its type: "" when it
 // reads whole (a number within its type, a text within its size and without
 // blanks around it, a date).
+// The names of a person or a team, stored without their blanks.
+const QStringList kNomsDePersonne{QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("nomequipe")};
+
 QString valeurIllisible(const schema::FieldDef &f, const QVariant &v, const grid::Column *tapee)
 {
     if (v.isNull())
@@ -253,7 +256,7 @@ QString valeurIllisible(const schema::FieldDef &f, const QVariant &v, const grid
         // What was typed: never blanks alone; a name without its blanks.
         if (tapee && !s.isEmpty() && s.trimmed().isEmpty())
             return QStringLiteral("« %1 » : des blancs seuls").arg(s);
-        if (tapee && tapee->name && s != s.trimmed())
+        if (tapee && tapee->name && kNomsDePersonne.contains(f.name.toLower()) && s != s.trimmed())
             return QStringLiteral("« %1 » a des blancs autour").arg(s.left(20));
         return {};
     }
