@@ -663,6 +663,25 @@ struct Banc {
             return premiereLigne(formats->grille().vue());
         });
     }
+
+    // The cross and Ekiden competitions made, every grid they and the
+    // windows show taken, the base as it then is kept.
+    void preparer()
+    {
+        croisement();
+        ekiden();
+        surfacesDeLArbre(QStringLiteral("Cross"), cross);
+        surfacesDeLArbre(QStringLiteral("Ekiden"), ekidenNo);
+        ouvrirCompetition(cross);
+        cliquer(cleCourse);
+        QVERIFY(ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
+        surfacesDesFenetres();
+        QSqlQuery q = db().query(QStringLiteral("SELECT noathlete FROM tAthlete WHERE nolicence IS NOT NULL"));
+        while (q.next())
+            licencies0 << q.value(0).toString();
+        instantane = std::make_unique<Instantane>(db());
+        instantane->prendre();
+    }
 };
 
 } // namespace
@@ -672,7 +691,6 @@ class TestSaisiesHostiles : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init();
     void everyGridIsListed();
@@ -681,26 +699,18 @@ private slots:
     void valueTyped();
 
 private:
+    // The sweep's program, made by the first test that needs it.
+    Banc &banc();
     std::unique_ptr<Banc> m_banc;
 };
 
-void TestSaisiesHostiles::initTestCase()
+Banc &TestSaisiesHostiles::banc()
 {
-    m_banc = std::make_unique<Banc>();
-    Banc &b = *m_banc;
-    b.croisement();
-    b.ekiden();
-    b.surfacesDeLArbre(QStringLiteral("Cross"), b.cross);
-    b.surfacesDeLArbre(QStringLiteral("Ekiden"), b.ekidenNo);
-    b.ouvrirCompetition(b.cross);
-    b.cliquer(b.cleCourse);
-    QVERIFY(b.ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
-    b.surfacesDesFenetres();
-    QSqlQuery q = b.db().query(QStringLiteral("SELECT noathlete FROM tAthlete WHERE nolicence IS NOT NULL"));
-    while (q.next())
-        b.licencies0 << q.value(0).toString();
-    b.instantane = std::make_unique<Instantane>(b.db());
-    b.instantane->prendre();
+    if (!m_banc) {
+        m_banc = std::make_unique<Banc>();
+        m_banc->preparer();
+    }
+    return *m_banc;
 }
 
 void TestSaisiesHostiles::cleanupTestCase()
@@ -752,7 +762,7 @@ void TestSaisiesHostiles::everyGridIsSwept()
 {
     QStringList nonAtteintes;
     for (const shell::GrilleProgramme &g : shell::grillesProgramme()) {
-        const bool atteinte = std::any_of(m_banc->surfaces.begin(), m_banc->surfaces.end(),
+        const bool atteinte = std::any_of(banc().surfaces.begin(), banc().surfaces.end(),
                                           [&](const Surface &s) { return s.colonnes == g.colonnes; });
         if (!atteinte)
             nonAtteintes << g.proprietaire;
@@ -765,7 +775,7 @@ void TestSaisiesHostiles::valueTyped_data()
     QTest::addColumn<int>("surface");
     QTest::addColumn<int>("colonne");
     QTest::addColumn<int>("valeur");
-    Banc &b = *m_banc;
+    Banc &b = banc();
     const QList<Valeur> vs = valeurs();
     for (int s = 0; s < b.surfaces.size(); ++s) {
         GridView *v = b.surfaces[s].ouvrir();
@@ -790,7 +800,7 @@ void TestSaisiesHostiles::valueTyped()
     QFETCH(int, colonne);
     QFETCH(int, valeur);
     QVERIFY2(colonne >= 0, "not driven");
-    Banc &b = *m_banc;
+    Banc &b = banc();
     const auto remettre = qScopeGuard([&b] {
         b.ui.messages.clear();
         b.ui.errorDialogs.clear();
