@@ -317,15 +317,16 @@ struct Banc {
     QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params); }
     qint64 insert(const QString &sql, const QVariantList &params = {}) { return db().insert(sql, params); }
 
-    // The licence and name of each athlete who held a licence in the
-    // fixture.
+    // The name of each athlete who held a licence in the fixture (a licence
+    // typed over his own on the entries list corrects it, as the athletes
+    // list does).
     QStringList licencies()
     {
         QStringList out;
-        QSqlQuery q = db().query(QStringLiteral("SELECT noathlete || ':' || COALESCE(nolicence, '') || ':' || "
-                                                "COALESCE(nom, '') FROM tAthlete WHERE noathlete IN (%1) "
-                                                "ORDER BY noathlete")
-                                     .arg(licencies0.join(QLatin1Char(','))));
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT noathlete || ':' || COALESCE(nom, '') FROM tAthlete WHERE noathlete IN (%1) "
+                           "ORDER BY noathlete")
+                .arg(licencies0.join(QLatin1Char(','))));
         while (q.next())
             out << q.value(0).toString();
         return out;
