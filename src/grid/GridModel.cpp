@@ -1,5 +1,6 @@
 #include "grid/GridModel.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/HelpersGrille.h"
 #include "core/Names.h"
@@ -33,6 +34,18 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
+}
+
+bool blanksAlone(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString && !v.toString().isEmpty() && v.toString().trimmed().isEmpty();
+}
+
+bool numeric(schema::FieldType type)
+{
+    using schema::FieldType;
+    return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long ||
+           type == FieldType::Double;
 }
 
 reference::KindChamp kindOf(schema::FieldType type)
@@ -312,6 +325,11 @@ std::optional<Finding> GridModel::fitsField(int column, const QVariant &value) c
             return Finding{.message = schema::kMessageValueTooLong, .field = c.field};
         return std::nullopt;
     }
+    // A number typed is its digits alone, with one decimal part at most; a
+    // sign is none: "-1" was stored as a place ahead of the winner's.
+    if (numeric(f.type) && value.typeId() == QMetaType::QString &&
+        lireDecimalCellule(value.toString(), std::numeric_limits<double>::max()).refusee())
+        return Finding{.message = schema::kMessageValeurIncorrecte, .field = c.field};
     if (!schema::convertValue(value, f.type))
         return Finding{.message = schema::kMessageValeurIncorrecte, .field = c.field};
     return std::nullopt;
@@ -329,7 +347,7 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
 
     const QVariant before = value(row, column);
     QVariant v = def.format == Format::YesNo ? yesNoValue(typed) : typed;
-    const bool emptied = v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    bool emptied = v.typeId() == QMetaType::QString && v.toString().isEmpty();
     if (emptied)
         v = emptyValue(column);
     if (sameValue(v, before) && !def.retypeIsEdit)
@@ -359,6 +377,14 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     if (std::optional<Finding> f = fitsField(column, tentative.cells[column])) {
         m_lastRefusal = CellRefusal{row, column, CellOutcome::RefuseRestore, std::move(f)};
         return false;
+    }
+    if (!emptied && blanksAlone(tentative.cells[column])) {
+        // Blanks alone, as the row's checks let them through, are no value:
+        // the cell is emptied as Delete empties it. Stored, " " showed
+        // nothing and yet was a category, a licence or a time's text that no
+        // search, count or ranking took for none.
+        tentative.cells[column] = emptyValue(column);
+        emptied = true;
     }
     if (verdict.warning)
         m_warning = verdict.warning;

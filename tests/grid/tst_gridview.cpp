@@ -232,10 +232,10 @@ void TestGridView::wholeNumberCellTakesDigitsAlone_data()
                                    << "2" << refus;
     QTest::newRow("blanks around") << " 12 "
                                    << "12" << QString();
-    // A column with no check of its own keeps its sign: the bib's own check
-    // refuses it on the entry pages.
+    // A sign is no digit: "-5" was a place ahead of the winner's, a team
+    // index or a bib nobody can wear.
     QTest::newRow("minus") << "-5"
-                           << "-5" << QString();
+                           << "2" << refus;
 }
 
 // A whole-number cell with no check of its own takes digits alone: the

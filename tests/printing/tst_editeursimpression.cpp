@@ -578,8 +578,10 @@ void TestEditeursImpression::everyCellTyped()
             // stored one stays) and the message.
             QVariant stocke;
             QString message;
+            // A text within its size is stored as typed; blanks alone are
+            // no text (the cell is emptied).
             const auto taille = [&](int n) {
-                stocke = v.size() > n ? QVariant() : QVariant(v);
+                stocke = v.size() > n ? QVariant() : QVariant(v.trimmed().isEmpty() ? QString("") : v);
                 message = v.size() > n ? trop : QString();
             };
             // Under "temps maxi", "" and zero empty the limit; nothing else

@@ -6,11 +6,25 @@
 // a name is stored without its blanks; the runner's own name in other
 // letters is no change; another name over a licensed runner names another
 // runner (the licence keeps its holder's name). The time cells: a zero is no
-// time, refused and told, the cell keeping its time.
+// time, the cell emptied as Delete empties it; a text that is no time is
+// refused and told, the cell keeping its time.
+//
+// And the sweep of every cell: the same hostile values typed into every
+// cell a user can type into, on every grid of the program (taken from the
+// program's list of its grids and from their declarations, so that a grid
+// or a column added later is swept without being named), driven through
+// the pages and windows that show them. For each value and cell: no error
+// leaves a handler, nothing is stored that does not read whole, a refused
+// value keeps the stored one and is told (where the cell's own rule refuses
+// it without a word, so), a licensee keeps its name, and no row with a time
+// and nobody is placed.
 
+#include "core/Performance.h"
+#include "database/Catalogue.h"
 #include "grid/GridModel.h"
 #include "grid/Grille.h"
 #include "grid/ui/GridView.h"
+#include "model/athletes/AthletesGrid.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
@@ -20,7 +34,12 @@
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
+#include "printing/FiltresResultat.h"
+#include "printing/ui/FenetreFiltreResultat.h"
+#include "printing/ui/FenetreFormatEtiquette.h"
+#include "qualification/ui/FenetreQualifiable.h"
 #include "shell/Application.h"
+#include "shell/GrillesProgramme.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
@@ -30,17 +49,34 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/FenetrePodium.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <cxxabi.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
 
 using namespace qp;
 using namespace qp::test;
 using grid::Grille;
+using grid::ui::GridView;
 
 namespace
 {
@@ -274,6 +310,634 @@ const QMap<QString, CelluleTemps> &cellulesTemps()
     return cellules;
 }
 
+// --- The values --------------------------------------------------------------
+
+// A value of the sweep: its name in the rows' names and what is typed. The
+// own name is the cell's own stored text in small letters with a blank after
+// it in a name's cell, a licensed athlete's name so written elsewhere.
+struct Valeur {
+    QString nom;
+    QString texte;
+    bool nomPropre = false;
+};
+
+const QString kNomLicencie = QStringLiteral("DUPONT");
+
+QList<Valeur> valeurs()
+{
+    return {{"vide", ""},
+            {"blanc", " "},
+            {"0", "0"},
+            {"000000", "000000"},
+            {"-1", "-1"},
+            {"+5", "+5"},
+            {"1e3", "1e3"},
+            {"4b", "4b"},
+            {"12,7", "12,7"},
+            {"99999999999", "99999999999"},
+            {"3000000000", "3000000000"},
+            {"300 caracteres", QString(300, QLatin1Char('x'))},
+            {"X", "X"},
+            {"19x8", "19x8"},
+            {"nom propre", kNomLicencie.toLower() + QLatin1Char(' '), true}};
+}
+
+// --- The base as it was ------------------------------------------------------
+
+// Every table's rows as the fixture left them, and the tables a case changed
+// (logged by triggers of the connection, which the file never holds): what a
+// case wrote is put back before the next one.
+class Instantane
+{
+public:
+    explicit Instantane(Database &db) : m_db(db) {}
+
+    void prendre()
+    {
+        m_tables.clear();
+        for (const QString &t : m_db.tables()) {
+            if (t.startsWith(QLatin1String("sqlite_")) && t != QLatin1String("sqlite_sequence"))
+                continue;
+            Table table;
+            QSqlQuery q = m_db.query(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                table.colonnes << r.fieldName(i);
+            while (q.next()) {
+                QVariantList ligne;
+                for (int i = 0; i < r.count(); ++i)
+                    ligne << q.value(i);
+                table.lignes << ligne;
+            }
+            m_tables.insert(t, table);
+        }
+        m_db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS qp_modifiees (nom TEXT PRIMARY KEY)"));
+        for (const QString &t : m_tables.keys()) {
+            if (t == QLatin1String("sqlite_sequence"))
+                continue;
+            for (const char *quoi : {"INSERT", "UPDATE", "DELETE"})
+                m_db.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"qp_%1_%2\" AFTER %2 ON main.\"%1\" "
+                                         "BEGIN INSERT OR IGNORE INTO qp_modifiees VALUES ('%1'); END")
+                              .arg(t, QLatin1String(quoi)));
+        }
+        m_db.exec(QStringLiteral("DELETE FROM qp_modifiees"));
+    }
+
+    QStringList modifiees() { return colonne(QStringLiteral("SELECT nom FROM qp_modifiees ORDER BY nom")); }
+
+    // The rows of a table as the fixture left them.
+    QList<QVariantList> lignes(const QString &table) const { return m_tables.value(table).lignes; }
+    QStringList colonnes(const QString &table) const { return m_tables.value(table).colonnes; }
+
+    // Puts back every table a case changed; answers whether any was.
+    bool restaurer()
+    {
+        const QStringList tables = modifiees();
+        if (tables.isEmpty())
+            return false;
+        m_db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        m_db.begin();
+        for (const QString &t : tables + QStringList{QStringLiteral("sqlite_sequence")}) {
+            const Table &table = m_tables[t];
+            m_db.exec(QStringLiteral("DELETE FROM \"%1\"").arg(t));
+            QStringList marques;
+            for (qsizetype i = 0; i < table.colonnes.size(); ++i)
+                marques << QStringLiteral("?");
+            const QString sql = QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)")
+                                    .arg(t, table.colonnes.join(QStringLiteral("\", \"")), marques.join(", "));
+            for (const QVariantList &ligne : table.lignes)
+                m_db.exec(sql, ligne);
+        }
+        m_db.commit();
+        m_db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        m_db.exec(QStringLiteral("DELETE FROM qp_modifiees"));
+        return true;
+    }
+
+private:
+    struct Table {
+        QStringList colonnes;
+        QList<QVariantList> lignes;
+    };
+    QStringList colonne(const QString &sql)
+    {
+        QStringList out;
+        QSqlQuery q = m_db.query(sql);
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    Database &m_db;
+    QHash<QString, Table> m_tables;
+};
+
+// --- What a stored value must be ----------------------------------------------
+
+// A number typed: its digits alone, with one decimal part at most.
+bool nombreSeul(const QString &s)
+{
+    static const QRegularExpression nombre(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    return nombre.match(s).hasMatch();
+}
+
+double lireNombre(const QString &s)
+{
+    return QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+// A time of zero, or the text that stands for no time: no time.
+bool tempsNul(const QString &s)
+{
+    return nombreSeul(s) && (qRound64(lireNombre(s)) == 0 || s == QLatin1String("99999999"));
+}
+
+// Where a cell's own rule refuses a value without a word: a licence that
+// designates nobody, typed on a row that has its athlete, leaves the row as
+// it was (the athletes list edits the licence itself); an emptied bib on a
+// result row is no bib typed; team points that are no number.
+bool refusEnSilence(const QString &surface, const QString &field, const QString &tape)
+{
+    if (field == QLatin1String("nolicence"))
+        return !surface.endsWith(QStringLiteral(": Athlètes"));
+    if (field == QLatin1String("dossard"))
+        return tape.isEmpty() && surface.contains(QStringLiteral("Résultats d'une course"));
+    return field == QLatin1String("placecumul");
+}
+
+// What is wrong with a value stored in a field, for its type: "" when it
+// reads whole (a number within its type, a text within its size and without
+// blanks around it, a date).
+// The names of a person or a team, stored without their blanks.
+const QStringList kNomsDePersonne{QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("nomequipe")};
+
+QString valeurIllisible(const schema::FieldDef &f, const QVariant &v, const grid::Column *tapee)
+{
+    if (v.isNull())
+        return {};
+    using schema::FieldType;
+    const auto horsBornes = [&](qint64 bas, qint64 haut) -> QString {
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        if (v.typeId() == QMetaType::QString || !ok)
+            return QStringLiteral("« %1 » n'est pas un nombre entier").arg(v.toString().left(20));
+        if (n < bas || n > haut)
+            return QStringLiteral("%1 hors de %2..%3").arg(n).arg(bas).arg(haut);
+        return {};
+    };
+    switch (f.type) {
+    case FieldType::Boolean:
+        return v.toLongLong() == 0 || v.toLongLong() == -1 ? QString() : QStringLiteral("booléen %1").arg(v.toString());
+    case FieldType::Byte:
+        return horsBornes(0, 255);
+    case FieldType::Integer:
+        return horsBornes(-32768, 32767);
+    case FieldType::Long:
+        return horsBornes(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case FieldType::Double: {
+        bool ok = false;
+        v.toDouble(&ok);
+        return ok && v.typeId() != QMetaType::QString ? QString()
+                                                      : QStringLiteral("« %1 » n'est pas un nombre").arg(v.toString());
+    }
+    case FieldType::Date:
+        return {};
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QString s = v.toString();
+        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+            return QStringLiteral("%1 caractères pour %2").arg(s.size()).arg(f.size);
+        // What was typed: never blanks alone; a name without its blanks.
+        if (tapee && !s.isEmpty() && s.trimmed().isEmpty())
+            return QStringLiteral("« %1 » : des blancs seuls").arg(s);
+        if (tapee && tapee->name && kNomsDePersonne.contains(f.name.toLower()) && s != s.trimmed())
+            return QStringLiteral("« %1 » a des blancs autour").arg(s.left(20));
+        return {};
+    }
+    }
+    return {};
+}
+
+QString typeName(std::type_index t)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> nom(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
+                                                    &std::free);
+    return status == 0 ? QString::fromLatin1(nom.get()) : QString::fromLatin1(t.name());
+}
+
+// --- The program and its fixture -------------------------------------------------
+
+// A grid of the program as the sweep reaches it: shown by `ouvrir`, which
+// answers its view with the row typed over current.
+struct Surface {
+    QString nom;
+    std::type_index colonnes;
+    std::function<GridView *()> ouvrir;
+};
+
+struct Banc {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<shell::Application> app;
+    std::unique_ptr<Instantane> instantane;
+    qint32 cross = 0;
+    qint32 ekidenNo = 0;
+    qint32 noCourse = 0;
+    QStringList licencies0; // the athletes who hold a licence
+    QString cleCourse;
+    QList<Surface> surfaces;
+    // The print dialog's editors, as it makes them.
+    std::unique_ptr<printing::cFiltreRes> filtreRes;
+    std::unique_ptr<printing::FenetreFiltreResultat> filtres;
+    std::unique_ptr<printing::FenetreFormatEtiquette> formats;
+    // The types of every cell over which a value was typed, for the report.
+    QSet<std::type_index> balayees;
+
+    Banc()
+    {
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+    }
+    ~Banc()
+    {
+        formats.reset();
+        filtres.reset();
+        app.reset();
+    }
+
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    workspace::CompetitionWindow *compet() { return app->competitionWindow(); }
+    QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params); }
+    qint64 insert(const QString &sql, const QVariantList &params = {}) { return db().insert(sql, params); }
+
+    // The name of each athlete who held a licence in the fixture (a licence
+    // typed over his own on the entries list corrects it, as the athletes
+    // list does).
+    QStringList licencies()
+    {
+        QStringList out;
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT noathlete || ':' || COALESCE(nom, '') FROM tAthlete WHERE noathlete IN (%1) "
+                           "ORDER BY noathlete")
+                .arg(licencies0.join(QLatin1Char(','))));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    // Every value the case stored (a row of a table it wrote that the
+    // fixture did not hold) that does not read whole for its field; empty
+    // when none.
+    QString valeursIllisibles(const grid::Column &tapee)
+    {
+        QStringList fautes;
+        for (const QString &t : instantane->modifiees()) {
+            const schema::TableDef *td = schema::catalogue().table(t);
+            if (!td)
+                continue;
+            const auto empreinte = [](const QVariantList &l) {
+                QStringList s;
+                for (const QVariant &x : l)
+                    s << (x.isNull() ? QStringLiteral("\\N") : x.toString());
+                return s.join(QChar(1));
+            };
+            QSet<QString> avant;
+            for (const QVariantList &l : instantane->lignes(t))
+                avant.insert(empreinte(l));
+            QSqlQuery q = db().query(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+            const QSqlRecord r = q.record();
+            while (q.next()) {
+                QVariantList l;
+                for (int i = 0; i < r.count(); ++i)
+                    l << q.value(i);
+                if (avant.contains(empreinte(l)))
+                    continue;
+                for (int i = 0; i < r.count(); ++i)
+                    if (const schema::FieldDef *f = td->field(r.fieldName(i)))
+                        if (const QString faute = valeurIllisible(
+                                *f, l[i],
+                                t == tapee.table && f->name.compare(tapee.field, Qt::CaseInsensitive) == 0 ? &tapee
+                                                                                                           : nullptr);
+                            !faute.isEmpty())
+                            fautes << QStringLiteral("%1.%2 : %3").arg(t, f->name, faute);
+            }
+        }
+        return fautes.join(QStringLiteral("; "));
+    }
+
+    void cliquer(const QString &key)
+    {
+        QTreeWidget *arbre = compet()->tree();
+        QTreeWidgetItem *i = compet()->item(key);
+        QVERIFY2(i, qPrintable(key));
+        arbre->scrollToItem(i);
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(i).center());
+    }
+
+    // The keys of every node of the tree, parents first.
+    QStringList noeuds()
+    {
+        QTreeWidget *arbre = compet()->tree();
+        arbre->expandAll();
+        QStringList out;
+        QList<QTreeWidgetItem *> parcours;
+        for (int i = 0; i < arbre->topLevelItemCount(); ++i)
+            parcours << arbre->topLevelItem(i);
+        for (qsizetype i = 0; i < parcours.size(); ++i) {
+            out << compet()->keyOf(parcours[i]);
+            for (int c = 0; c < parcours[i]->childCount(); ++c)
+                parcours << parcours[i]->child(c);
+        }
+        return out;
+    }
+
+    // A cross-country competition: one event of two races, the first run
+    // over a distance, the second over an hour; two teams; a licensed
+    // athlete first of the first race, two others behind him, one entered
+    // without result.
+    void croisement()
+    {
+        app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        QVERIFY(ws().commandes().run("AddCourse"));
+        cross = ws().competition()->NoCompetition();
+        const qint32 course = ws().course()->NoCourse();
+        noCourse = course;
+        cleCourse = ws().course()->key;
+        const QVariant epreuve = scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course});
+        const qint64 lyon = insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, "
+                                   "categorie, sexe) VALUES (?, 'AC LYON', 'ARA', '069', 'CLUB', 'SE', 'M')",
+                                   {cross});
+        insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) VALUES (?, 'US NANTES', 'PDL', '044')",
+               {cross});
+        insert("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe) "
+               "VALUES ('445566', ?, 'Jean', '069001', '1990-05-01', 'SE', 'M')",
+               {kNomLicencie});
+        struct Coureur {
+            const char *nom, *prenom, *licence;
+            int dossard;
+            int perf;
+        };
+        const QList<Coureur> coureurs{{"DUPONT", "Jean", "445566", 1, 3000},
+                                      {"MARTIN", "Paul", "", 2, 3100},
+                                      {"DURAND", "Luc", "", 3, 3200},
+                                      {"PETIT", "Léa", "", 4, 0}};
+        int place = 0;
+        for (const Coureur &c : coureurs) {
+            const qint64 athlete = insert(
+                "INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, categorie, sexe, "
+                "nationalite, nodept, noligue, noclub) VALUES (?, ?, ?, ?, '1990', 'SE', ?, 'FRA', '069', "
+                "'ARA', '069001')",
+                {cross, QString::fromUtf8(c.nom), QString::fromUtf8(c.prenom),
+                 *c.licence ? QVariant(QString::fromLatin1(c.licence)) : QVariant(), c.dossard == 4 ? "F" : "M"});
+            const qint64 engagement =
+                insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc, "
+                       "typeengagement, perfengagement, perfengagementn, commentaire) "
+                       "VALUES (?, ?, ?, ?, 0, 'E', '30''00''''', 3000, 'Note')",
+                       {epreuve, athlete, lyon, c.dossard});
+            if (c.perf)
+                insert("INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) "
+                       "VALUES (?, ?, ?, ?, ?)",
+                       {course, engagement, ++place,
+                        FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(c.perf)).texte, c.perf});
+        }
+        // The race's teams ranked on places with their points typed, as an
+        // adapted youth event's are.
+        db().exec("UPDATE tCourse SET epadaptejeune = -1, classementpt = 'P', codeappel = '261' WHERE nocourse = ?",
+                  {course});
+        ws().course()->param().epAdapteJeune = true;
+        ws().course()->param().classementPlace = true;
+        insert("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, place, placecumul, placecumuln) "
+               "VALUES (?, ?, 'AC LYON', 1, '6', 6)",
+               {course, lyon});
+        // The winner on the race's podium; the references his time beats.
+        insert("INSERT INTO tPodium (noresultat1, niveaupodium, placepodium, categoriepodium, statutvalid, libpodium) "
+               "SELECT noresultat, 'D', 1, 'SE', 0, 'Podium' FROM tResultat WHERE place = 1");
+        db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord, codefamille, formatperf, "
+                  "ordreedit) VALUES ('261', '10 km route', 'C', 'Rd', 'Fo', 'xxhxx''xx''''', 1)");
+        db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                  "performancen, nom, prenom) VALUES ('261', 'SE', 'M', 'N', '', 'E', '3100', 3100, 'ANCIEN', 'Paul')");
+        // A second race of the event run over a fixed time: the woman
+        // entered ran three laps in it.
+        QVERIFY(ws().commandes().run("AddCourse"));
+        const qint32 heure = ws().course()->NoCourse();
+        db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
+                  "duree = 10000 WHERE nocourse = ?",
+                  {heure});
+        ws().course()->param().epreuveDuree = true;
+        ws().course()->param().ordreTri = QStringLiteral("D");
+        ws().course()->param().distanceDepart = 400;
+        ws().course()->param().distanceTour = 1000;
+        ws().course()->param().duree = 10000;
+        const qint64 tours =
+            insert("INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) SELECT ?, "
+                   "noengagement, 1, '3km400m', 3400 FROM tEngagement_Individuel WHERE dossard = 4",
+                   {heure});
+        for (int tour = 1; tour <= 3; ++tour)
+            insert("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performance, performancen) "
+                   "VALUES (?, ?, 1, ?, ?)",
+                   {tours, tour, QStringLiteral("%1'00''").arg(3 * tour), 300 * tour});
+        // The race's qualifying minimum, a filter of its results, a
+        // qualifiable athlete.
+        insert("INSERT INTO tQualifCourse (nocourse, categorie, sexe, perfmin, perfminn) "
+               "VALUES (?, 'SE', 'M', '40''00''''', 4000)",
+               {course});
+        insert("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe, performance, performancen, unitelimitation) "
+               "VALUES (?, 'Seniors', 'M', '45''00''''', 4500, 'temps maxi')",
+               {course});
+        insert("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, categorie, codeappel, nomcourse, "
+               "performancen, performance, epreuveduree, lieucompetition, niveaucompet, debutcompetition) VALUES "
+               "('445566', 'DUPONT', 'Jean', 'M', 'SE', 'CRO', 'Cross long', 3000, '30''00''''', 0, 'Lille', '0', "
+               "'2025-01-12')");
+        QTest::mouseClick(compet()->refresh(), Qt::LeftButton);
+    }
+
+    // An Ekiden competition: one event, its legs; the team AC LYON entered
+    // with the licensed DUPONT on its first leg and MARTIN on its second,
+    // each with the leg he ran where the event has it.
+    void ekiden()
+    {
+        app->ouvrirEspace({}, 2);
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        ekidenNo = ws().competition()->NoCompetition();
+        events::cEpreuve *epreuve = ws().epreuve();
+        QVERIFY(epreuve);
+        const auto jambes = epreuve->courses().items();
+        QVERIFY(!jambes.empty());
+        const qint64 lyon = insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, "
+                                   "categorie, sexe) VALUES (?, 'AC LYON', 'ARA', '069', 'CLUB', 'SE', 'M')",
+                                   {ekidenNo});
+        const qint64 entree =
+            insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, commentaire, place, "
+                   "performancecumul, performancecumuln) VALUES (?, ?, 'Note', 1, '1h00''00''''', 6000)",
+                   {epreuve->NoEpreuveCompetition(), lyon});
+        struct Relayeur {
+            const char *nom, *licence;
+            int ordre;
+        };
+        for (const Relayeur &r : {Relayeur{"DUPONT", "445566", 1}, Relayeur{"MARTIN", "", 2}}) {
+            const qint64 athlete =
+                insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, categorie, sexe, "
+                       "nationalite, nodept, noligue, noclub) VALUES (?, ?, 'Jean', ?, '1990', 'SE', 'M', 'FRA', "
+                       "'069', 'ARA', '069001')",
+                       {ekidenNo, QString::fromUtf8(r.nom),
+                        *r.licence ? QVariant(QString::fromLatin1(r.licence)) : QVariant()});
+            const qint64 relais = insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
+                                         "dossard) VALUES (?, ?, ?, ?)",
+                                         {entree, athlete, r.ordre, 10 + r.ordre});
+            if (std::size_t(r.ordre) > jambes.size())
+                continue;
+            insert("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performance, performancen, "
+                   "performanceind, performanceindn) VALUES (?, ?, 1, ?, ?, '30''00''''', 3000)",
+                   {jambes.at(r.ordre - 1)->NoCourse(), relais,
+                    r.ordre == 1 ? QStringLiteral("30'00''") : QStringLiteral("1h00'00''"), 3000 * r.ordre});
+        }
+        QTest::mouseClick(compet()->refresh(), Qt::LeftButton);
+    }
+
+    // Every grid shown by a node of the tree: each node clicked, the grids
+    // its page shows taken, the entries page in both its modes.
+    void surfacesDeLArbre(const QString &competition, qint32 no)
+    {
+        ouvrirCompetition(no);
+        for (const QString &key : noeuds()) {
+            cliquer(key);
+            QWidget *page = compet()->currentPage();
+            if (!page)
+                continue;
+            const auto prendre = [&](QWidget *p, bool fiche) {
+                for (GridView *v : p->findChildren<GridView *>()) {
+                    if (!v->isVisibleTo(p) || !v->gridModel())
+                        continue;
+                    const std::type_index type = *v->gridModel()->declaration().columnEnum;
+                    const QString nom = competition + QStringLiteral(" : ") + shell::proprietaireGrille(type);
+                    // A grid shown on several nodes is typed into on the
+                    // first that shows it with a row.
+                    if (std::any_of(surfaces.begin(), surfaces.end(), [&](const Surface &s) { return s.nom == nom; }))
+                        continue;
+                    if (v->gridModel()->rowCount() == 0)
+                        continue;
+                    const QString objet = v->objectName();
+                    surfaces.append({nom, type, [this, no, key, fiche, objet]() -> GridView * {
+                                         return montrer(no, key, fiche, objet);
+                                     }});
+                }
+            };
+            prendre(page, false);
+            if (auto *liste = qobject_cast<workspace::EntryListPage *>(page)) {
+                QTest::mouseClick(liste->button(1), Qt::LeftButton);
+                prendre(compet()->currentPage(), true);
+                QTest::mouseClick(liste->button(1), Qt::LeftButton);
+            }
+        }
+    }
+
+    // Shows the grid of that name on the page of the node (the entries in
+    // their form mode), its first row current.
+    GridView *montrer(qint32 competition, const QString &key, bool fiche, const QString &objet)
+    {
+        ouvrirCompetition(competition);
+        cliquer(key);
+        QWidget *page = compet()->currentPage();
+        if (auto *liste = qobject_cast<workspace::EntryListPage *>(page); liste && fiche) {
+            QTest::mouseClick(liste->button(1), Qt::LeftButton);
+            page = compet()->currentPage();
+        }
+        if (!page)
+            return nullptr;
+        for (GridView *v : page->findChildren<GridView *>(objet))
+            if (v->isVisibleTo(page))
+                return premiereLigne(v);
+        return nullptr;
+    }
+
+    // The workspace on that competition alone, as the program opens it.
+    void ouvrirCompetition(qint32 no)
+    {
+        if (!ws().competition() || ws().competition()->NoCompetition() != no)
+            app->ouvrirEspace({no}, 0);
+    }
+
+    static GridView *premiereLigne(GridView *v)
+    {
+        if (!v || !v->gridModel() || v->gridModel()->rowCount() == 0)
+            return nullptr;
+        v->window()->activateWindow();
+        v->setFocus();
+        v->setCurrentCell(0, 0);
+        return v;
+    }
+
+    // The grids of the windows the program opens over its pages, each
+    // opened as the user opens it.
+    void surfacesDesFenetres()
+    {
+        const auto fenetre = [this](const QString &nom, std::function<GridView *()> ouvrir) {
+            GridView *v = ouvrir();
+            surfaces.append(
+                {nom, v && v->gridModel() ? *v->gridModel()->declaration().columnEnum : typeid(void), ouvrir});
+        };
+        // The podiums of the cross's race.
+        fenetre(QStringLiteral("Cross : Podiums"), [this]() -> GridView * {
+            ouvrirCompetition(cross);
+            cliquer(cleCourse);
+            if (!ws().commandes().run(QStringLiteral("GestionPodiumCourse"), {0}))
+                return nullptr;
+            auto *f = app->mainWindow().findChild<workspace::FenetrePodium *>();
+            return f ? premiereLigne(&f->grille()) : nullptr;
+        });
+        // The records the cross's results beat, detected before.
+        fenetre(QStringLiteral("Cross : Candidats aux records"), [this]() -> GridView * {
+            ouvrirCompetition(cross);
+            cliquer(cleCourse);
+            if (!ws().commandes().run(QStringLiteral("GestionRecordCompet"), {false}))
+                return nullptr;
+            auto *f = app->mainWindow().findChild<workspace::FenetreGestionRecord *>();
+            return f ? premiereLigne(f->grille()) : nullptr;
+        });
+        fenetre(QStringLiteral("Qualifiables"), [this]() -> GridView * {
+            app->mainWindow().action(shell::menu::competition(6))->trigger();
+            auto *f = app->mainWindow().findChild<qualification::FenetreQualifiable *>();
+            return f ? premiereLigne(f->vue()) : nullptr;
+        });
+        // The print dialog's editors, over the cross's race.
+        fenetre(QStringLiteral("Cross : Filtres de résultats"), [this]() -> GridView * {
+            if (!filtres) {
+                filtreRes = std::make_unique<printing::cFiltreRes>(db());
+                filtres = std::make_unique<printing::FenetreFiltreResultat>(db(), ui, *filtreRes);
+            }
+            filtres->Affiche({noCourse, QStringLiteral("Course"), cross});
+            return premiereLigne(filtres->grille().vue());
+        });
+        fenetre(QStringLiteral("Formats d'étiquettes"), [this]() -> GridView * {
+            if (!formats)
+                formats = std::make_unique<printing::FenetreFormatEtiquette>(db(), ui);
+            formats->ChargerFormats();
+            formats->show();
+            return premiereLigne(formats->grille().vue());
+        });
+    }
+
+    // The cross and Ekiden competitions made, every grid they and the
+    // windows show taken, the base as it then is kept.
+    void preparer()
+    {
+        croisement();
+        ekiden();
+        surfacesDeLArbre(QStringLiteral("Cross"), cross);
+        surfacesDeLArbre(QStringLiteral("Ekiden"), ekidenNo);
+        ouvrirCompetition(cross);
+        cliquer(cleCourse);
+        QVERIFY(ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
+        surfacesDesFenetres();
+        QSqlQuery q = db().query(QStringLiteral("SELECT noathlete FROM tAthlete WHERE nolicence IS NOT NULL"));
+        while (q.next())
+            licencies0 << q.value(0).toString();
+        instantane = std::make_unique<Instantane>(db());
+        instantane->prendre();
+    }
+};
+
 } // namespace
 
 class TestTypedCells : public QObject
@@ -285,6 +949,17 @@ private Q_SLOTS:
     void hostileValuesTypedIntoTheAthletesCells();
     void zeroTypedIntoATimeCell_data();
     void zeroTypedIntoATimeCell();
+    void everyGridIsListed();
+    void everyGridIsSwept();
+    void hostileValuesTypedIntoEveryCell_data();
+    void hostileValuesTypedIntoEveryCell();
+    void init();
+    void cleanupTestCase();
+
+private:
+    // The sweep's program, made by the first test that needs it.
+    Banc &banc();
+    std::unique_ptr<Banc> m_banc;
 };
 
 // Every node of both kinds of competition opened: the grids bound with the
@@ -451,6 +1126,216 @@ void TestTypedCells::zeroTypedIntoATimeCell()
     vue->setCurrentCell(0, 0);
     comparerBoites(taperEtQuitter(p, *vue, m.column(c.field), typed), message);
     QCOMPARE(p.db().scalar(c.stocke).toString(), stocke.isEmpty() ? avant : stocke);
+}
+
+Banc &TestTypedCells::banc()
+{
+    if (!m_banc) {
+        m_banc = std::make_unique<Banc>();
+        m_banc->preparer();
+    }
+    return *m_banc;
+}
+
+void TestTypedCells::cleanupTestCase()
+{
+    m_banc.reset();
+}
+
+void TestTypedCells::init()
+{
+    // An error that leaves a handler is told by the program's application
+    // object: here it fails the row that let it out.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Erreur non traitée")));
+}
+
+// Every column table of the sources is in the program's list of its grids.
+void TestTypedCells::everyGridIsListed()
+{
+    const QString sources = qEnvironmentVariable("QP_SOURCE_DIR") + QStringLiteral("/src");
+    QVERIFY(QDir(sources).exists());
+    QStringList listees;
+    for (const shell::GrilleProgramme &g : shell::grillesProgramme())
+        listees << typeName(g.colonnes);
+    static const QRegularExpression table(QStringLiteral(R"(^QP_GRID_COLUMNS\((\w+),)"),
+                                          QRegularExpression::MultilineOption);
+    QStringList manquantes;
+    int trouvees = 0;
+    QDirIterator it(sources, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texte = QString::fromUtf8(f.readAll());
+        for (auto m = table.globalMatch(texte); m.hasNext();) {
+            const QString enumeration = m.next().captured(1);
+            ++trouvees;
+            const bool listee = std::any_of(listees.begin(), listees.end(), [&](const QString &l) {
+                return l.endsWith(QStringLiteral("::") + enumeration);
+            });
+            if (!listee)
+                manquantes << enumeration + QStringLiteral(" (") + it.fileName() + QStringLiteral(")");
+        }
+    }
+    QVERIFY2(manquantes.isEmpty(), qPrintable("not listed: " + manquantes.join(", ")));
+    QCOMPARE(trouvees, shell::grillesProgramme().size());
+}
+
+// Every grid of the program's list was reached by the sweep.
+void TestTypedCells::everyGridIsSwept()
+{
+    QStringList nonAtteintes;
+    for (const shell::GrilleProgramme &g : shell::grillesProgramme()) {
+        const bool atteinte = std::any_of(banc().surfaces.begin(), banc().surfaces.end(),
+                                          [&](const Surface &s) { return s.colonnes == g.colonnes; });
+        if (!atteinte)
+            nonAtteintes << g.proprietaire;
+    }
+    QVERIFY2(nonAtteintes.isEmpty(), qPrintable("not driven: " + nonAtteintes.join(", ")));
+}
+
+void TestTypedCells::hostileValuesTypedIntoEveryCell_data()
+{
+    QTest::addColumn<int>("surface");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<int>("valeur");
+    Banc &b = banc();
+    const QList<Valeur> vs = valeurs();
+    for (int s = 0; s < b.surfaces.size(); ++s) {
+        GridView *v = b.surfaces[s].ouvrir();
+        if (!v) {
+            QTest::newRow(qPrintable(b.surfaces[s].nom + " : not driven")) << s << -1 << -1;
+            continue;
+        }
+        const grid::GridModel &m = *v->gridModel();
+        for (int c = 0; c < m.columnCount(); ++c) {
+            if (v->isColumnHidden(c) || !(m.flags(m.index(0, c)) & Qt::ItemIsEditable))
+                continue;
+            for (int i = 0; i < vs.size(); ++i)
+                QTest::newRow(qPrintable(b.surfaces[s].nom + " / " + m.columnDef(c).field + " / « " + vs[i].nom + " »"))
+                    << s << c << i;
+        }
+    }
+}
+
+void TestTypedCells::hostileValuesTypedIntoEveryCell()
+{
+    QFETCH(int, surface);
+    QFETCH(int, colonne);
+    QFETCH(int, valeur);
+    QVERIFY2(colonne >= 0, "not driven");
+    Banc &b = banc();
+    const auto remettre = qScopeGuard([&b] {
+        b.ui.messages.clear();
+        b.ui.errorDialogs.clear();
+        b.instantane->restaurer();
+    });
+    GridView *v = b.surfaces[surface].ouvrir();
+    QVERIFY(v);
+    grid::GridModel &m = *v->gridModel();
+    const grid::Column def = m.columnDef(colonne);
+    const int ligne = 0;
+    const QVariant cleLigne = m.key(ligne);
+    const QString montre = m.data(m.index(ligne, colonne)).toString();
+    Valeur val = valeurs().at(valeur);
+    if (val.nomPropre && def.name && !montre.trimmed().isEmpty())
+        val.texte = montre.toLower() + QLatin1Char(' ');
+    const QStringList licencies = b.licencies();
+
+    b.ui.messages.clear();
+    b.ui.errorDialogs.clear();
+    // Typed over the cell's text, as a user selects it and types; emptied
+    // with Backspace (Delete clears the cell, as its key does). A cell
+    // without editor (a Yes/No cell) takes its keys directly.
+    v->setFocus();
+    v->setCurrentCell(ligne, colonne);
+    v->editCurrent();
+    const bool editeur = v->cellEditor() != nullptr;
+    if (QLineEdit *e = v->cellEditor()) {
+        e->selectAll();
+        if (val.texte.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, val.texte);
+        QTest::keyClick(e, Qt::Key_Return);
+    } else {
+        QTest::keyClicks(v, val.texte);
+    }
+    // What the value starts once the edit has closed (a bib's fill-in).
+    QCoreApplication::processEvents();
+    if (v->isEditing())
+        QTest::keyClick(v->cellEditor(), Qt::Key_Escape);
+    if (!v->leaveRow())
+        v->dropRowChanges();
+    QCoreApplication::processEvents();
+
+    // What the grid shows once it has read the base again.
+    const int apres = m.reload(cleLigne);
+    const QString stocke = apres >= 0 ? m.data(m.index(apres, colonne)).toString() : QStringLiteral("(ligne ôtée)");
+    const bool change = stocke != montre;
+    const bool dit = !b.ui.messages.isEmpty() || !b.ui.errorDialogs.isEmpty();
+    const QString cas = QStringLiteral("« %1 » → « %2 » (avant « %3 »)%4")
+                            .arg(val.texte.left(20), stocke.left(20), montre.left(20),
+                                 dit ? " : " + b.ui.messageTexts().join(" | ").left(160) : QString());
+
+    // Nothing stored that does not read whole, in any table the case wrote.
+    const QString illisible = b.valeursIllisibles(def);
+    QVERIFY2(illisible.isEmpty(), qPrintable(illisible + " — " + cas));
+    // A refused value keeps the stored one and is told, but where the cell's
+    // own rule refuses it without a word.
+    const QString tape = val.texte.trimmed();
+    if (!change && editeur) {
+        const bool meme = tape.compare(montre.trimmed(), Qt::CaseInsensitive) == 0;
+        QVERIFY2(meme || dit || refusEnSilence(b.surfaces[surface].nom, def.field, tape),
+                 qPrintable("refused without a word: " + cas));
+    }
+    // A changed value reads whole: a time or a number its digits alone (a
+    // time of zero empties its cell), a text as typed, never cut.
+    if (change && editeur && !def.table.isEmpty()) {
+        const schema::FieldDef &f = schema::field(def.table, def.field);
+        if (def.editDigits) {
+            // A time of zero is no time: stored neither as text nor as its
+            // number, it would rank ahead of the winner.
+            const int jumeau = m.column(def.field + QLatin1Char('n'));
+            const QVariant nombre = apres >= 0 && jumeau >= 0 ? m.value(apres, jumeau) : QVariant();
+            QVERIFY2(nombre.isNull() || nombre.toLongLong() != 0, qPrintable("a time of 0 stored: " + cas));
+            if (tempsNul(tape))
+                QVERIFY2(stocke.isEmpty(), qPrintable("a time of zero stored: " + cas));
+            else if (stocke.isEmpty())
+                QVERIFY2(tape.isEmpty(), qPrintable("emptied by what is a time: " + cas));
+            else
+                QVERIFY2(nombreSeul(tape) && ExtraireNombre(stocke) == qRound64(lireNombre(tape)),
+                         qPrintable("stored from what is no time: " + cas));
+        } else if (def.field == QLatin1String("placepodium")) {
+            // A podium place is the number its text begins with, as the
+            // runtime reads one ("3x" is 3); none for 0 or a text without a
+            // number (a number beyond a place's range is refused).
+            static const QHash<QString, QString> places{{"-1", "-1"}, {"+5", "5"},    {"1e3", "1000"},
+                                                        {"4b", "4"},  {"12,7", "12"}, {"19x8", "19"}};
+            QCOMPARE(stocke, places.value(val.nom));
+        } else if (!stocke.isEmpty() && (!f.isText() || def.format == grid::Format::Place)) {
+            QVERIFY2(nombreSeul(tape) && stocke.toDouble() == lireNombre(tape),
+                     qPrintable("stored from what is no number: " + cas));
+        } else if (!stocke.isEmpty() && def.field != QLatin1String("anneenaissance")) {
+            // (A birth of more than four digits is the year of its first
+            // four, as the birth rule reads it.)
+            QVERIFY2(!(tape.startsWith(stocke, Qt::CaseInsensitive) && tape.size() > stocke.size()),
+                     qPrintable("stored cut: " + cas));
+        }
+    }
+    // A licensee keeps its name, whatever is typed over it but on the
+    // athletes list, where the athlete itself is corrected (an emptied
+    // cell is emptied, as Delete empties it).
+    if (b.surfaces[surface].colonnes != typeid(athletes::AthleteCol) && !tape.isEmpty())
+        QCOMPARE(b.licencies(), licencies);
+    // No row with a time and nobody is placed (the results grid's new line,
+    // which waits for its bib, holds its place and no time).
+    const QString places =
+        b.scalar("SELECT group_concat(nocourse || ':' || place || ':' || COALESCE(performance, ''), ' ; ') FROM "
+                 "tResultat WHERE place IS NOT NULL AND noengagement IS NULL AND nocompositionrelais IS NULL AND "
+                 "COALESCE(performance, '') <> ''")
+            .toString();
+    QVERIFY2(places.isEmpty(), qPrintable("placed with nobody: " + places + " — " + cas));
 }
 
 QP_PROGRAM_TEST_MAIN(TestTypedCells)

@@ -1,6 +1,7 @@
 #include "qualification/ui/FenetreQualifiable.h"
 
 #include "core/AppContext.h"
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Names.h"
 #include "core/Runtime.h"
@@ -158,6 +159,12 @@ grid::Declaration FenetreQualifiable::declaration()
         if (cell.field == u"nolicence" || cell.field == u"codeappel")
             return grid::CellVerdict::accept();
         if (cell.field == u"performance") {
+            // Typed, a performance is its digits alone (hhmmss, or metres):
+            // its digits taken out of any text, "1e3" was 13'' and "-1" 1''.
+            // Refused and told, the cell keeps its performance.
+            if (const QString tape = row.text(cell.column).trimmed();
+                !tape.isEmpty() && !lireEntierCellule(tape, std::numeric_limits<qint64>::max()).lue())
+                return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
             const PerfGrille p =
                 AffecterPerformance(row.text(cell.column), Database::fromStored(row.value(QualifCol::epreuveduree)));
             row.setValue(QualifCol::performance, p.texte.isEmpty() ? QVariant() : QVariant(p.texte));
