@@ -37,6 +37,19 @@ PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, cons
     return p;
 }
 
+bool tempsSansValeur(const QString &saisie, const QString &masque)
+{
+    const QString texte = saisie.trimmed();
+    if (texte.isEmpty() || GetCodeStatutPerf(texte))
+        return false;
+    try {
+        const PerformanceFormatee f = FormaterPerformance(masque, texte);
+        return f.texte.isEmpty() || f.brut.toLongLong() == 0;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
 void AffecterPerfGrille(QVariantMap &ligne, const ColonnesPerfGrille &colonnes, const PerfGrille &perf)
 {
     for (const QString &col : {colonnes.texte, colonnes.numerique, colonnes.statut})

@@ -83,6 +83,8 @@ int GuardedApplication::writeLevels() const
 void GuardedApplication::escaped(const Error &error, int niveaux)
 {
     qWarning("Erreur non traitée : %d %s", error.number(), qPrintable(error.description()));
+    if (m_escapeObserver)
+        m_escapeObserver(error);
     // The levels the failed event opened and left: their handler is gone.
     try {
         while (writeLevels() > niveaux)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace qp
@@ -40,6 +41,10 @@ public:
     void setReporting(Interaction *ui, Database *db);
     // Forgets them if they are still these (the program that gave them ends).
     void clearReporting(const Interaction *ui);
+    // Called with each error the guard catches, before it is told: the tests
+    // fail the running test with it, where an error told in a box the script
+    // answers would pass unseen.
+    void setEscapeObserver(std::function<void(const Error &)> observer) { m_escapeObserver = std::move(observer); }
 
 private:
     // `levels`: the write levels open on the working database when the
@@ -53,6 +58,7 @@ private:
     Interaction *m_ui = nullptr;
     Database *m_db = nullptr;
     std::unique_ptr<QtInteraction> m_ownBoxes;
+    std::function<void(const Error &)> m_escapeObserver;
     bool m_showing = false;  // a box of this guard is open
     QList<Error> m_deferred; // errors waiting for a write to end
 };

@@ -66,6 +66,10 @@ class TestEventGuard : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests raise errors on purpose: the test main's observer, which
+    // fails a test on any, is taken away.
+    void initTestCase() { GuardedApplication::instance()->setEscapeObserver({}); }
+    void observerSeesEachError();
     void errorLeavingAClickIsTold_data();
     void errorLeavingAClickIsTold();
     void errorLeavingATimerIsTold();
@@ -73,6 +77,24 @@ private slots:
     void writeOfAWorkUnderWayHoldsTheBoxBack();
     void wholeProgramTellsAndGoesOn();
 };
+
+// The tests' observer is called with each error caught, before the box.
+void TestEventGuard::observerSeesEachError()
+{
+    Fenetre f;
+    QList<int> vus;
+    GuardedApplication::instance()->setEscapeObserver([&](const Error &e) {
+        vus << e.number();
+        QVERIFY(f.ui.messages.isEmpty());
+    });
+    f.surAction([] { rt::raise(rt::kOverflow); });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Erreur non traitée")));
+    QTest::mouseClick(f.action, Qt::LeftButton);
+    GuardedApplication::instance()->setEscapeObserver({});
+    QCOMPARE(vus, QList<int>{rt::kOverflow});
+    QCOMPARE(f.ui.messages.size(), 1);
+    f.continuer();
+}
 
 void TestEventGuard::errorLeavingAClickIsTold_data()
 {

@@ -2523,6 +2523,7 @@ int main(int argc, char **argv)
         return worker();
     }
     shell::GuardedApplication app(argc, argv);
+    app.setEscapeObserver(&test::escapeFailsTheTest);
     TestChrono t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -21,6 +21,7 @@
 #include "rules/ClassementEquipe.h"
 #include "shell/Application.h"
 #include "shell/CommandesImpression.h"
+#include "shell/FenetreRecord.h"
 #include "shell/LayoutWidgets.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -32,7 +33,9 @@
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/WidgetTexts.h"
+#include "timing/ui/ChronoWindow.h"
 #include "workspace/Commandes.h"
+#include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -252,6 +255,7 @@ private Q_SLOTS:
     void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
     void everyPageFitsTheWindow();
+    void windowsUsableAtEightHundred();
     void competitionPageShowsItsValuesWhole_data();
     void competitionPageShowsItsValuesWhole();
     void racePageOfficialEventAndAuthorisedCategories();
@@ -1424,6 +1428,15 @@ void TestWorkspaceWindow::racePageCaptions()
 namespace
 {
 
+// The controls of the main window out of reach, once it is laid out.
+QStringList horsDePortee(MainWindow &w)
+{
+    QApplication::processEvents();
+    w.layout()->activate();
+    QApplication::processEvents();
+    return controlsOutside(w);
+}
+
 // The main window at `taille`, a new cross with an event and a race, the
 // race's page shown.
 void nouvelleCourseALaTaille(Run &r, QSize taille)
@@ -1599,13 +1612,16 @@ void TestWorkspaceWindow::competitionPageShowsItsValuesWhole()
 void TestWorkspaceWindow::everyPageFitsTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("800x600") << QSize(800, 600);
-    QTest::newRow("1280x1024") << QSize(1280, 1024);
+    QTest::addColumn<bool>("longues"); // long names, in network use with ranges
+    QTest::newRow("800x600") << QSize(800, 600) << false;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << false;
+    QTest::newRow("800x600, long names and ranges") << QSize(800, 600) << true;
 }
 
 void TestWorkspaceWindow::everyPageFitsTheWindow()
 {
     QFETCH(QSize, size);
+    QFETCH(bool, longues);
     Run r;
     r.trigger(menu::nouvelleCompetition(0));
     const QString key = r.ws().competition()->key();
@@ -1615,14 +1631,45 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
     w.showNormal();
     w.resize(size);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString nomLong = QStringLiteral("Championnat départemental de cross-country de la Haute-Garonne à "
+                                           "Saint-Gaudens, parc des expositions");
+    if (longues) {
+        // The competition's longest name, a race named as long, twenty more
+        // races, in network use with a bib range and result ranges; the
+        // tree read again.
+        const qint32 compet = r.ws().competition()->NoCompetition();
+        const qint32 course = r.ws().course()->NoCourse();
+        const qint32 epreuve =
+            r.db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course}).toInt();
+        r.db().exec("UPDATE tCompetition SET nomcompetition = ?, utilisationreseau = -1 WHERE nocompetition = ?",
+                    {nomLong.left(100), compet});
+        r.db().exec(
+            "UPDATE tCourse SET nomcourse = ? WHERE nocourse = ?",
+            {QStringLiteral("Poussines et poussins nés en 2016 et 2017, toutes catégories confondues"), course});
+        for (int i = 1; i <= 20; ++i)
+            r.db().exec("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, distancecourse, ordreedit) "
+                        "VALUES (?, ?, 2000, ?)",
+                        {epreuve, QStringLiteral("Course %1").arg(i), i + 1});
+        r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                    "VALUES (?, 'POSTE-ACCUEIL-12', 1001, 1999)",
+                    {epreuve});
+        r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, nocourse, poste, noplageresultat) "
+                    "VALUES (?, ?, 'POSTE-ARRIVEE-3', 12)",
+                    {epreuve, course});
+        QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+        r.click(key);
+        QCOMPARE(r.ws().titre(), nomLong.left(100));
+        QVERIFY(r.compet()->titre()->isVisible());
+    }
+    auto *separateur = r.compet()->findChild<QSplitter *>();
+    QVERIFY(separateur);
+    const QList<int> largeurs = separateur->sizes();
+    int listesPlages = 0;
 
     // Every control of the page in view lies inside the window, reached
     // without scrolling across.
     const auto verifier = [&](const QString &where) {
-        QApplication::processEvents();
-        w.layout()->activate();
-        QApplication::processEvents();
-        const QStringList dehors = controlsOutside(w);
+        const QStringList dehors = horsDePortee(w);
         QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
         // The grid of a results page, of the entry form and the race's
         // qualification grid have room for some rows in view, not their
@@ -1635,6 +1682,52 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
             const int lignes = vue / grille->verticalHeader()->defaultSectionSize();
             QVERIFY2(lignes >= 5,
                      qPrintable(where + " : " + grille->objectName() + " shows " + QString::number(lignes) + " rows"));
+        }
+        // The tree can be narrowed to give the page more room: nothing in
+        // its pane (the competition's name above it) holds it wide.
+        const int total = separateur->sizes().value(0) + separateur->sizes().value(1);
+        separateur->setSizes({150, total - 150});
+        QApplication::processEvents();
+        QVERIFY2(separateur->sizes().value(0) <= 150,
+                 qPrintable(where + " : tree pane kept at " + QString::number(separateur->sizes().value(0))));
+        separateur->setSizes(largeurs);
+        QApplication::processEvents();
+        // The ranges list shows five lines, its columns in view.
+        auto *plages = r.compet()->currentPage()->findChild<QTreeWidget *>("lvwUtilisationReseau");
+        if (plages && plages->isVisible()) {
+            ++listesPlages;
+            const int ligne = plages->visualItemRect(plages->topLevelItem(0)).height();
+            QVERIFY2(plages->viewport()->height() >= 5 * ligne,
+                     qPrintable(where + " : ranges list " + QString::number(plages->viewport()->height())));
+            const QHeaderView *entete = plages->header();
+            for (int c = 0; c < 4; ++c)
+                QVERIFY2(entete->sectionViewportPosition(c) + entete->sectionSize(c) <= plages->viewport()->width(),
+                         qPrintable(where + " : " + plages->headerItem()->text(c) + " out of view"));
+            // Scrolled down, a right press on the line half in view at the
+            // bottom, the list read again (as every four seconds) before the
+            // release: the lines stay where they were, the menu opens over the
+            // line it concerns.
+            QScrollBar *barre = plages->verticalScrollBar();
+            QVERIFY(barre->maximum() > 1);
+            barre->setValue(barre->maximum() / 2);
+            const int defilement = barre->value();
+            const QPoint bas(plages->viewport()->width() / 2, plages->viewport()->height() - 2);
+            QTreeWidgetItem *sous = plages->itemAt(bas);
+            QVERIFY(sous);
+            const QString ligneSous = sous->text(0);
+            QTest::mousePress(plages->viewport(), Qt::RightButton, {}, bas);
+            // Held, the line stays half in view: the view scrolls nothing
+            // until the release.
+            QVERIFY(!plages->hasAutoScroll());
+            RafraichirReseau(r.ws());
+            QCOMPARE(barre->value(), defilement);
+            QVERIFY(plages->itemAt(bas));
+            QCOMPARE(plages->itemAt(bas)->text(0), ligneSous);
+            QCOMPARE(plages->currentItem(), plages->itemAt(bas));
+            QTest::mouseRelease(plages->viewport(), Qt::RightButton, {}, bas);
+            QVERIFY(plages->hasAutoScroll());
+            for (QMenu *m : w.findChildren<QMenu *>())
+                m->hide();
         }
     };
     // Every node of the tree, each showing its page.
@@ -1668,6 +1761,43 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
             verifier(texte + " / " + r.compet()->currentPage()->objectName());
         }
     }
+    QCOMPARE(listesPlages > 0, longues);
+}
+
+// The windows of the main menus and of the workspace, each on an 800x600
+// screen with its frames shown: every control within reach (the pages have
+// the test above; the dialogs of their own subsystems theirs).
+void TestWorkspaceWindow::windowsUsableAtEightHundred()
+{
+    Run r;
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    // The windows inside the main window.
+    const auto dansLaFenetre = [&](const QString &quoi) {
+        const QStringList dehors = horsDePortee(w);
+        QVERIFY2(dehors.isEmpty(), qPrintable(quoi + " : " + dehors.join(", ")));
+    };
+    r.trigger(menu::competition(6));
+    dansLaFenetre("Gestion des qualifiables");
+    r.trigger(menu::chronometre(0));
+    QVERIFY(r.app->chronoWindow());
+    dansLaFenetre("Chronomètre");
+    r.trigger(menu::chronometre(1));
+    dansLaFenetre("Chronomètre, course en durée");
+    QVERIFY(r.ws().commandes().run("GestionJury"));
+    QVERIFY(r.app->fenetreJury());
+    r.app->fenetreJury()->actionMenu(0)->trigger();
+    dansLaFenetre("Saisie du jury");
+    // The records window, its update frame shown.
+    r.trigger(menu::competition(4));
+    auto *records = w.findChild<shell::FenetreRecord *>();
+    QVERIFY(records);
+    records->menu()->actions().at(0)->trigger();
+    const QStringList defauts = unusableOnScreen(*records, QSize(800, 600));
+    QVERIFY2(defauts.isEmpty(), qPrintable("Saisie des records : " + defauts.join(", ")));
 }
 
 void TestWorkspaceWindow::eventPageSavesItsParameters_data()

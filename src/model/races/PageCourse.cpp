@@ -19,6 +19,7 @@
 #include "rules/ClassementEquipe.h"
 #include "rules/CriteresQualif.h"
 #include "rules/EditionResultats.h"
+#include "rules/LignesClassees.h"
 
 #include <algorithm>
 
@@ -289,9 +290,7 @@ void PageCourse::modifie(const QString &tag)
         // told now, while the box can still be unticked.
         cCourse *c = course();
         if (c && !m_state.lectureProp && m_form->checked(tag) &&
-            m_state.db()
-                    .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?"), {c->NoCourse()})
-                    .toInt() > 0)
+            rules::NbResultatsSaisis(m_state.db(), c->NoCourse()) > 0)
             m_avertissements << kAvertissementJeunes;
     }
     montrerEnregistrer(true);
