@@ -19,7 +19,7 @@ PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, cons
     PerfGrille p;
     PerformanceFormatee f;
     try {
-        f = FormaterPerformance(masque, saisie);
+        f = FormaterPerformanceSaisie(masque, saisie);
     } catch (const Error &e) {
         p.refus = e;
     }
@@ -43,7 +43,7 @@ bool tempsSansValeur(const QString &saisie, const QString &masque)
     if (texte.isEmpty() || GetCodeStatutPerf(texte))
         return false;
     try {
-        const PerformanceFormatee f = FormaterPerformance(masque, texte);
+        const PerformanceFormatee f = FormaterPerformanceSaisie(masque, texte);
         return f.texte.isEmpty() || f.brut.toLongLong() == 0;
     } catch (const Error &) {
         return false;

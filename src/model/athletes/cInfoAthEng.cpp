@@ -245,7 +245,7 @@ void cInfoAthEng::perfSortie()
     FormState &p = *m_panneau;
     const QString tag = QStringLiteral("perfengagement");
     try {
-        p.setText(tag, FormaterPerformance(c->param().formatPerf, p.text(tag)).texte);
+        p.setText(tag, FormaterPerformanceSaisie(c->param().formatPerf, p.text(tag)).texte);
     } catch (const Error &err) {
         TraiteErreur(m_state.ui(), err);
         p.setText(tag, QString());

@@ -535,8 +535,8 @@ bool PageCourse::quitte(const QString &tag)
     if (tag == QLatin1String("duree")) {
         if (texte.isEmpty() || !c)
             return true;
-        const bool lu =
-            essayer([&] { f.setText(tag, FormaterPerformance(c->competition().param().formatPerf, texte).texte); });
+        const bool lu = essayer(
+            [&] { f.setText(tag, FormaterPerformanceSaisie(c->competition().param().formatPerf, texte).texte); });
         if (!lu)
             f.focus(tag);
         return lu;

@@ -60,7 +60,7 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
         return grid::CellVerdict::accept();
     }
     try {
-        const PerformanceFormatee f = FormaterPerformance(formatPerf, typed);
+        const PerformanceFormatee f = FormaterPerformanceSaisie(formatPerf, typed);
         row.setValue(texte, f.texte);
         row.setValue(nombre, NormaliserTemps(f.brut));
     } catch (const Error &) {
@@ -310,7 +310,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         const bool distance = m_course.duree();
         try {
             const PerformanceFormatee f =
-                FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
+                FormaterPerformanceSaisie(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
             row.setValue(QStringLiteral("performance"), f.texte);
             row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));
             // The official time follows the time typed (a distance is none).

@@ -81,7 +81,7 @@ grid::CellVerdict cResDetDuree::verifierCellule(grid::RowEdit &row, grid::CellEd
     try {
         // A text that is no performance is refused in its cell: stored as
         // empty, it would erase the lap's time.
-        const PerformanceFormatee f = FormaterPerformance(masque, typed);
+        const PerformanceFormatee f = FormaterPerformanceSaisie(masque, typed);
         row.setValue(QStringLiteral("performance"), f.texte);
         row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));
     } catch (const Error &) {
