@@ -85,15 +85,6 @@ namespace
 
 using T = TypeImpression;
 
-// A print command of the workspace: its code, or its second code when the
-// first argument is true, asked of the selected object of `depuis`.
-struct CommandeImpression {
-    const char *nom;
-    TypeImpression code;
-    Portee depuis;
-    TypeImpression siVrai = TypeImpression::Aucun;
-};
-
 constexpr CommandeImpression kCommandes[] = {
     {"ImprimeResultatEqSimple", T::ResultatEqSimple, Portee::Course},
     {"ImprimeResultatEqDetail", T::ResultatEqDetail, Portee::Course},
@@ -124,6 +115,16 @@ constexpr CommandeImpression kCommandes[] = {
     {"ImprimerPodiumCourse", T::Podiums, Portee::Course},
     {"DemandeImpressionJury", T::Jury, Portee::Competition},
 };
+
+} // namespace
+
+std::span<const CommandeImpression> commandesImpression()
+{
+    return kCommandes;
+}
+
+namespace
+{
 
 bool individuel(const events::cEpreuve &e)
 {
@@ -183,7 +184,7 @@ races::cCourse *premiereCourse(competition::cCompetition &c)
 void CommandesImpression::enregistrer()
 {
     workspace::Commandes &commandes = m_ws.commandes();
-    for (const CommandeImpression &c : kCommandes) {
+    for (const CommandeImpression &c : commandesImpression()) {
         if (!imprimable(c.code) && (c.siVrai == T::Aucun || !imprimable(c.siVrai)))
             continue;
         commandes.add(QLatin1String(c.nom), [this, c](const QVariantList &args) {

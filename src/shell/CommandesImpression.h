@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace qp
@@ -49,6 +50,19 @@ class Workspace;
 
 namespace qp::shell
 {
+
+// A print command of the workspace: its code, or its second code when its
+// first argument is true, asked of the selected object of `depuis`.
+struct CommandeImpression {
+    const char *nom;
+    printing::TypeImpression code;
+    printing::Portee depuis;
+    printing::TypeImpression siVrai = printing::TypeImpression::Aucun;
+};
+
+// Every print command of the workspace, as CommandesImpression registers
+// them (the popups name them).
+std::span<const CommandeImpression> commandesImpression();
 
 // The prints that are a code, a design and a preparation (the teams, the
 // qualified, the placing table, the transferred athletes, the statistics,

@@ -280,6 +280,29 @@ std::optional<qint32> importerCompetition(Database &db, Interaction &ui, const D
 
 } // namespace
 
+std::span<const CommandeExport> commandesExport()
+{
+    using exchange::TypeExportation;
+    static constexpr CommandeExport kExports[] = {
+        {"ExporterCompetition", TypeExportation::Competition, ObjetExporte::Competition},
+        {"ExporterEngageCompet", TypeExportation::Engages, ObjetExporte::Competition},
+        {"ExporterQualifCompet", TypeExportation::Qualifies, ObjetExporte::Competition},
+        {"ExporterEngageEp", TypeExportation::Engages, ObjetExporte::Epreuve},
+        {"ExporterQualifEp", TypeExportation::Qualifies, ObjetExporte::Epreuve},
+        {"ExporterEngageCo", TypeExportation::Engages, ObjetExporte::Course},
+        {"ExporterQualifCo", TypeExportation::Qualifies, ObjetExporte::Course},
+        {"ExporterResultatInd", TypeExportation::Resultats, ObjetExporte::Course},
+        {"ExporterResultatEq", TypeExportation::Resultats, ObjetExporte::ResultatsEquipe},
+        {"ExporterPersoCompet", TypeExportation::Personnalise, ObjetExporte::Competition},
+        {"ExporterPersoEp", TypeExportation::Personnalise, ObjetExporte::Epreuve},
+        {"ExporterPerformanceCompet", TypeExportation::Performance, ObjetExporte::Competition},
+        {"ExporterPerformanceCourse", TypeExportation::Performance, ObjetExporte::Course},
+        {"ExporterPerformanceEpreuve", TypeExportation::Performance, ObjetExporte::Epreuve},
+        {"ExporterPerformanceResultat", TypeExportation::Performance, ObjetExporte::Resultat},
+    };
+    return kExports;
+}
+
 std::optional<qint32> ImporterCompetition(Database &db, Interaction &ui, const DossiersEchange &d)
 {
     const auto no = importerCompetition(db, ui, d, exchange::ModeImportCompetition::Nouvelle, 0);
@@ -296,7 +319,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
 {
     const auto d = std::move(dossiers);
     Commandes &cmd = ws.commandes();
-    cmd.add(QStringLiteral("ExporterCompetition"), [&ws, d](const QVariantList &) {
+    const auto exporterCompetition = [&ws, d](const QVariantList &) {
         competition::cCompetition *c = ws.competition();
         if (!c)
             return;
@@ -320,7 +343,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
             remplacer)
             ws.ui().message(exchange::texteFinExport(exchange::TypeExportation::Competition), Buttons::Ok,
                             Icon::Information);
-    });
+    };
     cmd.add(QStringLiteral("FusionCompetition"), [&ws, d](const QVariantList &) {
         competition::cCompetition *c = ws.competition();
         if (!c || !ws.quitterLignes() || !ws.quitterPage())
@@ -431,19 +454,18 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     cmd.add(QStringLiteral("ImporterDossardRes"), [liste](const QVariantList &) { liste(true); });
     cmd.add(QStringLiteral("ImporterTempsRes"), [liste](const QVariantList &) { liste(false); });
 
-    using exchange::TypeExportation;
-    const auto portee = [&ws](int niveau) -> std::optional<exchange::PorteeExport> {
+    const auto portee = [&ws](ObjetExporte objet) -> std::optional<exchange::PorteeExport> {
         competition::cCompetition *c = ws.competition();
         if (!c)
             return std::nullopt;
         exchange::PorteeExport p{.noCompetition = c->NoCompetition()};
-        if (niveau >= 1) {
+        if (objet != ObjetExporte::Competition) {
             events::cEpreuve *e = ws.epreuve();
             if (!e)
                 return std::nullopt;
             p.noEpreuve = e->NoEpreuveCompetition();
         }
-        if (niveau == 2) {
+        if (objet == ObjetExporte::Course) {
             races::cCourse *course = ws.course();
             if (!course)
                 return std::nullopt;
@@ -451,21 +473,23 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         }
         return p;
     };
-    const struct {
-        const char *nom;
-        TypeExportation type;
-        int niveau;
-    } exports[] = {
-        {"ExporterEngageCompet", TypeExportation::Engages, 0},  {"ExporterQualifCompet", TypeExportation::Qualifies, 0},
-        {"ExporterEngageEp", TypeExportation::Engages, 1},      {"ExporterQualifEp", TypeExportation::Qualifies, 1},
-        {"ExporterEngageCo", TypeExportation::Engages, 2},      {"ExporterQualifCo", TypeExportation::Qualifies, 2},
-        {"ExporterResultatInd", TypeExportation::Resultats, 2}, {"ExporterResultatEq", TypeExportation::Resultats, -1}};
-    for (const auto &e : exports) {
+    for (const CommandeExport &e : commandesExport()) {
+        using exchange::TypeExportation;
+        if (e.type == TypeExportation::Competition) {
+            cmd.add(QLatin1String(e.nom), exporterCompetition);
+            continue;
+        }
+        if (e.type != TypeExportation::Engages && e.type != TypeExportation::Qualifies &&
+            e.type != TypeExportation::Resultats)
+            continue;
         const TypeExportation type = e.type;
-        const int niveau = e.niveau;
-        cmd.add(QLatin1String(e.nom), [&ws, d, type, niveau, portee](const QVariantList &) {
+        const ObjetExporte objet = e.objet;
+        cmd.add(QLatin1String(e.nom), [&ws, d, type, objet, portee](const QVariantList &) {
             // The team results: an Ekiden event's, else the race's.
-            if (const auto p = portee(niveau >= 0 ? niveau : ws.state().isIndividuel() ? 2 : 1))
+            const ObjetExporte lu = objet != ObjetExporte::ResultatsEquipe ? objet
+                                    : ws.state().isIndividuel()            ? ObjetExporte::Course
+                                                                           : ObjetExporte::Epreuve;
+            if (const auto p = portee(lu))
                 exporter(ws, d(), type, *p);
         });
     }
@@ -522,10 +546,7 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
 void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()> dossiers)
 {
     const auto d = std::move(dossiers);
-    Commandes &cmd = ws.commandes();
-    cmd.add(QStringLiteral("ExporterPerformanceCompet"),
-            [&ws, d](const QVariantList &) { exporterPerformance(ws, d(), 0, 0, {}); });
-    cmd.add(QStringLiteral("ExporterPerformanceCourse"), [&ws, d](const QVariantList &) {
+    const auto course = [&ws, d](const QVariantList &) {
         if (races::cCourse *course = ws.course())
             exporterPerformance(ws, d(), course->NoCourse(), 0,
                                 ws.state()
@@ -534,8 +555,8 @@ void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()>
                                                            "'') || COALESCE(sexe, '') FROM tCourse WHERE nocourse = ?"),
                                             {course->NoCourse()})
                                     .toString());
-    });
-    cmd.add(QStringLiteral("ExporterPerformanceResultat"), [&ws, d](const QVariantList &) {
+    };
+    const auto resultat = [&ws, d](const QVariantList &) {
         // The result of the current row of the results grid, in its race,
         // named after its athlete (a leg's runner in an Ekiden).
         results::cResultat *r = ws.resultat();
@@ -559,11 +580,32 @@ void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()>
                         {noResultat})
                 .toString();
         exporterPerformance(ws, d(), course->NoCourse(), noResultat, nom);
-    });
-    cmd.add(QStringLiteral("ExporterPerformanceEpreuve"), [&ws, d](const QVariantList &) {
-        if (events::cEpreuve *e = ws.epreuve())
-            exporterPerformance(ws, d(), e->NoEpreuveCompetition(), 0, e->NomEpreuve());
-    });
+    };
+    for (const CommandeExport &e : commandesExport()) {
+        if (e.type != exchange::TypeExportation::Performance)
+            continue;
+        Commandes::Run run;
+        switch (e.objet) {
+        case ObjetExporte::Competition:
+            run = [&ws, d](const QVariantList &) { exporterPerformance(ws, d(), 0, 0, {}); };
+            break;
+        case ObjetExporte::Epreuve:
+            run = [&ws, d](const QVariantList &) {
+                if (events::cEpreuve *e = ws.epreuve())
+                    exporterPerformance(ws, d(), e->NoEpreuveCompetition(), 0, e->NomEpreuve());
+            };
+            break;
+        case ObjetExporte::Course:
+            run = course;
+            break;
+        case ObjetExporte::Resultat:
+            run = resultat;
+            break;
+        case ObjetExporte::ResultatsEquipe:
+            continue;
+        }
+        ws.commandes().add(QLatin1String(e.nom), std::move(run));
+    }
 }
 
 void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEchange()> dossiers,
@@ -582,8 +624,10 @@ void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEch
         }
         exporter(ws, d(), exchange::TypeExportation::Personnalise, p, choisir);
     };
-    ws.commandes().add(QStringLiteral("ExporterPersoCompet"), [lancer](const QVariantList &) { lancer(false); });
-    ws.commandes().add(QStringLiteral("ExporterPersoEp"), [lancer](const QVariantList &) { lancer(true); });
+    for (const CommandeExport &e : commandesExport())
+        if (e.type == exchange::TypeExportation::Personnalise)
+            ws.commandes().add(QLatin1String(e.nom), [lancer, epreuve = e.objet == ObjetExporte::Epreuve](
+                                                         const QVariantList &) { lancer(epreuve); });
 }
 
 void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace qp
 {
@@ -41,6 +42,22 @@ struct DossiersEchange {
     std::function<std::unique_ptr<upgrade::ReferencePackage>()> paquetOfficiel{};
     QDate aujourdhui{};
 };
+
+// What an export command exports: the selected competition, event or race,
+// the team results shown (an Ekiden event's, else the race's), or the
+// result of the current row of the results grid.
+enum class ObjetExporte { Competition, Epreuve, Course, ResultatsEquipe, Resultat };
+
+// An export command of the workspace: its name, its kind and what it exports.
+struct CommandeExport {
+    const char *nom;
+    exchange::TypeExportation type;
+    ObjetExporte objet;
+};
+
+// Every export command of the workspace (the popups name them); each is
+// registered by the function below that adds the commands of its kind.
+std::span<const CommandeExport> commandesExport();
 
 // "Importer..." of the main menu: an exchange file imported as a new
 // competition; its number when the user chose to open it.
