@@ -390,6 +390,9 @@ struct Lecture {
     std::function<bool(const QMap<QString, QString> &)> relueEnDouble{};
     QStringList tablesEnDouble{};
     bool doubleVisible = false;
+    // The columns the import empties in a row it takes again (a bib another
+    // entry wears).
+    QStringList videesEnDouble{};
 };
 
 // A row that names its runner by neither bib nor licence.
@@ -422,7 +425,7 @@ qint32 lireEngagements(Banc &b, const QString &chemin, qint32 cible)
     return cible;
 }
 
-Lecture entrees(TypeExportation type)
+Lecture entrees(TypeExportation type, Gestion gestion)
 {
     Lecture l;
     l.vueSource = [type](Banc &b, qint32 c) { return vueTexte(b, type, {.noCompetition = c}); };
@@ -437,9 +440,23 @@ Lecture entrees(TypeExportation type)
         return lireEngagements(b, chemin, cible);
     };
     l.nonPortees = kCourseEtCompetition + kResultats;
-    l.relueEnDouble = sansCle;
+    if (gestion == Gestion::Ekiden) {
+        // Read into the event that wrote it, a leg without bib nor licence
+        // is added again to its team (nothing finds it); every other leg is
+        // refused as already entered.
+        l.relueEnDouble = sansCle;
+        l.tablesEnDouble = {"tAthlete", "tCompositionRelais"};
+        l.doubleVisible = true;
+        return l;
+    }
+    // Read into the competition that wrote it, a row without licence names
+    // nobody: it is entered again as a new athlete, without the bib its
+    // first entry wears; a licensed row is refused as already entered. The
+    // qualified list does not show the new entry, which has no result.
+    l.relueEnDouble = [](const QMap<QString, QString> &ligne) { return ligne.value("nolicence").isEmpty(); };
     l.tablesEnDouble = {"tAthlete", "tEngagement_Individuel"};
-    l.doubleVisible = true;
+    l.doubleVisible = type != TypeExportation::Qualifies;
+    l.videesEnDouble = {"dossard"};
     return l;
 }
 
@@ -852,7 +869,7 @@ std::optional<Lecture> lecture(const Relecture &r)
     switch (r.importation) {
     case I::Engagements:
         if (r.exportation == E::Engages || r.exportation == E::Qualifies || r.exportation == E::Personnalise)
-            return entrees(r.exportation);
+            return entrees(r.exportation, r.gestion);
         break;
     case I::ResultatsInd:
         if (r.exportation == E::Resultats)
@@ -1053,8 +1070,12 @@ void TestRoundTrip::everyExportIsReadBack()
                 continue;
             for (const QString &t : l->tablesEnDouble)
                 ++comptesAttendus[t];
-            if (l->doubleVisible)
-                avant.lignes << avant.lignes.at(i);
+            if (!l->doubleVisible)
+                continue;
+            QMap<QString, QString> relue = avant.lignes.at(i);
+            for (const QString &c : l->videesEnDouble)
+                relue.insert(c, QString());
+            avant.lignes << relue;
         }
     }
     const QStringList attenduApres = portees(avant, l->nonPortees);
