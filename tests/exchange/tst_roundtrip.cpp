@@ -273,12 +273,16 @@ QList<qint32> epreuvesEkiden(Database &db, qint32 competition)
 // list's missing bib inserted), every other box OK, every file chooser
 // given the next path queued.
 struct Poste : qp::test::ScriptedInteraction {
+    // A merge keeps the Ekiden entry lists the competition already has.
+    bool garderListes = false;
     using ScriptedInteraction::message;
     Answer message(const MessageBox &box) override
     {
         if (hasPendingAnswers())
             return ScriptedInteraction::message(box);
         ScriptedInteraction::message(box);
+        if (garderListes && box.text.startsWith(QStringLiteral("La liste d'engagé(e)s suivante est déjà présente")))
+            return Answer::No;
         switch (box.buttons) {
         case Buttons::YesNo:
         case Buttons::YesNoCancel:
@@ -1044,11 +1048,14 @@ void TestRoundTrip::everyExportIsReadBack()
         const QStringList premiereAvant = portees(fusion.vueSource(b, premiere), {});
         const QString envoi = b.fichier(QStringLiteral("envoi.kzbt"));
         ExporterFichierCompetition(m_db, m_ui, envoi, lue);
+        // Its Ekiden lists are the first's, read again: kept as they are.
+        m_ui.garderListes = true;
         ImporterFichierCompetition(m_db, m_ui, envoi,
                                    {.mode = ModeImportCompetition::Fusion,
                                     .noCompetitionCible = premiere,
                                     .dossierTemporaire = m_install->baseFolder(),
                                     .aujourdhui = QDate(2026, 5, 1)});
+        m_ui.garderListes = false;
         const QStringList premiereApres = portees(fusion.vueSource(b, premiere), {});
         if (premiereApres != premiereAvant) {
             qWarning().noquote() << difference(premiereAvant, premiereApres);
