@@ -31,6 +31,7 @@
 #include "workspace/ExchangeCommands.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -303,6 +304,8 @@ struct Banc {
     qp::test::TempInstall &install;
     roundtrip::Riche riche;
     int fichiers = 0;
+    // The reads whose log holds refused lines while no box counted one.
+    QStringList refusTus;
 
     QString fichier(const QString &nom) { return install.path(QStringLiteral("%1-%2").arg(++fichiers).arg(nom)); }
     QString journal() const { return install.path(QStringLiteral("ErrImport.log")); }
@@ -330,7 +333,19 @@ struct Banc {
         c.MsgFin = QStringLiteral("Importation terminée.");
         OptionsImport o = options;
         o.fichierLog = journal();
-        return ImporterFichierTexte(db, ui, c, importeur, o);
+        const qsizetype boites = ui.messages.size();
+        const IssueImport issue = ImporterFichierTexte(db, ui, c, importeur, o);
+        // A line refused is counted in the closing box (the lists, whose
+        // refusals are ordinary, show none).
+        if (!o.rejetsNormaux && !texteJournal().trimmed().isEmpty()) {
+            static const QRegularExpression invalides(QStringLiteral("Nombre d'enreg\\. invalides\\s*:\\s*([1-9])"));
+            bool compte = false;
+            for (qsizetype i = boites; i < ui.messages.size(); ++i)
+                compte = compte || invalides.match(ui.messages.at(i).text).hasMatch();
+            if (!compte)
+                refusTus << QStringLiteral("%1: refused lines in the log, none counted").arg(chemin);
+        }
+        return issue;
     }
     workspace::DossiersEchange dossiers()
     {
@@ -1039,6 +1054,7 @@ void TestRoundTrip::everyExportIsReadBack()
         QFAIL("read into an empty competition, the rows differ");
     }
     QVERIFY2(journal.trimmed().isEmpty(), qPrintable(journal));
+    QVERIFY2(b.refusTus.isEmpty(), qPrintable(b.refusTus.join(u'\n')));
     QVERIFY2(arriveesEnDouble(m_db).isEmpty(), qPrintable(arriveesEnDouble(m_db).join(u'\n')));
 
     // The competition that read the file, as its installation sends it back
@@ -1093,6 +1109,7 @@ void TestRoundTrip::everyExportIsReadBack()
         QFAIL("read into the first competition, its rows changed");
     }
     QCOMPARE(comptes(m_db, cible), comptesAttendus);
+    QVERIFY2(b.refusTus.isEmpty(), qPrintable(b.refusTus.join(u'\n')));
     QVERIFY2(arriveesEnDouble(m_db).isEmpty(), qPrintable(arriveesEnDouble(m_db).join(u'\n')));
 }
 
