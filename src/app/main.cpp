@@ -1,12 +1,11 @@
 #include "platform/Memory.h"
 #include "shell/Application.h"
-
-#include <QApplication>
+#include "shell/GuardedApplication.h"
 
 int main(int argc, char *argv[])
 {
     qp::keepFreedMemory();
-    QApplication app(argc, argv);
+    qp::shell::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorel Pedral"));
     qp::shell::ApplicationOptions options;
     options.programFolder = QCoreApplication::applicationDirPath();

@@ -35,7 +35,10 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
 
     switch (options.affichage) {
     case Affichage::Boite:
-        ui.message(message, Buttons::Ok, Icon::Exclamation);
+        ui.message(MessageBox{.text = message,
+                              .buttons = Buttons::Ok,
+                              .icon = Icon::Exclamation,
+                              .noteSaisieAvance = options.noteSaisieAvance});
         break;
     case Affichage::Dialogue:
         AfficheFormErreur(ui, options.procedure, error.number(), message, options.commentaire);

@@ -21,6 +21,7 @@ struct OptionsErreur {
     Affichage affichage = Affichage::Boite; // a warning box, the error dialog or nothing
     QString procedure;                      // the error dialog's failing procedure
     QString commentaire;                    // the error dialog's comment
+    QString noteSaisieAvance;               // the box's line for keys typed ahead (MessageBox)
 };
 
 // Reports an error: composes the message (table text, or the "L'erreur

@@ -19,7 +19,7 @@ PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, cons
     PerfGrille p;
     PerformanceFormatee f;
     try {
-        f = FormaterPerformance(masque, saisie);
+        f = FormaterPerformanceSaisie(masque, saisie);
     } catch (const Error &e) {
         p.refus = e;
     }
@@ -35,6 +35,19 @@ PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, cons
         p.texte = QString("");
     }
     return p;
+}
+
+bool tempsSansValeur(const QString &saisie, const QString &masque)
+{
+    const QString texte = saisie.trimmed();
+    if (texte.isEmpty() || GetCodeStatutPerf(texte))
+        return false;
+    try {
+        const PerformanceFormatee f = FormaterPerformanceSaisie(masque, texte);
+        return f.texte.isEmpty() || f.brut.toLongLong() == 0;
+    } catch (const Error &) {
+        return false;
+    }
 }
 
 void AffecterPerfGrille(QVariantMap &ligne, const ColonnesPerfGrille &colonnes, const PerfGrille &perf)

@@ -28,6 +28,14 @@ struct PerfGrille {
 // valide") for the grid to show.
 PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, const QString &ordreTri);
 
+// A text typed into a time cell (smaller is better) that gives no time: one
+// that formats as nothing ("0", "99999999") or as a time of zero ("000000",
+// "0.4"). A time of zero is no time: a time cell takes it as an emptied cell,
+// never as a time of 0 that ranks ahead of the winner (the import of a time
+// reads a zero as no time too). An empty text, a status and a text that is no
+// performance at all are not this.
+bool tempsSansValeur(const QString &saisie, const QString &masque);
+
 // The columns of a grid row that a typed performance fills.
 struct ColonnesPerfGrille {
     QString texte;

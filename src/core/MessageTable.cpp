@@ -168,6 +168,11 @@ QString descriptionLisible(const Error &error)
                                                                                : error.description();
 }
 
+QString texteSaisieApresDossard(bool question)
+{
+    return GetLibErreur(customError(question ? kMessageSaisieApresDossardSiNon : kMessageSaisieApresDossard));
+}
+
 Error messageError(int messageNumber, const QString &source)
 {
     const qint32 number = customError(messageNumber);

@@ -42,6 +42,13 @@ QString texteMoteur(const Error &error);
 // caller had none of its own, by texteMoteur.
 QString descriptionLisible(const Error &error);
 
+// Said after a bib refused while what was typed after it waited: it is not
+// taken either (it was meant for the bib's row); in a question, of its No.
+inline constexpr int kMessageSaisieApresDossard = 1202;
+inline constexpr int kMessageSaisieApresDossardSiNon = 1203;
+// Its words: those of a refusal, or of a question (`question`).
+QString texteSaisieApresDossard(bool question);
+
 // The program's own failure with message number n: error customError(n) with
 // the table's text as description.
 Error messageError(int messageNumber, const QString &source = {});

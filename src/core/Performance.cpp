@@ -112,6 +112,31 @@ PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw,
     return {out.mid(at), brut};
 }
 
+PerformanceFormatee FormaterPerformanceSaisie(const QString &mask, const QString &typed)
+{
+    const QString texte = typed.trimmed();
+    if (!texte.isEmpty() && !GetCodeStatutPerf(texte)) {
+        // Digits, then at most one separator and digits: what a secretary
+        // types for a time or a distance. toNumber would also take a sign and
+        // an exponent ("1e3" as 1000).
+        qsizetype i = 0;
+        const auto chiffres = [&] {
+            const qsizetype debut = i;
+            while (i < texte.size() && texte[i] >= u'0' && texte[i] <= u'9')
+                ++i;
+            return i > debut;
+        };
+        bool lu = chiffres();
+        if (i < texte.size() && (texte[i] == u'.' || texte[i] == u',')) {
+            ++i;
+            lu = chiffres() || lu;
+        }
+        if (!lu || i != texte.size())
+            raiseMessage(1013);
+    }
+    return FormaterPerformance(mask, texte);
+}
+
 TimeParts splitTime(QStringView time)
 {
     if (time.size() <= 2)

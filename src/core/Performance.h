@@ -54,6 +54,12 @@ struct PerformanceFormatee {
 // 32 bits the overflow error; the caller shows them.
 PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw, bool zeroFill = false);
 
+// A performance a user typed, written as FormaterPerformance writes it. The
+// typed number is its digits alone, with at most one decimal part ("3412.5"
+// is rounded): a sign or an exponent ("1e3", "+5", "5-") makes no number,
+// and throws message 1013 as any other text that is no performance.
+PerformanceFormatee FormaterPerformanceSaisie(const QString &mask, const QString &typed);
+
 // The carry-normalised time of an hhmmss digit text: 75 -> 115, 9999 -> 14039,
 // 995999 -> 1000039. Raises the overflow error beyond 32 bits.
 qint32 NormaliserTemps(const QString &time);

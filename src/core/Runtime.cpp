@@ -23,6 +23,7 @@ QString standardDescription(qint32 number)
         {11, QStringLiteral("Division par zéro")},
         {13, QStringLiteral("Incompatibilité de type")},
         {14, QStringLiteral("Espace de chaîne insuffisant")},
+        {51, QStringLiteral("Erreur interne")},
         {52, QStringLiteral("Nom ou numéro de fichier incorrect")},
         {53, QStringLiteral("Fichier introuvable")},
         {54, QStringLiteral("Mode d'accès au fichier incorrect")},

@@ -8,6 +8,12 @@
 namespace qp::exchange
 {
 
+const QStringList &colonnesEquipeEkiden()
+{
+    static const QStringList colonnes{QStringLiteral("nomequipe"), QStringLiteral("indiceequipe")};
+    return colonnes;
+}
+
 ImportTableOptions optionsTableResultatsEkiden()
 {
     ImportTableOptions options;
@@ -37,8 +43,9 @@ ImportTableOptions optionsTableResultatsEkiden()
         }
         return std::nullopt;
     };
-    // A runner's bib given by two lines gave one runner two leg times.
-    options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
+    // A runner's bib given by two lines gave one runner two leg times; the
+    // legs of one team may share its bib.
+    options.clesUniques = {{.colonne = QStringLiteral("dossard"), .proprietaire = colonnesEquipeEkiden()}};
     return options;
 }
 

@@ -38,6 +38,10 @@ public:
     virtual void signaler(Interaction &ui) { (void)ui; }
 };
 
+// The columns that name a team's block of lines in an Ekiden file: its
+// lines follow each other, and its legs may share one bib.
+const QStringList &colonnesEquipeEkiden();
+
 // The options of the import table of an Ekiden results file.
 ImportTableOptions optionsTableResultatsEkiden();
 

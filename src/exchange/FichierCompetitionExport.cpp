@@ -10,6 +10,7 @@
 #include "platform/FileReplace.h"
 #include "platform/PrivateFolder.h"
 #include "platform/TextFile.h"
+#include "rules/LignesClassees.h"
 
 #include <QDir>
 
@@ -35,8 +36,12 @@ QString conditionExport(const QString &table)
     const QString courses = QStringLiteral("SELECT nocourse FROM travail.tCourse WHERE noepreuvecompetitionind IN "
                                            "(%1) OR noepreuvecompetitionek IN (%2)")
                                 .arg(ind, ek);
+    // A result row nobody typed (no runner, no time) is no result: the
+    // other installation would count and print it.
+    const QString saisie = rules::conditionLigneSaisie(QString());
     const QString resultatsInd =
-        QStringLiteral("SELECT noresultat FROM travail.tResultat WHERE nocourse IN (%1)").arg(coursesInd);
+        QStringLiteral("SELECT noresultat FROM travail.tResultat WHERE nocourse IN (%1) AND %2")
+            .arg(coursesInd, saisie);
     const QString engagementsEk =
         QStringLiteral("SELECT noengagement FROM travail.tEngagementEkiden WHERE noepreuvecompetition IN (%1)").arg(ek);
     const QString athletes = QStringLiteral("SELECT noclub FROM travail.tAthlete WHERE nocompetition = ?");
@@ -58,13 +63,15 @@ QString conditionExport(const QString &table)
         return QStringLiteral("noepreuvecompetition IN (%1)").arg(ek);
     if (t == u"tcompositionrelais")
         return QStringLiteral("noengagement IN (%1)").arg(engagementsEk);
-    if (t == u"tresultat" || t == u"tresultatequipe")
+    if (t == u"tresultat")
+        return QStringLiteral("nocourse IN (%1) AND %2").arg(courses, saisie);
+    if (t == u"tresultatequipe")
         return QStringLiteral("nocourse IN (%1)").arg(courses);
     if (t == u"tfiltreequipe" || t == u"tfiltreindiv")
         return QStringLiteral("nocourse IN (%1)").arg(coursesInd);
     if (t == u"tresultatdetailindcrduree")
-        return QStringLiteral("noresultat IN (SELECT noresultat FROM travail.tResultat WHERE nocourse IN (%1))")
-            .arg(courses);
+        return QStringLiteral("noresultat IN (SELECT noresultat FROM travail.tResultat WHERE nocourse IN (%1) AND %2)")
+            .arg(courses, saisie);
     if (t == u"trecordathlete")
         return QStringLiteral("noresultat1 IN (%1) OR noresultat2 IN (%2)").arg(resultatsInd, engagementsEk);
     if (t == u"tpodium")

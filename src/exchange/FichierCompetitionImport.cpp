@@ -100,12 +100,13 @@ bool memeTexte(const QVariant &a, const QVariant &b)
     return texte(a).compare(texte(b), Qt::CaseInsensitive) == 0;
 }
 
-// An athlete's names as the merge compares them: accents and case aside, as
-// every import finds an athlete by name (one workstation may have typed the
-// accents the other left out).
+// An athlete's names as the merge compares them: accents, case and the
+// blanks around them aside, as every import finds an athlete by name (one
+// workstation may have typed the accents the other left out; a name stored
+// before names were trimmed, or by an older program, keeps a blank).
 QString cleNom(const QVariant &nom, const QVariant &prenom)
 {
-    return names::fold(texte(nom)) + QLatin1Char('\t') + names::fold(texte(prenom));
+    return names::fold(texte(nom).trimmed()) + QLatin1Char('\t') + names::fold(texte(prenom).trimmed());
 }
 
 // Where athletes finished: for each athlete, the (event, bib) of his entries
@@ -1187,6 +1188,8 @@ void Importeur::etapeEngagements()
     QHash<std::pair<qint64, qint64>, std::pair<qint64, QVariant>> parDossard;
     // (event, athlete) -> first entry, the rows added included.
     QHash<std::pair<qint64, qint64>, qint64> parAthlete;
+    // (event, athlete) -> the first entry here without bib.
+    QHash<std::pair<qint64, qint64>, qint64> sansDossard;
     if (fusion()) {
         Statement q(m_db, QStringLiteral("SELECT noengagement, noepreuvecompetition, dossard, noathlete FROM "
                                          "tEngagement_Individuel WHERE noepreuvecompetition IN (SELECT "
@@ -1200,8 +1203,12 @@ void Importeur::etapeEngagements()
             const std::pair<qint64, qint64> engage{q.integer(1), q.integer(3)};
             if (!q.isNull(3) && !parAthlete.contains(engage))
                 parAthlete.insert(engage, q.integer(0));
+            if (!q.isNull(3) && q.isNull(2) && !sansDossard.contains(engage))
+                sansDossard.insert(engage, q.integer(0));
         }
     }
+    Statement donnerDossard(m_db, QStringLiteral("UPDATE tEngagement_Individuel SET dossard = ? WHERE noengagement = "
+                                                 "? AND dossard IS NULL"));
     const QString tEp = QStringLiteral("tEpreuveCompetitionInd");
     const Cles &epreuves = cles(tEp), &athletes = cles(QStringLiteral("tAthlete")),
                &equipes = cles(QStringLiteral("tEquipe"));
@@ -1245,6 +1252,20 @@ void Importeur::etapeEngagements()
                                                        "d'engagé(e)s : ") +
                                         nomEpreuve + QStringLiteral(" (engagement et résultats non importés)") + kCrLf;
                 }
+                continue;
+            }
+        }
+        // The athlete entered here without bib, given a bib there: that
+        // entry, which takes the bib. A second entry would list him twice
+        // in the event, his finish on the one with the bib.
+        if (fusion() && !l[dossard].isNull() && !nAth.isNull()) {
+            const auto trouve = sansDossard.constFind({nEp.toLongLong(), nAth.toLongLong()});
+            if (trouve != sansDossard.constEnd()) {
+                const qint64 engagement = *trouve;
+                donnerDossard.exec({l[dossard], engagement});
+                sansDossard.erase(trouve);
+                parDossard.insert({nEp.toLongLong(), l[dossard].toLongLong()}, {engagement, nAth});
+                engagements.insert(l[0].toLongLong(), engagement);
                 continue;
             }
         }

@@ -249,6 +249,20 @@ QString cleDeLigne(const ImportRow &row, const CleUnique &cle)
     return out;
 }
 
+// The owner a row gives for `cle`: empty when the key names none, or when
+// the row leaves its first column empty.
+QString proprietaireDeLigne(const ImportRow &row, const CleUnique &cle)
+{
+    if (cle.proprietaire.isEmpty() || row.text(cle.proprietaire.first()).trimmed().isEmpty())
+        return {};
+    QString out;
+    for (const QString &colonne : cle.proprietaire) {
+        out += row.text(colonne);
+        out += QChar(0x1F);
+    }
+    return out;
+}
+
 } // namespace
 
 bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
@@ -305,21 +319,34 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
     }
     // A key an earlier line gave refuses the line; the keys of a refused
     // line are not taken.
+    // A key given again by its owner is no repeat.
+    const auto aSonProprietaire = [this, &row](const CleUnique &cle, const QString &valeur) {
+        const QString proprietaire = proprietaireDeLigne(row, cle);
+        return !proprietaire.isEmpty() && m_proprietaires.value(valeur) == proprietaire;
+    };
+    const auto prendre = [this, &row, &line](const CleUnique &cle, const QString &valeur) {
+        const std::optional<qint64> premiere = m_cles.take(valeur, line.number);
+        if (!premiere && !valeur.isEmpty() && !cle.proprietaire.isEmpty())
+            m_proprietaires.insert(valeur, proprietaireDeLigne(row, cle));
+        return premiere;
+    };
     if (raisons.isEmpty() && garder && options.clesUniques.size() == 1) {
         // One key: taken at once unless an earlier line gave it.
         const CleUnique &cle = options.clesUniques.first();
-        if (const std::optional<qint64> premiere = m_cles.take(cleDeLigne(row, cle), line.number))
+        const QString valeur = cleDeLigne(row, cle);
+        if (const std::optional<qint64> premiere = prendre(cle, valeur); premiere && !aSonProprietaire(cle, valeur))
             raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
     } else if (raisons.isEmpty() && garder && !options.clesUniques.isEmpty()) {
         QStringList cles;
         for (const CleUnique &cle : options.clesUniques) {
             cles << cleDeLigne(row, cle);
-            if (const std::optional<qint64> premiere = m_cles.find(cles.last()))
+            if (const std::optional<qint64> premiere = m_cles.find(cles.last());
+                premiere && !aSonProprietaire(cle, cles.last()))
                 raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
         }
         if (raisons.isEmpty())
-            for (const QString &cle : std::as_const(cles))
-                m_cles.take(cle, line.number);
+            for (qsizetype i = 0; i < cles.size(); ++i)
+                prendre(options.clesUniques.at(i), cles.at(i));
     }
     if (raisons.isEmpty() && garder)
         return true;

@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/PrivateFolder.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,10 @@ struct CleUnique {
     // Columns whose values keep keys apart (the event of an entries file of
     // several events: a bib is one runner's in each event).
     QStringList portee{};
+    // Columns naming who owns the key: lines that give the same values
+    // there, the first of them not empty, give it again freely (the legs of
+    // one Ekiden team may wear one bib); another line's repeat is refused.
+    QStringList proprietaire{};
 };
 
 struct ImportTableOptions {
@@ -146,6 +151,8 @@ private:
     QList<bool> m_nomParPosition;   // position in the line -> a name column (cleaned)
     QList<bool> m_tempsParPosition; // position in the line -> a time column (a zero is none)
     FileKeys m_cles;
+    // The owner of each key taken, for the keys that name one.
+    QHash<QString, QString> m_proprietaires;
 };
 
 class ImportTable

@@ -7,6 +7,7 @@
 #include "core/DatesNaissance.h"
 #include "core/TimeArithmetic.h"
 #include "reference/LicenceTypes.h"
+#include "rules/LignesClassees.h"
 
 #include <QDate>
 #include <QTime>
@@ -76,16 +77,16 @@ QString typesLicenceAutorises(Database &db, const QVariant &masque)
 }
 
 // Whether a race of the competition ranks on real times: some result holds
-// one and the race has at least a thousand results.
+// one and the race has at least a thousand results (a row nobody typed is
+// none).
 bool competitionTempsReel(Database &db, qint32 noCompetition)
 {
     return db
-        .query(QStringLiteral("SELECT 1 FROM tResultat s JOIN tCourse c ON c.nocourse = s.nocourse "
-                              "LEFT JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = "
-                              "c.noepreuvecompetitionind LEFT JOIN tEpreuveCompetitionEk k ON "
-                              "k.noepreuvecompetition = c.noepreuvecompetitionek "
-                              "WHERE COALESCE(e.nocompetition, k.nocompetition) = ? GROUP BY s.nocourse "
-                              "HAVING COUNT(s.tpsreel) > 0 AND COUNT(*) >= 1000"),
+        .query(QStringLiteral("SELECT 1 FROM tCourse c LEFT JOIN tEpreuveCompetitionInd e ON "
+                              "e.noepreuvecompetition = c.noepreuvecompetitionind LEFT JOIN tEpreuveCompetitionEk k "
+                              "ON k.noepreuvecompetition = c.noepreuvecompetitionek "
+                              "WHERE COALESCE(e.nocompetition, k.nocompetition) = ? AND ") +
+                   rules::sqlCourseAvecTempsReel(QStringLiteral("c.nocourse")) + QStringLiteral(" LIMIT 1"),
                {noCompetition})
         .next();
 }
@@ -271,16 +272,13 @@ void sectionsCourses(RunExportPerf &run, const QString &section)
             a.add(QStringLiteral("ESCDIS"), c.v("distancecourse"));
             a.add(QStringLiteral("ESCDUR"), c.duree());
             // An Ekiden event ranks on real times when one of its races does.
-            const bool reel =
-                run.db
-                    .scalar(run.ekiden ? QStringLiteral("SELECT COUNT(*) FROM tCourse c WHERE "
-                                                        "c.noepreuvecompetitionek = ? AND (SELECT COUNT(s.tpsreel) > 0 "
-                                                        "AND COUNT(*) >= 1000 FROM tResultat s WHERE s.nocourse = "
-                                                        "c.nocourse)")
-                                       : QStringLiteral("SELECT COUNT(tpsreel) > 0 AND COUNT(*) >= 1000 "
-                                                        "FROM tResultat WHERE nocourse = ?"),
-                            {no})
-                    .toLongLong() != 0;
+            const bool reel = run.ekiden
+                                  ? run.db.scalar(QStringLiteral("SELECT COUNT(*) FROM tCourse c WHERE "
+                                                                 "c.noepreuvecompetitionek = ? AND ") +
+                                                      rules::sqlCourseAvecTempsReel(QStringLiteral("c.nocourse")),
+                                                  {no})
+                                            .toLongLong() != 0
+                                  : rules::IsCourseWithTempsReel(run.db, no.toInt());
             a.add(QStringLiteral("ESCTPSREEL"), reel ? QStringLiteral("O") : QStringLiteral("N"));
         } else if (section == u"ECS") {
             a.add(QStringLiteral("ECSREF"), no);

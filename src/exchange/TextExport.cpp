@@ -4,6 +4,7 @@
 #include "database/Catalogue.h"
 #include "database/upgrade/ConfirmerEcrasement.h"
 #include "exchange/ExchangeText.h"
+#include "rules/LignesClassees.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -101,7 +102,8 @@ QString ordre(TriExport tri)
         QStringLiteral("ORDER BY p.nomepreuve") + names::kCollate + QStringLiteral(", p.noepreuvecompetition, ");
     switch (tri) {
     case TriExport::CourseEtPlace:
-        return parEpreuve + QStringLiteral("c.ordreedit, c.nocourse, r.place, e.noengagement");
+        return parEpreuve + QStringLiteral("c.ordreedit, c.nocourse, ") + rules::ordrePlaces() +
+               QStringLiteral(", e.noengagement");
     case TriExport::Dossard:
         return parEpreuve + QStringLiteral("e.dossard, e.noengagement");
     case TriExport::Nom:

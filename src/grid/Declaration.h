@@ -73,6 +73,9 @@ struct Column {
     // Rows without a value come after those that have one, whichever way
     // the column is sorted: the unranked teams after the ranked ones.
     bool emptyLast = false;
+    // A locked Yes/No column that the O and N keys still write: no typing,
+    // no Delete (a validation flag is never emptied).
+    bool yesNoKeys = false;
 };
 
 // The rows of a grid: one SELECT written in code (never built from typed

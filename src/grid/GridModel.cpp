@@ -323,7 +323,8 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_decl.columns.size())
         return false;
     const Column &def = m_decl.columns[column];
-    if (def.locked || (m_pending && m_pending->row != row))
+    const bool keysOnly = def.yesNoKeys && def.format == Format::YesNo;
+    if ((def.locked && !keysOnly) || (m_pending && m_pending->row != row))
         return false;
 
     const QVariant before = value(row, column);

@@ -25,6 +25,10 @@ struct MessageBox {
     // "Annuler"), in place of the standard ones; the answers stay those of
     // `buttons`.
     QStringList captions{};
+    // Keys typed before the box could be read (at a stretch with those
+    // before it) never answer it: a box with a window that takes them away
+    // adds this line under its text when it does (what becomes of them).
+    QString noteSaisieAvance{};
 };
 
 struct FileRequest {

@@ -1,5 +1,6 @@
 #include "printing/FiltresResultat.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
 #include "core/Names.h"
@@ -20,6 +21,7 @@ namespace
 
 const QString kTableFiltres = QStringLiteral("tFiltreIndiv");
 constexpr int kSexeIncorrect = 623;
+constexpr int kFormatPerformance = 1013; // "Format de performance non valide"
 
 // A performance sorts on its numeric twin.
 QString colonneTri(ColFiltre champ)
@@ -70,6 +72,19 @@ grid::Declaration cFiltreRes::grille() const
     d.defaultSort = {colonneTri(ChampTri), TriDecroissant};
     d.cellCheck = [](grid::RowEdit &ligne, grid::CellEdit &cell) {
         // A refusal throws: the grid brings the old value back and shows it.
+        if (cell.column == static_cast<int>(ColFiltre::performance)) {
+            // The limitation typed, written with the mask of the row's unit.
+            FiltreIndiv filtre;
+            filtre.unitelimitation = ligne.value(ColFiltre::unitelimitation);
+            filtre.performancen = ligne.value(ColFiltre::performancen);
+            affecterPerformance(filtre, nzText(cell.typed));
+            ligne.setValue(ColFiltre::performance, filtre.performance);
+            ligne.setValue(ColFiltre::performancen, filtre.performancen);
+            return grid::CellVerdict::accept();
+        }
+        // A sex typed empty is no sex either (Delete clears it).
+        if (cell.column == static_cast<int>(ColFiltre::sexe) && nzText(cell.typed).isEmpty())
+            raiseMessage(kSexeIncorrect);
         ligne.setValue(cell.column, ControleSaisieCellule(cell.field, cell.typed));
         return grid::CellVerdict::accept();
     };
@@ -182,7 +197,7 @@ QString cFiltreRes::performanceEnEdition(const QVariant &performance)
     return QString::number(ExtraireNombre(nzText(performance)));
 }
 
-void cFiltreRes::affecterPerformance(Interaction &ui, FiltreIndiv &f, const QString &saisie)
+void cFiltreRes::affecterPerformance(FiltreIndiv &f, const QString &saisie)
 {
     const QString unite = nzText(f.unitelimitation);
     QString masque;
@@ -194,16 +209,22 @@ void cFiltreRes::affecterPerformance(Interaction &ui, FiltreIndiv &f, const QStr
         f.performance = QVariant();
         return;
     }
-    if (GetCodeStatutPerf(saisie.trimmed())) {
-        // A status (DNF...) is no limit: refused like any other text.
-        TraiteErreur(ui, messageError(1013));
-        f.performance = QString("");
-        f.performancen = QVariant();
-        return;
+    // A limit is its digits alone, blanks around them aside: "1e3", "+5" or
+    // "12,7" read as numbers made limits nobody typed, and a number beyond
+    // the limit's field ended the program. Whatever else is typed (a status,
+    // a sign, a letter, a blank) is refused and the stored limit stays: the
+    // filter lost its limit when a refusal emptied it.
+    QString chiffres;
+    if (!saisie.isEmpty()) {
+        const NombreCellule lu = lireEntierCellule(saisie);
+        if (!lu.lue())
+            raiseMessage(kFormatPerformance);
+        // Zero, however many digits, is the empty limit, as "0" is.
+        chiffres = QString::number(lu.entier);
     }
-    const PerfGrille perf = AffecterPerfGrille(saisie, masque, QString());
+    const PerfGrille perf = AffecterPerfGrille(chiffres, masque, QString());
     if (perf.refus)
-        TraiteErreur(ui, *perf.refus);
+        raiseMessage(kFormatPerformance);
     f.performance = perf.texte;
     f.performancen = perf.texte.isEmpty() ? QVariant() : perf.numerique;
 }

@@ -110,11 +110,12 @@ public:
     // (45'00'' gives 4500; no digit gives 99999999).
     static QString performanceEnEdition(const QVariant &performance);
     // The limitation typed, written with the mask of the row's unit: the
-    // shown text into performance and the digits into performancen. Another
-    // unit leaves the limitation Null. A text that is not a whole number is
-    // refused with "Format de performance non valide" through `ui`, and
-    // leaves both empty.
-    static void affecterPerformance(Interaction &ui, FiltreIndiv &filtre, const QString &saisie);
+    // shown text into performance and the digits into performancen ("",
+    // "0" and 99999999 empty both). Another unit leaves the limitation
+    // Null. A text that is not a whole number's digits, or one too large
+    // for the limit, throws "Format de performance non valide" (1013) and
+    // leaves the filter as it was.
+    static void affecterPerformance(FiltreIndiv &filtre, const QString &saisie);
     // A unit taken from the list: another unit than the stored one drops the limitation.
     static void changerUnite(FiltreIndiv &filtre, const QString &unite);
     // The units of the list, the empty one first.

@@ -11,6 +11,7 @@
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
 #include "rules/CriteresQualif.h"
+#include "rules/LignesClassees.h"
 
 namespace qp::printing
 {
@@ -300,7 +301,8 @@ bool PrepareEtatQualif(Database &db, cImpression &moteur, const PrintRequest &de
             {}};
         q += portee;
         q.sql += QStringLiteral(" AND tResultat.qualif = ? COLLATE BINARY ORDER BY tCourse.noepreuvecompetitionind, "
-                                "tCourse.ordreedit, tResultat.place, tResultat.noresultat");
+                                "tCourse.ordreedit, ") +
+                 rules::ordrePlaces(QStringLiteral("tResultat")) + QStringLiteral(", tResultat.noresultat");
         q.params << QStringLiteral("qi");
         for (QVariantMap r : db.rows(q.sql, q.params)) {
             r.insert(QStringLiteral("nationalite"),

@@ -15,6 +15,7 @@
 #include "reference/CategoryList.h"
 #include "rules/Dossards.h"
 #include "rules/FiltresEquipe.h"
+#include "rules/LignesClassees.h"
 #include "rules/RequeteResultats.h"
 
 namespace qp::printing
@@ -247,6 +248,9 @@ SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp,
                        "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
                        "LEFT JOIN tClub ON tClub.noclub = tAthlete.noclubreel WHERE ");
     s += scopeCondition(noCompet, noEp, noCourse);
+    // A row nobody typed prints nowhere: a line without a name, counted in
+    // the sheet's lines.
+    s.sql += QStringLiteral(" AND ") + rules::conditionLigneSaisie(QStringLiteral("tResultat"));
     if (plage) {
         s.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
         s.params << plage->noCourse << plage->plage;
@@ -262,10 +266,9 @@ SqlStatement trier(SqlStatement s, TriImpression tri)
 {
     const QString ordre = clauseTri(tri);
     // Equal keys keep the order of entry.
-    s.sql += (ordre.isEmpty()
-                  ? QStringLiteral(
-                        " ORDER BY tCourse.ordreedit, tResultat.nocourse, tResultat.place IS NULL, tResultat.place")
-                  : ordre) +
+    s.sql += (ordre.isEmpty() ? QStringLiteral(" ORDER BY tCourse.ordreedit, tResultat.nocourse, ") +
+                                    rules::ordrePlaces(QStringLiteral("tResultat"))
+                              : ordre) +
              QStringLiteral(", tResultat.noresultat");
     return s;
 }
@@ -565,16 +568,18 @@ void restreindrePlage(SqlStatement &q, const PrintRequest &demande)
 
 // The dialog's place range ends at the last place of the scope, a DNF, DQ,
 // DNS or NM code included, so that the range proposed prints every row. A
-// leg's is the number of its rows, of every workstation's range.
+// leg's is the number of its runners ranked on their leg times, of every
+// workstation's range, or its highest status code. A row nobody typed holds
+// no place to print.
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
     if (estRelais(m_db, demande.noCourse))
-        return m_db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE nocourse = ?"), {demande.noCourse})
-            .toInt();
+        return rules::DernierePlaceParcours(m_db, demande.noCourse);
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
                        QStringLiteral("WHERE "),
                    {}};
     q += scopeCondition(demande);
+    q.sql += QStringLiteral(" AND ") + rules::conditionLigneSaisie(QStringLiteral("tResultat"));
     restreindrePlage(q, demande);
     return m_db.scalar(q.sql, q.params).toInt();
 }

@@ -9,6 +9,7 @@
 #include "printing/CourseImpression.h"
 #include "printing/Impression.h"
 #include "reference/CategoryList.h"
+#include "rules/LignesClassees.h"
 
 namespace qp::printing
 {
@@ -167,8 +168,9 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     for (const Src s :
          {sNoLicence, sTpsReelFormate, sQualif, sNoLigue, sNoDept, sTypeEngagement, sDossard, sCommentaire, sOrdreEdit})
         copieSeulement[s] = true;
-    // A leg's own time is copied; its number read for the pace of a leg only.
-    copieSeulement[sPerformanceInd] = true;
+    // A leg's own time is copied; read, with its number, on a leg only (its
+    // pace, its rank).
+    copieSeulement[sPerformanceInd] = !m_options.relais;
     copieSeulement[sPerformanceIndN] = !m_options.relais;
     // Labels the query gives whole go to the print table as they are; their
     // parts are not read, nor the labels themselves unless a count follows
@@ -202,7 +204,7 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     CleRupture clePrecedente;
     bool premiere = true;
     qint32 compteur = 0;
-    qint32 lignes = 0; // the batch's rows read
+    qint32 classesParcours = 0; // the batch's runners ranked on their leg time
     qint32 ecrites = 0;
     const bool relais = m_options.relais;
     auto poser = [&table, &cible](Col c, const QVariant &v) {
@@ -235,8 +237,22 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         const QString nomEpreuveLu = texte(lire(sNomEpreuve));
         const QString noCourseTexte = texte(noCourse);
 
-        // A leg prints its own time; the team's cumulative one is not the runner's.
-        copierTel(cPerformance, relais ? sPerformanceInd : sPerformance);
+        // A leg prints its own time; the team's cumulative one is not the
+        // runner's. A runner who did not finish has no leg time: his status
+        // (DNF...) prints in its place.
+        const QString performance = texte(lire(sPerformance));
+        const QString performanceInd = relais ? texte(lire(sPerformanceInd)) : QString();
+        const std::optional<qint32> statutParcours =
+            relais ? rules::statutParcours(performanceInd, performance) : std::nullopt;
+        if (statutParcours && !GetCodeStatutPerf(performanceInd))
+            poser(cPerformance, performance);
+        else
+            copierTel(cPerformance, relais ? sPerformanceInd : sPerformance);
+        // A leg ranks its runners on their own time alone: a runner without
+        // one (a DNF, no time yet) takes no number, after them.
+        const bool classeParcours = relais && !statutParcours && rules::avecTempsParcours(lire(sPerformanceIndN));
+        if (classeParcours)
+            ++classesParcours;
         const QVariant perfN = lire(sPerformanceN);
         if (relais)
             poser(cPerformanceN, QVariant());
@@ -290,10 +306,13 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         poser(cNationalite, reference::GetLibNationalite(lire(sNationalite)));
 
         const bool hc = Database::fromStored(lire(sHc));
-        ++lignes;
         const QVariant placeCourse = lire(sPlace);
         const bool placeStatut = !placeCourse.isNull() && placeCourse.toLongLong() >= kCodeDNF;
-        const QString performance = texte(lire(sPerformance));
+        // A leg's numeric place: the runner's rank on his leg time, his
+        // status code, or none.
+        const QVariant placeParcours = classeParcours   ? QVariant(classesParcours)
+                                       : statutParcours ? QVariant(*statutParcours)
+                                                        : QVariant();
         QVariant place;
         QVariant placeN;
         QVariant placeCateg;
@@ -302,10 +321,10 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                                    : m_options.triImpressionEquipe ? nomEquipe
                                                                    : QString();
             const CleRupture cle{groupe, texte(lire(sNomCourse)), nomEpreuveLu};
-            // A result without a place (a row nobody typed, its place
-            // erased) is ranked nowhere: it takes no number of the count, as
-            // it takes none in the race. A leg is numbered by its rows.
-            const bool compte = !hc && (relais || !placeCourse.isNull());
+            // A result without a place (its place erased) is ranked
+            // nowhere: it takes no number of the count, as it takes none in
+            // the race. A leg's runner is ranked on his leg time.
+            const bool compte = !hc && (relais ? classeParcours : !placeCourse.isNull());
             if (premiere || cle != clePrecedente) {
                 compteur = compte ? 1 : 0;
                 clePrecedente = cle;
@@ -316,15 +335,19 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
             qint64 shown = compteur;
             if (const auto statut = GetCodeStatutPerf(performance))
                 shown = *statut;
-            place = hc ? QVariant(QStringLiteral("HC")) : compte ? QVariant(QString::number(shown)) : QVariant();
+            place = hc               ? QVariant(QStringLiteral("HC"))
+                    : compte         ? QVariant(QString::number(shown))
+                    : statutParcours ? QVariant(QString(""))
+                                     : QVariant();
             // The race place as stored, a status place included (the sheet
             // does not print a status code).
             if (hc)
                 placeCateg = QStringLiteral("HC");
             else if (!placeCourse.isNull())
                 placeCateg = placeCourse.toString();
-            // A leg is numbered by its rows, the team's place is not the runner's.
-            placeN = relais ? QVariant(lignes) : placeCourse;
+            // A leg is numbered on its runners' times, the team's place is
+            // not the runner's.
+            placeN = relais ? placeParcours : placeCourse;
         } else {
             const CleRupture cle{QString(), texte(lire(sNomCourse)), nomEpreuveLu};
             if (premiere || cle != clePrecedente) {
@@ -339,8 +362,8 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                 placeCateg = QString::number(n);
             }
             if (relais) {
-                place = placeStatut ? QVariant(QString("")) : QVariant(QString::number(lignes));
-                placeN = lignes;
+                place = classeParcours ? QVariant(QString::number(classesParcours)) : QVariant(QString(""));
+                placeN = placeParcours;
             } else {
                 place =
                     hc ? QVariant(QStringLiteral("HC")) : (placeCourse.isNull() ? QVariant() : placeCourse.toString());

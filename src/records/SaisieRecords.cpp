@@ -122,19 +122,28 @@ qint32 EnregistrerRecord(Database &db, const RecordSaisi &r)
                                texteNonNul(r.prenom),
                                texteNonNul(r.nomClub.left(100)),
                                r.dateRecord.isValid() ? QVariant(r.dateRecord) : QVariant()};
+    Transaction t(db);
     if (r.noRecord) {
         QVariantList p = valeurs;
         p << *r.noRecord;
-        db.exec(QStringLiteral("UPDATE tRecord SET CodeAppel = ?, Categorie = ?, Sexe = ?, Record = ?, "
-                               "Rattachement = ?, Chrono = ?, Performance = ?, PerformanceN = ?, Nom = ?, Prenom = ?, "
-                               "NomClub = ?, DateRecord = ? WHERE NoRecord = ?"),
-                p);
-        return *r.noRecord;
+        const int changes =
+            db.exec(QStringLiteral("UPDATE tRecord SET CodeAppel = ?, Categorie = ?, Sexe = ?, Record = ?, "
+                                   "Rattachement = ?, Chrono = ?, Performance = ?, PerformanceN = ?, Nom = ?, "
+                                   "Prenom = ?, NomClub = ?, DateRecord = ? WHERE NoRecord = ?"),
+                    p);
+        if (changes > 0) {
+            t.commit();
+            return *r.noRecord;
+        }
+        // Its row gone meanwhile (a reference records import, another
+        // workstation): the record is added as a new one.
     }
-    return static_cast<qint32>(db.insert(
+    const auto no = static_cast<qint32>(db.insert(
         QStringLiteral("INSERT INTO tRecord (CodeAppel, Categorie, Sexe, Record, Rattachement, Chrono, Performance, "
                        "PerformanceN, Nom, Prenom, NomClub, DateRecord) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         valeurs));
+    t.commit();
+    return no;
 }
 
 void SupprimerRecord(Database &db, qint32 noRecord)

@@ -79,7 +79,8 @@ struct RefusRecord {
 std::optional<RefusRecord> ControleRecord(const RecordSaisi &record);
 
 // Saves the record (checked first: a refusal is thrown as message 714's
-// error with its text) and answers its number. The numeric performance is
+// error with its text) and answers its number: a new one when the record's
+// row is gone. The numeric performance is
 // the digits of the text (99999999 when it holds none), signed by the
 // event's sort order: as they are for "C", negative otherwise.
 qint32 EnregistrerRecord(Database &db, const RecordSaisi &record);

@@ -164,11 +164,12 @@ private:
         ++m_erreurs;
     }
     void erreur(const ErreurLigne &e) { erreur(e.erreur.number(), e.erreur.description(), e.numero, e.texte); }
-    // The lines read as rows. A line with an error (a field it lacks, a
+    // The lines read as rows. A line with an error (its name missing, a
     // value its column refuses, a key given twice, a league unknown to a
     // department) is refused whole: written without the refused value, it
-    // would set the stored row's name or league to Null. A blank line, and a
-    // first line that gives only the version, give nothing.
+    // would set the stored row's name or league to Null. A line without its
+    // third field counts its error and gives its row, that column empty. A
+    // blank line, and a first line that gives only the version, give nothing.
     Lecture lire(const QList<LigneLue> &lignes);
     // A file none of whose lines gives a row: told, and nothing changes.
     void refuserFichier(const QString &path, bool lignesRefusees);
@@ -231,19 +232,25 @@ Lecture Run::lire(const QList<LigneLue> &lignes)
             continue;
         }
         cles.insert(keyFold(cle));
-        // An empty last column left out (a league without inter-region) is
-        // that column empty; a line without name lacks a field.
+        // A line without name lacks a field.
         if (champs.size() < 2) {
             lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), numero, texte};
             continue;
         }
+        // A line of two fields lacks its third: that counts as an error, told
+        // in the log and asked about, and its row is written with the third
+        // column empty (Null: a department without league is no league
+        // unknown). A last field left empty ("ARA\tAuvergne\t") is a field.
+        const bool sansTroisieme = champs.size() < 3;
+        if (sansTroisieme)
+            lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), numero, texte};
         // A blank name would be stored over the row's name, the import
         // telling all imported.
         if (isBlank(champs[1])) {
             lecture.erreurs << ErreurLigne{Error(kZeroLengthRefused, m_ref.nomAbsent), numero, texte};
             continue;
         }
-        const std::array<QVariant, 3> valeurs = {cle, champs[1], champs.value(2, QStringLiteral(""))};
+        const std::array<QVariant, 3> valeurs = {cle, champs[1], sansTroisieme ? QVariant() : QVariant(champs[2])};
         bool refusee = false;
         for (int c = 0; c < 3; ++c)
             if (const std::optional<Error> refus = valeurRefusee(m_ref.table, m_ref.colonnes[c], valeurs[c])) {
@@ -252,7 +259,7 @@ Lecture Run::lire(const QList<LigneLue> &lignes)
             }
         if (refusee)
             continue;
-        if (m_ref.idVersion == 2 && !ligues.contains(keyFold(valeurs[2].toString()))) {
+        if (m_ref.idVersion == 2 && !valeurs[2].isNull() && !ligues.contains(keyFold(valeurs[2].toString()))) {
             lecture.erreurs << ErreurLigne{
                 Error(kEnregistrementConnexe,
                       QStringLiteral("Impossible d'ajouter ou de modifier un enregistrement car un "

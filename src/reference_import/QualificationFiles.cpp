@@ -1,7 +1,6 @@
 #include "reference_import/QualificationFiles.h"
 
 #include "core/ErrorHandler.h"
-#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/TextFile.h"
 #include "reference_import/FieldRules.h"
@@ -19,7 +18,6 @@ constexpr int kTailleCodeNationalite = 3;
 void DeoFormat::beginPass(Database &db)
 {
     m_ecriture.reset();
-    m_cles.clear();
     // The qualifications created in the jury window are marked modifiable.
     db.exec(QStringLiteral("DELETE FROM tDEO WHERE modifiable = 0"));
     m_ecriture = std::make_unique<Statement>(
@@ -55,12 +53,8 @@ LineCheck DeoFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneDeo &l) {
         exigerValeur(QStringLiteral("tDEO"), QStringLiteral("nolicence"), l.noLicence);
-        // The same qualification of one official given twice.
-        const QString cle = keyFold(l.noLicence) + QChar(0x1F) + names::fold(l.libQualifReduit.toString()) +
-                            QChar(0x1F) + names::fold(l.libQualif.toString());
-        if (m_cles.contains(cle))
-            return LineCheck::duplicate(QStringLiteral("(No licence + qualification)"));
-        m_cles.insert(cle);
+        // Every valid line is a row of its own, keyed by its automatic
+        // number: a line given twice is stored twice, as the file says.
         m_ecriture->exec({l.noLicence, l.libQualifReduit, l.libQualif, Database::toStored(false)});
         return LineCheck::ok();
     });

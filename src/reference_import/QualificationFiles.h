@@ -22,7 +22,7 @@ struct LigneDeo {
 };
 
 // A value its column refuses (an empty licence number) fails the import; a
-// label too long refuses its line, so does a qualification given twice.
+// label too long refuses its line. Every valid line gives its row.
 class DeoFormat : public ReferenceFormat
 {
 public:
@@ -33,7 +33,6 @@ public:
     std::variant<LigneDeo, LineCheck> parse(const TabLine &line) const;
 
 private:
-    QSet<QString> m_cles;
     std::unique_ptr<Statement> m_ecriture;
 };
 

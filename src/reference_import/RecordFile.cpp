@@ -1,7 +1,6 @@
 #include "reference_import/RecordFile.h"
 
 #include "core/CelluleFichier.h"
-#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
@@ -38,7 +37,6 @@ void RecordFormat::beginPass(Database &db)
 {
     m_ecriture.reset();
     m_epreuves.clear();
-    m_cles.clear();
     QSqlQuery q = db.query(QStringLiteral("SELECT codeappel, formatperf, ordretri FROM tEpreuve"));
     while (q.next())
         m_epreuves.insert(keyFold(q.value(0).toString()), {nzText(q.value(1)), nzText(q.value(2)).toUpper()});
@@ -161,21 +159,12 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const TabLine &line,
 LineCheck RecordFormat::importLine(const TabLine &line)
 {
     return accept(parse(line, m_epreuves), [&](const LigneRecord &l) {
-        // A record is its event, category, sex, kind and attachment, and
-        // its holder (two holders of one record are a tie): given twice in
-        // the file, the later line is refused and told.
-        QString cle;
-        for (int i : {0, 1, 2, 3, 4})
-            cle += keyFold(l.valeurs[i].toString()) + QChar(0x1F);
-        for (int i : {8, 9})
-            cle += names::fold(l.valeurs[i].toString()) + QChar(0x1F);
-        if (m_cles.contains(cle))
-            return LineCheck::duplicate(QStringLiteral("(Code appel + catégorie + sexe + record + rattachement + nom + "
-                                                       "prénom)"));
+        // Every valid line is stored, keyed by the number the database gives
+        // it: the same record given twice (another performance or date of
+        // one holder) is two rows, as the file says.
         // A line ending before its attachment leaves that required column
         // empty: the engine refuses the row and the import fails.
         m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));
-        m_cles.insert(cle);
         return LineCheck::ok();
     });
 }

@@ -6,7 +6,6 @@
 #include "reference_import/ImportRun.h"
 
 #include <QHash>
-#include <QSet>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -52,7 +51,6 @@ public:
 private:
     bool m_ajout;
     QHash<QString, EpreuveDuRecord> m_epreuves;
-    QSet<QString> m_cles; // the records of the file's accepted lines
     std::unique_ptr<Statement> m_ecriture;
 };
 

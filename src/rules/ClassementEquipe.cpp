@@ -4,6 +4,7 @@
 #include "core/Names.h"
 #include "platform/Database.h"
 #include "rules/FiltresEquipe.h"
+#include "rules/LignesClassees.h"
 #include "rules/ScoreEquipe.h"
 #include "rules/StoredValues.h"
 
@@ -123,14 +124,17 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles, con
     }
 
     // Automatic composition: blocks of at most NbAthleteComposantEq
-    // consecutive results of one team, in place order (no place first).
+    // consecutive results of one team, in place order (the placed results
+    // first, as they rank).
+    const QString enPlace = ordrePlaces(QStringLiteral("r"), QStringLiteral("Place"));
     QString sql;
     if (club)
         sql = QStringLiteral("SELECT qp_pli(eq.NomEquipe), eq.NomEquipe, eq.NoEquipe, eq.NoLigue, eq.NoDept, "
                              "eq.ClassementEq, eq.TypeParticipant") +
               kJointuresResultats +
               QStringLiteral(" INNER JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe WHERE r.NoCourse = ? "
-                             "ORDER BY qp_pli(eq.NomEquipe), r.Place, r.NoResultat");
+                             "ORDER BY qp_pli(eq.NomEquipe), ") +
+              enPlace + QStringLiteral(", r.NoResultat");
     else if (ligue)
         // A league team is named by the league, as its members are found.
         sql = QStringLiteral("SELECT a.NoLigue, COALESCE(g.NomLigue, ''), NULL, NULL, NULL, 0, NULL") +
@@ -138,14 +142,16 @@ QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles, con
               QStringLiteral(" INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete "
                              "LEFT JOIN tLigue g ON g.NoLigue = a.NoLigue "
                              "WHERE COALESCE(a.NoLigue, '') <> '' AND r.NoCourse = ? "
-                             "ORDER BY a.NoLigue, r.Place, r.NoResultat");
+                             "ORDER BY a.NoLigue, ") +
+              enPlace + QStringLiteral(", r.NoResultat");
     else
         sql = QStringLiteral("SELECT a.NoDept, COALESCE(d.NomDept, ''), NULL, NULL, NULL, 0, NULL") +
               kJointuresResultats +
               QStringLiteral(" INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete "
                              "LEFT JOIN tDept d ON d.NoDept = a.NoDept "
                              "WHERE COALESCE(a.NoDept, '') <> '' AND r.NoCourse = ? "
-                             "ORDER BY a.NoDept, r.Place, r.NoResultat");
+                             "ORDER BY a.NoDept, ") +
+              enPlace + QStringLiteral(", r.NoResultat");
     QSqlQuery q = db.query(sql, params);
     QString cleAvant;
     bool premier = true;

@@ -6,13 +6,16 @@
 #include "platform/Database.h"
 #include "rules/PlagesExclusion.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace qp::rules
 {
 
 namespace
 {
 
-std::optional<qint32> extremum(Database &db, Extremum sens, const PorteeDossards &portee,
+std::optional<qint64> extremum(Database &db, Extremum sens, const PorteeDossards &portee,
                                const std::optional<PlageDossards> &plage)
 {
     // Over the entries `e` joined to their event `ep`.
@@ -35,7 +38,14 @@ std::optional<qint32> extremum(Database &db, Extremum sens, const PorteeDossards
     const QVariant v = db.scalar(q.sql, q.params);
     if (v.isNull())
         return std::nullopt;
-    return static_cast<qint32>(v.toLongLong());
+    return v.toLongLong();
+}
+
+std::optional<qint32> bib32(const std::optional<qint64> &dossard)
+{
+    if (!dossard)
+        return std::nullopt;
+    return static_cast<qint32>(std::clamp<qint64>(*dossard, std::numeric_limits<qint32>::min(), kDossardMax));
 }
 
 } // namespace
@@ -68,13 +78,13 @@ bool IsDossardUnique(Database &db, const PorteeUnicite &portee, const QVariant &
 std::optional<qint32> GetMaxDossard(Database &db, const PorteeDossards &portee,
                                     const std::optional<PlageDossards> &plage)
 {
-    return extremum(db, Extremum::Max, portee, plage);
+    return bib32(extremum(db, Extremum::Max, portee, plage));
 }
 
 std::optional<qint32> GetMinDossard(Database &db, const PorteeDossards &portee,
                                     const std::optional<PlageDossards> &plage)
 {
-    return extremum(db, Extremum::Min, portee, plage);
+    return bib32(extremum(db, Extremum::Min, portee, plage));
 }
 
 int DeleteDossard(Database &db, const PorteeDossards &portee)
@@ -156,13 +166,29 @@ QString TestUniciteDossardCompetition(Database &db, qint32 noCompetition)
 
 qint32 DossardAutomatique(Database &db, const PorteeDossards &portee, const std::optional<PlageDossards> &plage)
 {
-    const std::optional<qint32> max = GetMaxDossard(db, portee, plage);
-    const qint64 dossard = max ? qint64(*max) + 1 : (plage ? plage->inf : 1);
+    const std::optional<qint64> max = extremum(db, Extremum::Max, portee, plage);
+    const qint64 dossard = max ? *max + 1 : (plage ? plage->inf : 1);
     if (plage && !plage->contient(dossard))
         throw messageError(kMessageHorsPlage, QStringLiteral("AddEngagement"));
     if (dossard > kDossardMax)
         throw messageError(kMessageDossardTropGrand, QStringLiteral("AddEngagement"));
     return static_cast<qint32>(dossard);
+}
+
+void DecalerDossards(Database &db, qint32 noEpreuve, qint64 depuis, const std::optional<PlageDossards> &plage)
+{
+    QString condition = QStringLiteral(" WHERE noepreuvecompetition = ? AND dossard >= ?");
+    QVariantList params{noEpreuve, depuis};
+    if (plage) {
+        // Only this workstation's bibs move: the others' ranges stay theirs.
+        condition += QStringLiteral(" AND dossard >= ? AND dossard <= ?");
+        params << plage->inf << plage->sup;
+    }
+    const QVariant max =
+        db.scalar(QStringLiteral("SELECT MAX(dossard) FROM tEngagement_Individuel") + condition, params);
+    if (!max.isNull() && max.toLongLong() >= kDossardMax)
+        throw messageError(kMessageDossardTropGrand, QStringLiteral("InsereEngagement"));
+    db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET dossard = dossard + 1") + condition, params);
 }
 
 qint32 GetDizaineDossardMax(Database &db, qint32 noEpreuveEk, qint32 noEngagement)

@@ -47,7 +47,9 @@ QString sqlFonction(Extremum sens);
 
 // GetMaxDossard / GetMinDossard: the highest / lowest bib of the scope,
 // within `plage` when one is given (this workstation's range in force);
-// nothing when no entry there has a bib.
+// nothing when no entry there has a bib. A bib stored beyond 32 bits (an
+// earlier version's insertion made some) reads as the nearest 32-bit bib:
+// cut, it read as a negative one.
 std::optional<qint32> GetMaxDossard(Database &db, const PorteeDossards &portee,
                                     const std::optional<PlageDossards> &plage = std::nullopt);
 std::optional<qint32> GetMinDossard(Database &db, const PorteeDossards &portee,
@@ -76,6 +78,12 @@ QString TestUniciteDossardCompetition(Database &db, qint32 noCompetition);
 // outside it throws error 656 ("Le dossard est en dehors de la plage de saisie
 // définie").
 qint32 DossardAutomatique(Database &db, const PorteeDossards &portee, const std::optional<PlageDossards> &plage);
+
+// The insertion's shift: every bib of the event at or above `depuis`
+// (inside `plage` when given) moved up by one, in one statement. Refused
+// with 1195 before anything moves when the highest of them would pass the
+// largest bib: stored so, it read back cut to 32 bits, a negative bib.
+void DecalerDossards(Database &db, qint32 noEpreuve, qint64 depuis, const std::optional<PlageDossards> &plage);
 
 // Ekiden: the bibs of a relay team form a block of ten named by its tens
 // (tens 40: bibs 41 to 50). The tens of the highest leg bib of the event,

@@ -3,6 +3,7 @@
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
+#include "rules/LignesClassees.h"
 #include "rules/PlagesCourse.h"
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
@@ -341,9 +342,11 @@ int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ver
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse)
 {
     // A DNF, DQ, DNS or NM row keeps its status place, as the numbering
-    // gives it: it is no finisher.
-    db.exec(QStringLiteral("UPDATE tResultat SET place = 1 WHERE nocourse = ? AND UPPER(COALESCE(performance, '')) "
-                           "NOT IN ('DNF', 'DQ', 'DNS', 'NM')"),
+    // gives it: it is no finisher. Nor is a row nobody typed: at place 1 it
+    // would print first, an empty name, and count as a finisher.
+    db.exec(QStringLiteral("UPDATE tResultat SET place = CASE WHEN ") + conditionLigneSaisie(QString()) +
+                QStringLiteral(" THEN 1 END WHERE nocourse = ? AND UPPER(COALESCE(performance, '')) "
+                               "NOT IN ('DNF', 'DQ', 'DNS', 'NM')"),
             {noCourse});
 }
 

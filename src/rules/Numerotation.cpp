@@ -3,6 +3,7 @@
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "records/SuppressionPodiums.h"
+#include "rules/LignesClassees.h"
 #include "rules/PlagesCourse.h"
 
 #include <algorithm>
@@ -85,9 +86,24 @@ std::vector<qint32> placesNumerotees(std::span<const LigneResultat> rows, qint32
 namespace
 {
 
+// How a numbering takes the rows that have no place or that nobody typed.
+struct ReglesNumerotation {
+    // Count on from the place of the first row.
+    bool depuisPremierePlace = false;
+    // Every row not a status row at place 1 (an event adapted for young
+    // athletes).
+    bool tousPremiers = false;
+    // Numbered by performance or by closed ranges: a row nobody typed loses
+    // its place.
+    bool sansPlaceNonSaisies = false;
+    // Numbered by the current places: a row without one (not a status row)
+    // has no rank to keep and stays without a place.
+    bool sansPlaceRestent = false;
+};
+
 // Numbers the rows of `sql` (in order `noresultat`, the performance as
-// colonneStatutNumerotation() reads it, `place`, `hc`, and
-// colonneSansCoureur()) and answers their count. Numbered by performance
+// colonneStatutNumerotation() reads it, `place`, `hc`, and whether somebody
+// typed the row) and answers their count. Numbered by performance
 // (`sansPlaceNonSaisies`), a row that nobody typed (no runner, no
 // performance) takes no place and uses no number: a new row left empty
 // would otherwise rank, a place for nobody beside the winner. Numbered by
@@ -97,9 +113,8 @@ namespace
 // would otherwise become 1st and move every finisher down one. A whole race
 // goes through here:
 // the rows are read once, straight from the engine, and only the places that change are written, by one
-// prepared statement. `tousPremiers`: every row not a status row at place 1.
-int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool depuisPremierePlace,
-              bool tousPremiers = false, bool sansPlaceNonSaisies = false)
+// prepared statement.
+int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, const ReglesNumerotation &regles)
 {
     struct Ecriture {
         qint64 noResultat;
@@ -114,15 +129,17 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool d
         while (q.next()) {
             const QVariant lue = q.value(2);
             ++lignes;
-            const bool nonSaisie = !q.isNull(1) && q.text(1).isEmpty() && q.integer(4) != 0;
-            if (nonSaisie && (sansPlaceNonSaisies || lue.isNull())) {
+            const bool nonSaisie = q.integer(4) == 0;
+            if (nonSaisie && (regles.sansPlaceNonSaisies || lue.isNull())) {
                 if (!lue.isNull())
                     ecritures.push_back({q.integer(0), QVariant()});
                 continue;
             }
-            if (!compteur)
-                compteur.emplace(depuisPremierePlace ? depart(lue) : 0, tousPremiers);
             const std::optional<qint32> statut = q.isNull(1) ? std::nullopt : GetCodeStatutPerf(q.text(1));
+            if (regles.sansPlaceRestent && lue.isNull() && !statut)
+                continue;
+            if (!compteur)
+                compteur.emplace(regles.depuisPremierePlace ? depart(lue) : 0, regles.tousPremiers);
             const qint32 place = compteur->place(statut, !q.isNull(3) && q.integer(3) != 0,
                                                  statutGarde(!q.isNull(1) && q.text(1).isEmpty(), lue));
             if (lue.typeId() != QMetaType::LongLong || lue.toLongLong() != place)
@@ -182,8 +199,11 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
     // In an event adapted for young athletes every finisher is placed first,
     // however the places are asked for (a status row keeps its status): the
     // teams are then ranked on the results typed for them.
-    n.lignes = numeroter(db, course.noCourse(), sqlNumerotation(course, selection), depuisPremiere,
-                         course.course.epAdapteJeune, n.plagesFermees || options.mode == ModeNumerotation::Performance);
+    n.lignes = numeroter(db, course.noCourse(), sqlNumerotation(course, selection),
+                         {.depuisPremierePlace = depuisPremiere,
+                          .tousPremiers = course.course.epAdapteJeune,
+                          .sansPlaceNonSaisies = n.plagesFermees || options.mode == ModeNumerotation::Performance,
+                          .sansPlaceRestent = !n.plagesFermees && options.mode == ModeNumerotation::ApresHc});
     // Numbered by closed ranges, the rows outside every range keep their
     // places; a row nobody typed there has none to keep.
     if (n.plagesFermees)
@@ -209,14 +229,13 @@ int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
     const int lignes =
         numeroter(db, noCourse,
                   {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
-                       QStringLiteral(", r.place, e.hc, 0 "
+                       QStringLiteral(", r.place, e.hc, 1 "
                                       "FROM tEngagement_Individuel e JOIN tResultat r "
                                       "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
                                       "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
                    {noCourse}},
-                  false,
-                  Database::fromStored(
-                      db.scalar(QStringLiteral("SELECT epadaptejeune FROM tCourse WHERE nocourse = ?"), {noCourse})));
+                  {.tousPremiers = Database::fromStored(
+                       db.scalar(QStringLiteral("SELECT epadaptejeune FROM tCourse WHERE nocourse = ?"), {noCourse}))});
     tr.commit();
     return lignes;
 }

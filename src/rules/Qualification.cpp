@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "rules/CriteresQualif.h"
+#include "rules/LignesClassees.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -128,16 +129,16 @@ std::optional<qint64> nombre(const QVariant &v)
 // range's rows while this workstation's range is in force).
 qint32 nbClasses(Database &db, const ContexteCourse &c)
 {
-    if (c.plageEnVigueur())
-        return db
-            .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE nocourse = ? AND place IS NOT NULL "
-                                   "AND noplageresultat = ?"),
-                    {c.noCourse(), c.plage.numero})
-            .toInt();
-    return db
-        .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE nocourse = ? AND place IS NOT NULL"),
-                {c.noCourse()})
-        .toInt();
+    // A row nobody typed holding a place (the row the next finisher is typed
+    // into) is no ranked result.
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM tResultat r WHERE r.nocourse = ? AND ") + conditionLigneClassee();
+    QVariantList params{c.noCourse()};
+    if (c.plageEnVigueur()) {
+        sql += QStringLiteral(" AND r.noplageresultat = ?");
+        params << c.plage.numero;
+    }
+    return db.scalar(sql, params).toInt();
 }
 
 // Whether the result ranks at all: a runner who did not start, did not

@@ -2,6 +2,7 @@
 
 #include "core/MessageTable.h"
 #include "platform/Database.h"
+#include "rules/PlagesExclusion.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ std::optional<RelaisEquipe> lireRelais(Database &db, qint32 noCompositionRelais)
 // A new team's block within this workstation's range: the one after the
 // highest bib of the event inside the range, or the range's first ten. The
 // event's highest bib may be another workstation's, above this range.
-qint32 dizaineLibreDansPlage(Database &db, qint32 noEpreuveEk, const PlageDossards &plage)
+qint64 dizaineLibreDansPlage(Database &db, qint32 noEpreuveEk, const PlageDossards &plage)
 {
     const QVariant max = db.scalar(QStringLiteral("SELECT MAX(r.Dossard) FROM tCompositionRelais r "
                                                   "JOIN tEngagementEkiden e ON e.NoEngagement = r.NoEngagement "
@@ -39,7 +40,7 @@ qint32 dizaineLibreDansPlage(Database &db, qint32 noEpreuveEk, const PlageDossar
                                    {noEpreuveEk, plage.inf, plage.sup});
     if (max.isNull())
         return std::max(plage.inf - 1, 0) / 10 * 10;
-    return static_cast<qint32>(max.toLongLong() / 10 * 10 + 10);
+    return max.toLongLong() / 10 * 10 + 10;
 }
 } // namespace
 
@@ -73,18 +74,23 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
 
     RelaisAjoute ajout;
     ajout.ordre = ordre;
-    ajout.dizaine = GetDizaineDossardMax(db, noEpreuveEk, noEngagement);
-    if (ajout.dizaine == 0 && options.dossardAuto)
-        ajout.dizaine = options.plage ? dizaineLibreDansPlage(db, noEpreuveEk, *options.plage)
-                                      : GetDizaineDossardMax(db, noEpreuveEk, 0) + 10;
+    // Counted past 32 bits: the last tens and a position, or the tens above
+    // them, would pass the largest bib and wrap to a negative one.
+    qint64 dizaine = GetDizaineDossardMax(db, noEpreuveEk, noEngagement);
+    if (dizaine == 0 && options.dossardAuto)
+        dizaine = options.plage ? dizaineLibreDansPlage(db, noEpreuveEk, *options.plage)
+                                : qint64(GetDizaineDossardMax(db, noEpreuveEk, 0)) + 10;
     if (options.dossardAuto) {
-        const qint32 dossard = ajout.dizaine + ordre;
+        const qint64 dossard = dizaine + ordre;
         if (options.plage && !options.plage->contient(dossard))
             throw messageError(kMessageHorsPlage, kSourceRelais);
-        ajout.dossard = dossard;
+        if (dossard > kDossardMax)
+            throw messageError(kMessageDossardTropGrand, kSourceRelais);
+        ajout.dossard = static_cast<qint32>(dossard);
     } else {
         ajout.dossard = dernierDossard.isNull() ? QVariant(0) : dernierDossard;
     }
+    ajout.dizaine = static_cast<qint32>(std::min(dizaine, kDossardMax));
     ajout.noCompositionRelais = static_cast<qint32>(db.insert(
         QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, OrdreAthlete, Dossard) VALUES (?, ?, ?)"),
         {noEngagement, ordre, ajout.dossard}));

@@ -86,12 +86,14 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
 {
     const QString perf =
         c.duree() ? QStringLiteral("r.performancen DESC, r.performanceindn") : QStringLiteral("r.performancen");
-    const QString champPlace = QStringLiteral("r.") + c.champPlace();
+    const QString champPlace = ordrePlaces(QStringLiteral("r"), c.champPlace());
     switch (s.ordre) {
     case OrdreResultats::Performance:
         return QStringLiteral(" ORDER BY %1, r.noresultat").arg(perf);
+    // The rows without a place after the placed ones: first, a finisher
+    // whose place was cleared would be ranked ahead of the winner.
     case OrdreResultats::PlacePerf:
-        return QStringLiteral(" ORDER BY r.place, %1, r.noresultat").arg(perf);
+        return QStringLiteral(" ORDER BY %1, %2, r.noresultat").arg(ordrePlaces(), perf);
     case OrdreResultats::PlageEtPlace:
         return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage, r.noresultat");
     // The insertion and the time shifts act on the rows that follow the
@@ -100,17 +102,17 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     // every finisher after it, and an insertion or a shift there would move
     // every place or every time of the race.
     case OrdreResultats::PlaceHc:
-        return QStringLiteral(" ORDER BY %1 IS NULL, %1, COALESCE(e.hc, 0), r.noresultat").arg(champPlace);
+        return QStringLiteral(" ORDER BY %1, COALESCE(e.hc, 0), r.noresultat").arg(champPlace);
     case OrdreResultats::PlaceField:
-        return QStringLiteral(" ORDER BY %1 IS NULL, %1, r.noresultat").arg(champPlace);
+        return QStringLiteral(" ORDER BY %1, r.noresultat").arg(champPlace);
     // The lists' times go to the rows in this order, the rows without a
     // place after the placed ones: first, a row left without a place by a
     // numbering would take the winner's time, and every time after it would
     // land one row late.
     case OrdreResultats::Place:
-        return QStringLiteral(" ORDER BY r.place IS NULL, r.place, r.noresultat");
+        return QStringLiteral(" ORDER BY %1, r.noresultat").arg(ordrePlaces());
     case OrdreResultats::ListeChrono:
-        return QStringLiteral(" ORDER BY r.place IS NULL, r.place, r.noplageresultat, r.placeplage, r.noresultat");
+        return QStringLiteral(" ORDER BY %1, r.noplageresultat, r.placeplage, r.noresultat").arg(ordrePlaces());
     case OrdreResultats::NoResultat:
         return QStringLiteral(" ORDER BY r.noresultat");
     case OrdreResultats::Grille:
@@ -128,9 +130,9 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
         // a place come after the placed ones, either way, as the grid shows
         // them.
         if (c.ekiden())
-            return QStringLiteral(" ORDER BY r.%1 IS NULL, r.%1%2, r.noresultat%2").arg(place, desc);
-        return QStringLiteral(" ORDER BY r.%1 IS NULL, r.%1%2, COALESCE(e.hc, 0), %3, r.noresultat")
-            .arg(place, desc, performance);
+            return QStringLiteral(" ORDER BY %1%2, r.noresultat%2").arg(ordrePlaces(QStringLiteral("r"), place), desc);
+        return QStringLiteral(" ORDER BY %1%2, COALESCE(e.hc, 0), %3, r.noresultat")
+            .arg(ordrePlaces(QStringLiteral("r"), place), desc, performance);
     }
     // The rows the sort leaves equal come as the grid shows them: Ctrl+R
     // numbers the order shown, not another one.
@@ -196,22 +198,11 @@ QString colonneStatutNumerotation()
                           "THEN '' END");
 }
 
-QString colonneSansCoureur()
-{
-    return QStringLiteral("CASE WHEN r.noengagement IS NULL AND r.nocompositionrelais IS NULL THEN 1 ELSE 0 END");
-}
-
-QString conditionLigneSaisie()
-{
-    return QStringLiteral("(r.noengagement IS NOT NULL OR r.nocompositionrelais IS NOT NULL OR "
-                          "COALESCE(r.performance, '') <> '' OR "
-                          "(r.performancen IS NOT NULL AND r.performancen NOT IN (0, 99999999)))");
-}
-
 SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s)
 {
     return sqlSelection(QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
-                            QStringLiteral(", r.place, e.hc, ") + colonneSansCoureur() + QStringLiteral(" "),
+                            QStringLiteral(", r.place, e.hc, CASE WHEN ") + conditionLigneSaisie() +
+                            QStringLiteral(" THEN 1 ELSE 0 END "),
                         c, s);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/HelpersSql.h"
 #include "rules/ContexteCourse.h"
+#include "rules/LignesClassees.h"
 
 #include <QList>
 #include <QString>
@@ -102,19 +103,10 @@ std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, con
 // Null otherwise.
 QString colonneStatutNumerotation();
 
-// 1 for a row that names no runner (neither an entry nor a relay leg), else
-// 0 (`r` the row of tResultat). With no performance either, nobody typed
-// the row.
-QString colonneSansCoureur();
-
-// A condition on `r`, the row of tResultat: somebody typed the row, a bib
-// or a time (a status text counts). A row with neither is a new row left
-// empty: it takes no place and is not counted.
-QString conditionLigneSaisie();
-
 // The results query with only what a numbering reads, in this order:
 // `noresultat`, the performance as colonneStatutNumerotation() reads it,
-// `place`, the entry's `hc` and colonneSansCoureur().
+// `place`, the entry's `hc`, and 1 when somebody typed the row, else 0
+// (conditionLigneSaisie()).
 SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s);
 
 // The ORDER BY clause of a selection (with its leading blank).

@@ -6,6 +6,7 @@
 #include "core/TimeArithmetic.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
+#include "rules/LignesClassees.h"
 #include "rules/StoredValues.h"
 
 #include <algorithm>
@@ -150,21 +151,24 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     const SqlStatement filtre = conditionsAthlete(db, criteres);
     sql += filtre.sql;
     params += filtre.params;
-    // Equal places or times: by place, then in the order the results were typed.
+    // Equal places or times: by place (the placed results first), then in
+    // the order the results were typed.
     QString ordre;
     if (regles.classementPlace)
         ordre = QStringLiteral(" ORDER BY r.Place, r.NoResultat");
     else
         ordre = QStringLiteral(" ORDER BY ") +
                 (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +
-                (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", r.Place, r.NoResultat");
+                (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", ") +
+                ordrePlaces(QStringLiteral("r"), QStringLiteral("Place")) + QStringLiteral(", r.NoResultat");
 
     // Read straight from the engine (a race of thousands of results); a Null
     // column reads as a Null text, as the program's queries read it. The rows
     // come unsorted and are put in that order here, the engine's sort of
     // whole rows costing more than the rest of the reading: whole numbers
-    // and Nulls compare as the engine compares them (Null first), and the
-    // result number settles every tie. A key of another kind (a decimal or a
+    // and Nulls compare as the engine compares them (Null first; an empty
+    // place after the others, as the order asks), and the result number
+    // settles every tie. A key of another kind (a decimal or a
     // text typed into the column) leaves the sort to the engine.
     const int colonnePerf = regles.modeTempsReel ? 3 : 4;
     const bool perfDecroissante = !regles.classementPlace && regles.epreuveDuree;
@@ -275,7 +279,8 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
                 if (perf != 0)
                     return perfDecroissante ? perf > 0 : perf < 0;
             }
-            if (const int place = comparer(a.placeNulle, a.place, b.placeNulle, b.place); place != 0)
+            // The placed results first.
+            if (const int place = comparer(b.placeNulle, a.place, a.placeNulle, b.place); place != 0)
                 return place < 0;
             return a.noResultat < b.noResultat;
         });
@@ -336,10 +341,15 @@ std::optional<QHash<qint32, qint32>> GetPlaceFiltre(Database &db, const ReglesEq
     // Every result of the race, not only this workstation's range.
     QVariantList params{regles.noCourse};
     params += filtre.params;
-    QSqlQuery q = db.query(QStringLiteral("SELECT a.NoAthlete") + kJointuresScore +
-                               QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0") + filtre.sql +
-                               QStringLiteral(" ORDER BY r.Place, r.NoResultat"),
-                           params);
+    // The ranked results alone, in place order: a result without a place
+    // (its place cleared, a finisher not yet numbered) is ranked nowhere, and
+    // counted ahead of the placed ones it would put every finisher of the
+    // filter one place down.
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT a.NoAthlete") + kJointuresScore +
+                     QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0 AND ") + conditionLigneClassee() +
+                     filtre.sql + QStringLiteral(" ORDER BY ") + ordrePlaces() + QStringLiteral(", r.NoResultat"),
+                 params);
     QHash<qint32, qint32> places;
     qint32 position = 0;
     while (q.next()) {

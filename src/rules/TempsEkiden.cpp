@@ -4,6 +4,7 @@
 #include "core/Performance.h"
 #include "core/TimeArithmetic.h"
 #include "platform/Database.h"
+#include "rules/LignesClassees.h"
 #include "rules/Numerotation.h"
 #include "rules/RelaisEkiden.h"
 
@@ -272,7 +273,7 @@ int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode)
     // typed) would take place 1 ahead of the leg's winner.
     QString ordre = QStringLiteral(" ORDER BY ");
     if (mode == NumerotationRelais::ApresSuppression)
-        ordre += QStringLiteral("Place IS NULL, Place, ");
+        ordre += ordrePlaces(QString(), QStringLiteral("Place")) + QStringLiteral(", ");
     ordre += duree ? QStringLiteral("PerformanceN IS NULL, PerformanceN DESC, NoResultat")
                    : QStringLiteral("PerformanceN IS NULL, PerformanceN, NoResultat");
     std::vector<LigneResultat> lignes;
@@ -392,8 +393,9 @@ BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDos
             relais
                 ? db.rows(QStringLiteral("SELECT r.NoResultat, c.NoEngagement FROM tResultat r "
                                          "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
-                                         "WHERE r.NoCourse = ? AND r.NoCompositionRelais = ? "
-                                         "ORDER BY r.Place, r.NoResultat LIMIT 1"),
+                                         "WHERE r.NoCourse = ? AND r.NoCompositionRelais = ? ORDER BY ") +
+                              ordrePlaces(QStringLiteral("r"), QStringLiteral("Place")) +
+                              QStringLiteral(", r.NoResultat LIMIT 1"),
                           {noCourse, *relais})
                 : QList<QVariantMap>{};
         if (rows.isEmpty()) {

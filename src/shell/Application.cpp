@@ -39,6 +39,7 @@
 #include "shell/CommandesImpression.h"
 #include "shell/FenetreExport.h"
 #include "shell/FenetreRecord.h"
+#include "shell/GuardedApplication.h"
 #include "shell/HelpCommands.h"
 #include "shell/LayoutWidgets.h"
 #include "shell/MainWindow.h"
@@ -114,6 +115,9 @@ Application::Application(ApplicationOptions options)
         m_ctx.interaction = m_qtInteraction.get();
     }
     m_window->setInteraction(m_ctx.interaction);
+    // An error that leaves a handler is told through the program's port.
+    if (GuardedApplication *app = GuardedApplication::instance())
+        app->setReporting(m_ctx.interaction, &m_ctx.session.database);
     // Whatever writes into the working database, a wait for another
     // workstation that lasts is said in the status bar, told by the
     // connection itself.
@@ -212,6 +216,8 @@ Application::Application(ApplicationOptions options)
 
 Application::~Application()
 {
+    if (GuardedApplication *app = GuardedApplication::instance())
+        app->clearReporting(m_ctx.interaction);
     // The print windows live in the main window: they go first.
     m_ctx.impression = nullptr;
     m_fenetresImpression.reset();

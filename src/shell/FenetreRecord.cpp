@@ -641,7 +641,7 @@ bool FenetreRecord::perfFocusOut()
         return true;
     QString formatee;
     try {
-        formatee = FormaterPerformance(m_formatPerf->text(), m_perf->text()).texte;
+        formatee = FormaterPerformanceSaisie(m_formatPerf->text(), m_perf->text()).texte;
     } catch (const Error &) {
         formatee.clear();
     }

@@ -110,6 +110,17 @@ Answer QtInteraction::message(const MessageBox &box)
         mb.setDefaultButton(buttons[def].first);
     if (buttons.size() > 1)
         mb.setEscapeButton(buttons.last().first);
+    // Its note, the first time it takes a key typed before it could be read.
+    const QString note = box.noteSaisieAvance;
+    const SaisieAvance::Boite garde(m_saisieAvance, mb, false, [&mb, &text, note] {
+        if (note.isEmpty() || text.contains(note))
+            return;
+        // On the line under the text, whatever line break ends it.
+        QString avec = text;
+        while (avec.endsWith(QLatin1Char('\n')))
+            avec.chop(1);
+        mb.setText(avec + QLatin1Char('\n') + note);
+    });
     const int result = mb.exec();
     for (const auto &[button, answer] : buttons)
         if (result == button)
@@ -120,13 +131,15 @@ Answer QtInteraction::message(const MessageBox &box)
 std::optional<QString> QtInteraction::input(const QString &prompt, const QString &title, const QString &defaultValue)
 {
     checkNoWriteOpen("QtInteraction::input");
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), title.isEmpty() ? QStringLiteral("Quorel Pedral") : title, prompt,
-                              QLineEdit::Normal, defaultValue, &ok);
-    if (!ok)
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(title.isEmpty() ? QStringLiteral("Quorel Pedral") : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(defaultValue);
+    const SaisieAvance::Boite garde(m_saisieAvance, dialog, true);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 namespace
@@ -294,6 +307,7 @@ void QtInteraction::errorDialog(const QString &procedure, qint32 number, const Q
     dialog.setPassNumErreur(number);
     dialog.setPassLibErreur(text);
     dialog.setPassCommentaires(comment);
+    const SaisieAvance::Boite garde(m_saisieAvance, dialog, false);
     dialog.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "shell/ProgressPane.h"
+#include "shell/SaisieAvance.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -65,6 +66,8 @@ private:
     // The window the user works in (a podium or records window, say), so
     // that a box opens over it and it stays in front once the box closes.
     QWidget *dialogParent() const;
+    // Keys typed before a box could be read never answer it.
+    SaisieAvance m_saisieAvance;
     QPointer<QMainWindow> m_window;
     const Database *m_working = nullptr;
     QPointer<ProgressPane> m_progress;

@@ -103,12 +103,8 @@ StatusPanes::StatusPanes(QStatusBar *bar) : QObject(bar), m_bar(bar)
     progression->setMinimumHeight(m_progress->height());
     bar->addPermanentWidget(progression);
     m_panes.insert(QStringLiteral("Progression"), progression);
-    // The pane shows only with the progress display laid over it: empty, it
-    // would leave the message pane too narrow for the texts of a wait ("Base
-    // de données occupée par un autre poste  Veuillez patienter ..." read
-    // "Base de données occupée par un au…" on a screen of 800 pixels).
-    progression->setVisible(!m_progress->isHidden());
-    m_progress->installEventFilter(this);
+    // Shown from the start, empty until a long operation lays the progress
+    // display over it; a message longer than its pane is whole in its tooltip.
 
     addLabel(QStringLiteral("Chrono"), 529, true)->setPixmap(indicator(true));
     addLabel(QStringLiteral("Lcb"), 529, true)->setPixmap(indicator(false));
@@ -150,13 +146,11 @@ void StatusPanes::ajusterLargeurs()
 {
     QWidget *progression = m_panes.value(QStringLiteral("Progression"));
     progression->setFixedWidth(m_progress->width() + pixels(m_bar, 20));
-    // The panes shown only: a hidden indicator or the progress pane without
-    // its display leave their room to the message, so that a wait's text is
-    // read whole.
+    // The indicators count with their widths, hidden or shown: the message
+    // pane keeps one width whatever the chronometer and the reader do.
     int autres = 0;
     for (const char *cle : {"Chrono", "Lcb", "Progression", "Time", "Date"})
-        if (const QWidget *pane = m_panes.value(QLatin1String(cle)); !pane->isHidden())
-            autres += pane->minimumWidth();
+        autres += m_panes.value(QLatin1String(cle))->minimumWidth();
     // At most that width: on a bar too narrow for it, the clock still shows.
     m_panes.value(QStringLiteral("Operation"))
         ->setMaximumWidth(std::max(0, m_bar->width() - autres - pixels(m_bar, 100)));
@@ -166,10 +160,6 @@ bool StatusPanes::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_bar && event->type() == QEvent::Resize)
         ajusterLargeurs();
-    if (watched == m_progress && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
-        m_panes.value(QStringLiteral("Progression"))->setVisible(event->type() == QEvent::ShowToParent);
-        ajusterLargeurs();
-    }
     return QObject::eventFilter(watched, event);
 }
 

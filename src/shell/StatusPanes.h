@@ -39,8 +39,8 @@ public:
     ProgressPane *progress() const { return m_progress; }
     // The widths of the main window's activation: "Progression" 20 twips
     // wider than the progress display, "Operation" the bar's width less the
-    // indicator, progress and clock panes shown and 100 twips. "Progression"
-    // shows with the progress display only.
+    // indicator, progress and clock panes (the hidden indicators too) and
+    // 100 twips.
     void ajusterLargeurs();
 
     // The clock of the "Time" and "Date" panes: the context's.

@@ -388,7 +388,7 @@ void ChronoStore::modifierPerformance(qint64 noChrono, const QString &chiffres)
     const qint32 vide = distance ? 0 : kPerformanceVide;
     PerformanceFormatee f;
     if (!chiffres.trimmed().isEmpty())
-        f = FormaterPerformance(distance ? kMasqueDistance : kMasqueTemps, chiffres.trimmed());
+        f = FormaterPerformanceSaisie(distance ? kMasqueDistance : kMasqueTemps, chiffres);
     // A status text ("DNF", "DQ", "DNS", "NM") is shown as typed and counts
     // as no time: the chronometer keeps no status code of its own.
     const bool sansValeur = f.texte.isEmpty() || GetCodeStatutPerf(f.texte).has_value();

@@ -2,12 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
-#include "core/Names.h"
 #include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/CellCheck.h"
+#include "model/athletes/ChampsAthlete.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
@@ -342,7 +342,12 @@ grid::CellVerdict SaisieDonnee::convertirPerfEngagement(const competition::cComp
     if (events::cEpreuve *e = m_ws.epreuve())
         if (const races::cCourse *course = e->courses().CourseSelected(); course && !course->param().ordreTri.isEmpty())
             ordreTri = course->param().ordreTri;
-    const PerfGrille perf = AffecterPerfGrille(nzText(cell.typed).trimmed(), c.param().formatPerf, ordreTri);
+    // A time of zero is no time: the performance is emptied, never a time
+    // of 0 that would come before every other.
+    QString typed = nzText(cell.typed).trimmed();
+    if (ordreTri == QLatin1String("C") && tempsSansValeur(typed, c.param().formatPerf))
+        typed.clear();
+    const PerfGrille perf = AffecterPerfGrille(typed, c.param().formatPerf, ordreTri);
     // A text that is no performance is refused in its cell: stored as
     // empty, it would erase the performance the entry had.
     if (perf.refus)
@@ -388,8 +393,8 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     // carry another person's name everywhere the athlete shows).
     // The row's own name typed again (accents, case, blanks around it
     // aside) names nobody else: the cell check gave the stored name back.
-    const bool nouvelAthlete = stocke("noathlete").isNull() || (!nzText(stocke("nolicence")).trimmed().isEmpty() &&
-                                                                !names::same(nzText(cell), nzText(stocke("nom"))));
+    const bool nouvelAthlete =
+        stocke("noathlete").isNull() || athletes::nomDUnAutre(stocke("nolicence"), stocke("nom"), cell);
     if (!nzText(cell).isEmpty()) {
         if (grille == Grille::Resultats) {
             m_ws.ui().setPointer(Pointer::Busy);

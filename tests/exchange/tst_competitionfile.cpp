@@ -265,6 +265,31 @@ private slots:
         QVERIFY(QDir(m_dir.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
+    // A result row nobody typed (the row the results grid leaves open after
+    // the last finisher, at the next place) is no result: the file leaves it
+    // out, so the other installation neither counts nor prints it.
+    void rowNobodyTypedStaysOut()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Course de la ville");
+        const qint64 course = source
+                                  .scalar("SELECT c.nocourse FROM tCourse c JOIN tEpreuveCompetitionInd e ON "
+                                          "e.noepreuvecompetition = c.noepreuvecompetitionind WHERE "
+                                          "e.nocompetition = ? AND c.nomcourse = 'Poussins'",
+                                          {no})
+                                  .toLongLong();
+        source.exec("INSERT INTO tResultat (nocourse, performancen, place) VALUES (?, 99999999, 14)", {course});
+        // A time without a bib is somebody's: it goes.
+        source.exec("INSERT INTO tResultat (nocourse, performance, performancen, place) VALUES (?, '10''00''''', "
+                    "1000, 15)",
+                    {course});
+        Database lu;
+        lu.openReadOnly(exporter(source, no));
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat").toInt(), 4);
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat WHERE place = 14").toInt(), 0);
+    }
+
     // The file is made in the program's private folder and put in the
     // user's place whole: a file the user restricted keeps its mode, and a
     // kill at any moment leaves the user's file as it was and nothing beside
@@ -1089,6 +1114,22 @@ private slots:
         QTest::newRow("licenciée dans le fichier, sans dossard")
             << false << ici901 << QList<Coureuse>{{"MARTIN", "Élodie", "3000009", 0, 0}, arrivee901}
             << QStringList{"MARTIN Élodie - : 901*", "MARTIN Élodie 3000009 : "} << dejaPresents({901});
+        // A name stored with a blank around it (before names were trimmed,
+        // or by an older program) is the same name: she is the athlete of
+        // her bib, her finish hers (an athlete without entry was added and
+        // her finish left out as another's).
+        QTest::newRow("un prénom stocké avec un blanc ici")
+            << false << QList<Coureuse>{{"MARTIN", "Élodie ", "", 901, 0}} << QList<Coureuse>{arrivee901}
+            << QStringList{"MARTIN Élodie  - : 901*"} << dejaPresents({901});
+        QTest::newRow("un nom reçu avec un blanc")
+            << false << ici901 << QList<Coureuse>{{" MARTIN", "Élodie", "", 901, 1}}
+            << QStringList{"MARTIN Élodie - : 901*"} << dejaPresents({901});
+        // Entered here without bib, given bib 130 and a finish there: one
+        // entry, which takes the bib (a second entry listed him twice).
+        QTest::newRow("engagé sans dossard ici, dossard et arrivée là-bas")
+            << false << QList<Coureuse>{{"DUPONT", "Luc", "", 0, 0}, {"MARTIN", "Élodie", "", 901, 0}}
+            << QList<Coureuse>{{"DUPONT", "Luc", "", 130, 1}, {"MARTIN", "Élodie", "", 901, 2}}
+            << QStringList{"DUPONT Luc - : 130*", "MARTIN Élodie - : 901*"} << dejaPresents({901});
         QTest::newRow("la même licence des deux côtés, une sans dossard")
             << false << QList<Coureuse>{{"MARTIN", "Élodie", "3000001", 901, 0}}
             << QList<Coureuse>{sansDossard, {"MARTIN", "Élodie", "3000001", 901, 1}}

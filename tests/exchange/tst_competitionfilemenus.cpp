@@ -421,5 +421,5 @@ void TestCompetitionFileMenus::refusedUpgradeToldForANewCompetitionOnly()
     QCOMPARE(kzbttest::dump(p.db()), avant);
 }
 
-QTEST_MAIN(TestCompetitionFileMenus)
+QP_PROGRAM_TEST_MAIN(TestCompetitionFileMenus)
 #include "tst_competitionfilemenus.moc"

@@ -19,6 +19,9 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#include <tuple>
+#include <utility>
+
 using namespace qp;
 using namespace qp::exchange;
 
@@ -79,6 +82,12 @@ private Q_SLOTS:
     void teamNamesAsTyped();
     void entriesFileIntoEvents();
     void rowsWithoutRunnerOrTeam();
+    void runnerAddedToATeamAlreadyEntered_data();
+    void runnerAddedToATeamAlreadyEntered();
+    void ownExportReadBackWhole_data();
+    void ownExportReadBackWhole();
+    void bibGivenAgainInAResultsFile_data();
+    void bibGivenAgainInAResultsFile();
     void entriesFileWithoutDataLine_data();
     void entriesFileWithoutDataLine();
     void refusedLineText();
@@ -100,6 +109,19 @@ private:
     // The results file imported into a new Ekiden event of a fresh database;
     // no event when the import did not end.
     EkidenTest importIntoFreshDatabase(const QString &path);
+    // The results file into the event `target`, its races replaced and the
+    // lines taken kept when lines are refused: how the import ended, and
+    // its counts.
+    std::pair<FinImport, ContexteFichier> importerResultatsGardes(const EkidenTest &target, const QString &path)
+    {
+        ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+        ImportResultatsEkiden importer(epreuve);
+        f.ui.answer(Answer::Yes); // the races are replaced
+        f.ui.answer(Answer::Yes); // keep the lines taken
+        ContexteFichier c;
+        const FinImport fin = f.run(importer, path, &c).fin;
+        return {fin, c};
+    }
     // A new Ekiden event in a fresh database.
     EkidenTest ekidenNeuf()
     {
@@ -415,6 +437,164 @@ void TestEkidenExchange::rowsWithoutRunnerOrTeam()
     QCOMPARE(c.NbInvalides, 0);
 }
 
+void TestEkidenExchange::runnerAddedToATeamAlreadyEntered_data()
+{
+    QTest::addColumn<QByteArray>("ligne"); // nomequipe, ordreathlete, dossard, nolicence, nom, prenom, sexe
+    QTest::addColumn<int>("valides");
+    QTest::addColumn<int>("relais"); // Club A's legs afterwards
+    QTest::newRow("with a bib") << QByteArray("Club A\t4\t14\t\tNOUVEAU\tPaul\tM") << 1 << 4;
+    QTest::newRow("with a licence") << QByteArray("Club A\t4\t\t114\tNOUVEAU\tPaul\tM") << 1 << 4;
+    QTest::newRow("without bib nor licence") << QByteArray("Club A\t4\t\t\tNOUVEAU\tPaul\tM") << 1 << 4;
+    // A team line of a team entered adds nothing: nothing to keep.
+    QTest::newRow("the team alone") << QByteArray("Club A\t\t\t\t\t\t") << 0 << 3;
+}
+
+// A line adding a runner to a team already entered is logged with "L'équipe
+// est déjà présente dans la liste" and counted refused, and valid too when
+// it adds a leg: the count box asks whether to keep the import. Counted
+// valid alone, it ended on the success message with the refusal in the log.
+void TestEkidenExchange::runnerAddedToATeamAlreadyEntered()
+{
+    QFETCH(QByteArray, ligne);
+    QFETCH(int, valides);
+    QFETCH(int, relais);
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    if (valides > 0)
+        f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    const QString path = f.write(
+        "ajout.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnolicence\tnom\tprenom\tsexe\r\n" + ligne + "\r\n");
+    QCOMPARE(f.run(entries, path, &c).fin, valides > 0 ? FinImport::Termine : FinImport::Annule);
+    QVERIFY(!f.ui.hasPendingAnswers());
+    QCOMPARE(c.NbValides, valides);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY2(log.startsWith("Liste d'engagé(e)s : Relais / L'équipe est déjà présente dans la liste\r\n"),
+             qPrintable(log));
+    QVERIFY2(log.contains("Nombre d'enreg. invalides   : 1"), qPrintable(log));
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e ON e.noengagement = "
+                         "c.noengagement JOIN tEquipe q ON q.noequipe = e.noequipe WHERE q.nomequipe = 'Club A'")
+                 .toInt(),
+             relais);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden").toInt(), 3);
+}
+
+void TestEkidenExchange::ownExportReadBackWhole_data()
+{
+    QTest::addColumn<QString>("avant"); // what the event holds before its export
+    QTest::newRow("a first runner without bib nor licence")
+        << "UPDATE tCompositionRelais SET dossard = NULL WHERE dossard = 21; "
+           "UPDATE tAthlete SET nolicence = NULL WHERE nom = 'PETIT'";
+    QTest::newRow("a second runner without bib nor licence")
+        << "UPDATE tCompositionRelais SET dossard = NULL WHERE dossard = 12";
+    QTest::newRow("legs sharing a bib") << "UPDATE tCompositionRelais SET dossard = 11 WHERE dossard IN (12, 13)";
+    QTest::newRow("both in one team") << "UPDATE tCompositionRelais SET dossard = NULL WHERE dossard = 11; "
+                                         "UPDATE tCompositionRelais SET dossard = 12 WHERE dossard = 13; "
+                                         "UPDATE tAthlete SET nolicence = NULL WHERE nom = 'O''NEIL'";
+}
+
+// The program's own results export of a team whose first runner has neither
+// bib nor licence, or whose legs share one bib (a bib may repeat inside one
+// team entry), is read back whole into another installation: every leg,
+// runner and leg time, every team ranked again to the same places; the
+// same file as entries into a new event gives the same legs; read again
+// over what it made, every leg is taken again. The first runner was lost
+// (his leg time with him, his team unranked); the legs after the first of a
+// bib were refused "Doublon dans la clé (dossard)".
+void TestEkidenExchange::ownExportReadBackWhole()
+{
+    QFETCH(QString, avant);
+    for (const QString &sql : avant.split("; "))
+        f.db.exec(sql);
+    rules::CalculerPlaceEkiden(f.db, source.noEpreuve, {.equipeTouteClasse = true});
+    const QString path = exportResults("ek.txt");
+    QVERIFY(!path.isEmpty());
+    const QList<QVariantMap> legsBefore = f.db.rows(kLegs, {source.noEpreuve});
+    const QList<QVariantMap> teamsBefore = f.db.rows(kTeams, {source.noEpreuve});
+    const auto comparer = [](const QList<QVariantMap> &apres, const QList<QVariantMap> &avant,
+                             const QStringList &colonnes) {
+        QCOMPARE(apres.size(), avant.size());
+        for (qsizetype i = 0; i < apres.size(); ++i)
+            for (const QString &k : colonnes)
+                QVERIFY2(apres.at(i).value(k).toString() == avant.at(i).value(k).toString(),
+                         qPrintable(QStringLiteral("row %1 %2: %3 / %4")
+                                        .arg(i)
+                                        .arg(k, apres.at(i).value(k).toString(), avant.at(i).value(k).toString())));
+    };
+
+    const EkidenTest target = importIntoFreshDatabase(path);
+    QVERIFY(target.noEpreuve != 0);
+    QCOMPARE(f.log(), QByteArray());
+    QCOMPARE(f.ui.lastMessage(), QStringLiteral("Importation terminée."));
+    comparer(f.db.rows(kLegs, {target.noEpreuve}), legsBefore, legsBefore.first().keys());
+    if (QTest::currentTestFailed())
+        return;
+    // Ranked again: the same times and places.
+    rules::CalculerPlaceEkiden(f.db, target.noEpreuve, {.equipeTouteClasse = true});
+    comparer(f.db.rows(kTeams, {target.noEpreuve}), teamsBefore, teamsBefore.first().keys());
+    if (QTest::currentTestFailed())
+        return;
+
+    // Read again over what it made: every team and leg taken again.
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    ImportResultatsEkiden encore(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    QCOMPARE(f.run(encore, path).fin, FinImport::Termine);
+    QCOMPARE(f.log(), QByteArray());
+    comparer(f.db.rows(kLegs, {target.noEpreuve}), legsBefore, legsBefore.first().keys());
+    if (QTest::currentTestFailed())
+        return;
+
+    // The same file as entries into a new event: the same legs and runners.
+    const EkidenTest entrees = ekidenNeuf();
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, entrees.noCompetition), entrees.noEpreuve);
+    ContexteFichier c;
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(f.log(), QByteArray());
+    QCOMPARE(c.NbValides, legsBefore.size());
+    comparer(f.db.rows(kLegs, {entrees.noEpreuve}), legsBefore,
+             {"nomequipe", "ordreathlete", "dossard", "nom", "prenom", "nolicence"});
+}
+
+void TestEkidenExchange::bibGivenAgainInAResultsFile_data()
+{
+    QTest::addColumn<QByteArray>("derniere"); // the file's last line, after Les Bleus' legs 1 and 2 with bib 41
+    QTest::addColumn<QString>("raison");      // why it is refused, in the log
+    QTest::newRow("by another team") << QByteArray("Les Rouges\t1\t41\tROUGE\tJean\t3100")
+                                     << "Doublon dans la clé (dossard) : « 41 » est déjà donné ligne 3 !";
+    QTest::newRow("for the same leg again") << QByteArray("Les Bleus\t1\t41\tBLEU\tJean\t3100")
+                                            << "Liste d'engagé(e)s : Relais / Le dossard est déjà attribué";
+}
+
+// A bib the legs of one team share is given again by another team's line,
+// or for a leg the file already gave: that line is refused and told, the
+// leg keeps its one time (taken for the other team's runner, or the leg
+// taken again, it gave one runner two leg times).
+void TestEkidenExchange::bibGivenAgainInAResultsFile()
+{
+    QFETCH(QByteArray, derniere);
+    QFETCH(QString, raison);
+    const EkidenTest target = ekidenNeuf();
+    const QString path = f.write("deux.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\tperformancen\r\n"
+                                             "Les Bleus\t1\t41\tBLEU\tJean\t3000\r\n"
+                                             "Les Bleus\t2\t41\tAZUR\tJean\t5000\r\n" +
+                                                 derniere + "\r\n");
+    const auto [fin, c] = importerResultatsGardes(target, path);
+    QCOMPARE(fin, FinImport::Termine);
+    QVERIFY(!f.ui.hasPendingAnswers());
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY2(f.logText().contains(raison), qPrintable(f.logText()));
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT q.nomequipe || ':' || c.ordreathlete || ':' || a.nom || ':' || "
+                                         "r.performancen FROM tCompositionRelais c JOIN tEngagementEkiden e ON "
+                                         "e.noengagement = c.noengagement JOIN tEquipe q ON q.noequipe = e.noequipe "
+                                         "JOIN tAthlete a ON a.noathlete = c.noathlete JOIN tResultat r ON "
+                                         "r.nocompositionrelais = c.nocompositionrelais ORDER BY q.nomequipe, "
+                                         "c.ordreathlete"),
+             (QStringList{"Les Bleus:1:BLEU:3000", "Les Bleus:2:AZUR:5000"}));
+}
+
 void TestEkidenExchange::entriesFileWithoutDataLine_data()
 {
     QTest::addColumn<QByteArray>("octets");
@@ -593,12 +773,8 @@ void TestEkidenExchange::resultsReadBackWithALineRefused()
     }
     const bool refusee = !ordre.isNull();
     const EkidenTest target = ekidenNeuf();
-    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
-    ImportResultatsEkiden importer(epreuve);
-    f.ui.answer(Answer::Yes); // the races are replaced
-    f.ui.answer(Answer::Yes); // keep the lines taken
-    ContexteFichier c;
-    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    auto [fin, c] = importerResultatsGardes(target, path);
+    QCOMPARE(fin, FinImport::Termine);
     QCOMPARE(c.NbValides, refusee ? 7 : 8);
     QCOMPARE(c.NbInvalides, refusee ? 1 : 0);
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'MARTIN'").toInt(), refusee ? 0 : 1);
@@ -614,9 +790,8 @@ void TestEkidenExchange::resultsReadBackWithALineRefused()
     }
 
     // Read back again over what it made: every team and leg is taken again.
-    f.ui.answer(Answer::Yes); // the races are replaced
-    f.ui.answer(Answer::Yes); // keep the lines taken
-    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    std::tie(fin, c) = importerResultatsGardes(target, path);
+    QCOMPARE(fin, FinImport::Termine);
     QCOMPARE(c.NbValides, refusee ? 7 : 8);
     QCOMPARE(c.NbInvalides, refusee ? 1 : 0);
     QCOMPARE(f.db.rows(kLegs, {target.noEpreuve}).size(), refusee ? 7 : 8);

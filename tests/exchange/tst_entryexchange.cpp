@@ -175,6 +175,8 @@ private Q_SLOTS:
     void clubOrMasterClubOfANewAthlete();
     void licenceEnteredTwice_data();
     void licenceEnteredTwice();
+    void oneFinishPerRunnerInAResultsFile_data();
+    void oneFinishPerRunnerInAResultsFile();
     void categoryOfANewAthlete_data();
     void categoryOfANewAthlete();
     void categoryUnderEachRuleOfTheLicensee_data();
@@ -1254,6 +1256,81 @@ void TestEntryExchange::athleteReuse()
                          {source.noCompetition})
                  .toInt(),
              1);
+}
+
+void TestEntryExchange::oneFinishPerRunnerInAResultsFile_data()
+{
+    QTest::addColumn<QByteArray>("lignes");    // dossard, nolicence, nom, prenom, place, performancen
+    QTest::addColumn<QStringList>("arrivees"); // bib, name and place of each finish, by place
+    QTest::addColumn<QString>("refusee");      // the refused line's number among the rows; none when empty
+    QTest::addColumn<int>("nouveaux");         // entries made
+    const QByteArray nunez = "12\t123456\tNUNEZ\tJose\t2\t3100\r\n";
+    QTest::newRow("a licence given twice")
+        << QByteArray("\t654321\tMARTIN\tElodie\t1\t3000\r\n\t654321\tMARTIN\tElodie\t3\t3200\r\n") + nunez
+        << QStringList{"7 MARTIN 1", "12 NÚÑEZ 2"} << "2" << 0;
+    QTest::newRow("by bib, then by licence")
+        << QByteArray("7\t\tMARTIN\tElodie\t1\t3000\r\n\t654321\tMARTIN\tElodie\t3\t3200\r\n") + nunez
+        << QStringList{"7 MARTIN 1", "12 NÚÑEZ 2"} << "2" << 0;
+    QTest::newRow("by licence, then by bib")
+        << QByteArray("\t654321\tMARTIN\tElodie\t1\t3000\r\n7\t\t\t\t3\t3200\r\n") + nunez
+        << QStringList{"7 MARTIN 1", "12 NÚÑEZ 2"} << "2" << 0;
+    QTest::newRow("a bib of its own, the licence of an entered runner")
+        << QByteArray("130\t654321\tMARTIN\tElodie\t1\t3000\r\n") + nunez << QStringList{"12 NÚÑEZ 2"} << "1" << 0;
+    // Another person under a licence met earlier: a runner of his own.
+    QTest::newRow("a licence given again by another person")
+        << QByteArray("\t654321\tMARTIN\tElodie\t1\t3000\r\n\t654321\tGRAND\tLea\t3\t3200\r\n") + nunez
+        << QStringList{"7 MARTIN 1", "12 NÚÑEZ 2", " GRAND 3"} << "" << 1;
+}
+
+// A results file gives one runner one finish at most: a line that designates
+// an entry an earlier line of the file took (by its bib or its licence), or
+// the entry of its own licence's runner under a bib of its own, is refused
+// and logged as the entries import refuses it, the count box asked; it gave
+// that runner a second finish (on his entry, or on a copy of him), with
+// "Importation terminée." and an empty log.
+void TestEntryExchange::oneFinishPerRunnerInAResultsFile()
+{
+    QFETCH(QByteArray, lignes);
+    QFETCH(QStringList, arrivees);
+    QFETCH(QString, refusee);
+    QFETCH(int, nouveaux);
+    const int engagements = f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toInt();
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    if (!refusee.isEmpty())
+        f.ui.answer(Answer::Yes); // keep what was imported
+    ContexteFichier c;
+    const FinImport fin =
+        f.run(importer,
+              f.write("r.txt",
+                      avecColonnesLues("l\r\ndossard\tnolicence\tnom\tprenom\tplace\tperformancen\r\n" + lignes)),
+              &c)
+            .fin;
+    QVERIFY2(fin == FinImport::Termine, qPrintable(f.ui.messageTexts().join('|') + f.logText()));
+    QCOMPARE(test::firstColumn(f.db,
+                               "SELECT COALESCE(CAST(e.dossard AS TEXT), '') || ' ' || a.nom || ' ' || r.place FROM "
+                               "tResultat r JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement JOIN "
+                               "tAthlete a ON a.noathlete = e.noathlete WHERE r.nocourse = ? ORDER BY r.place",
+                               {source.noCourse}),
+             arrivees);
+    // No copy of a runner entered.
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toInt(), engagements + nouveaux);
+    // The count box was asked for each refusal.
+    QVERIFY(!f.ui.hasPendingAnswers());
+    const QString log = fromWindows1252(f.log());
+    if (refusee.isEmpty()) {
+        QCOMPARE(log, QString());
+        QCOMPARE(c.NbInvalides, 0);
+        QCOMPARE(f.ui.lastMessage(), QStringLiteral("Importation terminée."));
+        return;
+    }
+    QCOMPARE(c.NbInvalides, 1);
+    QCOMPARE(c.NbValides, arrivees.size());
+    QVERIFY2(log.startsWith("Ligne: " + refusee +
+                            " ->Liste d'engagé(e)s : Cross court / L'athlète est déjà présent dans la liste "
+                            "d'engagé(e)s\r\n"),
+             qPrintable(log));
+    QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
 }
 
 void TestEntryExchange::licenceMetAgainInTheFile_data()

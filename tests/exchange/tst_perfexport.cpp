@@ -254,6 +254,8 @@ private Q_SLOTS:
     void schemaRefuses_data();
     void schemaRefuses();
     void resultKeepsRacePlaces();
+    void realTimeFromTypedResults_data();
+    void realTimeFromTypedResults();
     void teamsNotLeftOut_data();
     void teamsNotLeftOut();
     void teamRankingsInFrenchOrder();
@@ -481,6 +483,34 @@ void TestPerfExport::resultKeepsRacePlaces()
     QCOMPARE(attributDe(race, "RST", "RSTREF", "45", "RSTPLACE"), QString("<none>"));
     // The sub-race of the split race is left out.
     QCOMPARE(attributDe(race, "RST", "RSTREF", "47", "RSTPLACE"), QString("<none>"));
+}
+
+// A race ranks on real times from 1000 results, one of them timed so: a row
+// nobody typed is no result, in the race's flag and in the competition's.
+void TestPerfExport::realTimeFromTypedResults_data()
+{
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("empty");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("999 results and a row nobody typed") << 999 << 1 << "N";
+    QTest::newRow("1000 results") << 1000 << 0 << "O";
+}
+
+void TestPerfExport::realTimeFromTypedResults()
+{
+    QFETCH(int, typed);
+    QFETCH(int, empty);
+    QFETCH(QString, flag);
+    const qint32 deja = m_db->scalar("SELECT count(*) FROM tResultat WHERE nocourse = 11").toInt();
+    Transaction t(*m_db);
+    for (int i = deja; i < typed; ++i)
+        m_db->exec("INSERT INTO tResultat (nocourse, performancen, tpsreel) VALUES (11, ?, ?)", {5000 + i, 5000 + i});
+    for (int i = 0; i < empty; ++i)
+        m_db->exec("INSERT INTO tResultat (nocourse, performancen) VALUES (11, 99999999)");
+    t.commit();
+    const QDomDocument x = lireXml(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).xml);
+    QCOMPARE(attributDe(x, "ESC", "ESCREF", "11", "ESCTPSREEL"), flag);
+    QCOMPARE(x.elementsByTagName("CC").at(0).toElement().attribute("CCTPSREEL"), flag);
 }
 
 // The licence types the competition allows, by the bit of each type's

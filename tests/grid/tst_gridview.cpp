@@ -3,6 +3,7 @@
 #include "grid/GridModel.h"
 #include "grid/TypingHelp.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/KeyHold.h"
 #include "grid/ui/TypingHelpList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -46,9 +48,10 @@ private Q_SLOTS:
     void headerClickSorts();
     void deleteAndYesNoKeys();
     void performanceEditedAsItsDigits();
-    void rightClickSelectsTheRowUnderTheMouse_data();
-    void rightClickSelectsTheRowUnderTheMouse();
-    void rightClickLeavesTheRowBeingTypedFirst();
+    void digitsBeyondANumberEditedAsTheyStand();
+    void rightClickKeepsTheRowsAsTheyAre_data();
+    void rightClickKeepsTheRowsAsTheyAre();
+    void rightClickLeavesTheRowBeingTyped();
     void typingHelpOpensAfterThePause();
     void leavingTheTypingHelpDropsTheRowsChanges_data();
     void leavingTheTypingHelpDropsTheRowsChanges();
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void modelWorksInAPlainTableView();
     void heldKeysGoOnInTheirOrder_data();
     void heldKeysGoOnInTheirOrder();
+    void keysABoxGivesBackWaitWithTheHeldOnes();
 
 private:
     void build(Declaration d = gridtest::entryGrid());
@@ -422,6 +426,24 @@ void TestGridView::deleteAndYesNoKeys()
     QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(), 0);
 }
 
+// A cell whose digits make no 32-bit number (its check let them through) is
+// edited as it stands: the editor's text was read as a number, and the
+// overflow left the key's handler.
+void TestGridView::digitsBeyondANumberEditedAsTheyStand()
+{
+    build();
+    go(0, EntryCol::perfengagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    m_view->cellEditor()->selectAll();
+    QTest::keyClicks(m_view->cellEditor(), "99999999999");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(0, EntryCol::perfengagement).data().toString(), QString("99999999999"));
+    go(0, EntryCol::perfengagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QCOMPARE(m_view->cellEditor()->text(), QString("99999999999"));
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
+}
+
 void TestGridView::performanceEditedAsItsDigits()
 {
     build();
@@ -443,49 +465,67 @@ void TestGridView::performanceEditedAsItsDigits()
     QCOMPARE(cell(1, EntryCol::perfengagement).data().toString(), QString("DNFx"));
 }
 
-void TestGridView::rightClickSelectsTheRowUnderTheMouse_data()
+void TestGridView::rightClickKeepsTheRowsAsTheyAre_data()
 {
+    QTest::addColumn<bool>("currentRowMenu"); // the menu asked for with a current row, else with selected rows
     QTest::addColumn<QList<int>>("selected");
-    QTest::addColumn<int>("clicked");
-    QTest::addColumn<QList<int>>("expected");
-    QTest::newRow("nothing selected") << QList<int>{} << 3 << QList<int>{3};
-    QTest::newRow("another row selected") << QList<int>{1} << 3 << QList<int>{3};
-    QTest::newRow("inside a selection of several") << QList<int>{1, 2, 3} << 2 << QList<int>{1, 2, 3};
-    QTest::newRow("outside a selection of several") << QList<int>{1, 2} << 4 << QList<int>{4};
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("clicked"); // -1: below the last row
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("another row selected") << false << QList<int>{1} << 1 << 3 << true;
+    QTest::newRow("outside a selection of several") << false << QList<int>{1, 2} << 2 << 4 << true;
+    QTest::newRow("inside a selection of several") << false << QList<int>{1, 2, 3} << 3 << 2 << true;
+    QTest::newRow("nothing selected") << false << QList<int>{} << 0 << 3 << false;
+    QTest::newRow("current row, nothing selected") << true << QList<int>{} << 0 << 3 << true;
+    QTest::newRow("current row, below the rows") << true << QList<int>{} << 0 << -1 << true;
+    QTest::newRow("current row, outside the selection") << true << QList<int>{1, 2} << 2 << 0 << true;
 }
 
-void TestGridView::rightClickSelectsTheRowUnderTheMouse()
+// A right click moves neither the current row nor the selection: the menu's
+// commands act on the rows the user selected, whichever row lies under the
+// pointer. The grid asks for its menu with selected rows, or with a current
+// row.
+void TestGridView::rightClickKeepsTheRowsAsTheyAre()
 {
+    QFETCH(bool, currentRowMenu);
     QFETCH(QList<int>, selected);
+    QFETCH(int, current);
     QFETCH(int, clicked);
-    QFETCH(QList<int>, expected);
+    QFETCH(bool, shown);
     build();
+    QVERIFY(m_model->rowCount() >= 5);
     QMenu menu;
     menu.addAction("Supprimer...");
-    QList<int> shown;
-    m_view->setMenuProvider([&](ui::GridView &v) {
-        shown = v.selectedRowNumbers();
-        return &menu;
-    });
-    go(selected.value(0), EntryCol::nom);
+    int asked = 0;
+    m_view->setMenuProvider(
+        [&](ui::GridView &) {
+            ++asked;
+            return &menu;
+        },
+        currentRowMenu ? ui::GridView::MenuWhen::CurrentRow : ui::GridView::MenuWhen::RowsSelected);
+    go(current, EntryCol::nom);
     m_view->clearSelection();
     for (int r : selected)
         m_view->selectionModel()->select(cell(r, EntryCol::nom),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const QPoint at = m_view->visualRect(cell(clicked, EntryCol::prenom)).center();
+    const QPoint at = clicked >= 0 ? m_view->visualRect(cell(clicked, EntryCol::prenom)).center()
+                                   : QPoint(5, m_view->viewport()->height() - 3);
+    QVERIFY(clicked >= 0 || !m_view->indexAt(at).isValid());
     QTest::mousePress(m_view->viewport(), Qt::RightButton, {}, at);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(m_view->viewport(), &event);
-    // The menu acts on what the user sees selected.
-    QCOMPARE(shown, expected);
-    QCOMPARE(m_view->selectedRowNumbers(), expected);
-    if (!selected.contains(clicked))
-        QCOMPARE(m_view->currentIndex(), cell(clicked, EntryCol::prenom));
-    QTRY_VERIFY(menu.isVisible());
+    QTest::mouseRelease(m_view->viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(asked, shown ? 1 : 0);
+    QCOMPARE(m_view->selectedRowNumbers(), selected);
+    QCOMPARE(m_view->currentIndex(), cell(current, EntryCol::nom));
+    if (shown)
+        QTRY_VERIFY(menu.isVisible());
     menu.hide();
 }
 
-void TestGridView::rightClickLeavesTheRowBeingTypedFirst()
+// A right click writes nothing: the row being typed stays as typed, its
+// menu opens on it; from the keyboard the menu needs a selection too.
+void TestGridView::rightClickLeavesTheRowBeingTyped()
 {
     build(checkedGrid());
     QMenu menu;
@@ -495,32 +535,18 @@ void TestGridView::rightClickLeavesTheRowBeingTypedFirst()
         ++asked;
         return &menu;
     });
-    const auto rightClick = [this](int row) {
-        const QPoint at = m_view->visualRect(cell(row, EntryCol::nom)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(m_view->viewport(), &event);
-    };
-    // A bib outside the range: the row check refuses to leave the row, the
-    // menu does not open and the row stays as typed.
-    type("400");
-    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    rightClick(3);
-    QCOMPARE(asked, 0);
-    QCOMPARE(m_view->currentRow(), 0);
-    QCOMPARE(m_model->pendingRow(), 0);
-    QVERIFY(m_ui.lastMessage().startsWith("Le dossard est en dehors de la plage de saisie définie"));
-    // Mended, it is written and the row under the mouse gets the menu.
-    go(0, EntryCol::dossard);
     type("40");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    rightClick(3);
+    QCOMPARE(m_model->pendingRow(), 0);
+    const QPoint at = m_view->visualRect(cell(3, EntryCol::nom)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_view->viewport(), &event);
     QCOMPARE(asked, 1);
-    QVERIFY(!m_model->hasPending());
-    QCOMPARE(m_view->selectedRowNumbers(), QList<int>{3});
-    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 40").toInt(), 1);
+    QCOMPARE(m_view->currentRow(), 0);
+    QCOMPARE(m_model->pendingRow(), 0);
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 40").toInt(), 0);
     QTRY_VERIFY(menu.isVisible());
     menu.hide();
-    // From the keyboard, the menu needs a selection.
     m_view->clearSelection();
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
     QApplication::sendEvent(m_view->viewport(), &key);
@@ -805,6 +831,40 @@ void TestGridView::heldKeysGoOnInTheirOrder()
         QTest::keyClick(m_view, 'X');
         QVERIFY(m_view->isEditing());
     }
+}
+
+// The keys a box took as typed before it could be read are offered to the
+// widget under it: a held grid takes them in the order typed, with the keys
+// it held before and after them; a grid that holds nothing takes none.
+void TestGridView::keysABoxGivesBackWaitWithTheHeldOnes()
+{
+    build();
+    go(1, EntryCol::nom);
+    m_view->setFocus();
+    const auto offrir = [](QChar c) {
+        QKeyEvent appui(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        grid::ui::ToucheAvance offre(appui);
+        QApplication::sendEvent(QApplication::focusWidget(), &offre);
+        return offre.isAccepted();
+    };
+    QVERIFY(!offrir('X'));
+    QVERIFY(!m_view->isEditing());
+    m_view->holdKeys();
+    QTest::keyClick(QApplication::focusWidget(), 'D');
+    QVERIFY(offrir('U'));
+    QVERIFY(offrir('P'));
+    QTest::keyClick(QApplication::focusWidget(), 'O');
+    QCOMPARE(m_view->keysTypedAhead(), 4);
+    QVERIFY(!m_view->isEditing());
+    m_view->releaseKeys();
+    QVERIFY(m_view->isEditing());
+    QCOMPARE(m_view->cellEditor()->text(), QString("DUPO"));
+    // Dropped with the others when what they followed was refused.
+    m_view->cancelEdit();
+    m_view->holdKeys();
+    QVERIFY(offrir('Z'));
+    m_view->releaseKeys(grid::ui::GridView::HeldKeys::Dropped);
+    QVERIFY(!m_view->isEditing());
 }
 
 QTEST_MAIN(TestGridView)

@@ -439,5 +439,5 @@ void TestGuide::sommaireOpensTheInstalledGuide()
     QCOMPARE(int(ui.messages.last().icon), icone);
 }
 
-QTEST_MAIN(TestGuide)
+QP_PROGRAM_TEST_MAIN(TestGuide)
 #include "tst_guide.moc"

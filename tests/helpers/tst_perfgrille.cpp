@@ -1,5 +1,6 @@
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
+#include "core/Performance.h"
 #include "platform/Error.h"
 #include "testsupport/ScriptedInteraction.h"
 
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void typedPerformance_data();
     void typedPerformance();
     void invalidEntryShowsTheMessage();
+    void typedNumberIsItsDigitsAlone_data();
+    void typedNumberIsItsDigitsAlone();
     void writesTheRow();
 };
 
@@ -74,6 +77,33 @@ void TestPerfGrille::invalidEntryShowsTheMessage()
     TraiteErreur(ui, *p.refus); // the grid shows the refusal
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.messages[0].text.startsWith("Format de performance non valide"));
+}
+
+void TestPerfGrille::typedNumberIsItsDigitsAlone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    for (const char *refused : {"1e3", "1E3", "+5", "5-", "-5", "0x10", "inf", "nan", "12.7.3", ".", "4 5", "1e0"})
+        QTest::newRow(refused) << QString::fromLatin1(refused) << false;
+    for (const char *taken : {"3500", " 3500 ", "3412.5", "3412,5", ".5", "12.", "dnf"})
+        QTest::newRow(taken) << QString::fromLatin1(taken) << true;
+}
+
+// A number typed in a cell is its digits alone: the runtime's conversion
+// reads "1e3" as 1000 and "+5" as 5, which no secretary means.
+void TestPerfGrille::typedNumberIsItsDigitsAlone()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    for (const QString &mask : {QStringLiteral("xxhxx'xx''"), kMasqueDistance}) {
+        const auto p = AffecterPerfGrille(typed, mask, "C");
+        QCOMPARE(!p.refus, taken);
+        if (!taken) {
+            QCOMPARE(p.refus->number(), customError(1013));
+            QCOMPARE(p.numerique, QVariant(99999999));
+            QVERIFY(!tempsSansValeur(typed, mask)); // never taken as an emptied cell
+        }
+    }
 }
 
 void TestPerfGrille::writesTheRow()

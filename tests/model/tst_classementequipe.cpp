@@ -85,6 +85,7 @@ private Q_SLOTS:
     void awkwardTeamNames();
     void filterPositions();
     void storedFilters();
+    void filterLeavesUnplacedResultsOut();
     void qualification_data();
     void qualification();
     void rowsLeftOutLoseTheirPlace();
@@ -651,6 +652,26 @@ void TestClassementEquipe::storedFilters()
 }
 
 // ---------------------------------------------------------------------------
+
+// A filtered team ranking scores on the places within the filter of the
+// ranked results alone: a result without a place (not numbered yet, its
+// place cleared) takes no position among them, ahead of every finisher.
+void TestClassementEquipe::filterLeavesUnplacedResultsOut()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("C:F:0:2999;A:F:1;B:M:2;A:F:3;B:F:4;B:F:5");
+    rules::ClasserEquipes(base.db, r.course);
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    rules::CriteresFiltreEquipe women;
+    women.sexe = "F";
+    const rules::FiltreAjoute f = AjouterFiltre(base.db, regles, women);
+    // Positions among the placed women: A 1, A 2, B 3, B 4.
+    QCOMPARE(r.summary(f.noFiltre), QString("A 1 3; B 2 7"));
+    QCOMPARE(base.db.scalar("SELECT DetailC FROM tResultatEquipe WHERE NoFiltre = ? AND NomEquipe = 'A'", {f.noFiltre})
+                 .toString(),
+             QStringLiteral("1 (102), 2 (104)"));
+}
 
 void TestClassementEquipe::qualification_data()
 {
@@ -1789,8 +1810,12 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
     base.ui.messages.clear();
     taperCellule(view, grid->column("placecumul"), typed);
     QCOMPARE(view.leaveRow(), !refused);
-    // A refusal is told, the text left to be corrected.
-    QCOMPARE(base.ui.lastMessage(), refused ? QString("Valeur incorrecte.\r\n") : QString());
+    // A refusal shows no message, the text left in the cell to be corrected.
+    QCOMPARE(base.ui.lastMessage(), QString());
+    if (refused) {
+        QVERIFY(view.isEditing());
+        QCOMPARE(view.currentText(), typed);
+    }
     QTRY_COMPARE(p.classement(), ranking);
     QCOMPARE(
         base.db

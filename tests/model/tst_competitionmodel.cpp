@@ -516,19 +516,23 @@ void TestCompetitionModel::realTimeRanking_data()
 {
     QTest::addColumn<int>("results");
     QTest::addColumn<int>("withRealTime");
+    QTest::addColumn<int>("empty"); // rows nobody typed
     QTest::addColumn<bool>("expected");
-    QTest::newRow("no race") << -1 << 0 << false;
-    QTest::newRow("1000 results, no real time") << 1000 << 0 << false;
-    QTest::newRow("999 results with real times") << 999 << 999 << false;
-    QTest::newRow("1000 results, one real time") << 1000 << 1 << true;
+    QTest::newRow("no race") << -1 << 0 << 0 << false;
+    QTest::newRow("1000 results, no real time") << 1000 << 0 << 0 << false;
+    QTest::newRow("999 results with real times") << 999 << 999 << 0 << false;
+    QTest::newRow("1000 results, one real time") << 1000 << 1 << 0 << true;
+    QTest::newRow("999 results and a row nobody typed") << 999 << 999 << 1 << false;
 }
 
 // A race is ranked on real times from 1000 results, one of them timed so;
-// the event and the competition are as soon as one of their races is.
+// the event and the competition are as soon as one of their races is. A
+// row nobody typed is no result.
 void TestCompetitionModel::realTimeRanking()
 {
     QFETCH(int, results);
     QFETCH(int, withRealTime);
+    QFETCH(int, empty);
     QFETCH(bool, expected);
     open(TypeGestion::Individuel);
     cCompetition &c = nouvelle(TypeCompetition::HorsStade);
@@ -541,6 +545,8 @@ void TestCompetitionModel::realTimeRanking()
         for (int i = 0; i < results; ++i)
             m_base.db.exec("INSERT INTO tResultat (nocourse, performancen, tpsreel) VALUES (?, ?, ?)",
                            {r.NoCourse(), 1000 + i, i < withRealTime ? QVariant(1000 + i) : QVariant()});
+        for (int i = 0; i < empty; ++i)
+            m_base.db.exec("INSERT INTO tResultat (nocourse, performancen) VALUES (?, 99999999)", {r.NoCourse()});
         t.commit();
         QCOMPARE(r.IsCourseWithTempsReel(), expected);
     }
@@ -856,11 +862,16 @@ void TestCompetitionModel::newEntryFailures_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("bib outside the workstation's range")
         << true << QStringList{"Le dossard est en dehors de la plage de saisie définie\r\n"};
-    QTest::newRow("the row cannot be written") << false << QStringList{};
+    QTest::newRow("the row cannot be written")
+        << false
+        << QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\ndisque plein\r\n No : 3146\r\n Source : INSERT "
+                       "INTO tEngagement_Individuel (noepreuvecompetition,dossard,noequipe,hc) VALUES "
+                       "(?,?,?,?)\r\n\r\ndisque plein\r\nErreur base de données."};
 }
 
-// A new entry that cannot be made saves nothing and answers 0: a bib outside
-// this workstation's range is told, any other failure is not.
+// A new entry that cannot be made saves nothing and answers 0, and says so:
+// a bib outside this workstation's range as any other failure (unsaid, the
+// entry asked for was lost with no word).
 void TestCompetitionModel::newEntryFailures()
 {
     QFETCH(bool, horsPlage);
@@ -894,24 +905,39 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers_data()
 {
     QTest::addColumn<bool>("course");
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("stored"); // empty: refused
-    QTest::newRow("bounds rounded to the nearest") << false << QStringList{"10.6", "20.4"} << "11->20";
-    QTest::newRow("bounds: a half to the even neighbour") << false << QStringList{" 3.5", "2.5e1"} << "4->25";
-    QTest::newRow("bound followed by text") << false << QStringList{"12abc", "40"} << "12->40";
-    QTest::newRow("range number rounded") << true << QStringList{"2.7"} << "3";
-    QTest::newRow("range number: a half to the even neighbour") << true << QStringList{"4.5"} << "4";
+    QTest::addColumn<QString>("stored");  // empty: refused
+    QTest::addColumn<QString>("message"); // the one box shown, empty for none
+    const QString bib("Format de dossard non valide (format numérique)");
+    const QString valeur("Valeur incorrecte.");
+    const QString depassement(
+        "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    QTest::newRow("bounds") << false << QStringList{"11", "20"} << "11->20" << QString();
+    QTest::newRow("bounds with blanks and a leading zero")
+        << false << QStringList{" 011 ", "20 "} << "11->20" << QString();
+    QTest::newRow("range number") << true << QStringList{"3"} << "3" << QString();
+    // A bound is a bib, the range number a number: their digits alone. Read
+    // by their leading number, "10.6" was bound 11, "2.5e1" bound 25,
+    // "12abc" bound 12 and "-5" a range of negative bibs nobody can wear.
+    for (const char *texte : {"10.6", "12,7", "2.5e1", "12abc", "-5", "+5", "abc"}) {
+        QTest::newRow(qPrintable(QString("lower bound %1").arg(texte)))
+            << false << QStringList{texte, "40"} << QString() << bib;
+        QTest::newRow(qPrintable(QString("upper bound %1").arg(texte)))
+            << false << QStringList{"1", texte} << QString() << bib;
+        QTest::newRow(qPrintable(QString("range number %1").arg(texte)))
+            << true << QStringList{texte} << QString() << valeur;
+    }
     // A bound beyond a bib's range: "Dépassement de capacité", no range.
-    QTest::newRow("bound beyond a bib's range") << false << QStringList{"1", "99999999999"} << QString();
+    QTest::newRow("bound beyond a bib's range") << false << QStringList{"1", "99999999999"} << QString() << depassement;
 }
 
-// The answers of the range boxes are read as their leading number, and that
-// number kept as a whole one, rounded as every whole number the user types;
-// a bound beyond a bib's range is refused.
+// The answers of the range boxes are their digits alone, blanks around them
+// aside; anything else is refused and told, and no range is made.
 void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
 {
     QFETCH(bool, course);
     QFETCH(QStringList, answers);
     QFETCH(QString, stored);
+    QFETCH(QString, message);
     competition::ModelServices services = m_base.services();
     services.nomPoste = [] { return QStringLiteral("POSTE-A"); };
     m_competitions.reset();
@@ -930,8 +956,8 @@ void TestCompetitionModel::rangeAnswersReadAsWholeNumbers()
     const bool fait = e.AddReseauPlageSaisie(ligne, 0);
     if (stored.isEmpty()) {
         QVERIFY(!fait);
-        QCOMPARE(m_base.ui.messageTexts(), QStringList{"L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de "
-                                                       "capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n"});
+        QCOMPARE(m_base.ui.messages.size(), 1);
+        QVERIFY2(m_base.ui.lastMessage().startsWith(message), qPrintable(m_base.ui.lastMessage()));
         QCOMPARE(m_base.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
         return;
     }
@@ -1074,6 +1100,14 @@ void TestCompetitionModel::tickedAthleteBib_data()
         << true << QVariant("3") << false << false << QVariant(3) << false;
     QTest::newRow("cancelled") << true << QVariant() << false << true << QVariant() << false;
     QTest::newRow("not a number") << true << QVariant("douze") << false << true << QVariant() << false;
+    // A bib is its digits alone, blanks around them aside: anything else is
+    // no number, and gives no bib ("12,7" was bib 12, "12.7" bib 13, "-5" a
+    // bib nobody can wear).
+    for (const char *texte : {"12,7", "12.7", "1e3", "1e12", "-5", "-99999999999", "+5", "12abc"})
+        QTest::newRow(qPrintable(QString("no bib: %1").arg(texte)))
+            << true << QVariant(texte) << false << true << QVariant() << false;
+    QTest::newRow("typed with blanks and a leading zero")
+        << true << QVariant(" 012 ") << false << true << QVariant(12) << false;
     QTest::newRow("not asked, no automatic bibs") << false << QVariant() << false << true << QVariant() << false;
     QTest::newRow("not asked, automatic in the event") << false << QVariant() << true << false << QVariant(4) << false;
     QTest::newRow("not asked, automatic over the competition")
@@ -1127,9 +1161,7 @@ void TestCompetitionModel::tickedAthleteBibBeyondABibsRange_data()
     QTest::addColumn<QVariant>("bib");  // his bib, invalid: not entered
     const QVariant refuse;
     QTest::newRow("eleven digits") << "99999999999" << refuse;
-    QTest::newRow("with an exponent") << "1e12" << refuse;
     QTest::newRow("one above the largest") << "2147483648" << refuse;
-    QTest::newRow("below the smallest") << "-99999999999" << refuse;
     QTest::newRow("the largest") << "2147483647" << QVariant(2147483647);
 }
 

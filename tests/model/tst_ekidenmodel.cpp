@@ -45,8 +45,9 @@ private Q_SLOTS:
 
     void listEntersLegsInOrder_data();
     void listEntersLegsInOrder();
+    void listAsksAboutTheLicencesItReaches();
     void listWithoutTeamEntry();
-    void listFailureKeepsNothing();
+    void listFailureKeepsTheLegsBefore();
     void legChecks();
     void qualificationCommandsQualifyTheRelayTeams();
     void criteriaOnEveryLegPage();
@@ -150,16 +151,20 @@ void TestEkidenModel::listEntersLegsInOrder_data()
     // The other team's bib 21 is the event's highest: the new team takes the block 30.
     QTest::newRow("empty team") << 0 << QStringList{"1:31:ALPHA", "2:32:BETA", "3:33:GAMMA"} << true;
     QTest::newRow("seven legs: two more, then stop") << 7 << QStringList{"8:18:ALPHA", "9:19:BETA"} << true;
-    QTest::newRow("full team") << 9 << QStringList{} << true;
+    // The first ticked person meets the ninth leg: the run stops there,
+    // before the athlete already entered is reached.
+    QTest::newRow("full team") << 9 << QStringList{} << false;
 }
 
 // Ticked persons become legs in list order at the next positions with the
 // team's bibs; an athlete already running a leg of the event is skipped and
-// told once at the end (636); nine legs stop the run without a word.
+// told once at the end (636) when the run reaches it; nine legs stop the
+// run without a word.
 void TestEkidenModel::listEntersLegsInOrder()
 {
     QFETCH(int, legs);
     QFETCH(QStringList, ajoutes);
+    QFETCH(bool, message636);
     const qint32 team = equipe("T", legs);
     const qint32 other = equipe("U", 1);
     const qint32 deja =
@@ -170,11 +175,38 @@ void TestEkidenModel::listEntersLegsInOrder()
     m_ep->noEngagementRelais = team;
     m_ep->EngageAthleteFromListe(items, false);
     QCOMPARE(legNames(team), avant + ajoutes);
-    QVERIFY(m_base.ui.lastMessage().startsWith(
-        QStringLiteral("Certains athlètes sélectionnés étaient déjà présents dans la liste d'engagé(e)s.")));
-    QCOMPARE(m_base.ui.messages.size(), 1);
+    QCOMPARE(m_base.ui.messages.size(), message636 ? 1 : 0);
+    if (message636)
+        QVERIFY(m_base.ui.lastMessage().startsWith(
+            QStringLiteral("Certains athlètes sélectionnés étaient déjà présents dans la liste d'engagé(e)s.")));
     // Only an entered item's key changes, to the athlete's own.
     QCOMPARE(items.at(0).key.endsWith("_A"), true);
+}
+
+// The licence question is asked person by person as the run reaches each:
+// never about one past the ninth leg.
+void TestEkidenModel::listAsksAboutTheLicencesItReaches()
+{
+    m_compet->param().controleLicenceAut = true;
+    const qint32 team = equipe("T", 7);
+    QList<athletes::AthleteTrouve> items;
+    for (const char *nom : {"ALPHA", "BETA", "GAMMA", "DELTA"}) {
+        const qint32 no = athlete(nom);
+        m_base.db.exec("UPDATE tAthlete SET TypeLicence = 'ZZ' WHERE NoAthlete = ?", {no});
+        items << trouve(no);
+    }
+    for (int i = 0; i < 4; ++i)
+        m_base.ui.answer(Answer::Yes);
+    m_ep->noEngagementRelais = team;
+    m_ep->EngageAthleteFromListe(items, false);
+    QCOMPARE(legNames(team).size(), 9);
+    // Asked about the two entered and about the third, which met the ninth
+    // leg; never about the fourth.
+    QCOMPARE(m_base.ui.messages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(
+            m_base.ui.messages.at(i).text.contains(QString("%1 Jean").arg(QStringList{"ALPHA", "BETA", "GAMMA"}[i])),
+            qPrintable(m_base.ui.messages.at(i).text));
 }
 
 // No team entry open: 813, nothing written.
@@ -187,9 +219,10 @@ void TestEkidenModel::listWithoutTeamEntry()
     QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais"), before);
 }
 
-// A failure on the third person undoes the legs of the first two: the
-// message comes once the write is over.
-void TestEkidenModel::listFailureKeepsNothing()
+// A failure on the third person stops the run: the legs of the first two
+// stay, the third leaves no leg without its athlete; the message comes once
+// the write is over.
+void TestEkidenModel::listFailureKeepsTheLegsBefore()
 {
     const qint32 team = equipe("T", 2);
     const qint32 panne = athlete("PANNE");
@@ -200,9 +233,14 @@ void TestEkidenModel::listFailureKeepsNothing()
     const QStringList avant = legNames(team);
     m_ep->noEngagementRelais = team;
     m_ep->EngageAthleteFromListe(items, false);
-    QCOMPARE(legNames(team), avant);
+    const QStringList apres = legNames(team);
+    QCOMPARE(apres.size(), avant.size() + 2);
+    QVERIFY(apres.at(2).endsWith(":ALPHA"));
+    QVERIFY(apres.at(3).endsWith(":BETA"));
     QCOMPARE(m_base.ui.messages.size(), 1);
     QVERIFY(m_base.ui.lastMessage().contains("panne"));
+    QCOMPARE(items.at(1).key.endsWith("_A"), true);
+    QCOMPARE(items.at(2).key, QString::number(panne) + "_A");
 }
 
 // A bib is taken only by a leg of another team entry; an athlete runs one

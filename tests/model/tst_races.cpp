@@ -45,6 +45,7 @@ private Q_SLOTS:
     void officialDefaults();
     void officialLock_data();
     void officialLock();
+    void officialEventInfo_data();
     void officialEventInfo();
     void criteriaTexts_data();
     void criteriaTexts();
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void dayListFollowsTheStoredNumberOfDays_data();
     void dayListFollowsTheStoredNumberOfDays();
     void pageFollowsItsControls();
+    void selectAllCategoriesTakesTheDefaultCriteria_data();
+    void selectAllCategoriesTakesTheDefaultCriteria();
     void pageEmptiesWhatItHides();
     void pageTakesAnOfficialEventWhoseDurationTheMaskRefuses();
     void pageSave_data();
@@ -270,16 +273,34 @@ void TestRaces::officialLock()
     QTEST(v.distanceNonModifiable, "distanceFixe");
 }
 
-// The name, family and sort order of an official event by its call code.
+void TestRaces::officialEventInfo_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<InfoEpreuveOff>("info"); // the fields copied
+    QTest::addColumn<int>("erreur");          // -1: none
+    QTest::newRow("every field") << "901" << InfoEpreuveOff{"Heure", "Fo", "D"} << -1;
+    QTest::newRow("an empty family") << "905" << InfoEpreuveOff{"Famille vide", "", "C"} << -1;
+    // The copy stops at the Null field; the name before it is copied.
+    QTest::newRow("a Null family") << "904" << InfoEpreuveOff{"Sans famille", "", ""} << 94;
+    QTest::newRow("a Null name") << "906" << InfoEpreuveOff{} << 94;
+    QTest::newRow("no such code") << "999" << InfoEpreuveOff{} << 3021;
+    // A code is a value, never SQL.
+    QTest::newRow("a code with SQL") << "901' OR '1'='1" << InfoEpreuveOff{} << 3021;
+}
+
+// The name, family and sort order of an official event by its call code,
+// or the number of the error that stopped the copy.
 void TestRaces::officialEventInfo()
 {
-    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri)"
-                   " VALUES ('901', 'Heure', 'Fo', 'D'), ('904', 'Sans famille', NULL, 'C')");
-    QCOMPARE(GetInfoEpreuveOff(m_base.db, "901"), (std::optional<InfoEpreuveOff>{{"Heure", "Fo", "D"}}));
-    QCOMPARE(GetInfoEpreuveOff(m_base.db, "904"), (std::optional<InfoEpreuveOff>{{"Sans famille", "", "C"}}));
-    QCOMPARE(GetInfoEpreuveOff(m_base.db, "999"), std::nullopt);
-    // A code is a value, never SQL.
-    QCOMPARE(GetInfoEpreuveOff(m_base.db, "901' OR '1'='1"), std::nullopt);
+    QFETCH(QString, code);
+    QFETCH(InfoEpreuveOff, info);
+    QFETCH(int, erreur);
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri) VALUES "
+                   "('901', 'Heure', 'Fo', 'D'), ('904', 'Sans famille', NULL, 'C'), "
+                   "('905', 'Famille vide', '', 'C'), ('906', NULL, 'Fo', 'C')");
+    const ReponseInfoEpreuveOff r = GetInfoEpreuveOff(m_base.db, code);
+    QCOMPARE(r.info, info);
+    QCOMPARE(r.erreur ? r.erreur->number() : -1, erreur);
 }
 
 void TestRaces::criteriaTexts_data()
@@ -1467,6 +1488,45 @@ void TestRaces::pageFollowsItsControls()
     QCOMPARE(r.ModeAffichQualif(), ModeQualif::Proposes);
     QVERIFY(!page.grilleQualif() && !m_state->donnees().model(grid::Grille::QualifCourse));
     QVERIFY(!f.enabled("cmdActionQualifCourse(0)") && !f.enabled("dbgDonnee(18)"));
+    QVERIFY(page.erreurs().isEmpty());
+    QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+// "Sélectionner tout" / "Déselectionner tout" of the authorised categories
+// change a team-ranking criterion: the reference team criteria, and the
+// race's own qualification criteria put away, as a change of its sex; the
+// list keeps the command's ticks.
+void TestRaces::selectAllCategoriesTakesTheDefaultCriteria_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("Sélectionner tout") << true;
+    QTest::newRow("Désélectionner tout") << false;
+}
+
+void TestRaces::selectAllCategoriesTakesTheDefaultCriteria()
+{
+    QFETCH(bool, selection);
+    cCompetition &c = cross();
+    cCourse &r = course(c, "SE", "M");
+    m_base.db.exec("UPDATE tCourse SET controlecateg = -1, nbathleteind = 9 WHERE nocourse = ?", {r.NoCourse()});
+    // The reference's own list is the seniors alone.
+    m_base.db.exec("INSERT INTO tClassementEquipe (categorie, sexe, notypecompet, niveaucompet, codeappel, typecross, "
+                   "classementpt, nbathleteind, categorieaut) VALUES ('SE', 'M', '1', 'D', NULL, '', 'P', 6, ?)",
+                   {QString("SE") + QChar(5)});
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    const competition::FormState &f = page.form();
+    QCOMPARE(f.text("nbathleteind"), QString("9"));
+    QCOMPARE(r.ModeAffichQualif(), ModeQualif::Propres);
+    page.SelectionAllCategAut(selection);
+    QCOMPARE(f.text("nbathleteind"), QString("6"));
+    QCOMPARE(r.ModeAffichQualif(), ModeQualif::Proposes);
+    QVERIFY(!page.grilleQualif() && !f.enabled("cmdActionQualifCourse(0)"));
+    const reference::PickList &items = f.items("categorieaut");
+    QVERIFY(items.size() > 3);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        QVERIFY2(items[i].checked == selection, qPrintable(items[i].key));
+    QVERIFY(m_state->pages().buttonVisible("cmdActionCourse(0)"));
     QVERIFY(page.erreurs().isEmpty());
     QVERIFY(m_base.ui.messages.isEmpty());
 }

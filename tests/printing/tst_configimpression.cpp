@@ -270,10 +270,8 @@ void TestConfigImpression::sort()
     b.objet.duree = duree;
     b.ouvrir(cadre);
     b.jouer(actions);
+    // The rows each sort prints, in its order: tst_impressionlistes.
     QCOMPARE(b.modele->GetCodeTriImpression(), tri);
-    QCOMPARE(clauseTri(TriImpression::CoursePlaceDuree),
-             QStringLiteral(" ORDER BY tResultat.Place IS NULL,tResultat.Place,Hc,tResultat.Performancen DESC,"
-                            "tAthlete.Categorie,tAthlete.Sexe"));
 }
 
 void TestConfigImpression::handOverByFrame()

@@ -16,6 +16,7 @@
 #include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetreFormatEtiquette.h"
 #include "printing/ui/FenetresQt.h"
+#include "testsupport/ListesACocher.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/WidgetTexts.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace qp;
 using namespace qp::printing;
@@ -97,6 +99,35 @@ struct Banc {
         d.classe = ClasseImprimable::cResultatInd;
         d.portee = Portee::Competition;
         d.noCompetition = 1;
+        moteur->Imprime(objet, d);
+    }
+    // An event and its race, with `n` teams each entered in the event with
+    // a place in the race.
+    void courseAvecEquipes(int n, const std::function<QString(int)> &nomEquipe)
+    {
+        db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 1, "
+                "'Cross')");
+        db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse) VALUES (1, 1, 'Cross long')");
+        for (int i = 1; i <= n; ++i) {
+            db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe) VALUES (?, 1, ?, 1)",
+                    {i, nomEquipe(i)});
+            db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noequipe, dossard) VALUES "
+                    "(?, 1, ?, ?)",
+                    {i, i, i});
+            db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, 1, ?)", {i, i});
+        }
+    }
+    // A request of that race (or of its event, or of its entries) in the frame given.
+    void ouvrirCourse(CadreImpression cadre, TypeImpression code)
+    {
+        PrintRequest d = PrintRequest::of(code);
+        d.cadre = cadre;
+        d.classe =
+            cadre == CadreImpression::Engagements ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cResultatInd;
+        d.portee = code == TypeImpression::ResultatIndCourse ? Portee::Course : Portee::Epreuve;
+        d.noCompetition = 1;
+        d.noEpreuve = 1;
+        d.noCourse = 1;
         moteur->Imprime(objet, d);
     }
     DialogueImpression &dialogue() { return *fenetres->dialogue(); }
@@ -182,6 +213,9 @@ private slots:
     void marginWithAComma();
     void labelsWithoutFormat();
     void placingTablePoints();
+    void everyListTicksInPlace_data();
+    void everyListTicksInPlace();
+    void pointsEditedInPlace();
     void labelFormatEditorFromTheDots();
     void filterEditorOpensOnARace();
     void editorsOpenCentredOnTheMainWindow();
@@ -674,6 +708,93 @@ void TestDialogueImpression::labelFormatEditorFromTheDots()
     QVERIFY(b.dialogue().isVisible());
 }
 
+void TestDialogueImpression::everyListTicksInPlace_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<TypeImpression>("code");
+    QTest::addColumn<QStringList>("clics");
+    using C = CadreImpression;
+    using T = TypeImpression;
+    QTest::newRow("a race's results") << C::ResultatsCourse << T::ResultatIndCourse
+                                      << QStringList{
+                                             "cmdActionResInd(2)", "chkFiltreCateg(0)",       "optSexe(2)",
+                                             "chkFiltreEq(0)",     "chkfiltreTypeLicence(0)", "chkFiltreStructure(0)"};
+    QTest::newRow("an event's results") << C::Resultats << T::ResultatIndEpreuve
+                                        << QStringList{"chkFiltreCateg(1)",     "optSexeResIndCompet(2)",
+                                                       "chkFiltreEq(1)",        "chkfiltreTypeLicence(1)",
+                                                       "chkFiltreStructure(1)", "optStructureResIndCompet(1)"};
+    QTest::newRow("the entries") << C::Engagements << T::EngagementEpreuve
+                                 << QStringList{"cmdActionEngagement(2)", "chkFiltreCateg(3)", "optSexeEng(2)",
+                                                "chkFiltreEq(3)"};
+}
+
+// A tick changes its row where it stands, on every list of the dialog: a
+// click on the last row's box (the list refilled under the click ended the
+// program), Space then Down (the refilled list went back to its top).
+void TestDialogueImpression::everyListTicksInPlace()
+{
+    QFETCH(CadreImpression, cadre);
+    QFETCH(TypeImpression, code);
+    QFETCH(QStringList, clics);
+    Banc b;
+    b.courseAvecEquipes(12, [](int i) { return QStringLiteral("Club %1").arg(i, 2, 10, QLatin1Char('0')); });
+    b.ouvrirCourse(cadre, code);
+    for (const QString &nom : clics)
+        b.cliquer(nom);
+    QCoreApplication::processEvents();
+    ConfigImpression &modele = b.fenetres->modele();
+    auto *zone = b.dialogue().findChild<QScrollArea *>(QStringLiteral("zoneCadres"));
+    int vues = 0;
+    // Every list of the dialog's declarations that the frame shows.
+    for (const QString &nom : modele.noms()) {
+        if (modele.controle(nom).type != TypeControle::Liste || !b.visible(nom))
+            continue;
+        auto *liste = b.w<QTreeWidget>(nom);
+        zone->ensureWidgetVisible(liste, 0, 0);
+        QCoreApplication::processEvents();
+        const QString faute = test::cocherSurPlace(*liste);
+        QVERIFY2(faute.isEmpty(), qPrintable(faute));
+        // The dialog holds what the list shows.
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            QCOMPARE(modele.controle(nom).liste[i].checked, liste->topLevelItem(i)->checkState(0) == Qt::Checked);
+        ++vues;
+    }
+    QCOMPARE(vues, cadre == CadreImpression::Engagements ? 2 : 4);
+    QVERIFY(b.ui.messages.isEmpty());
+}
+
+// The points typed over a place change that place where it stands: the
+// list is not refilled under the editor.
+void TestDialogueImpression::pointsEditedInPlace()
+{
+    Banc b;
+    b.points.insert(QStringLiteral("1P"), 10);
+    b.points.insert(QStringLiteral("2P"), 8);
+    b.points.insert(QStringLiteral("3P"), 6);
+    b.objet.preparation = [](cImpression &) { return false; };
+    b.ouvrir(CadreImpression::PlacingTable, TypeImpression::PlacingTable);
+    QVERIFY(QTest::qWaitForWindowActive(&b.dialogue()));
+    QTreeWidget *pt = b.w<QTreeWidget>("lvwPT");
+    QCOMPARE(pt->topLevelItemCount(), 3);
+    const QPersistentModelIndex troisieme = pt->model()->index(2, 0);
+    for (const auto &[tape, attendu] : {std::pair{"7", "7"}, std::pair{"0", "7"}, std::pair{"5.5", "6"}}) {
+        QTest::mouseClick(pt->viewport(), Qt::LeftButton, {}, pt->visualRect(troisieme).center());
+        auto *editeur = pt->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editeur);
+        editeur->selectAll();
+        QTest::keyClicks(editeur, QString::fromLatin1(tape));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        // The editor hands its text over once the key is through.
+        QTRY_VERIFY(!pt->viewport()->findChild<QLineEdit *>());
+        QVERIFY2(troisieme.isValid(), tape);
+        QCOMPARE(troisieme.data().toString(), QString::fromLatin1(attendu));
+        QCOMPARE(pt->currentIndex().row(), 2);
+    }
+    QCOMPARE(b.messages(), QStringList{"Valeur incorrecte."});
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.points.values(), (QList<qint32>{10, 8, 6}));
+}
+
 void TestDialogueImpression::filterEditorOpensOnARace()
 {
     Banc b;
@@ -806,28 +927,11 @@ void TestDialogueImpression::fitsTheScreenWithItsFiltersOpen()
     QFETCH(QStringList, aAtteindre);
     Banc b;
     // Thirty teams with a result in the race, entered in its event.
-    b.db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 1, "
-              "'Cross')");
-    b.db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse) VALUES (1, 1, 'Cross long')");
-    for (int i = 1; i <= 30; ++i) {
-        b.db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe) VALUES (?, 1, ?, 1)",
-                  {i, QStringLiteral("ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT %1").arg(i)});
-        b.db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noequipe, dossard) VALUES "
-                  "(?, 1, ?, ?)",
-                  {i, i, i});
-        b.db.exec("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, 1, ?)", {i, i});
-    }
+    b.courseAvecEquipes(30, [](int i) { return QStringLiteral("ATHLÉTIC CLUB DE BOULOGNE-BILLANCOURT %1").arg(i); });
     b.principale.setGeometry(ecran.x() + 20, ecran.y() + 40, ecran.width() - 40, ecran.height() - 80);
     QCoreApplication::processEvents();
     QCOMPARE(b.principale.screen()->availableGeometry(), ecran);
-    PrintRequest d = PrintRequest::of(code);
-    d.cadre = cadre;
-    d.classe = cadre == CadreImpression::Engagements ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cResultatInd;
-    d.portee = code == TypeImpression::ResultatIndCourse ? Portee::Course : Portee::Epreuve;
-    d.noCompetition = 1;
-    d.noEpreuve = 1;
-    d.noCourse = 1;
-    b.moteur->Imprime(b.objet, d);
+    b.ouvrirCourse(cadre, code);
     for (const QString &nom : clics)
         b.cliquer(nom);
     QCoreApplication::processEvents();

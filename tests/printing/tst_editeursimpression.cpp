@@ -4,12 +4,14 @@
 // (sex, limitation and unit, the category ticks saved with their row); in
 // both, a write the database refuses is shown and the edit stays.
 
+#include "core/Performance.h"
 #include "database/NewDatabase.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
 #include "platform/Database.h"
 #include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetreFormatEtiquette.h"
+#include "testsupport/ListesACocher.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QAction>
@@ -220,11 +222,13 @@ private slots:
     void sexTyped();
     void limitTyped_data();
     void limitTyped();
+    void everyCellTyped();
     void limitTakenIntoEditing_data();
     void limitTakenIntoEditing();
     void unitFromTheListDropsTheLimit();
     void ticksSavedWhenTheRowIsLeft();
     void allCategoriesGreysTheOthers();
+    void categoryTicksInPlace();
     void deletingTheLastFilterHidesTheList();
     void filterSaveRefusedKeepsTheEdit();
     void reopenedForAnotherRace();
@@ -515,9 +519,14 @@ void TestEditeursImpression::limitTyped_data()
     QTest::newRow("no unit") << ""
                              << "4500" << QVariant() << QVariant() << "";
     QTest::newRow("not a number") << "temps maxi"
-                                  << "45x" << QVariant("") << QVariant() << "Format de performance non valide";
+                                  << "45x" << QVariant() << QVariant() << "Format de performance non valide";
     QTest::newRow("status") << "%"
-                            << "DNF" << QVariant("") << QVariant() << "Format de performance non valide";
+                            << "DNF" << QVariant() << QVariant() << "Format de performance non valide";
+    QTest::newRow("beyond 32 bits") << "temps maxi"
+                                    << "3000000000" << QVariant() << QVariant() << "Format de performance non valide";
+    QTest::newRow("beyond 32 bits in %") << "%"
+                                         << "99999999999" << QVariant() << QVariant()
+                                         << "Format de performance non valide";
 }
 
 void TestEditeursImpression::limitTyped()
@@ -540,6 +549,91 @@ void TestEditeursImpression::limitTyped()
     COMPARER(f.stocke("performance", cle), performance);
     COMPARER(f.stocke("performancen", cle), performancen);
     COMPARER(f.stocke("unitelimitation", cle), unite.isEmpty() ? QVariant() : QVariant(unite));
+}
+
+// The values a user may type, into every cell of the grid that takes typing
+// (from the grid's declaration), over a stored filter: each one stored as the
+// cell's rule reads it, or refused and told with the stored value kept. No
+// error leaves the window (a limit beyond 32 bits ended the program) and a
+// refused limit never empties the filter's limit.
+void TestEditeursImpression::everyCellTyped()
+{
+    const QString trop(QStringLiteral("La valeur saisie est trop longue"));
+    const QString sexe(QStringLiteral("Le code sexe est incorrect: M ou F"));
+    const QString perf(QStringLiteral("Format de performance non valide"));
+    const QStringList valeurs = {
+        "",   " ",    "0",           "000000", "-1",  "+5",         "1e3",
+        "4b", "12,7", "99999999999", "45x",    "DNF", "3000000000", QString(300, QLatin1Char('x'))};
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nofiltre, nocourse) VALUES (1, 1)");
+    const grid::Declaration d = f.objet.grille();
+    int colonnes = 0;
+    for (int c = 0; c < d.columns.size(); ++c) {
+        const grid::Column &col = d.columns[c];
+        if (!col.visible || !col.writable || col.locked)
+            continue;
+        ++colonnes;
+        for (const QString &v : valeurs) {
+            // What the cell's rule makes of it: the value stored (Null: the
+            // stored one stays) and the message.
+            QVariant stocke;
+            QString message;
+            const auto taille = [&](int n) {
+                stocke = v.size() > n ? QVariant() : QVariant(v);
+                message = v.size() > n ? trop : QString();
+            };
+            // Under "temps maxi", "" and zero empty the limit; nothing else
+            // of these is a limit's digits.
+            const bool vide = v.isEmpty() || v == QLatin1String("0") || v == QLatin1String("000000");
+            if (col.field == QLatin1String("nomfiltre"))
+                taille(255);
+            else if (col.field == QLatin1String("typeparticipant"))
+                taille(5);
+            else if (col.field == QLatin1String("unitelimitation"))
+                taille(20);
+            else if (col.field == QLatin1String("sexe"))
+                message = v.size() > 1 ? trop : sexe;
+            else if (col.field == QLatin1String("performance"))
+                std::tie(stocke, message) =
+                    vide ? std::pair{QVariant(QString("")), QString()} : std::pair{QVariant(), perf};
+            else
+                QFAIL(qPrintable(QStringLiteral("no rule for the cell %1").arg(col.field)));
+
+            const QString cas = col.field + QStringLiteral(" « ") + v.left(12) + QStringLiteral(" »");
+            f.db.exec("UPDATE tFiltreIndiv SET nomfiltre = 'Rapides', sexe = 'F', typeparticipant = 'ENT', "
+                      "unitelimitation = 'temps maxi', performance = ?, performancen = 4500 WHERE nofiltre = 1",
+                      {QStringLiteral("45'00''")});
+            f.ui.messages.clear();
+            f.ouvrir();
+            const QVariant avant = f.stocke(qPrintable(col.field), 1);
+            f.vue->setCurrentCell(0, c);
+            // Typed over the cell's text, as a user selects it and types;
+            // erased with Backspace (Delete clears the cell, as its key does).
+            f.vue->editCurrent();
+            QVERIFY2(f.vue->cellEditor(), qPrintable(cas));
+            f.vue->cellEditor()->selectAll();
+            if (v.isEmpty())
+                QTest::keyClick(f.vue->cellEditor(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(f.vue->cellEditor(), v);
+            QTest::keyClick(f.vue->cellEditor(), Qt::Key_Return);
+            QVERIFY2(f.ui.lastMessage().trimmed() == message, qPrintable(cas + " : " + f.ui.lastMessage()));
+            cliquer(f.fenetre.get(), 1);
+            QVERIFY2(!f.fenetre->isVisible(), qPrintable(cas));
+            const QVariant lu = f.stocke(qPrintable(col.field), 1);
+            QVERIFY2(stocke.isNull() ? memeValeur(lu, avant) : lu.toString() == stocke.toString(),
+                     qPrintable(cas + " : " + lu.toString()));
+            // The limit's number goes with its text.
+            const QVariant texte = f.stocke("performance", 1);
+            const QVariant nombre = f.stocke("performancen", 1);
+            if (texte.toString().isEmpty())
+                QVERIFY2(nombre.isNull() || nombre.toInt() == 99999999, qPrintable(cas + " : " + nombre.toString()));
+            else
+                QVERIFY2(nombre.toInt() == ExtraireNombre(texte.toString()),
+                         qPrintable(cas + " : " + texte.toString()));
+        }
+    }
+    QCOMPARE(colonnes, 5);
 }
 
 // A limitation is edited as the number its digits make; an empty one as
@@ -678,6 +772,24 @@ void TestEditeursImpression::allCategoriesGreysTheOthers()
     QVERIFY(!grise(f.categories, QStringLiteral("TC")));
     cliquer(f.fenetre.get(), 1);
     QCOMPARE(f.stocke("categories", cle).toString(), QStringLiteral("TC") + kSep);
+}
+
+// A tick changes its category where it stands: a click on the last one's
+// box, Space then Down; the row takes the ticks.
+void TestEditeursImpression::categoryTicksInPlace()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nofiltre, nocourse, nomfiltre) VALUES (1, 1, 'A')");
+    f.ouvrir();
+    const int n = f.categories->topLevelItemCount();
+    const QString derniere = f.categories->topLevelItem(n - 1)->text(0);
+    test::cliquerCase(*f.categories, f.categories->model()->index(n - 1, 0));
+    QCOMPARE(coches(f.categories), QStringList{derniere});
+    const QString faute = test::cocherSurPlace(*f.categories);
+    QVERIFY2(faute.isEmpty(), qPrintable(faute));
+    cliquer(f.fenetre.get(), 1);
+    QCOMPARE(f.stocke("categories", 1).toString(), derniere + kSep);
+    QVERIFY(f.ui.messages.isEmpty());
 }
 
 void TestEditeursImpression::deletingTheLastFilterHidesTheList()

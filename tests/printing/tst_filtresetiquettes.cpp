@@ -302,25 +302,42 @@ void TestFiltresEtiquettes::limitForms_data()
     QTest::addColumn<QString>("saisie");
     QTest::addColumn<QVariant>("performance");
     QTest::addColumn<QVariant>("performancen");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("4500 max") << "temps maxi"
-                              << "4500" << QVariant("45'00''") << QVariant(4500) << "";
-    QTest::newRow("4575 max") << "temps maxi"
-                              << "4575" << QVariant("46'15''") << QVariant(4575) << "";
-    QTest::newRow("13000 max") << "temps maxi"
-                               << "13000" << QVariant("1h30'00''") << QVariant(13000) << "";
-    QTest::newRow("80 %") << "%"
-                          << "80" << QVariant("80%") << QVariant(80) << "";
-    QTest::newRow("no unit") << ""
-                             << "4500" << QVariant() << QVariant() << "";
-    QTest::newRow("typed unit") << "heures"
-                                << "4500" << QVariant() << QVariant() << "";
-    QTest::newRow("empty edit kept empty") << "temps maxi"
-                                           << "99999999" << QVariant("") << QVariant() << "";
-    QTest::newRow("letters") << "temps maxi"
-                             << "45a" << QVariant("") << QVariant() << "Format de performance non valide";
-    QTest::newRow("a status") << "temps maxi"
-                              << "DNF" << QVariant("") << QVariant() << "Format de performance non valide";
+    QTest::addColumn<bool>("refusee");
+    const auto ok = [](const char *nom, const char *unite, const QString &saisie, QVariant perf, QVariant n) {
+        QTest::newRow(nom) << unite << saisie << perf << n << false;
+    };
+    const auto refus = [](const char *nom, const char *unite, const QString &saisie) {
+        QTest::newRow(nom) << unite << saisie << QVariant() << QVariant() << true;
+    };
+    ok("4500 max", "temps maxi", "4500", "45'00''", 4500);
+    ok("4575 max", "temps maxi", "4575", "46'15''", 4575);
+    ok("13000 max", "temps maxi", "13000", "1h30'00''", 13000);
+    ok("blanks around", "temps maxi", " 4500 ", "45'00''", 4500);
+    ok("80 %", "%", "80", "80%", 80);
+    ok("no unit", "", "4500", QVariant(), 1);
+    ok("typed unit", "heures", "4500", QVariant(), 1);
+    ok("typed unit, letters", "heures", "4b", QVariant(), 1);
+    // "", "0" and the empty marker are the empty limit; so is zero in any digits.
+    ok("emptied", "temps maxi", "", "", QVariant());
+    ok("0", "temps maxi", "0", "", QVariant());
+    ok("000000", "temps maxi", "000000", "", QVariant());
+    ok("0 %", "%", "000", "", QVariant());
+    ok("empty edit kept empty", "temps maxi", "99999999", "", QVariant());
+    // Refused: the filter keeps its limit.
+    refus("letters", "temps maxi", "45a");
+    refus("a status", "temps maxi", "DNF");
+    refus("a status in %", "%", "DNF");
+    refus("a blank", "temps maxi", " ");
+    refus("negative", "temps maxi", "-1");
+    refus("signed", "%", "+5");
+    refus("exponent", "temps maxi", "1e3");
+    refus("decimal comma", "temps maxi", "12,7");
+    refus("decimal point", "%", "12.5");
+    refus("letter after", "%", "4b");
+    refus("beyond 32 bits", "temps maxi", "3000000000");
+    refus("beyond 32 bits in %", "%", "99999999999");
+    refus("carried beyond 32 bits", "temps maxi", "2147479999");
+    refus("300 digits", "temps maxi", QString(300, QLatin1Char('9')));
 }
 
 void TestFiltresEtiquettes::limitForms()
@@ -329,19 +346,24 @@ void TestFiltresEtiquettes::limitForms()
     QFETCH(QString, saisie);
     QFETCH(QVariant, performance);
     QFETCH(QVariant, performancen);
-    QFETCH(QString, message);
-    test::ScriptedInteraction ui;
+    QFETCH(bool, refusee);
     FiltreIndiv f;
     f.unitelimitation = unite;
-    f.performancen = 1; // what an edit replaces
-    cFiltreRes::affecterPerformance(ui, f, saisie);
-    QCOMPARE(f.performance.isNull(), performance.isNull());
-    QCOMPARE(f.performance.toString(), performance.toString());
-    if (!unite.isEmpty() && unite != QLatin1String("heures")) {
+    f.performance = QStringLiteral("45'00''"); // what an edit replaces
+    f.performancen = 1;
+    try {
+        cFiltreRes::affecterPerformance(f, saisie);
+        QVERIFY(!refusee);
+        QCOMPARE(f.performance.isNull(), performance.isNull());
+        QCOMPARE(f.performance.toString(), performance.toString());
         QCOMPARE(f.performancen.isNull(), performancen.isNull());
         QCOMPARE(f.performancen.toInt(), performancen.toInt());
+    } catch (const Error &e) {
+        QVERIFY2(refusee, qPrintable(e.description()));
+        QCOMPARE(e.description(), QStringLiteral("Format de performance non valide"));
+        QCOMPARE(f.performance.toString(), QStringLiteral("45'00''"));
+        QCOMPARE(f.performancen.toInt(), 1);
     }
-    QCOMPARE(ui.lastMessage().trimmed(), message);
     // The editing form: the digits, 99999999 for none.
     QCOMPARE(cFiltreRes::performanceEnEdition(QStringLiteral("1h05'00''")), QStringLiteral("10500"));
     QCOMPARE(cFiltreRes::performanceEnEdition(QVariant()), QStringLiteral("99999999"));

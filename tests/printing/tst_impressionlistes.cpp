@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace qp;
 using namespace qp::printing;
@@ -116,6 +117,52 @@ PrintRequest demandeEngagements(TypeImpression code)
     return d;
 }
 
+// The PDF of the pages read back: the line that names `nom`, its blanks
+// folded (an empty text when none does).
+std::function<QString(const QString &)> lignesDuPdf(const QString &dossier, const reports::PageModel &pages)
+{
+    const QStringList lignes = textePdf(dossier, pages).split(QLatin1Char('\n'));
+    return [lignes](const QString &nom) {
+        for (const QString &l : lignes)
+            if (l.contains(nom))
+                return l.simplified();
+        return QString();
+    };
+}
+
+// An Ekiden event (5) whose leg 2 (race 3) holds four runners: ALPHA (team
+// 1) in 24'00'', BRAVO (team 2) in 25'00'', CHARLIE (team 1) who did not
+// finish (his leg time none, the team's "DNF"), DELTA (team 2) without a
+// time yet; and a row nobody typed. Places and cumulative times are the
+// teams'.
+void remplirRelais(Database &db)
+{
+    db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) "
+            "VALUES (5, 1, 'Ekiden')");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, ordreedit, "
+            "epreuveduree) VALUES (3, 5, 'Relais 2', 5000, 2, 0)");
+    db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe) VALUES "
+            "(51, 5, 1), (52, 5, 2), (53, 5, 1), (54, 5, 2)");
+    db.exec("INSERT INTO tCompositionRelais (nocompositionrelais, noengagement, noathlete, ordreathlete, dossard) "
+            "VALUES (61, 51, 1, 2, 512), (62, 52, 2, 2, 522), (63, 53, 3, 2, 532), (64, 54, 4, 2, 542)");
+    db.exec("INSERT INTO tResultat (nocompositionrelais, nocourse, performance, performancen, performanceind, "
+            "performanceindn, place) VALUES "
+            "(63, 3, 'DNF', NULL, NULL, NULL, 9999991), "
+            "(62, 3, '50''00''''', 5000, '25''00''''', 2500, 2), "
+            "(61, 3, '48''24''''', 4824, '24''00''''', 2400, 1), "
+            "(64, 3, NULL, NULL, NULL, NULL, NULL), "
+            "(NULL, 3, NULL, NULL, NULL, NULL, 3)");
+}
+
+PrintRequest demandeRelais()
+{
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 3);
+    d.typeGestion = reference::TypeGestion::Ekiden;
+    d.classe = ClasseImprimable::cResultatEk;
+    d.noEpreuve = 5;
+    return d;
+}
+
 } // namespace
 
 class TestImpressionListes : public QObject
@@ -132,6 +179,14 @@ class TestImpressionListes : public QObject
     {
         return firstColumn(m_moteur->base().bdd(),
                            QStringLiteral("SELECT %1 FROM tImprime1 ORDER BY rowid").arg(champ));
+    }
+    // The printed family names, in print order.
+    QStringList noms()
+    {
+        QStringList out;
+        for (const QString &nom : colonne(QStringLiteral("NomPrenom")))
+            out << nom.section(QLatin1Char(' '), 0, 0);
+        return out;
     }
 
 private slots:
@@ -164,6 +219,10 @@ private slots:
     void resultatsFiltres();
     void sansPlaceApresLesPlaces_data();
     void sansPlaceApresLesPlaces();
+    void ligneNonSaisieNullePart_data();
+    void ligneNonSaisieNullePart();
+    void chaqueTriImprimeSesLignes_data();
+    void chaqueTriImprimeSesLignes();
     void resultatsFiltresEnregistres();
     void limiteDUneCourseEnDuree();
     void conditionsFiltre_data();
@@ -352,64 +411,73 @@ void TestImpressionListes::statutsSansPlace()
     QVERIFY(!textes.join(QLatin1Char('|')).contains(QLatin1String("999999")));
 }
 
-// The rows of an Ekiden leg: the leg's own time (the team's cumulative one
-// is not the runner's), no number to sort on, the pace of the leg, and the
-// rows numbered in their order, a status row without a number shown.
+// The rows of an Ekiden leg, in the order the print dialog gives them: the
+// leg's own time (the team's cumulative one is not the runner's), no number
+// to sort on, the pace of the leg, the runners numbered on their leg times.
+// A runner without one (DNF, no time yet) comes after them without a
+// number, a DNF with its status; a place limit of 1 prints the winner; a row
+// nobody typed prints nowhere.
 void TestImpressionListes::relaisLeTempsDuParcours_data()
 {
     QTest::addColumn<bool>("filtre");
+    QTest::addColumn<int>("limite");
     QTest::addColumn<QStringList>("places");
     QTest::addColumn<QStringList>("placesN");
     QTest::addColumn<bool>("francais"); // the system's locale
     QTest::addColumn<QString>("allure");
+    const QStringList placesN{"1", "2", "9999991", "<null>"};
     // 5 km in 24'00'': 12.5 km/h (the cumulative time would give 6.2), with
     // the system's decimal separator.
-    QTest::newRow("no filter") << false << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"} << true << "12,5";
-    QTest::newRow("a filter") << true << QStringList{"1", "2", ""} << QStringList{"1", "2", "3"} << false << "12.5";
+    QTest::newRow("no filter") << false << 0 << QStringList{"1", "2", "", ""} << placesN << true << "12,5";
+    QTest::newRow("a filter") << true << 0 << QStringList{"1", "2", "", "<null>"} << placesN << false << "12.5";
+    QTest::newRow("first place only") << false << 1 << QStringList{"1"} << QStringList{"1"} << false << "12.5";
+    // Up to the DNF's code, as a race's range goes: the runner without a time
+    // has no place in it.
+    QTest::newRow("the range the dialog proposes")
+        << false << -1 << QStringList{"1", "2", ""} << QStringList{"1", "2", "9999991"} << false << "12.5";
 }
 
 void TestImpressionListes::relaisLeTempsDuParcours()
 {
     QFETCH(bool, filtre);
+    QFETCH(int, limite);
     QFETCH(QStringList, places);
     QFETCH(QStringList, placesN);
     QFETCH(bool, francais);
     QFETCH(QString, allure);
-    m_db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) "
-              "VALUES (5, 1, 'Ekiden')");
-    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, ordreedit, "
-              "epreuveduree) VALUES (3, 5, 'Relais 2', 5000, 2, 0)");
-    m_db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe) VALUES "
-              "(51, 5, 1), (52, 5, 2), (53, 5, 1)");
-    m_db.exec("INSERT INTO tCompositionRelais (nocompositionrelais, noengagement, noathlete, ordreathlete, dossard) "
-              "VALUES (61, 51, 1, 2, 512), (62, 52, 2, 2, 522), (63, 53, 3, 2, 532)");
-    // Places and cumulative times are the teams'.
-    m_db.exec("INSERT INTO tResultat (nocompositionrelais, nocourse, performance, performancen, performanceind, "
-              "performanceindn, place) VALUES "
-              "(61, 3, '48''24''''', 4824, '24''00''''', 2400, 1), "
-              "(62, 3, '50''00''''', 5000, '25''00''''', 2500, 2), "
-              "(63, 3, 'DNF', NULL, 'DNF', NULL, 9999991)");
+    remplirRelais(m_db);
     ImpressionResultatsInd res(m_db, m_ui);
-    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 3);
-    d.typeGestion = reference::TypeGestion::Ekiden;
-    d.classe = ClasseImprimable::cResultatEk;
-    d.noEpreuve = 5;
-    d.tri = TriImpression::CoursePlace;
+    PrintRequest d = demandeRelais();
+    // The sort the dialog gives a leg without a break.
+    d.tri = TriImpression::CourseEkiden;
     OptionsResultats o;
     if (filtre) {
-        d.filtre = {QStringLiteral("TRUE AND tResultat.place >= ?"), {1}};
+        d.filtre = {QStringLiteral("TRUE AND tResultat.nocourse >= ?"), {1}};
         o.filtreImp = true;
     }
+    if (limite < 0) {
+        QCOMPARE(res.GetMaxPlace(d), 9999991);
+        limite = res.GetMaxPlace(d);
+    }
+    o.impPlaceMax = limite;
     d.resultats = o;
     QLocale::setDefault(francais ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
-    const bool prepare = res.Imprime(*m_moteur, d) != nullptr;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
     QLocale::setDefault(QLocale::c());
-    QVERIFY(prepare);
-    QCOMPARE(colonne("Performance"), (QStringList{"24'00''", "25'00''", "DNF"}));
-    QCOMPARE(colonne("PerformanceN"), (QStringList{"<null>", "<null>", "<null>"}));
+    QVERIFY(imprime);
+    QCOMPARE(noms(), (QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA"}).mid(0, places.size()));
+    QCOMPARE(colonne("Performance"), (QStringList{"24'00''", "25'00''", "DNF", "<null>"}).mid(0, places.size()));
+    QCOMPARE(colonne("PerformanceN"), QStringList(places.size(), QStringLiteral("<null>")));
     QCOMPARE(colonne("place"), places);
     QCOMPARE(colonne("placen"), placesN);
     QCOMPARE(colonne("allure").first(), allure);
+    // On paper: the winner 1st, the DNF with its status and no number.
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const auto ligneDe = lignesDuPdf(m_dir.path(), *pages);
+    QVERIFY2(ligneDe("ALPHA").startsWith("1 "), qPrintable(ligneDe("ALPHA")));
+    if (limite != 1)
+        QVERIFY2(ligneDe("CHARLIE").startsWith("DNF "), qPrintable(ligneDe("CHARLIE")));
 }
 
 // A race adapted to young athletes places every finisher 1: the sheet
@@ -589,20 +657,19 @@ void TestImpressionListes::sansPlaceApresLesPlaces_data()
 {
     QTest::addColumn<QString>("impression");
     QTest::addColumn<QStringList>("places"); // the place printed, row after row
-    const QStringList course{"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", "", "<null>", "<null>"};
+    const QStringList course{"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", "", "<null>"};
     QTest::newRow("race, by place") << "course" << course;
     QTest::newRow("competition, stored filter on every category") << "filtre enregistre" << course;
     QTest::newRow("race, dialog filter") << "filtre" << course;
-    // Seniors then veterans (the row without athlete has no category: first,
-    // alone), each counted from 1.
+    // Seniors then veterans, each counted from 1.
     QTest::newRow("race, dialog filter, by category")
-        << "categorie" << QStringList{"<null>", "1", "2", "HC", "3", "4", "5", "", "<null>", "1", "2", "3", "4", "5"};
+        << "categorie" << QStringList{"1", "2", "HC", "3", "4", "5", "", "<null>", "1", "2", "3", "4", "5"};
 }
 
-// A result without a place (a row nobody typed, left without one by "Calcul
-// place"; a runner whose place was erased) prints after the placed ones,
-// with no place, and takes no number when places are counted within the
-// printed rows: the winner prints 1st.
+// A result without a place (a runner whose place was erased) prints after
+// the placed ones, with no place, and takes no number when places are
+// counted within the printed rows: the winner prints 1st. A row nobody typed
+// (left without a place by "Calcul place") prints nowhere.
 void TestImpressionListes::sansPlaceApresLesPlaces()
 {
     QFETCH(QString, impression);
@@ -641,17 +708,125 @@ void TestImpressionListes::sansPlaceApresLesPlaces()
     // On paper: the winner 1st, KILO 10th, MIKE without a place.
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
-    const QStringList lignes = textePdf(m_dir.path(), *pages).split(QLatin1Char('\n'));
-    const auto ligneDe = [&lignes](const QString &nom) {
-        for (const QString &l : lignes)
-            if (l.contains(nom))
-                return l.simplified();
-        return QString();
-    };
+    const auto ligneDe = lignesDuPdf(m_dir.path(), *pages);
     QVERIFY2(ligneDe("ALPHA").startsWith("1 "), qPrintable(ligneDe("ALPHA")));
     if (impression != QLatin1String("categorie"))
         QVERIFY2(ligneDe("KILO").startsWith("10 "), qPrintable(ligneDe("KILO")));
     QVERIFY2(ligneDe("MIKE").startsWith("45'00'' "), qPrintable(ligneDe("MIKE")));
+}
+
+// A row nobody typed (the row the results grid leaves open after the last
+// finisher, at the next place; a row of an adapted race, at place 1) prints
+// in no print: no line without a name, the sheet's count of lines that of
+// the finishers.
+void TestImpressionListes::ligneNonSaisieNullePart_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("adaptee");
+    QTest::newRow("race") << int(TypeImpression::ResultatIndCourse) << false;
+    QTest::newRow("competition") << int(TypeImpression::ResultatIndCompetition) << false;
+    QTest::newRow("event") << int(TypeImpression::ResultatIndEpreuve) << false;
+    QTest::newRow("adapted race") << int(TypeImpression::ResultatIndCourse) << true;
+}
+
+void TestImpressionListes::ligneNonSaisieNullePart()
+{
+    QFETCH(int, code);
+    QFETCH(bool, adaptee);
+    if (adaptee) {
+        m_db.exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = 1");
+        m_db.exec("UPDATE tResultat SET place = 1 WHERE place < 9999991");
+    }
+    m_db.exec("INSERT INTO tResultat (nocourse, performancen, place) VALUES (1, 99999999, ?)", {adaptee ? 1 : 11});
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression(code), 1);
+    d.tri = code == int(TypeImpression::ResultatIndCourse) ? TriImpression::CoursePlace : TriImpression::Epreuves;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    const QStringList imprimes = noms();
+    QCOMPARE(imprimes.size(), 12);
+    QVERIFY(!imprimes.contains(QString()));
+    if (!adaptee)
+        QCOMPARE(imprimes.first(), QStringLiteral("ALPHA"));
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const QString texte = textePdf(m_dir.path(), *pages);
+    if (code != int(TypeImpression::ResultatIndCourse))
+        QVERIFY2(QRegularExpression(QStringLiteral("Nombre de lignes :\\s*12\\b")).match(texte).hasMatch(),
+                 qPrintable(texte));
+}
+
+// Each sort of the results print puts the rows in its order: the placed
+// results first by place (a result without a place after them), by
+// category, by team, the longest distance first in a race run over a fixed
+// duration, a leg's runners on their leg times (a DNF and a runner without
+// time after them), race after race for an event or the competition, the
+// first places of each race for the press.
+void TestImpressionListes::chaqueTriImprimeSesLignes_data()
+{
+    QTest::addColumn<int>("tri");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<qint32>("course");   // 1 the race, 2 a race of one hour, 3 a leg
+    QTest::addColumn<QString>("rupture"); // "categorie", "equipe" or none
+    QTest::addColumn<QStringList>("noms");
+    using T = TriImpression;
+    const auto row = [](T tri, const char *nom) -> QTestData & { return QTest::newRow(nom) << int(tri); };
+    const QStringList parPlace{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF",
+                               "HOTEL", "INDIA", "JULIETT", "KILO",  "LIMA", "MIKE"};
+    row(T::CoursePlace, "race, by place") << int(TypeImpression::ResultatIndCourse) << 1 << QString() << parPlace;
+    row(T::CourseCategorie, "race, by category")
+        << int(TypeImpression::ResultatIndCourse) << 1 << "categorie"
+        << QStringList{"ALPHA", "CHARLIE", "DELTA", "FOXTROT", "HOTEL", "JULIETT", "LIMA",
+                       "MIKE",  "BRAVO",   "ECHO",  "GOLF",    "INDIA", "KILO"};
+    row(T::CourseEquipe, "race, by team")
+        << int(TypeImpression::ResultatIndCourse) << 1 << "equipe"
+        << QStringList{"ALPHA", "CHARLIE", "ECHO",    "GOLF",  "INDIA",   "KILO", "MIKE",
+                       "BRAVO", "DELTA",   "FOXTROT", "HOTEL", "JULIETT", "LIMA"};
+    row(T::CoursePlaceDuree, "race of one hour, by place") << int(TypeImpression::ResultatIndCourse) << 2 << QString()
+                                                           << QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"};
+    row(T::CourseEkiden, "leg, by leg time") << int(TypeImpression::ResultatIndCourse) << 3 << QString()
+                                             << QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+    row(T::CourseCategorieEkiden, "leg, by category") << int(TypeImpression::ResultatIndCourse) << 3 << "categorie"
+                                                      << QStringList{"ALPHA", "CHARLIE", "DELTA", "BRAVO"};
+    row(T::CourseEquipeEkiden, "leg, by team")
+        << int(TypeImpression::ResultatIndCourse) << 3 << "equipe" << QStringList{"ALPHA", "CHARLIE", "BRAVO", "DELTA"};
+    row(T::Epreuves, "event, race after race") << int(TypeImpression::ResultatIndEpreuve) << 1 << QString()
+                                               << parPlace + QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"};
+    row(T::Presse, "press, the first three of each race")
+        << int(TypeImpression::ResultatPresse) << 1 << QString()
+        << QStringList{"ALPHA", "BRAVO", "CHARLIE", "ALPHA", "BRAVO", "CHARLIE"};
+}
+
+void TestImpressionListes::chaqueTriImprimeSesLignes()
+{
+    QFETCH(int, tri);
+    QFETCH(int, code);
+    QFETCH(qint32, course);
+    QFETCH(QString, rupture);
+    QFETCH(QStringList, noms);
+    // MIKE finished without a place (his place cleared), a time better than
+    // the winner's; a row nobody typed.
+    m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen) VALUES "
+              "(13, 1, '29''00''''', 2900), (NULL, 1, NULL, 99999999)");
+    // A race of one hour of the same event: ECHO, without a place, ran the
+    // farthest.
+    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, epreuveduree, duree, ordreedit) "
+              "VALUES (2, 1, 'Une heure', -1, 10000, 2)");
+    m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+              "(1, 2, '12km500m', 12500, 1), (2, 2, '12km000m', 12000, 2), (4, 2, '11km000m', 11000, 4), "
+              "(3, 2, '11km500m', 11500, 3), (5, 2, '13km000m', 13000, NULL), (NULL, 2, NULL, 0, NULL)");
+    remplirRelais(m_db);
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = course == 3 ? demandeRelais() : demandeResultats(TypeImpression(code), course);
+    d.tri = TriImpression(tri);
+    OptionsResultats o;
+    o.triImpressionCateg = rupture == QLatin1String("categorie");
+    o.triImpressionEquipe = rupture == QLatin1String("equipe");
+    if (code == int(TypeImpression::ResultatPresse))
+        o.impNbAthlete = 3;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(this->noms(), noms);
 }
 
 void TestImpressionListes::resultatsFiltresEnregistres()

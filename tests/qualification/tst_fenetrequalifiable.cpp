@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -627,22 +626,23 @@ void TestFenetreQualifiable::popupDeletesSelection()
     QCOMPARE(ui->messages.size(), messages);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 2);
     QCOMPARE(f->compteur()->text(), QStringLiteral("2 qualifiables"));
-    // A right click on a row outside the selection selects that row first.
+    // A right click on another row leaves the current row and the
+    // selection as they are; with nothing selected the menu opens all the
+    // same on the current row, which "Supprimer" deletes.
     vue()->setCurrentCell(0, 0);
-    vue()->selectRow(0);
+    vue()->selectionModel()->clearSelection();
+    const QVariant courante = modele().key(0);
     const QPoint centre = vue()->visualRect(modele().index(1, 3)).center();
-    QCursor::setPos(vue()->viewport()->mapToGlobal(centre));
     QContextMenuEvent autre(QContextMenuEvent::Mouse, centre);
     QApplication::sendEvent(vue()->viewport(), &autre);
-    QCOMPARE(vue()->selectedRowNumbers(), QList<int>{1});
-    QCOMPARE(vue()->currentRow(), 1);
+    QVERIFY(f->menuGrille()->isVisible());
+    QVERIFY(vue()->selectedRowNumbers().isEmpty());
+    QCOMPARE(vue()->currentRow(), 0);
+    f->menuGrille()->actions().first()->trigger();
     f->menuGrille()->hide();
-    // None selected: the current row.
-    vue()->selectionModel()->clearSelection();
-    vue()->setCurrentCell(0, 0);
-    vue()->selectionModel()->clearSelection();
-    f->supprimerSelection();
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 1);
+    QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM tQualifiable WHERE noqualifiable = %1").arg(courante.toInt())),
+             0);
 }
 
 // An import through the menu: the imported rows get their codes, the other
@@ -841,5 +841,5 @@ void TestFenetreQualifiable::printButtonPrintsShownRows()
     QTest::mouseClick(f->action(4), Qt::LeftButton);
 }
 
-QTEST_MAIN(TestFenetreQualifiable)
+QP_PROGRAM_TEST_MAIN(TestFenetreQualifiable)
 #include "tst_fenetrequalifiable.moc"

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -115,6 +116,20 @@ class TestPodiums : public QObject
     {
         records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
         return c.places(res);
+    }
+
+    // The podium window on a national race of `resultats` (their results in
+    // `res`), its podiums detected.
+    std::unique_ptr<workspace::FenetrePodium> fenetreDetectee(test::ScriptedInteraction &ui, const QString &resultats,
+                                                              QList<qint32> &res)
+    {
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 course = c.race("Seniors");
+        res = c.results(course, resultats);
+        auto f = std::make_unique<workspace::FenetrePodium>(m_db, ui, workspace::FenetrePodium::Impression{});
+        f->InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        cliquer(f.get(), "cmdAction(0)");
+        return f;
     }
 
 private slots:
@@ -286,6 +301,144 @@ private slots:
         cliquer(&f, "cmdAction(0)");
         QCOMPARE(c.places(res), podiums);
         QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 3);
+        f.close();
+    }
+
+    void typedPodiumPlace_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QVariant>("place"); // stored after it; Null: emptied
+        QTest::addColumn<bool>("refuse");
+        const QVariant vide;
+        QTest::newRow("2") << "2" << QVariant(2) << false;
+        QTest::newRow("3x") << "3x" << QVariant(3) << false;
+        QTest::newRow("1b") << "1b" << QVariant(1) << false;
+        QTest::newRow("12,7") << "12,7" << QVariant(12) << false;
+        QTest::newRow("2.5") << "2.5" << QVariant(2) << false;
+        QTest::newRow("x") << "x" << vide << false;
+        QTest::newRow("0") << "0" << vide << false;
+        QTest::newRow("000") << "000" << vide << false;
+        QTest::newRow("99999999999") << "99999999999" << QVariant(2) << true;
+        QTest::newRow("3000000000") << "3000000000" << QVariant(2) << true;
+    }
+
+    // A place typed in "Podium" is the number its text begins with; a text
+    // without one, or 0, empties it; a number beyond a place's range is
+    // refused, the stored place kept.
+    void typedPodiumPlace()
+    {
+        QFETCH(QString, tape);
+        QFETCH(QVariant, place);
+        QFETCH(bool, refuse);
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4", res);
+        workspace::FenetrePodium &f = *fenetre;
+        grid::ui::GridView &vue = f.grille();
+        vue.setFocus();
+        saisir(vue, 1, PodiumCol::placepodium, tape);
+        if (refuse) {
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.lastMessage().startsWith("Valeur incorrecte"), qPrintable(ui.lastMessage()));
+            vue.cancelEdit();
+            vue.dropRowChanges();
+        } else {
+            QVERIFY(ui.messages.isEmpty());
+        }
+        const QVariant stocke = m_db.scalar("SELECT placepodium FROM tPodium WHERE noresultat1 = ?", {res[1]});
+        QCOMPARE(stocke.isNull(), place.isNull());
+        if (!place.isNull())
+            QCOMPARE(stocke.toInt(), place.toInt());
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[1]}).toInt(), 1);
+        f.close();
+    }
+
+    // "Validé" takes O and N only: Delete there clears nothing. Delete in a
+    // podium cell of a row without podium starts one, not validated, that
+    // the counter counts; in "Podium" (already empty) it writes nothing.
+    void deleteInThePodiumGrid()
+    {
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4 5 6", res);
+        workspace::FenetrePodium &f = *fenetre;
+        cliquer(&f, "cmdAction(3)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        vue.setFocus();
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::statutvalid));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QCOMPARE(m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[0]}).toInt(), -1);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+        QVERIFY(g.columnDef(static_cast<int>(PodiumCol::statutvalid)).locked);
+        // O and N still write it.
+        QTest::keyClick(&vue, Qt::Key_N);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,seulement 2 validés"));
+        QTest::keyClick(&vue, Qt::Key_O);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::placepodium));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[3]}).toInt(), 0);
+        int podiums = 3;
+        for (const auto &[ligne, colonne] :
+             {std::pair{3, PodiumCol::niveaupodium}, std::pair{4, PodiumCol::categoriepodium}}) {
+            vue.setCurrentCell(ligne, static_cast<int>(colonne));
+            QTest::keyClick(&vue, Qt::Key_Delete);
+            ++podiums;
+            const QVariant valide = m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[ligne]});
+            QVERIFY2(!valide.isNull(), qPrintable(g.columnDef(static_cast<int>(colonne)).caption));
+            QCOMPARE(valide.toInt(), 0);
+            QCOMPARE(texte(&f, "lblNbPodium"), QString("%1 podiums ,seulement 3 validés").arg(podiums));
+        }
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE statutvalid IS NULL").toInt(), 0);
+        QVERIFY(ui.messages.isEmpty());
+        f.close();
+    }
+
+    // A right click leaves the current row and the selection as they are:
+    // the popup's commands act on the current row, not on the row under
+    // the pointer.
+    void popupActsOnTheCurrentRow()
+    {
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4 5", res);
+        workspace::FenetrePodium &f = *fenetre;
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        const auto clicDroit = [&vue](const QPoint &at) {
+            QTest::mousePress(vue.viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vue.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(vue.viewport(), &menu);
+            QTest::mouseRelease(vue.viewport(), Qt::RightButton, {}, at);
+        };
+        vue.setCurrentCell(1, 0);
+        clicDroit(vue.visualRect(g.index(4, static_cast<int>(PodiumCol::nom))).center());
+        QMenu *menu = f.findChild<QMenu *>("mnuPodium");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(vue.currentRow(), 1);
+        QCOMPARE(vue.selectedRowNumbers(), QList<int>{1});
+        // The current row has a podium: its own entries are offered.
+        QVERIFY(menu->findChild<QAction *>("mnuPodium1(4)")->isVisible());
+        menu->hide();
+        menu->findChild<QAction *>("mnuPodium1(0)")->trigger();
+        QCOMPARE(m_db.scalar("SELECT placepodium FROM tPodium WHERE noresultat1 = ?", {res[1]}).toInt(), 1);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[4]}).toInt(), 0);
+
+        // Nothing selected, below the rows: the menu of the current row,
+        // which it selects.
+        vue.setCurrentCell(2, 0);
+        vue.clearSelection();
+        const QPoint dessous(5, vue.viewport()->height() - 3);
+        QVERIFY(!vue.indexAt(dessous).isValid());
+        clicDroit(dessous);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(vue.currentRow(), 2);
+        QCOMPARE(vue.selectedRowNumbers(), QList<int>{2});
         f.close();
     }
 

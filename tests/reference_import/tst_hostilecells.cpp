@@ -5,7 +5,8 @@
 // kept the other lines does not say it succeeded. A file that gives nothing
 // (a header alone, a levels file's header and points line, blank lines, only
 // refused lines) deletes nothing and asks nothing. A key given twice refuses
-// its later line, told, and overwrites nothing. A blank last line is no line.
+// its later line, told, and overwrites nothing; records and qualifications
+// have no key of the file's: a line given twice is stored twice. A blank last line is no line.
 // A UTF-8 file with its mark and a UTF-16 file store what the same file in
 // Windows-1252 stores.
 
@@ -46,6 +47,9 @@ struct Sorte {
     // A line that gives row 0's key again, with other values where the
     // format has any.
     std::function<QString()> doublon;
+    // Every valid line is a row of its own (its key numbered by the
+    // database): a line given twice is stored twice.
+    bool sansCle = false;
     bool videPasse = false;             // a blank number cell leaves its column empty
     bool chiffresLongsEchouent = false; // a number past 32 bits fails the import whole
     QString sqlCle;                     // how many rows hold row n's key (bound to cle(n))
@@ -170,6 +174,7 @@ QMap<QString, Sorte> sortes()
             },
         .celluleValide = [](int) { return QStringLiteral("3154"); },
         .doublon = [] { return "296\tSE\tM\tN\t\tE\t3000\tTenant0\tPaul\tAutre Club\t01/01/2020"; },
+        .sansCle = true,
         .videPasse = true,
         .chiffresLongsEchouent = true,
         .sqlCle = "SELECT COUNT(*) FROM tRecord WHERE nom = ?",
@@ -250,6 +255,7 @@ QMap<QString, Sorte> sortes()
         .ligne = [](int n, const QString &) { return QString::number(5000 + n) + "\t\t\t\t\t\t\t\t\tJA\t" + kTexte; },
         .celluleValide = [](int) { return QString(); },
         .doublon = [] { return "5000\t\t\t\t\t\t\t\t\tja\t" + kTexte.toUpper(); },
+        .sansCle = true,
         .sqlCle = "SELECT COUNT(*) FROM tDEO WHERE nolicence = ?",
         .cle = [](int n) { return QVariant(QString::number(5000 + n)); },
         .tables = {"tDEO"},
@@ -518,12 +524,23 @@ void TestHostileCells::keyGivenTwice_data()
 
 // Rows 0 and 1, then row 0's key again with other values: the later line is
 // refused, told with its number, and the tables hold what rows 0 and 1 alone
-// give; every question is answered Yes.
+// give; every question is answered Yes. A format without key of its own
+// stores the line again, asking nothing.
 void TestHostileCells::keyGivenTwice()
 {
     QFETCH(QString, sorte);
     const Sorte s = sortes().value(sorte);
     const QStringList lignes = s.entete + QStringList{s.ligne(0, s.celluleValide(0)), s.ligne(1, s.celluleValide(1))};
+    if (s.sansCle) {
+        Fixture f;
+        if (s.preparer)
+            s.preparer(f);
+        QCOMPARE(s.importer(f, ecrire(f, "fichier.txt", lignes + QStringList{s.doublon()}, Codage::Windows1252)).result,
+                 ImportResult::AllImported);
+        QCOMPARE(f.db().scalar(s.sqlCle, {s.cle(0)}).toInt(), 2);
+        QCOMPARE(questions(f.ui), 0);
+        return;
+    }
     Fixture seules;
     if (s.preparer)
         s.preparer(seules);

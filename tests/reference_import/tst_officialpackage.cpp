@@ -312,15 +312,15 @@ void TestOfficialPackage::leaguesWithoutVersionAsk()
 
 // Every error of a newer file is logged, its number, a space and the
 // description, then the line with its number, the first starting the log
-// afresh. A line of two fields is
-// refused whole: written, it would set the stored league's third column to
-// Null; its key stays taken, so a later line of that key is a duplicate.
+// afresh. A line of two fields counts its missing field as an error and is
+// written with its third column empty; its key is taken, so a later line of
+// that key is a duplicate.
 void TestOfficialPackage::leaguesLogEveryError()
 {
     Fixture f;
     peuDeLigues(f);
-    const QString fautes = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t8", "ARA", "ARA\tBis\t", "MAY\tMayotte\tO-M",
-                                                   "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
+    const QString fautes = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t8", "ARA\tAURA", "ARA\tBis\t",
+                                                   "MAY\tMayotte\tO-M", "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
     {
         QFile ancien(f.errImportRefOff());
         QVERIFY(ancien.open(QIODevice::WriteOnly));
@@ -331,12 +331,16 @@ void TestOfficialPackage::leaguesLogEveryError()
     QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
     const QString entete = QString(51, '-') + "\r\nErreur lors de la mise à jour de la table Ligue\r\n";
     QCOMPARE(Fixture::lire(f.errImportRefOff()),
-             entete + "9 L'indice n'appartient pas à la sélection\r\nLigne 2 : ARA\r\n" + entete +
+             entete + "9 L'indice n'appartient pas à la sélection\r\nLigne 2 : ARA\tAURA\r\n" + entete +
                  "3022 Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des "
                  "doublons dans l'index ou la clé primaire.\r\nLigne 3 : ARA\tBis\t\r\n");
     QCOMPARE(f.ui.pointer, Pointer::Default);
-    QCOMPARE(f.ligne("SELECT nomligue FROM tLigue WHERE noligue = 'ARA'").value("nomligue"),
-             QVariant("Auvergne-Rhône-Alpes"));
+    // One question: the errors', answered Yes.
+    QCOMPARE(f.ui.messageTexts(),
+             QStringList{"Erreur lors de l'importation du référentiel ligue\r\nVeuillez consulter les logs pour plus "
+                         "de détails\r\n\r\nVoulez-vous continuer ?"});
+    QCOMPARE(f.ligne("SELECT nomligue, COALESCE(nointerregion, 'Null') AS inter FROM tLigue WHERE noligue = 'ARA'"),
+             (QVariantMap{{"nomligue", "AURA"}, {"inter", "Null"}}));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 1);
 }
 
@@ -347,15 +351,20 @@ void TestOfficialPackage::departmentsOfAnEmptyTable()
     f.db().exec("DELETE FROM tDept");
     f.db().exec("PRAGMA foreign_keys = ON");
     f.db().exec("UPDATE tVersion SET valeur = 9 WHERE idversion = 2");
-    const QString chemin = f.fichier("Departement.txt", {"001\tAin\tARA\t3", "075\tParis\tXXX"});
+    const QString chemin = f.fichier("Departement.txt", {"001\tAin\tARA\t3", "075\tParis\tXXX", "976\tMayotte"});
     f.ui.answer(Answer::Yes);
     const ImportOutcome r = ImporterDepartements(f.db(), f.ui, chemin, f.errImportRefOff());
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QVERIFY(Fixture::lire(f.errImportRefOff())
                 .endsWith("\r\n3201 Impossible d'ajouter ou de modifier un "
                           "enregistrement car un enregistrement connexe est requis "
-                          "dans la table 'tLigue'.\r\nLigne 2 : 075\tParis\tXXX\r\n"));
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept"), 1);
+                          "dans la table 'tLigue'.\r\nLigne 2 : 075\tParis\tXXX\r\n" +
+                          QString(51, '-') +
+                          "\r\nErreur lors de la mise à jour de la table departement\r\n9 L'indice n'appartient "
+                          "pas à la sélection\r\nLigne 3 : 976\tMayotte\r\n"));
+    // The department without its league's field: written, its league empty.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept"), 2);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept WHERE nodept = '976' AND noligue IS NULL"), 1);
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 2"), 3);
 }
 
@@ -526,20 +535,20 @@ void TestOfficialPackage::memberThePackageDoesNotGive()
 
 // The leagues give no log text: their block in the summary is the asterisks
 // and the title, whatever their own log holds. The line lacking its third
-// field is refused whole.
+// field is an error, and its league is kept when the user goes on.
 void TestOfficialPackage::packageLeagueBlockHoldsItsTitleOnly()
 {
     Fixture f;
     peuDeLigues(f);
     Membres m = paquetPropre();
-    m["ligue.txt"] << "XX";
+    m["ligue.txt"] << "XX\tSans inter-région";
     f.paquet(m);
     f.ui.answer(Answer::Yes); // the update
     f.ui.answer(Answer::Yes); // keep the leagues in spite of the error
     QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
     QCOMPARE(Fixture::lire(f.errImport()), QString(43, '*') + "\r\nRéférentiel Table Ligue\r\n\r\n");
     QVERIFY(Fixture::lire(f.errImportRefOff()).contains("9 L'indice n'appartient pas à la sélection"));
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'XX'"), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'XX' AND nointerregion IS NULL"), 1);
 }
 
 void TestOfficialPackage::hiddenFrontEnds()

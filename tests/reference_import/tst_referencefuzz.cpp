@@ -144,7 +144,7 @@ QMap<QString, Genre> genres()
                     false,
                     false,
                     [](Fixture &f, const QString &p) { return ImporterRecords(f.db(), f.ui, p, {}, f.errImport(), false); }};
-    // A holder of their own: one record given twice by one holder is refused.
+    // Each line its own performance, by which its row is found.
     g["records"].passe = [](int n) {
         return "296\tSE\tM\tN\t\tE\t" + QString::number(700 + n) + "\tMartin" + QString::number(n) +
                "\tPaul\tAC\t12/06/2019";

@@ -64,6 +64,10 @@ struct Format {
     int ligneCle = 0;
     // What the log says of a key given twice.
     QString raisonCle = QStringLiteral("Doublon dans la clé");
+    // Every field of a line is required, an empty one too (a league's
+    // inter-region): a line that leaves its empty last one out counts as an
+    // error, asked about, and gives its row all the same.
+    bool champsRequis = false;
     // Readies the base (the rows a file of the format needs).
     std::function<void(Fixture &)> preparer = [](Fixture &) {};
     // Imports the file; the outcome's result.
@@ -281,6 +285,7 @@ const QMap<QString, Format> &formats()
             .nombres = {3},
             .cles = {0},
             .raisonCle = QStringLiteral("elles créeraient des doublons dans l'index ou la clé primaire"),
+            .champsRequis = true,
             .preparer =
                 [](Fixture &f) {
                     f.db().exec("DELETE FROM tDept");
@@ -412,8 +417,11 @@ void TestSoundFiles::soundFile()
     Fixture f;
     fmt.preparer(f);
     const QString chemin = ecrire(f, fichier(fmt, forme));
+    const bool champManquant = fmt.champsRequis && forme == Forme::DerniereColonneVideOmise;
+    if (champManquant)
+        f.ui.answer(Answer::Yes); // keep the lines in spite of the fields they lack
     try {
-        QCOMPARE(fmt.importer(f, chemin), ImportResult::AllImported);
+        QCOMPARE(fmt.importer(f, chemin), champManquant ? ImportResult::PartlyImported : ImportResult::AllImported);
     } catch (const Error &e) {
         QFAIL(qPrintable(e.description()));
     }

@@ -78,6 +78,25 @@ private:
                        p.value(3).isEmpty() ? QVariant() : QVariant(p.value(3))});
         }
     }
+    // The race's rows, placed ones first, "bib:place:time" ("-" for no bib).
+    QStringList placesEtTemps()
+    {
+        return qp::test::firstColumn(f.db,
+                                     "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || "
+                                     "COALESCE(CAST(r.place AS TEXT), '') || ':' || "
+                                     "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
+                                     "tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                     "WHERE r.nocourse = ? ORDER BY r.place IS NULL, r.place, r.noresultat",
+                                     {co});
+    }
+    qint64 resultatDuDossard(int dossard)
+    {
+        return f.db
+            .scalar("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e ON "
+                    "e.noengagement = r.noengagement WHERE e.dossard = ?",
+                    {dossard})
+            .toLongLong();
+    }
     // "notour:typetour" of the result's laps in lap order.
     QStringList numeros(qint64 noResultat)
     {
@@ -105,6 +124,8 @@ private slots:
     void suppressionSansPlaceZero();
     void lignesNonSaisiesSansPlace_data();
     void lignesNonSaisiesSansPlace();
+    void renumerotationSansPlace_data();
+    void renumerotationSansPlace();
     void plagesFermees_data();
     void plagesFermees();
     void numerotationAnnuleeEnEntier();
@@ -119,6 +140,7 @@ private slots:
     void decalageTemps();
     void statutsEnFinDeCourse();
     void adapteJeunesTousPremiers();
+    void adapteJeunesLigneNonSaisie();
     void effacements();
     void effaceTempsGardeLesStatuts_data();
     void effaceTempsGardeLesStatuts();
@@ -135,6 +157,8 @@ private slots:
     void listeTemps();
     void listeTempsLaisseLesStatuts_data();
     void listeTempsLaisseLesStatuts();
+    void listeTempsApresLesPlaces_data();
+    void listeTempsApresLesPlaces();
     void tempsRefusesParLeMasque_data();
     void tempsRefusesParLeMasque();
     void tempsRefuseLoinDeSonDossard();
@@ -249,18 +273,19 @@ void TestResultats::suppressionSansPlaceZero_data()
     QTest::addColumn<bool>("effacer");     // "Effacer toutes les places" first
     QTest::addColumn<int>("supprime");     // the bib deleted
     QTest::addColumn<QStringList>("expected");
+    // Rows without a place have no rank to keep: they stay without one.
     QTest::newRow("places erased") << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1003:4"} << true << 2
-                                   << QStringList{"1:1", "3:2", "4:3"};
+                                   << QStringList{"1:", "3:", "4:"};
     QTest::newRow("first row without place")
-        << QStringList{"1:1000", "2:1001:1", "3:1002:2", "4:1003:3"} << false << 4 << QStringList{"1:1", "2:2", "3:3"};
+        << QStringList{"1:1000", "2:1001:1", "3:1002:2", "4:1003:3"} << false << 4 << QStringList{"1:", "2:1", "3:2"};
     QTest::newRow("place 0 typed first") << QStringList{"1:1000:0", "2:1001:1", "3:1002:2"} << false << 3
                                          << QStringList{"1:1", "2:2"};
     QTest::newRow("counting on from 3") << QStringList{"1:1000:3", "2:1001:4", "3:1002:5"} << false << 2
                                         << QStringList{"1:3", "3:4"};
 }
 
-// Deleting a row numbers the race on from the first remaining row's place;
-// a first row without a ranked place starts at 1, never at 0.
+// Deleting a row numbers the race on from the first remaining row's place:
+// a place 0 counts on from 1; a row without a place stays without one.
 void TestResultats::suppressionSansPlaceZero()
 {
     QFETCH(QStringList, rows);
@@ -324,6 +349,37 @@ void TestResultats::lignesNonSaisiesSansPlace()
     ligne(QVariant(), perf(3), QVariant()); // a time without bib
     ligne(f.entree(3), vide, QVariant());   // a bib without time
     rules::CalculerPlace(f.db, co);
+    QCOMPARE(f.classement(co), expected);
+}
+
+// A numbering by the current places (after a change of hors-concours
+// status, after a deletion) leaves a row without a place as it is: a
+// finisher whose place was cleared, or typed in another range, is ranked
+// nowhere, never ahead of the winner. A status row takes its code wherever
+// it stands.
+void TestResultats::renumerotationSansPlace_data()
+{
+    QTest::addColumn<QStringList>("rows"); // bib:perf:place
+    QTest::addColumn<int>("supprime");     // the bib deleted; 0: a hors-concours change
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("hors-concours, a place cleared")
+        << QStringList{"1:1000:1", "2:1001h:2", "3:1002:3", "4:1030"} << 0 << QStringList{"4:", "1:1", "2:2", "3:2"};
+    QTest::newRow("hors-concours, a status without place")
+        << QStringList{"1:1000:1", "5:DNF", "3:1002:2"} << 0 << QStringList{"1:1", "3:2", "5:9999991"};
+    QTest::newRow("deletion, a place cleared")
+        << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1030"} << 2 << QStringList{"4:", "1:1", "3:2"};
+}
+
+void TestResultats::renumerotationSansPlace()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, supprime);
+    QFETCH(QStringList, expected);
+    course(rows);
+    if (supprime)
+        Supprimer(f.db, f.contexte(co), {resultatDuDossard(supprime)});
+    else
+        rules::CalculerPlace(f.db, co, {.mode = rules::ModeNumerotation::ApresHc});
     QCOMPARE(f.classement(co), expected);
 }
 
@@ -405,7 +461,9 @@ QHash<qint64, qint64> placesAttendues(Database &db, qint32 course, bool duree, b
         lignes.push_back({m["noresultat"].toLongLong(), entier(m["performancen"]), entier(m["performanceindn"]),
                           entier(m["place"]), m["performance"].toString(), m["hc"].toInt() != 0});
     std::sort(lignes.begin(), lignes.end(), [&](const LigneComparee &a, const LigneComparee &b) {
-        int c = apresHc ? compare(a.place, b.place) : 0;
+        // By the places, the rows without one after the placed ones.
+        int c =
+            apresHc ? (a.place.has_value() != b.place.has_value() ? (a.place ? -1 : 1) : compare(a.place, b.place)) : 0;
         if (c == 0)
             c = duree ? -compare(a.perf, b.perf) : compare(a.perf, b.perf);
         if (c == 0 && duree)
@@ -424,6 +482,9 @@ QHash<qint64, qint64> placesAttendues(Database &db, qint32 course, bool duree, b
             places[l.no] = statuts[l.texte.toUpper()];
             continue;
         }
+        // By the places, a row without one has no rank to keep.
+        if (apresHc && !l.place)
+            continue;
         if (!hcAvant)
             ++compteur;
         places[l.no] = compteur;
@@ -660,6 +721,19 @@ void TestResultats::adapteJeunesTousPremiers()
     QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "3:9999991"}));
     rules::UpdatePlaceForEpAdapteJeune(f.db, co);
     QCOMPARE(f.classement(co), (QStringList{"1:1", "2:1", "3:9999991"}));
+}
+
+// A race saved as adapted for young athletes: every finisher at place 1, a
+// status row at its code, and a row nobody typed (the next finisher's empty
+// row, at place 3) at none: it is no finisher.
+void TestResultats::adapteJeunesLigneNonSaisie()
+{
+    course({"1:100:1", "2:DNF:9999991"});
+    f.resultat(co, {.performancen = kPerformanceVide, .place = 3});
+    f.resultat(co, {.performancen = 120, .place = 2});
+    f.db.exec("UPDATE tCourse SET epadaptejeune = -1 WHERE nocourse = ?", {co});
+    rules::UpdatePlaceForEpAdapteJeune(f.db, co);
+    QCOMPARE(placesEtTemps(), (QStringList{"1:1:100", "-:1:120", "2:9999991:99999999", "-::99999999"}));
 }
 
 void TestResultats::effacements()
@@ -1027,6 +1101,45 @@ void TestResultats::listeTempsLaisseLesStatuts()
 // nowhere: it would rank first. The bib's row is made without time, its lap
 // is not made, a time list's row keeps its time; the refusal is told (1013)
 // with its line once the list is in.
+// A time list over a race whose numbering left rows without a place after
+// the placed ones (a row nobody typed, a finisher whose place was cleared):
+// the time that reaches one makes it the next finisher, the extra times take
+// the following places, and a deletion then ranks them after the winner.
+void TestResultats::listeTempsApresLesPlaces_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QString>("sansPlace"); // the row left without a place
+    QTest::addColumn<QStringList>("importe");
+    QTest::addColumn<QStringList>("apresSuppression"); // bib 3 deleted
+    QTest::newRow("duration race, a row nobody typed")
+        << true << "vide" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:4000", "-:5:5000"}
+        << QStringList{"1:1:1000", "2:2:2000", "-:3:4000", "-:4:5000"};
+    QTest::newRow("timed race, a place cleared")
+        << false << "efface" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "4:4:4000", "-:5:5000"}
+        << QStringList{"1:1:1000", "2:2:2000", "4:3:4000", "-:4:5000"};
+}
+
+void TestResultats::listeTempsApresLesPlaces()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, sansPlace);
+    QFETCH(QStringList, importe);
+    QFETCH(QStringList, apresSuppression);
+    const QString vide = duree ? "0" : "99999999";
+    course({"1:" + vide + ":1", "2:" + vide + ":2", "3:" + vide + ":3"}, {.duree = duree});
+    if (sansPlace == "vide")
+        f.resultat(co, {.performancen = vide.toInt()});
+    else
+        f.resultat(co, {.noEngagement = f.entree(4), .performancen = vide.toInt()});
+    QList<LigneDossardTemps> lignes;
+    for (int i = 1; i <= 5; ++i)
+        lignes << LigneDossardTemps{.ligne = i, .performancen = 1000 * i};
+    ImportTemps(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(placesEtTemps(), importe);
+    Supprimer(f.db, f.contexte(co), {resultatDuDossard(3)});
+    QCOMPARE(placesEtTemps(), apresSuppression);
+}
+
 void TestResultats::tempsRefusesParLeMasque_data()
 {
     QTest::addColumn<QString>("liste");

@@ -248,7 +248,22 @@ void TestEkiden::addRefusals()
     } catch (const Error &e) {
         QCOMPARE(e.number(), customError(656));
     }
-    QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais"), before + 9);
+    // No bib past the largest (2147483647): the next leg of a team in the
+    // last tens, or a new team above it, is refused (it wrapped to a
+    // negative bib).
+    const qint64 haut =
+        engagement(equipe("Top"), {2147483641, 2147483642, 2147483643, 2147483644, 2147483645, 2147483646, 2147483647});
+    for (const qint64 e : {haut, equipe("Above")}) {
+        try {
+            AjouterRelais(m_base.db, qint32(m_ep), qint32(e), {.dossardAuto = true});
+            QFAIL("a bib past the largest was given");
+        } catch (const Error &err) {
+            QCOMPARE(err.number(), customError(1195));
+        }
+    }
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais"), before + 16);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais WHERE Dossard < 0"), 0);
+    m_base.db.exec("DELETE FROM tCompositionRelais WHERE Dossard > 2147483600");
     // Inside the range it is given.
     QCOMPARE(AjouterRelais(m_base.db, qint32(m_ep), qint32(team), {.dossardAuto = true, .plage = PlageDossards{21, 50}})
                  .dossard.toInt(),

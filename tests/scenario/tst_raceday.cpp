@@ -970,5 +970,5 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {autreEpreuve}), 6);
 }
 
-QTEST_MAIN(TestRaceDay)
+QP_PROGRAM_TEST_MAIN(TestRaceDay)
 #include "tst_raceday.moc"

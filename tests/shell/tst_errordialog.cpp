@@ -1,10 +1,14 @@
+#include "grid/ui/KeyHold.h"
 #include "platform/Error.h"
 #include "shell/ErrorDialog.h"
 #include "shell/QtInteraction.h"
 #include "testsupport/WidgetTexts.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +27,8 @@ private Q_SLOTS:
     void okCloses();
     void portOpensTheDialog();
     void boxOpensOverTheActiveWindow();
+    void keysTypedBeforeABoxCanBeReadNeverAnswerIt_data();
+    void keysTypedBeforeABoxCanBeReadNeverAnswerIt();
 };
 
 void TestErrorDialog::showsStoredValues()
@@ -103,6 +109,177 @@ void TestErrorDialog::boxOpensOverTheActiveWindow()
     });
     port.message({.text = QStringLiteral("Aucun podium.")});
     QCOMPARE(parent, &podiums);
+}
+
+namespace
+{
+// The widget under a box: records the keys the box offers back (taken from
+// it as typed before it could be read), and takes them when asked to, as a
+// grid holding its keys does.
+class Dessous : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    bool prend = true;
+    QString offertes;  // the text of the presses offered
+    int relachees = 0; // the releases offered
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != grid::ui::ToucheAvance::typeEvenement())
+            return QLineEdit::event(e);
+        const QKeyEvent &k = static_cast<grid::ui::ToucheAvance *>(e)->touche();
+        if (k.type() == QEvent::KeyPress)
+            offertes += k.key() == Qt::Key_Return ? QStringLiteral("\n") : k.text();
+        else
+            ++relachees;
+        if (prend)
+            e->accept();
+        return true;
+    }
+};
+
+// A key pressed and released at `temps` (ms, the window system's clock of
+// keys), sent to the widget that has the focus.
+void taper(QChar c, quint64 temps)
+{
+    const bool entree = c == QLatin1Char('\n');
+    const bool echap = c == QChar(27);
+    const int touche = entree ? int(Qt::Key_Return) : echap ? int(Qt::Key_Escape) : int(c.toUpper().unicode());
+    const QString texte = entree ? QStringLiteral("\r") : QString(c);
+    QWidget *cible = QApplication::focusWidget();
+    QVERIFY(cible);
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
+    appui.setTimestamp(temps);
+    QApplication::sendEvent(cible, &appui);
+    // The key may have closed the box: its release goes where the focus is.
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
+    relache.setTimestamp(temps + 2);
+    if (QWidget *ici = QApplication::focusWidget())
+        QApplication::sendEvent(ici, &relache);
+}
+} // namespace
+
+void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt_data()
+{
+    QTest::addColumn<QString>("boite");  // question, erreur (the error dialog) or saisie (an input box)
+    QTest::addColumn<QString>("avance"); // typed at a stretch after the key that opened the box
+    QTest::addColumn<QString>("lue");    // typed once the box is read, after a pause
+    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<QString>("offertes"); // the keys the box gave back to the window under it
+    // The bib's Return opened a refusal; its time and Return followed.
+    QTest::newRow("question, the time typed after the bib") << "question"
+                                                            << "3745\n"
+                                                            << "\x1b"
+                                                            << "Non"
+                                                            << "3745\n";
+    QTest::newRow("question read, Return") << "question"
+                                           << "3745\n"
+                                           << "\n"
+                                           << "Oui"
+                                           << "3745\n";
+    QTest::newRow("question, letters typed ahead") << "question"
+                                                   << "ab"
+                                                   << "\n"
+                                                   << "Oui"
+                                                   << "ab";
+    QTest::newRow("nothing typed before") << "question"
+                                          << ""
+                                          << "\n"
+                                          << "Oui"
+                                          << "";
+    QTest::newRow("error dialog") << "erreur"
+                                  << "5400\n"
+                                  << "\n"
+                                  << "fermée"
+                                  << "5400\n";
+    // An input box takes text, but not the text typed before it was read.
+    QTest::newRow("input box") << "saisie"
+                               << "3745\n"
+                               << "12\n"
+                               << "12"
+                               << "3745\n";
+}
+
+// Keys typed with no pause after the key that opens a box (a time after a
+// bib refused) come while it opens: they never answer it (its Return closed
+// it before anyone read it, the time gone with no word). They go back to the
+// window under it, and the box says so with its note; a key typed after a
+// pause answers it.
+void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
+{
+    QFETCH(QString, boite);
+    QFETCH(QString, avance);
+    QFETCH(QString, lue);
+    QFETCH(QString, reponse);
+    QFETCH(QString, offertes);
+    QMainWindow principale;
+    auto *dessous = new Dessous(&principale);
+    principale.setCentralWidget(dessous);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowActive(&principale));
+    dessous->setFocus();
+    QtInteraction port;
+    port.setMainWindow(&principale);
+    quint64 temps = 100000;
+    // The key that opens the box.
+    if (!avance.isEmpty())
+        taper(QLatin1Char('\n'), temps);
+    const QString note("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
+    bool prete = false, ouverte = false, restee = false;
+    QString texteAvant, texteApres;
+    QTimer::singleShot(0, this, [&] {
+        prete = QTest::qWaitFor([] {
+            QWidget *m = QApplication::activeModalWidget();
+            return m && QApplication::focusWidget() && QApplication::focusWidget()->window() == m;
+        });
+        auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        texteAvant = mb ? mb->text() : QString();
+        if (prete) {
+            for (const QChar c : avance)
+                taper(c, temps += 30);
+            QApplication::processEvents();
+            ouverte = QApplication::activeModalWidget() != nullptr;
+            texteApres = mb ? mb->text() : QString();
+            // Read, then answered.
+            temps += 1500;
+            for (const QChar c : lue)
+                taper(c, temps += 30);
+            QApplication::processEvents();
+        }
+        // A box the keys did not answer is closed here, so that the test ends.
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            restee = true;
+            m->close();
+        }
+    });
+    QString obtenue;
+    if (boite == "question") {
+        // As the central error handler composes it, a line break at its end.
+        const Answer a = port.message({.text = "L'athlète participe déjà à cette course\r\n",
+                                       .buttons = Buttons::YesNo,
+                                       .icon = Icon::Question,
+                                       .noteSaisieAvance = note});
+        obtenue = a == Answer::Yes ? "Oui" : a == Answer::No ? "Non" : "autre";
+    } else if (boite == "erreur") {
+        port.errorDialog("SaisieDossardResultat", 637, "L'athlète participe déjà à cette course", "");
+        obtenue = "fermée";
+    } else {
+        obtenue = port.input("Dossard :", "", "").value_or("(annulée)");
+    }
+    QVERIFY(prete);
+    QVERIFY2(ouverte, "a key typed before the box could be read answered it");
+    QVERIFY2(!restee, "the key typed once the box was read did not answer it");
+    QCOMPARE(obtenue, reponse);
+    QCOMPARE(dessous->offertes, offertes);
+    QCOMPARE(dessous->relachees, static_cast<int>(offertes.size()));
+    // Nothing reached the window under the box as typed there.
+    QCOMPARE(dessous->text(), QString());
+    if (boite == "question") {
+        QCOMPARE(texteAvant, QString("L'athlète participe déjà à cette course\n"));
+        QCOMPARE(texteApres, avance.isEmpty() ? texteAvant : texteAvant + note);
+    }
 }
 
 QTEST_MAIN(TestErrorDialog)

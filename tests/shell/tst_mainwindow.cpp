@@ -231,9 +231,9 @@ void TestMainWindow::statusPanes()
 }
 
 // Each time the window becomes active, "Operation" takes the bar's width
-// less the indicator, progress and clock panes shown and 100 twips;
-// "Progression" shows with the progress display only, and an indicator as
-// it is shown.
+// less the indicator, progress and clock panes and 100 twips, the hidden
+// indicators counting with their widths; "Progression" shows from the start,
+// with or without the progress display laid over it.
 void TestMainWindow::operationPaneWidthOnActivation()
 {
     MainWindow w;
@@ -243,30 +243,40 @@ void TestMainWindow::operationPaneWidthOnActivation()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     StatusPanes &p = w.statusPanes();
     QVERIFY(!p.isPaneVisible("Chrono"));
-    QVERIFY(!p.isPaneVisible("Progression"));
-    const auto largeur = [&p](const char *cle) { return p.pane(cle)->width(); };
+    QVERIFY(!p.isPaneVisible("Lcb"));
+    QVERIFY(p.progress()->isHidden());
+    QVERIFY(p.isPaneVisible("Progression"));
+    // A hidden pane's width is the one it is given.
+    const auto largeur = [&p](const char *cle) { return p.pane(cle)->minimumWidth(); };
     // At most that width: the bar's own layout may give it a few pixels less.
     const auto operation = [&p] { return p.pane("Operation")->maximumWidth(); };
     const int twips100 = 100 * w.statusBar()->logicalDpiX() / 1440;
-    QCOMPARE(operation(), w.statusBar()->width() - largeur("Time") - largeur("Date") - twips100);
+    const auto attendue = [&] {
+        return w.statusBar()->width() - largeur("Chrono") - largeur("Lcb") - largeur("Progression") - largeur("Time") -
+               largeur("Date") - twips100;
+    };
+    QCOMPARE(largeur("Chrono"), 529 * w.statusBar()->logicalDpiX() / 1440);
+    QCOMPARE(operation(), attendue());
     QVERIFY(largeur("Operation") <= operation());
+    // "Progression" is 20 twips wider than the progress display.
+    QCOMPARE(largeur("Progression"), p.progress()->width() + 20 * w.statusBar()->logicalDpiX() / 1440);
+    const int avant = operation();
     p.progress()->Init();
     w.AffichePanneauStatut(true, "Chrono");
     QApplication::processEvents();
     QVERIFY(p.isPaneVisible("Progression"));
-    QVERIFY(largeur("Chrono") > 0);
-    QCOMPARE(operation(), w.statusBar()->width() - largeur("Chrono") - largeur("Progression") - largeur("Time") -
-                              largeur("Date") - twips100);
+    QCOMPARE(operation(), avant);
     QVERIFY(largeur("Operation") <= operation());
-    // "Progression" is 20 twips wider than the progress display.
-    QCOMPARE(largeur("Progression"), p.progress()->width() + 20 * w.statusBar()->logicalDpiX() / 1440);
     p.progress()->hide();
+    w.AffichePanneauStatut(false, "Chrono");
     QApplication::processEvents();
-    QVERIFY(!p.isPaneVisible("Progression"));
+    QVERIFY(p.isPaneVisible("Progression"));
+    QCOMPARE(operation(), avant);
 }
 
-// The texts of a wait for another workstation are read whole in the
-// status bar of a window of 800 pixels, the program's reference screen.
+// The texts of a wait for another workstation, in the status bar of a
+// window of 800 pixels, the program's reference screen: shown cut, whole in
+// the pane's tooltip.
 void TestMainWindow::waitTextsAreReadWhole_data()
 {
     QTest::addColumn<QString>("text");
@@ -287,12 +297,17 @@ void TestMainWindow::waitTextsAreReadWhole()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(panes->isPaneVisible("Progression"));
     port.setStatusText("Operation", text);
     QApplication::processEvents();
     auto *pane = qobject_cast<QLabel *>(panes->pane("Operation"));
     QVERIFY(pane);
-    QCOMPARE(pane->text(), text);
-    QVERIFY(pane->toolTip().isEmpty());
+    QCOMPARE(panes->text("Operation"), text);
+    // Narrower than the text at 800 pixels: cut, whole in its tooltip.
+    QVERIFY2(pane->text().endsWith(QChar(0x2026)), qPrintable(pane->text()));
+    QVERIFY(pane->fontMetrics().horizontalAdvance(pane->text()) <= pane->width());
+    QCOMPARE(pane->toolTip(), text);
+    QCOMPARE(w.width(), 800);
 }
 
 void TestMainWindow::statusMessageReachesTheOperationPane()

@@ -5,6 +5,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
@@ -389,5 +390,5 @@ void TestReferenceMenus::licenseeMenusReadLinesOfAFewColumns()
         apres);
 }
 
-QTEST_MAIN(TestReferenceMenus)
+QP_PROGRAM_TEST_MAIN(TestReferenceMenus)
 #include "tst_referencemenus.moc"

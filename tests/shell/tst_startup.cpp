@@ -21,6 +21,7 @@
 #include "shell/MenuNames.h"
 #include "testsupport/LockHeldElsewhere.h"
 #include "testsupport/PlainStructure.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/TestFiles.h"
 
 #include <QApplication>
@@ -934,5 +935,5 @@ void TestStartup::abandonedWorkFoldersClearedAtStart()
         QVERIFY2(QFileInfo::exists(base + "/" + kept), kept);
 }
 
-QTEST_MAIN(TestStartup)
+QP_PROGRAM_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

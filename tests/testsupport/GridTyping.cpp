@@ -48,15 +48,30 @@ void taperSansPause(const QString &touches)
     }
 }
 
+namespace
+{
+void posterTouches(QObject *cible, const QString &touches)
+{
+    for (const QChar k : touches) {
+        const QString texte = k == QLatin1Char('\n') ? QStringLiteral("\r") : QString(k);
+        QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, toucheTapee(k), Qt::NoModifier, texte));
+        QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, toucheTapee(k), Qt::NoModifier, texte));
+    }
+}
+} // namespace
+
 void taperPendantAttente(const QString &touches)
 {
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
-    for (const QChar k : touches) {
-        const QString texte = k == QLatin1Char('\n') ? QStringLiteral("\r") : QString(k);
-        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, toucheTapee(k), Qt::NoModifier, texte));
-        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, toucheTapee(k), Qt::NoModifier, texte));
-    }
+    posterTouches(focus, touches);
+}
+
+void taperAuClavier(const QString &touches)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->window()->windowHandle());
+    posterTouches(focus->window()->windowHandle(), touches);
 }
 
 QString boitesApresSaisie(ScriptedInteraction &ui, const QString &touches)

@@ -28,6 +28,11 @@ void taperSansPause(const QString &touches);
 // widget that has the focus now, as typed there.
 void taperPendantAttente(const QString &touches);
 
+// Keys typed while the program was busy, as the window system hands them
+// in: posted to the window that has the focus now, each reaching the widget
+// that has the focus there when the window reads it.
+void taperAuClavier(const QString &touches);
+
 class ScriptedInteraction;
 
 // `touches` typed as taperSansPause types them, those after a "|" as

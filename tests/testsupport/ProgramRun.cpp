@@ -6,6 +6,13 @@
 namespace qp::test
 {
 
+void escapeFailsTheTest(const Error &error)
+{
+    const QByteArray texte =
+        QStringLiteral("Erreur non traitée : %1 %2").arg(error.number()).arg(error.description()).toUtf8();
+    QTest::qFail(texte.constData(), __FILE__, __LINE__);
+}
+
 std::unique_ptr<shell::Application> demarrerProgramme(const TempInstall &install, ScriptedInteraction &ui,
                                                       std::function<QDateTime()> clock)
 {

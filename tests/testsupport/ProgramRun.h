@@ -6,8 +6,10 @@
 // about them.
 
 #include "shell/Application.h"
+#include "shell/GuardedApplication.h"
 
 #include <QDateTime>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -25,3 +27,18 @@ std::unique_ptr<shell::Application> demarrerProgramme(const QString &racineInsta
                                                       std::function<QDateTime()> clock);
 
 } // namespace qp::test
+
+namespace qp::test
+{
+// An error that no handler caught fails the running test (the program tells
+// it in a box and goes on, which a scripted answer would hide). A test that
+// means to raise one takes the observer away.
+void escapeFailsTheTest(const Error &error);
+} // namespace qp::test
+
+// The main of a test that runs the whole program: the program's own
+// application object, which tells an error no handler caught and goes on.
+#define QP_PROGRAM_TEST_MAIN(TestObject)                                                                               \
+    QTEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(qp::shell::GuardedApplication)                                     \
+                                       app.setEscapeObserver(&qp::test::escapeFailsTheTest);                           \
+                       QTEST_DISABLE_KEYPAD_NAVIGATION)

@@ -2515,14 +2515,15 @@ void TestChrono::damagedJournalReadAgainUntilWritten()
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet(kPresseurInstallation)) {
-        QApplication app(argc, argv);
+        shell::GuardedApplication app(argc, argv);
         return presseur();
     }
     if (qEnvironmentVariableIsSet(kWorkerPoste)) {
         QCoreApplication app(argc, argv);
         return worker();
     }
-    QApplication app(argc, argv);
+    shell::GuardedApplication app(argc, argv);
+    app.setEscapeObserver(&test::escapeFailsTheTest);
     TestChrono t;
     return QTest::qExec(&t, argc, argv);
 }

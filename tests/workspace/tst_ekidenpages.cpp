@@ -334,6 +334,8 @@ private Q_SLOTS:
     void nameTypedOverALegsRunner();
     void legBibBeyondABibsRange_data();
     void legBibBeyondABibsRange();
+    void keysTypedAfterARelayBibRefused_data();
+    void keysTypedAfterARelayBibRefused();
     void legResultsPageColumnsAndSort_data();
     void legResultsPageColumnsAndSort();
     void legResultsRunnerTyped_data();
@@ -1827,6 +1829,62 @@ void TestEkidenPages::legBibBeyondABibsRange()
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toLongLong(), qint64(bib));
 }
 
+void TestEkidenPages::keysTypedAfterARelayBibRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box"); // the one box shown, whole
+    const QString apres("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
+    QTest::newRow("no number") << "4b"
+                               << "Format de dossard non valide (format numérique)\r\n" + apres;
+    QTest::newRow("another team's runner") << "21"
+                                           << "Le dossard est déjà attribué\r\n" + apres;
+    QTest::newRow("beyond range") << "99999999999"
+                                  << "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : "
+                                     "6\r\n Source : Quorel Pedral\r\n" +
+                                         apres;
+}
+
+// On a team's legs, the keys typed at a stretch after a bib refused (the
+// runner's licence) never go into the bib's cell the cursor stays on, where
+// they made another bib: the refusal says they are not taken, and keys go on
+// as ever once it is told.
+void TestEkidenPages::keysTypedAfterARelayBibRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    for (int bib : {11, 21}) {
+        const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+        db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, ?)", {entree, bib});
+    }
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::dossard)).toInt(), 11);
+    g.setCurrentCell(0, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::dossard), typed, std::nullopt);
+    p.ui.messages.clear();
+    taperAuClavier("\n445566\n");
+    QVERIFY(QTest::qWaitFor([&p] { return !p.ui.messages.isEmpty(); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(p.ui.messageTexts(), QStringList{box});
+    QVERIFY(g.leaveRow());
+    QCOMPARE(firstColumn(db, "SELECT dossard FROM tCompositionRelais ORDER BY dossard"), (QStringList{"11", "21"}));
+    // The bib corrected is taken.
+    p.ui.messages.clear();
+    g.setFocus();
+    g.setCurrentCell(0, m.column(ekiden::RelaisCol::dossard));
+    taperCellule(g, m.column(ekiden::RelaisCol::dossard), "13");
+    QVERIFY(g.leaveRow());
+    QCOMPARE(p.ui.messageTexts(), QStringList{});
+    QCOMPARE(firstColumn(db, "SELECT dossard FROM tCompositionRelais ORDER BY dossard"), (QStringList{"13", "21"}));
+}
+
 void TestEkidenPages::legResultsPageColumnsAndSort_data()
 {
     QTest::addColumn<bool>("reseau");
@@ -2036,11 +2094,12 @@ void TestEkidenPages::legCountsEveryRange()
     db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) VALUES (?, ?, 1, 0)",
             {leg->NoCourse(), p.ws.state().nomPoste()});
     // Two rows of range 1 (this workstation's), one of range 2; places 5, 7,
-    // 9; each with its time (a row with neither runner nor time is none).
+    // 9; each with its time and leg time (a row with neither runner nor time
+    // is none; the print ranks a leg's rows on their leg times).
     for (const auto &[plage, place] : {std::pair{1, 5}, std::pair{1, 7}, std::pair{2, 9}})
-        db.insert("INSERT INTO tResultat (nocourse, noplageresultat, placeplage, place, performancen) "
-                  "VALUES (?, ?, ?, ?, ?)",
-                  {leg->NoCourse(), plage, place, place, 3000 + place});
+        db.insert("INSERT INTO tResultat (nocourse, noplageresultat, placeplage, place, performancen, "
+                  "performanceindn) VALUES (?, ?, ?, ?, ?, ?)",
+                  {leg->NoCourse(), plage, place, place, 3000 + place, 1000 + place});
     p.epreuve->RefreshParamReseau();
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
     cliquerNoeud(*fenetre, leg->resultat().key);
@@ -2181,7 +2240,7 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
 
 void TestEkidenPages::keysTypedAfterALegBibNotTaken_data()
 {
-    QTest::addColumn<QString>("refus"); // what refuses the bib: placed, runner, leg, category or busy
+    QTest::addColumn<QString>("refus"); // what refuses the bib: placed, runner, leg, range, category or busy
     // Typed at a stretch on the leg's first row; those after a "|" while the
     // program waited on the base, read once it turns again.
     QTest::addColumn<QString>("keys");
@@ -2203,6 +2262,18 @@ void TestEkidenPages::keysTypedAfterALegBibNotTaken_data()
            "relais n° 2)\r\n" +
                apres
         << QStringList{"-"} << "";
+    // Beyond a bib's range, and a text that holds no number: refused as a
+    // bib of no runner is.
+    QTest::newRow("bib beyond range")
+        << "range"
+        << "99999999999\n3000\t"
+        << "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel "
+           "Pedral\r\n" +
+               apres
+        << QStringList{"-"} << "";
+    QTest::newRow("no number") << "runner"
+                               << "4b\n3000\t"
+                               << "Aucun engagement ne correspond à ce dossard.\r\n" + apres << QStringList{"-"} << "";
     QTest::newRow("category refused")
         << "category"
         << "11\n3000\t"
@@ -2478,7 +2549,8 @@ void TestEkidenPages::intermediatePrintAfterTheChosenLeg_data()
 
 // "Impression inter ..." of the team results page: the leg chosen in the
 // print dialog, with the mouse, the keys or the wheel, stays chosen and the
-// preview ranks the teams after it; each leg is named with its order.
+// preview ranks the teams after it; each leg is offered by its name, in
+// leg order.
 void TestEkidenPages::intermediatePrintAfterTheChosenLeg()
 {
     QFETCH(QString, maniere);
@@ -2513,8 +2585,7 @@ void TestEkidenPages::intermediatePrintAfterTheChosenLeg()
     QStringList textes;
     for (int i = 0; i < legs->count(); ++i)
         textes << legs->itemText(i);
-    QCOMPARE(textes, (QStringList{"Parcours 1 (5km)", "Parcours 2 (10km)", "Parcours 3 (5km)", "Parcours 4 (10km)",
-                                  "Parcours 5 (5km)", "Parcours 6 (7km)"}));
+    QCOMPARE(textes, (QStringList{"5km", "10km", "5km", "10km", "5km", "7km"}));
     QCOMPARE(legs->currentIndex(), 0);
     if (maniere == QLatin1String("souris")) {
         // The list opened with a click, the leg clicked in it (a click that
@@ -3000,15 +3071,16 @@ void TestEkidenPages::entriesImportCountsEachLine_data()
     // The team's first line refused twice (the team, the bib) counts once,
     // as each other line with a bib entered already.
     QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
-    // Its first line adds its runner to the team entered: valid, its refusal
-    // of the team in the log.
-    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"12", "10", "2"};
+    // Its first line adds its runner to the team entered: valid, and refused
+    // for the team entered already (the count box asks whether to keep the
+    // import).
+    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"13", "10", "3"};
 }
 
 // An entries file of three teams of four runners, the first team already
-// entered: the counts are the file's lines, each counted once, valid when
-// it entered a team or a runner, refused else (the team entered already, a
-// bib entered already).
+// entered: a line is counted refused once when it is refused (the team
+// entered already, a bib entered already), and valid when it entered a team
+// or a runner: both for a runner added to the team entered.
 void TestEkidenPages::entriesImportCountsEachLine()
 {
     QFETCH(QList<int>, entres);
@@ -3457,7 +3529,8 @@ void TestEkidenPages::legBibTypedAgainOnItsRow()
 
 // On a competition whose legs are timed leg by leg, a status typed as the
 // leg time stays as its text, with the empty time and the status's code as
-// the row's place.
+// the row's place; a time typed over it afterwards gives the runner a place
+// again.
 void TestEkidenPages::legTimeStatusTyped()
 {
     EkidenOuvert p;
@@ -3474,14 +3547,24 @@ void TestEkidenPages::legTimeStatusTyped()
     auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     QVERIFY(page);
     page->grille().setCurrentCell(0, static_cast<int>(results::ColRes::performanceind));
-    taperCellule(page->grille(), static_cast<int>(results::ColRes::performanceind), "DNF", Qt::Key_Tab);
-    QVERIFY(page->grille().leaveRow());
-    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
-    QCOMPARE(p.db.scalar("SELECT COALESCE(performanceind, '') || ':' || COALESCE(CAST(performanceindn AS TEXT), "
-                         "'') || ':' || place FROM tResultat WHERE nocourse = ?",
-                         {leg->NoCourse()})
-                 .toString(),
-             QString("DNF:99999999:9999991"));
+    // "leg time:its number:place:the relay's time" once `typed` is the leg time.
+    const auto taper = [&](const QString &typed) {
+        taperCellule(page->grille(), static_cast<int>(results::ColRes::performanceind), typed, Qt::Key_Tab);
+        if (!page->grille().leaveRow())
+            return QStringLiteral("row not written");
+        if (!p.ui.messages.isEmpty())
+            return p.ui.lastMessage();
+        return p.db
+            .scalar("SELECT COALESCE(performanceind, '') || ':' || COALESCE(CAST(performanceindn AS TEXT), '') || "
+                    "':' || place || ':' || COALESCE(performance, '') FROM tResultat WHERE nocourse = ?",
+                    {leg->NoCourse()})
+            .toString();
+    };
+    QCOMPARE(taper("DNF"), QString("DNF:99999999:9999991:"));
+    // A leg time typed over the status makes the runner a finisher again:
+    // left at the status code, the row ranked and printed as not finished,
+    // a time beside it.
+    QCOMPARE(taper("2500"), QString("25'00'':2500:1:25'00''"));
 }
 
 void TestEkidenPages::teamEntriesDeletedAsEntriesAre_data()
@@ -3698,5 +3781,5 @@ void TestEkidenPages::legTypedThenDeleted()
     QVERIFY(db.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {athlete}).isNull());
 }
 
-QTEST_MAIN(TestEkidenPages)
+QP_PROGRAM_TEST_MAIN(TestEkidenPages)
 #include "tst_ekidenpages.moc"

@@ -339,6 +339,8 @@ private Q_SLOTS:
     void teamFoundAccentsAndCaseAside_data();
     void teamFoundAccentsAndCaseAside();
     void insertedEntryTakesTheRowsValues();
+    void bibsNeverPastTheLargest_data();
+    void bibsNeverPastTheLargest();
     void eachWorkstationTypesInItsOwnRange();
     void inputLockShowsTheFirstEntry_data();
     void inputLockShowsTheFirstEntry();
@@ -365,6 +367,8 @@ private Q_SLOTS:
     void downOnTheEntryList_data();
     void downOnTheEntryList();
     void licenceReadOnTheEntryList();
+    void newEntryOnAHeldBaseIsTold_data();
+    void newEntryOnAHeldBaseIsTold();
     void licenceEnteredTwiceLeavesNoEmptyEntry_data();
     void licenceEnteredTwiceLeavesNoEmptyEntry();
     void entryPagesCountTheirEntries();
@@ -888,43 +892,54 @@ void TestEntryPages::ownNameTypedAgainInAPanel_data()
     QTest::addColumn<bool>("form"); // the entry form, else the athletes page
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("athlete"); // name first name (licence) afterwards
+    QTest::addColumn<QString>("athlete");      // name first name (licence) of the entry's athlete afterwards
+    QTest::addColumn<QStringList>("athletes"); // of the competition afterwards
+    const QStringList seule{"ÉMERY Jeanne (112233)"};
     for (const bool form : {false, true}) {
         const QString page = form ? "entry form, " : "athletes page, ";
         // The athlete's own name or first name in other letters, accents or
         // with blanks around it is no change.
         QTest::newRow(qPrintable(page + "name, accent left out")) << form << "nom"
                                                                   << "emery "
-                                                                  << "ÉMERY Jeanne (112233)";
+                                                                  << "ÉMERY Jeanne (112233)" << seule;
         QTest::newRow(qPrintable(page + "name, blanks around")) << form << "nom"
                                                                 << "  Émery  "
-                                                                << "ÉMERY Jeanne (112233)";
+                                                                << "ÉMERY Jeanne (112233)" << seule;
         QTest::newRow(qPrintable(page + "first name, blank after")) << form << "prenom"
                                                                     << "jeanne "
-                                                                    << "ÉMERY Jeanne (112233)";
-        // Another name is the panel's to write, without its blanks.
-        QTest::newRow(qPrintable(page + "another name")) << form << "nom"
-                                                         << " durand "
-                                                         << "DURAND Jeanne (112233)";
-        QTest::newRow(qPrintable(page + "another first name")) << form << "prenom"
-                                                               << " marie-anne "
-                                                               << "ÉMERY Marie-Anne (112233)";
+                                                                    << "ÉMERY Jeanne (112233)" << seule;
+        QTest::newRow(qPrintable(page + "another first name"))
+            << form << "prenom"
+            << " marie-anne "
+            << "ÉMERY Marie-Anne (112233)" << QStringList{"ÉMERY Marie-Anne (112233)"};
     }
+    // Another name, without its blanks: on the athletes page the athlete's
+    // own, corrected; on the entry form, over a licensed athlete, another
+    // runner's, as on the entry list: a new athlete runs with the entry, and
+    // the licence keeps its holder and its name.
+    QTest::newRow("athletes page, another name") << false << "nom"
+                                                 << " durand "
+                                                 << "DURAND Jeanne (112233)" << QStringList{"DURAND Jeanne (112233)"};
+    QTest::newRow("entry form, another name")
+        << true << "nom"
+        << " durand "
+        << "DURAND Jeanne ()" << QStringList{"ÉMERY Jeanne (112233)", "DURAND Jeanne ()"};
 }
 
 // The names saved from the athletes page and the entry form follow the one
 // rule of names: the athlete's own, accents, case and the blanks around it
-// aside, is no change; another is stored without its blanks.
+// aside, is no change; another is stored without its blanks, and on the
+// entry form, over a licensed athlete, names another runner.
 void TestEntryPages::ownNameTypedAgainInAPanel()
 {
     QFETCH(bool, form);
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, athlete);
+    QFETCH(QStringList, athletes);
     Run r;
-    const qint64 no =
-        r.entered(7, "ÉMERY", "112233",
-                  {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.entered(7, "ÉMERY", "112233",
+              {{"prenom", "Jeanne"}, {"anneenaissance", "1985"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
     r.db().exec("UPDATE tAthlete SET sexe = 'F'");
     QPushButton *enregistrer = nullptr;
     if (form) {
@@ -949,11 +964,14 @@ void TestEntryPages::ownNameTypedAgainInAPanel()
     QVERIFY(enregistrer && enregistrer->isVisible());
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
-    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
-    QCOMPARE(r.scalar("SELECT nom || ' ' || prenom || ' (' || nolicence || ')' FROM tAthlete WHERE noathlete = ?", {no})
+    const QString texte("nom || ' ' || prenom || ' (' || COALESCE(nolicence, '') || ')'");
+    QCOMPARE(firstColumn(r.db(), "SELECT " + texte + " FROM tAthlete ORDER BY noathlete"), athletes);
+    QCOMPARE(r.scalar("SELECT " + texte +
+                      " FROM tAthlete a JOIN tEngagement_Individuel e ON e.noathlete = "
+                      "a.noathlete WHERE e.dossard = 7")
                  .toString(),
              athlete);
-    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {no}).toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 1);
 }
 
 void TestEntryPages::typedBibIsItsDigitsAlone_data()
@@ -2958,6 +2976,61 @@ void TestEntryPages::insertedEntryTakesTheRowsValues()
     QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (3)"));
 }
 
+// No path makes a bib beyond the largest (2147483647), nor a negative one:
+// "Insérer un engagement" would move the largest bib past it (stored so, it
+// was read back cut to 32 bits, and "Nouvel engagement" then gave bib
+// -2147483647); the bibs stay as they were and the user is told.
+void TestEntryPages::bibsNeverPastTheLargest_data()
+{
+    QTest::addColumn<QVariantList>("bibs");  // of the entries, as stored
+    QTest::addColumn<QVariant>("insertAt");  // the row's bib "Insérer" runs on; none: "Nouvel engagement"
+    QTest::addColumn<QVariantList>("after"); // the bibs afterwards, in order
+    const qint64 plusGrand = 2147483647;
+    QTest::newRow("insert below the largest")
+        << QVariantList{plusGrand - 1, plusGrand} << QVariant(plusGrand - 1) << QVariantList{plusGrand - 1, plusGrand};
+    QTest::newRow("insert on the largest")
+        << QVariantList{plusGrand - 1, plusGrand} << QVariant(plusGrand) << QVariantList{plusGrand - 1, plusGrand};
+    QTest::newRow("insert below a bib stored past the largest")
+        << QVariantList{plusGrand - 1, plusGrand + 1} << QVariant(plusGrand - 1)
+        << QVariantList{plusGrand - 1, plusGrand + 1};
+    QTest::newRow("new after the largest")
+        << QVariantList{plusGrand - 1, plusGrand} << QVariant() << QVariantList{plusGrand - 1, plusGrand};
+    QTest::newRow("new after a bib stored past the largest")
+        << QVariantList{plusGrand - 1, plusGrand + 1} << QVariant() << QVariantList{plusGrand - 1, plusGrand + 1};
+}
+
+void TestEntryPages::bibsNeverPastTheLargest()
+{
+    QFETCH(QVariantList, bibs);
+    QFETCH(QVariant, insertAt);
+    QFETCH(QVariantList, after);
+    Run r;
+    r.db().exec("UPDATE tCompetition SET affectdossardauto = -1");
+    r.ws().competition()->param().affectDossardAuto = true;
+    for (const QVariant &bib : bibs)
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, hc) VALUES (?, ?, 0)",
+                    {r.ws().epreuve()->NoEpreuveCompetition(), bib});
+    r.showEntries();
+    r.ui.messages.clear();
+    if (insertAt.isNull()) {
+        QTest::mouseClick(r.page->button(0), Qt::LeftButton);
+    } else {
+        const QVariant entree =
+            r.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = ?", {insertAt});
+        r.grid()->setCurrentCell(r.model()->rowOfKey(entree), r.model()->column("nom"));
+        QAction *inserer = r.app->popups().action("mnuSaisieEngage_sm1(0)");
+        QVERIFY(inserer && inserer->isEnabled());
+        inserer->trigger();
+    }
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY2(r.ui.lastMessage().contains("Le dossard dépasse le plus grand numéro possible (2147483647)."),
+             qPrintable(r.ui.lastMessage()));
+    QStringList attendus;
+    for (const QVariant &bib : after)
+        attendus << bib.toString();
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"), attendus);
+}
+
 void TestEntryPages::eachWorkstationTypesInItsOwnRange()
 {
     Run r;
@@ -3932,6 +4005,59 @@ void TestEntryPages::licenceReadOnTheEntryList()
     QCOMPARE(r.entryCount(), 1);
 }
 
+void TestEntryPages::newEntryOnAHeldBaseIsTold_data()
+{
+    QTest::addColumn<QString>("comment"); // liste ("Nouvel engagement"), fiche ("Nouveau") or lecture (a read)
+    QTest::newRow("entry list") << "liste";
+    QTest::newRow("entry form") << "fiche";
+    QTest::newRow("licence read") << "lecture";
+}
+
+// A new entry while another workstation writes: none is made, and the user
+// is told in French that nothing was written (it ended with no word: a
+// click that did nothing, a licence read lost).
+void TestEntryPages::newEntryOnAHeldBaseIsTold()
+{
+    QFETCH(QString, comment);
+    Run r;
+    r.entered(1, "ANCIEN", "111111");
+    r.showEntries();
+    workspace::EntryFormPage *form = comment == "fiche" ? r.toForm() : nullptr;
+    if (comment == "lecture")
+        r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    const auto nouvelle = [&] {
+        if (comment == "liste") {
+            QTest::mouseClick(r.page->button(0), Qt::LeftButton);
+        } else if (comment == "fiche") {
+            QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+        } else {
+            r.grid()->setFocus();
+            r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+            QTest::keyClick(r.grid(), '*');
+            QLineEdit *editor = r.grid()->cellEditor();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, "654321*");
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    };
+    r.db().exec("PRAGMA busy_timeout = 0");
+    r.ui.messages.clear();
+    {
+        HeldFile autre(r.db().path(), HeldFile::Hold::Write);
+        QVERIFY(autre.held());
+        nouvelle();
+        QCOMPARE(r.ui.messageTexts(), QStringList{"La base de données est occupée par un autre poste : rien n'a été "
+                                                  "enregistré. Recommencez dans quelques instants.\r\n"});
+    }
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+    // The base free again, the same action makes its entry.
+    r.ui.messages.clear();
+    nouvelle();
+    QCOMPARE(r.ui.messageTexts(), QStringList{});
+    QCOMPARE(r.entryCount(), 2);
+}
+
 void TestEntryPages::licenceEnteredTwiceLeavesNoEmptyEntry_data()
 {
     QTest::addColumn<bool>("firstRead"); // the athlete entered by a read, else typed on "Nouvel engagement"
@@ -4396,14 +4522,15 @@ void TestEntryPages::bibTypedForAnAthleteOfTheSearch_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("bib");
     QTest::newRow("a number") << "7" << QVariant(7);
-    QTest::newRow("decimals rounded up") << "7.6" << QVariant(8);
-    QTest::newRow("decimals rounded down") << "7.4" << QVariant(7);
+    QTest::newRow("blanks around") << " 7 " << QVariant(7);
+    QTest::newRow("decimals") << "7.6" << QVariant();
+    QTest::newRow("decimal comma") << "7,4" << QVariant();
     QTest::newRow("not a number") << "sept" << QVariant();
 }
 
 // The bib asked for an athlete entered from the search is the typed number,
-// rounded as a whole-number field takes it; a text that is no number gives
-// no bib.
+// its digits alone; a text that is no number (decimals included: "7.6" was
+// bib 8, a bib nobody typed) gives no bib.
 void TestEntryPages::bibTypedForAnAthleteOfTheSearch()
 {
     QFETCH(QString, typed);
@@ -4612,5 +4739,5 @@ void TestEntryPages::insertSortsByBibKeepingTheDirection()
     QCOMPARE(lignes(), QString("4 BLANC,3 ABEL,2 ,1 CARON"));
 }
 
-QTEST_MAIN(TestEntryPages)
+QP_PROGRAM_TEST_MAIN(TestEntryPages)
 #include "tst_entrypages.moc"

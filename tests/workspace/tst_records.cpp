@@ -38,7 +38,9 @@
 #include <QScreen>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -206,6 +208,7 @@ private Q_SLOTS:
     void detectionWithoutOfficialEventSaysNothing();
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
+    void candidatesMenuActsOnTheSelection();
     void deleteKeyClearsNoCandidateCell_data();
     void deleteKeyClearsNoCandidateCell();
     void addARecordFromTheResultsGrid();
@@ -221,6 +224,7 @@ private Q_SLOTS:
     void referenceRecordSavedSortsTheList();
     void referenceRecordAddedAndDeleted();
     void referenceRecordRightClickKeepsTheShownRow();
+    void referenceRecordSavedWhenItsRowIsGone();
     void referenceRecordDate_data();
     void referenceRecordDate();
 };
@@ -492,6 +496,53 @@ void TestRecords::homologationDuplicateAndDelete()
     // The popup menu of the grid.
     QCOMPARE(f->menu()->actions().size(), 3);
     QCOMPARE(f->menu()->actions().at(2)->text(), QString("Supprimer..."));
+}
+
+// A right click on the candidates grid leaves the current row and the
+// selection as they are: "Supprimer..." deletes the rows selected, not the
+// row under the pointer; below the rows, with nothing selected, the menu
+// opens on the current row.
+void TestRecords::candidatesMenuActsOnTheSelection()
+{
+    Run r;
+    FenetreGestionRecord *f = r.detecterDansGrille();
+    QVERIFY(f);
+    grid::ui::GridView *vue = f->grille();
+    grid::GridModel &m = f->modele();
+    QCOMPARE(m.rowCount(), 4);
+    const auto clicDroit = [vue](const QPoint &at) {
+        QTest::mousePress(vue->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vue->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(vue->viewport(), &menu);
+        QTest::mouseRelease(vue->viewport(), Qt::RightButton, {}, at);
+    };
+    const QVariant garde = m.key(0);
+    const QVariantList supprimes{m.key(1), m.key(2)};
+    vue->setCurrentCell(2, 0);
+    vue->clearSelection();
+    for (int ligne : {1, 2})
+        vue->selectionModel()->select(m.index(ligne, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    clicDroit(vue->visualRect(m.index(0, 2)).center());
+    QTRY_VERIFY(f->menu()->isVisible());
+    QCOMPARE(vue->currentRow(), 2);
+    QCOMPARE(vue->selectedRowNumbers(), (QList<int>{1, 2}));
+    f->menu()->hide();
+    r.ui.answer(Answer::Yes);
+    f->menu()->findChild<QAction *>("mnuRecord1(2)")->trigger();
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer les records sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE norecordathlete = ?", {garde}), 1);
+    for (const QVariant &cle : supprimes)
+        QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE norecordathlete = ?", {cle}), 0);
+
+    // Nothing selected, a click below the rows: the menu of the current row.
+    vue->setCurrentCell(0, 0);
+    vue->clearSelection();
+    const QPoint dessous(5, vue->viewport()->height() - 3);
+    QVERIFY(!vue->indexAt(dessous).isValid());
+    clicDroit(dessous);
+    QTRY_VERIFY(f->menu()->isVisible());
+    f->menu()->hide();
+    QCOMPARE(vue->currentRow(), 0);
 }
 
 void TestRecords::deleteKeyClearsNoCandidateCell_data()
@@ -1135,6 +1186,39 @@ void TestRecords::referenceRecordRightClickKeepsTheShownRow()
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE norecord = ?", {autre}), 1);
 }
 
-QTEST_MAIN(TestRecords)
+// A record shown while its row goes (a reference records import empties
+// the table, another workstation deletes it): "Enregistrer" adds it again
+// as a new record, and the list's row names that one.
+void TestRecords::referenceRecordSavedWhenItsRowIsGone()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QTreeWidgetItem *montre = f->liste()->currentItem();
+    QVERIFY(montre);
+    const int ancien = montre->text(shell::FenetreRecord::NoRecord).toInt();
+    const QString epreuve = montre->text(shell::FenetreRecord::CodeAppel);
+    r.db().exec("DELETE FROM tRecord");
+    f->nom()->setText("REVENU");
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QVERIFY(r.ui.messages.isEmpty());
+    const QList<QVariantMap> lignes = r.db().rows("SELECT * FROM tRecord");
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes.first()["nom"].toString(), QString("REVENU"));
+    QCOMPARE(lignes.first()["codeappel"].toString(), epreuve);
+    const int nouveau = lignes.first()["norecord"].toInt();
+    QVERIFY(nouveau != ancien);
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+    QCOMPARE(f->liste()->currentItem()->text(shell::FenetreRecord::NoRecord).toInt(), nouveau);
+    // Saved again: the same row, no third one.
+    f->prenom()->setText("Lou");
+    f->Enregistrer();
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), 1);
+    QCOMPARE(r.db().scalar("SELECT prenom FROM tRecord WHERE norecord = ?", {nouveau}).toString(), QString("Lou"));
+}
+
+QP_PROGRAM_TEST_MAIN(TestRecords)
 
 #include "tst_records.moc"

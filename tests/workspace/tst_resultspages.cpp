@@ -418,6 +418,8 @@ private Q_SLOTS:
     void refusedTimeOfAListWritesNothing();
     void bibTypedOnTheGrid_data();
     void bibTypedOnTheGrid();
+    void bibZeroMakesOneEntry_data();
+    void bibZeroMakesOneEntry();
     void bibTypedWhileAnotherWorkstationWrites_data();
     void bibTypedWhileAnotherWorkstationWrites();
     void newRowWhileAnotherWorkstationWrites();
@@ -1208,37 +1210,42 @@ void TestResultsPages::bibTypedOnTheGrid_data()
 {
     QTest::addColumn<QString>("bib");
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<QString>("message"); // the start of the one box shown, empty for none
+    QTest::addColumn<QString>("message"); // the start of the first box shown, empty for none
     QTest::addColumn<QStringList>("ranking");
     QTest::addColumn<int>("entries");
-    QTest::addColumn<bool>("onTheBib"); // the cursor stays on the bib to correct it
+    QTest::addColumn<bool>("onTheBib");   // the cursor stays on the bib to correct it
+    QTest::addColumn<QString>("ensuite"); // the start of the box after it, empty for none
     const QString creation(
         "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
-    QTest::newRow("entered") << "3" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "3:3"} << 5 << false;
+    QTest::newRow("entered") << "3" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "3:3"} << 5 << false
+                             << QString();
     QTest::newRow("not entered, created")
-        << "55" << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6 << false;
+        << "55" << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6 << false << QString();
     QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5
-                                       << true;
-    QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+                                       << true << QString();
+    QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true
+                               << QString();
     // A number beyond a bib's range is no bib 0 to make an entry of.
     const QString depassement(
         "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
     for (const char *grand : {"99999999999", "2147483648"})
         QTest::newRow(qPrintable(QString("beyond a bib's range: ") + grand))
-            << grand << Answer::Yes << depassement << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+            << grand << Answer::Yes << depassement << QStringList{"1:1", "2:2", "-:3"} << 5 << true << QString();
     // A bib is its digits alone: "A4" is no bib 4, and no entry is made of
-    // it, even answered Yes; read by its leading number, "4b" was bib 4,
-    // "1e3" made an entry of bib 1000 and "-5" one of bib -5.
-    QTest::newRow("letter first") << "A4" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+    // it, even answered Yes (which says so); read by its leading number,
+    // "4b" was bib 4, "1e3" made an entry of bib 1000 and "-5" one of bib -5.
+    QTest::newRow("letter first") << "A4" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true
+                                  << QString();
     for (const char *texte : {"A4", "4b", "1e3", "1e12", "-5", "-99999999999", "12.0", "0x1A", "1 2", "+4"})
         QTest::newRow(qPrintable(QString("no bib, Yes: ") + texte))
-            << texte << Answer::Yes << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+            << texte << Answer::Yes << creation << QStringList{"1:1", "2:2", "-:3"} << 5 << true
+            << "Format de dossard non valide (format numérique)";
     QTest::newRow("blanks around") << " 4 " << Answer::Yes << QString() << QStringList{"1:1", "2:2", "4:3"} << 5
-                                   << false;
+                                   << false << QString();
     QTest::newRow("blanks around, created")
-        << " 55 " << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6 << false;
+        << " 55 " << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6 << false << QString();
     QTest::newRow("already placed") << "1" << Answer::Yes << "L'athlète participe déjà à cette course"
-                                    << QStringList{"1:1", "2:2", "-:3"} << 5 << true;
+                                    << QStringList{"1:1", "2:2", "-:3"} << 5 << true << QString();
 }
 
 void TestResultsPages::bibTypedOnTheGrid()
@@ -1249,6 +1256,7 @@ void TestResultsPages::bibTypedOnTheGrid()
     QFETCH(QStringList, ranking);
     QFETCH(int, entries);
     QFETCH(bool, onTheBib);
+    QFETCH(QString, ensuite);
     Run r;
     r.enter(2);
     r.press(BoutonRes::Nouveau);
@@ -1256,10 +1264,12 @@ void TestResultsPages::bibTypedOnTheGrid()
     r.ui.answer(answer);
     r.type(bib);
     // The bib is handled once its cell's edit has closed.
-    QTRY_COMPARE(r.ui.messages.size(), message.isEmpty() ? 0 : 1);
+    QTRY_COMPARE(r.ui.messages.size(), (message.isEmpty() ? 0 : 1) + (ensuite.isEmpty() ? 0 : 1));
     QTRY_COMPARE(r.ranking(), ranking);
     if (!message.isEmpty())
-        QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
+        QVERIFY2(r.ui.messages.first().text.startsWith(message), qPrintable(r.ui.messages.first().text));
+    if (!ensuite.isEmpty())
+        QVERIFY2(r.ui.lastMessage().startsWith(ensuite), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
     // The row stays current and shows what the table holds; the cursor goes
     // on to the time, or stays on a bib that was not taken.
@@ -1275,6 +1285,61 @@ void TestResultsPages::bibTypedOnTheGrid()
         QVERIFY(list->rowOfKey(r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55")) >=
                 0);
     }
+}
+
+// Bib 0 is a bib as any other: the entry that wears it is found, so that
+// typed twice, or given twice by a bib list, it makes one entry, and the
+// second is the runner already placed. (Never looked up, each typing made
+// another entry of bib 0, each placed.)
+void TestResultsPages::bibZeroMakesOneEntry_data()
+{
+    QTest::addColumn<QStringList>("typed"); // on new rows, each answered Yes; empty for the list
+    QTest::addColumn<bool>("entered");      // an entry of bib 0 was made on the entry list first
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("ranking");
+    const QString creation(
+        "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
+    const QString deja("L'athlète participe déjà à cette course");
+    for (const char *encore : {"0", "00", " 0 "})
+        QTest::newRow(qPrintable(QString("typed 0, then '%1'").arg(encore)))
+            << QStringList{"0", encore} << false << QStringList{creation, deja + "\r\n"}
+            << QStringList{"1:1", "2:2", "0:3", "-:4"};
+    QTest::newRow("typed over an entry of bib 0")
+        << QStringList{"0"} << true << QStringList() << QStringList{"1:1", "2:2", "0:3"};
+    QTest::newRow("a bib list giving 0 twice")
+        << QStringList() << false << QStringList{deja + "\r\n (Dossard 0)"} << QStringList{"1:1", "2:2", "0:3"};
+    QTest::newRow("a bib list giving 0 twice over an entry of bib 0")
+        << QStringList() << true << QStringList{deja + "\r\n (Dossard 0)"} << QStringList{"1:1", "2:2", "0:3"};
+}
+
+void TestResultsPages::bibZeroMakesOneEntry()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, entered);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(2);
+    if (entered)
+        r.db().exec("UPDATE tEngagement_Individuel SET dossard = 0 WHERE dossard = 5");
+    r.ui.messages.clear();
+    if (typed.isEmpty()) {
+        r.offerFile("dossards.txt", "Dossard\r\ndossard\r\n0\r\n0\r\n");
+        r.ui.answer(Answer::Yes); // the import's confirmation
+        r.choose("mnuTvwResultatInd_sm11(0)");
+        r.ui.messages.removeFirst();
+    }
+    for (const QString &bib : typed) {
+        r.press(BoutonRes::Nouveau);
+        r.ui.answer(Answer::Yes);
+        const qsizetype avant = r.ui.messages.size();
+        r.type(bib);
+        QTRY_VERIFY(r.ui.messages.size() > avant || r.model()->value(r.grid().currentRow(), ColRes::dossard) == 0);
+    }
+    QTRY_COMPARE(r.ranking(), ranking);
+    QCOMPARE(r.ui.messageTexts(), boxes);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 0").toInt(), 1);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entered ? 5 : 6);
 }
 
 // Another workstation holds a long write (an import) while a bib is typed:
@@ -3359,6 +3424,41 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
                                      "l'engagement ?\r\n" +
                                          siNon
                                   << QStringList{"1:1", "2:2", "-:3"} << "";
+    const QString creation("Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer "
+                           "l'engagement ?\r\n" +
+                           siNon + " | ");
+    // Yes makes no entry of a text that holds no number: said, with what was
+    // typed after it (the question said only No drops it).
+    QTest::newRow("no number, Yes") << "create"
+                                    << "4b\n3000\t"
+                                    << creation + "Format de dossard non valide (format numérique)\r\n" + apres
+                                    << QStringList{"1:1", "2:2", "-:3"} << "";
+    // The entry asked for cannot be written: the base held by another
+    // workstation, or any failure of the event's writer.
+    QTest::newRow("no entry, Yes, busy base")
+        << "create busy"
+        << "99\n3000\t"
+        << creation +
+               "La base de données est occupée par un autre poste : le dossard 99 n'a pas pu être enregistré.\r\nIl "
+               "reste dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
+               apres
+        << QStringList{"1:1", "2:2", "-:3"} << "99";
+    QTest::newRow("no entry, Yes, the event refuses it")
+        << "create refused"
+        << "99\n3000\t"
+        << creation +
+               "L'erreur suivante s'est déclenchée:\r\n\r\nentrée refusée\r\n No : 3146\r\n Source : INSERT INTO "
+               "tEngagement_Individuel (noepreuvecompetition,dossard,noequipe,hc) VALUES (?,?,?,?)\r\n" +
+               apres + "\r\nentrée refusée\r\nErreur base de données."
+        << QStringList{"1:1", "2:2", "-:3"} << "";
+    // Beyond a bib's range: refused as a bib is.
+    QTest::newRow("bib beyond range")
+        << "overflow"
+        << "99999999999\n3000\t"
+        << "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel "
+           "Pedral\r\n" +
+               apres
+        << QStringList{"1:1", "2:2", "-:3"} << "";
     QTest::newRow("category refused")
         << "category"
         << "3\n3000\t"
@@ -3415,9 +3515,14 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
     }
     if (refus == "entry")
         r.ui.answer(Answer::No);
+    if (refus.startsWith("create"))
+        r.ui.answer(Answer::Yes);
+    if (refus == "create refused")
+        r.db().exec("CREATE TRIGGER refus BEFORE INSERT ON tEngagement_Individuel BEGIN "
+                    "SELECT RAISE(ABORT, 'entrée refusée'); END");
     r.press(BoutonRes::Nouveau);
     std::unique_ptr<HeldFile> autre;
-    if (refus == "busy") {
+    if (refus == "busy" || refus == "create busy") {
         autre = std::make_unique<HeldFile>(r.db().path(), HeldFile::Hold::Write);
         QVERIFY(autre->held());
     }
@@ -3624,5 +3729,5 @@ void TestResultsPages::busyWaitSaidOnlyWhileItLasts()
     QVERIFY(r.ui.pointer == Pointer::Default);
 }
 
-QTEST_MAIN(TestResultsPages)
+QP_PROGRAM_TEST_MAIN(TestResultsPages)
 #include "tst_resultspages.moc"

@@ -914,5 +914,5 @@ void TestStatisticsPrints::emptyCompetitionSaysSo()
     }
 }
 
-QTEST_MAIN(TestStatisticsPrints)
+QP_PROGRAM_TEST_MAIN(TestStatisticsPrints)
 #include "tst_statisticsprints.moc"

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void newTeamsAreCountedAndFilledFromTheirClub();
     void clubNumberOfNoClub_data();
     void clubNumberOfNoClub();
+    void teamNameTypedOnTheList_data();
+    void teamNameTypedOnTheList();
     void teamNameTypingHelp_data();
     void teamNameTypingHelp();
     void deleteAsksFirst_data();
@@ -237,6 +239,40 @@ void TestTeamsPages::clubNumberOfNoClub()
 
 // F3 on the name of a team lists the competition's teams beginning with what
 // is typed; the one picked gives its name, not its index.
+// The name of a team typed again on the teams list, in other letters,
+// without its accents or with blanks around it, is no change: the team keeps
+// its stored name. Another name is the team's new one, without its blanks.
+void TestTeamsPages::teamNameTypedOnTheList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("own name, small letters and accent left out") << "etoile sportive"
+                                                                 << "Étoile Sportive";
+    QTest::newRow("own name, blanks around") << "  Étoile Sportive "
+                                             << "Étoile Sportive";
+    QTest::newRow("own name in capitals, blank after") << "ÉTOILE SPORTIVE "
+                                                       << "Étoile Sportive";
+    QTest::newRow("another name with blanks") << " AC Lyon "
+                                              << "AC Lyon";
+}
+
+void TestTeamsPages::teamNameTypedOnTheList()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Run r;
+    const qint32 equipe = r.team("Étoile Sportive");
+    workspace::TeamsPage *page = r.teamsPage();
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grid();
+    g.setCurrentCell(0, 0);
+    taperCellule(g, g.gridModel()->column("nomequipe"), typed, Qt::Key_Tab);
+    QVERIFY(g.leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe"), 1);
+    QCOMPARE(r.db().scalar("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {equipe}).toString(), stored);
+}
+
 void TestTeamsPages::teamNameTypingHelp_data()
 {
     QTest::addColumn<QString>("typed");
@@ -488,5 +524,5 @@ void TestTeamsPages::shortcutsOfTheTeamsAndAthletesNodes()
     QCOMPARE(r.count("SELECT count(*) FROM tAthlete WHERE nocompetition = ?", {r.compet}), 1);
 }
 
-QTEST_MAIN(TestTeamsPages)
+QP_PROGRAM_TEST_MAIN(TestTeamsPages)
 #include "tst_teamspages.moc"

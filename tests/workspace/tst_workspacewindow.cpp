@@ -21,17 +21,21 @@
 #include "rules/ClassementEquipe.h"
 #include "shell/Application.h"
 #include "shell/CommandesImpression.h"
+#include "shell/FenetreRecord.h"
 #include "shell/LayoutWidgets.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
 #include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/HeldFile.h"
+#include "testsupport/ListesACocher.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/WidgetTexts.h"
+#include "timing/ui/ChronoWindow.h"
 #include "workspace/Commandes.h"
+#include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -108,6 +112,21 @@ struct Run {
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 
     QTreeWidgetItem *item(const QString &key) { return compet()->item(key); }
+    // The keys of every node of the tree, parents first (the tree expanded).
+    QStringList nodes()
+    {
+        tree()->expandAll();
+        QStringList out;
+        QList<QTreeWidgetItem *> parcours;
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+            parcours << tree()->topLevelItem(i);
+        for (qsizetype i = 0; i < parcours.size(); ++i) {
+            out << compet()->keyOf(parcours[i]);
+            for (int c = 0; c < parcours[i]->childCount(); ++c)
+                parcours << parcours[i]->child(c);
+        }
+        return out;
+    }
     QStringList childTexts(const QString &key)
     {
         QStringList out;
@@ -236,6 +255,7 @@ private Q_SLOTS:
     void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
     void everyPageFitsTheWindow();
+    void windowsUsableAtEightHundred();
     void competitionPageShowsItsValuesWhole_data();
     void competitionPageShowsItsValuesWhole();
     void racePageOfficialEventAndAuthorisedCategories();
@@ -248,6 +268,7 @@ private Q_SLOTS:
     void racePageShownWithItsCursorAndQualifiedTeams_data();
     void racePageShownWithItsCursorAndQualifiedTeams();
     void categoryListsSelectAll();
+    void everyCheckListTicksInPlace();
     void competitionPageDatePicker();
     void competitionPageCaptions();
     void competitionPageListsTakeNoTyping_data();
@@ -1407,6 +1428,15 @@ void TestWorkspaceWindow::racePageCaptions()
 namespace
 {
 
+// The controls of the main window out of reach, once it is laid out.
+QStringList horsDePortee(MainWindow &w)
+{
+    QApplication::processEvents();
+    w.layout()->activate();
+    QApplication::processEvents();
+    return controlsOutside(w);
+}
+
 // The main window at `taille`, a new cross with an event and a race, the
 // race's page shown.
 void nouvelleCourseALaTaille(Run &r, QSize taille)
@@ -1582,13 +1612,16 @@ void TestWorkspaceWindow::competitionPageShowsItsValuesWhole()
 void TestWorkspaceWindow::everyPageFitsTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("800x600") << QSize(800, 600);
-    QTest::newRow("1280x1024") << QSize(1280, 1024);
+    QTest::addColumn<bool>("longues"); // long names, in network use with ranges
+    QTest::newRow("800x600") << QSize(800, 600) << false;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << false;
+    QTest::newRow("800x600, long names and ranges") << QSize(800, 600) << true;
 }
 
 void TestWorkspaceWindow::everyPageFitsTheWindow()
 {
     QFETCH(QSize, size);
+    QFETCH(bool, longues);
     Run r;
     r.trigger(menu::nouvelleCompetition(0));
     const QString key = r.ws().competition()->key();
@@ -1598,14 +1631,45 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
     w.showNormal();
     w.resize(size);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString nomLong = QStringLiteral("Championnat départemental de cross-country de la Haute-Garonne à "
+                                           "Saint-Gaudens, parc des expositions");
+    if (longues) {
+        // The competition's longest name, a race named as long, twenty more
+        // races, in network use with a bib range and result ranges; the
+        // tree read again.
+        const qint32 compet = r.ws().competition()->NoCompetition();
+        const qint32 course = r.ws().course()->NoCourse();
+        const qint32 epreuve =
+            r.db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course}).toInt();
+        r.db().exec("UPDATE tCompetition SET nomcompetition = ?, utilisationreseau = -1 WHERE nocompetition = ?",
+                    {nomLong.left(100), compet});
+        r.db().exec(
+            "UPDATE tCourse SET nomcourse = ? WHERE nocourse = ?",
+            {QStringLiteral("Poussines et poussins nés en 2016 et 2017, toutes catégories confondues"), course});
+        for (int i = 1; i <= 20; ++i)
+            r.db().exec("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, distancecourse, ordreedit) "
+                        "VALUES (?, ?, 2000, ?)",
+                        {epreuve, QStringLiteral("Course %1").arg(i), i + 1});
+        r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                    "VALUES (?, 'POSTE-ACCUEIL-12', 1001, 1999)",
+                    {epreuve});
+        r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, nocourse, poste, noplageresultat) "
+                    "VALUES (?, ?, 'POSTE-ARRIVEE-3', 12)",
+                    {epreuve, course});
+        QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+        r.click(key);
+        QCOMPARE(r.ws().titre(), nomLong.left(100));
+        QVERIFY(r.compet()->titre()->isVisible());
+    }
+    auto *separateur = r.compet()->findChild<QSplitter *>();
+    QVERIFY(separateur);
+    const QList<int> largeurs = separateur->sizes();
+    int listesPlages = 0;
 
     // Every control of the page in view lies inside the window, reached
     // without scrolling across.
     const auto verifier = [&](const QString &where) {
-        QApplication::processEvents();
-        w.layout()->activate();
-        QApplication::processEvents();
-        const QStringList dehors = controlsOutside(w);
+        const QStringList dehors = horsDePortee(w);
         QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
         // The grid of a results page, of the entry form and the race's
         // qualification grid have room for some rows in view, not their
@@ -1619,18 +1683,55 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
             QVERIFY2(lignes >= 5,
                      qPrintable(where + " : " + grille->objectName() + " shows " + QString::number(lignes) + " rows"));
         }
+        // The tree can be narrowed to give the page more room: nothing in
+        // its pane (the competition's name above it) holds it wide.
+        const int total = separateur->sizes().value(0) + separateur->sizes().value(1);
+        separateur->setSizes({150, total - 150});
+        QApplication::processEvents();
+        QVERIFY2(separateur->sizes().value(0) <= 150,
+                 qPrintable(where + " : tree pane kept at " + QString::number(separateur->sizes().value(0))));
+        separateur->setSizes(largeurs);
+        QApplication::processEvents();
+        // The ranges list shows five lines, its columns in view.
+        auto *plages = r.compet()->currentPage()->findChild<QTreeWidget *>("lvwUtilisationReseau");
+        if (plages && plages->isVisible()) {
+            ++listesPlages;
+            const int ligne = plages->visualItemRect(plages->topLevelItem(0)).height();
+            QVERIFY2(plages->viewport()->height() >= 5 * ligne,
+                     qPrintable(where + " : ranges list " + QString::number(plages->viewport()->height())));
+            const QHeaderView *entete = plages->header();
+            for (int c = 0; c < 4; ++c)
+                QVERIFY2(entete->sectionViewportPosition(c) + entete->sectionSize(c) <= plages->viewport()->width(),
+                         qPrintable(where + " : " + plages->headerItem()->text(c) + " out of view"));
+            // Scrolled down, a right press on the line half in view at the
+            // bottom, the list read again (as every four seconds) before the
+            // release: the lines stay where they were, the menu opens over the
+            // line it concerns.
+            QScrollBar *barre = plages->verticalScrollBar();
+            QVERIFY(barre->maximum() > 1);
+            barre->setValue(barre->maximum() / 2);
+            const int defilement = barre->value();
+            const QPoint bas(plages->viewport()->width() / 2, plages->viewport()->height() - 2);
+            QTreeWidgetItem *sous = plages->itemAt(bas);
+            QVERIFY(sous);
+            const QString ligneSous = sous->text(0);
+            QTest::mousePress(plages->viewport(), Qt::RightButton, {}, bas);
+            // Held, the line stays half in view: the view scrolls nothing
+            // until the release.
+            QVERIFY(!plages->hasAutoScroll());
+            RafraichirReseau(r.ws());
+            QCOMPARE(barre->value(), defilement);
+            QVERIFY(plages->itemAt(bas));
+            QCOMPARE(plages->itemAt(bas)->text(0), ligneSous);
+            QCOMPARE(plages->currentItem(), plages->itemAt(bas));
+            QTest::mouseRelease(plages->viewport(), Qt::RightButton, {}, bas);
+            QVERIFY(plages->hasAutoScroll());
+            for (QMenu *m : w.findChildren<QMenu *>())
+                m->hide();
+        }
     };
     // Every node of the tree, each showing its page.
-    r.tree()->expandAll();
-    QStringList noeuds;
-    QList<QTreeWidgetItem *> parcours;
-    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
-        parcours << r.tree()->topLevelItem(i);
-    for (qsizetype i = 0; i < parcours.size(); ++i) {
-        noeuds << r.compet()->keyOf(parcours[i]);
-        for (int c = 0; c < parcours[i]->childCount(); ++c)
-            parcours << parcours[i]->child(c);
-    }
+    const QStringList noeuds = r.nodes();
     QVERIFY(noeuds.size() >= 7);
     for (const QString &noeud : noeuds) {
         r.tree()->expandAll();
@@ -1660,6 +1761,43 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
             verifier(texte + " / " + r.compet()->currentPage()->objectName());
         }
     }
+    QCOMPARE(listesPlages > 0, longues);
+}
+
+// The windows of the main menus and of the workspace, each on an 800x600
+// screen with its frames shown: every control within reach (the pages have
+// the test above; the dialogs of their own subsystems theirs).
+void TestWorkspaceWindow::windowsUsableAtEightHundred()
+{
+    Run r;
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    // The windows inside the main window.
+    const auto dansLaFenetre = [&](const QString &quoi) {
+        const QStringList dehors = horsDePortee(w);
+        QVERIFY2(dehors.isEmpty(), qPrintable(quoi + " : " + dehors.join(", ")));
+    };
+    r.trigger(menu::competition(6));
+    dansLaFenetre("Gestion des qualifiables");
+    r.trigger(menu::chronometre(0));
+    QVERIFY(r.app->chronoWindow());
+    dansLaFenetre("Chronomètre");
+    r.trigger(menu::chronometre(1));
+    dansLaFenetre("Chronomètre, course en durée");
+    QVERIFY(r.ws().commandes().run("GestionJury"));
+    QVERIFY(r.app->fenetreJury());
+    r.app->fenetreJury()->actionMenu(0)->trigger();
+    dansLaFenetre("Saisie du jury");
+    // The records window, its update frame shown.
+    r.trigger(menu::competition(4));
+    auto *records = w.findChild<shell::FenetreRecord *>();
+    QVERIFY(records);
+    records->menu()->actions().at(0)->trigger();
+    const QStringList defauts = unusableOnScreen(*records, QSize(800, 600));
+    QVERIFY2(defauts.isEmpty(), qPrintable("Saisie des records : " + defauts.join(", ")));
 }
 
 void TestWorkspaceWindow::eventPageSavesItsParameters_data()
@@ -2314,6 +2452,54 @@ void TestWorkspaceWindow::racePageShownWithItsCursorAndQualifiedTeams()
 // "Sélectionner tout" / "Déselectionner tout" on the race's authorised
 // categories and on the team results filter's, from a right click on the
 // list; none in a competition of the national cross challenge.
+// On every page of the tree, every list whose rows have check boxes changes
+// a tick where it stands: a click on the last row's box, Space then Down.
+void TestWorkspaceWindow::everyCheckListTicksInPlace()
+{
+    Run r;
+    competitionWithARace(r);
+    // A leaving question (a page changed by the ticks) is answered No.
+    r.ui.onMessage = [&r](const MessageBox &box) {
+        if (box.buttons == Buttons::YesNo || box.buttons == Buttons::YesNoCancel)
+            r.ui.answer(Answer::No);
+    };
+    const QStringList noeuds = r.nodes();
+    QStringList vues;
+    for (const QString &noeud : noeuds) {
+        r.tree()->expandAll();
+        r.click(noeud);
+        QWidget *page = r.compet()->currentPage();
+        QVERIFY(page);
+        // What shows the page's lists: the competition's further
+        // parameters (each tab), the race's category check.
+        if (auto *complements = page->findChild<QPushButton *>("cmdActionCompet(1)");
+            complements && complements->isVisible())
+            complements->click();
+        if (auto *controle = page->findChild<QCheckBox *>("chkControleCateg"); controle && controle->isVisible())
+            tick(controle);
+        auto *onglets = page->findChild<QTabWidget *>("SSTab1");
+        const int nbOnglets = onglets && onglets->isVisible() ? onglets->count() : 1;
+        for (int o = 0; o < nbOnglets; ++o) {
+            if (nbOnglets > 1)
+                onglets->setCurrentIndex(o);
+            QApplication::processEvents();
+            for (QAbstractItemView *vue : page->findChildren<QAbstractItemView *>()) {
+                QAbstractItemModel *m = vue->model();
+                if (!vue->isVisible() || qobject_cast<grid::ui::GridView *>(vue) || qobject_cast<QHeaderView *>(vue) ||
+                    !m || m->rowCount() < 2 || !m->index(0, 0).data(Qt::CheckStateRole).isValid() ||
+                    vues.contains(vue->objectName()))
+                    continue;
+                const QString faute = cocherSurPlace(*vue);
+                QVERIFY2(faute.isEmpty(), qPrintable(page->objectName() + " : " + faute));
+                vues << vue->objectName();
+            }
+        }
+    }
+    // The competition's licence types, the race's categories, the team
+    // results' categories and licence types.
+    QVERIFY2(vues.size() >= 4, qPrintable(vues.join(", ")));
+}
+
 void TestWorkspaceWindow::categoryListsSelectAll()
 {
     Run r;
@@ -4073,5 +4259,5 @@ void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits()
     QCOMPARE(r.ui.messages.size(), 1);
 }
 
-QTEST_MAIN(TestWorkspaceWindow)
+QP_PROGRAM_TEST_MAIN(TestWorkspaceWindow)
 #include "tst_workspacewindow.moc"

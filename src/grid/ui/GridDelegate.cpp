@@ -64,9 +64,14 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     if (model && model->columnDef(index.column()).editDigits) {
         // A text without digits (empty, a status such as "DNF") is edited as
         // it is, unless the column edits it as its number too.
-        const qint32 digits = ExtraireNombre(text);
-        if (digits != kPerformanceVide || model->columnDef(index.column()).editEmptyDigits)
-            text = QString::number(digits);
+        try {
+            const qint32 digits = ExtraireNombre(text);
+            if (digits != kPerformanceVide || model->columnDef(index.column()).editEmptyDigits)
+                text = QString::number(digits);
+        } catch (const Error &) {
+            // Digits beyond a number (a text the cell's check let through):
+            // edited as they stand.
+        }
     }
     edit->setText(text);
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <set>
@@ -281,6 +282,9 @@ bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 
 void GridView::commitData(QWidget *editor)
 {
+    // The cell's refusal being told: the edit ends once it is.
+    if (m_refusantDossard)
+        return;
     if (!m_model || editor != cellEditor() || m_committing) {
         if (!m_committing)
             QTableView::commitData(editor);
@@ -297,8 +301,12 @@ void GridView::commitData(QWidget *editor)
     // Leaving the row with the text already refused (the focus left the
     // cell, then the page is being left) says it once.
     const QString typed = cellEditor()->text();
-    if (!(m_leaving && m_refusedText == typed))
-        reportRefusal(*m_refusal);
+    if (!(m_leaving && m_refusedText == typed)) {
+        if (m_model->columnDef(currentColumn()).field == QLatin1String("dossard"))
+            reportBibRefusal(*m_refusal);
+        else
+            reportRefusal(*m_refusal);
+    }
     if (m_refusal->outcome == CellOutcome::Refuse)
         m_refusedText = typed;
     else
@@ -313,9 +321,34 @@ void GridView::reportRefusal(const CellRefusal &refusal)
         report(*refusal.error);
 }
 
+void GridView::reportBibRefusal(const CellRefusal &refusal)
+{
+    // The keys typed after a bib refused (its runner's licence or name, the
+    // next bib) were meant for what follows it: they never go into the
+    // bib's cell the cursor stays on, where they made another bib. Held
+    // while the refusal is told, said in its box, then dropped.
+    holdKeys();
+    const auto lacher = qScopeGuard([this] { releaseKeys(HeldKeys::Dropped); });
+    // The events read meanwhile (the keys, a window activated) may move the
+    // focus off the cell: its edit is not committed or closed under this one.
+    const QScopedValueRollback refusant(m_refusantDossard, true);
+    const QString note = texteSaisieApresDossard(false);
+    const QString apres = keysTypedAhead(true) > 0 ? note : QString();
+    const auto sous = [&apres](const QString &contexte) {
+        return contexte.isEmpty() || apres.isEmpty() ? contexte + apres : contexte + kCrLf + apres;
+    };
+    if (refusal.finding)
+        TraiteErreur(m_ui, messageError(refusal.finding->message),
+                     {.contexte = sous(refusal.finding->context), .noteSaisieAvance = note});
+    if (refusal.error)
+        TraiteErreur(m_ui, *refusal.error, {.contexte = sous({}), .noteSaisieAvance = note});
+}
+
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool cellEditor = editor == this->cellEditor();
+    if (cellEditor && m_refusantDossard)
+        return;
     if (cellEditor && m_refusal && hint != QAbstractItemDelegate::RevertModelCache) {
         if (m_refusal->outcome == CellOutcome::Refuse) {
             // The cell stays in edit with the typed text.
@@ -643,8 +676,8 @@ bool GridView::pickIntoCell(const reference::PickItem &item)
 
 void GridView::mousePressEvent(QMouseEvent *event)
 {
-    // A right click selects through the context menu event, which also
-    // comes from the keyboard.
+    // A right click leaves the current row and the selection as they are;
+    // its menu comes through the context menu event.
     if (event->button() == Qt::RightButton) {
         event->accept();
         return;
@@ -657,20 +690,7 @@ void GridView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     if (!m_menuProvider)
         return;
-    // A right click outside the selection selects the row under the mouse,
-    // as a left click would (leaving the row being typed first): the menu acts
-    // on the rows it shows selected. Inside the selection, the selection stays.
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        const QModelIndex under = indexAt(event->pos());
-        if (under.isValid() && !selectedRowNumbers().contains(under.row())) {
-            if (under.row() != currentRow() && !leaveRow())
-                return;
-            setCurrentCell(under.row(), under.column());
-            selectRow(under.row());
-            selectionModel()->setCurrentIndex(under, QItemSelectionModel::NoUpdate);
-        }
-    }
-    if (selectedRowNumbers().isEmpty())
+    if (m_menuWhen == MenuWhen::RowsSelected ? selectedRowNumbers().isEmpty() : currentRow() < 0)
         return;
     if (QMenu *menu = m_menuProvider(*this))
         menu->popup(event->globalPos());

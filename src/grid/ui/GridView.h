@@ -76,10 +76,18 @@ public:
     // true when the page took the key.
     using KeyHandler = std::function<bool(GridView &, QKeyEvent &)>;
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
-    // The context menu of a right click on a grid with selected rows;
-    // nullptr shows none.
+    // The context menu of a right click; nullptr shows none. A right click
+    // moves neither the current row nor the selection: the menu's commands
+    // act on them as they are. It is asked for when the grid has selected
+    // rows (the workspace's grids), or a current row (the windows whose
+    // commands select the current row when none is).
+    enum class MenuWhen { RowsSelected, CurrentRow };
     using MenuProvider = std::function<QMenu *(GridView &)>;
-    void setMenuProvider(MenuProvider provider) { m_menuProvider = std::move(provider); }
+    void setMenuProvider(MenuProvider provider, MenuWhen when = MenuWhen::RowsSelected)
+    {
+        m_menuProvider = std::move(provider);
+        m_menuWhen = when;
+    }
     // Applies an item picked in the typing-help list; true when done. Without
     // a handler (or when it declines), the item's text goes into the cell.
     using PickHandler = std::function<bool(GridView &, const reference::PickItem &)>;
@@ -135,6 +143,8 @@ public:
     void report(const Finding &finding);
     void report(const Error &error);
     void reportRefusal(const CellRefusal &refusal);
+    // The refusal of a bib typed: the keys typed after it dropped and said.
+    void reportBibRefusal(const CellRefusal &refusal);
 
     // Applies a pick of the typing-help list (the page's handler, or the
     // item's text into the cell).
@@ -207,12 +217,14 @@ private:
     QPointer<TypingHelpList> m_helpList;
     KeyHandler m_keyHandler;
     MenuProvider m_menuProvider;
+    MenuWhen m_menuWhen = MenuWhen::RowsSelected;
     PickHandler m_pickHandler;
     RowLeaver m_dependentRowLeaver;
     std::optional<CellRefusal> m_refusal; // set by commitData, read by closeEditor
     std::optional<QString> m_refusedText; // the text the open editor was refused with
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
+    bool m_refusantDossard = false; // a bib's refusal is being told (reportBibRefusal)
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;

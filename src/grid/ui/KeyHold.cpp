@@ -11,6 +11,21 @@
 namespace qp::grid::ui
 {
 
+ToucheAvance::ToucheAvance(const QKeyEvent &touche)
+    : QEvent(typeEvenement()), m_touche(static_cast<QKeyEvent *>(touche.clone()))
+{
+    // Nobody has taken it yet.
+    ignore();
+}
+
+ToucheAvance::~ToucheAvance() = default;
+
+QEvent::Type ToucheAvance::typeEvenement()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 KeyHold::KeyHold(QWidget &owner) : m_owner(owner) {}
 
 KeyHold::~KeyHold()
@@ -111,6 +126,14 @@ bool KeyHold::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (m_gathering && autreSaisieFenetre(type))
         return true;
+    // A key a box opened meanwhile did not take (typed before it could be
+    // read) waits with the others, in the order typed.
+    if (type == ToucheAvance::typeEvenement()) {
+        m_waiting.push_back(
+            std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(static_cast<ToucheAvance *>(event)->touche().clone())));
+        event->accept();
+        return true;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     // Accepted, the override makes the key come as a press, which waits.

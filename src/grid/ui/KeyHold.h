@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 
 #include <deque>
@@ -11,11 +12,31 @@ class QWidget;
 namespace qp::grid::ui
 {
 
+// A key typed before a box that opened over a window could be read (at a
+// stretch with the keys before it), taken from the box: it answers none. It
+// is offered to the widget that had the focus under the box; a hold there
+// takes it, with the keys it waits with (the offer is then accepted), else
+// it is dropped.
+class ToucheAvance : public QEvent
+{
+public:
+    explicit ToucheAvance(const QKeyEvent &touche);
+    ~ToucheAvance() override;
+    ToucheAvance(const ToucheAvance &) = delete;
+    ToucheAvance &operator=(const ToucheAvance &) = delete;
+    static QEvent::Type typeEvenement();
+    const QKeyEvent &touche() const { return *m_touche; }
+
+private:
+    std::unique_ptr<QKeyEvent> m_touche;
+};
+
 // Keys typed while a window works out what the last ones brought (a bib
 // finding its entry once its cell has closed) wait, in the order they came,
 // and go on to the widget that has the focus once the work is done: a fast
 // typist's keys never run ahead of what they follow. Keys for other windows
-// (a question asked meanwhile) are not held.
+// (a question asked meanwhile) are not held, save those the question's box
+// offers back as typed before it could be read (ToucheAvance).
 class KeyHold : public QObject
 {
 public:

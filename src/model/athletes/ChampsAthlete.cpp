@@ -92,4 +92,10 @@ void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &val
             values.insert(champ, names::typedOver(values.value(champ), stocke.value(champ)));
 }
 
+bool nomDUnAutre(const QVariant &licenceStockee, const QVariant &nomStocke, const QVariant &nomSaisi)
+{
+    return !nzText(licenceStockee).trimmed().isEmpty() && !nzText(nomSaisi).trimmed().isEmpty() &&
+           !names::same(nzText(nomSaisi), nzText(nomStocke));
+}
+
 } // namespace qp::athletes

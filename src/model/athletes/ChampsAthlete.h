@@ -50,4 +50,12 @@ void quitterListe(competition::FormState &panneau, const QString &tag);
 // blanks around it is no change, and keeps the stored spelling.
 void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &values);
 
+// A name typed over an athlete that holds a licence, when it is not the
+// athlete's own (accents, case and the blanks around it aside), names
+// another runner: it goes to a new athlete, and the licence keeps its
+// holder's name (renamed, the licence would carry another person's name
+// wherever the athlete shows). Over an athlete without licence it is that
+// athlete's own name, corrected; an empty name names nobody.
+bool nomDUnAutre(const QVariant &licenceStockee, const QVariant &nomStocke, const QVariant &nomSaisi);
+
 } // namespace qp::athletes

@@ -245,7 +245,7 @@ void cInfoAthEng::perfSortie()
     FormState &p = *m_panneau;
     const QString tag = QStringLiteral("perfengagement");
     try {
-        p.setText(tag, FormaterPerformance(c->param().formatPerf, p.text(tag)).texte);
+        p.setText(tag, FormaterPerformanceSaisie(c->param().formatPerf, p.text(tag)).texte);
     } catch (const Error &err) {
         TraiteErreur(m_state.ui(), err);
         p.setText(tag, QString());
@@ -399,6 +399,20 @@ std::optional<Error> cInfoAthEng::Update()
     Database &db = m_state.db();
     Interaction &ui = m_state.ui();
     try {
+        // Another name over the form's licensed athlete is another runner's,
+        // as on the entry list: a new athlete, without the licence, which
+        // keeps its holder and its name.
+        QVariant noAthlete = m_fiche.noAthlete;
+        bool autreCoureur = false;
+        if (!noAthlete.isNull()) {
+            const QList<QVariantMap> lu =
+                db.rows(QStringLiteral("SELECT nom, nolicence FROM tAthlete WHERE noathlete = ?"), {noAthlete});
+            autreCoureur =
+                !lu.isEmpty() && nomDUnAutre(lu.first().value(QStringLiteral("nolicence")),
+                                             lu.first().value(QStringLiteral("nom")), p.text(QStringLiteral("nom")));
+            if (autreCoureur)
+                noAthlete = QVariant();
+        }
         // The three checks first, then the three writes in one: a refused
         // bib (or a failed entry write) leaves no athlete or team made for
         // an entry that was not saved, and a half-saved form never looks
@@ -408,12 +422,14 @@ std::optional<Error> cInfoAthEng::Update()
         rules::ValidationDict athlete(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom"})
             athlete.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
+        if (autreCoureur)
+            athlete.insert(QStringLiteral("nolicence"), rules::ValidationItem{QString(), {}});
         // The nationality list shows "Fra - France": its code is the value.
         athlete.insert(
             QStringLiteral("nationalite"),
             rules::ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
         athlete.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        athlete.insert(QStringLiteral("noathlete"), rules::ValidationItem{m_fiche.noAthlete, {}});
+        athlete.insert(QStringLiteral("noathlete"), rules::ValidationItem{noAthlete, {}});
         rules::ValidationDict equipe(KeyMode::LowerCase);
         equipe.insert(QStringLiteral("indiceequipe"),
                       rules::ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
@@ -444,11 +460,12 @@ std::optional<Error> cInfoAthEng::Update()
                 else
                     fields.insert(tag, texteOuNull(p.text(tag)));
             }
-            fields.insert(QStringLiteral("pratiquant"), Database::toStored(m_fiche.pratiquant));
-            fields.insert(QStringLiteral("typelicence"), m_fiche.typeLicence);
-            garderNomsStockes(db, m_fiche.noAthlete, fields);
+            // The licence's type and practising flag are its holder's.
+            fields.insert(QStringLiteral("pratiquant"), Database::toStored(autreCoureur || m_fiche.pratiquant));
+            fields.insert(QStringLiteral("typelicence"), autreCoureur ? QVariant() : QVariant(m_fiche.typeLicence));
+            garderNomsStockes(db, noAthlete, fields);
             const std::optional<qint32> no =
-                m_fiche.noAthlete.isNull() ? std::nullopt : std::optional<qint32>(m_fiche.noAthlete.toInt());
+                noAthlete.isNull() ? std::nullopt : std::optional<qint32>(noAthlete.toInt());
             const SavedAthlete saved = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
             m_fiche.noAthlete = saved.noAthlete;
             constats = saved.findings;

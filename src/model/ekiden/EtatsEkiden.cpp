@@ -47,10 +47,11 @@ ImpressionsEkiden::~ImpressionsEkiden() = default;
 
 void ImpressionsEkiden::MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const
 {
-    // Each leg named with its order, as a leg's own results print names it:
-    // two legs of one distance bear the same name ("5km").
+    // One item per leg, in leg order, its name as text and its order as the
+    // item's data: two legs of one name are told apart by their place in the
+    // list, and the leg chosen is the one printed.
     for (const rules::CourseEkiden &c : rules::GetCoursesEkiden(m_db, demande.noEpreuve))
-        liste.addText(QStringLiteral("Parcours %1 (%2)").arg(c.ordreEdit).arg(c.nomCourse), c.ordreEdit);
+        liste.addText(c.nomCourse, c.ordreEdit);
 }
 
 bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,

@@ -15,6 +15,7 @@
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <limits>
@@ -62,25 +63,54 @@ QString ligneRefuseeEk(const EpreuveEkidenCible &epreuve, const QString &raison,
 }
 
 // The leg of the event a row names by its bib or its licence; with a team
-// entry, its own leg first, at the row's position first.
+// entry, its own leg first, at the row's position first. A bib may repeat
+// inside one team entry: a leg of the row's own team at another position
+// than the row's is another runner's leg, not the row's.
 std::optional<qint32> relaisImporte(Database &db, qint32 noEpreuve, bool parDossard, const QVariant &valeur,
                                     qint32 noEngagement, const QVariant &ordre)
 {
-    const QString sql = parDossard ? QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
-                                                    "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
-                                                    "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
-                                                    "ORDER BY (c.NoEngagement = ?) DESC, (c.OrdreAthlete = ?) DESC, "
-                                                    "c.NoCompositionRelais LIMIT 1")
-                                   : QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
-                                                    "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
-                                                    "JOIN tAthlete a ON a.NoAthlete = c.NoAthlete "
-                                                    "WHERE e.NoEpreuveCompetition = ? AND a.NoLicence = ? "
-                                                    "ORDER BY (c.NoEngagement = ?) DESC, (c.OrdreAthlete = ?) DESC, "
-                                                    "c.NoCompositionRelais LIMIT 1");
-    const QVariant v = db.scalar(sql, {noEpreuve, valeur, noEngagement, ordre.isNull() ? QVariant(0) : ordre});
+    const QVariant position = ordre.isNull() ? QVariant(0) : ordre;
+    const QVariant v =
+        parDossard
+            ? db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                       "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                       "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
+                                       "AND NOT (c.NoEngagement = ? AND ? > 0 AND COALESCE(c.OrdreAthlete, 0) <> ?) "
+                                       "ORDER BY (c.NoEngagement = ?) DESC, (c.OrdreAthlete = ?) DESC, "
+                                       "c.NoCompositionRelais LIMIT 1"),
+                        {noEpreuve, valeur, noEngagement, position, position, noEngagement, position})
+            : db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                       "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                       "JOIN tAthlete a ON a.NoAthlete = c.NoAthlete "
+                                       "WHERE e.NoEpreuveCompetition = ? AND a.NoLicence = ? "
+                                       "ORDER BY (c.NoEngagement = ?) DESC, (c.OrdreAthlete = ?) DESC, "
+                                       "c.NoCompositionRelais LIMIT 1"),
+                        {noEpreuve, valeur, noEngagement, position});
     if (v.isNull() || !v.isValid())
         return std::nullopt;
     return v.toInt();
+}
+
+// The leg of a team entry at a row's position whose runner is the row's
+// (or nobody yet), the legs the file already took left aside.
+struct PositionRelais {
+    qint32 noEngagement = 0;
+    QVariant ordre;
+};
+std::optional<qint32> relaisALaPosition(Database &db, events::ImporteurLignes &lignes, const ImportRow &row,
+                                        const PositionRelais &position, const QSet<qint32> &pris)
+{
+    if (position.ordre.isNull() || position.ordre.toLongLong() <= 0)
+        return std::nullopt;
+    Statement q(db, QStringLiteral("SELECT NoCompositionRelais, NoAthlete FROM tCompositionRelais WHERE "
+                                   "NoEngagement = ? AND OrdreAthlete = ? ORDER BY NoCompositionRelais"));
+    q.select({position.noEngagement, position.ordre});
+    while (q.next()) {
+        const auto relais = static_cast<qint32>(q.integer(0));
+        if (!pris.contains(relais) && (q.isNull(1) || lignes.designe(row, static_cast<qint32>(q.integer(1)))))
+            return relais;
+    }
+    return std::nullopt;
 }
 
 // The number cells of a row of team entries (its leg position, its bib),
@@ -107,6 +137,18 @@ std::variant<NombresRelais, QString> lireNombresRelais(const ImportRow &row)
     }
     return n;
 }
+
+// Whether a row names a runner or a leg: his name, first name or position
+// (`ordre`, as read).
+bool nommeRelayeur(const ImportRow &row, const QVariant &ordre)
+{
+    if (!ordre.isNull() && ordre.toLongLong() > 0)
+        return true;
+    for (const char *colonne : {"nom", "prenom"})
+        if (!row.text(QLatin1String(colonne)).trimmed().isEmpty())
+            return true;
+    return false;
+}
 } // namespace
 
 void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
@@ -118,16 +160,20 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
     const QString colEpreuve = QStringLiteral("noepreuvecompetition");
     QString nomPrecedent, indicePrecedent;
     bool premier = true;
-    bool sansEquipe = false; // the last team looked up for a new team entry was none
-    qint32 engagement = 0;   // the team entry the rows join
+    bool sansEquipe = false;      // the last team looked up for a new team entry was none
+    qint32 engagement = 0;        // the team entry the rows join
+    QSet<qint32> relaisDuFichier; // the legs the rows made or took
     qint64 fait = 0;
     for (ImportRow &row : rows) {
         run.progression(++fait, rows.size());
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
-        // Each refusal is logged with the row as it stands then. The line
-        // counts once: refused when it was refused and stored or took
-        // nothing, else valid (the counts are the file's lines).
+        // Each refusal is logged with the row as it stands then. A line
+        // counts refused once when it met a refusal, and valid when it
+        // stored or took a team entry or a leg: both for a runner added to
+        // a team already entered, whose refusal then asks whether to keep
+        // the import (counted valid alone, it ended on the success message
+        // with that refusal in the log).
         QStringList refus;
         const auto refuser = [&](const QString &raison) { refus << ligneRefuseeEk(epreuve, raison, row); };
         bool prise = false;
@@ -135,10 +181,10 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
             if (run.log)
                 for (const QString &texte : std::as_const(refus))
                     run.log->write(texte);
+            if (!refus.isEmpty())
+                ++run.contexte.NbInvalides;
             if (prise || refus.isEmpty())
                 ++run.contexte.NbValides;
-            else
-                ++run.contexte.NbInvalides;
         };
         // A leg position or a bib that is no number refuses the line before
         // anything of it is looked up or stored ("2.0", "5-" or "-1" made a
@@ -187,14 +233,31 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                                                                parDossard ? dossard : licence, engagementLigne, ordre);
             if (!trouve) {
                 nouveauRelais = true;
-            } else if (!epreuve.engageInRes) {
+            } else if (!epreuve.engageInRes || relaisDuFichier.contains(*trouve)) {
+                // A leg an earlier line of the file made or took is refused
+                // to the later one too: it gave one runner two leg times.
                 refuser(messageError(parDossard ? 632 : 627).description());
             } else {
                 relais = *trouve;
                 prise = true;
             }
         } else {
-            nouveauRelais = !nouveauBloc;
+            // A team line (its team's columns alone) makes no leg; a runner
+            // or a position named on the team's first line is its first leg
+            // (the program's own export of a first runner without bib or
+            // licence lost him, and his leg time with him).
+            nouveauRelais = !nouveauBloc || nommeRelayeur(row, ordre);
+            // Results read over the legs already there: the row's runner is
+            // the one of its team's leg at its position (a file read twice
+            // gave that runner a second leg).
+            if (nouveauRelais && epreuve.engageInRes && engagementLigne != 0) {
+                if (const std::optional<qint32> trouve =
+                        relaisALaPosition(db, lignes, row, {engagementLigne, ordre}, relaisDuFichier)) {
+                    relais = *trouve;
+                    prise = true;
+                    nouveauRelais = false;
+                }
+            }
         }
 
         // The runner first: a cell of a new runner its field refuses (a sex
@@ -243,8 +306,10 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                 {engagement, noAthlete ? QVariant(*noAthlete) : QVariant(), ordre, dossard}));
             prise = true;
         }
-        if (relais != 0)
+        if (relais != 0) {
+            relaisDuFichier.insert(relais);
             row.valeurs.insert(QStringLiteral("nocompositionrelais"), QString::number(relais));
+        }
         if (engagement != 0)
             row.valeurs.insert(QStringLiteral("noengagement"), QString::number(engagement));
         terminer();
@@ -405,10 +470,12 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
 {
     Database &db = m_context.db;
     // A runner's bib given by two lines of one event is told on the second,
-    // which is refused, with its number.
+    // which is refused, with its number; the legs of one team may share its
+    // bib.
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.clesUniques = {{.colonne = QStringLiteral("dossard"),
-                            .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")}}};
+                            .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")},
+                            .proprietaire = exchange::colonnesEquipeEkiden()}};
     const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
     // Refused before the import began (verifierFichier): the file has
     // changed meanwhile.

@@ -194,83 +194,81 @@ void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, b
         ui.setPointer(Pointer::Default);
         AfficheMessageStatut(ui, QString(), false);
     };
-    // The persons and their licences first: the questions come before any write.
-    struct Choisi {
-        athletes::AthleteTrouve *item = nullptr;
-        events::PersonneDeListe personne;
-    };
-    QList<Choisi> choisis;
+    // Item after item, in list order: the person found and the licence
+    // asked about with no write open, then its leg written in a transaction
+    // of its own (a failure leaves no leg without its athlete), so that
+    // nobody past the ninth leg or a failure is asked about.
+    qsizetype coches = 0;
+    for (const athletes::AthleteTrouve &item : items)
+        coches += item.coche ? 1 : 0;
+    ui.showProgress(100);
+    ui.setProgress(0);
+    ui.processEvents();
+    QList<Finding> constats;
     bool dejaEngages = false;
+    // The composition shown lists its new legs, whatever ended the run.
+    const auto rafraichir = [&] {
+        if (grid::GridModel *relais = s.donnees().model(grid::Grille::CompositionRelais))
+            relais->reload();
+    };
     try {
+        double progression = 0;
         for (athletes::AthleteTrouve &item : items) {
             if (!item.coche)
                 continue;
-            std::optional<events::PersonneDeListe> personne = events::TrouverPersonneDeListe(competition(), item);
+            progression += 100.0 / static_cast<double>(coches);
+            ui.setProgress(static_cast<int>(progression));
+            ui.processEvents();
+            const std::optional<events::PersonneDeListe> personne = events::TrouverPersonneDeListe(competition(), item);
             if (!personne)
                 continue;
             if (personne->ici && IsAthleteEngager(personne->row.value(QStringLiteral("noathlete")))) {
                 dejaEngages = true;
                 continue;
             }
-            choisis.append({&item, *personne});
-        }
-    } catch (const Error &e) {
-        finish();
-        TraiteErreur(ui, e);
-        return;
-    }
-    ui.showProgress(100);
-    ui.setProgress(0);
-    ui.processEvents();
-    QList<std::pair<athletes::AthleteTrouve *, QVariant>> cles;
-    QList<Finding> constats;
-    try {
-        Transaction t(db);
-        qsizetype fait = 0;
-        for (const Choisi &c : choisis) {
-            ui.setProgress(static_cast<int>(100 * ++fait / choisis.size()));
+            Transaction t(db);
             rules::RelaisAjoute ajout;
             try {
                 ajout = rules::AjouterRelais(
                     db, NoEpreuveCompetition(), *noEngagementRelais,
                     {.dossardAuto = competition().param().affectDossardAuto, .plage = plageRelais()});
             } catch (const Error &e) {
-                // Nine legs: the remaining persons are not entered.
+                // Nine legs: the remaining persons are not entered, without a word.
                 if (e.number() == customError(rules::message::kEquipeComplete))
                     break;
                 throw;
             }
-            QVariant noAthlete = c.personne.row.value(QStringLiteral("noathlete"));
-            if (!c.personne.ici) {
+            QVariant noAthlete = personne->row.value(QStringLiteral("noathlete"));
+            QList<Finding> constatsAthlete;
+            if (!personne->ici) {
                 const std::optional<reference::Club> club = reference::GetClubAvecMaitre(
-                    db, c.personne.row.value(QStringLiteral("noclub")), std::nullopt, ctx.rules.clubMaitre);
+                    db, personne->row.value(QStringLiteral("noclub")), std::nullopt, ctx.rules.clubMaitre);
                 events::ClubAthlete deClub;
                 if (club) {
                     deClub.noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
                     deClub.noDept = club->noClub.left(3);
                     deClub.noClub = club->noClub;
                 }
-                const athletes::SavedAthlete saved = events::NouvelAthleteDeListe(ctx, c.personne.row, deClub);
+                const athletes::SavedAthlete saved = events::NouvelAthleteDeListe(ctx, personne->row, deClub);
                 noAthlete = saved.noAthlete;
-                constats << saved.findings;
+                constatsAthlete = saved.findings;
             }
             db.exec(QStringLiteral("UPDATE tCompositionRelais SET NoAthlete = ? WHERE NoCompositionRelais = ?"),
                     {noAthlete, ajout.noCompositionRelais});
-            cles.append({c.item, noAthlete});
+            t.commit();
+            constats << constatsAthlete;
+            // The list now names the athlete of the competition.
+            item.key = noAthlete.toString() + QStringLiteral("_A");
         }
-        t.commit();
     } catch (const Error &e) {
         finish();
+        rafraichir();
+        athletes::AfficherConstatsAthlete(ui, constats);
         TraiteErreur(ui, e);
         return;
     }
-    // The list now names the athletes of the competition.
-    for (const auto &[item, noAthlete] : cles)
-        item->key = noAthlete.toString() + QStringLiteral("_A");
     finish();
-    // The composition shown lists its new legs.
-    if (grid::GridModel *relais = s.donnees().model(grid::Grille::CompositionRelais))
-        relais->reload();
+    rafraichir();
     athletes::AfficherConstatsAthlete(ui, constats);
     if (dejaEngages)
         TraiteErreur(ui, messageError(636));

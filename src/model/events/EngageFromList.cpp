@@ -1,5 +1,6 @@
 #include "model/events/EngageFromList.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
@@ -173,11 +174,16 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
                 const std::optional<QString> typed = ui.input(QStringLiteral("N° de dossard pour ") + nzText(v("nom")) +
                                                                   QLatin1Char(' ') + nzText(v("prenom")),
                                                               QStringLiteral("Affection dossard"), QString());
-                // A number typed with decimals is rounded, as a whole-number
-                // field takes it; one beyond a bib's range is refused as the
-                // conversion refuses it ("99999999999" cut to 32 bits was
-                // stored as a bib nobody typed).
-                typedBib = typed && isNumeric(*typed) ? QVariant(CLng(val(*typed))) : QVariant();
+                // A bib is its digits alone, blanks around them aside: any
+                // other text is no number and gives no bib ("12,7" was bib 12,
+                // "12.7" bib 13, "-5" a bib nobody can wear). One beyond a
+                // bib's range is refused as its conversion refuses it
+                // ("99999999999" cut to 32 bits was stored as a bib nobody
+                // typed).
+                const NombreCellule lu = lireEntierCellule(typed.value_or(QString()));
+                if (lu.tropGrand)
+                    rt::raise(rt::kOverflow);
+                typedBib = lu.lue() ? QVariant(static_cast<qint32>(lu.entier)) : QVariant();
                 if (!typedBib->isNull() && p.dossardUnique && !IsDossardUnique(*typedBib, 0)) {
                     TraiteErreur(ui, messageError(kDossardAttribue));
                     typedBib = QVariant();

@@ -223,6 +223,8 @@ private:
     QSet<QString> m_licencesVues;
     QHash<qint64, qint64> m_parDossard;
     QHash<QString, Engage> m_parLicence;
+    // The entries the rows of the event were given, made or taken.
+    QSet<qint64> m_prises;
     // The rows of this event met so far.
     qint64 m_compteur = 0;
     QString m_journal;
@@ -311,9 +313,9 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         ecrireValeur(row, QStringLiteral("dossard"), dossard);
     }
     // A licence met earlier is dropped, the row then another person's: the
-    // same person named again is refused below.
-    if (!licence.isEmpty() && m_licencesVues.contains(licence) &&
-        (m_epreuve.engageInRes || !memePersonneEngagee(row, licence))) {
+    // same person named again is refused below (a results file too: dropped,
+    // his licence made him a new athlete and a second finish).
+    if (!licence.isEmpty() && m_licencesVues.contains(licence) && !memePersonneEngagee(row, licence)) {
         licence.clear();
         ecrireValeur(row, QStringLiteral("nolicence"), licence);
     }
@@ -344,12 +346,22 @@ void EngagementsEpreuve::traiter(ImportRow &row)
     } else {
         nouvelle = true;
     }
+    // One runner has one finish from a results file: an entry an earlier line
+    // took (by its bib or its licence) is refused to the later line, told,
+    // where it gave that entry two results.
+    if (m_epreuve.engageInRes && noEngagement != 0 && m_prises.contains(noEngagement)) {
+        noEngagement = 0;
+        rejeter(row, GetLibErreur(customError(627)));
+        rejetee = true;
+    }
     // One person is entered once in an event: a row naming the athlete of an
     // entry of its licence (a bib of its own or a licence the grid does not
-    // look up) is refused as the grid refuses it.
-    if (nouvelle && !m_epreuve.engageInRes && !licence.isEmpty()) {
+    // look up) is refused as the grid refuses it. A results line too: its
+    // own bib made a copy of him placed, his entry left without result.
+    if (nouvelle && !licence.isEmpty()) {
         if (const std::optional<Engage> engage = memePersonneEngagee(row, licence)) {
-            noEngagement = engage->noEngagement;
+            // A refused results line takes no entry: it would make its result.
+            noEngagement = m_epreuve.engageInRes ? 0 : engage->noEngagement;
             nouvelle = false;
             rejeter(row, GetLibErreur(customError(627)));
             rejetee = true;
@@ -394,8 +406,11 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         m_dossardsVus.insert(dossard);
     if (!licence.isEmpty())
         m_licencesVues.insert(licence);
-    if (noEngagement != 0)
+    if (noEngagement != 0) {
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
+        if (!rejetee)
+            m_prises.insert(noEngagement);
+    }
 }
 
 std::optional<qint64> EngagementsEpreuve::nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs)

@@ -10,7 +10,6 @@
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuves.h"
 #include "platform/Database.h"
-#include "rules/PlagesExclusion.h"
 
 #include <algorithm>
 
@@ -91,11 +90,11 @@ qint32 cEpreuve::AddEngagement(const QVariant &dossard, bool vide)
         return AjouterEngagement(dossard, vide);
     } catch (const Error &e) {
         // A bib refused (outside this workstation's range, or past the last
-        // possible one) is told; any other failure ends without a word, the
-        // new row not saved.
-        if (e.number() == customError(rules::kMessageHorsPlage) ||
-            e.number() == customError(rules::kMessageDossardTropGrand))
-            TraiteErreur(state().ui(), e);
+        // possible one) is told, and so is every other failure, the new row
+        // not saved: a base another workstation holds past the wait in its
+        // French words. Unsaid, the entry asked for was lost with no word
+        // (and on a barcode read, the licence read with it).
+        TraiteErreur(state().ui(), e);
         return 0;
     }
 }

@@ -1,5 +1,6 @@
 #include "model/events/cEpreuveInd.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
@@ -276,17 +277,10 @@ void cEpreuveInd::InsereEngagement()
         {
             // The shift and the new entry go together, or neither does.
             Transaction t(s.db());
-            if (p.affectDossardAuto) {
-                QString sql = QStringLiteral("UPDATE tEngagement_Individuel SET dossard = dossard + 1 "
-                                             "WHERE noepreuvecompetition = ? AND dossard >= ?");
-                QVariantList params{NoEpreuveCompetition(), bib.isNull() ? QVariant(0) : bib};
-                if (reseau) {
-                    // Only this workstation's bibs move: the others' ranges stay theirs.
-                    sql += QStringLiteral(" AND dossard >= ? AND dossard <= ?");
-                    params << PlageSaisieInf() << PlageSaisieSup();
-                }
-                s.db().exec(sql, params);
-            }
+            if (p.affectDossardAuto)
+                rules::DecalerDossards(s.db(), NoEpreuveCompetition(), bib.isNull() ? 0 : bib.toLongLong(),
+                                       reseau ? std::optional(rules::PlageDossards{PlageSaisieInf(), PlageSaisieSup()})
+                                              : std::nullopt);
             noEngagement = insertEntry(bibOrAutomatic(bib), memoriser ? m_memoire.noEquipe : QVariant());
             t.commit();
         }
@@ -382,7 +376,10 @@ bool cEpreuveInd::IsAthleteEngager(const QVariant &noAthlete, const QVariant &ex
 
 qint32 cEpreuveInd::GetEngagement(const QVariant &value, CleEngagement cle, qint32 noEpreuve) const
 {
-    if (value.isNull() || nzText(value).isEmpty() || val(nzText(value)) == 0)
+    // A bib is sought as any other, 0 included: never found, a bib 0 made
+    // one more entry of bib 0 each time it was typed.
+    const bool dossard = cle == CleEngagement::Dossard && lireEntierCellule(nzText(value)).lue();
+    if (!dossard && (value.isNull() || nzText(value).isEmpty() || val(nzText(value)) == 0))
         return 0;
     QString condition;
     QVariant bound = value;

@@ -1,20 +1,23 @@
 // The multi-station members of an event: the ranges list of the event page
 // and the operations on its lines.
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Interaction.h"
-
-#include <algorithm>
+#include "rules/Validation.h"
 
 namespace qp::events
 {
 
 namespace
 {
+
+// "Valeur incorrecte.": a range number that is no number.
+constexpr int kNumeroPlageIncorrect = 893;
 
 // The refresh of the ranges list stops while a range is being defined, and
 // starts again afterwards whatever the outcome.
@@ -34,15 +37,22 @@ private:
     bool m_avant;
 };
 
-// The answer of an input box read as its leading number (kept whole by the
-// caller, rounded as any whole number); nothing when the user gave up
-// (Cancel or an empty answer).
-std::optional<double> saisirNombre(Interaction &ui, const QString &invite, const QString &titre)
+// The answer of an input box: nothing when the user gave up (Cancel or an
+// answer left blank), else the number typed, its digits alone, blanks around
+// them aside. Anything else is no number: read by its leading number, "12.7"
+// gave 13, "1e3" 1000, "12abc" 12 and "-5" a range of negative bibs.
+std::optional<NombreCellule> saisirNombre(Interaction &ui, const QString &invite, const QString &titre)
 {
     const std::optional<QString> reponse = ui.input(invite, titre);
-    if (!reponse || reponse->isEmpty())
+    if (!reponse)
         return std::nullopt;
-    return val(*reponse);
+    const NombreCellule lu = lireEntierCellule(*reponse);
+    if (lu.vide())
+        return std::nullopt;
+    // One beyond a bib's range is refused as its conversion refuses it.
+    if (lu.tropGrand)
+        rt::raise(rt::kOverflow);
+    return lu;
 }
 
 // A failure is shown in the error dialog when the failing procedure is
@@ -122,28 +132,34 @@ bool cEpreuve::AddReseauPlageSaisie(const LigneReseau &ligne, qint32 noModifier)
     std::optional<Finding> refus;
     try {
         if (ligne.estLigneDossard()) {
-            const std::optional<double> inf =
+            // The bounds are bibs (629 for what is none).
+            const std::optional<NombreCellule> inf =
                 saisirNombre(ui, QStringLiteral("Indiquer la valeur inférieure de la plage de saisie"), ligne.texte);
             if (!inf)
                 return false;
-            const std::optional<double> sup =
+            if (!inf->lue())
+                return conclure(Finding{.message = rules::message::kFormatDossard});
+            const std::optional<NombreCellule> sup =
                 saisirNombre(ui, QStringLiteral("Indiquer la valeur supérieure de la plage de saisie"), ligne.texte);
             if (!sup)
                 return false;
+            if (!sup->lue())
+                return conclure(Finding{.message = rules::message::kFormatDossard});
             const qint32 noEpreuve =
                 ligne.type() == TypeLigneReseau::PlageDossard ? ligne.keybdd.toInt() : ligne.numero();
-            refus = gestionReseau().AddPlageDossard(lienReseau(), noEpreuve, noModifier, CLng(*inf), CLng(*sup),
-                                                    regleDizaines());
+            refus =
+                gestionReseau().AddPlageDossard(lienReseau(), noEpreuve, noModifier, static_cast<qint32>(inf->entier),
+                                                static_cast<qint32>(sup->entier), regleDizaines());
         } else if (ligne.estLigneCourse()) {
-            const std::optional<double> numero =
+            const std::optional<NombreCellule> numero =
                 saisirNombre(ui, QStringLiteral("Indiquer le n° de plage"), ligne.texte);
             if (!numero)
                 return false;
+            if (!numero->lue())
+                return conclure(Finding{.message = kNumeroPlageIncorrect});
             const qint32 noCourse =
                 ligne.type() == TypeLigneReseau::PlageResultat ? ligne.keybdd.toInt() : ligne.numero();
-            // Far beyond a range number: still too big for one.
-            const qint64 n = static_cast<qint64>(std::clamp(roundHalfEven(*numero), -1.0e9, 1.0e9));
-            refus = gestionReseau().AddPlageResultat(noCourse, noModifier, n);
+            refus = gestionReseau().AddPlageResultat(noCourse, noModifier, numero->entier);
         } else {
             return false;
         }

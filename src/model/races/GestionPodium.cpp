@@ -1,5 +1,6 @@
 #include "model/races/GestionPodium.h"
 
+#include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
@@ -37,10 +38,16 @@ grid::Declaration GestionPodium::declaration()
                 row.setValue(cell.column, v.toString().toUpper());
             break;
         case PodiumCol::placepodium: {
-            // A number, or nothing: a text that is no number (or 0) empties it.
-            bool ok = false;
-            const double n = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            row.setValue(cell.column, ok && qint64(n) != 0 ? QVariant(qint64(n)) : QVariant());
+            // The number the text begins with ("3x" is 3, "12,7" 12); a text
+            // without one ("x"), or 0, empties the place. A number beyond a
+            // place's range stays as typed, for the field to refuse it and
+            // keep the stored place.
+            const double n = v.isNull() ? 0 : val(v.toString());
+            const std::optional<qint32> place = toLong(n);
+            if (!place)
+                row.setValue(cell.column, n);
+            else
+                row.setValue(cell.column, *place != 0 ? QVariant(*place) : QVariant());
             break;
         }
         default:

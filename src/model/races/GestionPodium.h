@@ -43,7 +43,8 @@ namespace qp::races
     X(tPodium, categoriepodium, .caption = "Cat. pod.", .width = 85, .writable = true,                                  \
       .help = grid::HelpKind::Categories)                                                                              \
     X(tPodium, sexepodium, .caption = "Sx. pod.", .width = 85, .writable = true)                                        \
-    X(tPodium, statutvalid, .caption = "Validé", .width = 67, .writable = true, .format = grid::Format::YesNo)          \
+    X(tPodium, statutvalid, .caption = "Validé", .width = 67, .locked = true, .writable = true,                       \
+      .format = grid::Format::YesNo, .yesNoKeys = true)                                                                \
     X(tPodium, libpodium, .caption = "Libellé podium", .width = 300, .locked = true, .writable = true)                 \
     X(tPodium, nopodium, .caption = "_nopodium", .visible = false, .locked = true)                                      \
     X(tPodium, noresultat1, .caption = "_noresultat1", .visible = false, .writable = true)                              \

@@ -18,9 +18,14 @@ grid::Declaration grilleQualif(const OptionsGrilleQualif &options)
     // Over a fixed duration the minimum is a distance, larger is better.
     const QString masque = duree ? kMasqueDistance : options.formatPerf;
     const QString ordreTri = duree ? QStringLiteral("D") : QStringLiteral("C");
-    d.cellCheck = [masque, ordreTri, controle = options.controle](grid::RowEdit &row, grid::CellEdit &cell) {
+    d.cellCheck = [masque, ordreTri, duree, controle = options.controle](grid::RowEdit &row, grid::CellEdit &cell) {
         if (cell.field == QLatin1String("perfmin")) {
-            const PerfGrille perf = AffecterPerfGrille(cell.typed.toString(), masque, ordreTri);
+            // A minimum time of zero is no minimum, as an emptied cell: never
+            // a minimum of 0 that nobody would meet.
+            QString typed = cell.typed.toString();
+            if (!duree && tempsSansValeur(typed, masque))
+                typed.clear();
+            const PerfGrille perf = AffecterPerfGrille(typed, masque, ordreTri);
             if (perf.refus)
                 return grid::CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
             row.setValue(cell.column, perf.texte.isEmpty() ? QVariant() : QVariant(perf.texte));

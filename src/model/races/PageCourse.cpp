@@ -19,6 +19,7 @@
 #include "rules/ClassementEquipe.h"
 #include "rules/CriteresQualif.h"
 #include "rules/EditionResultats.h"
+#include "rules/LignesClassees.h"
 
 #include <algorithm>
 
@@ -289,9 +290,7 @@ void PageCourse::modifie(const QString &tag)
         // told now, while the box can still be unticked.
         cCourse *c = course();
         if (c && !m_state.lectureProp && m_form->checked(tag) &&
-            m_state.db()
-                    .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?"), {c->NoCourse()})
-                    .toInt() > 0)
+            rules::NbResultatsSaisis(m_state.db(), c->NoCourse()) > 0)
             m_avertissements << kAvertissementJeunes;
     }
     montrerEnregistrer(true);
@@ -337,6 +336,13 @@ void PageCourse::SelectionAllCategAut(bool selection)
 {
     if (!course() || m_categoriesAut.isEmpty())
         return;
+    // The authorised categories are a team-ranking criterion: as a change of
+    // the race's category, sex or code, the page takes the default criteria
+    // and shows the proposed qualification criteria read-only. Those defaults
+    // come first and the ticks after them: the other way round, the defaults'
+    // own authorised categories would put back the list the command has just
+    // ticked, and "Sélectionner tout" would select nothing.
+    criteresEquipeParDefaut();
     reference::CocherToutesCategories(
         m_categoriesAut,
         [](reference::PickList &liste, qsizetype i) { reference::GererCocheToutesCategories(liste, i); }, selection);
@@ -529,8 +535,8 @@ bool PageCourse::quitte(const QString &tag)
     if (tag == QLatin1String("duree")) {
         if (texte.isEmpty() || !c)
             return true;
-        const bool lu =
-            essayer([&] { f.setText(tag, FormaterPerformance(c->competition().param().formatPerf, texte).texte); });
+        const bool lu = essayer(
+            [&] { f.setText(tag, FormaterPerformanceSaisie(c->competition().param().formatPerf, texte).texte); });
         if (!lu)
             f.focus(tag);
         return lu;

@@ -102,8 +102,9 @@ public:
     void DeleteCritereQualif(const QList<int> &rows);
 
     // "Sélectionner tout" / "Déselectionner tout" of the authorised
-    // categories: every item ticked or unticked under the all-categories
-    // rule; then the save button shows.
+    // categories: the default team criteria and the proposed qualification
+    // criteria, as a change of the race's category does, then every item
+    // ticked or unticked under the all-categories rule; the save button shows.
     void SelectionAllCategAut(bool selection);
 
     // The failures met since the last call, for the page to report.

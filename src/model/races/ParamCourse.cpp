@@ -9,11 +9,16 @@
 #include "rules/TempsEkiden.h"
 #include "rules/Validation.h"
 
+#include <utility>
+
 namespace qp::races
 {
 
 namespace
 {
+
+// The engine's number of "no current record": no row where one was read.
+constexpr qint32 kAucunEnregistrementEnCours = 3021;
 
 QVariant reglageOuNull(const QString &text)
 {
@@ -87,15 +92,29 @@ DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &c
     return d;
 }
 
-std::optional<InfoEpreuveOff> GetInfoEpreuveOff(Database &db, const QString &codeAppel)
+ReponseInfoEpreuveOff GetInfoEpreuveOff(Database &db, const QString &codeAppel)
 {
-    const QList<QVariantMap> rows = db.rows(
-        QStringLiteral("SELECT NomEpreuve, CodeFamille, OrdreTri FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel});
-    if (rows.isEmpty())
-        return std::nullopt;
-    const QVariantMap &r = rows.first();
-    return InfoEpreuveOff{nzText(r.value(QStringLiteral("nomepreuve"))), nzText(r.value(QStringLiteral("codefamille"))),
-                          nzText(r.value(QStringLiteral("ordretri")))};
+    ReponseInfoEpreuveOff reponse;
+    try {
+        const QList<QVariantMap> rows = db.rows(
+            QStringLiteral("SELECT NomEpreuve, CodeFamille, OrdreTri FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel});
+        if (rows.isEmpty())
+            throw Error(kAucunEnregistrementEnCours, QStringLiteral("Aucun enregistrement en cours."),
+                        QStringLiteral("GetInfoEpreuveOff"));
+        const QVariantMap &r = rows.first();
+        // A Null field is no text: the copy stops there.
+        for (const auto &[champ, valeur] :
+             {std::pair{"nomepreuve", &reponse.info.nom}, std::pair{"codefamille", &reponse.info.codeFamille},
+              std::pair{"ordretri", &reponse.info.ordreTri}}) {
+            const QVariant v = r.value(QLatin1String(champ));
+            if (v.isNull())
+                throw rt::error(rt::kInvalidNull, QStringLiteral("GetInfoEpreuveOff"));
+            *valeur = v.toString();
+        }
+    } catch (const Error &e) {
+        reponse.erreur = e;
+    }
+    return reponse;
 }
 
 VerrouEpreuveOfficielle IsEpreuveOfficielleNonModifiable(Database &db, bool codifiee, const QString &codeAppel)

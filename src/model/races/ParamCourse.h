@@ -40,15 +40,21 @@ struct DefautsEpreuveOfficielle {
 DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &codeAppel, const QString &formatPerf);
 
 // GetInfoEpreuveOff: the name, family and sort order of the official event
-// of a call code; nothing when no event has that code. A field the event
-// leaves empty reads as "".
+// of a call code, copied in that order. The first error ends the copy and is
+// answered beside the fields copied before it: no event of that code is the
+// engine's 3021, a Null field 94 ("Utilisation incorrecte de Null"). Database
+// failures are answered the same way.
 struct InfoEpreuveOff {
     QString nom;
     QString codeFamille;
     QString ordreTri;
     bool operator==(const InfoEpreuveOff &) const = default;
 };
-std::optional<InfoEpreuveOff> GetInfoEpreuveOff(Database &db, const QString &codeAppel);
+struct ReponseInfoEpreuveOff {
+    InfoEpreuveOff info;
+    std::optional<Error> erreur; // none: the three fields were copied
+};
+ReponseInfoEpreuveOff GetInfoEpreuveOff(Database &db, const QString &codeAppel);
 
 // Whether the chosen official event locks the race name, and its distance.
 struct VerrouEpreuveOfficielle {

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "rules/GestionReseau.h"
+#include "rules/LignesClassees.h"
 
 namespace qp::races
 {
@@ -78,14 +79,15 @@ rules::PlagesCloturees cCourse::GetListePlageCloture() const
 
 bool cCourse::IsCourseWithTempsReel() const
 {
-    const QList<QVariantMap> rows =
-        state().db().rows(QStringLiteral("SELECT COUNT(tpsreel) AS avecreel, COUNT(*) AS nb FROM tResultat "
-                                         "WHERE nocourse = ?"),
-                          {NoCourse()});
-    if (rows.isEmpty())
-        return false;
-    return rows.first().value(QStringLiteral("avecreel")).toInt() > 0 &&
-           rows.first().value(QStringLiteral("nb")).toInt() >= kNbResultatsTempsReel;
+    // Counted as the race's results are (GetNbResultat): a row nobody typed
+    // is no result.
+    return rules::IsCourseWithTempsReel(state().db(), NoCourse(), plageDesResultats());
+}
+
+std::optional<qint16> cCourse::plageDesResultats() const
+{
+    // A leg's results are those of every range.
+    return typeGestion() == reference::TypeGestion::Individuel ? plageEnVigueur() : std::nullopt;
 }
 
 bool cCourse::IsCourseHavePlageCloture() const

@@ -111,7 +111,9 @@ public:
     // The race is ranked on real times: some of its results have one, and it
     // has at least 1000 results.
     bool IsCourseWithTempsReel() const;
-    static constexpr qint32 kNbResultatsTempsReel = 1000;
+    // The range the race's results are counted in: this workstation's while
+    // it is in force in an individual race, none for a leg.
+    std::optional<qint16> plageDesResultats() const;
     // UsePlageSaisie: result input limited to this workstation's range (true)
     // or forbidden (false) on the results page.
     void UsePlageSaisie(bool active) { m_plageSaisieActive = active; }

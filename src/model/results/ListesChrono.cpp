@@ -47,6 +47,7 @@ struct Ecritures {
     Statement ligneAvecTemps;
     Statement ligneDansPlage;
     Statement decalage;
+    Statement place;
 
     explicit Ecritures(Database &db)
         // The row is already the race's: its race (an indexed key with its
@@ -59,7 +60,8 @@ struct Ecritures {
                                             "VALUES (?, ?, ?, ?, ?, ?, ?)")),
           ligneDansPlage(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement, noplageresultat, "
                                             "placeplage) VALUES (?, ?, ?, ?, ?)")),
-          decalage(db, QStringLiteral("UPDATE tResultat SET place = place + 1 WHERE noresultat = ?"))
+          decalage(db, QStringLiteral("UPDATE tResultat SET place = place + 1 WHERE noresultat = ?")),
+          place(db, QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ?"))
     {
     }
 };
@@ -77,6 +79,13 @@ qint64 nouvelleLigne(Ecritures &e, const rules::ContexteCourse &c, const QVarian
 QVariant plusUn(const QVariant &v)
 {
     return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
+}
+
+// The place after `v` when `v` is a ranked place (not 0, a status code or
+// none: the places of a race typed in ranges are its ranges').
+QVariant placeSuivante(const QVariant &v)
+{
+    return !v.isNull() && v.toLongLong() >= 1 && v.toLongLong() <= kPlaceMaxi ? plusUn(v) : QVariant();
 }
 
 // The first result of each bib in the race, read once: a list of thousands
@@ -123,12 +132,10 @@ const QHash<qint32, qint64> &engagementsParDossard(Database &db, const ContexteC
 // to the import, which shows it once the write has been undone.
 qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
 {
+    // Bib 0 as any other: an entry of each bib, never two.
     const QHash<qint32, qint64> &connus = engagementsParDossard(db, c, source);
-    // The event knows no entry of bib 0: each such line makes its own.
-    if (!source.epreuve || dossard != 0) {
-        if (const auto it = connus.constFind(dossard); it != connus.cend())
-            return *it;
-    }
+    if (const auto it = connus.constFind(dossard); it != connus.cend())
+        return *it;
     qint64 no = 0;
     if (!source.epreuve) {
         no = rules::engagementDuDossard(db, c, dossard);
@@ -436,6 +443,19 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                 pos = rangs.size() - 1;
             } else {
                 no = rangs[pos].noResultat;
+                // The rows without a place come after the placed ones (a row
+                // a numbering left empty, a finisher whose place was
+                // cleared): the time that reaches one makes it the next
+                // finisher, with the place after the last one written. Left
+                // without, it would give the extra times after it no place
+                // either, and the next renumbering would rank them first.
+                if (rangs[pos].place.isNull()) {
+                    const QVariant suivante = tousPremiers ? QVariant(1) : placeSuivante(compteur);
+                    if (!suivante.isNull()) {
+                        ecritures.place.exec({suivante, no});
+                        rangs[pos].place = suivante;
+                    }
+                }
             }
             compteur = rangs[pos].place;
         } else {

@@ -2,6 +2,7 @@
 
 #include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
+#include "core/HelpersPerfGrille.h"
 #include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -14,9 +15,11 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/DetectionRecords.h"
 #include "rules/EditionResultats.h"
+#include "rules/LignesClassees.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
+#include "rules/PlagesExclusion.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
@@ -39,12 +42,13 @@ std::optional<int> ligne(int row)
 // A time typed into a text field, written with its number in the
 // competition's mask. A status stays as typed, with the empty performance of
 // the race's order and its code as the row's place; an empty text empties
-// the field and gives the number the empty performance.
+// the field and gives the number the empty performance, and so does a time
+// of zero, which is no time.
 grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf, const QVariant &saisi,
                                    const QString &texte, const QString &nombre, qint32 vide)
 {
     const QString typed = nzText(saisi).trimmed();
-    if (typed.isEmpty()) {
+    if (typed.isEmpty() || tempsSansValeur(typed, formatPerf)) {
         row.setValue(texte, QVariant());
         row.setValue(nombre, vide);
         return grid::CellVerdict::accept();
@@ -56,7 +60,7 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
         return grid::CellVerdict::accept();
     }
     try {
-        const PerformanceFormatee f = FormaterPerformance(formatPerf, typed);
+        const PerformanceFormatee f = FormaterPerformanceSaisie(formatPerf, typed);
         row.setValue(texte, f.texte);
         row.setValue(nombre, NormaliserTemps(f.brut));
     } catch (const Error &) {
@@ -64,12 +68,12 @@ grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf
     }
     return grid::CellVerdict::accept();
 }
-// A typed time that gives no number to check the order on: an empty text
-// or a status.
-bool sansTemps(const QVariant &saisi)
+// A typed time that gives no number to check the order on: an empty text,
+// a time of zero or a status.
+bool sansTemps(const QVariant &saisi, const QString &formatPerf)
 {
     const QString typed = nzText(saisi).trimmed();
-    return typed.isEmpty() || GetCodeStatutPerf(typed).has_value();
+    return typed.isEmpty() || GetCodeStatutPerf(typed).has_value() || tempsSansValeur(typed, formatPerf);
 }
 
 // The athlete's own columns of a result row, typed once the row has its
@@ -267,7 +271,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         grid::CellVerdict v =
             ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
                              QStringLiteral("tpsreel"), m_course.performanceVide());
-        if (v.accepted() && !sansTemps(cell.typed)) {
+        if (v.accepted() && !sansTemps(cell.typed, m_course.competition.formatPerf)) {
             v.warning = tempsSousPrecedent(row, QStringLiteral("tpsreel"));
             placerApresStatut(row);
         }
@@ -277,6 +281,11 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
+        // A time of zero is no time: the cell is emptied, never given a time
+        // of 0 that would rank ahead of the winner (a distance of zero is the
+        // empty distance).
+        const bool aucunTemps =
+            typed.isEmpty() || (!m_course.duree() && tempsSansValeur(typed, m_course.competition.formatPerf));
         if (m_course.ekiden()) {
             // Once the row is written, the team's next leg counts from it;
             // without a time (erased, a status) the leg has no leg time.
@@ -284,7 +293,8 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
             row.setValue(QStringLiteral("performanceindn"), QVariant());
             row.setValue(QStringLiteral("performanceind"), QVariant());
         }
-        if (typed.isEmpty()) {
+        if (aucunTemps) {
+            row.setValue(QStringLiteral("performance"), QVariant());
             row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
             return grid::CellVerdict::accept();
         }
@@ -300,7 +310,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         const bool distance = m_course.duree();
         try {
             const PerformanceFormatee f =
-                FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
+                FormaterPerformanceSaisie(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
             row.setValue(QStringLiteral("performance"), f.texte);
             row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));
             // The official time follows the time typed (a distance is none).
@@ -340,10 +350,11 @@ std::optional<Finding> PageResultatsInd::tempsSousPrecedent(grid::RowEdit &row, 
 grid::CellVerdict PageResultatsInd::controleCentral(grid::RowEdit &row, grid::CellEdit &cell)
 {
     // The central check of the athlete and team fields, with the columns it
-    // derives; outside the workspace there is no competition to check with.
-    if (!m_epreuve)
+    // derives, on a leg's results as on a race's; outside the workspace
+    // there is no competition to check with.
+    if (!m_competition)
         return grid::CellVerdict::accept();
-    return athletes::ControleSaisieCellule(athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, cell,
+    return athletes::ControleSaisieCellule(athletes::contexteCellule(*m_competition, std::nullopt), row, cell,
                                            {.afterSexe = athletes::CategorySource::Competition});
 }
 
@@ -373,9 +384,9 @@ grid::RowVerdict PageResultatsInd::verifierLigne(grid::RowEdit &row)
     // The athlete the row already had is checked again (one a fill-in just
     // brought was checked as it came), then a changed first name against
     // the sex.
-    if (m_epreuve && !(m_aideSaisie && m_aideSaisie->isShown())) {
+    if (m_competition && !(m_aideSaisie && m_aideSaisie->isShown())) {
         const grid::RowVerdict v = athletes::ControleLigneAthlete(
-            athletes::contexteCellule(m_epreuve->competition(), std::nullopt), row, m_course.competition.prenomFeminin);
+            athletes::contexteCellule(*m_competition, std::nullopt), row, m_course.competition.prenomFeminin);
         if (!v.accepted)
             return v;
     }
@@ -436,7 +447,7 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
         return v;
     m_tempsASuivre = row.record(QStringLiteral("noresultat"));
     grid::CellVerdict acceptee = grid::CellVerdict::accept();
-    if (!sansTemps(cell.typed)) {
+    if (!sansTemps(cell.typed, m_course.competition.formatPerf)) {
         acceptee.warning = tempsSousPrecedent(row, QStringLiteral("performanceindn"));
         placerApresStatut(row);
     }
@@ -580,7 +591,7 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, c
 }
 
 VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
-                                                          const QString &categorie, const QString &suite)
+                                                          const QString &categorie, bool apresDossard)
 {
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
@@ -589,10 +600,14 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(Interaction &ui, qint6
                               : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    const Answer a = ui.message(sousLigneDossard(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
-                                                     QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
-                                                 suite),
-                                Buttons::YesNo, Icon::Question, DefaultButton::First);
+    const Answer a =
+        ui.message(MessageBox{.text = sousLigneDossard(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
+                                                           QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+                                                       apresDossard ? saisieApresDossard(true) : QString()),
+                              .buttons = Buttons::YesNo,
+                              .icon = Icon::Question,
+                              .defaultButton = DefaultButton::First,
+                              .noteSaisieAvance = apresDossard ? noteSaisie(true) : QString()});
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
 }
 
@@ -607,12 +622,11 @@ bool PageResultatsInd::dernierArrivant(int row) const
     for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante) {
         if (GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
             continue;
-        const QVariant perf = m_grille->value(suivante, ColRes::performancen);
         const bool vide = m_grille->value(suivante, ColRes::place).isNull() &&
-                          m_grille->value(suivante, ColRes::noengagement).isNull() &&
-                          m_grille->value(suivante, ColRes::nocompositionrelais).isNull() &&
-                          m_grille->value(suivante, ColRes::performance).toString().isEmpty() &&
-                          (perf.isNull() || perf.toLongLong() == 0 || perf.toLongLong() == kPerformanceVide);
+                          !rules::ligneSaisie(m_grille->value(suivante, ColRes::noengagement),
+                                              m_grille->value(suivante, ColRes::nocompositionrelais),
+                                              m_grille->value(suivante, ColRes::performance).toString(),
+                                              m_grille->value(suivante, ColRes::performancen));
         if (!vide)
             return false;
     }
@@ -667,27 +681,22 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     const qint64 no = noResultat(row);
     m_grille->revertRow();
     // A bib is its digits alone: "A2", "2b", "1e3" or "-5" is no bib (read
-    // by its leading number, "1e3" offered to make an entry of bib 1000),
-    // handled as bib 0, which no entry carries.
+    // by its leading number, "1e3" offered to make an entry of bib 1000):
+    // no entry is sought for it.
     const QString texte = nzText(saisi).trimmed();
     const NombreCellule lu = lireEntierCellule(texte);
     const qint32 dossard = lu.lue() ? static_cast<qint32>(lu.entier) : 0;
     // A number beyond a bib's range is no bib: read as 0, it offered to
-    // make an entry of bib 0.
-    if (lu.tropGrand) {
-        signaler(rt::error(rt::kOverflow));
-        try {
-            return {rafraichir(no), false};
-        } catch (const Error &e) {
-            return echecDossard(no, texte, e);
-        }
-    }
+    // make an entry of bib 0. Refused as any bib is, the keys typed after it
+    // dropped and told.
+    if (lu.tropGrand)
+        return echecDossard(no, texte, rt::error(rt::kOverflow));
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
     try {
-        // The entry of the event that carries the bib (none for a bib 0).
+        // The entry of the event that carries the bib, 0 as any other.
         qint64 engagement = 0;
-        if (dossard != 0)
+        if (lu.lue())
             engagement = m_epreuve ? m_epreuve->GetEngagement(dossard, events::CleEngagement::Dossard)
                                    : m_db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel "
                                                                 "WHERE noepreuvecompetition = ? AND dossard = ? "
@@ -696,22 +705,31 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
                                          .toLongLong();
         if (engagement == 0) {
             const Answer a = m_ui.message(
-                sousLigneDossard(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
-                                                "Voulez-vous créer l'engagement ?"),
-                                 saisieApresDossard(true)),
-                Buttons::YesNo, Icon::Question, DefaultButton::First);
-            // A text that holds no number gives no entry to make: a bib 0
-            // made from it would be a bib nobody typed.
-            if (a != Answer::Yes || !lu.lue())
+                MessageBox{.text = sousLigneDossard(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de "
+                                                                   "dossard.\r\nVoulez-vous créer l'engagement ?"),
+                                                    saisieApresDossard(true)),
+                           .buttons = Buttons::YesNo,
+                           .icon = Icon::Question,
+                           .defaultButton = DefaultButton::First,
+                           .noteSaisieAvance = noteSaisie(true)});
+            if (a != Answer::Yes)
                 return {rafraichir(no), false};
+            // A text that holds no number gives no entry to make: a bib 0
+            // made from it would be a bib nobody typed. The Yes made
+            // nothing: told, with the keys typed after it (the question
+            // said only a No drops them).
+            if (!lu.lue())
+                return echecDossard(no, texte, messageError(rules::kMessageFormatDossard));
             if (m_epreuve) {
                 // The event's own writer: its automatic values, its entries
-                // grid (whose pending edits go) and its count.
+                // grid (whose pending edits go) and its count. What refuses
+                // the entry (a busy base among them) is told below with the
+                // keys typed after the bib, never swallowed.
                 if (grid::GridModel *entrees = m_epreuve->engagements())
                     entrees->discardChanges();
-                engagement = m_epreuve->AddEngagement(dossard, false);
+                engagement = m_epreuve->AjouterEngagement(dossard, false);
                 if (engagement == 0)
-                    return {rafraichir(no), false}; // the event has shown why
+                    return {rafraichir(no), false}; // an event that makes no entries
             } else {
                 engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
@@ -720,7 +738,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
         }
         if (rules::resultatDuDossard(m_db, m_course, dossard))
             return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
-        const VerdictCategorie verdict = TestCategorieAutorisee(m_ui, engagement, {}, {}, saisieApresDossard(true));
+        const VerdictCategorie verdict = TestCategorieAutorisee(m_ui, engagement, {}, {}, true);
         if (verdict == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
@@ -744,7 +762,12 @@ QString PageResultatsInd::saisieApresDossard(bool question) const
 {
     if (!m_saisieApresDossard || !m_saisieApresDossard())
         return {};
-    return GetLibErreur(customError(question ? kMessageSaisieApresDossardSiNon : kMessageSaisieApresDossard));
+    return texteSaisieApresDossard(question);
+}
+
+QString PageResultatsInd::noteSaisie(bool question) const
+{
+    return m_saisieApresDossard ? texteSaisieApresDossard(question) : QString();
 }
 
 PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e,
@@ -754,13 +777,8 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
     // its row, or for the row after it): the box says so, read while they
     // still wait.
     const QString apres = saisieApresDossard(false);
-    if (e.number() != kDatabaseBusyNumber) {
-        signaler(e, sousLigneDossard(contexte, apres));
-        return {rafraichir(no), false};
-    }
-    // The file held past the wait: the bib is not lost, it stays in its
-    // cell for the user to type again, and the words are the user's, not
-    // the engine's statement.
+    if (e.number() != kDatabaseBusyNumber)
+        TraiteErreur(m_ui, e, {.contexte = sousLigneDossard(contexte, apres), .noteSaisieAvance = noteSaisie(false)});
     int ligne = -1;
     try {
         ligne = rafraichir(no);
@@ -769,9 +787,17 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
         // shown stay.
         ligne = m_grille->rowOfKey(no);
     }
+    if (e.number() != kDatabaseBusyNumber)
+        return {ligne, false};
+    // The file held past the wait: the bib is not lost, it stays in its
+    // cell for the user to type again, and the words are the user's, not
+    // the engine's statement.
     if (ligne >= 0 && noResultat(ligne) == no)
         m_grille->setValue(ligne, m_grille->column(ColRes::dossard), texte);
-    m_ui.message(sousLigneDossard(texteDossardNonEnregistre(texte), apres), Buttons::Ok, Icon::Exclamation);
+    m_ui.message(MessageBox{.text = sousLigneDossard(texteDossardNonEnregistre(texte), apres),
+                            .buttons = Buttons::Ok,
+                            .icon = Icon::Exclamation,
+                            .noteSaisieAvance = noteSaisie(false)});
     return {ligne, false};
 }
 
@@ -803,7 +829,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
             return echecDossard(no, texte, messageError(rules::kMessageDejaClasse));
         // The leg's runner checked against the leg's race, asked before the
         // write; an exception marks nothing on a relay leg.
-        if (TestCategorieAutorisee(m_ui, *relais, {}, {}, saisieApresDossard(true)) == VerdictCategorie::Refuse)
+        if (TestCategorieAutorisee(m_ui, *relais, {}, {}, true) == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});

@@ -20,6 +20,10 @@ namespace qp::events
 {
 class cEpreuve;
 }
+namespace qp::competition
+{
+class cCompetition;
+}
 
 namespace qp::results
 {
@@ -85,10 +89,6 @@ inline constexpr int kMessageTempsSousPrecedent = 1015;
 inline constexpr int kMessageDossardSansEngagement = 814;
 // A bib of the runner of another leg of the Ekiden event.
 inline constexpr int kMessageDossardAutreRelais = 1201;
-// Said after a bib refused while what was typed after it waited: it is not
-// taken either (it was meant for the bib's row); in a question, of its No.
-inline constexpr int kMessageSaisieApresDossard = 1202;
-inline constexpr int kMessageSaisieApresDossardSiNon = 1203;
 
 // Told when a bib typed could not be handled because another workstation
 // held the base past the wait: the bib stays in its cell.
@@ -127,6 +127,10 @@ public:
     // page outside the workspace) the entries table is read and written
     // directly.
     void setEpreuve(events::cEpreuve *epreuve) { m_epreuve = epreuve; }
+    // The competition whose rules check the athlete's cells typed on a row,
+    // individual or Ekiden. Without one (a page outside the workspace) they
+    // are not checked.
+    void setCompetition(const competition::cCompetition *competition) { m_competition = competition; }
     // The workspace's typing-help list: while it shows, a row written is not
     // checked again (the pick will set its athlete).
     void setTypingHelp(const grid::TypingHelp *help) { m_aideSaisie = help; }
@@ -182,9 +186,10 @@ public:
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});
     // The same, its question asked through `ui` (a replayed question inside
-    // a write), `suite` under it.
+    // a write); `apresDossard`: asked for a bib just typed, whose No drops
+    // what was typed after it (said so).
     VerdictCategorie TestCategorieAutorisee(Interaction &ui, qint64 noEngagement, const QString &sexe,
-                                            const QString &categorie, const QString &suite = {});
+                                            const QString &categorie, bool apresDossard = false);
     // Delete on the bib: the result loses its entry, or its runner's leg on
     // a relay (the bib stays theirs), written with the row's other values;
     // a row that cannot be written drops its changes.
@@ -296,6 +301,9 @@ private:
     // whose No refuses it) while something typed after it waits: it goes
     // too. Empty when nothing waits.
     QString saisieApresDossard(bool question) const;
+    // The same line, for the box to add once keys typed after the bib reach
+    // it (they never answer it); empty on a page that holds no keys.
+    QString noteSaisie(bool question) const;
     // After a numbering: the grid sorted by place, back at the position
     // `ligne` when the grid still has it.
     int retourPosition(int ligne);
@@ -315,6 +323,7 @@ private:
     Interaction &m_ui;
     rules::ContexteCourse m_course;
     events::cEpreuve *m_epreuve = nullptr;
+    const competition::cCompetition *m_competition = nullptr;
     const grid::TypingHelp *m_aideSaisie = nullptr;
     // A list made (or may have made) entries through the event since its
     // entries were last read again.

@@ -9,6 +9,7 @@
 #include "model/events/EntryImport.h"
 #include "reference/ReferenceAdapter.h"
 #include "rules/ContexteCourse.h"
+#include "rules/LignesClassees.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 
@@ -170,9 +171,8 @@ void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
                 .toString()
                 .left(10),
             Qt::ISODate);
-        const qint64 nombre =
-            db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {noCourse}).toLongLong();
-        if (debut.isValid() && debut >= QDate(2010, 1, 1) && nombre >= 1000)
+        if (debut.isValid() && debut >= QDate(2010, 1, 1) &&
+            rules::NbResultatsSaisis(db, noCourse) >= rules::kNbResultatsTempsReel)
             tempsReels = rules::UpdatePerformanceWithTpsReel(db, c);
     }
     CalculNiveau(db, c, {.avecCategorie = true, .modeTempsReel = m_modeTempsReel});
@@ -183,9 +183,11 @@ void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
 namespace
 {
 
+// The race's results; a row nobody typed is none (the import deletes it
+// unasked).
 qint64 nombreResultats(Database &db, qint32 noCourse)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {noCourse}).toLongLong();
+    return rules::NbResultatsSaisis(db, noCourse);
 }
 
 } // namespace
@@ -224,16 +226,14 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
     const auto table = exchange::ImportTable::load(run.contexte.Fichier, optionsTable(course), &run.ui);
     if (table->rows().isEmpty())
         raiseMessage(863, QStringLiteral("ImporterResultatsInd"));
-    if (nombreResultats(db, m_options.noCourse) > 0) {
-        // Results typed on another workstation after the question was
-        // answered are never deleted unasked.
-        if (!m_suppressionAcceptee)
-            throw Error(kDatabaseErrorNumber,
-                        QStringLiteral("Des résultats ont été saisis dans la course pendant l'importation : "
-                                       "rien n'a été importé. Veuillez recommencer l'importation."),
-                        QStringLiteral("ImporterResultatsInd"));
-        db.exec(QStringLiteral("DELETE FROM tResultat WHERE nocourse = ?"), {m_options.noCourse});
-    }
+    // Results typed on another workstation after the question was answered
+    // are never deleted unasked.
+    if (!m_suppressionAcceptee && nombreResultats(db, m_options.noCourse) > 0)
+        throw Error(kDatabaseErrorNumber,
+                    QStringLiteral("Des résultats ont été saisis dans la course pendant l'importation : "
+                                   "rien n'a été importé. Veuillez recommencer l'importation."),
+                    QStringLiteral("ImporterResultatsInd"));
+    db.exec(QStringLiteral("DELETE FROM tResultat WHERE nocourse = ?"), {m_options.noCourse});
 
     run.consignerRejets(*table);
     QList<ImportRow> &rows = table->rows();

@@ -57,32 +57,31 @@ grid::CellVerdict cResDetDuree::verifierCellule(grid::RowEdit &row, grid::CellEd
     if (cell.field != QLatin1String("performance"))
         return grid::CellVerdict::accept();
     const QString typed = cell.typed.toString().trimmed();
-    if (typed.isEmpty()) {
+    // The final lap's passage is the distance covered in it.
+    const bool distance = row.value(ColTour::typetour).toInt() == 2;
+    const QString masque = distance ? kMasqueDistance : m_course.competition.formatPerf;
+    // An emptied cell, and a passage of zero ("0", "000000", "99999999"),
+    // which is none, leave the lap without passage.
+    if (typed.isEmpty() || tempsSansValeur(typed, masque)) {
         row.setValue(QStringLiteral("performance"), QVariant());
         row.setValue(QStringLiteral("performancen"), QVariant());
         return grid::CellVerdict::accept();
     }
-    // The final lap's passage is the distance covered in it.
-    const bool distance = row.value(ColTour::typetour).toInt() == 2;
     // A status text stays as typed. The final lap's distance gets the empty
     // distance (0); another lap's passage the empty time, never the race's
     // empty 0, which the paces and the result's distance would read as a
     // passage at 0 (a negative lap, a wrong pace).
     if (GetCodeStatutPerf(typed)) {
         const QString ordre = distance ? QStringLiteral("D") : QStringLiteral("C");
-        const PerfGrille statut =
-            AffecterPerfGrille(typed, distance ? kMasqueDistance : m_course.competition.formatPerf, ordre);
+        const PerfGrille statut = AffecterPerfGrille(typed, masque, ordre);
         row.setValue(QStringLiteral("performance"), statut.texte);
         row.setValue(QStringLiteral("performancen"), statut.numerique);
         return grid::CellVerdict::accept();
     }
     try {
-        const PerformanceFormatee f =
-            FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
         // A text that is no performance is refused in its cell: stored as
         // empty, it would erase the lap's time.
-        if (f.texte.isEmpty())
-            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
+        const PerformanceFormatee f = FormaterPerformanceSaisie(masque, typed);
         row.setValue(QStringLiteral("performance"), f.texte);
         row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));
     } catch (const Error &) {

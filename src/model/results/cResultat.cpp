@@ -8,6 +8,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResDetDuree.h"
 #include "platform/Database.h"
+#include "rules/LignesClassees.h"
 #include "rules/RequeteResultats.h"
 
 namespace qp::results
@@ -52,6 +53,7 @@ void cResultat::Affiche()
         m_saisie = std::make_unique<PageResultatsInd>(s.db(), s.ui(), m_parent.NoCourse(), plage, m_tri);
         m_saisie->setModeTempsReel(s.modeTempsReel());
         m_saisie->setTypingHelp(&s.typingHelp());
+        m_saisie->setCompetition(&m_parent.competition());
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)
             m_saisie->setEpreuve(&m_parent.epreuve());
@@ -80,16 +82,7 @@ qint32 cResultat::GetNbResultat() const
     // The rows the results page shows: only this workstation's range while
     // it is in force; a leg counts every row of the race, of every range.
     // A row nobody typed (no bib, no time) is no result.
-    QString sql =
-        QStringLiteral("SELECT count(*) FROM tResultat r WHERE r.NoCourse = ? AND ") + rules::conditionLigneSaisie();
-    QVariantList params{m_parent.NoCourse()};
-    const std::optional<qint16> plage =
-        m_parent.typeGestion() == reference::TypeGestion::Individuel ? m_parent.plageEnVigueur() : std::nullopt;
-    if (plage) {
-        sql += QStringLiteral(" AND r.NoPlageResultat = ?");
-        params << *plage;
-    }
-    return m_parent.state().db().scalar(sql, params).toInt();
+    return rules::NbResultatsSaisis(m_parent.state().db(), m_parent.NoCourse(), m_parent.plageDesResultats());
 }
 
 } // namespace qp::results

@@ -57,7 +57,7 @@ namespace
 {
 // Points typed for a team: digits, with a decimal point or comma ("12.5" is
 // kept as "12,5"), below the mark of an incomplete team; an empty text
-// leaves the team without points. Anything else is refused with the grid's
+// leaves the team without points. Anything else is refused without a
 // message, the text left in the cell to be corrected: read as the runtime
 // reads a number, "1e3" became 1000 points, "-5" ranked last and "inf" or
 // "nan" ranked the team first with no points at all.
@@ -71,8 +71,7 @@ grid::CellVerdict verifierPointsEquipe(grid::RowEdit &row, const grid::CellEdit 
         return grid::CellVerdict::accept();
     }
     if (points.refusee())
-        return grid::CellVerdict::refuse(
-            Finding{.message = schema::kMessageValeurIncorrecte, .field = QStringLiteral("placecumul")});
+        return grid::CellVerdict::refuse();
     row.setValue(QStringLiteral("placecumul"), QString(points.texte).replace(QLatin1Char('.'), QLatin1Char(',')));
     row.setValue(QStringLiteral("placecumuln"), points.valeur);
     return grid::CellVerdict::accept();

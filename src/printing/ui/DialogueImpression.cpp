@@ -521,11 +521,21 @@ void DialogueImpression::rafraichir(const QString &nom)
         reference::afficherListe(static_cast<QTreeWidget *>(w), ctl.liste, true);
         break;
     case TypeControle::ListePoints: {
+        // Points typed over a place change that place where it stands: the
+        // list emptied under the editor deleted the row it was writing.
         auto *liste = static_cast<QTreeWidget *>(w);
-        liste->clear();
-        for (const PickItem &item : ctl.liste.items()) {
-            auto *ligne = new QTreeWidgetItem(liste, {item.text, item.tag});
-            ligne->setFlags(ligne->flags() | Qt::ItemIsEditable);
+        if (liste->topLevelItemCount() != ctl.liste.size())
+            liste->clear();
+        for (qsizetype i = 0; i < ctl.liste.size(); ++i) {
+            const PickItem &item = ctl.liste[i];
+            QTreeWidgetItem *ligne = liste->topLevelItem(int(i));
+            if (!ligne) {
+                ligne = new QTreeWidgetItem(liste);
+                ligne->setFlags(ligne->flags() | Qt::ItemIsEditable);
+            }
+            for (const auto &[colonne, texte] : {std::pair{0, item.text}, std::pair{1, item.tag}})
+                if (ligne->text(colonne) != texte)
+                    ligne->setText(colonne, texte);
         }
         break;
     }

@@ -1,6 +1,5 @@
 #include "printing/ui/FenetreFiltreResultat.h"
 
-#include "core/Runtime.h"
 #include "grid/ui/GridView.h"
 #include "platform/Error.h"
 #include "reference/CategoryList.h"
@@ -19,7 +18,7 @@ namespace qp::printing
 
 FenetreFiltreResultat::FenetreFiltreResultat(Database &db, Interaction &ui, cFiltreRes &filtres, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_filtres(filtres), m_ui(ui),
+      m_filtres(filtres),
       m_grille(db, ui, filtres.grille(), this, [&filtres] { return filtres.Parent().noCompetition; })
 {
     setObjectName(QStringLiteral("fFiltreResultat"));
@@ -33,10 +32,6 @@ FenetreFiltreResultat::FenetreFiltreResultat(Database &db, Interaction &ui, cFil
     connect(vue, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &ici, const QModelIndex &avant) {
         if (ici.row() != avant.row())
             GetCategorieMultiple();
-    });
-    connect(&m_grille.modele(), &grid::GridModel::valueWritten, this, [this](int ligne, int colonne) {
-        if (colonne == static_cast<int>(ColFiltre::performance))
-            limitationSaisie(ligne);
     });
 
     m_vueCategories = new QTreeWidget(this);
@@ -186,19 +181,6 @@ bool FenetreFiltreResultat::choixListe(const reference::PickItem &choix)
     m_grille.ecrire(ligne, ColFiltre::performancen, filtre.performancen);
     vue.setFocus();
     return true;
-}
-
-void FenetreFiltreResultat::limitationSaisie(int ligne)
-{
-    // The digits typed, written with the mask of the row's unit.
-    grid::GridModel &modele = m_grille.modele();
-    FiltreIndiv filtre;
-    filtre.unitelimitation = modele.value(ligne, ColFiltre::unitelimitation);
-    filtre.performance = modele.value(ligne, ColFiltre::performance);
-    filtre.performancen = modele.value(ligne, ColFiltre::performancen);
-    cFiltreRes::affecterPerformance(m_ui, filtre, nzText(filtre.performance));
-    m_grille.ecrire(ligne, ColFiltre::performance, filtre.performance);
-    m_grille.ecrire(ligne, ColFiltre::performancen, filtre.performancen);
 }
 
 void FenetreFiltreResultat::Ajouter()

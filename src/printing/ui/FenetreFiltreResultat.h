@@ -57,10 +57,8 @@ private:
     void cocheChangee(QTreeWidgetItem *item);
     void marquerCategories();
     bool choixListe(const reference::PickItem &choix);
-    void limitationSaisie(int ligne);
 
     cFiltreRes &m_filtres;
-    Interaction &m_ui;
     GrilleEditeur m_grille;
     reference::PickList m_categories{reference::PickListKind::ListView};
     QTreeWidget *m_vueCategories = nullptr;

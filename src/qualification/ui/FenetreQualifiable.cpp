@@ -279,7 +279,9 @@ void FenetreQualifiable::construire()
     QAction *supprimer = m_popup->addAction(QStringLiteral("Supprimer"));
     supprimer->setObjectName(QStringLiteral("mnuSaisieQualif_sm1(0)"));
     connect(supprimer, &QAction::triggered, this, &FenetreQualifiable::supprimerSelection);
-    m_vue->setMenuProvider([this](grid::ui::GridView &) { return m_popup; });
+    // Shown while a row is current; "Supprimer" deletes the selected rows,
+    // the current one when none is.
+    m_vue->setMenuProvider([this](grid::ui::GridView &) { return m_popup; }, grid::ui::GridView::MenuWhen::CurrentRow);
     connect(m_modele.get(), &grid::GridModel::valueWritten, this, &FenetreQualifiable::apresValeur);
     connect(m_modele.get(), &grid::GridModel::rowWritten, this, &FenetreQualifiable::apresEnregistrement);
     connect(m_vue, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {

@@ -67,30 +67,72 @@ void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text)
         rechercheAutoCombo(combo);
 }
 
+namespace
+{
+
+// The view shows these very items (texts, keys and tags, in this order).
+bool memesElements(const QTreeWidget *vue, const PickList &liste)
+{
+    if (vue->topLevelItemCount() != liste.size())
+        return false;
+    for (int i = 0; i < vue->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = vue->topLevelItem(i);
+        const PickItem &p = liste[i];
+        if (item->text(0) != p.text || item->data(0, kRoleCle).toString() != p.key ||
+            item->data(0, kRoleTag).toString() != p.tag)
+            return false;
+    }
+    return true;
+}
+
+// An item's tick and greying as the list has them; nothing is set that
+// is already so (each change is an itemChanged of its own).
+void montrerElement(QTreeWidget *vue, QTreeWidgetItem *item, const PickItem &p, bool avecCoches)
+{
+    if (avecCoches) {
+        const Qt::CheckState etat = p.checked ? Qt::Checked : Qt::Unchecked;
+        if (item->data(0, Qt::CheckStateRole).isNull() || item->checkState(0) != etat)
+            item->setCheckState(0, etat);
+    } else if (!item->data(0, Qt::CheckStateRole).isNull()) {
+        item->setData(0, Qt::CheckStateRole, QVariant());
+    }
+    const QVariant gris = p.ghosted ? QVariant(vue->palette().brush(QPalette::Disabled, QPalette::Text)) : QVariant();
+    if (item->data(0, Qt::ForegroundRole) != gris)
+        item->setData(0, Qt::ForegroundRole, gris);
+}
+
+} // namespace
+
 void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches)
 {
+    // The same items again (a tick, a list filled anew with the same rows):
+    // they change where they stand. Emptied and filled under a click or a
+    // key, the list deleted the row the view was working on (a crash) and
+    // went back to its top.
+    if (memesElements(vue, liste)) {
+        const QTreeWidgetItem modele;
+        for (int i = 0; i < vue->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = vue->topLevelItem(i);
+            // As a new item stands: a greying of the user's rules is undone.
+            if (item->flags() != modele.flags())
+                item->setFlags(modele.flags());
+            montrerElement(vue, item, liste[i], avecCoches);
+        }
+        return;
+    }
     vue->clear();
     for (const PickItem &p : liste.items()) {
         auto *item = new QTreeWidgetItem(vue, QStringList{p.text});
         item->setData(0, kRoleCle, p.key);
         item->setData(0, kRoleTag, p.tag);
-        if (avecCoches)
-            item->setCheckState(0, p.checked ? Qt::Checked : Qt::Unchecked);
-        if (p.ghosted)
-            item->setForeground(0, vue->palette().brush(QPalette::Disabled, QPalette::Text));
+        montrerElement(vue, item, p, avecCoches);
     }
 }
 
 void afficherCoches(QTreeWidget *vue, const PickList &liste)
 {
-    for (int i = 0; i < vue->topLevelItemCount() && i < liste.size(); ++i) {
-        QTreeWidgetItem *item = vue->topLevelItem(i);
-        item->setCheckState(0, liste[i].checked ? Qt::Checked : Qt::Unchecked);
-        if (liste[i].ghosted)
-            item->setForeground(0, vue->palette().brush(QPalette::Disabled, QPalette::Text));
-        else
-            item->setData(0, Qt::ForegroundRole, QVariant());
-    }
+    for (int i = 0; i < vue->topLevelItemCount() && i < liste.size(); ++i)
+        montrerElement(vue, vue->topLevelItem(i), liste[i], true);
 }
 
 void lireCoches(const QTreeWidget *vue, PickList &liste)

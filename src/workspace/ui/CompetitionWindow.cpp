@@ -8,6 +8,7 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
+#include "reference/ui/ElidedLabel.h"
 #include "workspace/CodeTouche.h"
 #include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
@@ -78,7 +79,7 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
                 if (enabled && focus && isAncestorOf(focus))
                     focus->setFocus();
             });
-    connect(&m_ws, &Workspace::titreChanged, m_titre, &QLabel::setText);
+    connect(&m_ws, &Workspace::titreChanged, m_titre, &reference::ui::ElidedLabel::setFullText);
 
     // Key preview: the workspace sees every key of the window first; its
     // shortcuts act on the page of the selected node.
@@ -89,7 +90,7 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
     for (const QString &key : tree.keysInOrder())
         nodeAdded(key);
     selectionChanged(tree.selected());
-    m_titre->setText(m_ws.titre());
+    m_titre->setFullText(m_ws.titre());
     pageVisibleChanged();
 }
 
@@ -119,7 +120,9 @@ void CompetitionWindow::build(const PageRegistry &pages)
     auto *colonne = new QVBoxLayout(gauche);
     colonne->setContentsMargins(0, 0, 0, 0);
     auto *entete = new QHBoxLayout;
-    m_titre = new QLabel;
+    // A long competition name is cut to the tree's width, whole in its
+    // tooltip: it kept the tree wide and the page beside it cut at 800x600.
+    m_titre = new reference::ui::ElidedLabel;
     m_titre->setObjectName(QStringLiteral("lblTitreCompet"));
     QFont gras = m_titre->font();
     gras.setBold(true);
@@ -168,6 +171,14 @@ void CompetitionWindow::build(const PageRegistry &pages)
     m_stack->addWidget(m_nothing);
     for (int i = 0; i < competition::kPageCount; ++i) {
         QWidget *p = pages.create(static_cast<competition::Page>(i), m_ws, m_stack);
+        // A page's title carries a name of any length (a competition's, a
+        // race's): cut at the page's edge rather than widen the page past
+        // the window (its fields and grid were cut instead at 800x600).
+        if (p)
+            for (QLabel *titre : p->findChildren<QLabel *>())
+                if (titre->objectName().startsWith(QLatin1String("lblTitrePropriete")) ||
+                    titre->objectName().startsWith(QLatin1String("lblTitrePage")))
+                    titre->setSizePolicy(QSizePolicy::Ignored, titre->sizePolicy().verticalPolicy());
         m_pages[static_cast<size_t>(i)] = p;
         m_stack->addWidget(p);
     }

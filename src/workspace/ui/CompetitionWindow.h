@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/competition/Pages.h"
+#include "reference/ui/ElidedLabel.h"
 #include "workspace/ui/PageRegistry.h"
 #include "workspace/ui/TreeIcons.h"
 
@@ -73,7 +74,7 @@ private:
     Workspace &m_ws;
     PopupMenuWidgets &m_popups;
     TreeIcons m_icons;
-    QLabel *m_titre = nullptr;
+    reference::ui::ElidedLabel *m_titre = nullptr;
     QToolButton *m_refresh = nullptr;
     QTreeWidget *m_tree = nullptr;
     QStackedWidget *m_stack = nullptr;

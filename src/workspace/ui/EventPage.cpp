@@ -84,6 +84,10 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_nom->setMaxLength(100);
     m_commentaire = new QPlainTextEdit(this);
     m_commentaire->setObjectName(QStringLiteral("txtCommentaire(1)"));
+    // Its 150 characters take four lines: the rest of the page goes to the
+    // ranges list.
+    m_commentaire->setMaximumHeight(4 * m_commentaire->fontMetrics().lineSpacing() +
+                                    2 * (m_commentaire->frameWidth() + 4));
     m_ekidenOfficiel = new QCheckBox(QStringLiteral("Ekiden officiel"), this);
     m_ekidenOfficiel->setObjectName(QStringLiteral("chkEkidenOfficiel"));
     form->addRow(QStringLiteral("libellé liste d'engagé(e)s"), m_nom);
@@ -111,12 +115,18 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_plages->setRootIsDecorated(false);
     setListColumns(*m_plages, kColonnesReseau);
     m_plages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A long race name is cut rather than push the ranges out of view.
+    m_plages->header()->setStretchLastSection(false);
+    m_plages->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Room for five lines at least (it showed two at 800x600).
+    const int ligne = std::max(m_plages->fontMetrics().height(), style()->pixelMetric(QStyle::PM_SmallIconSize)) + 6;
+    m_plages->setMinimumHeight(m_plages->header()->sizeHint().height() + 5 * ligne + 2 * m_plages->frameWidth());
     reseau->addWidget(m_plages);
     m_supprimerPlages = new QPushButton(QStringLiteral("Supprimer toutes les plages de saisie"), m_reseau);
     m_supprimerPlages->setObjectName(QStringLiteral("cmdActionEpreuve(2)"));
     reseau->addWidget(m_supprimerPlages, 0, Qt::AlignRight);
     m_reseau->hide();
-    page->addWidget(m_reseau, 1);
+    page->addWidget(m_reseau, 100);
     page->addStretch(1);
 
     // A right press selects the line under the pointer, as a left one does.
@@ -238,7 +248,15 @@ void EventPage::afficherReseau()
 
 bool EventPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // While a right press is held, the list does not scroll the line it
+    // landed on whole into view (it did so half a second later, or at the
+    // next reading of the ranges): the menu of its release came up over
+    // another line than the one it concerns.
+    if (watched == m_plages->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        m_plages->setAutoScroll(false);
     if (watched == m_plages->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        m_plages->setAutoScroll(true);
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_liste && m_liste->ligneSelectionnee()) {
             emit popupReseau(mouse->globalPosition().toPoint());

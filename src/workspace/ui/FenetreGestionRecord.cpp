@@ -13,7 +13,6 @@
 #include "rules/CandidatsRecord.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -114,20 +113,9 @@ FenetreGestionRecord::FenetreGestionRecord(Database &db, Interaction &ui,
     connect(dupliquer, &QAction::triggered, this, &FenetreGestionRecord::DupliquerRecord);
     connect(valider, &QAction::triggered, this, &FenetreGestionRecord::ValiderRecord);
     connect(supprimer, &QAction::triggered, this, &FenetreGestionRecord::SupprimerRecords);
-    m_vue->setMenuProvider([this](grid::ui::GridView &vue) -> QMenu * {
-        // The menu acts on the row clicked: it becomes the current one.
-        const QModelIndex clic = vue.indexAt(vue.viewport()->mapFromGlobal(QCursor::pos()));
-        if (clic.isValid() && clic.row() != vue.currentRow()) {
-            if (!vue.leaveRow())
-                return nullptr;
-            vue.setCurrentCell(clic.row(), clic.column());
-            if (!vue.selectedRowNumbers().contains(clic.row())) {
-                vue.clearSelection();
-                vue.selectRow(clic.row());
-            }
-        }
-        return vue.currentRow() >= 0 ? m_menu : nullptr;
-    });
+    // Shown while the grid has a current row; its commands act on the current
+    // row, "Supprimer..." on the selected rows (the current one when none is).
+    m_vue->setMenuProvider([this](grid::ui::GridView &) { return m_menu; }, grid::ui::GridView::MenuWhen::CurrentRow);
 
     m_compteur = new QLabel(QStringLiteral("nbre record"), this);
     m_compteur->setObjectName(QStringLiteral("lblNbRecord"));

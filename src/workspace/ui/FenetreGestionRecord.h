@@ -55,7 +55,8 @@ namespace qp::workspace
       .help = grid::HelpKind::RecordCategories)                                                                        \
     X(tRecordAthlete, typerecord, .caption = "Type", .width = 81, .writable = true,                                    \
       .help = grid::HelpKind::RecordKinds)                                                                             \
-    X(tRecordAthlete, statutih, .caption = "IH", .width = 46, .writable = true, .format = grid::Format::YesNo)         \
+    X(tRecordAthlete, statutih, .caption = "IH", .width = 46, .locked = true, .writable = true,                        \
+      .format = grid::Format::YesNo, .yesNoKeys = true)                                                                \
     X(tRecordAthlete, librecord, .caption = "Lib. record", .width = 259, .locked = true, .writable = true)             \
     X(tRecordAthlete, norecordathlete, .caption = "norecord", .visible = false, .locked = true)                        \
     X(tRecordAthlete, noresultat1, .caption = "noresultat1", .visible = false, .locked = true)                         \

@@ -108,9 +108,15 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
         if (e.key() != Qt::Key_Delete || vue.isEditing() || ligne < 0 || colonne < 0 ||
             m_modele.grille().columnDef(colonne).locked)
             return false;
-        // Delete clears the cell and the label follows.
+        // Delete clears the cell as an emptied cell is written (on a row
+        // without podium it starts one, not validated), and the label follows.
         executer([&] {
-            m_modele.grille().clearCell(ligne, colonne);
+            grid::GridModel &g = m_modele.grille();
+            if (!g.setCell(ligne, colonne, QStringLiteral(""))) {
+                if (const auto &refus = g.lastRefusal())
+                    vue.reportRefusal(*refus);
+                return;
+            }
             m_modele.MajLibellePodium(ligne);
         });
         return true;
@@ -155,7 +161,8 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
             });
         });
     }
-    m_vue->setMenuProvider([this](grid::ui::GridView &) { return menuPodium(); });
+    m_vue->setMenuProvider([this](grid::ui::GridView &) { return menuPodium(); },
+                           grid::ui::GridView::MenuWhen::CurrentRow);
 
     m_nbPodium = new QLabel(QStringLiteral("nbPod"), this);
     m_nbPodium->setObjectName(QStringLiteral("lblNbPodium"));

@@ -1,0 +1,121 @@
+#include "rules/LignesClassees.h"
+
+#include "core/Performance.h"
+#include "platform/Database.h"
+
+#include <algorithm>
+
+namespace qp::rules
+{
+
+namespace
+{
+
+QString colonneDe(const QString &t, const char *champ)
+{
+    return t.isEmpty() ? QLatin1String(champ) : t + QLatin1Char('.') + QLatin1String(champ);
+}
+
+// A performance number that is a time or a distance: neither none nor the
+// empty one (0, or 99999999 where smaller is better).
+bool performanceDonnee(const QVariant &n)
+{
+    if (n.isNull())
+        return false;
+    const qint64 v = n.toLongLong();
+    return v != 0 && v != kPerformanceVide;
+}
+
+} // namespace
+
+QString conditionLigneSaisie(const QString &t)
+{
+    const QString perfN = colonneDe(t, "performancen");
+    return QStringLiteral("(%1 IS NOT NULL OR %2 IS NOT NULL OR COALESCE(%3, '') <> '' OR "
+                          "(%4 IS NOT NULL AND %4 NOT IN (0, %5)))")
+        .arg(colonneDe(t, "noengagement"), colonneDe(t, "nocompositionrelais"), colonneDe(t, "performance"), perfN)
+        .arg(kPerformanceVide);
+}
+
+bool ligneSaisie(const QVariant &noEngagement, const QVariant &noCompositionRelais, const QString &performance,
+                 const QVariant &performancen)
+{
+    return !noEngagement.isNull() || !noCompositionRelais.isNull() || !performance.isEmpty() ||
+           performanceDonnee(performancen);
+}
+
+QString conditionLigneClassee(const QString &t)
+{
+    return QStringLiteral("(%1 IS NOT NULL AND %2)").arg(colonneDe(t, "place"), conditionLigneSaisie(t));
+}
+
+QString ordrePlaces(const QString &t, const QString &champ)
+{
+    const QString c = t.isEmpty() ? champ : t + QLatin1Char('.') + champ;
+    return QStringLiteral("%1 IS NULL, %1").arg(c);
+}
+
+QString ordreParcours(const QString &t)
+{
+    const QString c = colonneDe(t, "performanceindn");
+    return QStringLiteral("COALESCE(%1, 0) IN (0, %2), %1").arg(c).arg(kPerformanceVide);
+}
+
+bool avecTempsParcours(const QVariant &performanceindn)
+{
+    return performanceDonnee(performanceindn);
+}
+
+std::optional<qint32> statutParcours(const QString &performanceInd, const QString &performance)
+{
+    if (const std::optional<qint32> statut = GetCodeStatutPerf(performanceInd))
+        return statut;
+    return GetCodeStatutPerf(performance);
+}
+
+qint32 DernierePlaceParcours(Database &db, qint32 noCourse)
+{
+    Statement q(db, QStringLiteral("SELECT r.performanceind, r.performance, r.performanceindn FROM tResultat r "
+                                   "WHERE r.nocourse = ? AND ") +
+                        conditionLigneSaisie());
+    q.select({noCourse});
+    qint32 classes = 0;
+    qint32 statutMax = 0;
+    while (q.next()) {
+        if (const std::optional<qint32> statut = statutParcours(q.text(0), q.text(1)))
+            statutMax = std::max(statutMax, *statut);
+        else if (avecTempsParcours(q.value(2)))
+            ++classes;
+    }
+    return std::max(classes, statutMax);
+}
+
+qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage)
+{
+    QString sql = QStringLiteral("SELECT count(*) FROM tResultat r WHERE r.nocourse = ? AND ") + conditionLigneSaisie();
+    QVariantList params{noCourse};
+    if (plage) {
+        sql += QStringLiteral(" AND r.noplageresultat = ?");
+        params << *plage;
+    }
+    return db.scalar(sql, params).toInt();
+}
+
+bool IsCourseWithTempsReel(Database &db, qint32 noCourse, std::optional<qint16> plage)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE nocourse = ? AND tpsreel IS NOT NULL"),
+                  {noCourse})
+            .toInt() == 0)
+        return false;
+    return NbResultatsSaisis(db, noCourse, plage) >= kNbResultatsTempsReel;
+}
+
+QString sqlCourseAvecTempsReel(const QString &noCourse)
+{
+    return QStringLiteral("(SELECT COUNT(s.tpsreel) > 0 AND COUNT(*) >= %1 FROM tResultat s WHERE s.nocourse = %2 "
+                          "AND %3)")
+        .arg(kNbResultatsTempsReel)
+        .arg(noCourse, conditionLigneSaisie(QStringLiteral("s")));
+}
+
+} // namespace qp::rules

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::rules
+{
+
+// How the result rows of a race rank and which of them count: the one rule
+// of every ranking, numbering, print, count, statistic and export.
+//
+// - A row nobody typed (no runner, neither an entry nor a relay leg, and no
+//   time: the row "Nouveau" or a list left empty) is no result: it is never
+//   counted, numbered, ranked, printed or exported.
+// - The placed rows come first, by place, then by performance; a row
+//   without a place comes after them, never ahead of a placed one (as the
+//   database sorts it, an empty place would come first and rank 1st).
+// - A leg of an Ekiden relay ranks its runners on their own leg time; a
+//   runner without one (a DNF, no time yet) comes after them and takes no
+//   number.
+//
+// The SQL pieces name the row of tResultat `t`: an alias, or the table's
+// name as the prints read it.
+
+// A condition: somebody typed the row, a runner or a time (a status text
+// counts).
+QString conditionLigneSaisie(const QString &t = QStringLiteral("r"));
+
+// The same on the values of a row read.
+bool ligneSaisie(const QVariant &noEngagement, const QVariant &noCompositionRelais, const QString &performance,
+                 const QVariant &performancen);
+
+// A condition: the row counts and holds a place (a status place too).
+QString conditionLigneClassee(const QString &t = QStringLiteral("r"));
+
+// ORDER BY keys (no "ORDER BY"): the rows holding a value of `champ` first,
+// by that value ("t.place IS NULL, t.place").
+QString ordrePlaces(const QString &t = QStringLiteral("r"), const QString &champ = QStringLiteral("place"));
+
+// ORDER BY keys of a leg: the runners by their own leg time, those without
+// one after.
+QString ordreParcours(const QString &t = QStringLiteral("r"));
+
+// The leg time of a row, when it has one to rank on.
+bool avecTempsParcours(const QVariant &performanceindn);
+
+// The status code (DNF 9999991, DQ, DNS, NM) of a leg's row: its leg
+// time's text, else the team's time's (a runner who did not finish has no
+// leg time, the team's time says "DNF").
+std::optional<qint32> statutParcours(const QString &performanceInd, const QString &performance);
+
+// The last place a leg's results print: the number of its runners ranked
+// on a leg time, or the highest status code among its rows when it has one
+// (as a race's highest place is), so that the range proposed prints them.
+qint32 DernierePlaceParcours(Database &db, qint32 noCourse);
+
+// The results of the race that count: the rows somebody typed, only those of
+// the range `plage` when one is given.
+qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage = std::nullopt);
+
+// The race ranks on real times: a result holds one, and the race has at
+// least a thousand results that count (only those of `plage` when given).
+bool IsCourseWithTempsReel(Database &db, qint32 noCourse, std::optional<qint16> plage = std::nullopt);
+
+// The same as an SQL expression, true or false, over the race whose number
+// the expression `noCourse` gives (every range of the race).
+QString sqlCourseAvecTempsReel(const QString &noCourse);
+
+constexpr qint32 kNbResultatsTempsReel = 1000;
+
+} // namespace qp::rules

@@ -1,0 +1,132 @@
+#include "shell/SaisieAvance.h"
+
+#include "grid/ui/KeyHold.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace qp::shell
+{
+
+SaisieAvance::SaisieAvance()
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+SaisieAvance::~SaisieAvance()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+SaisieAvance::Boite::Boite(SaisieAvance &suivi, QWidget &boite, bool textesRepondent, std::function<void()> dire)
+    : m_suivi(suivi), m_precedente(suivi.m_boite), m_boite(&boite), m_dessous(QApplication::focusWidget()),
+      m_textesRepondent(textesRepondent), m_dire(std::move(dire))
+{
+    m_suivi.m_boite = this;
+    m_suivi.m_enCours = nullptr;
+}
+
+SaisieAvance::Boite::~Boite()
+{
+    m_suivi.m_boite = m_precedente;
+    m_suivi.m_enCours = nullptr;
+}
+
+bool SaisieAvance::enAvance(const Boite &b, const QKeyEvent &k) const
+{
+    // Text typed into a box of buttons was meant for the window under it.
+    const QString texte = k.text();
+    const bool caractere = !texte.isEmpty() && texte.at(0).isPrint() && texte != QLatin1String(" ") &&
+                           !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (caractere && !b.m_textesRepondent)
+        return true;
+    // A time going back (another source of keys, a clock that wrapped)
+    // counts as no pause.
+    const bool rafale =
+        m_toucheVue && (k.timestamp() < m_derniereTouche || k.timestamp() - m_derniereTouche < kRafaleMs);
+    return rafale && !b.m_ouverte;
+}
+
+bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k)
+{
+    switch (type) {
+    case QEvent::ShortcutOverride:
+        // Accepted, the override makes the key come as a press, taken then.
+        return enAvance(b, k);
+    case QEvent::KeyPress:
+        if (!enAvance(b, k)) {
+            b.m_ouverte = true;
+            b.m_acceptees.insert(k.key());
+            return false;
+        }
+        b.m_ouverte = false;
+        b.m_prises.insert(k.key());
+        offrir(b, k);
+        if (!b.m_dite && b.m_dire) {
+            b.m_dite = true;
+            b.m_dire();
+        }
+        return true;
+    case QEvent::KeyRelease:
+        if (b.m_prises.remove(k.key())) {
+            offrir(b, k);
+            return true;
+        }
+        // The release of a key pressed before the box opened answers
+        // nothing either.
+        return !b.m_acceptees.remove(k.key());
+    default:
+        return false;
+    }
+}
+
+void SaisieAvance::offrir(Boite &b, const QKeyEvent &k)
+{
+    if (!b.m_dessous)
+        return;
+    grid::ui::ToucheAvance offre(k);
+    QCoreApplication::sendEvent(b.m_dessous, &offre);
+}
+
+bool SaisieAvance::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    const auto &k = static_cast<const QKeyEvent &>(*event);
+    bool prise = false;
+    if (m_boite && m_boite->m_boite) {
+        QWidget *boite = m_boite->m_boite;
+        // A key of the window system comes to the box's window first, then
+        // to its widget that has the focus: it is decided once, at the
+        // first.
+        if (watched->isWindowType()) {
+            m_enCours = nullptr;
+            if (watched == boite->windowHandle()) {
+                prise = filtrer(*m_boite, type, k);
+                if (!prise)
+                    m_enCours = event;
+            }
+        } else if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == boite) {
+            if (event == m_enCours)
+                m_enCours = nullptr; // let through at its window
+            else
+                prise = filtrer(*m_boite, type, k);
+        }
+    }
+    if (type == QEvent::ShortcutOverride) {
+        if (prise)
+            event->accept();
+    } else {
+        // Whatever window it goes to, a key's time starts the gap to the next.
+        m_toucheVue = true;
+        m_derniereTouche = k.timestamp();
+    }
+    return prise || QObject::eventFilter(watched, event);
+}
+
+} // namespace qp::shell
