@@ -304,7 +304,7 @@ struct Banc {
     qp::test::TempInstall &install;
     roundtrip::Riche riche;
     int fichiers = 0;
-    // The reads whose log holds refused lines while no box counted one.
+    // The reads whose closing box did not count the lines the log refuses.
     QStringList refusTus;
 
     QString fichier(const QString &nom) { return install.path(QStringLiteral("%1-%2").arg(++fichiers).arg(nom)); }
@@ -335,15 +335,24 @@ struct Banc {
         o.fichierLog = journal();
         const qsizetype boites = ui.messages.size();
         const IssueImport issue = ImporterFichierTexte(db, ui, c, importeur, o);
-        // A line refused is counted in the closing box (the lists, whose
-        // refusals are ordinary, show none).
+        // Each line the log refuses is counted in the closing box, once
+        // however many refusals it met (the lists, whose refusals are
+        // ordinary, show no count).
         if (!o.rejetsNormaux && !texteJournal().trimmed().isEmpty()) {
-            static const QRegularExpression invalides(QStringLiteral("Nombre d'enreg\\. invalides\\s*:\\s*([1-9])"));
-            bool compte = false;
+            QSet<QString> lignes;
+            for (const QString &l : texteJournal().split(QStringLiteral("\r\n")))
+                if (l.contains(u'\t'))
+                    lignes.insert(l);
+            static const QRegularExpression invalides(QStringLiteral("Nombre d'enreg\\. invalides\\s*:\\s*(\\d+)"));
+            QString compte = QStringLiteral("no count");
             for (qsizetype i = boites; i < ui.messages.size(); ++i)
-                compte = compte || invalides.match(ui.messages.at(i).text).hasMatch();
-            if (!compte)
-                refusTus << QStringLiteral("%1: refused lines in the log, none counted").arg(chemin);
+                if (const auto m = invalides.match(ui.messages.at(i).text); m.hasMatch())
+                    compte = m.captured(1);
+            if (compte != QString::number(lignes.size()))
+                refusTus << QStringLiteral("%1: %2 lines refused in the log, counted: %3")
+                                .arg(chemin)
+                                .arg(lignes.size())
+                                .arg(compte);
         }
         return issue;
     }
