@@ -488,31 +488,44 @@ Lecture entrees(TypeExportation type, Gestion gestion)
     return l;
 }
 
-Lecture resultatsIndividuels()
+// A results file of each part of a competition (its races, its Ekiden
+// events), each read by `lire` into the same part of the target.
+Lecture resultats(QList<qint32> (*parties)(Database &, qint32), PorteeExport (*portee)(qint32, qint32),
+                  std::function<void(Banc &, const QString &, qint32 partie, qint32 cible)> lire)
 {
     Lecture l;
-    // Every race's results file.
-    l.vueSource = [](Banc &b, qint32 c) {
+    l.vueSource = [parties, portee](Banc &b, qint32 c) {
         Vue v;
-        for (const qint32 course : coursesIndividuelles(b.db, c))
-            v = ajouter(v, vueTexte(b, TypeExportation::Resultats, {.noCompetition = c, .noCourse = course}));
+        for (const qint32 partie : parties(b.db, c))
+            v = ajouter(v, vueTexte(b, TypeExportation::Resultats, portee(c, partie)));
         return v;
     };
-    l.relire = [](Banc &b, qint32 source, qint32 cible) {
+    l.relire = [parties, portee, lire](Banc &b, qint32 source, qint32 cible) {
         if (!cible)
             cible = competitionVide(b.db, source);
-        for (const qint32 course : coursesIndividuelles(b.db, source)) {
+        for (const qint32 partie : parties(b.db, source)) {
             QString chemin;
-            vueTexte(b, TypeExportation::Resultats, {.noCompetition = source, .noCourse = course}, &chemin);
-            teams::RecalculCourseImportee recalcul(false);
-            results::ImportResultatsInd importeur(b.contexte(cible),
-                                                  {.noCourse = memeCourse(b.db, course, cible), .recalcul = &recalcul});
-            b.importer(importeur, chemin, {.partielGarde = true});
+            vueTexte(b, TypeExportation::Resultats, portee(source, partie), &chemin);
+            lire(b, chemin, partie, cible);
         }
         return cible;
     };
     // The competition is the target's; the level is computed again.
     l.nonPortees = {"lieucompetition", "nomcompetition", "debutcompetition", "niveaures"};
+    return l;
+}
+
+Lecture resultatsIndividuels()
+{
+    Lecture l = resultats(
+        coursesIndividuelles,
+        [](qint32 c, qint32 course) { return PorteeExport{.noCompetition = c, .noCourse = course}; },
+        [](Banc &b, const QString &chemin, qint32 course, qint32 cible) {
+            teams::RecalculCourseImportee recalcul(false);
+            results::ImportResultatsInd importeur(b.contexte(cible),
+                                                  {.noCourse = memeCourse(b.db, course, cible), .recalcul = &recalcul});
+            b.importer(importeur, chemin, {.partielGarde = true});
+        });
     // Its finish goes to the new entry: the race shows it once.
     l.relueEnDouble = sansCle;
     l.tablesEnDouble = {"tAthlete", "tEngagement_Individuel"};
@@ -521,27 +534,13 @@ Lecture resultatsIndividuels()
 
 Lecture resultatsEkiden()
 {
-    Lecture l;
-    l.vueSource = [](Banc &b, qint32 c) {
-        Vue v;
-        for (const qint32 e : epreuvesEkiden(b.db, c))
-            v = ajouter(v, vueTexte(b, TypeExportation::Resultats, {.noCompetition = c, .noEpreuve = e}));
-        return v;
-    };
-    l.relire = [](Banc &b, qint32 source, qint32 cible) {
-        if (!cible)
-            cible = competitionVide(b.db, source);
-        for (const qint32 e : epreuvesEkiden(b.db, source)) {
-            QString chemin;
-            vueTexte(b, TypeExportation::Resultats, {.noCompetition = source, .noEpreuve = e}, &chemin);
+    return resultats(
+        epreuvesEkiden, [](qint32 c, qint32 e) { return PorteeExport{.noCompetition = c, .noEpreuve = e}; },
+        [](Banc &b, const QString &chemin, qint32 e, qint32 cible) {
             ekiden::EpreuveEkidenImport epreuve(b.contexte(cible), memeEpreuveEkiden(b.db, e, cible));
             ImportResultatsEkiden importeur(epreuve);
             b.importer(importeur, chemin, {.partielGarde = true});
-        }
-        return cible;
-    };
-    l.nonPortees = {"lieucompetition", "nomcompetition", "debutcompetition", "niveaures"};
-    return l;
+        });
 }
 
 // The competition exchange file, as a new competition or merged.
