@@ -42,6 +42,7 @@ enum class TypeImportation : int {
     EpreuvesOfficielles = 13,
     FusionCompetition = 14,
     Qualifiables = 15,
+    Jury = 16,
 };
 
 // What one import or export carries from its dispatcher to its importer or

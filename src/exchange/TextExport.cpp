@@ -349,6 +349,7 @@ QString texteFinExport(TypeExportation type)
     case TypeExportation::Qualifiables:
         return QStringLiteral("Exportation des qualifiables terminée avec succès");
     case TypeExportation::Performance:
+    case TypeExportation::Jury:
         return {};
     }
     return {};

@@ -27,6 +27,7 @@ enum class TypeExportation : int {
     Personnalise = 6,
     Qualifiables = 7,
     Performance = 8,
+    Jury = 9,
 };
 
 // Order of the rows of a custom export.
@@ -116,8 +117,8 @@ enum class IssueExport { Ecrit, RienAExporter, Abandonne };
 // chosen file is then left as it was.
 IssueExport ExporterTexte(Interaction &ui, const DemandeExport &demande, ExportSource &source);
 
-// The success text of an export kind; none for the performance export,
-// which reports its own outcome.
+// The success text of an export kind; none for the performance export and
+// the jury file, which report their own outcome.
 QString texteFinExport(TypeExportation type);
 
 } // namespace qp::exchange

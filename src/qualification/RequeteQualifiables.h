@@ -8,7 +8,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+namespace qp
+{
+class Database;
+}
 
 namespace qp::qualification
 {
@@ -52,6 +58,12 @@ struct EtatQualifiables {
     TriQualifiables tri{};
     int niveau = 0; // NiveauCompet 0 to 5
 };
+
+// The values a filter combo of the window offers, read from the table: the
+// races, dates (dd/MM/yyyy), places and people (name, a space and first
+// name) of the qualifiable athletes, each once.
+enum class ValeursFiltre { Course, Date, Lieu, NomPrenom };
+QStringList valeursFiltre(Database &db, ValeursFiltre quoi);
 
 // True for a field the list may be sorted on.
 bool estChampTri(const QString &champ);

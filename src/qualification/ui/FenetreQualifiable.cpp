@@ -62,48 +62,6 @@ void remplir(QComboBox *combo, const reference::PickList &liste)
         combo->addItem(item.text);
 }
 
-// A filter combo read from the table: its distinct values.
-enum class ValeursFiltre { Course, Date, Lieu, NomPrenom };
-
-QStringList valeursFiltre(Database &db, ValeursFiltre quoi)
-{
-    QString sql;
-    switch (quoi) {
-    case ValeursFiltre::Course:
-        sql = QStringLiteral("SELECT DISTINCT nomcourse FROM tQualifiable WHERE nomcourse IS NOT NULL AND "
-                             "nomcourse <> '' ORDER BY 1");
-        break;
-    case ValeursFiltre::Lieu:
-        sql = QStringLiteral("SELECT DISTINCT lieucompetition FROM tQualifiable WHERE lieucompetition IS NOT NULL "
-                             "AND lieucompetition <> '' ORDER BY 1");
-        break;
-    case ValeursFiltre::Date:
-        sql = QStringLiteral("SELECT DISTINCT date(debutcompetition) FROM tQualifiable WHERE debutcompetition IS "
-                             "NOT NULL ORDER BY 1");
-        break;
-    case ValeursFiltre::NomPrenom:
-        // People's names, in French order.
-        sql = QStringLiteral("SELECT DISTINCT COALESCE(nom, '') || ' ' || COALESCE(prenom, '') AS nomprenom FROM "
-                             "tQualifiable ORDER BY 1") +
-              names::kCollate;
-        break;
-    }
-    QStringList r;
-    for (const QVariantMap &l : db.rows(sql)) {
-        const QVariant v = l.first();
-        if (v.isNull())
-            continue;
-        if (quoi == ValeursFiltre::Date) {
-            const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
-            if (d.isValid())
-                r << formatDate(d);
-        } else {
-            r << v.toString();
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 FenetreQualifiable::FenetreQualifiable(AppContext &ctx, std::function<workspace::DossiersEchange()> dossiers,
