@@ -415,6 +415,10 @@ qint32 cEpreuveInd::UpdateEngagement(const QVariant &noEngagement, const QVarian
     Transaction t(db);
     if (!exists) {
         values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition());
+        // The automatic bib of a new entry, as "Nouvel engagement" draws it:
+        // the event's highest bib + 1 alone would give a bib another event
+        // already holds when bibs are unique over the competition, or one in
+        // another workstation's range.
         values.insert(QStringLiteral("dossard"), bibOrAutomatic(QVariant()));
         values.insert(QStringLiteral("hc"), Database::toStored(false));
     }
