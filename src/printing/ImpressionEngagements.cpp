@@ -386,16 +386,28 @@ QVariant ImpressionEngagements::GetMaxDossard(const PrintRequest &demande) const
 std::optional<QList<reference::CategorieListee>>
 ImpressionEngagements::GetCategoriesEpreuve(const PrintRequest &demande) const
 {
+    return CategoriesEngagees(m_db, demande.noEpreuve, false);
+}
+
+QList<reference::CategorieListee> CategoriesEngagees(Database &db, qint32 noEpreuve, bool ekiden)
+{
+    const QString athletes =
+        ekiden ? QStringLiteral("tEngagementEkiden INNER JOIN tCompositionRelais ON tCompositionRelais.noengagement = "
+                                "tEngagementEkiden.noengagement INNER JOIN tAthlete ON tAthlete.noathlete = "
+                                "tCompositionRelais.noathlete")
+               : QStringLiteral("tEngagement_Individuel INNER JOIN tAthlete ON tAthlete.noathlete = "
+                                "tEngagement_Individuel.noathlete");
+    const QString epreuve = ekiden ? QStringLiteral("tEngagementEkiden.noepreuvecompetition")
+                                   : QStringLiteral("tEngagement_Individuel.noepreuvecompetition");
     QList<reference::CategorieListee> out;
     for (const QVariantMap &r :
-         m_db.rows(QStringLiteral(
-                       "SELECT tAthlete.categorie AS categorie, MAX(COALESCE(tCategorie.vx, 0)) AS vx, "
-                       "MAX(COALESCE(tCategorie.mx, 0)) AS mx FROM tEngagement_Individuel INNER JOIN tAthlete ON "
-                       "tAthlete.noathlete = tEngagement_Individuel.noathlete LEFT JOIN tCategorie ON "
-                       "tCategorie.categorie = tAthlete.categorie WHERE tEngagement_Individuel.noepreuvecompetition "
-                       "= ? AND COALESCE(tAthlete.categorie, '') <> '' GROUP BY tAthlete.categorie "
-                       "ORDER BY MIN(tCategorie.ordre), tAthlete.categorie"),
-                   {demande.noEpreuve}))
+         db.rows(QStringLiteral("SELECT tAthlete.categorie AS categorie, MAX(COALESCE(tCategorie.vx, 0)) AS vx, "
+                                "MAX(COALESCE(tCategorie.mx, 0)) AS mx FROM %1 LEFT JOIN tCategorie ON "
+                                "tCategorie.categorie = tAthlete.categorie WHERE %2 = ? AND "
+                                "COALESCE(tAthlete.categorie, '') <> '' GROUP BY tAthlete.categorie "
+                                "ORDER BY MIN(tCategorie.ordre), tAthlete.categorie")
+                     .arg(athletes, epreuve),
+                 {noEpreuve}))
         out << reference::CategorieListee{r.value(QStringLiteral("categorie")).toString(),
                                           Database::fromStored(r.value(QStringLiteral("vx"))),
                                           Database::fromStored(r.value(QStringLiteral("mx")))};

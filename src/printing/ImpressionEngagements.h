@@ -16,6 +16,11 @@ class Interaction;
 namespace qp::printing
 {
 
+// The categories of the athletes entered in an event, each once with its
+// veteran and master flags, in category order: the runners of the relay
+// teams for an Ekiden event.
+QList<reference::CategorieListee> CategoriesEngagees(Database &db, qint32 noEpreuve, bool ekiden);
+
 // The entries of an individual event, or of every individual event of the
 // competition, as a printed object (print codes 4 and 5): the entry list,
 // the list for posting, the disputed entries, the entries missing from the

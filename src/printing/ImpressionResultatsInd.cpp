@@ -9,6 +9,7 @@
 #include "printing/AttenteImpression.h"
 #include "printing/FiltresResultat.h"
 #include "printing/Impression.h"
+#include "printing/ImpressionEngagements.h"
 #include "printing/ImpressionResultatsEquipe.h"
 #include "printing/RemplissageResultatsInd.h"
 #include "printing/reports/ReportDesign.h"
@@ -623,6 +624,12 @@ QVariant ImpressionResultatsInd::GetMinDossard(const PrintRequest &demande) cons
 QVariant ImpressionResultatsInd::GetMaxDossard(const PrintRequest &demande) const
 {
     return dossardExtremeResultats(m_db, demande, rules::Extremum::Max);
+}
+
+std::optional<QList<reference::CategorieListee>>
+ImpressionResultatsInd::GetCategoriesEpreuve(const PrintRequest &demande) const
+{
+    return CategoriesEngagees(m_db, demande.noEpreuve, demande.classe == ClasseImprimable::cResultatEk);
 }
 
 } // namespace qp::printing

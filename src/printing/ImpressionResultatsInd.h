@@ -48,6 +48,9 @@ public:
     QList<FiltreNomme> GetFiltreEquipe(const PrintRequest &demande) const override;
     QVariant GetMinDossard(const PrintRequest &demande) const override;
     QVariant GetMaxDossard(const PrintRequest &demande) const override;
+    // The categories of the athletes entered in the event of the race
+    // printed (the runners of its relay teams for an Ekiden leg).
+    std::optional<QList<reference::CategorieListee>> GetCategoriesEpreuve(const PrintRequest &demande) const override;
     SqlStatement GetCodeFiltreLimitation(const PrintRequest &demande, const QString &typeLimitation,
                                          const QString &limitation) const override;
 

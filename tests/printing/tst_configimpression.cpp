@@ -6,6 +6,7 @@
 #include "PrintBench.h"
 
 #include "core/Runtime.h"
+#include "printing/ImpressionResultatsInd.h"
 #include "printing/reports/ReportDesign.h"
 #include "testsupport/TestFiles.h"
 
@@ -19,6 +20,7 @@ Q_DECLARE_METATYPE(CadreImpression)
 Q_DECLARE_METATYPE(TypeImpression)
 Q_DECLARE_METATYPE(TriImpression)
 Q_DECLARE_METATYPE(Portee)
+Q_DECLARE_METATYPE(ClasseImprimable)
 
 namespace
 {
@@ -68,6 +70,8 @@ private slots:
     void setUpByFrame();
     void resultsTeamsOfTheRace_data();
     void resultsTeamsOfTheRace();
+    void resultsCategoriesOfTheEvent_data();
+    void resultsCategoriesOfTheEvent();
     void cancelAndNoActiveWindowEndTheCycle();
     void pressesDuringALaunchWait();
     void labelFormatEditorHandsBackItsChoice();
@@ -654,6 +658,63 @@ void TestConfigImpression::resultsTeamsOfTheRace()
     b.noCourse = 7;
     b.ouvrir(CadreImpression::Resultats, code);
     QCOMPARE(b.c("lvwEquipe(1)").liste.texts(), (QStringList{"AC Paris 1", "Le Puy 2"}));
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+}
+
+// The category lists of the results frames, filled by the real results
+// object: the categories of the athletes entered in the race's event (the
+// relay runners of an Ekiden), not every category of the reference table.
+void TestConfigImpression::resultsCategoriesOfTheEvent_data()
+{
+    QTest::addColumn<ClasseImprimable>("classe");
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<TypeImpression>("code");
+    QTest::newRow("race") << ClasseImprimable::cResultatInd << CadreImpression::ResultatsCourse
+                          << TypeImpression::ResultatIndCourse;
+    QTest::newRow("Ekiden leg") << ClasseImprimable::cResultatEk << CadreImpression::ResultatsCourse
+                                << TypeImpression::ResultatIndCourse;
+    QTest::newRow("event") << ClasseImprimable::cResultatInd << CadreImpression::Resultats
+                           << TypeImpression::ResultatIndEpreuve;
+    QTest::newRow("competition") << ClasseImprimable::cResultatInd << CadreImpression::Resultats
+                                 << TypeImpression::ResultatIndCompetition;
+}
+
+void TestConfigImpression::resultsCategoriesOfTheEvent()
+{
+    QFETCH(ClasseImprimable, classe);
+    QFETCH(CadreImpression, cadre);
+    QFETCH(TypeImpression, code);
+    BancImpression b;
+    // Event 1 has a senior man and a junior woman; a cadet runs in event 2 only.
+    b.db.exec("INSERT INTO tAthlete (noathlete, nom, categorie, sexe) VALUES (1, 'Aubert', 'SE', 'M'), "
+              "(2, 'Bénédicte', 'JU', 'F'), (3, 'Carré', 'CA', 'M')");
+    if (classe == ClasseImprimable::cResultatEk) {
+        b.db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe) VALUES (1, 1, 12), "
+                  "(2, 2, 15)");
+        b.db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete) VALUES (1, 1, 1), "
+                  "(1, 2, 2), (2, 3, 1)");
+    } else {
+        b.db.exec("UPDATE tEngagement_Individuel SET noathlete = CASE noequipe WHEN 12 THEN 1 ELSE 2 END WHERE "
+                  "noequipe IN (12, 16)");
+        b.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete) VALUES (2, 3)");
+    }
+    ImpressionResultatsInd resultats(b.db, b.ui);
+    PrintRequest d =
+        PrintRequest::of(code, classe == ClasseImprimable::cResultatEk ? qp::reference::TypeGestion::Ekiden
+                                                                       : qp::reference::TypeGestion::Individuel);
+    d.cadre = cadre;
+    d.classe = classe;
+    d.portee = code == TypeImpression::ResultatIndCourse    ? Portee::Course
+               : code == TypeImpression::ResultatIndEpreuve ? Portee::Epreuve
+                                                            : Portee::Competition;
+    d.noCompetition = 1;
+    d.noEpreuve = 1;
+    d.noCourse = 7;
+    b.moteur->Imprime(resultats, d);
+    const int i = cadre == CadreImpression::ResultatsCourse ? 0 : 1;
+    QStringList categories = b.c(QStringLiteral("lvwCategorie(%1)").arg(i)).liste.texts();
+    categories.sort();
+    QCOMPARE(categories, (QStringList{"JU", "SE"}));
     b.agir(QStringLiteral("click:cmdPrinter(2)"));
 }
 
