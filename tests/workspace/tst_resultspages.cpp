@@ -236,14 +236,19 @@ struct Run {
             labels << laps().gridModel()->value(row, results::ColTour::libtour).toString();
         return labels;
     }
-    // Bibs 1..n placed in that order through the page.
+    // Bibs 1..n placed in that order through the page; in a race run over a
+    // fixed duration "Nouveau" gives no place ("Calcul place" ranks the
+    // distances).
     void enter(int n)
     {
+        const bool duree =
+            db().scalar("SELECT COALESCE(epreuveduree, 0) <> 0 FROM tCourse WHERE nocourse = ?", {noCourse}).toBool();
         for (int bib = 1; bib <= n; ++bib) {
             press(BoutonRes::Nouveau);
             type(QString::number(bib));
             QTRY_COMPARE(ranking().size(), bib);
-            QTRY_COMPARE(ranking().constLast(), QStringLiteral("%1:%1").arg(bib));
+            QTRY_COMPARE(ranking().constLast(),
+                         duree ? QStringLiteral("%1:").arg(bib) : QStringLiteral("%1:%1").arg(bib));
         }
     }
     // Teams of two, bibs 1 and 2 for AC NORD and the others for AC SUD, four
@@ -1868,7 +1873,7 @@ void TestResultsPages::lapFrameFollowsABibTypedOnANewRow()
     // typed next are that result's.
     r.press(BoutonRes::Nouveau);
     r.type("2");
-    QTRY_COMPARE(r.ranking(), QStringList{"2:1"});
+    QTRY_COMPARE(r.ranking(), QStringList{"2:"}); // no place before "Calcul place" in a race run over a duration
     QTRY_COMPARE(tours.title(), QString("Resultat détail du dossard : 2      (lg du tour : 1000m)"));
     QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
     r.typeLap("200");

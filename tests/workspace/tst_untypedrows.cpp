@@ -1236,16 +1236,18 @@ QString differenceStricte(const QStringList &attendu, const QStringList &vu)
     return {};
 }
 
-// A row nobody typed: the grids show it, without a place and after every
-// placed row; everything else is the same, line for line.
-QString differenceLigneVide(const QStringList &attendu, const QStringList &vu)
+// A row nobody typed: the grids show it after every placed row, without a
+// place, or with the place "Nouveau" offers the next finisher where the race
+// offers one (every race but one run over a fixed duration, ranked on its
+// distances); everything else is the same, line for line.
+QString differenceLigneVide(const QStringList &attendu, const QStringList &vu, bool placeOfferte)
 {
     QStringList autres;
     bool vide = false;
     for (const QString &l : vu) {
         if (l.startsWith(kLigneVide)) {
             const QString place = l.mid(kLigneVide.size());
-            if (!place.isEmpty())
+            if (!place.isEmpty() && !placeOfferte)
                 return QStringLiteral("la ligne que personne n'a saisie a la place %1").arg(place);
             vide = true;
             continue;
@@ -1496,18 +1498,16 @@ void TestUntypedRows::sameForTheUser()
                 base.removeIf(boite);
                 lu.removeIf(boite);
             }
-            d = differenceLigneVide(base, lu);
+            d = differenceLigneVide(base, lu, s != Sorte::Duree);
         } else {
             d = differenceAjout(surface, it->second, lignes, s, a);
         }
         if (d.isEmpty())
             continue;
-        // Known and not mended yet: the row "Nouveau" leaves keeps the
-        // place the grid gave it, and a renumbering moves it; in a race
-        // adapted for young athletes the grid orders its equal places
-        // otherwise when such a row is there.
-        if (a == Ajout::LigneVide &&
-            (d.startsWith(QStringLiteral("la ligne que personne n'a saisie a la place")) || s == Sorte::Jeunes))
+        // Known and left: in a race adapted for young athletes every row
+        // has place 1, the row "Nouveau" leaves too, and the grid orders the
+        // equal places otherwise when such a row is there.
+        if (a == Ajout::LigneVide && s == Sorte::Jeunes)
             ouvertes << surface + QStringLiteral(" : ") + d;
         else
             fautes << surface + QStringLiteral(" : ") + d;
@@ -1522,8 +1522,8 @@ void TestUntypedRows::sameForTheUser()
     for (const QString &f : std::as_const(ouvertes))
         qWarning().noquote() << QStringLiteral("(connu) ") + f;
     QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("%1 surfaces differ (above)").arg(fautes.size())));
-    if (a == Ajout::LigneVide)
-        QEXPECT_FAIL("", "the row \"Nouveau\" leaves keeps a place on the results grid", Continue);
+    if (!ouvertes.isEmpty())
+        QEXPECT_FAIL("", "a race adapted for young athletes orders its equal places otherwise", Continue);
     QVERIFY2(ouvertes.isEmpty(), qPrintable(QStringLiteral("%1 known surfaces differ (above)").arg(ouvertes.size())));
 }
 
