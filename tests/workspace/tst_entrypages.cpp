@@ -220,6 +220,25 @@ struct Run {
     }
 };
 
+// The text of a control's label, followed by " *" when a red star stands
+// beside the label (not in its text).
+QString libelleEtEtoile(const QWidget *panel, const QWidget *control)
+{
+    for (const QLabel *l : panel->findChildren<QLabel *>()) {
+        if (l->buddy() != control)
+            continue;
+        QString texte = l->text();
+        // The star shares a box with the label alone.
+        if (l->parentWidget() != panel)
+            for (const QLabel *e : l->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (e != l && e->text() == QLatin1String("*") &&
+                    e->palette().color(QPalette::WindowText) == QColor(Qt::red))
+                    texte += QLatin1String(" *");
+        return texte;
+    }
+    return QStringLiteral("(no label)");
+}
+
 // Types a text key by key, letters with accents included.
 void clavier(QWidget *w, const QString &text)
 {
@@ -1855,10 +1874,10 @@ void TestEntryPages::athletePanelLabels_data()
 {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("label");
-    // The sex and the category stand under one label, the star of a field
-    // the athlete requires.
+    // The sex and the category stand under one label, with beside it the
+    // red star of a field the athlete requires.
     QTest::newRow("sexe") << "sexe"
-                          << "catégorie <font color=\"red\">*</font>";
+                          << "catégorie *";
     QTest::newRow("categorie") << "categorie"
                                << "";
     QTest::newRow("nodept") << "nodept"
@@ -1894,11 +1913,7 @@ void TestEntryPages::athletePanelLabels()
     QVERIFY(page);
     QWidget *control = page->panel()->control(tag);
     QVERIFY(control);
-    const QList<QLabel *> labels = page->panel()->findChildren<QLabel *>();
-    const auto it =
-        std::find_if(labels.cbegin(), labels.cend(), [control](const QLabel *l) { return l->buddy() == control; });
-    QVERIFY(it != labels.cend());
-    QCOMPARE((*it)->text(), label);
+    QCOMPARE(libelleEtEtoile(page->panel(), control), label);
 }
 
 void TestEntryPages::athletePanelBoxesLeftAndChosen()
@@ -2190,11 +2205,11 @@ void TestEntryPages::entryPagesCaptions()
     for (const auto &[tag, expected] : captions) {
         const QWidget *w = form->panel()->control(QString::fromLatin1(tag));
         QVERIFY2(w, tag);
-        QCOMPARE(qp::test::caption(w), expected);
-        // The star of a required field is red, and only theirs.
-        for (const QLabel *l : form->panel()->findChildren<QLabel *>())
-            if (l->buddy() == w)
-                QCOMPARE(l->text().contains(QLatin1String("<font color=\"red\">*</font>")), expected.endsWith('*'));
+        // The caption alone; a required field has a red star beside it,
+        // and only theirs.
+        QCOMPARE(qp::test::caption(w), expected.endsWith(" *") ? expected.chopped(2) : expected);
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w))
+            QCOMPARE(libelleEtEtoile(form->panel(), w), expected);
     }
 }
 

@@ -62,12 +62,12 @@ const QHash<QString, QString> kLabelsAthlete = {{"nom", "nom"},
                                                 {"typeparticipant", "challenge"},
                                                 {"nbenreg", "nb enreg."}};
 
-// The athlete panel: one label, "catégorie" with the red star of a required
-// field, in front of the sex and the category beside it.
+// The athlete panel: one label, "catégorie", in front of the sex and the
+// category beside it.
 QHash<QString, QString> labelsPanneauAthlete()
 {
     QHash<QString, QString> labels = kLabelsAthlete;
-    labels.insert(QStringLiteral("sexe"), QStringLiteral("catégorie <font color=\"red\">*</font>"));
+    labels.insert(QStringLiteral("sexe"), QStringLiteral("catégorie"));
     labels.insert(QStringLiteral("categorie"), QString());
     return labels;
 }
@@ -112,6 +112,8 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));
     auto *infoLayout = new QVBoxLayout(info);
     m_panel = new FormPanel(labelsPanneauAthlete(), 4, info);
+    // The sex and the category the athlete requires.
+    m_panel->setRequired({QStringLiteral("sexe")});
     infoLayout->addWidget(m_panel);
     auto *buttons = new reference::ui::FlowLayout;
     for (const auto &[index, caption] : {std::pair{1, "Enregistrer"}, std::pair{2, "Supprimer"}}) {

@@ -43,11 +43,9 @@ const QHash<QString, QString> kLabelsEngagement = {{"dossard", "dossard"},
                                                    {"nom", "nom"},
                                                    {"prenom", "prénom"},
                                                    {"anneenaissance", "naiss."},
-                                                   // The fields the athlete's check requires
-                                                   // carry a red star.
-                                                   {"sexe", "sexe <font color=\"red\">*</font>"},
-                                                   {"categorie", "cat. <font color=\"red\">*</font>"},
-                                                   {"nationalite", "nationalite <font color=\"red\">*</font>"},
+                                                   {"sexe", "sexe"},
+                                                   {"categorie", "cat."},
+                                                   {"nationalite", "nationalite"},
                                                    {"nomequipe", "équipe"},
                                                    {"indiceequipe", "indice"},
                                                    {"typeparticipant", "challenge"},
@@ -81,6 +79,8 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     fiche->setObjectName(QStringLiteral("fraSousPropriete(12)"));
     auto *ficheLayout = new QVBoxLayout(fiche);
     m_panel = new FormPanel(kLabelsEngagement, 4, fiche);
+    // The fields the athlete's check requires.
+    m_panel->setRequired({QStringLiteral("sexe"), QStringLiteral("categorie"), QStringLiteral("nationalite")});
     ficheLayout->addWidget(m_panel);
     auto *buttons = new reference::ui::FlowLayout;
     const QList<std::pair<int, const char *>> captions = {

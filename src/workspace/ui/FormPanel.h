@@ -41,6 +41,9 @@ public:
     // These combos are drop-down lists, where nothing can be typed (the
     // others are editable). Set before the state.
     void setDropDownLists(QStringList tags) { m_dropDownLists = std::move(tags); }
+    // The labels of these fields, which the record requires, have a red star
+    // beside them. Set before the state.
+    void setRequired(QStringList tags) { m_required = std::move(tags); }
     void setState(competition::FormState *state);
     competition::FormState *state() const { return m_binding.state(); }
     // The control of a field, null when the panel has none.
@@ -73,6 +76,7 @@ private:
     QHash<QString, QString> m_labels;
     QStringList m_only;
     QStringList m_dropDownLists;
+    QStringList m_required;
     int m_columns;
     int m_placed = 0;                               // columns in use
     QList<std::pair<QWidget *, QWidget *>> m_pairs; // label (or null), control
