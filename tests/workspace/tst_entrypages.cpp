@@ -325,6 +325,10 @@ private Q_SLOTS:
     void nationalityTypedInAPanel_data();
     void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
+    void athletePanelCategoryFollowsTheBoxLeft_data();
+    void athletePanelCategoryFollowsTheBoxLeft();
+    void entryFormShowsTheCategoryOfTheBirth_data();
+    void entryFormShowsTheCategoryOfTheBirth();
     void athletePanelLabels_data();
     void athletePanelLabels();
     void leagueTypedOutsideItsListEmptied_data();
@@ -1998,6 +2002,89 @@ void TestEntryPages::athletePanelBoxesLeftAndChosen()
     QTest::keyClicks(club->lineEdit(), "zzz");
     nom->setFocus();
     QCOMPARE(club->currentText(), QString());
+}
+
+void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft_data()
+{
+    QTest::addColumn<QString>("box");      // left as it is, with Tab
+    QTest::addColumn<QString>("stored");   // the athlete's category, born 1990
+    QTest::addColumn<bool>("enregistrer"); // shown afterwards
+    QTest::newRow("sex, another category") << "sexe"
+                                           << "JU" << true;
+    QTest::newRow("birth, another category") << "anneenaissance"
+                                             << "JU" << true;
+    QTest::newRow("sex, the same category") << "sexe"
+                                            << "SE" << false;
+}
+
+// Leaving the sex or the birth of the athlete panel puts the category they
+// give in its box: a category that changes so is a change of the athlete,
+// which "Enregistrer" offers to save.
+void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    QFETCH(bool, enregistrer);
+    Run r;
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1990"}, {"categorie", stored}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    page->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    workspace::FormPanel *panel = page->panel();
+    auto *categorie = qobject_cast<QComboBox *>(panel->control("categorie"));
+    QWidget *quitte = panel->control(box);
+    QVERIFY(categorie && quitte);
+    QCOMPARE(categorie->currentText(), stored);
+    QPushButton *bouton = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(!bouton->isVisible());
+    auto *combo = qobject_cast<QComboBox *>(quitte);
+    QWidget *saisie = combo ? combo->lineEdit() : quitte;
+    saisie->setFocus();
+    QTRY_VERIFY(saisie->hasFocus());
+    QTest::keyClick(saisie, Qt::Key_Tab);
+    QVERIFY(!saisie->hasFocus());
+    QCOMPARE(categorie->currentText(), QString("SE"));
+    QCOMPARE(bouton->isVisible(), enregistrer);
+    if (enregistrer)
+        QTest::mouseClick(bouton, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("SE"));
+}
+
+void TestEntryPages::entryFormShowsTheCategoryOfTheBirth_data()
+{
+    QTest::addColumn<QString>("naissance");
+    QTest::addColumn<QString>("shown"); // the category, the athlete's stored JU
+    QTest::newRow("a senior") << "1990"
+                              << "SE";
+    QTest::newRow("no birth: the stored one") << ""
+                                              << "JU";
+    QTest::newRow("a birth giving none") << QString::number(QDate::currentDate().year() + 2) << "";
+}
+
+// The entry form shows the category the athlete's birth and sex give, not the
+// stored one, without asking to be saved: the athlete keeps his until saved.
+void TestEntryPages::entryFormShowsTheCategoryOfTheBirth()
+{
+    QFETCH(QString, naissance);
+    QFETCH(QString, shown);
+    Run r;
+    const qint64 athlete = r.entered(7, "ANCIEN", {},
+                                     {{"anneenaissance", naissance.isEmpty() ? QVariant() : QVariant(naissance)},
+                                      {"categorie", "JU"},
+                                      {"nationalite", "Fra"}});
+    r.showEntries();
+    r.grid()->setCurrentCell(0, 0);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nom"), QString("ANCIEN"));
+    QCOMPARE(r.shown(form, "categorie"), shown);
+    QVERIFY(!form->button("cmdActionInfoAthleteEngagement(1)")->isVisible());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("JU"));
 }
 
 // Every league box (the athlete panel's, the athlete list filter's, the

@@ -188,7 +188,7 @@ void AthletesPage::shown()
     if (QComboBox *sexe = combo(m_panel, "sexe"))
         quitterSexe(*sexe, [this] {
             if (competition::cCompetition *c = m_ws.competition())
-                c->infoAthlete().sexeQuitte();
+                categorieSuivie([c] { c->infoAthlete().sexeQuitte(); });
         });
     // The filter strip: its team one of the competition's, or none.
     for (const char *tag : {"nomequipe", "typeparticipant"})
@@ -253,7 +253,7 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
             } else
                 info.nationaliteQuittee();
         } else if (!entree && est("anneenaissance")) {
-            info.naissanceQuittee();
+            categorieSuivie([&info] { info.naissanceQuittee(); });
         } else if (!entree && (est("noclub") || est("noligue"))) {
             info.listeQuittee(est("noclub") ? QStringLiteral("noclub") : QStringLiteral("noligue"));
         } else if (!entree && watched == m_filters->control(QStringLiteral("noligue"))) {
@@ -263,6 +263,12 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
         TraiteErreur(m_ws.ui(), e);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AthletesPage::categorieSuivie(const std::function<void()> &quitter)
+{
+    if (champsModifies(m_panel->state(), {QStringLiteral("anneenaissance"), QStringLiteral("categorie")}, quitter))
+        m_ws.raise(Evenement::ProprInfoAthleteChanged);
 }
 
 void AthletesPage::save()

@@ -172,8 +172,14 @@ void EntryFormPage::shown()
     if (QComboBox *c = combo("sexe"))
         quitterSexe(*c, [this] {
             if (athletes::cInfoAthEng *i = m_ws.saisieDonnee().infoAthEng())
-                i->sexeQuitte();
+                categorieSuivie([i] { i->sexeQuitte(); });
         });
+}
+
+void EntryFormPage::categorieSuivie(const std::function<void()> &quitter)
+{
+    if (champsModifies(m_panel->state(), {QStringLiteral("anneenaissance"), QStringLiteral("categorie")}, quitter))
+        m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);
 }
 
 void EntryFormPage::saisieActivee(bool enabled)
@@ -236,7 +242,7 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
             info->nationaliteQuittee();
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == m_panel->control(QStringLiteral("anneenaissance"))) {
-            info->naissanceQuittee();
+            categorieSuivie([info] { info->naissanceQuittee(); });
         } else if (watched == m_panel->control(QStringLiteral("typeengagement"))) {
             if (!info->typeEngagementQuitte())
                 info->panneau().focus(QStringLiteral("typeengagement"));

@@ -35,6 +35,18 @@ void selectionnerProposition(QWidget *control)
     });
 }
 
+bool champsModifies(const competition::FormState *state, const QStringList &tags, const std::function<void()> &quitter)
+{
+    QStringList avant;
+    for (const QString &tag : tags)
+        avant << (state ? state->text(tag) : QString());
+    quitter();
+    for (qsizetype i = 0; state && i < tags.size(); ++i)
+        if (state->text(tags[i]) != avant[i])
+            return true;
+    return false;
+}
+
 namespace
 {
 // The kinds that show their field's label beside them (a check box, a label

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 class QGridLayout;
@@ -19,6 +20,11 @@ namespace qp::workspace
 // program filled as the user came into it, once the click that gave the
 // focus has placed its cursor: what the user types replaces the proposal.
 void selectionnerProposition(QWidget *control);
+
+// Runs what leaving a box of a panel does; true when that wrote another text
+// in one of the fields named (the category the birth or the sex gives): a
+// change of the panel as if typed, which its "Enregistrer" then offers.
+bool champsModifies(const competition::FormState *state, const QStringList &tags, const std::function<void()> &quitter);
 
 // Draws the controls of a panel's plain state (a text box, an editable combo
 // box, a check box, a read-only list, an option pair, a check list, a label or
