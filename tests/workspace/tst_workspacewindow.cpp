@@ -259,6 +259,7 @@ private Q_SLOTS:
     void competitionPageShowsItsValuesWhole_data();
     void competitionPageShowsItsValuesWhole();
     void racePageOfficialEventAndAuthorisedCategories();
+    void racePageOfficialEventWithALeadingZero();
     void racePageCrossType();
     void racePageDayUnitAndWarning();
     void racePageBoxesLeft();
@@ -3498,6 +3499,51 @@ void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
     QCOMPARE(libre["modifiable"].toInt(), -1);
     QVERIFY(libre["codeappel"].isNull());
     QCOMPARE(libre["categorieaut"].toString(), QString("TC\x05"));
+}
+
+// An official event whose code begins with a zero ("061") is the one the
+// page applies and locks, chosen and saved as on the race shown again.
+void TestWorkspaceWindow::racePageOfficialEventWithALeadingZero()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
+    r.ws().competition()->param().noTypeCompetition = 3;
+    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) VALUES "
+                "('061', 'Semi piste', 'C', 7000, 0, 'Mo'), ('902', 'Heure route', 'D', 10000, -1, 'Mo')");
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const QString race = r.ws().state().tree().selected();
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    QWidget *page = raceShownAgain(r, race);
+    auto *code = page->findChild<QComboBox *>("cboCodeAppel");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    auto *distance = page->findChild<QLineEdit *>("txtDistanceCourse");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCourse(0)");
+    QVERIFY(code && nom && distance && enregistrer);
+    QVERIFY(code->isVisibleTo(page));
+    code->setFocus();
+    QTest::keyClicks(code, "Semi");
+    QCOMPARE(code->currentText(), QString("Semi piste"));
+    // Its distance, its lock: no free name, no other distance.
+    QCOMPARE(distance->text(), QString("7000"));
+    QVERIFY(!nom->isVisibleTo(page));
+    QVERIFY(!distance->isEnabled());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    const QVariantMap row =
+        r.db().rows("SELECT NomCourse, CodeAppel, DistanceCourse FROM tCourse WHERE NoCourse = ?", {no}).first();
+    QCOMPARE(row["codeappel"].toString(), QString("061"));
+    QCOMPARE(row["nomcourse"].toString(), QString("Semi piste"));
+    QCOMPARE(row["distancecourse"].toInt(), 7000);
+    // Shown again: still locked.
+    page = raceShownAgain(r, race);
+    QCOMPARE(code->currentText(), QString("Semi piste"));
+    QVERIFY(!nom->isVisibleTo(page));
+    QVERIFY(!distance->isEnabled());
+    QCOMPARE(distance->text(), QString("7000"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 void TestWorkspaceWindow::racePageCrossType()

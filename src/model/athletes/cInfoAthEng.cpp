@@ -200,15 +200,16 @@ void cInfoAthEng::remplirDepuisLigne(const grid::GridModel &m, int row)
             break;
         }
     }
-    // The category shown is the one computed from the birth and the sex.
+    // The category shown is the one computed from the birth and the sex
+    // (none when they give none), not the stored one.
     const auto [c, e] = m_selection();
     const QString naissance = p.text(QStringLiteral("anneenaissance"));
     const QString sexe = p.text(QStringLiteral("sexe"));
     if (c && !naissance.isEmpty() && !sexe.isEmpty()) {
         const CompetitionRules r = reglesCompetition(*c);
-        if (const std::optional<QString> cat =
-                reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance, sexe, r.reglesCategorie()))
-            p.setText(QStringLiteral("categorie"), *cat);
+        p.setText(QStringLiteral("categorie"),
+                  reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance, sexe, r.reglesCategorie())
+                      .value_or(QString()));
     }
 }
 

@@ -352,17 +352,19 @@ void PageCourse::SelectionAllCategAut(bool selection)
 
 QString PageCourse::codeAppel() const
 {
+    // The code on its three digits, as the race stores it and the reference
+    // tables hold it: "61" finds no "061" event, which then neither gives its
+    // distance nor locks the race.
     const std::optional<int> code = m_form->selectedData(QStringLiteral("codeappel"));
-    return code ? QString::number(*code) : QString();
+    return code ? QStringLiteral("%1").arg(*code, 3, 10, QChar(u'0')) : QString();
 }
 
 QString PageCourse::codeAppelReference() const
 {
     const FormState &f = *m_form;
-    const QString code = codeAppel();
-    if (!f.visible(QStringLiteral("modifiable")) || !f.checked(QStringLiteral("modifiable")) || code.isEmpty())
+    if (!f.visible(QStringLiteral("modifiable")) || !f.checked(QStringLiteral("modifiable")))
         return {};
-    return QStringLiteral("%1").arg(code.toInt(), 3, 10, QChar(u'0'));
+    return codeAppel();
 }
 
 QString PageCourse::typeCross() const
