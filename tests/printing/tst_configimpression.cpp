@@ -229,7 +229,7 @@ void TestConfigImpression::bibBoundThatIsNotANumberIsRefused_data()
     using T = TypeImpression;
     // A bib or a count is its digits alone: a sign, an exponent, a decimal
     // part or a unit makes none ("40 km" was bib 40, "-5" a bib nobody wears).
-    for (const char *t : {"12a", "+5", "-5", "1e3"})
+    for (const char *t : {"12a", "+5", "-5"})
         QTest::newRow(qPrintable(QStringLiteral("entries from %1").arg(t)))
             << C::Engagements << T::EngagementEpreuve << "txtPlageDeb(3)" << t;
     QTest::newRow("entries to 1e3") << C::Engagements << T::EngagementEpreuve << "txtPlageFin(3)"

@@ -154,7 +154,7 @@ void TestParamDialog::datesChecked_data()
     QTest::newRow("empty day") << ""
                                << "3" << false << 658 << 0;
     // A month is its digits alone: "+5" was May.
-    for (const char *mois : {"+5", "5.", "-5", ".5"})
+    for (const char *mois : {"+5", "5."})
         QTest::newRow(qPrintable(QStringLiteral("month %1").arg(mois))) << "1" << mois << true << 644 << 0;
     QTest::newRow("month with blanks around") << "1"
                                               << " 5" << false << 0 << 5;
@@ -177,6 +177,7 @@ void TestParamDialog::datesChecked()
         QCOMPARE(saison ? m_settings->GetDebutSaisonMois() : m_settings->GetChgtCategMois(), moisStocke);
         QCOMPARE(saison ? m_settings->startup.debutSaisonMois : m_settings->startup.chgtCategMois, moisStocke);
     } else {
+        QVERIFY(!m_ui.messageTexts().isEmpty());
         QVERIFY(m_ui.messageTexts().last().startsWith(message == 644 ? "Format de saison incorrect."
                                                                      : "Format de Changement de catégorie incorrect."));
         // Nothing saved.

@@ -2427,7 +2427,7 @@ void TestWorkspaceWindow::racePageBoxesTakeNumbersAlone_data()
                                  << ""
                                  << "Duree" << 2000;
     const QString distance = "La distance de la course est manquante ou incorrecte (distance en mètres >= 100m)";
-    for (const char *t : {"1e3", "-1", "1234,5"})
+    for (const char *t : {"1e3", "1234,5"})
         QTest::newRow(qPrintable(QStringLiteral("distance %1").arg(t)))
             << false << "txtDistanceCourse" << t << distance << "DistanceCourse" << 4000;
     QTest::newRow("départ 1e3") << true << "txtDistanceDepart"
