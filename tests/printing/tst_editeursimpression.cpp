@@ -527,6 +527,15 @@ void TestEditeursImpression::limitTyped_data()
     QTest::newRow("beyond 32 bits in %") << "%"
                                          << "99999999999" << QVariant() << QVariant()
                                          << "Format de performance non valide";
+    // What was typed is weighed against the field, not what it makes: leading
+    // zeros made any length a short limit.
+    QTest::newRow("thirteen characters") << "temps maxi"
+                                         << "0000000000045" << QVariant() << QVariant()
+                                         << "La valeur saisie est trop longue";
+    QTest::newRow("zeros then 45") << "temps maxi" << QString(300, u'0') + "45" << QVariant() << QVariant()
+                                   << "La valeur saisie est trop longue";
+    QTest::newRow("too long, no unit") << "" << QString(300, u'x') << QVariant() << QVariant()
+                                       << "La valeur saisie est trop longue";
 }
 
 void TestEditeursImpression::limitTyped()
@@ -561,9 +570,21 @@ void TestEditeursImpression::everyCellTyped()
     const QString trop(QStringLiteral("La valeur saisie est trop longue"));
     const QString sexe(QStringLiteral("Le code sexe est incorrect: M ou F"));
     const QString perf(QStringLiteral("Format de performance non valide"));
-    const QStringList valeurs = {
-        "",   " ",    "0",           "000000", "-1",  "+5",         "1e3",
-        "4b", "12,7", "99999999999", "45x",    "DNF", "3000000000", QString(300, QLatin1Char('x'))};
+    const QStringList valeurs = {"",
+                                 " ",
+                                 "0",
+                                 "000000",
+                                 "-1",
+                                 "+5",
+                                 "1e3",
+                                 "4b",
+                                 "12,7",
+                                 "99999999999",
+                                 "45x",
+                                 "DNF",
+                                 "3000000000",
+                                 QString(300, QLatin1Char('x')),
+                                 "0000000000045"};
     Filtres f;
     f.db.exec("INSERT INTO tFiltreIndiv (nofiltre, nocourse) VALUES (1, 1)");
     const grid::Declaration d = f.objet.grille();
@@ -595,6 +616,8 @@ void TestEditeursImpression::everyCellTyped()
                 taille(20);
             else if (col.field == QLatin1String("sexe"))
                 message = v.size() > 1 ? trop : sexe;
+            else if (col.field == QLatin1String("performance") && v.size() > 12)
+                message = trop;
             else if (col.field == QLatin1String("performance"))
                 std::tie(stocke, message) =
                     vide ? std::pair{QVariant(QString("")), QString()} : std::pair{QVariant(), perf};

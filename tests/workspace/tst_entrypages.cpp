@@ -2834,10 +2834,11 @@ void TestEntryPages::entryFormBoxesLeft_data()
                                   << "000000"
                                   << ""
                                   << "";
-    QTest::newRow("number with an exponent") << "perfengagement"
-                                             << "1e3"
-                                             << ""
-                                             << "Format de performance non valide\r\n";
+    // A number typed is its digits alone, a decimal part between digits:
+    // ".5" and "12." are no performance (".5" was a time of zero).
+    for (const char *t : {"1e3", ".5", "12."})
+        QTest::newRow(qPrintable(QStringLiteral("not a number %1").arg(t))) << "perfengagement" << t << ""
+                                                                            << "Format de performance non valide\r\n";
     QTest::newRow("type of two letters") << "typeengagement"
                                          << "EI"
                                          << "EI"
