@@ -78,9 +78,7 @@ std::optional<Finding> IsSaisieValide(const QString &premierDossard, const QStri
     if (!chiffres(premier) || !dossardPossible(premier))
         return Finding{kMessageFormatDossard, kChampPremierDossard};
 
-    // Blanks around the text aside, as around the first bib: blanks alone
-    // are no exclusion, as an empty box.
-    const QString texte = plageExclusion.trimmed();
+    const QString &texte = plageExclusion;
     if (texte.isEmpty())
         return std::nullopt;
     const Finding refus{kMessagePlageExclusion, kChampPlageExclusion};

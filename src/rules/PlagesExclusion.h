@@ -52,8 +52,8 @@ inline const QString kChampPremierDossard = QStringLiteral("dossfirst");
 inline const QString kChampPlageExclusion = QStringLiteral("dossplage");
 
 // IsSaisieValide of the dialog: "n° du 1er dossard" is a whole number of at
-// most 2147483647 (629), the exclusion text (blanks around it aside) is
-// empty or begins with a digit from 1 to 9, does not end with ";" or "-", and is digits once every ";" and
+// most 2147483647 (629), the exclusion text is empty or begins with a digit
+// from 1 to 9, does not end with ";" or "-", and is digits once every ";" and
 // "-" is taken out, each number fitting a bib (1014). The finding's field
 // names the box at fault.
 std::optional<Finding> IsSaisieValide(const QString &premierDossard, const QString &plageExclusion);

@@ -104,7 +104,7 @@ void AffectDossardDialog::affecter()
     }
     m_options.affectation = true;
     m_options.dossFirst = premier.trimmed().toLongLong();
-    m_options.dossPlage = plage.trimmed();
+    m_options.dossPlage = plage;
     m_options.exclureEq = m_chkExclu[1]->isChecked();
     m_options.exclureInd = m_chkExclu[0]->isChecked();
     m_options.tri = rules::triAffectation({.categorie = m_chkTri[0]->isChecked(),

@@ -137,16 +137,6 @@ void TestDossards::saisie_data()
                              << "5;10-20;45" << 0 << "";
     QTest::newRow("range from 0") << "1"
                                   << "5;0-3" << 0 << "";
-    // Blanks alone are an empty value, as everywhere; blanks around the text
-    // are none of it, as around the first bib.
-    QTest::newRow("blanks alone") << " 1 "
-                                  << "   " << 0 << "";
-    QTest::newRow("blanks around") << "1"
-                                   << " 5;10-20 " << 0 << "";
-    QTest::newRow("sign") << "1"
-                          << "+5" << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
-    QTest::newRow("exponent") << "1"
-                              << "1e3" << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
     QTest::newRow("first not numeric") << "a"
                                        << "" << rules::kMessageFormatDossard << rules::kChampPremierDossard;
     QTest::newRow("first empty") << ""

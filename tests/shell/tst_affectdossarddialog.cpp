@@ -39,7 +39,6 @@ private Q_SLOTS:
     void optionsAsTyped();
     void refusals_data();
     void refusals();
-    void blankExclusionIsNone();
     void cancel();
     void opensCentred();
 };
@@ -163,21 +162,6 @@ void TestAffectDossardDialog::refusals()
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.lastMessage().startsWith(GetLibErreur(customError(message))));
     QCOMPARE(d.focusWidget(), d.txtDossard(focus));
-}
-
-// An exclusion of blanks alone is no exclusion, as an empty box: the run
-// gets an empty text (1014 refused it).
-void TestAffectDossardDialog::blankExclusionIsNone()
-{
-    test::ScriptedInteraction ui;
-    AffectDossardDialog d(ui);
-    d.show();
-    QTest::keyClicks(d.txtDossard(1), "   ");
-    QTest::mouseClick(d.cmdAction(0), Qt::LeftButton);
-    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
-    QCOMPARE(d.result(), int(QDialog::Accepted));
-    QVERIFY(d.options().affectation);
-    QCOMPARE(d.options().dossPlage, QString());
 }
 
 void TestAffectDossardDialog::cancel()
