@@ -210,6 +210,8 @@ private slots:
     void formatFromTheLists_data();
     void formatFromTheLists();
     void layoutTypedByHand();
+    void layoutsShowWhole_data();
+    void layoutsShowWhole();
     void formatHandedBack();
     void formatDeletedAtOnce();
     void formatSaveRefusedKeepsTheEdit();
@@ -298,6 +300,49 @@ void TestEditeursImpression::layoutTypedByHand()
     cliquer(&f.fenetre, 2);
     QCOMPARE(f.stocke("libformat", cle).toString(), QStringLiteral("Mon format - font 14"));
     QCOMPARE(f.fenetre.choisi(), cle.toInt());
+}
+
+void TestEditeursImpression::layoutsShowWhole_data()
+{
+    QTest::addColumn<bool>("nouveau"); // the format "Ajouter" just made, at the grid's foot
+    QTest::addColumn<int>("ligne");
+    QTest::newRow("first format") << false << 0;
+    QTest::newRow("format just added") << true << 7;
+}
+
+// The cell button of "Format" opens the seven layouts, every one whole in
+// view inside the window, under the first row as under a format just added
+// at the grid's foot (the list there kept a scroll bar and no line).
+void TestEditeursImpression::layoutsShowWhole()
+{
+    QFETCH(bool, nouveau);
+    QFETCH(int, ligne);
+    Formats f;
+    f.ouvrir();
+    if (nouveau)
+        cliquer(&f.fenetre, 0);
+    QCOMPARE(f.vue->currentRow(), ligne);
+    f.vue->setCurrentCell(ligne, col(ColFormat::nomformat));
+    f.vue->editCurrent();
+    QVERIFY(f.vue->cellEditor());
+    auto *bouton = f.vue->cellEditor()->findChild<QAction *>(QStringLiteral("boutonListe"));
+    QVERIFY(bouton);
+    bouton->trigger();
+    auto *liste = f.fenetre.findChild<grid::ui::TypingHelpList *>(QStringLiteral("lstAideSaisie"));
+    QVERIFY(liste && liste->isVisible());
+    QCOMPARE(liste->count(), 7);
+    QVERIFY2(f.fenetre.rect().contains(liste->geometry()), "la liste sort de la fenêtre");
+    const QRect vue = liste->viewport()->rect();
+    for (int i = 0; i < liste->count(); ++i) {
+        const QRect ligneListe = liste->visualRect(liste->model()->index(i, 0));
+        QVERIFY2(vue.contains(ligneListe) &&
+                     ligneListe.width() >= liste->fontMetrics().horizontalAdvance(liste->itemText(i)),
+                 qPrintable(liste->itemText(i)));
+    }
+    // The list is left by Escape: the grid has the focus back.
+    QTest::keyClick(f.vue, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Escape);
+    QVERIFY(!liste->isVisible());
 }
 
 void TestEditeursImpression::formatHandedBack()
