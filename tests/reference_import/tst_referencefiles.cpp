@@ -195,21 +195,23 @@ void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
     Fixture f;
     f.db().exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075099', 'Ancien'), ('75 01A', 'Local')");
     f.db().exec("INSERT INTO tClubInfo (noclub, ville) VALUES ('075099', 'Paris'), ('75 01A', 'Lyon')");
-    const QString chemin =
-        f.fichier("clubs.txt", {club(), hexa(club({{1, "075013"}, {2, "ASM"}, {7, "075012"}})), club({{2, "x"}})});
+    const QString dateFausse = club({{1, "075014"}, {9, "31/02/2020"}});
+    const QString chemin = f.fichier(
+        "clubs.txt", {club(), hexa(club({{1, "075013"}, {2, "ASM"}, {7, "075012"}})), club({{2, "x"}}), dateFausse});
     f.ui.answer(Answer::Yes);
     const ImportOutcome r = ImporterClubs(f.db(), f.ui, chemin, QString(), f.errImport());
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 3);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClubInfo WHERE noclub IN ('75 01A', '075012', '075013')"), 3);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub = '075099'"), 0);
-    // The third line repeats the first number: logged for each table, counted once.
-    const QString doublon =
-        "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoClub) !\r\n" + club({{2, "x"}}) + "\r\n\r\n";
+    // The third line repeats the first number, the fourth gives a date that
+    // is none: one block for each refused line, each counted once.
     QCOMPARE(Fixture::lire(f.errImport()),
-             doublon + doublon + QString(70, '-') +
-                 "\r\nNombre d'enreg. lus         : 3\r\nNombre d'enreg. valides     : 2\r\n"
-                 "Nombre d'enreg. invalides   : 1\r\n");
+             "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoClub) !\r\n" + club({{2, "x"}}) +
+                 "\r\n\r\n\r\nErreur d'importation, ligne 4\r\n     La date de radiation est incorrecte!\r\n\r\n" +
+                 dateFausse + "\r\n\r\n" + QString(70, '-') +
+                 "\r\nNombre d'enreg. lus         : 4\r\nNombre d'enreg. valides     : 2\r\n"
+                 "Nombre d'enreg. invalides   : 2\r\n");
     // The print labels follow the master clubs.
     QCOMPARE(f.ligne("SELECT libimpclubmsl FROM tClub WHERE noclub = '075013'").value("libimpclubmsl").toString(),
              QString("As Paris - Athletic Sport"));
