@@ -206,6 +206,7 @@ LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &opti
     for (const QString &column : std::as_const(m_parPosition)) {
         m_nomParPosition << (!column.isEmpty() && estColonneNom(column));
         m_tempsParPosition << estColonneTemps(column);
+        m_zeroParPosition << (!column.isEmpty() && options.zeroLu.contains(column, Qt::CaseInsensitive));
     }
 }
 
@@ -287,8 +288,9 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
         const QString &column = m_parPosition.at(i);
         if (column.isEmpty())
             continue;
-        QString value = options.reglesChargement ? valeurImport(line.fields.at(i), m_tempsParPosition.at(i))
-                                                 : line.cells.at(i).toString();
+        QString value = options.reglesChargement && !m_zeroParPosition.at(i)
+                            ? valeurImport(line.fields.at(i), m_tempsParPosition.at(i))
+                            : line.cells.at(i).toString();
         if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
             QString nettoyee = NettoyerTexteImport(value);
             nettoyee.truncate(kTailleChampImport);

@@ -99,6 +99,10 @@ struct ImportTableOptions {
     // rules); the line-by-line readers keep the values as the cells read.
     // Values are trimmed either way.
     bool reglesChargement = true;
+    // Columns where "0" is a value, read as any other: a results file's bib
+    // 0 is the bib of a runner entered, whom it finds (read as empty, it made
+    // him a second entry, placed, his own left without result).
+    QStringList zeroLu{};
     // A file without names (the outside timing program's results): line 1 is
     // skipped, the data start at line 2, and the field at position i is the
     // column `colonnesFixes[i]` (an empty name is not read).
@@ -150,6 +154,7 @@ private:
     QList<QString> m_parPosition;   // position in the line -> column name (empty: not read)
     QList<bool> m_nomParPosition;   // position in the line -> a name column (cleaned)
     QList<bool> m_tempsParPosition; // position in the line -> a time column (a zero is none)
+    QList<bool> m_zeroParPosition;  // position in the line -> a column where "0" is read as it stands
     FileKeys m_cles;
     // The owner of each key taken, for the keys that name one.
     QHash<QString, QString> m_proprietaires;

@@ -168,25 +168,25 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         run.progression(++fait, rows.size());
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
-        // Each refusal is logged with the row as it stands then. A line
-        // counts refused once when it met a refusal, and valid when it
-        // stored or took a team entry or a leg: both for a runner added to
-        // a team already entered, whose refusal then asks whether to keep
-        // the import (counted valid alone, it ended on the success message
-        // with that refusal in the log). A team line, or a line that takes a
-        // leg already there, counts valid too: counted only for the legs it
-        // wrote, the box's "lus" (valid + refused) would fall short of the
-        // lines read, and a results file read over its legs would say none.
+        // Each refusal is logged with the row as it stands then, and counts
+        // one refused: a line refused for its team entered already and for
+        // its bib counts twice. The valid count is the legs written: a team
+        // line counts nothing, a runner added to a team entered already
+        // counts valid and refused. A results file counts too the legs and
+        // team entries its lines take: it reads its results over the legs
+        // entered, and counted for none, a run with a refused line would be
+        // taken for one that stored nothing and undone, every result of the
+        // file with it.
         QStringList refus;
         const auto refuser = [&](const QString &raison) { refus << ligneRefuseeEk(epreuve, raison, row); };
         bool prise = false;
+        bool relaisEcrit = false;
         const auto terminer = [&] {
             if (run.log)
                 for (const QString &texte : std::as_const(refus))
                     run.log->write(texte);
-            if (!refus.isEmpty())
-                ++run.contexte.NbInvalides;
-            if (prise || refus.isEmpty())
+            run.contexte.NbInvalides += refus.size();
+            if (relaisEcrit || (epreuve.engageInRes && prise))
                 ++run.contexte.NbValides;
         };
         // A leg position or a bib that is no number refuses the line before
@@ -308,6 +308,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                                "VALUES (?, ?, ?, ?)"),
                 {engagement, noAthlete ? QVariant(*noAthlete) : QVariant(), ordre, dossard}));
             prise = true;
+            relaisEcrit = true;
         }
         if (relais != 0) {
             relaisDuFichier.insert(relais);

@@ -324,8 +324,8 @@ void EngagementsEpreuve::traiter(ImportRow &row)
     bool nouvelle = false;
     bool rejetee = false;
     if (!dossard.isEmpty()) {
-        if (valeurs.dossard.toLongLong() != 0)
-            noEngagement = m_parDossard.value(valeurs.dossard.toLongLong(), 0);
+        // Bib 0 as any other ("00" too): a bib always designates its entry.
+        noEngagement = m_parDossard.value(valeurs.dossard.toLongLong(), 0);
         if (noEngagement == 0) {
             nouvelle = true;
         } else if (!m_epreuve.engageInRes) {
