@@ -192,15 +192,13 @@ LineCheck ClubFormat::importLine(const TabLine &line)
 {
     return accept(parse(line), [&](const LigneClub &ligne) {
         const QString numero = ligne.valeurs[0].toString();
-        // A number taken twice refuses its line before either table is
-        // written: one block in the log, as for any refused line (one for
-        // each table told two writes that were never made, more blocks
-        // than the lines the counts refuse). The row of its first line
-        // stays.
+        // A number taken twice is told for each of the two tables; the row
+        // of its first line stays.
         if (m_pris.contains(numero)) {
+            const QString doublon = QStringLiteral("     Doublon dans la clé (NoClub) !");
             LineCheck check;
             check.failures =
-                echecEcriture(line.number, QStringLiteral("     Doublon dans la clé (NoClub) !"), line.text);
+                echecEcriture(line.number, doublon, line.text) + echecEcriture(line.number, doublon, line.text);
             return check;
         }
         m_pris.insert(numero);

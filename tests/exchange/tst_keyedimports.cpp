@@ -415,8 +415,13 @@ Format clubs()
     const QStringList attendue{"075012:Athlétic Sport Élite:Paris"};
     f.cas = {{"a bad date", {ligne(date), ligne(valide)}, {{0, 1}}, attendue},
              {"an acronym too long", {ligne(longue), ligne(valide)}, {{0, 1}}, attendue},
-             // A line told once, however many of its rows its key refused.
-             {"given again after", {ligne(date), ligne(valide), ligne(valide)}, {{0, 1}, {2, 1}}, attendue}};
+             // A number given again is told for each of the club's two
+             // tables, and counted once.
+             {"given again after",
+              {ligne(date), ligne(valide), ligne(valide)},
+              {{0, 1}, {2, 2}},
+              attendue,
+              std::pair{1, 2}}};
     return f;
 }
 

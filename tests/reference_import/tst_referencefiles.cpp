@@ -203,13 +203,16 @@ void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 3);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClubInfo WHERE noclub IN ('75 01A', '075012', '075013')"), 3);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub = '075099'"), 0);
-    // The third line repeats the first number, the fourth gives a date that
-    // is none: one block for each refused line, each counted once.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub IN ('075099', '075014')"), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClubInfo WHERE noclub = '075014'"), 0);
+    // The third line repeats the first number: logged for each of the two
+    // tables, counted once. The fourth gives a date that is none: one block.
+    const QString doublon =
+        "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoClub) !\r\n" + club({{2, "x"}}) + "\r\n\r\n";
     QCOMPARE(Fixture::lire(f.errImport()),
-             "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoClub) !\r\n" + club({{2, "x"}}) +
-                 "\r\n\r\n\r\nErreur d'importation, ligne 4\r\n     La date de radiation est incorrecte!\r\n\r\n" +
-                 dateFausse + "\r\n\r\n" + QString(70, '-') +
+             doublon + doublon +
+                 "\r\nErreur d'importation, ligne 4\r\n     La date de radiation est incorrecte!\r\n\r\n" + dateFausse +
+                 "\r\n\r\n" + QString(70, '-') +
                  "\r\nNombre d'enreg. lus         : 4\r\nNombre d'enreg. valides     : 2\r\n"
                  "Nombre d'enreg. invalides   : 2\r\n");
     // The print labels follow the master clubs.
