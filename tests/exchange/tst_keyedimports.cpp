@@ -656,7 +656,12 @@ Format engagementsEkiden()
              {"a bib that is no number",
               {"Neuve\t1\t1\t2x\t\tNOMC\tClaire\tF\t1992", "Neuve\t1\t1\t21\t\tNOMC\tClaire\tF\t1992"},
               {{0, 1}},
-              {"Deja:1:11:ANCIEN", "Neuve:1:21:NOMC"}}};
+              {"Deja:1:11:ANCIEN", "Neuve:1:21:NOMC"}},
+             // A refused line takes no bib from another team's line after it.
+             {"a sex neither M nor F, then another team's runner with that bib",
+              {"Neuve\t1\t1\t21\t\tNOMC\tClaire\tX\t1992", "Autre\t1\t1\t21\t\tNOMD\tDan\tM\t1990"},
+              {{0, 1}},
+              {"Autre:1:21:NOMD", "Deja:1:11:ANCIEN"}}};
     return f;
 }
 
@@ -727,12 +732,18 @@ Format resultatsEkiden()
                          "e.noequipe LEFT JOIN tResultat s ON s.nocompositionrelais = r.nocompositionrelais WHERE "
                          "q.nomequipe = 'Club A' ORDER BY r.ordreathlete");
     };
-    f.dite = [](qint64 numero, qint64, const QString &) {
-        return QStringList{QStringLiteral("Erreur d'importation, ligne %1\r\n").arg(numero)};
+    // Refused by the reading, by its number; by the event, by its values.
+    f.dite = [](qint64 numero, qint64, const QString &texte) {
+        return QStringList{QStringLiteral("Erreur d'importation, ligne %1\r\n").arg(numero), texte + QLatin1Char('\t')};
     };
     const QString valide = "Club A\t1\t1\tLeg1\t5000\t31\tBON\tJean\tM\t1990\t1\t1510\t1510";
     f.cas = {{"a leg time past its minutes",
               {"Club A\t1\t1\tLeg1\t5000\t31\tBON\tJean\tM\t1990\t1\t1510\t1560", valide},
+              {{0, 1}},
+              {"Club A:1:31:1510"}},
+             // A refused line takes no bib from another team's line after it.
+             {"a sex neither M nor F, then another team's runner with that bib",
+              {"Club B\t1\t1\tLeg1\t5000\t31\tAUTRE\tPaul\tX\t1990\t2\t1600\t1600", valide},
               {{0, 1}},
               {"Club A:1:31:1510"}}};
     return f;

@@ -152,7 +152,8 @@ bool nommeRelayeur(const ImportRow &row, const QVariant &ordre)
 } // namespace
 
 void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
-                              QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
+                              QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types,
+                              exchange::ClesLignes &cles)
 {
     Database &db = context.db;
     events::ImporteurLignes lignes(context, types);
@@ -168,6 +169,12 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         run.progression(++fait, rows.size());
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
+        // Another team's runner wearing a bib a line before gave: told as
+        // the reading tells a line, and no row of its team's block.
+        if (const QStringList doublon = cles.refus(row); !doublon.isEmpty()) {
+            run.rejeter(row.ligne, doublon, row.texte);
+            continue;
+        }
         // Each refusal is logged with the row as it stands then, and counts
         // one refused: a line refused for its team entered already and for
         // its bib counts twice. The valid count is the legs written: a team
@@ -317,6 +324,10 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         if (engagement != 0)
             row.valeurs.insert(QStringLiteral("noengagement"), QString::number(engagement));
         terminer();
+        // Refused for its own cells above, a line leaves its bib to the
+        // lines after it; one refused as a team, a bib or a runner already
+        // entered keeps it.
+        cles.prendre(row);
     }
 }
 
@@ -408,7 +419,7 @@ qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse
 }
 
 void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<ImportRow> &rows,
-                                             const QStringList &colonnes)
+                                             const QStringList &colonnes, exchange::ClesLignes &cles)
 {
     athletes::LicenceTypes types = events::typesLicenceConnus(m_context.db);
     const QString nom = m_context.db
@@ -418,7 +429,7 @@ void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<Imp
                             .toString();
     ImporterEngagementEkiden(m_context,
                              {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true, .colonnes = colonnes},
-                             rows, run, types);
+                             rows, run, types, cles);
 }
 
 void EpreuveEkidenImport::ImporterResultats(exchange::ImportRun &run, const QList<ImportRow> &rows)
@@ -473,14 +484,7 @@ bool ImportEngagementsEkiden::verifierFichier(const QString &fichier, Interactio
 exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
-    // A runner's bib given by two lines of one event is told on the second,
-    // which is refused, with its number; the legs of one team may share its
-    // bib.
-    exchange::ImportTableOptions options = events::optionsTableEngagements();
-    options.clesUniques = {{.colonne = QStringLiteral("dossard"),
-                            .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")},
-                            .proprietaire = exchange::colonnesEquipeEkiden()}};
-    const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, events::optionsTableEngagements(), &run.ui);
     // Refused before the import began (verifierFichier): the file has
     // changed meanwhile.
     if (table->rows().isEmpty() && table->rejected().isEmpty())
@@ -523,8 +527,14 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(no));
     }
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
+    // A runner's bib given by two lines of one event is told on the second,
+    // which is refused, with its number; the legs of one team may share its
+    // bib.
+    exchange::ClesLignes cles({{.colonne = QStringLiteral("dossard"),
+                                .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")},
+                                .proprietaire = exchange::colonnesEquipeEkiden()}});
     for (const EpreuveEkidenCible &e : epreuves)
-        ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
+        ImporterEngagementEkiden(m_context, e, table->rows(), run, types, cles);
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;

@@ -150,8 +150,6 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
             return std::nullopt;
         return exchange::tempsRefuse(row, colonnesTemps());
     };
-    // A bib given by two lines would make two finishes of one runner.
-    options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
     // A bib 0 finds the runner entered with it, as the results grid finds
     // him: read as empty (the exchange text's rule for "0"), the program's
     // own export of him made a second entry placed in his stead.
