@@ -129,10 +129,12 @@ struct ImportTableOptions {
     // rules); the line-by-line readers keep the values as the cells read.
     // Values are trimmed either way.
     bool reglesChargement = true;
-    // Columns where "0" is a value, read as any other: a results file's bib
-    // 0 is the bib of a runner entered, whom it finds (read as empty, it made
-    // him a second entry, placed, his own left without result).
-    QStringList zeroLu{};
+    // Columns where "0" is a value, read as any other. A bib 0 is a
+    // runner's bib, which finds him whatever it is: read as empty, a results
+    // file made him a second entry, placed, his own left without result, and
+    // the program's own files of entries and relay legs read back lost it.
+    // A "0" in any other column is read empty.
+    QStringList zeroLu{QStringLiteral("dossard")};
     // A file without names (the outside timing program's results): line 1 is
     // skipped, the data start at line 2, and the field at position i is the
     // column `colonnesFixes[i]` (an empty name is not read).

@@ -6,8 +6,8 @@
 // as their fields take, teams, every result status, hors-concours and
 // invited runners, comments, postal codes and addresses of zeros alone; an
 // Ekiden whose legs share a bib and whose first runner has neither bib nor
-// licence; a finisher wearing bib 0; the chronometer's captures, qualifiable
-// athletes and officials, one of them without a name.
+// licence; a finisher wearing bib 0 in each competition; the chronometer's
+// captures, qualifiable athletes and officials, one of them without a name.
 
 #include "model/athletes/Athlete.h"
 #include "model/athletes/ReferencesLues.h"
@@ -376,7 +376,8 @@ inline Riche construire(Database &db, qp::Interaction &ui)
          {{"VERT", "Éric", "222333", "M", "1990", "091012"},
           {"GRIS", rien, "333444", "M", "1987", "091012"},
           {"BRUN", "Anaïs", "444555", "F", "1996", "091012"}},
-         {61, 62, 63},
+         // The first runner wears bib 0.
+         {0, 62, 63},
          {1605, 3410, 0}},
     };
     for (const Equipe &e : equipes) {

@@ -643,25 +643,28 @@ Format engagementsEkiden()
     // again is refused twice (the team, the bib): counted twice, as the
     // legs written are the valid count.
     const QString deja = "Deja\t1\t1\t11\t\tNOMA\tAnne\tF\t1990";
-    f.cas = {{"a team and a bib already entered, then the team's next leg",
-              {deja, "Deja\t1\t2\t12\t\tNOMB\tBen\tM\t1991"},
-              {{0, 2}},
-              {"Deja:1:11:ANCIEN", "Deja:2:12:NOMB"},
-              std::pair{1, 2}},
-             {"a team line counts no leg",
-              {deja, "Neuve\t1\t\t\t\t\t\t\t", "Neuve\t1\t1\t21\t\tNOMC\tClaire\tF\t1992"},
-              {{0, 2}},
-              {"Deja:1:11:ANCIEN", "Neuve:1:21:NOMC"},
-              std::pair{1, 2}},
-             {"a bib that is no number",
-              {"Neuve\t1\t1\t2x\t\tNOMC\tClaire\tF\t1992", "Neuve\t1\t1\t21\t\tNOMC\tClaire\tF\t1992"},
-              {{0, 1}},
-              {"Deja:1:11:ANCIEN", "Neuve:1:21:NOMC"}},
-             // A refused line takes no bib from another team's line after it.
-             {"a sex neither M nor F, then another team's runner with that bib",
-              {"Neuve\t1\t1\t21\t\tNOMC\tClaire\tX\t1992", "Autre\t1\t1\t21\t\tNOMD\tDan\tM\t1990"},
-              {{0, 1}},
-              {"Autre:1:21:NOMD", "Deja:1:11:ANCIEN"}}};
+    f.cas = {
+        {"a team and a bib already entered, then the team's next leg",
+         {deja, "Deja\t1\t2\t12\t\tNOMB\tBen\tM\t1991"},
+         {{0, 2}},
+         {"Deja:1:11:ANCIEN", "Deja:2:12:NOMB"},
+         std::pair{1, 2}},
+        {"a team line counts no leg",
+         {deja, "Neuve\t1\t\t\t\t\t\t\t", "Neuve\t1\t1\t21\t\tNOMC\tClaire\tF\t1992"},
+         {{0, 2}},
+         {"Deja:1:11:ANCIEN", "Neuve:1:21:NOMC"},
+         std::pair{1, 2}},
+        {"a bib that is no number",
+         {"Neuve\t1\t1\t2x\t\tNOMC\tClaire\tF\t1992", "Neuve\t1\t1\t21\t\tNOMC\tClaire\tF\t1992"},
+         {{0, 1}},
+         {"Deja:1:11:ANCIEN", "Neuve:1:21:NOMC"}},
+        // A refused line takes no bib from another team's line after it.
+        {"a sex neither M nor F, then another team's runner with that bib",
+         {"Neuve\t1\t1\t21\t\tNOMC\tClaire\tX\t1992", "Autre\t1\t1\t21\t\tNOMD\tDan\tM\t1990"},
+         {{0, 1}},
+         {"Autre:1:21:NOMD", "Deja:1:11:ANCIEN"}},
+        // A bib 0 is a bib: the program's own file of a leg wearing it.
+        {"bib 0 written 0", {"Neuve\t1\t1\t0\t\tNOMC\tClaire\tF\t1992"}, {}, {"Deja:1:11:ANCIEN", "Neuve:1:0:NOMC"}}};
     return f;
 }
 
@@ -745,7 +748,12 @@ Format resultatsEkiden()
              {"a sex neither M nor F, then another team's runner with that bib",
               {"Club B\t1\t1\tLeg1\t5000\t31\tAUTRE\tPaul\tX\t1990\t2\t1600\t1600", valide},
               {{0, 1}},
-              {"Club A:1:31:1510"}}};
+              {"Club A:1:31:1510"}},
+             // A bib 0 is a bib: the program's own file of a leg wearing it.
+             {"bib 0 written 0",
+              {"Club A\t1\t1\tLeg1\t5000\t0\tBON\tJean\tM\t1990\t1\t1510\t1510"},
+              {},
+              {"Club A:1:0:1510"}}};
     return f;
 }
 

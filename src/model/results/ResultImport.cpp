@@ -150,10 +150,6 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
             return std::nullopt;
         return exchange::tempsRefuse(row, colonnesTemps());
     };
-    // A bib 0 finds the runner entered with it, as the results grid finds
-    // him: read as empty (the exchange text's rule for "0"), the program's
-    // own export of him made a second entry placed in his stead.
-    options.zeroLu = {QStringLiteral("dossard")};
     return options;
 }
 
