@@ -446,26 +446,31 @@ Format niveaux()
     f.importer = [](Banc &b, const QString &chemin) {
         reference([&] { reference_import::ImporterNiveaux(b.db, b.ui, chemin, QString(), b.journal()); });
     };
-    // The grid's row of the key, and the level codes that have points.
-    // Categories longer than their field fail the whole file: no refused
-    // line.
+    // The grid's row of the key, the level codes that have points and the
+    // points of the first two, of the third and of the last. Categories
+    // longer than their field fail the whole file: no refused line.
     f.stockees = [](Banc &b) {
-        return b.colonne("SELECT codeappel || ':' || sexe || ':' || categaut || ':' || ia FROM tNiveau2010 WHERE "
-                         "codeappel = '296' UNION ALL SELECT 'points:' || COUNT(DISTINCT niveau) FROM tNiveauPoint");
+        return b.colonne(
+            "SELECT codeappel || ':' || sexe || ':' || categaut || ':' || ia FROM tNiveau2010 WHERE codeappel = '296' "
+            "UNION ALL SELECT 'points:' || (SELECT COUNT(DISTINCT niveau) FROM tNiveauPoint) || ':' || "
+            "group_concat(niveau || '=' || CAST(point AS INTEGER)) FROM (SELECT niveau, point FROM tNiveauPoint "
+            "WHERE niveau IN ('IA', 'IB', 'N1', 'D8') ORDER BY niveau)");
     };
+    const QString tousPoints = "points:24:D8=77,IA=100,IB=99,N1=98";
     f.dite = diteReference;
     f.cas = {
-        {"a bad threshold", {ligne(points), ligne(lettre), ligne(grille)}, {{1, 1}}, {"296:M:SE:1000", "points:24"}},
+        {"a bad threshold", {ligne(points), ligne(lettre), ligne(grille)}, {{1, 1}}, {"296:M:SE:1000", tousPoints}},
         {"given again after",
          {ligne(points), ligne(lettre), ligne(grille), ligne(grille)},
          {{1, 1}, {3, 1}},
-         {"296:M:SE:1000", "points:24"}},
-        // The points line refused, no level loses its points: the
-        // table is emptied by the file, which stores none of them.
+         {"296:M:SE:1000", tousPoints}},
+        // The points line refused at N1: the points of the fields before
+        // it are the file's, and every other level keeps the points it had
+        // (none of them left without points).
         {"a refused points line loses no level's points",
          {ligne(pointsLettre), ligne(grille)},
          {{0, 1}},
-         {"296:M:SE:1000", "points:24"}}};
+         {"296:M:SE:1000", "points:24:D8=1,IA=100,IB=99,N1=1"}}};
     return f;
 }
 
