@@ -354,8 +354,9 @@ private slots:
     }
 
     // "Validé" takes O and N only: Delete there clears nothing. Delete in a
-    // podium cell of a row without podium starts one, not validated, that
-    // the counter counts; in "Podium" (already empty) it writes nothing.
+    // podium cell of a row without podium stores nothing (there is nothing
+    // to clear): no podium nobody typed. On a podium it clears the cell and
+    // the label follows.
     void deleteInThePodiumGrid()
     {
         test::ScriptedInteraction ui;
@@ -378,21 +379,29 @@ private slots:
         QTest::keyClick(&vue, Qt::Key_O);
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
 
-        vue.setCurrentCell(3, static_cast<int>(PodiumCol::placepodium));
-        QTest::keyClick(&vue, Qt::Key_Delete);
-        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[3]}).toInt(), 0);
-        int podiums = 3;
         for (const auto &[ligne, colonne] :
-             {std::pair{3, PodiumCol::niveaupodium}, std::pair{4, PodiumCol::categoriepodium}}) {
+             {std::pair{3, PodiumCol::placepodium}, std::pair{3, PodiumCol::niveaupodium},
+              std::pair{4, PodiumCol::categoriepodium}, std::pair{4, PodiumCol::placepodium}}) {
             vue.setCurrentCell(ligne, static_cast<int>(colonne));
             QTest::keyClick(&vue, Qt::Key_Delete);
-            ++podiums;
-            const QVariant valide = m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[ligne]});
-            QVERIFY2(!valide.isNull(), qPrintable(g.columnDef(static_cast<int>(colonne)).caption));
-            QCOMPARE(valide.toInt(), 0);
-            QCOMPARE(texte(&f, "lblNbPodium"), QString("%1 podiums ,seulement 3 validés").arg(podiums));
+            QVERIFY2(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[ligne]}).toInt() == 0,
+                     qPrintable(g.columnDef(static_cast<int>(colonne)).caption));
+            QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+            QVERIFY(g.value(ligne, PodiumCol::statutvalid).isNull());
+            QVERIFY(!g.hasPending());
         }
-        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE statutvalid IS NULL").toInt(), 0);
+        // Nor a place that empties the cell.
+        for (const char *tape : {"0", "x"})
+            saisir(vue, 4, PodiumCol::placepodium, tape);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 3);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+
+        // The champion's category cleared: the label without it.
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::categoriepodium));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QCOMPARE(m_db.scalar("SELECT categoriepodium || '|' || libpodium FROM tPodium WHERE noresultat1 = ?", {res[0]})
+                     .toString(),
+                 QString("|Champion(ne) National M"));
         QVERIFY(ui.messages.isEmpty());
         f.close();
     }
