@@ -196,15 +196,54 @@ private slots:
         QCOMPARE(m_db.scalar("SELECT libpodium FROM tPodium").toString(), QString("Champion(ne)  SEM"));
     }
 
-    void handSetPodiumKept()
+    void handSetPodiums_data()
     {
-        // A podium set by hand keeps its place; detection fills the free ones.
-        podiumtest::Competition c = nouvelle();
+        QTest::addColumn<QString>("resultats");
+        QTest::addColumn<QString>("avant");     // "result:place" of the podiums there ("-": without place)
+        QTest::addColumn<QStringList>("apres"); // each result's podium places, by nopodium
+        QTest::newRow("second set on the fifth") << "1 2 3 4 5"
+                                                 << "4:2" << QStringList{"1", "2", "3", "", "2"};
+        // The third finisher's place emptied, and a second podium of his
+        // made champion of his category: the fourth finisher is no third.
+        QTest::newRow("third's place emptied, a second title of his")
+            << "1 2 3:Fra:VEM 4 5"
+            << "0:1 1:2 2:- 2:1" << QStringList{"1", "2", "3,1", "", ""};
+        QTest::newRow("champion set on a foreigner") << "1:Esp 2 3 4"
+                                                     << "0:1" << QStringList{"1", "1", "2", "3"};
+        QTest::newRow("held champion, two seconds") << "1 2 2 4"
+                                                    << "0:1" << QStringList{"1", "2", "2", ""};
+    }
+
+    // Podiums set by hand keep their places, and the detection gives each
+    // finisher it places the place the race gives him among the finishers
+    // who may take one: a place held by another podium (a title of another
+    // category among them) never moves him down a step. (It gave the fourth
+    // French finisher a third place.)
+    void handSetPodiums()
+    {
+        QFETCH(QString, resultats);
+        QFETCH(QString, avant);
+        QFETCH(QStringList, apres);
+        podiumtest::Competition c = nouvelle("0");
         const qint32 course = c.race("Seniors");
-        const QList<qint32> res = c.results(course, "1 2 3 4 5");
-        c.insertRow("tPodium", {{"noresultat1", res[4]}, {"placepodium", 2}, {"statutvalid", -1}});
-        QCOMPARE(detecter(c, course, res), (QList<int>{1, 3, 0, 0, 2}));
-        QCOMPARE(m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[4]}).toInt(), -1);
+        const QList<qint32> res = c.results(course, resultats);
+        for (const QString &p : avant.split(' ')) {
+            QVariantMap podium{{"noresultat1", res[p.section(':', 0, 0).toInt()]}, {"statutvalid", -1}};
+            if (p.section(':', 1) != "-")
+                podium.insert("placepodium", p.section(':', 1).toInt());
+            c.insertRow("tPodium", podium);
+        }
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        QStringList lu;
+        for (qint32 r : res)
+            lu << m_db.scalar("SELECT group_concat(COALESCE(placepodium, '-'), ',') FROM (SELECT placepodium FROM "
+                              "tPodium WHERE noresultat1 = ? ORDER BY nopodium)",
+                              {r})
+                      .toString();
+        QCOMPARE(lu, apres);
+        // The podiums set by hand stay as they were, validated.
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE statutvalid = -1 AND placepodium IS NOT NULL").toInt(),
+                 int(avant.count(':') - avant.count(":-")));
     }
 
     void highestPlaceThirdOrMore_data()
