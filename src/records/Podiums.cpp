@@ -196,7 +196,7 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
             // made by "Validé" on a result that had none) holds no place:
             // its result takes part and the row is written over. Passed
             // over, the result would give its place to the next finisher.
-            if (q.value(0).isNull() || q.value(0).toLongLong() < 1) {
+            if (!placeDonnee(q.value(0))) {
                 if (!sansRang.contains(resultat) || q.value(2).toLongLong() < sansRang.value(resultat))
                     sansRang.insert(resultat, q.value(2).toLongLong());
                 continue;
@@ -256,6 +256,11 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
     }
     t.commit();
     return d;
+}
+
+bool placeDonnee(const QVariant &placePodium)
+{
+    return !placePodium.isNull() && placePodium.toLongLong() >= 1;
 }
 
 QList<GroupePodiums> GetGroupesPodium(Database &db, TypePodium type, qint32 noCompetition, qint32 noCourse,
@@ -534,8 +539,10 @@ SourcePodiums sourcePodiums(Database &db)
         const int iValide = r.indexOf(QStringLiteral("statutvalid"));
         const int iCle = r.indexOf(QStringLiteral("listerupt"));
         const int iNom = r.indexOf(QStringLiteral("nomrupt"));
+        const int iPlace = r.indexOf(QStringLiteral("placepodium"));
         while (q.next())
-            lignes.append({q.value(iLien), q.value(iValide), q.value(iCle).toString(), q.value(iNom).toString()});
+            lignes.append({q.value(iLien), q.value(iValide), q.value(iCle).toString(), q.value(iNom).toString(),
+                           !placeDonnee(q.value(iPlace))});
         return lignes;
     };
 }

@@ -1257,6 +1257,29 @@ private slots:
                                                   "d'homologation)\r\nVoulez-vous continuer ?"));
     }
 
+    // A validated podium whose place was emptied is not exported: the check
+    // before the export counts it as not validated and lists its race.
+    void podiumWithoutPlaceIsNotValidated()
+    {
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        m_db.exec("UPDATE tPodium SET statutvalid = -1");
+        m_db.exec("UPDATE tPodium SET placepodium = NULL WHERE noresultat1 = ?", {res[2]});
+        QTemporaryDir dir;
+        const QString log = dir.filePath("ErrImport.log");
+        records::JournalTexte journal(log);
+        const auto podiums = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, c.compet, 0);
+        QVERIFY(podiums && !podiums->tousValides);
+        QVERIFY2(podiums->texte.startsWith("3 podiums individuels ont été détectés sur les courses et 2 validés."),
+                 qPrintable(podiums->texte));
+        journal.fermer();
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromLatin1(f.readAll()).contains("\r\nSeniors\r\n"));
+    }
+
     void checksWithoutPodiumListKeepTheOldRule()
     {
         // Nothing to list for the podiums: the record check creates the log.
