@@ -1280,6 +1280,13 @@ void TestResultsPages::bibTypedOnTheGrid()
     QFETCH(bool, onTheBib);
     QFETCH(QString, ensuite);
     Run r;
+    // The entries counted as the tree shows them once their node is seen.
+    const QString engagements = r.ws().epreuve()->KeyEngagement();
+    r.click(engagements);
+    QCOMPARE(r.compet()->item(engagements)->text(0), QString("Engagement (5)"));
+    r.click(r.resultsKey);
+    r.page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+    QVERIFY(r.page);
     r.enter(2);
     r.press(BoutonRes::Nouveau);
     r.ui.messages.clear();
@@ -1293,6 +1300,8 @@ void TestResultsPages::bibTypedOnTheGrid()
     if (!ensuite.isEmpty())
         QVERIFY2(r.ui.lastMessage().startsWith(ensuite), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
+    // The entries node counts the entry made.
+    QCOMPARE(r.compet()->item(engagements)->text(0), QString("Engagement (%1)").arg(entries));
     // The row stays current and shows what the table holds; the cursor goes
     // on to the time, or stays on a bib that was not taken.
     QCOMPARE(r.grid().currentRow(), 2);
