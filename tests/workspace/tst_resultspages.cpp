@@ -435,6 +435,7 @@ private Q_SLOTS:
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
     void refusedTimeOfAListWritesNothing();
+    void pageOutOfReachWhileThePrintDialogIsShown();
     void bibTypedOnTheGrid_data();
     void bibTypedOnTheGrid();
     void bibZeroMakesOneEntry_data();
@@ -1226,6 +1227,35 @@ void TestResultsPages::refusedTimeOfAListWritesNothing()
     QStringDecoder cp1252("windows-1252");
     const QString lu = cp1252(log.readAll());
     QVERIFY2(lu.contains("ligne 4\r\n     « -500 » n'est pas un nombre (colonne « performancen »)"), qPrintable(lu));
+}
+
+// While the print dialog is shown, the page behind it takes no key, even
+// once the main window is made active (a click on it): "77" typed then
+// opened a bib cell's editor. "Annuler" gives the page back.
+void TestResultsPages::pageOutOfReachWhileThePrintDialogIsShown()
+{
+    Run r;
+    r.enter(2);
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
+    r.press(BoutonRes::Imprimer);
+    printing::DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QVERIFY(!r.grid().isEnabled());
+    QVERIFY(QTest::qWaitForWindowActive(dialogue));
+    r.app->mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
+    // The window system tells the main window once its child is active
+    // again, as a click on the page does.
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&r.app->mainWindow(), &activation);
+    QVERIFY(dialogue->isVisible());
+    QVERIFY(!r.grid().isEnabled());
+    QTest::keyClicks(&r.grid(), "77");
+    QVERIFY(!r.grid().cellEditor());
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(2)"), Qt::LeftButton);
+    QVERIFY(!dialogue->isVisible());
+    QVERIFY(r.grid().isEnabled());
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
 }
 
 void TestResultsPages::bibTypedOnTheGrid_data()
