@@ -211,6 +211,7 @@ private slots:
     void failedPreparationLeavesTheDialog();
     void pageTakesNoKeyWhileTheDialogIsShown_data();
     void pageTakesNoKeyWhileTheDialogIsShown();
+    void everyChildDisabledComesBack();
     void escapeWhileLayingOut();
     void marginWithAComma();
     void labelsWithoutFormat();
@@ -635,6 +636,29 @@ void TestDialogueImpression::pageTakesNoKeyWhileTheDialogIsShown()
     }
     QTest::keyClicks(saisie, QStringLiteral("77"));
     QCOMPARE(saisie->text(), QStringLiteral("77"));
+}
+
+// Activated again while another child window is the current one (the
+// preview of an earlier print), the dialog disables that one too; closed, it
+// gives every child it disabled back. (The first was left disabled: a
+// preview whose buttons no longer answered.)
+void TestDialogueImpression::everyChildDisabledComesBack()
+{
+    Banc b;
+    b.preparerListe();
+    QMdiSubWindow *autre = b.mdi->addSubWindow(new QWidget);
+    autre->show();
+    b.mdi->setActiveSubWindow(b.espace);
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    QVERIFY(!b.espace->isEnabled());
+    b.mdi->setActiveSubWindow(autre);
+    b.fenetres->modele().Activation();
+    QVERIFY(!autre->isEnabled());
+    QVERIFY(!b.espace->isEnabled());
+    b.cliquer("cmdPrinter(0)");
+    QVERIFY(b.fenetres->visualiseur());
+    QVERIFY(b.espace->isEnabled());
+    QVERIFY(autre->isEnabled());
 }
 
 void TestDialogueImpression::escapeWhileLayingOut()
