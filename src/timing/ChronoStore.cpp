@@ -1,5 +1,6 @@
 #include "timing/ChronoStore.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -26,15 +27,20 @@ bool aUnTemps(const QVariant &perf)
     return perf.isValid() && !perf.isNull() && perf.toLongLong() != kPerformanceVide;
 }
 
-QVariant dossardDe(const QString &texte)
+QVariant dossardDe(const QString &texte, ModeChrono mode = ModeChrono::Course)
 {
-    // A number beyond a bib's range is refused as its conversion refuses it:
-    // kept, it named a bib no entry can wear (and was cut to 32 bits where
-    // its laps are counted).
-    const std::optional<qint32> n = toLong(std::round(val(texte)));
-    if (!n)
+    // A bib typed is its digits alone: read for its leading number, "4b"
+    // was bib 4, "1e3" bib 1000, ".5" bib 1 and "-1" a bib no entry wears,
+    // recorded without a word. A number beyond a bib's range is refused as
+    // its conversion refuses it: kept, it named a bib no entry can wear (and
+    // was cut to 32 bits where its laps are counted).
+    const NombreCellule n = lireEntierCellule(texte);
+    if (n.tropGrand)
         rt::raise(rt::kOverflow);
-    return *n == 0 ? QVariant() : QVariant(*n);
+    // Refused as the mode refuses a bib without number: a lap needs its bib.
+    if (n.refusee())
+        throw messageError(mode == ModeChrono::Duree ? kDossardObligatoire : kValeurIncorrecte, kSource);
+    return n.entier == 0 ? QVariant() : QVariant(static_cast<qint32>(n.entier));
 }
 
 QString formaterTemps(qint64 hhmmss)
@@ -199,7 +205,7 @@ bool ChronoStore::aLaLigne(qint64 noChrono) const
 Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono &s)
 {
     Enregistrement e;
-    const QVariant dossard = dossardDe(s.dossard);
+    const QVariant dossard = dossardDe(s.dossard, mode);
     if (mode == ModeChrono::Course && !IsDossardLibre(s.dossard))
         throw messageError(kDossardAttribue, kSource);
     if (mode == ModeChrono::Duree && dossard.isNull())
@@ -399,7 +405,7 @@ void ChronoStore::modifierPerformance(qint64 noChrono, const QString &chiffres)
 
 void ChronoStore::modifierDossard(ModeChrono mode, qint64 noChrono, const QString &dossard)
 {
-    const QVariant no = dossardDe(dossard);
+    const QVariant no = dossardDe(dossard, mode);
     if (mode == ModeChrono::Duree) {
         if (no.isNull())
             throw messageError(kDossardObligatoire, kSource);

@@ -1725,7 +1725,14 @@ void TestChrono::refusedBibStaysSelected_data()
     QTest::newRow("race: bib beyond a bib's range") << 0 << ""
                                                     << "99999999999" << depassement;
     QTest::newRow("laps: bib beyond a bib's range") << 1 << ""
-                                                    << "1e12" << depassement;
+                                                    << "99999999999" << depassement;
+    // A bib is its digits alone: read for its leading number, "4b" was bib
+    // 4, "1e3" bib 1000 and ".5" bib 1.
+    for (const char *bib : {"4b", "1e3", "-1", "+5", ".5", "12,7"}) {
+        QTest::newRow(qPrintable(QStringLiteral("race: bib %1").arg(bib))) << 0 << "" << bib << "Valeur incorrecte.";
+        QTest::newRow(qPrintable(QStringLiteral("laps: bib %1").arg(bib)))
+            << 1 << "" << bib << "La saisie du dossard est obligatoire";
+    }
 }
 
 void TestChrono::refusedBibStaysSelected()
