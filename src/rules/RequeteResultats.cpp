@@ -202,7 +202,7 @@ SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &
 {
     return sqlSelection(QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
                             QStringLiteral(", r.place, e.hc, CASE WHEN ") + conditionLigneSaisie() +
-                            QStringLiteral(" THEN 1 ELSE 0 END "),
+                            QStringLiteral(" THEN 1 ELSE 0 END, r.noplageresultat IS NOT NULL "),
                         c, s);
 }
 

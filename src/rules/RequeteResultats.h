@@ -105,8 +105,8 @@ QString colonneStatutNumerotation();
 
 // The results query with only what a numbering reads, in this order:
 // `noresultat`, the performance as colonneStatutNumerotation() reads it,
-// `place`, the entry's `hc`, and 1 when somebody typed the row, else 0
-// (conditionLigneSaisie()).
+// `place`, the entry's `hc`, 1 when somebody typed the row, else 0
+// (conditionLigneSaisie()), and 1 when the row is in a result range.
 SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s);
 
 // The ORDER BY clause of a selection (with its leading blank).

@@ -16,6 +16,7 @@
 #include "rules/PlagesCourse.h"
 #include "rules/Qualification.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,23 +37,29 @@ private:
     resultstest::Fixture f;
     qint32 co = 0;
 
-    // A race whose rows are given as "bib:perf" tokens (perf a number or a
-    // status text; a trailing "h" makes the entry hors-concours), in order.
+    // A race whose rows are given as "bib:perf:place:range" tokens (bib "-"
+    // for a row without runner; perf a number or a status text; a trailing
+    // "h" makes the entry hors-concours; a range makes the row the next one
+    // of that result range), in order.
     void course(const QStringList &rows, const resultstest::OptionsCourse &o = {})
     {
         co = f.course(o);
+        QHash<int, int> positions;
         for (const QString &token : rows) {
             const QStringList parts = token.split(':');
             Athlete a;
             a.hc = parts.value(1).endsWith('h');
             const QString perf = parts.value(1).remove('h');
-            const qint64 e = f.entree(parts[0].toInt(), a);
+            const QVariant e = parts[0] == "-" ? QVariant() : QVariant(f.entree(parts[0].toInt(), a));
             bool number = false;
             const qint32 n = perf.toInt(&number);
+            const int plage = parts.value(3).toInt();
             f.resultat(co, {.noEngagement = e,
                             .performancen = number ? QVariant(n) : QVariant(kPerformanceVide),
                             .performance = number ? QString() : perf,
-                            .place = parts.value(2).isEmpty() ? QVariant() : QVariant(parts.value(2).toInt())});
+                            .place = parts.value(2).isEmpty() ? QVariant() : QVariant(parts.value(2).toInt()),
+                            .noPlage = plage ? QVariant(plage) : QVariant(),
+                            .placePlage = plage ? QVariant(++positions[plage]) : QVariant()});
         }
     }
 
@@ -273,11 +280,12 @@ void TestResultats::suppressionSansPlaceZero_data()
     QTest::addColumn<bool>("effacer");     // "Effacer toutes les places" first
     QTest::addColumn<int>("supprime");     // the bib deleted
     QTest::addColumn<QStringList>("expected");
-    // Rows without a place have no rank to keep: they stay without one.
+    // No row holds a place: the race is numbered on from 1 by performance.
     QTest::newRow("places erased") << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1003:4"} << true << 2
-                                   << QStringList{"1:", "3:", "4:"};
+                                   << QStringList{"1:1", "3:2", "4:3"};
+    // A row without a place comes after the placed ones.
     QTest::newRow("first row without place")
-        << QStringList{"1:1000", "2:1001:1", "3:1002:2", "4:1003:3"} << false << 4 << QStringList{"1:", "2:1", "3:2"};
+        << QStringList{"1:1000", "2:1001:1", "3:1002:2", "4:1003:3"} << false << 4 << QStringList{"2:1", "3:2", "1:3"};
     QTest::newRow("place 0 typed first") << QStringList{"1:1000:0", "2:1001:1", "3:1002:2"} << false << 3
                                          << QStringList{"1:1", "2:2"};
     QTest::newRow("counting on from 3") << QStringList{"1:1000:3", "2:1001:4", "3:1002:5"} << false << 2
@@ -285,7 +293,8 @@ void TestResultats::suppressionSansPlaceZero_data()
 }
 
 // Deleting a row numbers the race on from the first remaining row's place:
-// a place 0 counts on from 1; a row without a place stays without one.
+// a place 0 counts on from 1; a row without a place is numbered after the
+// placed ones.
 void TestResultats::suppressionSansPlaceZero()
 {
     QFETCH(QStringList, rows);
@@ -353,29 +362,49 @@ void TestResultats::lignesNonSaisiesSansPlace()
 }
 
 // A numbering by the current places (after a change of hors-concours
-// status, after a deletion) leaves a row without a place as it is: a
-// finisher whose place was cleared, or typed in another range, is ranked
-// nowhere, never ahead of the winner. A status row takes its code wherever
-// it stands.
+// status, after a deletion) numbers the placed rows first, by place, and the
+// rows without a place on after them, by performance: a finisher whose place
+// was cleared is neither ranked ahead of the winner nor left without a
+// place. A status row takes its code wherever it stands; the open row the
+// next finisher is typed into stays after the finishers. In network use a
+// row of a result range keeps no place: its range's numbering gives it one.
 void TestResultats::renumerotationSansPlace_data()
 {
-    QTest::addColumn<QStringList>("rows"); // bib:perf:place
+    QTest::addColumn<QStringList>("rows"); // bib:perf:place:range
+    QTest::addColumn<bool>("reseau");      // network use, ranges 1 and 2 open
     QTest::addColumn<int>("supprime");     // the bib deleted; 0: a hors-concours change
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("hors-concours, a place cleared")
-        << QStringList{"1:1000:1", "2:1001h:2", "3:1002:3", "4:1030"} << 0 << QStringList{"4:", "1:1", "2:2", "3:2"};
+    QTest::newRow("hors-concours, a place cleared") << QStringList{"1:1000:1", "2:1001h:2", "3:1002:3", "4:1030"}
+                                                    << false << 0 << QStringList{"1:1", "2:2", "3:2", "4:3"};
     QTest::newRow("hors-concours, a status without place")
-        << QStringList{"1:1000:1", "5:DNF", "3:1002:2"} << 0 << QStringList{"1:1", "3:2", "5:9999991"};
+        << QStringList{"1:1000:1", "5:DNF", "3:1002:2"} << false << 0 << QStringList{"1:1", "3:2", "5:9999991"};
     QTest::newRow("deletion, a place cleared")
-        << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1030"} << 2 << QStringList{"4:", "1:1", "3:2"};
+        << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1030"} << false << 2 << QStringList{"1:1", "3:2", "4:3"};
+    QTest::newRow("deletion, two places cleared")
+        << QStringList{"1:1000:1", "2:1001:2", "5:1050", "4:1030"} << false << 2 << QStringList{"1:1", "4:2", "5:3"};
+    QTest::newRow("hors-concours, the open row before a place cleared")
+        << QStringList{"1:1000:1", "2:1001:2", "-::3", "4:1030"} << false << 0
+        << QStringList{"1:1", "2:2", "4:3", "-:4"};
+    QTest::newRow("deletion in network use, rows of open ranges")
+        << QStringList{"11:1000::1", "12:1001::1", "21:1002::2"} << true << 12 << QStringList{"11:", "21:"};
 }
 
 void TestResultats::renumerotationSansPlace()
 {
     QFETCH(QStringList, rows);
+    QFETCH(bool, reseau);
     QFETCH(int, supprime);
     QFETCH(QStringList, expected);
+    if (reseau) {
+        f.fresh();
+        f.competition({.reseau = true});
+    }
     course(rows);
+    if (reseau)
+        for (int plage : {1, 2})
+            f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                      "VALUES (?, 'P', ?, 0)",
+                      {co, plage});
     if (supprime)
         Supprimer(f.db, f.contexte(co), {resultatDuDossard(supprime)});
     else
@@ -482,9 +511,6 @@ QHash<qint64, qint64> placesAttendues(Database &db, qint32 course, bool duree, b
             places[l.no] = statuts[l.texte.toUpper()];
             continue;
         }
-        // By the places, a row without one has no rank to keep.
-        if (apresHc && !l.place)
-            continue;
         if (!hcAvant)
             ++compteur;
         places[l.no] = compteur;
