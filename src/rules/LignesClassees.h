@@ -60,6 +60,11 @@ std::optional<qint32> statutParcours(const QString &performanceInd, const QStrin
 // (as a race's highest place is), so that the range proposed prints them.
 qint32 DernierePlaceParcours(Database &db, qint32 noCourse);
 
+// The highest ranked place (1 to 9999990) a row of the race holds, every
+// range and the open row a finisher is typed into included; 0 when none.
+// A place after it is held by no row.
+qint32 DernierePlaceCourse(Database &db, qint32 noCourse);
+
 // The results of the race that count: the rows somebody typed, only those of
 // the range `plage` when one is given.
 qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage = std::nullopt);

@@ -239,12 +239,15 @@ std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, 
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s)
 {
     const SqlStatement requete =
-        sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place, r.performance "), c, s);
+        sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place, r.performance, r.noplageresultat, "
+                                    "CASE WHEN ") +
+                         conditionLigneSaisie() + QStringLiteral(" THEN 1 ELSE 0 END "),
+                     c, s);
     Statement q(db, requete.sql);
     q.select(requete.params);
     std::vector<RangListe> rangs;
     while (q.next())
-        rangs.push_back({q.integer(0), q.value(1), q.value(2), q.text(3)});
+        rangs.push_back({q.integer(0), q.value(1), q.value(2), q.text(3), q.value(4), q.integer(5) != 0});
     return rangs;
 }
 

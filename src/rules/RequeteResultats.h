@@ -88,12 +88,15 @@ SqlStatement sqlGrilleResultats(const ContexteCourse &c);
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
 // What the bib and time lists read of each row: its key, its entry's bib,
-// its place and its performance's text (a status: "DNF", "DQ", ...).
+// its place, its performance's text (a status: "DNF", "DQ", ...), its
+// result range and whether somebody typed it (conditionLigneSaisie()).
 struct RangListe {
     qint64 noResultat = 0;
     QVariant dossard;
     QVariant place;
     QString performance{};
+    QVariant noPlage{};
+    bool saisie = true;
 };
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 

@@ -518,28 +518,19 @@ void TestPageResultatsInd::tempsSansLigne_data()
 {
     QTest::addColumn<bool>("plage"); // this workstation's range 1 in force
     QTest::addColumn<int>("temps");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("one left over") << false << 3
-                                   << "1 temps n'a trouvé aucune ligne de résultat : il a été ajouté sur une nouvelle "
-                                      "ligne, sans dossard.";
-    QTest::newRow("two left over") << false << 4
-                                   << "2 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de "
-                                      "nouvelles lignes, sans dossard.";
-    QTest::newRow("two left over, in the range")
-        << true << 4
-        << "2 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de nouvelles lignes, sans "
-           "dossard.";
-    QTest::newRow("none left over") << false << 2 << "";
+    QTest::newRow("one left over") << false << 3;
+    QTest::newRow("two left over") << false << 4;
+    QTest::newRow("two left over, in the range") << true << 4;
+    QTest::newRow("none left over") << false << 2;
 }
 
 // A time list longer than the race: the times left over are on new rows,
-// the user is told how many, and the grid shows them (in the workstation's
-// range while it is in force).
+// which the grid shows (in the workstation's range while it is in force);
+// the list ends without a word, as every list that stores its lines.
 void TestPageResultatsInd::tempsSansLigne()
 {
     QFETCH(bool, plage);
     QFETCH(int, temps);
-    QFETCH(QString, message);
     if (plage) {
         f.fresh();
         f.competition({.reseau = true});
@@ -561,7 +552,7 @@ void TestPageResultatsInd::tempsSansLigne()
     for (int i = 1; i <= temps; ++i)
         lignes << LigneDossardTemps{.ligne = i, .performancen = 3000 + i};
     saisie->AfficherBilanListe(saisie->ImportTemps(lignes, [](const MessageBox &) { return Answer::No; }));
-    QCOMPARE(f.ui.messages.isEmpty() ? QString() : f.ui.lastMessage(), message);
+    QCOMPARE(f.ui.messages.size(), 0);
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen > 3000"), temps);
     QCOMPARE(saisie->grille().rowCount(), std::max(temps, 2));
     if (plage)

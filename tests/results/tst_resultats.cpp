@@ -160,12 +160,18 @@ private slots:
     void listeDossardsDureeAvecDistances();
     void listeDossardsRevoitUnDossardCree_data();
     void listeDossardsRevoitUnDossardCree();
+    void listeDossardsApresLaLigneOuverte_data();
+    void listeDossardsApresLaLigneOuverte();
     void listeTemps_data();
     void listeTemps();
     void listeTempsLaisseLesStatuts_data();
     void listeTempsLaisseLesStatuts();
     void listeTempsApresLesPlaces_data();
     void listeTempsApresLesPlaces();
+    void listeTempsPlacesLibres_data();
+    void listeTempsPlacesLibres();
+    void listeTempsDansLesPlages_data();
+    void listeTempsDansLesPlages();
     void tempsRefusesParLeMasque_data();
     void tempsRefusesParLeMasque();
     void tempsRefuseLoinDeSonDossard();
@@ -992,6 +998,41 @@ void TestResultats::listeDossardsRevoitUnDossardCree()
         QCOMPARE(f.classement(co), rangs);
 }
 
+void TestResultats::listeDossardsApresLaLigneOuverte_data()
+{
+    QTest::addColumn<int>("nouveaux"); // rows "Nouveau" opened after the finishers
+    QTest::addColumn<QList<int>>("bibs");
+    QTest::addColumn<QStringList>("expected"); // bib:place:time
+    QTest::addColumn<int>("dejaClasses");
+    QTest::newRow("one open row") << 1 << QList<int>{10, 11}
+                                  << QStringList{"1:1:1000", "2:2:1001", "3:3:1002", "10:4:1100", "11:5:1101"} << 0;
+    QTest::newRow("two open rows, one bib")
+        << 2 << QList<int>{10} << QStringList{"1:1:1000", "2:2:1001", "3:3:1002", "10:4:1100", "-:5:99999999"} << 0;
+    QTest::newRow("a bib already placed first")
+        << 1 << QList<int>{2, 10} << QStringList{"1:1:1000", "2:2:1001", "3:3:1002", "10:4:1101"} << 1;
+}
+
+// A bib list after "Nouveau" left the next finisher's row open (no runner,
+// no time, the next place): the first bib goes into that row and the next
+// ones follow it. Counted on from the open row, the 4th finisher would be
+// printed 5th, the open row being no result.
+void TestResultats::listeDossardsApresLaLigneOuverte()
+{
+    QFETCH(int, nouveaux);
+    QFETCH(QList<int>, bibs);
+    QFETCH(QStringList, expected);
+    QFETCH(int, dejaClasses);
+    course({"1:1000:1", "2:1001:2", "3:1002:3"});
+    for (int i = 0; i < nouveaux; ++i)
+        rules::AjouterEnFin(f.db, f.contexte(co));
+    QList<LigneDossardTemps> lignes;
+    for (int i = 0; i < bibs.size(); ++i)
+        lignes << LigneDossardTemps{.ligne = i + 1, .dossard = bibs[i], .performancen = 1100 + i};
+    const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(b.findings.size(), dejaClasses);
+    QCOMPARE(placesEtTemps(), expected);
+}
+
 void TestResultats::listeTemps_data()
 {
     QTest::addColumn<QList<int>>("bibs");      // 0: no bib
@@ -1087,25 +1128,30 @@ void TestResultats::listeTempsLaisseLesStatuts_data()
     QTest::addColumn<QList<int>>("bibs");      // 0: no bib
     QTest::addColumn<QStringList>("expected"); // bib:place:time
     QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("statuts"); // the status texts left, in place order
     // Bibs 1 and 2 finished, bib 3 did not, bib 4 was disqualified.
     QTest::newRow("more times than finishers")
         << QList<int>{0, 0, 0} << QStringList{"1:1:101", "2:2:102", "-:3:103", "3:9999991:", "4:9999992:"}
-        << QStringList{};
+        << QStringList{} << QStringList{"dnf", "DQ"};
+    // The runner finished after all: his row takes the time and the place
+    // after the last one, and the next line goes on from it.
     QTest::newRow("a status row's bib") << QList<int>{1, 3, 0}
-                                        << QStringList{"1:1:101", "2:2:103", "3:9999991:", "4:9999992:"}
-                                        << QStringList{"Le dossard 3 est DNF : son temps n'a pas été importé."};
+                                        << QStringList{"1:1:101", "2:2:", "3:3:102", "-:4:103", "4:9999992:"}
+                                        << QStringList{} << QStringList{"DQ"};
     QTest::newRow("bib inserted, then more times")
         << QList<int>{1, 8, 0, 0} << QStringList{"1:1:101", "8:2:102", "2:3:103", "-:4:104", "3:9999991:", "4:9999992:"}
-        << QStringList{};
+        << QStringList{} << QStringList{"dnf", "DQ"};
 }
 
-// A time list never writes over a DNF, DQ, DNS or NM row: the status stays,
-// the times go to the timed rows, then to new rows.
+// In sequence, a time list never writes over a DNF, DQ, DNS or NM row: the
+// status stays, the times go to the timed rows, then to new rows. A line
+// that names the bib of such a row gives that row its time.
 void TestResultats::listeTempsLaisseLesStatuts()
 {
     QFETCH(QList<int>, bibs);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, warnings);
+    QFETCH(QStringList, statuts);
     course({"1::1", "2::2", "3:dnf:9999991", "4:DQ:9999992"});
     f.db.exec("UPDATE tResultat SET performancen = NULL");
     QList<LigneDossardTemps> lignes;
@@ -1120,7 +1166,7 @@ void TestResultats::listeTempsLaisseLesStatuts()
                                          "ORDER BY r.place"),
              expected);
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performance FROM tResultat WHERE place > 9999990 ORDER BY place"),
-             (QStringList{"dnf", "DQ"}));
+             statuts);
 }
 
 // A time of a list that the mask refuses (a negative one) is written
@@ -1164,6 +1210,99 @@ void TestResultats::listeTempsApresLesPlaces()
     QCOMPARE(placesEtTemps(), importe);
     Supprimer(f.db, f.contexte(co), {resultatDuDossard(3)});
     QCOMPARE(placesEtTemps(), apresSuppression);
+}
+
+void TestResultats::listeTempsPlacesLibres_data()
+{
+    QTest::addColumn<QStringList>("rows");       // bib:perf:place
+    QTest::addColumn<QStringList>("lignes");     // bib:time, "-" no bib, "x" a line the file refused
+    QTest::addColumn<QStringList>("importe");    // bib:place:time
+    QTest::addColumn<QStringList>("renumerote"); // after a change of hors-concours status
+    QTest::newRow("a bib reached out of sequence")
+        << QStringList{"1::1", "2::2", "3::3", "4::4", "5::5", "9:"} << QStringList{"-:1000", "9:2000", "-:3000"}
+        << QStringList{"1:1:1000", "2:2:", "3:3:", "4:4:", "5:5:", "9:6:2000", "-:7:3000"}
+        << QStringList{"1:1:1000", "2:2:", "3:3:", "4:4:", "5:5:", "9:6:2000", "-:7:3000"};
+    QTest::newRow("a line refused where the placed rows end")
+        << QStringList{"1::1", "2::2", "3::3", "4:"} << QStringList{"-:1000", "-:2000", "-:3000", "-:x", "-:5000"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4::"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4:5:"};
+    QTest::newRow("a time refused where the placed rows end")
+        << QStringList{"1::1", "2::2", "3::3", "4:"} << QStringList{"-:1000", "-:2000", "-:3000", "-:-4000", "-:5000"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4::"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4:5:"};
+}
+
+// A time list never writes a place another row holds. A row without a place
+// that a time reaches takes the place after the last one of the race, and
+// the times left over the following places, whatever line came before them.
+void TestResultats::listeTempsPlacesLibres()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, lignes);
+    QFETCH(QStringList, importe);
+    QFETCH(QStringList, renumerote);
+    course(rows);
+    f.db.exec("UPDATE tResultat SET performancen = NULL");
+    QList<LigneDossardTemps> liste;
+    for (const QString &l : lignes) {
+        const QStringList p = l.split(':');
+        liste << LigneDossardTemps{.ligne = liste.size() + 1,
+                                   .dossard = p[0] == "-" ? QVariant() : QVariant(p[0].toInt()),
+                                   .performancen = p[1] == "x" ? QVariant() : QVariant(p[1].toInt()),
+                                   .refusee = p[1] == "x"};
+    }
+    ImportTemps(f.db, f.contexte(co), liste, {});
+    QCOMPARE(placesEtTemps(), importe);
+    rules::CalculerPlace(f.db, co, {.mode = rules::ModeNumerotation::ApresHc});
+    QCOMPARE(placesEtTemps(), renumerote);
+}
+
+void TestResultats::listeTempsDansLesPlages_data()
+{
+    QTest::addColumn<int>("plage"); // this workstation's range in force, 0 none
+    QTest::addColumn<int>("temps");
+    QTest::addColumn<QStringList>("importe"); // bib:place:time
+    QTest::addColumn<QStringList>("calcul");  // range 3 closed, then "Calcul place"
+    QTest::newRow("no range in force") << 0 << 4
+                                       << QStringList{"11:1:1001", "12:2:1002", "21::1003", "22::1004", "31::", "32::"}
+                                       << QStringList{
+                                              "11:1:1001", "12:2:1002", "31:3:", "32:4:", "21::1003", "22::1004"};
+    QTest::newRow("an empty range in force") << 2 << 1 << QStringList{"11:1:", "12:2:", "31::", "32::", "-::1001"}
+                                             << QStringList{"11:1:", "12:2:", "31:3:", "32:4:", "-::1001"};
+}
+
+// Network use, range 1 closed and numbered, ranges 2 and 3 open: the places
+// of a range's rows are those its closed ranges are numbered with. A time
+// list writes none on them, nor on a row it adds to this workstation's
+// range: once range 3 is closed, its rows would share them.
+void TestResultats::listeTempsDansLesPlages()
+{
+    QFETCH(int, plage);
+    QFETCH(int, temps);
+    QFETCH(QStringList, importe);
+    QFETCH(QStringList, calcul);
+    f.fresh();
+    f.competition({.reseau = true});
+    QStringList rows{"11::1:1", "12::2:1"};
+    if (plage == 0)
+        rows << "21:::2"
+             << "22:::2";
+    course(rows << "31:::3"
+                << "32:::3");
+    f.db.exec("UPDATE tResultat SET performancen = NULL");
+    for (auto [numero, poste, cloture] : {std::tuple{1, "P", -1}, {2, "POSTE-A", 0}, {3, "P", 0}})
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, ?, ?, ?)",
+                  {co, poste, numero, cloture});
+    QList<LigneDossardTemps> lignes;
+    for (int i = 1; i <= temps; ++i)
+        lignes << LigneDossardTemps{.ligne = i, .performancen = 1000 + i};
+    const rules::PlagePoste poste{.defined = plage != 0, .active = plage != 0, .numero = 2, .poste = "POSTE-A"};
+    ImportTemps(f.db, f.contexte(co, poste), lignes, {});
+    QCOMPARE(placesEtTemps(), importe);
+    f.db.exec("UPDATE tGestionReseau SET plageresultatcloture = -1 WHERE noplageresultat = 3");
+    rules::CalculerPlace(f.db, co);
+    QCOMPARE(placesEtTemps(), calcul);
 }
 
 void TestResultats::tempsRefusesParLeMasque_data()

@@ -54,15 +54,10 @@ using DossardAbsent = std::function<ChoixDossardAbsent(qint32 dossard)>;
 struct BilanTemps {
     int ecrits = 0;
     bool arrete = false;
-    // Times left over once every row had its time: each was written on a
-    // new row without bib (in this workstation's range while it is in
-    // force), and the user is told how many.
-    int sansLigne = 0;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
     // In the order of the lines: 1013 for a time the mask refuses (the line
     // writes nothing); a warning is message 0, its text the context: "Temps
-    // importé à la 16ème place - Dossard 3 trouvé à la 2ème place", or the
-    // time of a status row's bib left out.
+    // importé à la 16ème place - Dossard 3 trouvé à la 2ème place".
     QList<Finding> findings;
     QStringList avertissements() const;
     void avertir(qint64 ligne, const QString &texte);
@@ -74,14 +69,17 @@ struct BilanTemps {
 // row in sequence); a bib missing from the race is inserted, ignored or stops
 // the import as `absent` answers. Extra times become new rows (in the
 // workstation's range while it is in force, where its grid shows them; error
-// 1197 and nothing kept when the workstation no longer holds it). A DNF, DQ,
-// DNS or NM row keeps its status: it is not in the sequence, and the time of
-// its bib is left out with a warning. A time the mask refuses (a negative
-// one) writes nothing and asks nothing: its row in sequence keeps its time,
-// and the next line goes to the row after it; so does a line the file
-// refused (`refusee`). The rows
-// written before a stop stay; a failure leaves nothing. With `epreuve` an
-// inserted bib's entry is found or made by the event, as for bib lists.
+// 1197 and nothing kept when the workstation no longer holds it). No place
+// written is one another row holds: a row without a place that a time
+// reaches, and a new row, take the place after the last one of the race; in
+// network use a row of a result range takes none (its range's numbering
+// gives it). A DNF, DQ, DNS or NM row keeps its status in the sequence; a
+// line naming its bib gives it the time and makes it a finisher. A time the
+// mask refuses (a negative one) writes nothing and asks nothing: its row in
+// sequence keeps its time, and the next line goes to the row after it; so
+// does a line the file refused (`refusee`). The rows written before a stop
+// stay; a failure leaves nothing. With `epreuve` an inserted bib's entry is
+// found or made by the event, as for bib lists.
 BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent, events::cEpreuve *epreuve = nullptr);
 

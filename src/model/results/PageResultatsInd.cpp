@@ -1059,17 +1059,6 @@ void PageResultatsInd::AfficherBilanListe(const BilanListe &bilan)
         else
             signaler(messageError(f.message), f.context);
     }
-    // Times left over once every row had its time: each is on a new row
-    // without bib, which the user has to see to.
-    if (bilan.tempsSansLigne == 1)
-        m_ui.message(QStringLiteral("1 temps n'a trouvé aucune ligne de résultat : il a été ajouté sur une nouvelle "
-                                    "ligne, sans dossard."),
-                     Buttons::Ok, Icon::Exclamation);
-    else if (bilan.tempsSansLigne > 1)
-        m_ui.message(QStringLiteral("%1 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de "
-                                    "nouvelles lignes, sans dossard.")
-                         .arg(bilan.tempsSansLigne),
-                     Buttons::Ok, Icon::Exclamation);
     rafraichir();
 }
 
@@ -1110,7 +1099,7 @@ PageResultatsInd::BilanListe PageResultatsInd::ImportTemps(const QList<LigneDoss
             },
             m_epreuve);
     });
-    return {.findings = b.findings, .tempsSansLigne = b.sansLigne};
+    return {.findings = b.findings};
 }
 
 } // namespace qp::results

@@ -244,8 +244,6 @@ public:
         // refuses, and (message 0, the text as context) times laid on a row
         // other than their bib's.
         QList<Finding> findings;
-        // Times of a time list that found no row: each made a row of its own.
-        int tempsSansLigne = 0;
     };
     BilanListe ImportDossard(const QList<LigneDossardTemps> &lignes, const Demande &demander);
     BilanListe ImportTemps(const QList<LigneDossardTemps> &lignes, const Demande &demander);
