@@ -622,11 +622,14 @@ bool PageResultatsInd::dernierArrivant(int row) const
     for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante) {
         if (GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
             continue;
-        const bool vide = m_grille->value(suivante, ColRes::place).isNull() &&
-                          !rules::ligneSaisie(m_grille->value(suivante, ColRes::noengagement),
-                                              m_grille->value(suivante, ColRes::nocompositionrelais),
-                                              m_grille->value(suivante, ColRes::performance).toString(),
-                                              m_grille->value(suivante, ColRes::performancen));
+        const bool vide =
+            m_grille->value(suivante, ColRes::place).isNull() &&
+            !rules::ligneSaisie({.noEngagement = m_grille->value(suivante, ColRes::noengagement),
+                                 .noCompositionRelais = m_grille->value(suivante, ColRes::nocompositionrelais),
+                                 .performance = m_grille->value(suivante, ColRes::performance).toString(),
+                                 .performancen = m_grille->value(suivante, ColRes::performancen),
+                                 .tpsReelFormate = m_grille->value(suivante, ColRes::tpsreelformate).toString(),
+                                 .tpsReel = m_grille->value(suivante, ColRes::tpsreel)});
         if (!vide)
             return false;
     }
