@@ -569,18 +569,19 @@ void restreindrePlage(SqlStatement &q, const PrintRequest &demande)
 
 // The dialog's place range ends at the last place of the scope, a DNF, DQ,
 // DNS or NM code included, so that the range proposed prints every row. A
-// leg's is the number of its runners ranked on their leg times, of every
-// workstation's range, or its highest status code. A row nobody typed holds
-// no place to print.
+// leg's is a count of rows, not the highest place: its rows are printed by
+// their running number, and every row of the leg counts, of every
+// workstation's range (a DNF, a runner without a leg time yet). A row nobody
+// typed holds no place to print.
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
     if (estRelais(m_db, demande.noCourse))
-        return rules::DernierePlaceParcours(m_db, demande.noCourse);
+        return rules::NbResultatsSaisis(m_db, demande.noCourse);
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
-                       QStringLiteral("WHERE "),
+                       QStringLiteral("WHERE ") + rules::conditionLigneSaisie(QStringLiteral("tResultat")) +
+                       QStringLiteral(" AND "),
                    {}};
     q += scopeCondition(demande);
-    q.sql += QStringLiteral(" AND ") + rules::conditionLigneSaisie(QStringLiteral("tResultat"));
     restreindrePlage(q, demande);
     return m_db.scalar(q.sql, q.params).toInt();
 }

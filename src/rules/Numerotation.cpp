@@ -273,8 +273,8 @@ int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
                   {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
                        QStringLiteral(", r.place, e.hc, 1, 0 "
                                       "FROM tEngagement_Individuel e JOIN tResultat r "
-                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
-                                      "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
+                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? ORDER BY ") +
+                       ordreTempsReel() + QStringLiteral(", r.noresultat"),
                    {noCourse}},
                   {.tousPremiers = Database::fromStored(
                        db.scalar(QStringLiteral("SELECT epadaptejeune FROM tCourse WHERE nocourse = ?"), {noCourse}))});

@@ -95,7 +95,7 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     case OrdreResultats::PlacePerf:
         return QStringLiteral(" ORDER BY %1, %2, r.noresultat").arg(ordrePlaces(), perf);
     case OrdreResultats::PlageEtPlace:
-        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage, r.noresultat");
+        return QStringLiteral(" ORDER BY ") + ordrePlages() + QStringLiteral(", r.noresultat");
     // The insertion and the time shifts act on the rows that follow the
     // current one as the grid shows them, the rows without a place after the
     // placed ones: first, a row left without a place (shown last) would have
@@ -139,7 +139,7 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     const QString egalites = c.ekiden() ? QStringLiteral(", r.noresultat")
                                         : QStringLiteral(", COALESCE(e.hc, 0), %1, r.noresultat").arg(performance);
     if (champ == QLatin1String("noplageresultat"))
-        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage%1").arg(desc) + egalites;
+        return QStringLiteral(" ORDER BY ") + ordrePlages(QStringLiteral("r"), s.tri.decroissant) + egalites;
     // Names in French order, as the grid shows them (Ctrl+R numbers that order).
     const bool nom =
         champ == QLatin1String("nom") || champ == QLatin1String("prenom") || champ == QLatin1String("nomequipe");

@@ -272,6 +272,14 @@ private:
     // The sort the page is shown in, its rows just read in `tri`.
     grid::Sort triAffiche(const grid::Sort &tri) const;
     grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
+    // A write into this workstation's range while it is in force: error
+    // 1197 when another workstation took the range over (claiming a range
+    // of the race frees every other), deleted or closed it.
+    void verifierPlage() const;
+    // A runner just taken on the row `noResultat` outside every range of a
+    // race typed in ranges (this workstation holds none): told that the row
+    // will not be placed (1199).
+    void avertirHorsPlages(qint64 noResultat);
     // The athlete's and team's fields typed on a row: the central check and
     // the race's category check.
     grid::CellVerdict verifierAthlete(grid::RowEdit &row, grid::CellEdit &cell);
