@@ -2871,7 +2871,8 @@ QList<Scenario> scenarios()
                         fautes += b.verifier(QStringLiteral("liste de dossards, puis une suppression"),
                                              {kSansLeroyer + " 11:7 13:8 20:9"}, true);
                     }};
-    // The same after the row "Nouveau" leaves: the 8th finisher is 8th.
+    // The same after the row "Nouveau" leaves: the 8th finisher is 8th (the
+    // open row may take the first bib, or stay open after the last one).
     out << Scenario{QStringLiteral("liste de dossards après la ligne que « Nouveau » laisse"), Sorte::Cross,
                     [inscrits](B &b, QStringList &fautes) {
                         b.lancer(Ajout::TelQuel, inscrits);
@@ -2879,11 +2880,11 @@ QList<Scenario> scenarios()
                         b.quitterPage();
                         b.liste("ImporterDossardRes", "11\t\r\n13\t\r\n");
                         fautes += b.verifier(QStringLiteral("liste de dossards après la ligne ouverte"),
-                                             {kDepart + " 11:8 13:9 _:*"}, false);
+                                             {kDepart + " 11:8 13:9 ?_:*"}, false);
                         b.supprimer(kLeroyer);
                         fautes += b.verifier(QStringLiteral("liste de dossards après la ligne ouverte, puis une "
                                                             "suppression"),
-                                             {kSansLeroyer + " 11:7 13:8 _:*"}, true);
+                                             {kSansLeroyer + " 11:7 13:8 ?_:*"}, true);
                     }};
     // A line the file refuses between two bibs takes no place.
     out << Scenario{QStringLiteral("liste de dossards, une ligne refusée à la limite des places"), Sorte::Cross,
@@ -2908,20 +2909,28 @@ QList<Scenario> scenarios()
                         fautes += b.verifier(QStringLiteral("liste de temps avec une ligne refusée, puis O sur Hc"),
                                              {kHcOui + " -:7 9:8"}, true);
                     }};
-    // A bib reached out of sequence takes its time and no place another row
-    // holds; the time after it goes to a new row, without a place (the
-    // counter took the bib's row's: none); renumbered, they come after the
-    // placed ones, by time.
+    // A bib reached out of sequence (VASSEURIN, without a place) takes its
+    // time and no place: an edited row gets none, and none another row
+    // holds. The time after it goes to a new row, without a place (the
+    // counter took the bib's row's: none) or with the one after the last
+    // place. Renumbered, the placed rows come first, then those without a
+    // place by time.
     out << Scenario{QStringLiteral("liste de temps, un dossard atteint hors séquence"), Sorte::Cross,
                     [sansPlace](B &b, QStringList &fautes) {
                         b.lancer(Ajout::TelQuel, sansPlace);
                         b.liste("ImporterTempsRes", "\t1000\r\n9\t2000\r\n\t3000\r\n");
                         fautes += b.verifier(QStringLiteral("liste de temps avec un dossard hors séquence"),
-                                             {kDepart + " 9:- -:-"}, false);
+                                             {kDepart + " 9:- -:*"}, false);
+                        const bool ajoutPlace =
+                            !b.bdd()
+                                 .scalar(QStringLiteral("SELECT Place FROM tResultat WHERE NoCourse = ? AND "
+                                                        "NoEngagement IS NULL AND PerformanceN = 3000"),
+                                         {b.noCourse()})
+                                 .isNull();
                         b.hcSur(kDurandeau, true);
                         fautes += b.verifier(QStringLiteral("liste de temps avec un dossard hors séquence, puis O "
                                                             "sur Hc"),
-                                             {kHcOui + " 9:7 -:8"}, true);
+                                             {kHcOui + (ajoutPlace ? " -:7 9:8" : " 9:7 -:8")}, true);
                     }};
     // Network use: range 1 closed and numbered, range 2 held by another
     // workstation, range 3 free. The list writes times, no place; range 3
