@@ -111,15 +111,6 @@ QString conditionPlageSansResultat()
            conditionLigneSaisie() + QStringLiteral("))");
 }
 
-qint32 DernierePlaceCourse(Database &db, qint32 noCourse)
-{
-    return db
-        .scalar(QStringLiteral("SELECT COALESCE(MAX(place), 0) FROM tResultat WHERE nocourse = ? AND place "
-                               "BETWEEN 1 AND ?"),
-                {noCourse, kPlaceMaxi})
-        .toInt();
-}
-
 qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage)
 {
     QString sql = QStringLiteral("SELECT count(*) FROM tResultat r WHERE r.nocourse = ? AND ") + conditionLigneSaisie();

@@ -86,11 +86,6 @@ qint32 DernierePositionPlage(Database &db, qint32 noCourse, qint16 plage);
 // range is a bib range, or no result of its race was typed in it.
 QString conditionPlageSansResultat();
 
-// The highest ranked place (1 to 9999990) a row of the race holds, every
-// range and the open row a finisher is typed into included; 0 when none.
-// A place after it is held by no row.
-qint32 DernierePlaceCourse(Database &db, qint32 noCourse);
-
 // The results of the race that count: the rows somebody typed, only those of
 // the range `plage` when one is given.
 qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage = std::nullopt);

@@ -1112,11 +1112,7 @@ void TestResultats::listeTemps()
         QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8"), 0);
     }
     QVERIFY(answers.isEmpty());
-    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
-                                         "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
-                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                                         "ORDER BY r.place"),
-             expected);
+    QCOMPARE(placesEtTemps(), expected);
     // An entry is made for the missing bib only when its row is.
     QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8") > 0,
              expected.join(',').contains("8:"));
@@ -1133,10 +1129,11 @@ void TestResultats::listeTempsLaisseLesStatuts_data()
     QTest::newRow("more times than finishers")
         << QList<int>{0, 0, 0} << QStringList{"1:1:101", "2:2:102", "-:3:103", "3:9999991:", "4:9999992:"}
         << QStringList{} << QStringList{"dnf", "DQ"};
-    // The runner finished after all: his row takes the time and the place
-    // after the last one, and the next line goes on from it.
+    // The runner finished after all: his row takes the time and loses his
+    // status's code, without a new place, and the next line goes on from
+    // it, without a place either.
     QTest::newRow("a status row's bib") << QList<int>{1, 3, 0}
-                                        << QStringList{"1:1:101", "2:2:", "3:3:102", "-:4:103", "4:9999992:"}
+                                        << QStringList{"1:1:101", "2:2:", "4:9999992:", "3::102", "-::103"}
                                         << QStringList{} << QStringList{"DQ"};
     QTest::newRow("bib inserted, then more times")
         << QList<int>{1, 8, 0, 0} << QStringList{"1:1:101", "8:2:102", "2:3:103", "-:4:104", "3:9999991:", "4:9999992:"}
@@ -1160,11 +1157,7 @@ void TestResultats::listeTempsLaisseLesStatuts()
             .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
     const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, [](qint32) { return ChoixDossardAbsent::Inserer; });
     QCOMPARE(b.avertissements(), warnings);
-    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
-                                         "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
-                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                                         "ORDER BY r.place"),
-             expected);
+    QCOMPARE(placesEtTemps(), expected);
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performance FROM tResultat WHERE place > 9999990 ORDER BY place"),
              statuts);
 }
@@ -1174,9 +1167,10 @@ void TestResultats::listeTempsLaisseLesStatuts()
 // is not made, a time list's row keeps its time; the refusal is told (1013)
 // with its line once the list is in.
 // A time list over a race whose numbering left rows without a place after
-// the placed ones (a row nobody typed, a finisher whose place was cleared):
-// the time that reaches one makes it the next finisher, the extra times take
-// the following places, and a deletion then ranks them after the winner.
+// the placed ones: the time that reaches a finisher whose place was cleared
+// gives him no place, nor the extra times after him; one that fills a row
+// nobody typed gives it the following place, as to a new row. A deletion
+// then ranks them after the placed rows, never ahead of the winner.
 void TestResultats::listeTempsApresLesPlaces_data()
 {
     QTest::addColumn<bool>("duree");
@@ -1187,7 +1181,7 @@ void TestResultats::listeTempsApresLesPlaces_data()
         << true << "vide" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:4000", "-:5:5000"}
         << QStringList{"1:1:1000", "2:2:2000", "-:3:4000", "-:4:5000"};
     QTest::newRow("timed race, a place cleared")
-        << false << "efface" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "4:4:4000", "-:5:5000"}
+        << false << "efface" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "4::4000", "-::5000"}
         << QStringList{"1:1:1000", "2:2:2000", "4:3:4000", "-:4:5000"};
 }
 
@@ -1220,8 +1214,12 @@ void TestResultats::listeTempsPlacesLibres_data()
     QTest::addColumn<QStringList>("renumerote"); // after a change of hors-concours status
     QTest::newRow("a bib reached out of sequence")
         << QStringList{"1::1", "2::2", "3::3", "4::4", "5::5", "9:"} << QStringList{"-:1000", "9:2000", "-:3000"}
-        << QStringList{"1:1:1000", "2:2:", "3:3:", "4:4:", "5:5:", "9:6:2000", "-:7:3000"}
+        << QStringList{"1:1:1000", "2:2:", "3:3:", "4:4:", "5:5:", "9::2000", "-::3000"}
         << QStringList{"1:1:1000", "2:2:", "3:3:", "4:4:", "5:5:", "9:6:2000", "-:7:3000"};
+    QTest::newRow("a row nobody typed, then a time left over")
+        << QStringList{"1::1", "2::2", "-:"} << QStringList{"-:1000", "-:2000", "-:3000", "-:4000"}
+        << QStringList{"1:1:1000", "2:2:2000", "-:3:3000", "-:4:4000"}
+        << QStringList{"1:1:1000", "2:2:2000", "-:3:3000", "-:4:4000"};
     QTest::newRow("a line refused where the placed rows end")
         << QStringList{"1::1", "2::2", "3::3", "4:"} << QStringList{"-:1000", "-:2000", "-:3000", "-:x", "-:5000"}
         << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4::"}
@@ -1233,8 +1231,10 @@ void TestResultats::listeTempsPlacesLibres_data()
 }
 
 // A time list never writes a place another row holds. A row without a place
-// that a time reaches takes the place after the last one of the race, and
-// the times left over the following places, whatever line came before them.
+// that a time reaches keeps none, nor do the times left over after it: the
+// renumbering places them after the placed rows, by time. A row nobody
+// typed takes the following place, as a new row would; so do the times left
+// over after a line refused where the placed rows end.
 void TestResultats::listeTempsPlacesLibres()
 {
     QFETCH(QStringList, rows);

@@ -403,19 +403,17 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     QVariant compteur = 0;
     // The last place a row of the race holds, every range included: a place
     // after it is nobody's.
-    qint64 derniere = rules::DernierePlaceCourse(db, c.noCourse());
+    qint64 derniere = rules::DernierePlace(db, c.noCourse());
     // In an event adapted for young athletes every finisher is first: a row
     // the list adds takes place 1 and moves no other row.
     const bool tousPremiers = c.course.epAdapteJeune;
     // In network use the places of a range's rows are those its closed
     // ranges are numbered with ("Calcul place"): the list gives them none.
     const auto dansUnePlage = [&c](const Rang &r) { return c.reseau() && !r.noPlage.isNull(); };
-    // The place of a row the list writes that has none (a row left without
-    // a place, a status row's bib, a time left over): the place after the
-    // last one of the race. Counted on from the row written before it (a row
-    // reached by its bib out of sequence, a line refused where the placed
-    // rows end), it would take a place another row holds, or none, and the
-    // times after it none either.
+    // The place of a time left over, on a new row or on a row nobody typed:
+    // the place after the last one of the race. Counted on from the row
+    // written before it (a row reached by its bib out of sequence), it could
+    // take a place another row holds.
     const auto placeLibre = [&](bool plage) -> QVariant {
         if (plage)
             return {};
@@ -423,8 +421,10 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             return 1;
         return ++derniere;
     };
-    // A row a refused line passes over keeps its time; the next rows count
-    // on from its place, or from the last one written when it has none.
+    // A row a refused line passes over keeps its time, as if the line had
+    // written it: the next rows count on from its place. One without a place
+    // leaves the counter as it was: the times left over after it still take
+    // the following places.
     const auto passer = [&](std::size_t i) {
         if (i >= seq.rangs.size())
             return;
@@ -471,13 +471,16 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                     continue;
                 } else {
                     // The bib's row receives the time: the runner finished
-                    // after all, a finisher again with the place after the
-                    // last one, and the next line goes on from his row.
-                    const QVariant place = placeLibre(dansUnePlage(rs.rang));
-                    ecritures.place.exec({place, rs.rang.noResultat});
+                    // after all. His status code goes with his status (kept,
+                    // it would print as a place), and like any row a time
+                    // reaches he takes no new place: the next numbering
+                    // places him, after the placed rows. The counter takes
+                    // his place, none, and the next line goes on from his
+                    // row.
+                    ecritures.place.exec({QVariant(), rs.rang.noResultat});
                     ecrireTemps(ecritures, rs.rang.noResultat, l.performancen, *texte);
                     ++bilan.ecrits;
-                    compteur = place;
+                    compteur = QVariant();
                     seq = lireSequence(db, c);
                     pos = seq.position(rs.rang.noResultat) + 1;
                     continue;
@@ -533,13 +536,18 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                     {.noResultat = no, .place = place, .noPlage = plage ? QVariant(c.plage.numero) : QVariant()});
                 pos = seq.rangs.size() - 1;
             } else {
+                // A time that reaches a finisher without a place (his
+                // place cleared, his row reached by its bib) writes no place
+                // on it: the next numbering places the rows without one
+                // after the placed rows, by time. The counter takes its
+                // place, none: a time left over after it takes none either,
+                // where a place would rank it ahead of this row's earlier
+                // time. A row nobody typed (the row "Nouveau" left open,
+                // which a numbering left without a place) is no finisher:
+                // the time fills it as it would a new row, with the
+                // following place.
                 no = seq.rangs[pos].noResultat;
-                // The rows without a place come after the placed ones (a row
-                // a numbering left empty, a finisher whose place was
-                // cleared): the time that reaches one makes it a finisher,
-                // with the place after the last one. Left without, it would
-                // be counted nowhere, and the times after it with it.
-                if (seq.rangs[pos].place.isNull()) {
+                if (seq.rangs[pos].place.isNull() && !seq.rangs[pos].saisie) {
                     const QVariant place = placeLibre(dansUnePlage(seq.rangs[pos]));
                     if (!place.isNull()) {
                         ecritures.place.exec({place, no});
@@ -568,7 +576,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                         r.place.toLongLong() <= kPlaceMaxi)
                         ecritures.decalage.exec({r.noResultat});
             seq = lireSequence(db, c);
-            derniere = rules::DernierePlaceCourse(db, c.noCourse());
+            derniere = rules::DernierePlace(db, c.noCourse());
             pos = seq.position(enAttente.value_or(no));
             if (enAttente)
                 continue;

@@ -69,12 +69,15 @@ struct BilanTemps {
 // row in sequence); a bib missing from the race is inserted, ignored or stops
 // the import as `absent` answers. Extra times become new rows (in the
 // workstation's range while it is in force, where its grid shows them; error
-// 1197 and nothing kept when the workstation no longer holds it). No place
-// written is one another row holds: a row without a place that a time
-// reaches, and a new row, take the place after the last one of the race; in
-// network use a row of a result range takes none (its range's numbering
-// gives it). A DNF, DQ, DNS or NM row keeps its status in the sequence; a
-// line naming its bib gives it the time and makes it a finisher. A time the
+// 1197 and nothing kept when the workstation no longer holds it). A row a
+// time reaches keeps its place, or none; an extra time, and a row nobody
+// typed left without a place, take the place after the last one of the
+// race, none after a finisher without a place (the next numbering places
+// them after the placed rows, by time), nor in a result range in network
+// use (its range's numbering gives it one): no place written is one another
+// row holds. A DNF, DQ, DNS or NM row keeps its status
+// in the sequence; a line naming its bib gives it the time and makes it a
+// finisher without a place. A time the
 // mask refuses (a negative one) writes nothing and asks nothing: its row in
 // sequence keeps its time, and the next line goes to the row after it; so
 // does a line the file refused (`refusee`). The rows written before a stop
