@@ -128,6 +128,19 @@ qint32 epreuveDe(const PrintRequest &demande)
     return demande.portee == Portee::Epreuve ? demande.noEpreuve : 0;
 }
 
+// The scope of the rows printed. A leg's results print that leg's rows
+// whatever the scope asked (the results of an Ekiden competition are asked
+// of its first leg): the scope gives the title alone.
+qint32 competitionDesLignes(const PrintRequest &demande)
+{
+    return demande.ekiden() ? 0 : competitionDe(demande);
+}
+
+qint32 epreuveDesLignes(const PrintRequest &demande)
+{
+    return demande.ekiden() ? 0 : epreuveDe(demande);
+}
+
 std::optional<PlageCourse> plageDe(const PrintRequest &demande)
 {
     if (!demande.plageResultat)
@@ -147,7 +160,7 @@ SqlStatement scopeCondition(qint32 noCompet, qint32 noEp, qint32 noCourse)
 
 SqlStatement scopeCondition(const PrintRequest &demande)
 {
-    return scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse);
+    return scopeCondition(competitionDesLignes(demande), epreuveDesLignes(demande), demande.noCourse);
 }
 
 // Whether the race is a leg of an Ekiden event.
@@ -162,7 +175,7 @@ bool estRelais(Database &db, qint32 noCourse)
 
 bool estRelais(Database &db, const PrintRequest &demande)
 {
-    return competitionDe(demande) == 0 && epreuveDe(demande) == 0 && estRelais(db, demande.noCourse);
+    return competitionDesLignes(demande) == 0 && epreuveDesLignes(demande) == 0 && estRelais(db, demande.noCourse);
 }
 
 // The results with their race, event and entry. A leg's results take the
@@ -449,11 +462,11 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     const OptionsResultats &options = demande.resultats;
     const TriImpression tri = demande.tri;
     const std::optional<PlageCourse> plage = plageDe(demande);
-    const SqlStatement scope =
-        GetReqRes(competitionDe(demande), epreuveDe(demande), demande.noCourse, demande.filtre, tri, plage);
+    const SqlStatement scope = GetReqRes(competitionDesLignes(demande), epreuveDesLignes(demande), demande.noCourse,
+                                         demande.filtre, tri, plage);
     // The races of the scope in print order, each once.
     QList<qint32> courses;
-    if (competitionDe(demande) == 0 && epreuveDe(demande) == 0) {
+    if (competitionDesLignes(demande) == 0 && epreuveDesLignes(demande) == 0) {
         // One race: that it has a row to print is enough (unsorted: sorting
         // every row to find the first costs as much as the print).
         const SqlStatement existe = requeteResultatsSansTri(m_db, 0, 0, demande.noCourse, demande.filtre, plage);
