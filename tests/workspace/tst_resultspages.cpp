@@ -427,6 +427,7 @@ private Q_SLOTS:
     void enterOnTheTimeOfTheLastRow_data();
     void enterOnTheTimeOfTheLastRow();
     void resultRangeSwitch();
+    void lostResultRange();
     void bibListTellsAPlacedBib();
     void resultsNodeCountsTheRange_data();
     void resultsNodeCountsTheRange();
@@ -1061,6 +1062,32 @@ void TestResultsPages::resultRangeSwitch()
     // Switched off again: locked.
     QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
     QVERIFY(!r.page->bouton(BoutonRes::Nouveau).isEnabled());
+}
+
+// This workstation's range taken over by another one while its open row
+// waits: the bib typed there is refused, and the switch no longer shows the
+// range in force (its label said "saisie sur plage n°  1" on).
+void TestResultsPages::lostResultRange()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                "VALUES (?, ?, 1, 0)",
+                {r.noCourse, r.ws().state().nomPoste()});
+    r.ws().epreuve()->RefreshParamReseau();
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
+    QCOMPARE(r.page->libellePlage().text(), QString("saisie sur plage n°  1"));
+    r.press(BoutonRes::Nouveau);
+    r.db().exec("UPDATE tGestionReseau SET poste = 'POSTE3'");
+    r.type("3");
+    QCOMPARE(r.ui.lastMessage().trimmed(),
+             QString("Ce poste ne tient plus la plage de saisie : la saisie est refusée."));
+    QVERIFY(!r.page->plageSaisie().isVisible());
+    QVERIFY(!r.page->libellePlage().isVisible());
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NOT NULL").toInt(), 0);
 }
 
 void TestResultsPages::bibListFromTheResultsNode_data()

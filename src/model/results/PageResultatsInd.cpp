@@ -237,6 +237,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         } catch (const Error &e) {
             if (e.number() != customError(rules::message::kPlagePerdue))
                 throw;
+            emit plagePerdue();
             grid::CellVerdict refus = grid::CellVerdict::restore(Finding{rules::message::kPlagePerdue});
             refus.dropRow = true;
             return refus;
@@ -616,6 +617,8 @@ void PageResultatsInd::signaler(const Error &error, const QString &contexte)
         m_ui.message(texteBaseOccupeeNonEnregistre(), Buttons::Ok, Icon::Exclamation);
         return;
     }
+    if (error.number() == customError(rules::message::kPlagePerdue))
+        emit plagePerdue();
     TraiteErreur(m_ui, error, {.contexte = contexte});
 }
 

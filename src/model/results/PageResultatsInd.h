@@ -266,6 +266,9 @@ signals:
     void dossardEnAttente();
     // A typed bib waits for its handling (after the cell's edit has closed).
     void dossardSaisi(int row, const QVariant &dossard);
+    // Typing or a command was refused (1197): this workstation no longer
+    // holds the range the page is limited to.
+    void plagePerdue();
 
 private:
     grid::Declaration declaration();
