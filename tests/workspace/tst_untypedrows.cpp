@@ -92,6 +92,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace qp;
 using namespace qp::test;
@@ -239,6 +240,9 @@ struct ChoixDialogue {
     QList<Geste> gestes;
 };
 const QString kTelQuel = QStringLiteral("tel quel");
+// The real times printed, where the dialog offers them: every row as it
+// opens too.
+const QString kTempsReels = QStringLiteral("temps réels");
 
 // The choices the dialog offers for each frame: as it opens, then each
 // filter, break, limit and option a user picks to see fewer or grouped
@@ -265,7 +269,8 @@ QList<ChoixDialogue> choixDuCadre(CadreImpression cadre)
             {"femmes, places 1 à 2", {filtres, categories, toutesCategories, femmes, limite}},
             {"classement par équipe sous les résultats", {{Geste::Coche, "chkAffichClEq(0)"}}},
             {"filtre enregistré", {{Geste::Element, "cboFiltreIndiv", QStringLiteral("1")}}},
-            {"temps maxi", {{Geste::Coche, "chkLimitePerf(0)"}, {Geste::Saisie, "txtLimitePerf", "9999"}}}};
+            {"temps maxi", {{Geste::Coche, "chkLimitePerf(0)"}, {Geste::Saisie, "txtLimitePerf", "9999"}}},
+            {"temps réels", {{Geste::Coche, "chkImprimeTempsReel(0)"}}}};
     case CadreImpression::Resultats:
         return {{"tel quel", {}},
                 {"femmes",
@@ -273,7 +278,8 @@ QList<ChoixDialogue> choixDuCadre(CadreImpression cadre)
                   {Geste::Clic, "cmdActionResIndCompet(0)"},
                   {Geste::Option, "optSexeResIndCompet(2)"}}},
                 {"filtres enregistrés", {{Geste::Coche, "chkImpFiltre"}}},
-                {"classement par équipe", {{Geste::Coche, "chkAffichClEq(1)"}}}};
+                {"classement par équipe", {{Geste::Coche, "chkAffichClEq(1)"}}},
+                {"temps réels", {{Geste::Coche, "chkImprimeTempsReel(2)"}}}};
     case CadreImpression::Presse:
         return {{"tel quel", {}},
                 {"2 athlètes et 1 équipe",
@@ -306,8 +312,9 @@ std::optional<qint32> nombre(const QString &texte)
 }
 
 // A row of a race as it must stand: its runner (his bib; "-" a row with a
-// time and no runner; "_" a row nobody typed), its place (none, a place or a
-// status code) and whether he runs hors-concours. A row nobody typed may
+// time and no runner; "~" one whose only value is a real time; "_" a row
+// nobody typed), its place (none, a place or a status code) and whether he
+// runs hors-concours. A row nobody typed may
 // have a position in a range, or a place left open: none, or the place after
 // the last typed row (the one "Nouveau" offers the next finisher).
 struct Rang {
@@ -320,12 +327,13 @@ struct Rang {
     bool facultatif = false; // the row may be there or not
 
     bool saisi() const { return coureur != QLatin1String("_"); }
+    bool sansCoureur() const { return coureur == QLatin1String("-") || coureur == QLatin1String("~"); }
     bool statut() const { return place && *place >= kCodeDNF; }
 };
 using Classement = QList<Rang>;
 
 // A standing written by hand: "2:1 4:2 6:3h 9:DNF 9:- _:8 _:-/1 _:* ?_:-",
-// a bib (or "-", "_"), its place ("-" none, "DNF" the status, "*" none or
+// a bib (or "-", "~", "_"), its place ("-" none, "DNF" the status, "*" none or
 // the next one), "h" for a runner hors-concours, "/n" its position in a
 // range ("/-" none), "?" first for a row that may be there or not.
 Classement classement(const QString &texte)
@@ -653,12 +661,14 @@ QList<Bloc> lireImpression(const QStringList &lignes, qint32 course)
         courant.rangs.clear();
     };
     qsizetype colonne = -1;
+    qsizetype colonneNom = -1;
     bool coureurs = false;
     for (const QString &l : lignes) {
         if (l.contains(QStringLiteral("*Pl.*"))) {
             fermer();
             colonne = l.indexOf(QStringLiteral("*Pl.*"));
-            coureurs = l.contains(QStringLiteral("*Nom Prénom*"));
+            colonneNom = l.indexOf(QStringLiteral("*Nom Prénom*"));
+            coureurs = colonneNom >= 0;
             continue;
         }
         if (colonne < 0 || !coureurs || l.startsWith(QStringLiteral("=== page")))
@@ -684,10 +694,12 @@ QList<Bloc> lireImpression(const QStringList &lignes, qint32 course)
         if (nomme) {
             r.coureur = *nomme;
         } else {
-            // No name: its bib last, when it has one (a time has its pace
-            // last).
+            // No name: its bib last, past the names' column, when it has one
+            // (a time has its pace last; a number before the names is the
+            // place in the category).
             const QString dernier = l.simplified().section(u' ', -1);
-            r.coureur = nombre(dernier) ? dernier : performance ? QStringLiteral("-") : QStringLiteral("_");
+            const bool dossard = nombre(dernier) && l.lastIndexOf(dernier) > colonneNom;
+            r.coureur = dossard ? dernier : performance ? QStringLiteral("-") : QStringLiteral("_");
         }
         courant.rangs << r;
     }
@@ -695,7 +707,8 @@ QList<Bloc> lireImpression(const QStringList &lignes, qint32 course)
     return blocs;
 }
 
-// The exchange file: "race|place|performance|leg time|bib|name|qualif|hc".
+// The exchange file: "race|place|performance|leg time|bib|name|qualif|hc|real
+// time".
 QList<Bloc> lireEchange(const QStringList &lignes)
 {
     std::map<qint32, Bloc> parCourse;
@@ -707,9 +720,9 @@ QList<Bloc> lireEchange(const QStringList &lignes)
         b.course = c.at(0).toInt();
         RangVu r;
         const bool personne = c.at(4) == QLatin1String("-") && c.at(5) == QLatin1String("-");
-        r.coureur = !personne                                                        ? c.at(4)
-                    : c.at(2) == QLatin1String("-") && c.at(3) == QLatin1String("-") ? QStringLiteral("_")
-                                                                                     : QStringLiteral("-");
+        const bool sansTemps =
+            c.at(2) == QLatin1String("-") && c.at(3) == QLatin1String("-") && c.value(8) != QLatin1String("1");
+        r.coureur = !personne ? c.at(4) : sansTemps ? QStringLiteral("_") : QStringLiteral("-");
         r.place = nombre(c.at(1));
         r.hc = c.at(7) == QLatin1String("1");
         b.rangs << r;
@@ -875,7 +888,7 @@ QStringList comparer(const Classement &attendu, const QList<RangVu> &vu, Genre g
     for (const Rang &r : attendu) {
         if (!r.saisi() && genre != Genre::Grille && genre != Genre::Base)
             continue;
-        if (r.coureur == QLatin1String("-") && genre == Genre::ExportTexte)
+        if (r.sansCoureur() && genre == Genre::ExportTexte)
             continue;
         RangMontre m{r.coureur, r.place, r.hc, r.position, r.positionDite, r.placeOuverte, r.facultatif};
         if (genre == Genre::Grille && r.statut())
@@ -894,13 +907,19 @@ QStringList comparer(const Classement &attendu, const QList<RangVu> &vu, Genre g
     const auto memePlace = [derniere](const RangMontre &m, const RangVu &v) {
         return m.placeOuverte ? (!v.place || *v.place == derniere + 1) : m.place == v.place;
     };
+    // A real time alone shows as a row with a time and no runner; a print
+    // that leaves the real times out shows its place alone.
+    const auto memeCoureur = [genre](const RangMontre &m, const RangVu &v) {
+        if (m.coureur == QLatin1String("~"))
+            return v.coureur == QLatin1String("-") || (genre == Genre::Impression && v.coureur == QLatin1String("_"));
+        return m.coureur == v.coureur;
+    };
     QStringList fautes;
     for (const RangVu &v : vu) {
         auto it = std::find_if(restent.begin(), restent.end(),
-                               [&](const RangMontre &m) { return m.coureur == v.coureur && memePlace(m, v); });
+                               [&](const RangMontre &m) { return memeCoureur(m, v) && memePlace(m, v); });
         if (it == restent.end()) {
-            it = std::find_if(restent.begin(), restent.end(),
-                              [&](const RangMontre &m) { return m.coureur == v.coureur; });
+            it = std::find_if(restent.begin(), restent.end(), [&](const RangMontre &m) { return memeCoureur(m, v); });
             if (it == restent.end()) {
                 fautes << QStringLiteral("« %1 » en trop, %2").arg(v.coureur, textePlace(v.place));
                 continue;
@@ -961,7 +980,9 @@ bool impressionResultats(const QString &surface)
 // dialog opens, the press print aside).
 bool impressionComplete(const QString &surface)
 {
-    return impressionResultats(surface) && surface.endsWith(QStringLiteral("[") + kTelQuel + QStringLiteral("]")) &&
+    return impressionResultats(surface) &&
+           (surface.endsWith(QStringLiteral("[") + kTelQuel + QStringLiteral("]")) ||
+            surface.endsWith(QStringLiteral("[") + kTempsReels + QStringLiteral("]"))) &&
            !surface.contains(QStringLiteral(" oui ("));
 }
 
@@ -1039,18 +1060,33 @@ QStringList juger(const QString &surface, const QStringList &lignes, const Atten
     // No row nobody typed outside the grid; the places every surface of
     // results shows read 1..N.
     for (const Bloc &b : std::as_const(blocs)) {
+        const CourseAttendue *c = courseAttendue(attendu, b.course);
+        // A print that leaves the real times out shows a real time alone as
+        // its place alone.
+        QList<std::optional<qint32>> tempsReelsSeuls;
+        if (c && genre == Genre::Impression)
+            for (const Rang &r : c->classement)
+                if (r.coureur == QLatin1String("~"))
+                    tempsReelsSeuls << r.place;
         if (genre != Genre::Grille && genre != Genre::Base)
             for (const RangVu &r : b.rangs)
-                if (!r.saisi())
+                if (!r.saisi() && !tempsReelsSeuls.removeOne(r.place))
                     noter({QStringLiteral("une ligne que personne n'a saisie y figure, %1").arg(textePlace(r.place))});
-        const CourseAttendue *c = courseAttendue(attendu, b.course);
         if ((c && c->jeunes) || (genre == Genre::Impression && !impressionResultats(surface)))
             continue;
         // A leg in a text export is known by its name alone, which two legs
         // share: its rows are judged in the exchange file.
         if (genre == Genre::ExportTexte && !attendu.individuel)
             continue;
-        noter(invariants(b));
+        // A text export of results lists runners: the places the rows
+        // without one hold (counted by hand) are no gap there.
+        Bloc complet = b;
+        const bool places = std::any_of(b.rangs.begin(), b.rangs.end(), [](const RangVu &r) { return r.place; });
+        if (genre == Genre::ExportTexte && c && places)
+            for (const Rang &r : c->classement)
+                if (r.sansCoureur() && r.place)
+                    complet.rangs << RangVu{r.coureur, r.place, r.hc};
+        noter(invariants(complet));
     }
 
     // The standing counted by hand, where the surface shows whole races.
@@ -1146,7 +1182,7 @@ QStringList juger(const QString &surface, const QStringList &lignes, const Atten
         int arrivants = 0;
         for (const CourseAttendue &c : attendu.courses)
             for (const Rang &r : c.classement)
-                if (r.saisi() && r.coureur != QLatin1String("-"))
+                if (r.saisi() && !r.sansCoureur())
                     ++arrivants;
         qsizetype colonne = -1;
         int total = 0;
@@ -1690,7 +1726,8 @@ public:
                             continue;
                         vues_.insert(nom);
                         for (const ChoixDialogue &choix : choixDuCadre(demande.cadre)) {
-                            if (telQuelSeul && QString::fromUtf8(choix.nom) != kTelQuel)
+                            const QString nomChoix = QString::fromUtf8(choix.nom);
+                            if (telQuelSeul && nomChoix != kTelQuel && nomChoix != kTempsReels)
                                 continue;
                             imprimerChoix(vues, phase + nom, *objet, demande, choix, fenetres);
                         }
@@ -1754,6 +1791,8 @@ public:
     {
         printing::cImpression &moteur = *m_app->impression();
         printing::ConfigImpression dialogue(db(), m_ui, moteur);
+        // As the program's dialog: the real-time boxes in the real-time mode.
+        dialogue.modeTempsReel = [this] { return m_app->context().settings.startup.modeTempsReel; };
         dialogue.Init(objet, demande);
         QStringList vu;
         // What the frame shows in its boxes as it opens (the last place...).
@@ -1940,14 +1979,16 @@ public:
         QSqlQuery q = fichierCompet.query(QStringLiteral(
             "SELECT r.NoCourse, COALESCE(CAST(r.Place AS TEXT), '-'), COALESCE(r.Performance, '-'), "
             "COALESCE(r.PerformanceInd, '-'), COALESCE(CAST(COALESCE(e.Dossard, cr.Dossard) AS TEXT), '-'), "
-            "COALESCE(a.Nom, '-'), COALESCE(r.Qualif, ''), CASE WHEN COALESCE(e.HC, 0) <> 0 THEN 1 ELSE 0 END "
+            "COALESCE(a.Nom, '-'), COALESCE(r.Qualif, ''), CASE WHEN COALESCE(e.HC, 0) <> 0 THEN 1 ELSE 0 END, "
+            "CASE WHEN COALESCE(r.TpsReelFormate, '') <> '' OR COALESCE(r.TpsReel, 0) NOT IN (0, 99999999) "
+            "THEN 1 ELSE 0 END "
             "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
             "e.NoEngagement = r.NoEngagement LEFT JOIN tCompositionRelais cr ON cr.NoCompositionRelais = "
             "r.NoCompositionRelais LEFT JOIN tAthlete a ON a.NoAthlete = COALESCE(e.NoAthlete, cr.NoAthlete) "
             "ORDER BY r.NoCourse, r.Place IS NULL, r.Place, r.NoResultat"));
         while (q.next()) {
             QStringList cellules;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 9; ++i)
                 cellules << q.value(i).toString();
             out << cellules.join(u'|');
         }
@@ -2912,25 +2953,19 @@ QList<Scenario> scenarios()
     // A bib reached out of sequence (VASSEURIN, without a place) takes its
     // time and no place: an edited row gets none, and none another row
     // holds. The time after it goes to a new row, without a place (the
-    // counter took the bib's row's: none) or with the one after the last
-    // place. Renumbered, the placed rows come first, then those without a
-    // place by time.
+    // counter took the bib's row's: none). Renumbered, the placed rows come
+    // first, then those without a place by time: VASSEURIN's 20'00'' before
+    // the 30'00'' after it.
     out << Scenario{QStringLiteral("liste de temps, un dossard atteint hors séquence"), Sorte::Cross,
                     [sansPlace](B &b, QStringList &fautes) {
                         b.lancer(Ajout::TelQuel, sansPlace);
                         b.liste("ImporterTempsRes", "\t1000\r\n9\t2000\r\n\t3000\r\n");
                         fautes += b.verifier(QStringLiteral("liste de temps avec un dossard hors séquence"),
-                                             {kDepart + " 9:- -:*"}, false);
-                        const bool ajoutPlace =
-                            !b.bdd()
-                                 .scalar(QStringLiteral("SELECT Place FROM tResultat WHERE NoCourse = ? AND "
-                                                        "NoEngagement IS NULL AND PerformanceN = 3000"),
-                                         {b.noCourse()})
-                                 .isNull();
+                                             {kDepart + " 9:- -:-"}, false);
                         b.hcSur(kDurandeau, true);
                         fautes += b.verifier(QStringLiteral("liste de temps avec un dossard hors séquence, puis O "
                                                             "sur Hc"),
-                                             {kHcOui + (ajoutPlace ? " -:7 9:8" : " 9:7 -:8")}, true);
+                                             {kHcOui + " 9:7 -:8"}, true);
                     }};
     // Network use: range 1 closed and numbered, range 2 held by another
     // workstation, range 3 free. The list writes times, no place; range 3
@@ -3082,11 +3117,16 @@ QList<Scenario> scenarios()
             b.commandePlage(plages[1], "DeletePlageGestionReseau");
             if (numero(plages[1]) != 0)
                 fautes << QStringLiteral("la plage 2 n'est pas supprimée : %1").arg(boitesDepuis(b.ui(), boites0));
+            b.ui().answer(Answer::Yes);
             b.supprimerToutesLesPlages();
             if (numero(plages[0]) != 0)
                 fautes << QStringLiteral("« Supprimer toutes les plages de saisie » laisse la plage 1 : %1")
                               .arg(boitesDepuis(b.ui(), boites0));
-            if (b.ui().messages.size() != boites0)
+            // Nothing said but the question "Supprimer toutes les plages de
+            // saisie" asks first.
+            const QString confirmation = QStringLiteral("Toutes les plages de saisie (sans résultats) de la liste "
+                                                        "d'engagés vont être supprimées. Voulez-vous continuer ?");
+            if (boitesDepuis(b.ui(), boites0) != confirmation)
                 fautes << QStringLiteral("les plages sans résultat disent : %1").arg(boitesDepuis(b.ui(), boites0));
             fautes += b.verifier(QStringLiteral("plages supprimées"), {kDepart + " _:-/1 _:-/1 _:-/1"}, true);
         }};
@@ -3119,44 +3159,36 @@ QList<Scenario> scenarios()
             fautes += b.verifier(QStringLiteral("saisie dans une plage reprise"), {kDepart + " ?_:*"}, true);
         }};
     // A workstation without a range in a race whose ranges are all closed:
-    // a finisher typed there is placed after the ranges' rows, or told when
-    // typed or numbered; never lost without a word. Which of the two is the
-    // program's choice: the check says either.
-    out << Scenario{QStringLiteral("saisie hors de toute plage, les plages closes"), Sorte::Cross,
-                    [](B &b, QStringList &fautes) {
-                        b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [](B &b) {
-                                                      b.inscrire(0);
-                                                      b.plage(1, {}, true);
-                                                      b.plage(2, {}, true);
-                                                      for (std::size_t i = 0; i < std::size(kCoureurs); ++i) {
-                                                          const int places[] = {1, 2, 3, 3, 4, 5, 6, 7};
-                                                          b.dansPlage(dossardDe(i), i < 4 ? 1 : 2,
-                                                                      static_cast<int>(i % 4) + 1, places[i]);
-                                                      }
-                                                  }});
-                        b.nouveau();
-                        // A time after the last one: no box about it.
-                        const qsizetype boites0 = b.ui().messages.size();
-                        b.taperDossardEtTemps(QStringLiteral("11"), QStringLiteral("3500"));
-                        b.quitterPage();
-                        b.calculPlace();
-                        const bool dit = b.ui().messages.size() > boites0;
-                        const QVariant place = b.bdd().scalar(
-                            QStringLiteral("SELECT r.Place FROM tResultat r JOIN tEngagement_Individuel e ON "
-                                           "e.NoEngagement = r.NoEngagement WHERE r.NoCourse = ? AND e.Dossard = 11"),
-                            {b.noCourse()});
-                        // The page opens the next row once a time is typed.
-                        QString arrivant = QStringLiteral(" 11:8 ?_:*");
-                        if (place.isNull() || place.toInt() != 8) {
-                            arrivant = QStringLiteral(" ?11:- ?_:*");
-                            if (!dit)
-                                fautes << QStringLiteral("[à juger : le signaler à la saisie ou le placer] l'arrivant "
-                                                         "11 saisi hors de toute plage n'est ni placé (%1) ni "
-                                                         "signalé")
-                                              .arg(place.isNull() ? QStringLiteral("sans place") : place.toString());
-                        }
-                        fautes += b.verifier(QStringLiteral("saisie hors de toute plage"), {kDepart + arrivant}, true);
-                    }};
+    // a finisher typed there is told as he is typed that he will not be
+    // placed, and "Calcul place", which numbers the closed ranges, leaves
+    // him without a place; never lost without a word.
+    out << Scenario{
+        QStringLiteral("saisie hors de toute plage, les plages closes"), Sorte::Cross, [](B &b, QStringList &fautes) {
+            b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [](B &b) {
+                                          b.inscrire(0);
+                                          b.plage(1, {}, true);
+                                          b.plage(2, {}, true);
+                                          for (std::size_t i = 0; i < std::size(kCoureurs); ++i) {
+                                              const int places[] = {1, 2, 3, 3, 4, 5, 6, 7};
+                                              b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
+                                                          places[i]);
+                                          }
+                                      }});
+            b.nouveau();
+            // A time after the last one: no box about it.
+            const qsizetype boites0 = b.ui().messages.size();
+            b.taperDossardEtTemps(QStringLiteral("11"), QStringLiteral("3500"));
+            const QString dit = boitesDepuis(b.ui(), boites0);
+            if (dit != QStringLiteral("Ce poste ne tient aucune plage de résultats de la course : ce "
+                                      "résultat ne sera pas classé. Saisissez-le dans une plage."))
+                fautes << QStringLiteral("l'arrivant 11 saisi hors de toute plage n'est pas signalé à la "
+                                         "saisie : %1")
+                              .arg(dit);
+            b.quitterPage();
+            b.calculPlace();
+            // The page opens the next row once a time is typed.
+            fautes += b.verifier(QStringLiteral("saisie hors de toute plage"), {kDepart + " 11:- ?_:*"}, true);
+        }};
     // A real time typed alone on the open row: somebody typed the row; it
     // keeps the place "Nouveau" gave it, and is counted, printed, exported.
     out << Scenario{QStringLiteral("un temps réel saisi seul"), Sorte::Cross, [](B &b, QStringList &fautes) {
@@ -3164,7 +3196,7 @@ QList<Scenario> scenarios()
                         b.nouveau();
                         b.taperTempsReel(QStringLiteral("3010"));
                         b.quitterPage();
-                        fautes += b.verifier(QStringLiteral("un temps réel seul"), {kDepart + " -:8"}, true);
+                        fautes += b.verifier(QStringLiteral("un temps réel seul"), {kDepart + " ~:8"}, true);
                     }};
     // "Effacer des places", then a deletion: the renumbering by the current
     // places numbers them as the performances stand, none stays without.
@@ -3199,11 +3231,8 @@ struct DifferenceConnue {
     const char *surface;
     const char *pourquoi;
 };
-const DifferenceConnue kDifferencesConnues[] = {
-    {Sorte::Ekiden, "impression ImprimeResultatIndCompet (code 6,",
-     "the results of an Ekiden competition, asked from its node, print nothing where they print the first leg's "
-     "rows"},
-};
+// None today.
+const std::vector<DifferenceConnue> kDifferencesConnues{};
 
 // Each known difference of the kind taken out of `fautes`, expected to fail
 // alone: one that no longer shows fails the test.
