@@ -6,9 +6,9 @@
 // BM_Lignes the decoded lines (platform/LineReader); BM_Cellules the lines
 // cut into trimmed cells, blank lines skipped, the field count checked
 // (core/TabFile); BM_LignesImport the rows the entries import reads
-// (exchange/LecteurImport: the exchange text's rules, names cleaned, the
-// bibs given twice found). What each layer adds over the one below is what
-// the reading costs the import.
+// (exchange/LecteurImport: the exchange text's rules, names cleaned; then
+// exchange/ClesLignes: the bibs given twice found, each kept line's taken). What each layer adds over the one below is
+// what the reading costs the import.
 
 #include "DonneesLicencies.h"
 #include "RunBenchmarks.h"
@@ -123,15 +123,20 @@ void BM_Cellules(benchmark::State &state)
 void BM_LignesImport(benchmark::State &state)
 {
     const QString &chemin = fichier(static_cast<int>(state.range(0)));
-    qp::exchange::ImportTableOptions options = qp::events::optionsTableEngagements();
-    options.clesUniques = {{.colonne = QStringLiteral("dossard"), .portee = {QStringLiteral("nomepreuve")}}};
+    const qp::exchange::ImportTableOptions options = qp::events::optionsTableEngagements();
     for (auto _ : state) {
         qp::exchange::LecteurImport lecteur(chemin, options);
+        qp::exchange::ClesLignes cles(
+            {{.colonne = QStringLiteral("dossard"), .portee = {QStringLiteral("nomepreuve")}}});
         qp::exchange::ImportRow row;
         qp::exchange::RejectedLine rejet;
         qsizetype lues = 0;
-        while (lecteur.ligneSuivante())
-            lues += lecteur.lire(row, rejet) ? 1 : 0;
+        while (lecteur.ligneSuivante()) {
+            if (!lecteur.lire(row, rejet) || !cles.refus(row).isEmpty())
+                continue;
+            cles.prendre(row);
+            ++lues;
+        }
         if (lues != state.range(0))
             state.SkipWithError("rows missing");
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 // The one reading of a number in a cell of a file the program imports: a
-// bib, a place, a time (hhmmss digits), a leg, a lap, a distance, points. A
-// number is its digits alone (with one decimal separator only where the
-// column is a decimal): the runtime's leading-number reading made "1e3" a
-// time of 10'00'', "5-" a leg 5, "-500" a bib and "abc" a 0, and stored
-// what nobody typed. Whatever is not a number refuses its line; the importer
-// tells the line and stores nothing of it.
+// bib, a place, a time (hhmmss digits), a leg, a lap, a distance, points;
+// and of a number typed in a box of a window (a count, a distance, a year,
+// a time limit, a performance). A number is its digits alone (with one
+// decimal separator only where the column is a decimal): the runtime's
+// leading-number reading made "1e3" a time of 10'00'', "5-" a leg 5, "-500"
+// a bib and "abc" a 0, and stored what nobody typed. Whatever is not a
+// number refuses its line (the importer tells the line and stores nothing of
+// it) or its box (the window tells it and keeps the value stored).
 
 #include <QString>
 #include <QStringView>

@@ -1,5 +1,6 @@
 #include "core/ParametresPoste.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ProgramSettings.h"
 #include "core/RegistryStore.h"
 #include "core/Runtime.h"
@@ -10,14 +11,20 @@ namespace qp
 namespace
 {
 
+// A month typed: its digits alone, blanks around them aside ("01" is 1;
+// "+5" is no month); 0 for anything else.
+int moisSaisi(const QString &mois)
+{
+    const NombreCellule lu = lireEntierCellule(mois, 12);
+    return lu.lue() ? static_cast<int>(lu.entier) : 0;
+}
+
 // A day and month of that year, the day as the number it is.
 bool jourMoisValides(const QString &jour, const QString &mois, int annee)
 {
-    bool okJour = false;
-    bool okMois = false;
-    const int j = jour.toInt(&okJour);
-    const int m = mois.trimmed().toInt(&okMois);
-    return okJour && okMois && QDate(annee, m, j).isValid() && QString::number(j) == jour;
+    const NombreCellule j = lireEntierCellule(jour, 31);
+    return j.lue() && QDate(annee, moisSaisi(mois), static_cast<int>(j.entier)).isValid() &&
+           QString::number(j.entier) == jour;
 }
 
 QString image(const QString &stored)
@@ -59,14 +66,14 @@ std::optional<Finding> EnregistrerParametres(ProgramSettings &settings, Interact
     if (!jourMoisValides(p.saisonJour, p.saisonMois, today.year()))
         return Finding{.message = kMessageSaison, .field = QStringLiteral("saison")};
     settings.SetDebutSaisonJour(ui, static_cast<qint16>(p.saisonJour.toInt()));
-    settings.SetDebutSaisonMois(ui, static_cast<qint16>(p.saisonMois.trimmed().toInt()));
+    settings.SetDebutSaisonMois(ui, static_cast<qint16>(moisSaisi(p.saisonMois)));
     copies.debutSaisonJour = settings.GetDebutSaisonJour();
     copies.debutSaisonMois = settings.GetDebutSaisonMois();
 
     if (!jourMoisValides(p.chgtCategJour, p.chgtCategMois, today.year()))
         return Finding{.message = kMessageChgtCateg, .field = QStringLiteral("chgtcateg")};
     settings.SetChgtCategJour(ui, static_cast<qint16>(p.chgtCategJour.toInt()));
-    settings.SetChgtCategMois(ui, static_cast<qint16>(p.chgtCategMois.trimmed().toInt()));
+    settings.SetChgtCategMois(ui, static_cast<qint16>(moisSaisi(p.chgtCategMois)));
     copies.chgtCategJour = settings.GetChgtCategJour();
     copies.chgtCategMois = settings.GetChgtCategMois();
 
@@ -78,13 +85,20 @@ std::optional<Finding> EnregistrerParametres(ProgramSettings &settings, Interact
         if (p.courses[i].nom.contains(QLatin1Char('_')))
             return Finding{
                 .field = QStringLiteral("ekiden"), .row = static_cast<int>(i), .context = kNomEkidenSouligne};
+    // A leg distance is a number of metres: "-1", "1e3" or "5km" were
+    // written as typed and read back as the number they begin with (a leg
+    // of -1 m, of 1 m, of 5 m). Empty is no distance, read back as 0.
+    for (qsizetype i = 0; i < p.courses.size(); ++i)
+        if (lireEntierCellule(p.courses[i].distance).refusee())
+            return Finding{
+                .message = kMessageDistanceEkiden, .field = kChampDistanceEkiden, .row = static_cast<int>(i)};
     // Legs numbered by their position in the list.
     OrderedMap<QString> noms;
     OrderedMap<QString> distances;
     for (qsizetype i = 0; i < p.courses.size(); ++i) {
         const QString cle = QString::number(i + 1) + QStringLiteral("_Ekiden");
         noms.add(cle, p.courses[i].nom);
-        distances.add(cle, p.courses[i].distance);
+        distances.add(cle, p.courses[i].distance.trimmed());
     }
     settings.SetListeParcoursEkiden(ui, noms, distances);
     copies.libelleEkiden = settings.GetListeParcoursEkiden();

@@ -1,5 +1,6 @@
 #include "core/Performance.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 
@@ -115,26 +116,43 @@ PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw,
 PerformanceFormatee FormaterPerformanceSaisie(const QString &mask, const QString &typed)
 {
     const QString texte = typed.trimmed();
-    if (!texte.isEmpty() && !GetCodeStatutPerf(texte)) {
-        // Digits, then at most one separator and digits: what a secretary
-        // types for a time or a distance. toNumber would also take a sign and
-        // an exponent ("1e3" as 1000).
-        qsizetype i = 0;
-        const auto chiffres = [&] {
-            const qsizetype debut = i;
-            while (i < texte.size() && texte[i] >= u'0' && texte[i] <= u'9')
-                ++i;
-            return i > debut;
-        };
-        bool lu = chiffres();
-        if (i < texte.size() && (texte[i] == u'.' || texte[i] == u',')) {
-            ++i;
-            lu = chiffres() || lu;
-        }
-        if (!lu || i != texte.size())
-            raiseMessage(1013);
-    }
+    // The number typed reads as a file's decimal cell: digits, then at most
+    // one separator with digits on both sides. toNumber would also take a
+    // sign and an exponent ("1e3" as 1000), and ".5" or "12." are half
+    // numbers nobody means. No upper bound here: a number beyond 32 bits is
+    // the overflow FormaterPerformance raises.
+    if (!texte.isEmpty() && !GetCodeStatutPerf(texte) &&
+        !lireDecimalCellule(texte, std::numeric_limits<double>::max()).lue())
+        raiseMessage(1013);
     return FormaterPerformance(mask, texte);
+}
+
+PerformanceFormatee LirePerformanceBoite(const QString &mask, const QString &shown)
+{
+    const QString texte = shown.trimmed();
+    // The text a box shows once it was left: the number its digits make,
+    // written with the mask. Anything else is read as typed.
+    const bool chiffres = std::any_of(texte.cbegin(), texte.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (chiffres && texte.size() <= 32) {
+        try {
+            const QString nombre = QString::number(ExtraireNombre(texte));
+            if (FormaterPerformance(mask, nombre).texte == texte)
+                return {texte, nombre};
+        } catch (const Error &) {
+            // Not a text the box wrote: read as typed below.
+        }
+    }
+    return FormaterPerformanceSaisie(mask, texte);
+}
+
+QString ChiffresPerformanceBoite(const QString &mask, const QString &shown)
+{
+    try {
+        LirePerformanceBoite(mask, shown);
+        return QString::number(ExtraireNombre(shown));
+    } catch (const Error &) {
+        return shown;
+    }
 }
 
 TimeParts splitTime(QStringView time)

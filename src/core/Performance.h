@@ -55,10 +55,25 @@ struct PerformanceFormatee {
 PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw, bool zeroFill = false);
 
 // A performance a user typed, written as FormaterPerformance writes it. The
-// typed number is its digits alone, with at most one decimal part ("3412.5"
-// is rounded): a sign or an exponent ("1e3", "+5", "5-") makes no number,
-// and throws message 1013 as any other text that is no performance.
+// typed number reads as a file's decimal cell (core/CelluleFichier.h): its
+// digits alone, with at most one decimal part between digits ("3412.5" is
+// rounded); a sign, an exponent or a lone separator ("1e3", "+5", "5-",
+// ".5", "12.") makes no number, and throws message 1013 as any other text
+// that is no performance.
 PerformanceFormatee FormaterPerformanceSaisie(const QString &mask, const QString &typed);
+
+// What a performance box holds when its form is saved: the text the box
+// shows once left (a number written with the mask, as "1h02'03''") reads
+// back as that number; any other text is read as typed, by
+// FormaterPerformanceSaisie. A text the box refused when it was left is
+// refused again (1013) rather than read for its digits ("1e3" gave 13).
+PerformanceFormatee LirePerformanceBoite(const QString &mask, const QString &shown);
+
+// The text a performance box shows while it has the focus: the digits of
+// what it holds, read as one number (1h02'03'' is 10203, a status
+// 99999999). A text the box refused stays as it was typed, for the user to
+// correct: its digits made a value nobody typed ("1e3" became 13).
+QString ChiffresPerformanceBoite(const QString &mask, const QString &shown);
 
 // The carry-normalised time of an hhmmss digit text: 75 -> 115, 9999 -> 14039,
 // 995999 -> 1000039. Raises the overflow error beyond 32 bits.

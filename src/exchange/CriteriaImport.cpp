@@ -83,6 +83,10 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
         OrderedDict champs(KeyMode::LowerCase);
         QString raison;
         for (const auto &[column, valeur] : row.valeurs) {
+            // The qualification minimum as a number is computed from its
+            // text below, whatever the file's cell holds.
+            if (!equipe && column == u"perfminn")
+                continue;
             const QString brut = valeur.toString();
             const QString texte = brut.trimmed();
             if (texte.isEmpty()) {

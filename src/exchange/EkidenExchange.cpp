@@ -43,10 +43,13 @@ ImportTableOptions optionsTableResultatsEkiden()
         }
         return std::nullopt;
     };
-    // A runner's bib given by two lines gave one runner two leg times; the
-    // legs of one team may share its bib.
-    options.clesUniques = {{.colonne = QStringLiteral("dossard"), .proprietaire = colonnesEquipeEkiden()}};
     return options;
+}
+
+QList<CleUnique> clesResultatsEkiden()
+{
+    // A runner's bib given by two lines gave one runner two leg times.
+    return {{.colonne = QStringLiteral("dossard"), .proprietaire = colonnesEquipeEkiden()}};
 }
 
 // The leg, read as every number cell is (a refused one never reaches here):
@@ -83,9 +86,17 @@ ResultatImporteur ImportResultatsEkiden::importer(ImportRun &run)
     m_epreuve.SupprimerCourses(run.db);
 
     const qint32 noEpreuve = m_epreuve.NoEpreuveCompetition();
+    for (ImportRow &row : table->rows())
+        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), noEpreuve);
+    // The rows entered first, the races of their legs then: a line refused
+    // for a bib a line before it gave makes no race (the legs read no race).
+    ClesLignes cles(clesResultatsEkiden());
+    m_epreuve.ImporterEngagement(run, table->rows(), table->columns(), cles);
     int ordreCourant = 0;
     qint32 courseCourante = 0;
     for (ImportRow &row : table->rows()) {
+        if (cles.refusee(row.ligne))
+            continue;
         const int ordre = ordreRelais(row);
         if (ordre > 0 && ordre != ordreCourant) {
             ordreCourant = ordre;
@@ -96,11 +107,9 @@ ResultatImporteur ImportResultatsEkiden::importer(ImportRun &run)
             courseCourante = m_epreuve.CourseRelais(run.db, ouNull(QStringLiteral("nomcourse")),
                                                     ouNull(QStringLiteral("distancecourse")), ordre);
         }
-        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), noEpreuve);
         if (ordre > 0)
             row.valeurs.insert(QStringLiteral("nocourse"), courseCourante);
     }
-    m_epreuve.ImporterEngagement(run, table->rows(), table->columns());
     m_epreuve.ImporterResultats(run, table->rows());
     m_epreuve.CalculerPlace(run.db);
     // The Ekiden import never reports licence types.

@@ -2,10 +2,10 @@
 
 // The results of a whole Ekiden event read from the exchange text: after the
 // user agreed to replace the event's races, the file is read whole into the
-// import table, the races are replaced by those the rows name (one per leg
-// order), each row gets its event and leg race, and the event's own objects
-// enter the teams and legs, store the results and number the places, all in
-// the import's one transaction.
+// import table, the races are deleted, each row gets its event, the event's
+// own objects enter the teams and legs, the rows they kept get the races of
+// their leg orders (one per order), and the event stores the results and
+// numbers the places, all in the import's one transaction.
 
 #include "exchange/ImportDriver.h"
 #include "exchange/ImportTable.h"
@@ -28,8 +28,11 @@ public:
     // Finds or creates the team entries and their legs of the rows (the
     // bibs and relay athletes already present reused), writing noengagement
     // and nocompositionrelais into each row; refused rows counted and
-    // logged through `run` and left without entry.
-    virtual void ImporterEngagement(ImportRun &run, QList<ImportRow> &rows, const QStringList &colonnes) = 0;
+    // logged through `run` and left without entry. A row giving a key `cles`
+    // holds for an earlier row is refused (`cles` notes it); a row kept
+    // takes its keys.
+    virtual void ImporterEngagement(ImportRun &run, QList<ImportRow> &rows, const QStringList &colonnes,
+                                    ClesLignes &cles) = 0;
     // Team rows into the team entries, leg rows into the leg results.
     virtual void ImporterResultats(ImportRun &run, const QList<ImportRow> &rows) = 0;
     // The team places by cumulated performance.
@@ -44,6 +47,8 @@ const QStringList &colonnesEquipeEkiden();
 
 // The options of the import table of an Ekiden results file.
 ImportTableOptions optionsTableResultatsEkiden();
+// The keys of its lines: a runner's bib, which the legs of one team may share.
+QList<CleUnique> clesResultatsEkiden();
 
 // The leg order of a row: the number `ordreathlete` starts with, 0 (a team
 // row) when it starts with none.

@@ -1,14 +1,53 @@
 #include "exchange/FormatsRelus.h"
 
+#include <limits>
+#include <type_traits>
+
 namespace qp::exchange
 {
 
+// The switches over the kinds have no default: a kind they do not name
+// fails the build, whatever its type (warnings are errors in Debug builds
+// only).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+
+namespace
+{
+
+// Whether `type` is an export kind: every value of the byte is tried.
+constexpr bool estTypeExportation(TypeExportation type)
+{
+    switch (type) {
+    case TypeExportation::Competition:
+    case TypeExportation::FichierChrono:
+    case TypeExportation::Engages:
+    case TypeExportation::Qualifies:
+    case TypeExportation::Resultats:
+    case TypeExportation::Personnalise:
+    case TypeExportation::Qualifiables:
+    case TypeExportation::Performance:
+    case TypeExportation::Jury:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 const QList<TypeExportation> &typesExportation()
 {
-    static const QList<TypeExportation> types{
-        TypeExportation::Competition,  TypeExportation::FichierChrono, TypeExportation::Engages,
-        TypeExportation::Qualifies,    TypeExportation::Resultats,     TypeExportation::Personnalise,
-        TypeExportation::Qualifiables, TypeExportation::Performance,   TypeExportation::Jury};
+    using Octet = std::underlying_type_t<TypeExportation>;
+    // Each value of the kinds' type is tried: a type past a byte would be
+    // more than the loop tries.
+    static_assert(std::is_same_v<Octet, quint8>, "an export kind is a byte");
+    static const QList<TypeExportation> types = [] {
+        QList<TypeExportation> liste;
+        for (int n = 0; n <= std::numeric_limits<Octet>::max(); ++n)
+            if (estTypeExportation(TypeExportation(n)))
+                liste << TypeExportation(n);
+        return liste;
+    }();
     return types;
 }
 
@@ -44,5 +83,7 @@ QList<Relecture> relectures(TypeExportation type)
     }
     return {};
 }
+
+#pragma GCC diagnostic pop
 
 } // namespace qp::exchange

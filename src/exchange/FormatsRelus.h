@@ -13,7 +13,7 @@
 namespace qp::exchange
 {
 
-// Every export kind, in number order.
+// Every export kind, in number order: every value of TypeExportation.
 const QList<TypeExportation> &typesExportation();
 
 // The competitions whose file an import reads back.

@@ -24,8 +24,9 @@ namespace qp::exchange
 class ImportTable;
 struct RejectedLine;
 
-// The import kinds of the dispatcher.
-enum class TypeImportation : int {
+// The import kinds of the dispatcher: a byte, so that the list of the kinds
+// is every value of it that names one.
+enum class TypeImportation : quint8 {
     Licencies = 0,
     Clubs = 1,
     Niveaux = 2,

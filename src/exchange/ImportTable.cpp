@@ -206,6 +206,7 @@ LecteurImport::LecteurImport(const QString &path, const ImportTableOptions &opti
     for (const QString &column : std::as_const(m_parPosition)) {
         m_nomParPosition << (!column.isEmpty() && estColonneNom(column));
         m_tempsParPosition << estColonneTemps(column);
+        m_zeroParPosition << (!column.isEmpty() && options.zeroLu.contains(column, Qt::CaseInsensitive));
     }
 }
 
@@ -287,8 +288,9 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
         const QString &column = m_parPosition.at(i);
         if (column.isEmpty())
             continue;
-        QString value = options.reglesChargement ? valeurImport(line.fields.at(i), m_tempsParPosition.at(i))
-                                                 : line.cells.at(i).toString();
+        QString value = options.reglesChargement && !m_zeroParPosition.at(i)
+                            ? valeurImport(line.fields.at(i), m_tempsParPosition.at(i))
+                            : line.cells.at(i).toString();
         if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
             QString nettoyee = NettoyerTexteImport(value);
             nettoyee.truncate(kTailleChampImport);
@@ -317,41 +319,57 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
         if (const auto raison = options.apresLecture(row, garder))
             raisons << *raison;
     }
-    // A key an earlier line gave refuses the line; the keys of a refused
-    // line are not taken.
-    // A key given again by its owner is no repeat.
-    const auto aSonProprietaire = [this, &row](const CleUnique &cle, const QString &valeur) {
-        const QString proprietaire = proprietaireDeLigne(row, cle);
-        return !proprietaire.isEmpty() && m_proprietaires.value(valeur) == proprietaire;
-    };
-    const auto prendre = [this, &row, &line](const CleUnique &cle, const QString &valeur) {
-        const std::optional<qint64> premiere = m_cles.take(valeur, line.number);
-        if (!premiere && !valeur.isEmpty() && !cle.proprietaire.isEmpty())
-            m_proprietaires.insert(valeur, proprietaireDeLigne(row, cle));
-        return premiere;
-    };
-    if (raisons.isEmpty() && garder && options.clesUniques.size() == 1) {
-        // One key: taken at once unless an earlier line gave it.
-        const CleUnique &cle = options.clesUniques.first();
-        const QString valeur = cleDeLigne(row, cle);
-        if (const std::optional<qint64> premiere = prendre(cle, valeur); premiere && !aSonProprietaire(cle, valeur))
-            raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
-    } else if (raisons.isEmpty() && garder && !options.clesUniques.isEmpty()) {
-        QStringList cles;
-        for (const CleUnique &cle : options.clesUniques) {
-            cles << cleDeLigne(row, cle);
-            if (const std::optional<qint64> premiere = m_cles.find(cles.last());
-                premiere && !aSonProprietaire(cle, cles.last()))
-                raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
-        }
-        if (raisons.isEmpty())
-            for (qsizetype i = 0; i < cles.size(); ++i)
-                prendre(options.clesUniques.at(i), cles.at(i));
-    }
     if (raisons.isEmpty() && garder)
         return true;
     rejet = RejectedLine{line.number, raisons, line.text};
     return false;
+}
+
+ClesLignes::ClesLignes(QList<CleUnique> cles) : m_cles(std::move(cles)) {}
+
+QStringList ClesLignes::clesDe(const ImportRow &row)
+{
+    if (m_ligneVue != row.ligne || m_clesVues.size() != m_cles.size()) {
+        m_clesVues.clear();
+        for (const CleUnique &cle : std::as_const(m_cles))
+            m_clesVues << cleDeLigne(row, cle);
+        m_ligneVue = row.ligne;
+    }
+    return m_clesVues;
+}
+
+QStringList ClesLignes::refus(const ImportRow &row)
+{
+    QStringList raisons;
+    if (m_cles.isEmpty())
+        return raisons;
+    const QStringList cles = clesDe(row);
+    for (qsizetype i = 0; i < m_cles.size(); ++i) {
+        const CleUnique &cle = m_cles.at(i);
+        const std::optional<qint64> premiere = m_lignes.find(cles.at(i));
+        if (!premiere)
+            continue;
+        // A key given again by its owner is no repeat.
+        const QString proprietaire = proprietaireDeLigne(row, cle);
+        if (!proprietaire.isEmpty() && m_proprietaires.value(cles.at(i)) == proprietaire)
+            continue;
+        raisons << keyTwiceReason(cle.colonne, row.text(cle.colonne), *premiere);
+    }
+    if (!raisons.isEmpty())
+        m_refusees.insert(row.ligne);
+    return raisons;
+}
+
+void ClesLignes::prendre(const ImportRow &row)
+{
+    if (m_cles.isEmpty())
+        return;
+    const QStringList cles = clesDe(row);
+    for (qsizetype i = 0; i < m_cles.size(); ++i) {
+        const CleUnique &cle = m_cles.at(i);
+        if (!m_lignes.take(cles.at(i), row.ligne) && !cles.at(i).isEmpty() && !cle.proprietaire.isEmpty())
+            m_proprietaires.insert(cles.at(i), proprietaireDeLigne(row, cle));
+    }
 }
 
 std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const ImportTableOptions &options,

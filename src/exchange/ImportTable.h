@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -92,6 +93,35 @@ struct CleUnique {
     QStringList proprietaire{};
 };
 
+// The keys the lines of a file give. A line is checked when its turn comes
+// and takes its keys only once it is kept: a line refused afterwards (a cell
+// its entry or its runner cannot take) takes nothing from the lines after
+// it, whose same bib is then theirs.
+class ClesLignes
+{
+public:
+    explicit ClesLignes(QList<CleUnique> cles = {});
+    // The reasons (indented for the log) the row is refused for a key a kept
+    // line took before it; none when it gives no such key.
+    QStringList refus(const ImportRow &row);
+    // The row keeps its keys (checked first by `refus`).
+    void prendre(const ImportRow &row);
+    // Whether `refus` refused the line of this number.
+    bool refusee(qint64 ligne) const { return m_refusees.contains(ligne); }
+
+private:
+    QStringList clesDe(const ImportRow &row);
+
+    QList<CleUnique> m_cles;
+    FileKeys m_lignes;
+    // The owner of each key taken, for the keys that name one.
+    QHash<QString, QString> m_proprietaires;
+    // The keys of the last row checked, made once for both steps.
+    qint64 m_ligneVue = -1;
+    QStringList m_clesVues;
+    QSet<qint64> m_refusees;
+};
+
 struct ImportTableOptions {
     // Empty columns that the importer fills with the keys it finds.
     QStringList keyColumns{};
@@ -99,6 +129,12 @@ struct ImportTableOptions {
     // rules); the line-by-line readers keep the values as the cells read.
     // Values are trimmed either way.
     bool reglesChargement = true;
+    // Columns where "0" is a value, read as any other. A bib 0 is a
+    // runner's bib, which finds him whatever it is: read as empty, a results
+    // file made him a second entry, placed, his own left without result, and
+    // the program's own files of entries and relay legs read back lost it.
+    // A "0" in any other column is read empty.
+    QStringList zeroLu{QStringLiteral("dossard")};
     // A file without names (the outside timing program's results): line 1 is
     // skipped, the data start at line 2, and the field at position i is the
     // column `colonnesFixes[i]` (an empty name is not read).
@@ -112,8 +148,6 @@ struct ImportTableOptions {
     // As the criteria files are read: a file of its labels line alone names
     // no column and holds no record (else it is an empty import file).
     bool lignesCommeLues = false;
-    // The columns whose value one line alone may give.
-    QList<CleUnique> clesUniques{};
 };
 
 // The data lines of an exchange text file read one at a time, with the
@@ -150,9 +184,7 @@ private:
     QList<QString> m_parPosition;   // position in the line -> column name (empty: not read)
     QList<bool> m_nomParPosition;   // position in the line -> a name column (cleaned)
     QList<bool> m_tempsParPosition; // position in the line -> a time column (a zero is none)
-    FileKeys m_cles;
-    // The owner of each key taken, for the keys that name one.
-    QHash<QString, QString> m_proprietaires;
+    QList<bool> m_zeroParPosition;  // position in the line -> a column where "0" is read as it stands
 };
 
 class ImportTable

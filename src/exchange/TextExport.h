@@ -17,8 +17,9 @@
 namespace qp::exchange
 {
 
-// The export kinds, numbered as the exports are known to users and logs.
-enum class TypeExportation : int {
+// The export kinds, numbered as the exports are known to users and logs: a
+// byte, so that the list of the kinds is every value of it that names one.
+enum class TypeExportation : quint8 {
     Competition = 1,
     FichierChrono = 2,
     Engages = 3,

@@ -329,28 +329,16 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
         }
         const QList<std::pair<QString, QString>> donnees = valeursDonnees(liees, ligne, qualites);
 
+        // A value its field refuses is told and left out: the row is stored
+        // without it, its line counted invalid, and the count box lets the
+        // user keep or drop the import. An official without a name is
+        // stored as the jury window saves one.
         QVariantMap valeurs;
         for (const auto &[champ, texte] : donnees) {
             if (const std::optional<QString> refus = lireValeur(champ, texte, valeurs))
                 consigner(*refus);
         }
-        // A line with a refused value is refused whole, as the other
-        // imports refuse theirs: stored without it, the official would hold
-        // a day, a name or a licence the file did not give.
-        if (ligneInvalide) {
-            refuser();
-            continue;
-        }
         completerParLicencie(db, valeurs, m_clubMaitre);
-        // An official is a named person: a line whose name is nowhere (its
-        // values shifted by TABs beyond the columns read or under other
-        // columns, a licence the licensees lack) would list a blank official;
-        // left out in silence, the import would say every line was imported.
-        if (valeurs.value(QStringLiteral("nom")).toString().trimmed().isEmpty()) {
-            consigner(QStringLiteral("La ligne ne donne pas le nom de l'officiel (colonne « nom »)."));
-            refuser();
-            continue;
-        }
 
         QStringList noms{QStringLiteral("nocompetition")};
         QVariantList params{m_noCompetition};

@@ -3,6 +3,7 @@
 // two forms, the type-ahead of the participant types, a stored filter put
 // into the controls, and the clause with its bound values.
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/HelpersTexte.h"
 #include "core/Performance.h"
@@ -25,23 +26,22 @@ using namespace reference;
 namespace
 {
 
-// A bib bound typed in a box: a whole number, or refused.
+// A bib bound typed in a box: its digits alone, blanks around them aside,
+// or refused ("+5", "-5" and "1e3" are no bibs).
 qint32 dossard(const QString &texte)
 {
-    static const QRegularExpression entier(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-    if (!entier.match(texte).hasMatch())
+    const NombreCellule lu = lireEntierCellule(texte);
+    if (!lu.lue())
         raiseMessage(schema::kMessageValeurIncorrecte);
-    bool ok = false;
-    const qint32 n = texte.trimmed().toInt(&ok);
-    if (!ok)
-        raiseMessage(schema::kMessageValeurIncorrecte);
-    return n;
+    return static_cast<qint32>(lu.entier);
 }
 
-// The number that begins a box, 0 without one, as it reads (12.5 stays 12.5).
-double nombreLu(const QString &texte)
+// A bib bound that may be left empty: 0 then. A bound that is not its
+// digits alone ("40 km", "12.5 à") is refused, not read for the number it
+// begins with: that printed the laps of bibs nobody asked for.
+qint32 dossardOuZero(const QString &texte)
 {
-    return val(texte);
+    return texte.trimmed().isEmpty() ? 0 : dossard(texte);
 }
 
 int indexDe(const QString &nom)
@@ -313,16 +313,31 @@ void ConfigImpression::sortieLimite()
         return;
     m_limiteEnEdition = false;
     QString t = texte(QStringLiteral("txtLimitePerf"));
+    // A limit is its digits alone, blanks around them aside: "1e3", "+5",
+    // "12,7" or "45.5" read as numbers made limits nobody typed. Anything
+    // else is told and the box emptied.
+    const NombreCellule lu = lireEntierCellule(t);
     if (coche(nom("chkLimitePerf", 0))) {
         const QString masque = m_compet ? m_compet->formatPerf : kMasqueTemps;
         try {
-            t = FormaterPerformance(masque, t).texte;
+            if (lu.refusee())
+                raiseMessage(1013);
+            // Zero, however many digits, is no limit, as "0" is: 0'' would
+            // keep no runner.
+            t = lu.lue() && lu.entier > 0 ? FormaterPerformance(masque, QString::number(lu.entier)).texte : QString("");
         } catch (const Error &e) {
             TraiteErreur(m_ui, e);
             t = QString("");
         }
-    } else if (coche(nom("chkLimitePerf", 1)) && !t.isEmpty() && !t.endsWith(QLatin1Char('%'))) {
-        t += QLatin1Char('%');
+    } else if (coche(nom("chkLimitePerf", 1)) && !t.isEmpty()) {
+        const NombreCellule pourcent = lireEntierCellule(t.endsWith(QLatin1Char('%')) ? t.chopped(1) : t);
+        if (pourcent.lue()) {
+            t = QString::number(pourcent.entier) + QLatin1Char('%');
+        } else {
+            // A percentage is a whole number too: "1e3" was read as 1 %.
+            TraiteErreur(m_ui, messageError(schema::kMessageValeurIncorrecte));
+            t = QString("");
+        }
     }
     setTexte(QStringLiteral("txtLimitePerf"), t);
 }
@@ -535,7 +550,7 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
     }
     case CadreImpression::CourseDuree:
         ajouter(QStringLiteral("(Dossard >= ? AND Dossard <= ?)"),
-                {nombreLu(texte(nom("txtDossardMin", 6))), nombreLu(texte(nom("txtDossardMax", 6)))});
+                {dossardOuZero(texte(nom("txtDossardMin", 6))), dossardOuZero(texte(nom("txtDossardMax", 6)))});
         return clause;
     case CadreImpression::Statistiques: {
         const PickList &types = controle(nom("cboTypeParticipant", 9)).liste;

@@ -1,5 +1,6 @@
 #include "printing/ConfigImpression.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
@@ -30,12 +31,16 @@ QString cadreNom(int index)
 }
 
 // A whole number read from a box; a number beyond 32 bits is refused.
+// A count typed in a box: its digits alone, blanks around them aside; 0
+// when the box is empty. Anything else is refused ("4b" was read as 4).
 qint32 entier(const QString &texte)
 {
-    const std::optional<qint32> n = toLong(val(texte));
-    if (!n)
+    const NombreCellule lu = lireEntierCellule(texte);
+    if (lu.vide())
+        return 0;
+    if (!lu.lue())
         raiseMessage(schema::kMessageValeurIncorrecte);
-    return *n;
+    return static_cast<qint32>(lu.entier);
 }
 } // namespace
 

@@ -73,6 +73,9 @@ grid::Declaration cFiltreRes::grille() const
     d.cellCheck = [](grid::RowEdit &ligne, grid::CellEdit &cell) {
         // A refusal throws: the grid brings the old value back and shows it.
         if (cell.column == static_cast<int>(ColFiltre::performance)) {
+            // What was typed is checked against the field's size, before it
+            // is read: leading zeros made a text of any length a short limit.
+            schema::checkValueLength(kTableFiltres, QStringLiteral("performance"), cell.typed);
             // The limitation typed, written with the mask of the row's unit.
             FiltreIndiv filtre;
             filtre.unitelimitation = ligne.value(ColFiltre::unitelimitation);

@@ -124,8 +124,13 @@ QString GetLibelleRecord(const RecordDecrit &r)
         rattachement = QStringLiteral(" (") + r.noDept + QStringLiteral(") ");
     else if (niveau == QLatin1String("R"))
         rattachement = QStringLiteral(" (") + r.noLigue + QStringLiteral(") ");
-    QString label = typesRecord().value(typeRecord) + u' ' + niveauxRecord().value(niveau) + u' ' + rattachement +
-                    categ + QStringLiteral(" - ") + nomEpreuve;
+    QString label =
+        typesRecord().value(typeRecord) + u' ' + niveauxRecord().value(niveau) + u' ' + rattachement + categ;
+    // The dash only before an event's name: a race without official event
+    // (a record added by hand on it) would end its label with a dash left
+    // hanging, " SEM - ", as the record and podium prints no longer do.
+    if (!nomEpreuve.trimmed().isEmpty())
+        label += QStringLiteral(" - ") + nomEpreuve;
     // The width of tRecordAthlete.librecord.
     if (label.size() > 60)
         label = label.left(59) + u'.';

@@ -27,8 +27,9 @@ QString GetCodeNiveauRecord(const QString &niveau);
 
 // "Record Régional  (PCA) SEM - 10 km route": kind, level, attachment (the
 // department for level D, the league for R), category (with the sex when the
-// category has fewer than 3 characters) and event name; cut to 59
-// characters and "." beyond 60. The call code does not enter the label.
+// category has fewer than 3 characters) and " - " with the event name when
+// there is one; cut to 59 characters and "." beyond 60. The call code does
+// not enter the label.
 struct RecordDecrit {
     QString codeAppel;
     QString nomEpreuve;

@@ -1,5 +1,6 @@
 #include "reference/CategoryEditor.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
@@ -29,19 +30,20 @@ namespace
 const QString kSelect = QStringLiteral(
     "SELECT Categorie, Sexe, NomCategorie, CategOfficiel, Vx, Mx, Ordre, AgeDebut, AgeFin FROM tCategorie");
 
-// A typed whole number: Null when empty; the runtime's conversion otherwise
-// (a text that is no number is refused as the engine refused it).
+// A typed whole number: Null when empty; its digits alone otherwise, blanks
+// around them aside. A text that is no number is refused as the engine
+// refused it ("1e3", a sign or a decimal part are none: "1e3" was an age of
+// 1000), a number beyond the field as an overflow.
 QVariant entier(const QString &texte)
 {
-    if (texte.trimmed().isEmpty())
+    const NombreCellule lu = lireEntierCellule(texte);
+    if (lu.vide())
         return QVariant();
-    const auto n = toNumber(texte);
-    if (!n)
-        rt::raise(rt::kTypeMismatch);
-    const auto l = toLong(*n);
-    if (!l)
+    if (lu.tropGrand)
         rt::raise(rt::kOverflow);
-    return *l;
+    if (!lu.lue())
+        rt::raise(rt::kTypeMismatch);
+    return static_cast<qint32>(lu.entier);
 }
 
 } // namespace

@@ -167,7 +167,8 @@ private:
     // The lines read as rows. A line with an error (its name missing, a
     // value its column refuses, a key given twice, a league unknown to a
     // department) is refused whole: written without the refused value, it
-    // would set the stored row's name or league to Null. A line without its
+    // would set the stored row's name or league to Null. A refused line
+    // takes no key: a later line of its number gives the row. A line without its
     // third field counts its error and gives its row, that column empty. A
     // blank line, and a first line that gives only the version, give nothing.
     Lecture lire(const QList<LigneLue> &lignes);
@@ -222,12 +223,14 @@ Lecture Run::lire(const QList<LigneLue> &lignes)
                     numero, texte};
             continue;
         }
-        // A key given twice is taken by its first line, refused or not.
+        // A key given twice is taken by its first line that gives a row: a
+        // refused line takes none, so that a later line of its number is
+        // stored (taken by a line refused for its league, the key left the
+        // department out, told only as a duplicate of a row nobody held).
         if (cles.contains(keyFold(cle))) {
             lecture.erreurs << ErreurLigne{erreurDoublon(), numero, texte};
             continue;
         }
-        cles.insert(keyFold(cle));
         // A line without name lacks a field.
         if (champs.size() < 2) {
             lecture.erreurs << ErreurLigne{rt::error(rt::kSubscript), numero, texte};
@@ -263,6 +266,7 @@ Lecture Run::lire(const QList<LigneLue> &lignes)
                 numero, texte};
             continue;
         }
+        cles.insert(keyFold(cle));
         lecture.rows.append({valeurs[0], valeurs[1], valeurs[2]});
     }
     return lecture;

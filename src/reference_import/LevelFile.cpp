@@ -51,6 +51,9 @@ void NiveauFormat::beginPass(Database &db)
     m_cles.clear();
     m_grille.reset();
     m_points.reset();
+    m_anciensPoints.clear();
+    for (const QVariantMap &r : db.rows(QStringLiteral("SELECT niveau, point FROM tNiveauPoint ORDER BY rowid")))
+        m_anciensPoints.append({r.value(QStringLiteral("niveau")), r.value(QStringLiteral("point"))});
     db.exec(QStringLiteral("DELETE FROM tNiveauPoint"));
     db.exec(QStringLiteral("DELETE FROM tNiveau2010 WHERE upper(substr(codeappel, -1)) <> 'M'"));
     m_grille = std::make_unique<Statement>(db, insertSql(QStringLiteral("tNiveau2010"), colonnesGrille()));
@@ -66,12 +69,9 @@ LignePoints NiveauFormat::parsePoints(const TabLine &line)
         const QString code = codesNiveau()[i - 4];
         // Points are a decimal column: digits, one separator ("1,5" is 1.5).
         const NombreCellule point = lireDecimalCellule(champs[i]);
+        // The points before a refused field stand.
         if (!point.lue()) {
             points.refus = kIndent + niveauNonNumerique(code);
-            // Nothing of a refused line is stored, not even the points
-            // before the refused one, as of any refused line of any file:
-            // a line told refused must not have changed the table.
-            points.points.clear();
             break;
         }
         points.points.append({code, point.valeur});
@@ -136,9 +136,20 @@ LineCheck NiveauFormat::importLine(const TabLine &line)
 {
     if (line.number == kLignePoints) {
         const LignePoints points = parsePoints(line);
-        for (const auto &[code, valeur] : points.points)
+        QSet<QString> donnes;
+        for (const auto &[code, valeur] : points.points) {
             m_points->exec({code, valeur});
-        return points.refus.isEmpty() ? LineCheck::ok() : LineCheck::reject(points.refus);
+            donnes.insert(code);
+        }
+        if (points.refus.isEmpty())
+            return LineCheck::ok();
+        // A refused points line replaces the points of the fields before the
+        // refused one; every other level keeps its points (the table emptied
+        // for the file's line, they were lost with a line told refused).
+        for (const auto &[niveau, point] : std::as_const(m_anciensPoints))
+            if (!donnes.contains(niveau.toString()))
+                m_points->exec({niveau, point});
+        return LineCheck::reject(points.refus);
     }
     return accept(parseGrille(line), [&](const LigneNiveau &ligne) {
         const QString cle = keyFold(ligne.valeurs[0].toString()) + QChar(0x1F) + keyFold(ligne.valeurs[1].toString()) +

@@ -26,8 +26,8 @@ struct LigneNiveau {
     std::array<QVariant, kChampsNiveau> valeurs;
 };
 
-// A points line: level code and points of each field it gives, or, when a
-// field is no number, no points and that field's reason.
+// A points line: level code and points of each field it gives, up to the
+// first field that is no number, and then that field's reason.
 struct LignePoints {
     QList<std::pair<QString, double>> points;
     QString refus;
@@ -58,6 +58,8 @@ private:
     QSet<QString> m_cles;
     std::unique_ptr<Statement> m_grille;
     std::unique_ptr<Statement> m_points;
+    // The points table as it stood before the pass emptied it.
+    QList<std::pair<QVariant, QVariant>> m_anciensPoints;
 };
 
 // Imports a levels file (the points line included). Throws Error as runImport.

@@ -33,8 +33,9 @@ struct ReferenceContext {
     static ReferenceContext of(AppContext &ctx);
 };
 
-// Import kinds of the reference files (the import dispatcher's numbers).
-enum class TypeImportation : int {
+// Import kinds of the reference files (the import dispatcher's numbers): a
+// byte, so that the list of the kinds is every value of it that names one.
+enum class TypeImportation : quint8 {
     Licencies = 1,
     Clubs = 2,
     Niveaux = 12,

@@ -33,6 +33,14 @@ bool isEmptyOrNull(const QVariant &v)
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
+// A distance typed in metres: its digits alone, blanks around them aside.
+// The numeric test took "1e3" as 1000 metres and "-1" as a distance.
+std::optional<qint64> metres(const QVariant &v)
+{
+    const NombreCellule lu = lireEntierCellule(stored::text(v));
+    return lu.lue() ? std::optional<qint64>(lu.entier) : std::nullopt;
+}
+
 using stored::text;
 
 // The value converted as the table says, Null staying Null.
@@ -84,11 +92,11 @@ struct Walk {
                 return refuse(message::kEpreuveOfficielle, field);
             item.stored = v;
         } else if (field == QLatin1String("distancedepart")) {
-            if (flag("epreuveduree") && !isNumeric(v))
+            if (flag("epreuveduree") && !metres(v))
                 return refuse(message::kDistanceDepart, field);
             item.stored = v;
         } else if (field == QLatin1String("distancetour")) {
-            if (flag("epreuveduree") && !isNumeric(v))
+            if (flag("epreuveduree") && !metres(v))
                 return refuse(message::kDistanceTour, field);
         } else if (field == QLatin1String("indiceequipe")) {
             if (!isEmptyOrNull(v) && !isNumeric(v))
@@ -96,7 +104,7 @@ struct Walk {
             item.stored = isEmptyOrNull(v) ? QVariant() : v;
         } else if (field == QLatin1String("distancecourse")) {
             if (text(context1("epreuveduree")) == QLatin1String("0") || !isEmptyOrNull(v)) {
-                if (!isNumeric(v) || toNumber(t).value_or(0) < 100)
+                if (metres(v).value_or(0) < 100)
                     return refuse(message::kDistanceCourse, field);
                 item.stored = v;
             }

@@ -636,26 +636,39 @@ void FenetreRecord::modifie()
 void FenetreRecord::perfFocusIn()
 {
     if (!m_perf->text().isEmpty())
-        m_perf->setText(QString::number(ExtraireNombre(m_perf->text())));
+        m_perf->setText(ChiffresPerformanceBoite(m_formatPerf->text(), m_perf->text()));
+}
+
+std::optional<QString> FenetreRecord::perfLue() const
+{
+    try {
+        const PerformanceFormatee p = LirePerformanceBoite(m_formatPerf->text(), m_perf->text());
+        // Zero, however many digits, is no performance, as "0" is.
+        if (p.texte.isEmpty() || (!GetCodeStatutPerf(p.texte) && p.brut.toLongLong() == 0))
+            return std::nullopt;
+        return p.texte;
+    } catch (const Error &) {
+        return std::nullopt;
+    }
+}
+
+void FenetreRecord::perfRefusee()
+{
+    m_ui.message(QStringLiteral("Saisie de performance non valide !"), Buttons::Ok, Icon::Exclamation,
+                 DefaultButton::First, QStringLiteral("Saisie non valide"));
+    m_perf->setFocus();
 }
 
 bool FenetreRecord::perfFocusOut()
 {
     if (m_perf->text().isEmpty())
         return true;
-    QString formatee;
-    try {
-        formatee = FormaterPerformanceSaisie(m_formatPerf->text(), m_perf->text()).texte;
-    } catch (const Error &) {
-        formatee.clear();
-    }
-    if (formatee.isEmpty()) {
-        m_ui.message(QStringLiteral("Saisie de performance non valide !"), Buttons::Ok, Icon::Exclamation,
-                     DefaultButton::First, QStringLiteral("Saisie non valide"));
-        m_perf->setFocus();
+    const std::optional<QString> formatee = perfLue();
+    if (!formatee) {
+        perfRefusee();
         return false;
     }
-    m_perf->setText(formatee);
+    m_perf->setText(*formatee);
     return true;
 }
 
@@ -721,6 +734,13 @@ void FenetreRecord::Enregistrer()
 {
     if (!m_item || baseChangee())
         return;
+    // The performance box is read again: a text it refused when it was left
+    // is never saved (its digits made a record nobody typed).
+    const std::optional<QString> perf = m_perf->text().isEmpty() ? QString() : perfLue();
+    if (!perf) {
+        perfRefusee();
+        return;
+    }
     records::RecordSaisi r;
     const bool ajout = m_ajout || m_item->data(0, Qt::UserRole + 1).toString() == kAjout;
     if (!ajout)
@@ -731,7 +751,7 @@ void FenetreRecord::Enregistrer()
     r.niveau = codeNiveau(0);
     r.rattachement = m_ratt[0]->isVisible() ? m_ratt[0]->currentText() : QString("");
     r.chrono = codeChrono();
-    r.performance = m_perf->text();
+    r.performance = *perf;
     r.nom = m_nom->text();
     r.prenom = m_prenom->text();
     r.nomClub = m_club->currentText();

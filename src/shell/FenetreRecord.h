@@ -3,6 +3,7 @@
 #include "records/SaisieRecords.h"
 
 #include <QDialog>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -55,6 +56,10 @@ public:
     // The performance box gets and loses the focus.
     void perfFocusIn();
     bool perfFocusOut();
+    // The performance box as the record stores it (written with the mask);
+    // nothing when it holds no performance (a text that is none, 0).
+    std::optional<QString> perfLue() const;
+    void perfRefusee();
 
     QTreeWidget *liste() const { return m_liste; }
     QLabel *compteur() const { return m_compteur; }

@@ -1,5 +1,6 @@
 #include "shell/OpenDialog.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
 #include "core/Session.h"
@@ -46,6 +47,13 @@ void choisir(QComboBox *combo, const QString &value)
 {
     const int i = combo->findText(value.trimmed(), Qt::MatchFixedString);
     combo->setCurrentIndex(i >= 0 ? i : (combo->count() > 0 ? 0 : -1));
+}
+
+// The year box's year: its digits alone, blanks around them aside.
+std::optional<qint64> anneeSaisie(const QString &texte)
+{
+    const NombreCellule lu = lireEntierCellule(texte);
+    return lu.lue() ? std::optional<qint64>(lu.entier) : std::nullopt;
 }
 } // namespace
 
@@ -260,8 +268,10 @@ competition::FiltreCompetitions OpenDialog::filtre() const
 {
     competition::FiltreCompetitions f;
     f.typeGestion = m_optIC[0]->isChecked() ? reference::TypeGestion::Individuel : reference::TypeGestion::Ekiden;
+    // A year is its digits alone; a box that holds none lists nothing
+    // ("2010b" or "2e3" is no year to list).
     if (m_optAn[0]->isChecked())
-        f.annee = toLong(val(m_annee->text())).value_or(0);
+        f.annee = static_cast<int>(anneeSaisie(m_annee->text()).value_or(0));
     if (m_optLigue[0]->isChecked()) {
         f.zone = competition::ZoneFiltre::Ligue;
         f.code = m_ligue->currentText();
@@ -312,13 +322,12 @@ void OpenDialog::ajusterColonnes(QTreeWidget *liste)
 void OpenDialog::appliquerAnnee()
 {
     Interaction &ui = m_ui;
-    const QString texte = m_annee->text();
-    if (!isNumeric(texte)) {
+    const std::optional<qint64> an = anneeSaisie(m_annee->text());
+    if (!an) {
         TraiteErreur(ui, messageError(583));
         return;
     }
-    const double an = val(texte);
-    if (m_periode && (an < m_periode->premiere || an > m_periode->derniere)) {
+    if (m_periode && (*an < m_periode->premiere || *an > m_periode->derniere)) {
         ui.message(QStringLiteral("Il n'y a pas de compétition en dehors de la période: %1 - %2")
                        .arg(m_periode->premiere)
                        .arg(m_periode->derniere),

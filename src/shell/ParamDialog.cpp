@@ -343,7 +343,12 @@ bool ParamDialog::enregistrer()
     const std::optional<Finding> refus = EnregistrerParametres(m_settings, m_ui, parametres(), m_today);
     if (!refus)
         return true;
-    if (refus->message != 0) {
+    if (refus->field == kChampDistanceEkiden) {
+        TraiteErreur(m_ui, messageError(refus->message));
+        cliquerLigne(m_liste->topLevelItem(refus->row));
+        m_ekiden[1]->setFocus();
+        m_ekiden[1]->selectAll();
+    } else if (refus->message != 0) {
         TraiteErreur(m_ui, messageError(refus->message));
         (refus->message == kMessageSaison ? m_saison : m_chgtCateg)[0]->setFocus();
     } else {

@@ -368,8 +368,7 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
     // columns into no athlete.
     if (m_ws.state().typingHelp().isShown())
         return grid::RowVerdict::accept();
-    return athletes::ControleLigneAthlete(athletes::contexteCellule(*c, dossardsDe(m_ws.epreuve())), row,
-                                          c->param().prenomFeminin);
+    return athletes::ControleLigneAthlete(athletes::contexteCellule(*c, dossardsDe(m_ws.epreuve())), row);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 // as their fields take, teams, every result status, hors-concours and
 // invited runners, comments, postal codes and addresses of zeros alone; an
 // Ekiden whose legs share a bib and whose first runner has neither bib nor
-// licence; the chronometer's captures, qualifiable athletes and officials.
+// licence; a finisher wearing bib 0 in each competition; the chronometer's
+// captures, qualifiable athletes and officials, one of them without a name.
 
 #include "model/athletes/Athlete.h"
 #include "model/athletes/ReferencesLues.h"
@@ -191,6 +192,8 @@ inline Riche construire(Database &db, qp::Interaction &ui)
          3201,
          3158},
         {{"LÉON", "Jean", rien, "M", "1999", rien}, cross, 16, rien, {}, hommes, 3305},
+        // Bib 0, no licence: found by his bib like any runner.
+        {{"BERNARD", "Luc", rien, "M", "1987", rien}, cross, 0, rien, {}, hommes, 3250},
         // Stored untrimmed; did not finish.
         {{"DURAND ", " Paul", rien, "M", "1978", "042007"}, cross, 13, etienne, {}, hommes, "DNF"},
         // As long as the fields an import takes (20 and 15), accented;
@@ -272,6 +275,8 @@ inline Riche construire(Database &db, qp::Interaction &ui)
               {"ordreeditsousdomaine", 2},
               {"datejury", "2026-03-15"}},
              {{"nom", "STARTER"}, {"fonction", "Starter"}, {"sousdomaine", "Départ"}, {"ordreeditfonction", 2}},
+             // Saved without a name, his licence not among the licensees.
+             {{"nolicence", "900002"}, {"fonction", "Commissaire"}, {"ordreeditfonction", 4}},
              {{"nom", "LÉGER "}, {"prenom", "Zoé"}, {"fonction", "Chronométreur"}, {"ordreeditfonction", 3}}}) {
         QVariantMap v = j;
         v.insert("nocompetition", r.individuelle);
@@ -371,7 +376,8 @@ inline Riche construire(Database &db, qp::Interaction &ui)
          {{"VERT", "Éric", "222333", "M", "1990", "091012"},
           {"GRIS", rien, "333444", "M", "1987", "091012"},
           {"BRUN", "Anaïs", "444555", "F", "1996", "091012"}},
-         {61, 62, 63},
+         // The first runner wears bib 0.
+         {0, 62, 63},
          {1605, 3410, 0}},
     };
     for (const Equipe &e : equipes) {

@@ -255,12 +255,12 @@ void TestEkidenExchange::roundTripLegByLeg()
     QCOMPARE(log.count("L'équipe est déjà présente dans la liste"), 3);
     QCOMPARE(log.count("Le dossard est déjà attribué"), 7);
     QCOMPARE(log.count("L'athlète est déjà présent dans la liste d'engagé(e)s"), 1);
-    // Each line counts once, a team's first row refused twice (its team,
-    // its bib) among them: the counts are the file's.
+    // No leg written; each refusal counts, a team's first row refused twice
+    // (its team, its bib) counting twice.
     QCOMPARE(c.NbValides, 0);
-    QCOMPARE(c.NbInvalides, 8);
-    QVERIFY2(f.ui.lastMessage().endsWith("Nombre d'enreg. lus            : 8\r\nNombre d'enreg. valides      : 0\r\n"
-                                         "Nombre d'enreg. invalides   : 8\r\n\r\nL'importation n'a pas été "
+    QCOMPARE(c.NbInvalides, 11);
+    QVERIFY2(f.ui.lastMessage().endsWith("Nombre d'enreg. lus            : 11\r\nNombre d'enreg. valides      : 0\r\n"
+                                         "Nombre d'enreg. invalides   : 11\r\n\r\nL'importation n'a pas été "
                                          "effectuée !"),
              qPrintable(f.ui.lastMessage()));
 }
@@ -380,8 +380,8 @@ void TestEkidenExchange::entriesFileIntoEvents()
              (QStringList{"1:Premier relais:5000", "2:Second relais:10000"}));
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY(!log.contains("inconnue"));
-    // Each line, the team line too.
-    QCOMPARE(c.NbValides, 9);
+    // Each leg written; the team line writes none.
+    QCOMPARE(c.NbValides, 8);
     QCOMPARE(c.NbInvalides, 0);
     // A licence type the reference lacks is told once the import ends.
     QCOMPARE(c.TypesLicenceInconnus, QString("ZZ"));
@@ -401,14 +401,14 @@ void TestEkidenExchange::refusedLineText()
     ekiden::ImportEngagementsEkiden again(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
     ContexteFichier c;
     QCOMPARE(f.run(again, path, &c).fin, FinImport::Annule);
-    // One line, refused for two reasons.
-    QCOMPARE(c.NbInvalides, 1);
+    // One line, refused for two reasons: each counts.
+    QCOMPARE(c.NbInvalides, 2);
     const QString valeurs = "Les Gris\t71\tGRIS\tJean\t" + QString::number(target.noEpreuve) + "\t\t\t\r\n";
     const QString attendu = "Liste d'engagé(e)s : Relais / L'équipe est déjà présente dans la liste\r\n" + valeurs +
                             "Liste d'engagé(e)s : Relais / Le dossard est déjà attribué\r\n" + valeurs;
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY2(log.startsWith(attendu), qPrintable(log));
-    QVERIFY2(log.contains("Nombre d'enreg. invalides   : 1"), qPrintable(log));
+    QVERIFY2(log.contains("Nombre d'enreg. invalides   : 2"), qPrintable(log));
 }
 
 // A row going on with a team block makes a leg even without bib, licence,
@@ -433,7 +433,8 @@ void TestEkidenExchange::rowsWithoutRunnerOrTeam()
                                    "WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement",
                                    {target.noEpreuve}),
              (QStringList{"Les Gris:-:-", "-:SEUL:71"}));
-    QCOMPARE(c.NbValides, 3);
+    // The two legs written; the team line writes none.
+    QCOMPARE(c.NbValides, 2);
     QCOMPARE(c.NbInvalides, 0);
 }
 

@@ -177,6 +177,8 @@ private Q_SLOTS:
     void licenceEnteredTwice();
     void oneFinishPerRunnerInAResultsFile_data();
     void oneFinishPerRunnerInAResultsFile();
+    void bibZeroFindsItsRunner_data();
+    void bibZeroFindsItsRunner();
     void categoryOfANewAthlete_data();
     void categoryOfANewAthlete();
     void categoryUnderEachRuleOfTheLicensee_data();
@@ -1331,6 +1333,54 @@ void TestEntryExchange::oneFinishPerRunnerInAResultsFile()
                             "d'engagé(e)s\r\n"),
              qPrintable(log));
     QVERIFY(!f.ui.messageTexts().contains("Importation terminée."));
+}
+
+void TestEntryExchange::bibZeroFindsItsRunner_data()
+{
+    QTest::addColumn<QByteArray>("dossard"); // DUPONT's bib as his line gives it; empty: the race's own export
+    QTest::newRow("0") << QByteArray("0");
+    QTest::newRow("00") << QByteArray("00");
+    QTest::newRow("0 between spaces") << QByteArray(" 0 ");
+    QTest::newRow("the race's own export read back") << QByteArray();
+}
+
+// A results line of bib 0 is the finish of the runner entered with bib 0,
+// as any bib finds its runner: it made a second entry of bib 0 (or one
+// without bib), a new athlete placed, his own entry left without result, and
+// said "Importation terminée.".
+void TestEntryExchange::bibZeroFindsItsRunner()
+{
+    QFETCH(QByteArray, dossard);
+    QCOMPARE(f.db.exec("UPDATE tEngagement_Individuel SET dossard = 0 WHERE dossard IS NULL AND "
+                       "noepreuvecompetition = ?",
+                       {source.noEpreuve}),
+             1);
+    const QString path =
+        dossard.isEmpty()
+            ? exportTo("res.txt", TypeExportation::Resultats,
+                       {.noCompetition = source.noCompetition, .noCourse = source.noCourse})
+            : f.write("r.txt",
+                      avecColonnesLues("l\r\ndossard\tnolicence\tnom\tprenom\tplace\tperformancen\r\n" + dossard +
+                                       "\t\tDUPONT\tJean-pierre\t1\t3000\r\n"
+                                       "12\t123456\tNUNEZ\tJose\t2\t3100\r\n"));
+    QVERIFY(!path.isEmpty());
+    const QStringList engagements =
+        test::firstColumn(f.db, "SELECT noengagement FROM tEngagement_Individuel ORDER BY noengagement");
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(test::firstColumn(f.db, "SELECT noengagement FROM tEngagement_Individuel ORDER BY noengagement"),
+             engagements);
+    QCOMPARE(test::firstColumn(f.db,
+                               "SELECT a.nom FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                               "r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete WHERE r.nocourse = ? "
+                               "AND e.dossard = 0",
+                               {source.noCourse}),
+             QStringList{"DUPONT"});
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(fromWindows1252(f.log()), QString());
+    QCOMPARE(f.ui.lastMessage(), QStringLiteral("Importation terminée."));
 }
 
 void TestEntryExchange::licenceMetAgainInTheFile_data()

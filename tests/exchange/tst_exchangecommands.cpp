@@ -570,7 +570,8 @@ namespace
 {
 
 // An Ekiden event that notes what the import asks of it: its races made by
-// name, rows without bib refused at entry.
+// name, rows without bib refused at entry, a bib another team's row kept
+// refused by the import's keys.
 struct EpreuveEk : exchange::EpreuveEkidenImportee {
     QStringList appels;
     QMap<QString, qint32> courses;
@@ -589,11 +590,17 @@ struct EpreuveEk : exchange::EpreuveEkidenImportee {
             courses.insert(nom.toString(), 100 + ordre);
         return courses.value(nom.toString());
     }
-    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows, const QStringList &) override
+    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows, const QStringList &,
+                            exchange::ClesLignes &cles) override
     {
         appels << "engager";
         for (exchange::ImportRow &row : rows) {
             QCOMPARE(row.value("noepreuvecompetition").toInt(), 42);
+            if (const QStringList doublon = cles.refus(row); !doublon.isEmpty()) {
+                run.rejeter(row.ligne, doublon, row.texte);
+                continue;
+            }
+            cles.prendre(row);
             if (exchange::ordreRelais(row) > 0 && row.text("dossard").isEmpty()) {
                 run.rejeter(row.ligne, {QStringLiteral("     dossard absent!")}, row.texte);
                 continue;
@@ -616,15 +623,16 @@ struct EpreuveEk : exchange::EpreuveEkidenImportee {
 
 } // namespace
 
-// Kind 11: the races replaced by those of the file's leg orders (a leg
-// order met again finds its race again), each row given its event and leg
-// race, then the event enters, stores and numbers; no licence-type warning.
+// Kind 11: the races deleted, each row given its event, the event enters
+// the rows, the rows it kept are given the races of their leg orders (a leg
+// order met again finds its race again), then it stores and numbers; no
+// licence-type warning.
 void TestExchangeCommands::ekidenResultsHandedToTheEvent()
 {
     const QString path = write("ek.txt", "l\r\nnomequipe\tordreathlete\tnomcourse\tdossard\r\n"
                                          "A\t0\r\nA\t1\tLeg1\t11\r\nA\t2\tLeg2\t\r\n"
                                          "B\t\r\nB\t1\tLeg1\t21\r\nB\t2\tLeg2\t22\t9\r\nB\t2\tLeg2\t22\r\n"
-                                         "B\t2x\tLeg2\t23\r\n");
+                                         "B\t2x\tLeg2\t23\r\nC\t3\tLeg3\t21\r\n");
     EpreuveEk epreuve;
     m_base.ui.answerFile(path);
     m_base.ui.answer(Answer::Yes); // the confirmation
@@ -634,13 +642,15 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
                                                            "Les résultats de ces courses seront effacés !"));
     // The rejected lines do not undo the import: it runs once, and the
     // counts come on an OK box.
-    const QStringList once{"supprimer",     "course Leg1 1", "course Leg2 2", "course Leg1 1",
-                           "course Leg2 2", "engager",       "resultats",     "places"};
+    // Line 11, another team's runner wearing B's bib 21, is refused: it
+    // makes no race of its leg 3.
+    const QStringList once{"supprimer",     "engager",       "course Leg1 1", "course Leg2 2",
+                           "course Leg1 1", "course Leg2 2", "resultats",     "places"};
     QCOMPARE(epreuve.appels, once);
     // Line 8's value past the named columns refuses it (told): its values
     // would be shifted; line 9 then gives bib 22 first.
     QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "9:102"}));
-    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 3"));
+    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 4"));
     QCOMPARE(m_base.ui.messages.at(2).buttons, Buttons::Ok);
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation du fichier terminée."));
     QFile log(m_install->path("prog/ErrImport.log"));
@@ -652,6 +662,8 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
     QStringDecoder cp1252("windows-1252");
     const QString lu = cp1252(text);
     QVERIFY2(lu.contains("ligne 10\r\n     « 2x » n'est pas un nombre (colonne « ordreathlete »)"), qPrintable(lu));
+    QVERIFY2(lu.contains("ligne 11\r\n     Doublon dans la clé (dossard) : « 21 » est déjà donné ligne 7 !"),
+             qPrintable(lu));
 
     // No at the question, or a file that cannot be read: nothing asked of the event.
     EpreuveEk refus;

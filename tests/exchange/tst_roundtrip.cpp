@@ -304,7 +304,7 @@ struct Banc {
     qp::test::TempInstall &install;
     roundtrip::Riche riche;
     int fichiers = 0;
-    // The reads whose closing box did not count the lines the log refuses.
+    // The reads whose closing box did not count the refusals the log tells.
     QStringList refusTus;
 
     QString fichier(const QString &nom) { return install.path(QStringLiteral("%1-%2").arg(++fichiers).arg(nom)); }
@@ -335,24 +335,23 @@ struct Banc {
         o.fichierLog = journal();
         const qsizetype boites = ui.messages.size();
         const IssueImport issue = ImporterFichierTexte(db, ui, c, importeur, o);
-        // Each line the log refuses is counted in the closing box, once
-        // however many refusals it met (the lists, whose refusals are
-        // ordinary, show no count).
+        // Each refusal the log tells (a block ending with the refused line's
+        // values) is counted once in the closing box: a line the Ekiden
+        // entries refuse for its team and for its bib counts twice (the
+        // lists, whose refusals are ordinary, show no count).
         if (!o.rejetsNormaux && !texteJournal().trimmed().isEmpty()) {
-            QSet<QString> lignes;
+            qsizetype lignes = 0;
             for (const QString &l : texteJournal().split(QStringLiteral("\r\n")))
                 if (l.contains(u'\t'))
-                    lignes.insert(l);
+                    ++lignes;
             static const QRegularExpression invalides(QStringLiteral("Nombre d'enreg\\. invalides\\s*:\\s*(\\d+)"));
             QString compte = QStringLiteral("no count");
             for (qsizetype i = boites; i < ui.messages.size(); ++i)
                 if (const auto m = invalides.match(ui.messages.at(i).text); m.hasMatch())
                     compte = m.captured(1);
-            if (compte != QString::number(lignes.size()))
-                refusTus << QStringLiteral("%1: %2 lines refused in the log, counted: %3")
-                                .arg(chemin)
-                                .arg(lignes.size())
-                                .arg(compte);
+            if (compte != QString::number(lignes))
+                refusTus
+                    << QStringLiteral("%1: %2 refusals in the log, counted: %3").arg(chemin).arg(lignes).arg(compte);
         }
         return issue;
     }
@@ -408,6 +407,10 @@ struct Lecture {
     // The columns of the file the import does not read or the program does
     // not keep from it: not expected back.
     QStringList nonPortees;
+    // What a row of the written competition is, seen through the read
+    // format, where that format shows a value under another column (none:
+    // the row as written).
+    std::function<void(Banc &, QMap<QString, QString> &)> commeLue{};
     // The rows live outside competitions (captures, qualifiable athletes):
     // an empty target is the emptied table, the first is the table again.
     bool horsCompetition = false;
@@ -819,44 +822,54 @@ Lecture performances()
         workspace::ImporterQualifiables(b.db, b.ui, b.dossiers(), q.echange, FormatQualifiables::FichierExportPerf);
         return source;
     };
-    // What the archive does not carry of a result, or the qualifiable row
-    // does not keep.
-    l.nonPortees = {"nomcourse",
-                    "dossard",
-                    "nationalite",
-                    "noclubequipe",
-                    "nomequipe",
-                    "indiceequipe",
-                    "typeengagement",
-                    "commentaireengagement",
-                    "nodeptequipe",
-                    "ligueequipe",
-                    "typeparticipant",
-                    "commentaire",
-                    "nomepreuve",
-                    "distancecourse",
-                    "adresse1",
-                    "adresse2",
-                    "codepostal",
-                    "ville",
-                    "tel",
-                    "email",
-                    "cotisationpaye",
-                    "certifmedicalfourni",
-                    "hc",
-                    "invite",
-                    "perfengagementn",
-                    "ordreathlete",
-                    "categorieekiden",
-                    "sexeekiden",
-                    "placeekiden",
-                    "performancecumuln",
-                    "performanceindn",
-                    "pratiquant",
-                    "typelicence",
-                    "niveaures",
-                    "tpsofficiel",
-                    "tpsreel"};
+    // A qualifiable row shows the athlete's own club under the team's
+    // columns, its performance as the entry's, and the official name of its
+    // event's call code as the race's name.
+    l.commeLue = [](Banc &b, QMap<QString, QString> &ligne) {
+        ligne.insert(
+            "nomcourse",
+            b.db.scalar("SELECT nomepreuve FROM tEpreuve WHERE codeappel = ?", {ligne.value("codeappel")}).toString());
+        ligne.insert("noclubequipe", ligne.value("noclub"));
+        ligne.insert("nomequipe",
+                     b.db.scalar("SELECT nomclub FROM tClub WHERE noclub = ?", {ligne.value("noclub")}).toString());
+        ligne.insert("nodeptequipe", ligne.value("nodept"));
+        ligne.insert("ligueequipe", ligne.value("noligue"));
+        ligne.insert("perfengagementn", ligne.value("performancen"));
+    };
+    // The columns that cannot come back: the qualifiable row keeps no field
+    // for them, and its file writes them empty.
+    const QMap<QString, QString> sansChamp{
+        {"dossard", "a performance is an athlete's, not a bib's"},
+        {"indiceequipe", "the team columns hold the athlete's club, which has no index"},
+        {"typeengagement", "no entry: the kind of entry is not kept"},
+        {"commentaireengagement", "no entry: its comment is not kept"},
+        {"typeparticipant", "no team: the challenge is not kept"},
+        {"commentaire", "no entry: its comment is not kept"},
+        {"nomepreuve", "the event is named by the official name of its call code (nomcourse)"},
+        {"distancecourse", "the race's distance is not kept"},
+        {"adresse1", "the athlete's address is not kept"},
+        {"adresse2", "the athlete's address is not kept"},
+        {"codepostal", "the athlete's address is not kept"},
+        {"ville", "the athlete's address is not kept"},
+        {"tel", "the athlete's telephone is not kept"},
+        {"email", "the athlete's e-mail is not kept"},
+        {"cotisationpaye", "no entry: its fee is not kept"},
+        {"certifmedicalfourni", "no entry: its certificate is not kept"},
+        {"hc", "no entry: hors-concours is not kept"},
+        {"invite", "no entry: an invitation is not kept"},
+        {"ordreathlete", "an individual result: no leg"},
+        {"categorieekiden", "an individual result: no Ekiden team"},
+        {"sexeekiden", "an individual result: no Ekiden team"},
+        {"placeekiden", "an individual result: no Ekiden team"},
+        {"performancecumuln", "an individual result: no Ekiden team"},
+        {"performanceindn", "an individual result: no leg"},
+        {"pratiquant", "the athlete's practising flag is not kept"},
+        {"typelicence", "the athlete's licence type is not kept"},
+        {"niveaures", "the result's level is not kept"},
+        {"tpsofficiel", "one performance is kept: the ranking one (performancen)"},
+        {"tpsreel", "one performance is kept: the ranking one (performancen)"},
+    };
+    l.nonPortees = sansChamp.keys();
     l.relueEnDouble = sansLicenceOuPerformance;
     l.tablesEnDouble = {"tQualifiable"};
     l.doubleVisible = true;
@@ -1045,8 +1058,11 @@ void TestRoundTrip::everyExportIsReadBack()
     const qint32 premiere = relecture.gestion == Gestion::Ekiden ? m_numeros.ekiden : m_numeros.individuelle;
     const auto vueLue = l->vueLue ? l->vueLue : l->vueSource;
 
-    const Vue source = l->vueSource(b, premiere);
+    Vue source = l->vueSource(b, premiere);
     QVERIFY2(!source.lignes.isEmpty(), "the rich competition gives this format no row");
+    if (l->commeLue)
+        for (auto &ligne : source.lignes)
+            l->commeLue(b, ligne);
     const QStringList attendu = portees(source, l->nonPortees);
 
     // Read into an empty competition: every carried column of every row.

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void criteriaUndoRestoresTable();
     void criteriaNumberCellRefusesItsLine_data();
     void criteriaNumberCellRefusesItsLine();
+    void criteriaMinimumComputedWhateverTheFile_data();
+    void criteriaMinimumComputedWhateverTheFile();
     void escapeStopsNoImport_data();
     void escapeStopsNoImport();
     void endBoxBeforeReady_data();
@@ -356,6 +358,39 @@ void TestTextImport::criteriaNumberCellRefusesItsLine()
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(colonne, table)).toString(), QStringLiteral("4"));
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT typeof(%1) FROM %2").arg(colonne, table)).toString(),
              QStringLiteral("integer"));
+}
+
+// The qualification minimum as a number is the digits of the minimum's
+// text, whatever the file's own cell holds: a wrong cell there refuses no
+// line and is not stored.
+void TestTextImport::criteriaMinimumComputedWhateverTheFile_data()
+{
+    QTest::addColumn<QString>("perfmin");
+    QTest::addColumn<QString>("perfminn"); // the file's cell
+    QTest::addColumn<int>("stocke");
+    for (const char *cellule : {"2.5", "-3", "x", "1e3", "99999999999", "4000", ""})
+        QTest::addRow("minimum 35'30'', cell \"%s\"", cellule) << "35'30''" << cellule << 3530;
+    QTest::newRow("no minimum, cell 4000") << ""
+                                           << "4000" << 99999999;
+}
+
+void TestTextImport::criteriaMinimumComputedWhateverTheFile()
+{
+    QFETCH(QString, perfmin);
+    QFETCH(QString, perfminn);
+    QFETCH(int, stocke);
+    const QString path = f.write("q.txt", ("l\r\ncategorie\tnotypecompet\tniveaucompet\tperfmin\tperfminn\r\n"
+                                           "SE\t1\tDep\t" +
+                                           perfmin + "\t" + perfminn + "\r\n")
+                                              .toUtf8());
+    ImportCriteres importer(TableCriteres::ClassementQualif);
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 0);
+    QCOMPARE(f.log(), QByteArray());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tClassementQualif").toInt(), 1);
+    QCOMPARE(f.db.scalar("SELECT perfminn FROM tClassementQualif").toInt(), stocke);
 }
 
 // Escape has no role while a file is imported: the import runs to its end,

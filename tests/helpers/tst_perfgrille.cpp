@@ -17,6 +17,8 @@ private Q_SLOTS:
     void invalidEntryShowsTheMessage();
     void typedNumberIsItsDigitsAlone_data();
     void typedNumberIsItsDigitsAlone();
+    void boxReadsBackWhatItShows_data();
+    void boxReadsBackWhatItShows();
     void writesTheRow();
 };
 
@@ -83,9 +85,10 @@ void TestPerfGrille::typedNumberIsItsDigitsAlone_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("taken");
-    for (const char *refused : {"1e3", "1E3", "+5", "5-", "-5", "0x10", "inf", "nan", "12.7.3", ".", "4 5", "1e0"})
+    for (const char *refused :
+         {"1e3", "1E3", "+5", "5-", "-5", "0x10", "inf", "nan", "12.7.3", ".", "4 5", "1e0", ".5", "12.", ",5"})
         QTest::newRow(refused) << QString::fromLatin1(refused) << false;
-    for (const char *taken : {"3500", " 3500 ", "3412.5", "3412,5", ".5", "12.", "dnf"})
+    for (const char *taken : {"3500", " 3500 ", "3412.5", "3412,5", "0.5", "dnf"})
         QTest::newRow(taken) << QString::fromLatin1(taken) << true;
 }
 
@@ -104,6 +107,69 @@ void TestPerfGrille::typedNumberIsItsDigitsAlone()
             QVERIFY(!tempsSansValeur(typed, mask)); // never taken as an emptied cell
         }
     }
+}
+
+void TestPerfGrille::boxReadsBackWhatItShows_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("text"); // "!": refused
+    QTest::addColumn<QString>("number");
+    const QString temps = kMasqueTemps;
+    QTest::newRow("time shown") << temps << "1h02'03''"
+                                << "1h02'03''"
+                                << "10203";
+    QTest::newRow("time carried, shown") << temps << "1h40'39''"
+                                         << "1h40'39''"
+                                         << "14039";
+    QTest::newRow("digits typed") << temps << "10203"
+                                  << "1h02'03''"
+                                  << "10203";
+    QTest::newRow("short time shown") << temps << "13''"
+                                      << "13''"
+                                      << "13";
+    QTest::newRow("distance shown") << kMasqueDistance << "4km200m"
+                                    << "4km200m"
+                                    << "4200";
+    QTest::newRow("status") << temps << "dnf"
+                            << "DNF"
+                            << "dnf";
+    QTest::newRow("empty") << temps << ""
+                           << ""
+                           << "";
+    // A text the box refused is refused again, never read for its digits.
+    for (const char *refuse : {"1e3", "+5", "-13''", ".5", "12.", "4km200", "13'", "1h02'03''x", "abc"})
+        QTest::newRow(refuse) << temps << refuse << "!"
+                              << "";
+}
+
+// What a performance box holds when its form is saved: the text the box
+// wrote reads back as its number; what it refused stays refused, and is not
+// turned into its digits when the box takes the focus again.
+void TestPerfGrille::boxReadsBackWhatItShows()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, shown);
+    QFETCH(QString, text);
+    QFETCH(QString, number);
+    // The digits the box shows while it has the focus; a refused text stays.
+    // A status, or nothing, has no digits: the empty performance.
+    const bool chiffres = !number.isEmpty() && number.front().isDigit();
+    QCOMPARE(ChiffresPerformanceBoite(mask, shown), text == QLatin1String("!") ? shown
+                                                    : chiffres                 ? number
+                                                                               : QStringLiteral("99999999"));
+    if (text == QLatin1String("!")) {
+        try {
+            const PerformanceFormatee lu = LirePerformanceBoite(mask, shown);
+            QFAIL(qPrintable(QStringLiteral("read as %1 (%2)").arg(lu.texte, lu.brut)));
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), customError(1013));
+        }
+        return;
+    }
+    const PerformanceFormatee lu = LirePerformanceBoite(mask, shown);
+    QCOMPARE(lu.texte, text);
+    QCOMPARE(lu.brut, number);
 }
 
 void TestPerfGrille::writesTheRow()

@@ -416,34 +416,34 @@ void TestJury::lignesFichier_data()
     QTest::newRow("qualité inconnue") << noms + "\tPETIT\tLéa\tStarter\tXYZ\t12\t13/12/2026\r\n"
                                       << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", "2026-12-13"}
                                       << QStringList{} << 1;
-    // A line with a refused value is refused whole.
+    // A line with a refused value is stored without it, counted invalid.
     // Each refusal names its value and column.
     const QString pasUneDate =
         QStringLiteral("Ligne n° 3\tIncompatibilité de type : « %1 » n'est pas une date (colonne « datejury »)");
     QTest::newRow("date fausse") << noms + "\tPETIT\tLéa\tStarter\t\t12\tdemain\r\n" + valide << champs
-                                 << QStringList{"GRAND", "", "", "", "", ""} << QStringList{pasUneDate.arg("demain")}
-                                 << 1;
+                                 << QStringList{"PETIT", "Léa", "Starter", "", "12", ""}
+                                 << QStringList{pasUneDate.arg("demain")} << 2;
     QTest::newRow("un jour qui n'est pas")
         << noms + "\tPETIT\tLéa\tStarter\t\t12\t31/02/2026\r\n" + valide << champs
-        << QStringList{"GRAND", "", "", "", "", ""} << QStringList{pasUneDate.arg("31/02/2026")} << 1;
+        << QStringList{"PETIT", "Léa", "Starter", "", "12", ""} << QStringList{pasUneDate.arg("31/02/2026")} << 2;
     QTest::newRow("deux valeurs fausses")
         << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n" + valide << champs
-        << QStringList{"GRAND", "", "", "", "", ""}
+        << QStringList{"PETIT", "Léa", "Starter", "", "", ""}
         << QStringList{"Ligne n° 3\t« douze » n'est pas un nombre (colonne « ordreeditfonction »)",
                        pasUneDate.arg("demain")}
-        << 1;
+        << 2;
     QTest::newRow("licence trop longue")
         << noms + "12345678901\tPETIT\t\t\t\t\t\r\n" + valide << QStringList{"nolicence", "nom"}
-        << QStringList{"", "GRAND"}
+        << QStringList{"", "PETIT"}
         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue : « 12345678901 » a plus de 10 caractères "
                        "(colonne « nolicence »)"}
-        << 1;
-    QTest::newRow("prénom trop long") << noms + "\tPETIT\t" + QString(51, u'é') + "\r\n" + valide << QStringList{"nom"}
-                                      << QStringList{"GRAND"}
+        << 2;
+    QTest::newRow("prénom trop long") << noms + "\tPETIT\t" + QString(51, u'é') + "\tJuge\r\n" + valide
+                                      << QStringList{"nom", "prenom", "fonction"} << QStringList{"PETIT", "", "Juge"}
                                       << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue : « " +
                                                      QString(40, u'é') +
                                                      "… » a plus de 50 caractères (colonne « prenom »)"}
-                                      << 1;
+                                      << 2;
     QTest::newRow("noms en capitales, autre ordre") << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
                                                     << QStringList{"nom", "fonction", "datejury"}
                                                     << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{} << 1;
@@ -455,18 +455,19 @@ void TestJury::lignesFichier_data()
     QTest::newRow("colonnes hors du dictionnaire")
         << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
         << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{} << 1;
-    // A line whose one value is refused adds no official, even kept.
+    // A line whose one value is refused adds an official holding nothing,
+    // kept on Yes.
     QTest::newRow("seule valeur refusée")
         << noms + "\tPETIT\r\n\t\t\t\t\t\tdemain\r\n"
         << QStringList{"nom", "datejury"} << QStringList{"PETIT", ""}
         << QStringList{"Ligne n° 4\tIncompatibilité de type : « demain » n'est pas une date (colonne « datejury »)"}
-        << 1;
-    // A line that gives no name is told, not stored as a blank official.
-    const QStringList sansNom{"Ligne n° 4\tLa ligne ne donne pas le nom de l'officiel (colonne « nom »)."};
+        << 2;
+    // A line that gives no name adds an official without a name, as the
+    // jury window saves one.
     QTest::newRow("qualité inconnue seule") << noms + "\tPETIT\r\n\t\t\t\tXYZ\r\n"
-                                            << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
+                                            << QStringList{"nom"} << QStringList{"PETIT"} << QStringList{} << 2;
     QTest::newRow("fonction sans nom") << noms + "\tPETIT\r\n\t\t\tJuge\r\n"
-                                       << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
+                                       << QStringList{"nom"} << QStringList{"PETIT"} << QStringList{} << 2;
     // Values shifted past the names line's columns refuse their line.
     QTest::newRow("vingt tabulations en tête")
         << noms + "\tPETIT\r\n" + QString(20, u'\t') + "\tGRAND\tLéa\r\n"
@@ -475,7 +476,7 @@ void TestJury::lignesFichier_data()
                        "décalées, elle n'est pas lue!"}
         << 1;
     QTest::newRow("licence inconnue sans nom") << noms + "\tPETIT\r\n999\t\tLéa\tJuge\r\n"
-                                               << QStringList{"nom"} << QStringList{"PETIT"} << sansNom << 1;
+                                               << QStringList{"nom"} << QStringList{"PETIT"} << QStringList{} << 2;
 }
 
 void TestJury::lignesFichier()
@@ -575,6 +576,11 @@ void TestJury::allerRetour()
     s = saisie("Juge", {});
     s.nom = QStringLiteral("Sans Licence");
     EnregistrerJury(m_db, 1, std::nullopt, s);
+    // An official without a name, as the window saves one.
+    s = saisie("Signaleur", {});
+    s.nom.clear();
+    s.prenom.clear();
+    EnregistrerJury(m_db, 1, std::nullopt, s);
 
     const QString f = chemin(QStringLiteral("export.txt"));
     m_ui.answerFile(f);
@@ -592,6 +598,7 @@ void TestJury::allerRetour()
     QVERIFY(ImporterJury(m_db, m_ui, 2, false, dossiers()));
     const QList<Jury> avant = ChargerJury(m_db, 1);
     const QList<Jury> apres = ChargerJury(m_db, 2);
+    QCOMPARE(avant.size(), 3);
     QCOMPARE(apres.size(), avant.size());
     for (qsizetype i = 0; i < avant.size(); ++i) {
         Jury attendu = avant.at(i);
@@ -678,9 +685,10 @@ void TestJury::journalParInstructionEchouee()
                                                QStringLiteral("\r\nNombre d'enreg. lus         : 2\r\n"
                                                               "Nombre d'enreg. valides     : 1\r\n"
                                                               "Nombre d'enreg. invalides   : 1\r\n"));
-    // Refused whole: only the valid line is stored.
-    QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury"),
-             (QStringList{"PETIT"}));
+    // Stored without its two refused values, beside the valid line.
+    QCOMPARE(firstColumn(m_db, "SELECT nom || '|' || COALESCE(ordreeditfonction, '') || '|' || "
+                               "COALESCE(datejury, '') FROM tJury WHERE nocompetition = 2 ORDER BY nojury"),
+             (QStringList{"GRAND||", "PETIT||"}));
 }
 
 // A refused line holding huge fields is written after each of its faults,
@@ -1365,10 +1373,10 @@ void TestJury::cellulesHostiles_data()
     QTest::newRow("licence très longue") << "nolicence" << QString(100'000, u'7') << true << QString();
 }
 
-// A value its field cannot take refuses its whole line: nothing of it is
-// stored, the log tells it by its line, and the import does not say it
-// succeeded; declined at the count box, nothing changes, the officials
-// deleted on the import's question included.
+// A value its field cannot take is left out of its line's official and told
+// by its line in the log, the line counted invalid, and the import does not
+// say it succeeded; declined at the count box, nothing changes, the
+// officials deleted on the import's question included.
 void TestJury::cellulesHostiles()
 {
     QFETCH(QString, colonne);

@@ -150,7 +150,9 @@ void TestEkidenModel::listEntersLegsInOrder_data()
 
     // The other team's bib 21 is the event's highest: the new team takes the block 30.
     QTest::newRow("empty team") << 0 << QStringList{"1:31:ALPHA", "2:32:BETA", "3:33:GAMMA"} << true;
-    QTest::newRow("seven legs: two more, then stop") << 7 << QStringList{"8:18:ALPHA", "9:19:BETA"} << true;
+    // The ninth leg stops the run: the athlete already entered, skipped on
+    // the way, is told only at a run's normal end.
+    QTest::newRow("seven legs: two more, then stop") << 7 << QStringList{"8:18:ALPHA", "9:19:BETA"} << false;
     // The first ticked person meets the ninth leg: the run stops there,
     // before the athlete already entered is reached.
     QTest::newRow("full team") << 9 << QStringList{} << false;
@@ -158,7 +160,7 @@ void TestEkidenModel::listEntersLegsInOrder_data()
 
 // Ticked persons become legs in list order at the next positions with the
 // team's bibs; an athlete already running a leg of the event is skipped and
-// told once at the end (636) when the run reaches it; nine legs stop the
+// told once at the end (636) when the run ends normally; nine legs stop the
 // run without a word.
 void TestEkidenModel::listEntersLegsInOrder()
 {

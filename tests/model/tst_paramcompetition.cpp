@@ -160,10 +160,13 @@ void TestParamCompetition::checksInTheirOrder_data()
     QTest::newRow("date") << QStringList{"debutcompetition=31/02/2025"} << 618 << "debutcompetition";
     QTest::newRow("date without year") << QStringList{"debutcompetition=15/03"} << 618 << "debutcompetition";
     QTest::newRow("days") << QStringList{"nbjour=deux"} << 617 << "nbjour";
-    QTest::newRow("days beyond any whole number") << QStringList{"nbjour=1e30"} << 893 << "nbjour";
+    // A number of days is its digits alone: a sign, an exponent or a
+    // decimal part makes none.
+    for (const char *jours : {"1e30", "1e3", "-2", "+5", "2,4"})
+        QTest::newRow(qPrintable(QStringLiteral("days %1").arg(jours)))
+            << QStringList{QStringLiteral("nbjour=%1").arg(jours)} << 617 << "nbjour";
+    QTest::newRow("days with blanks around") << QStringList{"nbjour= 2 "} << 0 << "";
     QTest::newRow("no day") << QStringList{"nbjour=0"} << 893 << "nbjour";
-    QTest::newRow("days below none") << QStringList{"nbjour=-2"} << 893 << "nbjour";
-    QTest::newRow("days rounded as the race page rounds") << QStringList{"nbjour=2,4"} << 0 << "";
     QTest::newRow("number empty") << QStringList{"titrecompetition="} << 645 << "titrecompetition";
     QTest::newRow("number of five digits") << QStringList{"titrecompetition=12345"} << 645 << "titrecompetition";
     QTest::newRow("number with a letter") << QStringList{"titrecompetition=12a456"} << 645 << "titrecompetition";
@@ -388,22 +391,23 @@ void TestParamCompetition::daysNoFieldHoldsKeepTheStoredValue_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message"); // "" for a save
     QTest::addColumn<int>("stored");
-    QTest::newRow("beyond any whole number") << "1e30"
-                                             << "Valeur incorrecte." << 3;
-    QTest::newRow("beyond 32 bits") << "3e9"
-                                    << "Valeur incorrecte." << 3;
+    QTest::newRow("exponent") << "1e30"
+                              << "Le nombre de jour est incorrect" << 3;
+    QTest::newRow("sign") << "+5"
+                          << "Le nombre de jour est incorrect" << 3;
     QTest::newRow("no day") << "0"
                             << "Valeur incorrecte." << 3;
     QTest::newRow("letters") << "1e"
                              << "Le nombre de jour est incorrect" << 3;
     QTest::newRow("two days") << "2"
                               << "" << 2;
-    QTest::newRow("rounded") << "4.6"
-                             << "" << 5;
+    QTest::newRow("decimal") << "4.6"
+                             << "Le nombre de jour est incorrect" << 3;
 }
 
-// A number of days that no whole number of days holds is refused with its
-// message and the focus, and the stored number stays; the race page then
+// A number of days that is not its digits alone, or that its field does not
+// hold, is refused with its message and the focus, and the stored number
+// stays; the race page then
 // still offers the competition's days.
 void TestParamCompetition::daysNoFieldHoldsKeepTheStoredValue()
 {

@@ -18,6 +18,7 @@
 #include "rules/CriteresEquipe.h"
 #include "rules/CriteresQualif.h"
 #include "rules/RequetesRecord.h"
+#include "rules/Validation.h"
 
 #include <QTest>
 
@@ -393,6 +394,12 @@ void TestRaces::pageChecks_data()
     QTest::newRow("duration, start lap first") << "tours" << 622 << "distancedepart";
     QTest::newRow("duration without lap") << "tour" << 621 << "distancetour";
     QTest::newRow("duration missing") << "duree" << 659 << "duree";
+    // A duration is a time: what the box refused when it was left, or a
+    // time of zero, is none.
+    QTest::newRow("duration no time") << "1e3" << 659 << "duree";
+    QTest::newRow("duration lap digits") << "1h00" << 659 << "duree";
+    QTest::newRow("duration of zero") << "000000" << 659 << "duree";
+    QTest::newRow("duration typed") << "6000" << 0 << "";
     QTest::newRow("cross type not chosen") << "type" << 655 << "typecross";
 }
 
@@ -415,9 +422,15 @@ void TestRaces::pageChecks()
     else if (cas == "tours" || cas == "tour" || cas == "duree") {
         s.epreuveDuree = true;
         s.distance.clear();
-        s.duree = cas == "duree" ? "" : "1h00";
+        s.duree = cas == "duree" ? "" : "1h00'00''";
         s.distanceDepart = cas == "tours" ? "" : "400";
         s.distanceTour = cas == "duree" ? "1000" : "";
+    } else if (cas == "1e3" || cas == "1h00" || cas == "000000" || cas == "6000") {
+        s.epreuveDuree = true;
+        s.distance.clear();
+        s.duree = cas;
+        s.distanceDepart = "400";
+        s.distanceTour = "1000";
     }
     const std::optional<Finding> f = ControleParamCourse(m_base.db, s);
     QCOMPARE(f ? f->message : 0, message);
@@ -449,7 +462,7 @@ void TestRaces::saveWritesTheRow()
     QVERIFY(row["codeappel"].isNull());
 
     s.epreuveDuree = true;
-    s.duree = "1h00";
+    s.duree = "1'00''";
     s.codifiee = true;
     s.codeAppel = "7";
     QCOMPARE(EnregistrerCourse(m_base.db, r.NoCourse(), s, false).etat, EnregistrementCourse::Enregistree);
@@ -1655,55 +1668,59 @@ void TestRaces::pageSaveRefusesATextANumberBoxCannotTake_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<int>("message");     // the refusal, 0 for a save
     QTest::addColumn<QVariant>("stored"); // what the row holds afterwards; invalid: Null
+    const int incorrecte = schema::kMessageValeurIncorrecte;
     QTest::newRow("team size") << "nbathleteind"
-                               << "abc" << true << QVariant(6);
+                               << "abc" << incorrecte << QVariant(6);
     QTest::newRow("athletes counted") << "nbathleteeq"
-                                      << "abc" << true << QVariant(4);
+                                      << "abc" << incorrecte << QVariant(4);
     QTest::newRow("qualified teams") << "nbqeq"
-                                     << "deux" << true << QVariant(2);
-    // A box left blank stores nothing, as an empty one does.
+                                     << "deux" << incorrecte << QVariant(2);
+    // A box left blank stores nothing, as an empty one does; blanks around a
+    // number are none of it.
     QTest::newRow("blanks") << "nbqeq"
-                            << "   " << false << QVariant();
-    // A number is stored as its whole-number field takes it, rounded half to
-    // the even; one beyond a whole number is refused.
-    QTest::newRow("team size, a half to the even") << "nbathleteind"
-                                                   << "4.5" << false << QVariant(4);
-    QTest::newRow("team size, rounded up") << "nbathleteind"
-                                           << "4.7" << false << QVariant(5);
+                            << "   " << 0 << QVariant();
+    QTest::newRow("blanks around") << "nbathleteind"
+                                   << " 5 " << 0 << QVariant(5);
+    // A number is its digits alone: a decimal part, a sign or an exponent
+    // makes none, and the stored value stays ("4.7" was stored as 5, "1e10"
+    // refused only by the write).
+    QTest::newRow("team size, decimal") << "nbathleteind"
+                                        << "4.7" << incorrecte << QVariant(6);
     QTest::newRow("athletes counted, decimal comma") << "nbathleteeq"
-                                                     << "3,6" << false << QVariant(4);
-    QTest::newRow("men minimum") << "nbhind"
-                                 << "2.7" << false << QVariant(3);
-    QTest::newRow("distance") << "distancecourse"
-                              << "4200.6" << false << QVariant(4201);
-    QTest::newRow("print order") << "ordreedit"
-                                 << "2.7" << false << QVariant(3);
-    QTest::newRow("team size beyond a whole number") << "nbathleteind"
-                                                     << "9e9" << true << QVariant(6);
-    QTest::newRow("qualified teams beyond a whole number") << "nbqeq"
-                                                           << "-9e9" << true << QVariant(2);
-    QTest::newRow("men minimum beyond a whole number") << "nbhind"
-                                                       << "-9e9" << true << QVariant();
-    QTest::newRow("distance beyond a whole number") << "distancecourse"
-                                                    << "3000000000" << true << QVariant(5000);
-    QTest::newRow("print order beyond a whole number") << "ordreedit"
-                                                       << "1e10" << true << QVariant(1);
+                                                     << "3,6" << incorrecte << QVariant(4);
+    QTest::newRow("men minimum, decimal") << "nbhind"
+                                          << "2.7" << incorrecte << QVariant(-1);
+    QTest::newRow("print order, decimal") << "ordreedit"
+                                          << "2.7" << incorrecte << QVariant(1);
+    QTest::newRow("distance, decimal") << "distancecourse"
+                                       << "4200.6" << int(rules::message::kDistanceCourse) << QVariant(5000);
+    QTest::newRow("team size, exponent") << "nbathleteind"
+                                         << "9e9" << incorrecte << QVariant(6);
+    QTest::newRow("qualified teams, sign") << "nbqeq"
+                                           << "-9" << incorrecte << QVariant(2);
+    QTest::newRow("men minimum, sign") << "nbhind"
+                                       << "+2" << incorrecte << QVariant(-1);
+    QTest::newRow("print order, exponent") << "ordreedit"
+                                           << "1e10" << incorrecte << QVariant(1);
+    QTest::newRow("distance beyond a whole number")
+        << "distancecourse"
+        << "3000000000" << int(rules::message::kDistanceCourse) << QVariant(5000);
 }
 
 // A text that a number box cannot take, or a number beyond a whole number,
-// fails the save, which says so, and leaves the stored row as it was; blanks
-// are an empty box.
+// is refused by the save, its box named, and the stored row stays as it
+// was; blanks are an empty box.
 void TestRaces::pageSaveRefusesATextANumberBoxCannotTake()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
-    QFETCH(bool, refuse);
+    QFETCH(int, message);
     QFETCH(QVariant, stored);
     cCompetition &c = cross();
     cCourse &r = course(c);
-    m_base.db.exec("UPDATE tCourse SET nbathleteind = 6, nbathleteeq = 4, nbqeq = 2, ordreedit = 1, "
+    m_base.db.exec("UPDATE tCourse SET nbathleteind = 6, nbathleteeq = 4, nbqeq = 2, ordreedit = 1, nbhind = -1, "
                    "distancecourse = 5000 WHERE nocourse = ?",
                    {r.NoCourse()});
     PageCourse page(*m_state, [&r] { return &r; });
@@ -1713,18 +1730,18 @@ void TestRaces::pageSaveRefusesATextANumberBoxCannotTake()
     page.modifie("nomcourse");
     f.setText(box, typed);
     page.modifie(box);
-    QCOMPARE(page.enregistrer().etat, refuse ? EnregistrementPage::Etat::Echec : EnregistrementPage::Etat::Enregistre);
-    const QList<Error> erreurs = page.erreurs();
-    QCOMPARE(erreurs.size(), refuse ? 1 : 0);
-    if (refuse)
-        QCOMPARE(erreurs.first().number(), customError(schema::kMessageValeurIncorrecte));
+    const EnregistrementPage bilan = page.enregistrer();
+    QCOMPARE(bilan.etat, message ? EnregistrementPage::Etat::Refuse : EnregistrementPage::Etat::Enregistre);
+    QCOMPARE(bilan.refus ? bilan.refus->message : 0, message);
+    QCOMPARE(bilan.refus ? bilan.refus->field : QString(), message ? box : QString());
+    QVERIFY(page.erreurs().isEmpty());
     const QVariantMap row = m_base.db.rows("SELECT * FROM tCourse WHERE NoCourse = ?", {r.NoCourse()}).first();
-    QCOMPARE(row["nomcourse"].toString(), refuse ? QString("Course SE") : QString("Cross long"));
+    QCOMPARE(row["nomcourse"].toString(), message ? QString("Course SE") : QString("Cross long"));
     if (stored.isValid())
         QCOMPARE(row[box].toLongLong(), stored.toLongLong());
     else
         QVERIFY(row[box].isNull());
-    QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), refuse);
+    QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), message != 0);
     QCOMPARE(m_base.db.transactionDepth(), 0);
 }
 

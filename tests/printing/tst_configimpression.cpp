@@ -57,6 +57,7 @@ private slots:
     void clause_data();
     void clause();
     void quotesSelectLiterally();
+    void bibBoundThatIsNotANumberIsRefused_data();
     void bibBoundThatIsNotANumberIsRefused();
     void sort_data();
     void sort();
@@ -66,6 +67,8 @@ private slots:
     void marginsBothDecimalSigns();
     void points();
     void limitForms();
+    void limitTypedIsItsDigitsAlone_data();
+    void limitTypedIsItsDigitsAlone();
     void storedFilterApplied();
     void setUpByFrame();
     void resultsTeamsOfTheRace_data();
@@ -162,11 +165,8 @@ void TestConfigImpression::clause_data()
         << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=", "text:txtDossardMax(6)="}
         << "(Dossard >= ? AND Dossard <= ?)" << QStringList{"0", "0"} << false << nc;
     QTest::newRow("lap details, 12 to 40")
-        << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=12", "text:txtDossardMax(6)=40 km"}
+        << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=12", "text:txtDossardMax(6)= 40 "}
         << "(Dossard >= ? AND Dossard <= ?)" << QStringList{"12", "40"} << false << nc;
-    QTest::newRow("lap details, numbers as they begin the boxes")
-        << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=12.5 à", "text:txtDossardMax(6)=2147483648"}
-        << "(Dossard >= ? AND Dossard <= ?)" << QStringList{"12.5", "2147483648"} << false << nc;
     QTest::newRow("statistics, no participant type") << C::Statistiques << 1 << nc << "" << nc << false << nc;
     QTest::newRow("statistics, a participant type")
         << C::Statistiques << 1 << QStringList{"select:cboTypeParticipant(9)=CLUB"}
@@ -219,20 +219,51 @@ void TestConfigImpression::quotesSelectLiterally()
     QCOMPARE(rows.first().value("noequipe").toInt(), 16);
 }
 
+void TestConfigImpression::bibBoundThatIsNotANumberIsRefused_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<TypeImpression>("type");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    using C = CadreImpression;
+    using T = TypeImpression;
+    // A bib or a count is its digits alone: a sign, an exponent, a decimal
+    // part or a unit makes none ("40 km" was bib 40, "-5" a bib nobody wears).
+    for (const char *t : {"12a", "+5", "-5"})
+        QTest::newRow(qPrintable(QStringLiteral("entries from %1").arg(t)))
+            << C::Engagements << T::EngagementEpreuve << "txtPlageDeb(3)" << t;
+    QTest::newRow("entries to 1e3") << C::Engagements << T::EngagementEpreuve << "txtPlageFin(3)"
+                                    << "1e3";
+    for (const char *t : {"12.5 à", "40 km", "2147483648"})
+        QTest::newRow(qPrintable(QStringLiteral("lap details %1").arg(t)))
+            << C::CourseDuree << T::ResultatIndCourse << "txtDossardMax(6)" << t;
+    QTest::newRow("last place 1e3") << C::ResultatsCourse << T::ResultatIndCourse << "txtPlageFin(0)"
+                                    << "1e3";
+    QTest::newRow("press athletes 4b") << C::Presse << T::ResultatPresse << "txtNbResPresse(0)"
+                                       << "4b";
+}
+
+// A bound or a count that is no number is refused at the launch: nothing is
+// printed and the dialog stays open for the correction.
 void TestConfigImpression::bibBoundThatIsNotANumberIsRefused()
 {
+    QFETCH(CadreImpression, cadre);
+    QFETCH(TypeImpression, type);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
     BancImpression b;
-    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
-    b.jouer({"text:txtPlageDeb(3)=12a"});
+    b.ouvrir(cadre, type);
+    b.jouer({QStringLiteral("text:%1=%2").arg(box, typed)});
     b.objet.preparation = [](cImpression &) { return true; };
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
     QCOMPARE(messages(b.ui), QStringList{"Valeur incorrecte."});
     QCOMPARE(b.objet.demandesRecues.size(), 0);
-    // The dialog stays open for the correction.
     QCOMPARE(b.fenetres.fermetures, 0);
-    b.jouer({"text:txtPlageDeb(3)=12"});
-    PrintRequest demande;
-    QCOMPARE(b.modele->GetCodeFiltreImpression(demande).params.first().toInt(), 12);
+    b.jouer({QStringLiteral("text:%1=12").arg(box)});
+    b.ui.messages.clear();
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(messages(b.ui), QStringList{});
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
 }
 
 void TestConfigImpression::sort_data()
@@ -466,6 +497,49 @@ void TestConfigImpression::limitForms()
     b.jouer({"check:chkLimitePerf(0)", "text:txtLimitePerf=45a", "focusout:txtLimitePerf"});
     QCOMPARE(messages(b.ui), QStringList{"Format de performance non valide"});
     QCOMPARE(b.c("txtLimitePerf").texte, QString());
+}
+
+void TestConfigImpression::limitTypedIsItsDigitsAlone_data()
+{
+    QTest::addColumn<int>("kind"); // 0 the time limit, 1 the percentage
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the box once left
+    QTest::addColumn<QString>("message");
+    const QString format = "Format de performance non valide";
+    // A time limit that is not a whole number of digits is refused and the
+    // box emptied ("1e3" was 10'00'', "45.5" 46'').
+    for (const char *t : {"1e3", "+5", "-5", "12,7", "45.5", ".5"})
+        QTest::newRow(qPrintable(QStringLiteral("time %1").arg(t))) << 0 << t << "" << format;
+    QTest::newRow("time with blanks around") << 0 << " 4500 "
+                                             << "45'00''"
+                                             << "";
+    // Zero, however many digits, is no limit, as "0" is: 0'' kept no row.
+    QTest::newRow("time 000000") << 0 << "000000"
+                                 << ""
+                                 << "";
+    QTest::newRow("percent 1e3") << 1 << "1e3"
+                                 << ""
+                                 << "Valeur incorrecte.";
+    QTest::newRow("percent 12,5") << 1 << "12,5"
+                                  << ""
+                                  << "Valeur incorrecte.";
+    QTest::newRow("percent with its sign") << 1 << "110%"
+                                           << "110%"
+                                           << "";
+}
+
+void TestConfigImpression::limitTypedIsItsDigitsAlone()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    BancImpression b;
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    b.jouer({QStringLiteral("check:chkLimitePerf(%1)").arg(kind), "focusin:txtLimitePerf",
+             QStringLiteral("text:txtLimitePerf=%1").arg(typed), "focusout:txtLimitePerf"});
+    QCOMPARE(messages(b.ui), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(b.c("txtLimitePerf").texte, shown);
 }
 
 void TestConfigImpression::storedFilterApplied()

@@ -210,6 +210,8 @@ private slots:
     void formatFromTheLists_data();
     void formatFromTheLists();
     void layoutTypedByHand();
+    void layoutsShowWhole_data();
+    void layoutsShowWhole();
     void formatHandedBack();
     void formatDeletedAtOnce();
     void formatSaveRefusedKeepsTheEdit();
@@ -298,6 +300,49 @@ void TestEditeursImpression::layoutTypedByHand()
     cliquer(&f.fenetre, 2);
     QCOMPARE(f.stocke("libformat", cle).toString(), QStringLiteral("Mon format - font 14"));
     QCOMPARE(f.fenetre.choisi(), cle.toInt());
+}
+
+void TestEditeursImpression::layoutsShowWhole_data()
+{
+    QTest::addColumn<bool>("nouveau"); // the format "Ajouter" just made, at the grid's foot
+    QTest::addColumn<int>("ligne");
+    QTest::newRow("first format") << false << 0;
+    QTest::newRow("format just added") << true << 7;
+}
+
+// The cell button of "Format" opens the seven layouts, every one whole in
+// view inside the window, under the first row as under a format just added
+// at the grid's foot (the list there kept a scroll bar and no line).
+void TestEditeursImpression::layoutsShowWhole()
+{
+    QFETCH(bool, nouveau);
+    QFETCH(int, ligne);
+    Formats f;
+    f.ouvrir();
+    if (nouveau)
+        cliquer(&f.fenetre, 0);
+    QCOMPARE(f.vue->currentRow(), ligne);
+    f.vue->setCurrentCell(ligne, col(ColFormat::nomformat));
+    f.vue->editCurrent();
+    QVERIFY(f.vue->cellEditor());
+    auto *bouton = f.vue->cellEditor()->findChild<QAction *>(QStringLiteral("boutonListe"));
+    QVERIFY(bouton);
+    bouton->trigger();
+    auto *liste = f.fenetre.findChild<grid::ui::TypingHelpList *>(QStringLiteral("lstAideSaisie"));
+    QVERIFY(liste && liste->isVisible());
+    QCOMPARE(liste->count(), 7);
+    QVERIFY2(f.fenetre.rect().contains(liste->geometry()), "la liste sort de la fenêtre");
+    const QRect vue = liste->viewport()->rect();
+    for (int i = 0; i < liste->count(); ++i) {
+        const QRect ligneListe = liste->visualRect(liste->model()->index(i, 0));
+        QVERIFY2(vue.contains(ligneListe) &&
+                     ligneListe.width() >= liste->fontMetrics().horizontalAdvance(liste->itemText(i)),
+                 qPrintable(liste->itemText(i)));
+    }
+    // The list is left by Escape: the grid has the focus back.
+    QTest::keyClick(f.vue, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Escape);
+    QVERIFY(!liste->isVisible());
 }
 
 void TestEditeursImpression::formatHandedBack()
@@ -527,6 +572,15 @@ void TestEditeursImpression::limitTyped_data()
     QTest::newRow("beyond 32 bits in %") << "%"
                                          << "99999999999" << QVariant() << QVariant()
                                          << "Format de performance non valide";
+    // What was typed is weighed against the field, not what it makes: leading
+    // zeros made any length a short limit.
+    QTest::newRow("thirteen characters") << "temps maxi"
+                                         << "0000000000045" << QVariant() << QVariant()
+                                         << "La valeur saisie est trop longue";
+    QTest::newRow("zeros then 45") << "temps maxi" << QString(300, u'0') + "45" << QVariant() << QVariant()
+                                   << "La valeur saisie est trop longue";
+    QTest::newRow("too long, no unit") << "" << QString(300, u'x') << QVariant() << QVariant()
+                                       << "La valeur saisie est trop longue";
 }
 
 void TestEditeursImpression::limitTyped()
@@ -561,9 +615,21 @@ void TestEditeursImpression::everyCellTyped()
     const QString trop(QStringLiteral("La valeur saisie est trop longue"));
     const QString sexe(QStringLiteral("Le code sexe est incorrect: M ou F"));
     const QString perf(QStringLiteral("Format de performance non valide"));
-    const QStringList valeurs = {
-        "",   " ",    "0",           "000000", "-1",  "+5",         "1e3",
-        "4b", "12,7", "99999999999", "45x",    "DNF", "3000000000", QString(300, QLatin1Char('x'))};
+    const QStringList valeurs = {"",
+                                 " ",
+                                 "0",
+                                 "000000",
+                                 "-1",
+                                 "+5",
+                                 "1e3",
+                                 "4b",
+                                 "12,7",
+                                 "99999999999",
+                                 "45x",
+                                 "DNF",
+                                 "3000000000",
+                                 QString(300, QLatin1Char('x')),
+                                 "0000000000045"};
     Filtres f;
     f.db.exec("INSERT INTO tFiltreIndiv (nofiltre, nocourse) VALUES (1, 1)");
     const grid::Declaration d = f.objet.grille();
@@ -595,6 +661,8 @@ void TestEditeursImpression::everyCellTyped()
                 taille(20);
             else if (col.field == QLatin1String("sexe"))
                 message = v.size() > 1 ? trop : sexe;
+            else if (col.field == QLatin1String("performance") && v.size() > 12)
+                message = trop;
             else if (col.field == QLatin1String("performance"))
                 std::tie(stocke, message) =
                     vide ? std::pair{QVariant(QString("")), QString()} : std::pair{QVariant(), perf};

@@ -75,6 +75,8 @@ private slots:
     void laLectureVoitDeuxMotsQuiSeCouvrent();
     void chaqueImpressionSeLitEntiere_data();
     void chaqueImpressionSeLitEntiere();
+    void chaqueEtatImprimeSesDonnees_data();
+    void chaqueEtatImprimeSesDonnees();
     void lesToursSuiventLeurAthlete();
     void unRelaisSeLitDansLaLangueDuPoste_data();
     void unRelaisSeLitDansLaLangueDuPoste();
@@ -184,6 +186,100 @@ void TestLisibilite::chaqueImpressionSeLitEntiere()
     QVERIFY2(lus.isEmpty(), qPrintable(QStringLiteral("%1 défauts à la lecture du PDF").arg(lus.size())));
 }
 
+void TestLisibilite::chaqueEtatImprimeSesDonnees_data()
+{
+    QTest::addColumn<QString>("nom");
+    // Texts of the working database that the print shows, read whole.
+    QTest::addColumn<QStringList>("presents");
+    // Words it has no room for (another list prints them).
+    QTest::addColumn<QStringList>("absents");
+    // The long-name athlete's birth typed as a whole date, his licence, his
+    // league and department, the hors-concours athlete's marks (fee not
+    // paid, invited) and comment, the address, the challenge, the event's
+    // comment.
+    const QStringList naissance = {QStringLiteral("13/07/1992")};
+    const QStringList athlete = {QStringLiteral("1101234"), QStringLiteral("IDF"), QStringLiteral("092")};
+    const QString commentaireEpreuve = QStringLiteral("Retrait des dossards au gymnase Paul-Souriau");
+    // (Words read without the punctuation that ends some in the PDF.)
+    const QStringList marques = {QStringLiteral("Oui"), QStringLiteral("Non"),
+                                 QStringLiteral("présenter au retrait du"), QStringLiteral("dernier")};
+    const QStringList adresse = {QStringLiteral("Résidence Les Jardins de"),
+                                 QStringLiteral("127 boulevard Jean-Jaurès"),
+                                 QStringLiteral("92100 BOULOGNE-BILLANCOURT CEDEX")};
+    const QStringList sansAdresse = {QStringLiteral("CEDEX"), QStringLiteral("prolongé")};
+    const QStringList sansMarques = {QStringLiteral("Non"), QStringLiteral("présenter")};
+    QTest::newRow("liste des engagés") << "CrptEngagement_Ind, une épreuve"
+                                       << naissance + athlete + marques + adresse +
+                                              QStringList{QStringLiteral("092012"), QStringLiteral("CLUB"),
+                                                          QStringLiteral("E"), commentaireEpreuve}
+                                       << QStringList();
+    QTest::newRow("liste des engagés par équipe: l'épreuve de chacun")
+        << "CrptEngagement_Ind, engagés absents des résultats"
+        << QStringList{QStringLiteral("Épreuve :"), commentaireEpreuve, QStringLiteral("Oui")} << QStringList();
+    QTest::newRow("liste pour affichage") << "CrptEngagement_Ind_Affich"
+                                          << naissance + athlete +
+                                                 QStringList{QStringLiteral("CLUB"), QStringLiteral("Hors concours"),
+                                                             QStringLiteral("E"), commentaireEpreuve}
+                                          << sansAdresse + sansMarques;
+    QTest::newRow("litiges") << "crptEngagement_Ind_Litige"
+                             << naissance + athlete + marques +
+                                    QStringList{QStringLiteral("CLUB"), QStringLiteral("Épreuve :"), commentaireEpreuve}
+                             << sansAdresse;
+    // The team's club, category and challenge; each runner's own club
+    // (092034, 092045), league, department and address.
+    QTest::newRow("engagés d'un Ekiden") << "crptEngagement_Ek"
+                                         << naissance + athlete +
+                                                QStringList{
+                                                    QStringLiteral("092012"),      QStringLiteral("SEM"),
+                                                    QStringLiteral("CORPO"),       QStringLiteral("092034"),
+                                                    QStringLiteral("092045"),      QStringLiteral("12 allée des"),
+                                                    QStringLiteral("92310 SÈVRES")}
+                                         << QStringList();
+    // The league, the department, the entry type and the qualification.
+    const QStringList resultat = {QStringLiteral("IDF"), QStringLiteral("092"), QStringLiteral("E"),
+                                  QStringLiteral("qi")};
+    QTest::newRow("résultats d'une course") << "crptResultat_Ind, une course" << resultat << QStringList();
+    QTest::newRow("résultats par catégorie") << "crptResultat_Ind_Categ, par catégorie" << resultat << QStringList();
+    const QStringList equipeEkiden = {QStringLiteral("092012"), QStringLiteral("IDF"), QStringLiteral("092"),
+                                      QStringLiteral("SEM"), QStringLiteral("CORPO")};
+    QTest::newRow("Ekiden, simple") << "crptResultat_Ekiden, simple" << equipeEkiden << QStringList();
+    QTest::newRow("Ekiden, détaillé: la licence de chaque relayeur")
+        << "crptResultat_Ekiden, détaillé" << equipeEkiden + QStringList{QStringLiteral("1101234")} << QStringList();
+    // After the second leg each team is still told by its first leg's bib.
+    QTest::newRow("Ekiden après le 2e relais")
+        << "crptResultat_Ekiden, après le 2e relais"
+        << equipeEkiden + QStringList{QStringLiteral("101"), QStringLiteral("201"), QStringLiteral("301")}
+        << QStringList{QStringLiteral("102"), QStringLiteral("202"), QStringLiteral("302")};
+    QTest::newRow("qualifiables") << "crptQualifiable" << naissance << QStringList();
+}
+
+// What each design prints is its table's data the design Part names: every
+// such text of the long-name competition reads whole on the pages (none cut
+// by its box), and a list meant for other eyes leaves out what it must not
+// carry.
+void TestLisibilite::chaqueEtatImprimeSesDonnees()
+{
+    QFETCH(QString, nom);
+    QFETCH(QStringList, presents);
+    QFETCH(QStringList, absents);
+    QVERIFY2(m_impressions->noms().contains(nom), qPrintable(nom));
+    QString faute;
+    const std::optional<PageModel> pages = imprimer(nom, faute);
+    QVERIFY2(pages, qPrintable(faute));
+    const QString pdf = m_dir.filePath(QStringLiteral("donnees.pdf"));
+    QVERIFY(ReportPainter(*pages).writePdf(pdf));
+    LecturePdf lecture;
+    lecture.presents = presents;
+    lecture.ecart = kEcartColonnesPoints;
+    const QStringList lus = defautsPdf(pdf, lecture);
+    for (const QString &m : lus)
+        qWarning("%s", qPrintable(m));
+    QVERIFY2(lus.isEmpty(), qPrintable(QStringLiteral("%1 défauts à la lecture du PDF").arg(lus.size())));
+    const QStringList mots = pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString &absent : absents)
+        QVERIFY2(!mots.contains(absent), qPrintable(absent));
+}
+
 // An athlete's laps run over a page: the page they continue on opens with
 // the athlete's heading again, never with a lap under nobody.
 void TestLisibilite::lesToursSuiventLeurAthlete()
@@ -259,7 +355,9 @@ void TestLisibilite::unRelaisSeLitDansLaLangueDuPoste()
                                                          {nomslongs::kNomFontaine, vitesses.at(1)},
                                                          {nomslongs::kNomLeveque, vitesses.at(2)}};
     for (const auto &[nom, vitesse] : coureurs) {
-        const auto ligne = std::ranges::find_if(lignes, [&nom](const QString &l) { return l.contains(nom); });
+        // A long name wraps after a hyphen: its first line starts the row.
+        const QString debut = nom.section(QLatin1Char('-'), 0, 0);
+        const auto ligne = std::ranges::find_if(lignes, [&debut](const QString &l) { return l.contains(debut); });
         QVERIFY2(ligne != lignes.end(), qPrintable(nom));
         QVERIFY2(ligne->contains(vitesse), qPrintable(*ligne));
     }

@@ -129,6 +129,10 @@ void TestRecordLabels::recordLabels_data()
     QTest::newRow("departmental") << QStringList{"Cross", "CAD", "M", "D", "Rd", "PCA", "013"}
                                   << "Record Départemental  (013) CAD - Cross";
     QTest::newRow("no kind") << QStringList{"Cross", "JU", "M", "E", "", "", ""} << " Européen JUM - Cross";
+    // A race without official event, its candidate added by hand: no level
+    // chosen yet, no dash left hanging.
+    QTest::newRow("no event, no level") << QStringList{"", "SE", "M", "", "", "", ""} << "  SEM";
+    QTest::newRow("blank event") << QStringList{" ", "SE", "M", "N", "Rd", "", ""} << "Record National SEM";
     QTest::newRow("cut at 60") << QStringList{"Semi-marathon international de la ville", "SE", "M", "M", "Mpa", "", ""}
                                << "Meilleure performance absolue Mondial SEM - Semi-marathon i.";
 }

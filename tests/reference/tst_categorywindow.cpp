@@ -489,8 +489,8 @@ void TestCategoryWindow::formFollowsTheCurrentRow()
 }
 
 // The number boxes take every key: the order is read as its leading
-// number when saved, an age that is no number is refused as the row is
-// written, the typed texts staying in the frame.
+// number when saved, an age that is not its digits alone is refused as the
+// row is written, the typed texts staying in the frame.
 void TestCategoryWindow::numberBoxesTakeEveryKey_data()
 {
     QTest::addColumn<QString>("order");
@@ -513,6 +513,14 @@ void TestCategoryWindow::numberBoxesTakeEveryKey_data()
     QTest::newRow("last age not a number") << "150"
                                            << "30"
                                            << "abc" << false << "";
+    // An age is its digits alone ("1e3" was an age of 1000); blanks around
+    // it are none of it.
+    for (const char *age : {"1e3", "+30", "-5", "12,5"})
+        QTest::newRow(qPrintable(QStringLiteral("age %1").arg(age))) << "150"
+                                                                     << "30" << age << false << "";
+    QTest::newRow("ages with blanks around") << "150"
+                                             << " 30 "
+                                             << "34 " << true << "150:30:34";
 }
 
 void TestCategoryWindow::numberBoxesTakeEveryKey()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void leaguesWithoutVersionAsk();
     void leaguesLogEveryError();
     void departmentsOfAnEmptyTable();
+    void refusedLineLeavesItsKeyFree_data();
+    void refusedLineLeavesItsKeyFree();
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
     void packageEventsFileOfItsHeaderAlone();
@@ -368,6 +370,57 @@ void TestOfficialPackage::departmentsOfAnEmptyTable()
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept"), 2);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept WHERE nodept = '976' AND noligue IS NULL"), 1);
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 2"), 3);
+}
+
+// A line refused (a league unknown to its department, a name blank, too
+// long or missing) takes no key: a later line of that number is stored, and
+// the log tells the refused line alone, with no duplicate.
+void TestOfficialPackage::refusedLineLeavesItsKeyFree_data()
+{
+    QTest::addColumn<bool>("ligues");
+    QTest::addColumn<QString>("refusee");
+    for (const bool ligues : {true, false}) {
+        const QString cle = ligues ? "IDF" : "075";
+        const QString fin = ligues ? "\t" : "\tARA";
+        const auto row = [&](const char *cas) -> QTestData & {
+            return QTest::addRow("%s, %s", ligues ? "leagues" : "departments", cas) << ligues;
+        };
+        if (!ligues)
+            row("league unknown") << cle + "\tParis\tXXX";
+        row("name blank") << cle + "\t   " + fin;
+        row("name too long") << cle + "\t" + QString(300, 'n') + fin;
+        row("key alone") << cle;
+    }
+}
+
+void TestOfficialPackage::refusedLineLeavesItsKeyFree()
+{
+    QFETCH(bool, ligues);
+    QFETCH(QString, refusee);
+    Fixture f;
+    peuDeLigues(f);
+    const QStringList lignes = ligues ? QStringList{"_HF\tHors France\t_HF\t9",
+                                                    "ARA\tAURA\t",
+                                                    "MAY\tMayotte\tO-M",
+                                                    "P-F\tP\tO-M",
+                                                    "W-F\tW\tO-M",
+                                                    refusee,
+                                                    "IDF\tIle-de-France\t"}
+                                      : QStringList{"000\tHors France\t_HF\t9", "001\tAin\tARA", "976\tMayotte\tMAY",
+                                                    "987\tPolynésie\tP-F",      refusee,         "075\tParis\tARA"};
+    const QString chemin = f.fichier(ligues ? "ligue.txt" : "Departement.txt", lignes);
+    f.ui.answer(Answer::Yes); // the errors' question: go on
+    const ImportResult r = ligues ? ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff()).outcome.result
+                                  : ImporterDepartements(f.db(), f.ui, chemin, f.errImportRefOff()).result;
+    QCOMPARE(r, ImportResult::PartlyImported);
+    const QString log = Fixture::lire(f.errImportRefOff());
+    // One error, the refused line's.
+    QCOMPARE(log.count(QString(51, '-')), 1);
+    QVERIFY2(log.endsWith(QString("\r\nLigne %1 : ").arg(lignes.indexOf(refusee) + 1) + refusee + "\r\n"),
+             qPrintable(log));
+    QCOMPARE(ligues ? f.ligne("SELECT nomligue AS nom FROM tLigue WHERE noligue = 'IDF'")
+                    : f.ligne("SELECT nomdept || '/' || noligue AS nom FROM tDept WHERE nodept = '075'"),
+             (QVariantMap{{"nom", ligues ? "Ile-de-France" : "Paris/ARA"}}));
 }
 
 void TestOfficialPackage::packageUpdateOfACleanPackage()

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void levelImport();
     void levelsWithoutGridLine_data();
     void levelsWithoutGridLine();
+    void levelsRejectedPointsKeepThoseBefore_data();
     void levelsRejectedPointsKeepThoseBefore();
     void recordRules_data();
     void recordRules();
@@ -194,21 +195,26 @@ void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
     Fixture f;
     f.db().exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075099', 'Ancien'), ('75 01A', 'Local')");
     f.db().exec("INSERT INTO tClubInfo (noclub, ville) VALUES ('075099', 'Paris'), ('75 01A', 'Lyon')");
-    const QString chemin =
-        f.fichier("clubs.txt", {club(), hexa(club({{1, "075013"}, {2, "ASM"}, {7, "075012"}})), club({{2, "x"}})});
+    const QString dateFausse = club({{1, "075014"}, {9, "31/02/2020"}});
+    const QString chemin = f.fichier(
+        "clubs.txt", {club(), hexa(club({{1, "075013"}, {2, "ASM"}, {7, "075012"}})), club({{2, "x"}}), dateFausse});
     f.ui.answer(Answer::Yes);
     const ImportOutcome r = ImporterClubs(f.db(), f.ui, chemin, QString(), f.errImport());
     QCOMPARE(r.result, ImportResult::PartlyImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 3);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tClubInfo WHERE noclub IN ('75 01A', '075012', '075013')"), 3);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub = '075099'"), 0);
-    // The third line repeats the first number: logged for each table, counted once.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub WHERE noclub IN ('075099', '075014')"), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClubInfo WHERE noclub = '075014'"), 0);
+    // The third line repeats the first number: logged for each of the two
+    // tables, counted once. The fourth gives a date that is none: one block.
     const QString doublon =
         "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoClub) !\r\n" + club({{2, "x"}}) + "\r\n\r\n";
     QCOMPARE(Fixture::lire(f.errImport()),
-             doublon + doublon + QString(70, '-') +
-                 "\r\nNombre d'enreg. lus         : 3\r\nNombre d'enreg. valides     : 2\r\n"
-                 "Nombre d'enreg. invalides   : 1\r\n");
+             doublon + doublon +
+                 "\r\nErreur d'importation, ligne 4\r\n     La date de radiation est incorrecte!\r\n\r\n" + dateFausse +
+                 "\r\n\r\n" + QString(70, '-') +
+                 "\r\nNombre d'enreg. lus         : 4\r\nNombre d'enreg. valides     : 2\r\n"
+                 "Nombre d'enreg. invalides   : 2\r\n");
     // The print labels follow the master clubs.
     QCOMPARE(f.ligne("SELECT libimpclubmsl FROM tClub WHERE noclub = '075013'").value("libimpclubmsl").toString(),
              QString("As Paris - Athletic Sport"));
@@ -472,19 +478,45 @@ void TestReferenceFiles::levelsWithoutGridLine()
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), outcome == -1 ? 24 : 0);
 }
 
-// A points line with a field that is no number is refused whole: none of
-// its points is stored, not even those before that field, when the user
-// keeps the valid lines; the old points are gone. Points are decimal.
+// A points line whose field 7 (N1) is no number: refused and told, the
+// points of IA and IB it gives before that field stored when the user keeps
+// the valid lines, every other level keeping the points it had; No leaves
+// the table as it was. Points are decimal.
+void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore_data()
+{
+    QTest::addColumn<bool>("garder"); // the answer to "Voulez-vous continuer ?"
+    QTest::newRow("Oui") << true;
+    QTest::newRow("Non") << false;
+}
+
 void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
 {
+    QFETCH(bool, garder);
     Fixture f;
-    f.db().exec("INSERT INTO tNiveauPoint (niveau, point) VALUES ('IA', 1200)");
+    QList<QVariantMap> avant;
+    for (qsizetype i = 0; i < codesNiveau().size(); ++i)
+        avant << QVariantMap{{"niveau", codesNiveau().at(i)}, {"point", 5000 + i}};
+    avant << QVariantMap{{"niveau", "XX"}, {"point", 7}};
+    for (const QVariantMap &p : std::as_const(avant))
+        f.db().exec("INSERT INTO tNiveauPoint (niveau, point) VALUES (?, ?)", {p["niveau"], p["point"]});
+    const QString table = "SELECT niveau, point FROM tNiveauPoint ORDER BY niveau";
+    avant = f.db().rows(table);
+    const qint64 grille = f.compter("SELECT COUNT(*) FROM tNiveau2010");
     const QString chemin = f.fichier("niveaux.txt", {"entête", points(28, {{7, "x"}}), niveau()});
-    f.ui.answer(Answer::Yes);
-    QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result, ImportResult::PartlyImported);
+    f.ui.answer(garder ? Answer::Yes : Answer::No);
+    QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result,
+             garder ? ImportResult::PartlyImported : ImportResult::NothingImported);
     QVERIFY(Fixture::lire(f.errImport()).contains("ligne 2\r\n     Le niveau N1 doit être numérique!"));
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), 0);
-    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);
+    QList<QVariantMap> attendu = avant;
+    if (garder)
+        for (QVariantMap &p : attendu) {
+            if (p["niveau"] == "IA")
+                p["point"] = 100;
+            else if (p["niveau"] == "IB")
+                p["point"] = 99;
+        }
+    QCOMPARE(f.db().rows(table), attendu);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), garder ? 1 : grille);
 
     const QString decimaux = f.fichier("decimaux.txt", {"entête", points(6, {{5, "1,5"}, {6, "2.25"}}), niveau()});
     QCOMPARE(ImporterNiveaux(f.db(), f.ui, decimaux, QString(), f.errImport()).result, ImportResult::AllImported);

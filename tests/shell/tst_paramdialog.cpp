@@ -31,6 +31,8 @@ private Q_SLOTS:
     void datesChecked();
     void defaultLegsAndTheirSave();
     void legNameWithUnderscoreRefused();
+    void legDistanceIsItsDigitsAlone_data();
+    void legDistanceIsItsDigitsAlone();
     void stepsBeforeARefusalAreSaved();
     void pictureChosenAmongImages();
     void lastLegRemoved();
@@ -151,6 +153,11 @@ void TestParamDialog::datesChecked_data()
                            << "13" << false << 658 << 0;
     QTest::newRow("empty day") << ""
                                << "3" << false << 658 << 0;
+    // A month is its digits alone: "+5" was May.
+    for (const char *mois : {"+5", "5."})
+        QTest::newRow(qPrintable(QStringLiteral("month %1").arg(mois))) << "1" << mois << true << 644 << 0;
+    QTest::newRow("month with blanks around") << "1"
+                                              << " 5" << false << 0 << 5;
 }
 
 void TestParamDialog::datesChecked()
@@ -170,6 +177,7 @@ void TestParamDialog::datesChecked()
         QCOMPARE(saison ? m_settings->GetDebutSaisonMois() : m_settings->GetChgtCategMois(), moisStocke);
         QCOMPARE(saison ? m_settings->startup.debutSaisonMois : m_settings->startup.chgtCategMois, moisStocke);
     } else {
+        QVERIFY(!m_ui.messageTexts().isEmpty());
         QVERIFY(m_ui.messageTexts().last().startsWith(message == 644 ? "Format de saison incorrect."
                                                                      : "Format de Changement de catégorie incorrect."));
         // Nothing saved.
@@ -216,6 +224,51 @@ void TestParamDialog::legNameWithUnderscoreRefused()
     QCOMPARE(m_settings->GetListeDistanceEkiden().value("1_Ekiden"), QString("5000"));
     // The season start, checked before the legs, is saved.
     QCOMPARE(m_settings->GetDebutSaisonJour(), 2);
+}
+
+void TestParamDialog::legDistanceIsItsDigitsAlone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "!": refused, the legs kept
+    // A leg distance is a number of metres: "5km", "-1" or "1e3" were written
+    // and read back as the number they begin with.
+    for (const char *t : {"5km", "-1", "+5", "1e3", "12,5"})
+        QTest::newRow(t) << t << "!";
+    QTest::newRow("digits") << "4195"
+                            << "4195";
+    QTest::newRow("blanks around") << " 4195 "
+                                   << "4195";
+    // An empty distance is none, read back as 0.
+    QTest::newRow("empty") << ""
+                           << "0";
+}
+
+void TestParamDialog::legDistanceIsItsDigitsAlone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QTreeWidget *l = m_dialog->listeEkiden();
+    l->setCurrentItem(l->topLevelItem(2));
+    QLineEdit *distance = boite("txtEkiden(1)");
+    distance->selectAll();
+    QTest::keyClick(distance, Qt::Key_Backspace);
+    QTest::keyClicks(distance, typed);
+    taper("txtSaison(0)", "2");
+    clic(2);
+    if (stored == QLatin1String("!")) {
+        QCOMPARE(m_ui.messageTexts(), QStringList{"Valeur incorrecte.\r\n"});
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(m_settings->GetListeDistanceEkiden().value("3_Ekiden"), QString("5000"));
+        // The cursor goes to the distance of the leg at fault.
+        QCOMPARE(l->currentItem(), l->topLevelItem(2));
+        QCOMPARE(boite("txtEkiden(1)")->text(), typed);
+        // The season start, checked before the legs, is saved.
+        QCOMPARE(m_settings->GetDebutSaisonJour(), 2);
+        return;
+    }
+    QVERIFY2(m_ui.messageTexts().isEmpty(), qPrintable(m_ui.messageTexts().join(u'|')));
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(m_settings->GetListeDistanceEkiden().value("3_Ekiden"), stored);
 }
 
 // Each value is written as its step passes: a refused category change keeps

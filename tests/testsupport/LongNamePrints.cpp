@@ -56,7 +56,14 @@ struct Athlete {
     QString performance; // "DNF", "DQ" for the status results
     qint32 performancen; // hhmmss; 0 for a status
     bool hc = false;
+    QString naissance; // a whole birth date as typed, the year when empty
 };
+
+// The birth as the athletes' table holds it: a date typed whole, or the year.
+QString naissance(const Athlete &a)
+{
+    return a.naissance.isEmpty() ? QString::number(a.annee) : a.naissance;
+}
 
 struct Club {
     QString noclub;
@@ -87,7 +94,8 @@ QString texteTemps(qint32 hhmmss)
 }
 
 Athlete coureur(const QString &nom, const QString &prenom, const QString &nationalite, int club, int indice,
-                const QString &categorie, const QString &sexe, int annee, int dossard, qint32 temps, bool hc = false)
+                const QString &categorie, const QString &sexe, int annee, int dossard, qint32 temps, bool hc = false,
+                const QString &naissance = {})
 {
     return {nom,
             prenom,
@@ -101,7 +109,8 @@ Athlete coureur(const QString &nom, const QString &prenom, const QString &nation
             dossard,
             temps == 0 ? QString() : texteTemps(temps),
             temps,
-            hc};
+            hc,
+            naissance};
 }
 
 // The finishers of the half marathon: long names first, enough ordinary
@@ -110,7 +119,7 @@ QList<Athlete> semiMarathon()
 {
     QList<Athlete> a = {
         coureur(kNomFontaine, kPrenomFontaine, QString(), 0, 1, QStringLiteral("SE"), QStringLiteral("M"), 1992, 1234,
-                10230),
+                10230, false, QStringLiteral("13/07/1992")),
         coureur(kNomLeveque, kPrenomLeveque, QStringLiteral("MAR"), 0, 2, QStringLiteral("M45"), QStringLiteral("M"),
                 1978, 1240, 10512),
         coureur(QStringLiteral("COUREURAVECUNNOMLONG5"), QStringLiteral("Jean-Baptiste"), QString(), 1, 1,
@@ -280,8 +289,8 @@ struct ImpressionsNomsLongs::Donnees {
                                   "CodePostal, Ville, CodeEtranger, DateMutation, DateCarteSejour) VALUES "
                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'IDF', '092', ?, ?, '92100', ?, ?, ?, ?)"),
                               {competition, a.nom, a.prenom, a.categorie, a.sexe,
-                               a.nationalite.isEmpty() ? QVariant() : QVariant(a.nationalite), a.licence,
-                               QString::number(a.annee), clubs().at(a.club).noclub, clubs().at(a.club).noclub,
+                               a.nationalite.isEmpty() ? QVariant() : QVariant(a.nationalite), a.licence, naissance(a),
+                               clubs().at(a.club).noclub, clubs().at(a.club).noclub,
                                QStringLiteral("Résidence Les Jardins de l'Île Saint-Germain, bât. C"),
                                QStringLiteral("127 boulevard Jean-Jaurès prolongé"),
                                QStringLiteral("BOULOGNE-BILLANCOURT CEDEX"),
@@ -399,7 +408,7 @@ struct ImpressionsNomsLongs::Donnees {
                                "CritereValid, NiveauCompet) VALUES ('296', 'Semi-marathon - championnat de France', "
                                "?, ?, ?, ?, ?, ?, ?, ?, 'IDF', '092', 'Semi-marathon international de "
                                "Rueil-Malmaison', 'Rueil-Malmaison', '2025-01-12', ?, ?, 12, 'Q', 'C1', '3')"),
-                {a.licence, a.nom, a.prenom, a.sexe, a.categorie, QString::number(a.annee),
+                {a.licence, a.nom, a.prenom, a.sexe, a.categorie, naissance(a),
                  a.nationalite.isEmpty() ? QVariant() : QVariant(a.nationalite), clubs().at(a.club).noclub,
                  a.performancen ? a.performance : QStringLiteral("1h12'00''"),
                  a.performancen ? a.performancen : 11200});
@@ -447,11 +456,12 @@ struct ImpressionsNomsLongs::Donnees {
                 const Athlete &c = a.at((k + e) % 6);
                 const qint32 athlete = inserer(
                     QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Categorie, Sexe, Nationalite, "
-                                   "NoLicence, AnneeNaissance, NoClub, NoLigue, NoDept) VALUES "
-                                   "(?, ?, ?, ?, ?, ?, ?, ?, '092012', 'IDF', '092')"),
+                                   "NoLicence, AnneeNaissance, NoClub, NoLigue, NoDept, Adresse1, CodePostal, Ville) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'IDF', '092', '12 allée des Marronniers', "
+                                   "'92310', 'SÈVRES')"),
                     {competitionEk, c.nom, c.prenom, c.categorie, c.sexe,
-                     c.nationalite.isEmpty() ? QVariant() : QVariant(c.nationalite), c.licence,
-                     QString::number(c.annee)});
+                     c.nationalite.isEmpty() ? QVariant() : QVariant(c.nationalite), c.licence, naissance(c),
+                     clubs().at(c.club).noclub});
                 const qint32 composition = inserer(
                     QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
                                    "VALUES (?, ?, ?, ?)"),

@@ -371,8 +371,8 @@ private Q_SLOTS:
     void entriesPrintInTheGridOrder_data();
     void entriesPrintInTheGridOrder();
     void teamEnteredTwiceRunsTwice();
-    void entriesImportCountsEachLine_data();
-    void entriesImportCountsEachLine();
+    void entriesImportCountsLegsAndRefusals_data();
+    void entriesImportCountsLegsAndRefusals();
     void bibListsImportedLegByLeg();
     void resultsImportRankedUnderThePageFilters_data();
     void resultsImportRankedUnderThePageFilters();
@@ -3064,27 +3064,45 @@ void TestEkidenPages::teamEnteredTwiceRunsTwice()
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
 }
 
-void TestEkidenPages::entriesImportCountsEachLine_data()
+void TestEkidenPages::entriesImportCountsLegsAndRefusals_data()
 {
-    QTest::addColumn<QList<int>>("entres");   // the positions of the first team entered already
+    QTest::addColumn<QList<int>>("entres");   // the positions of the team Deja entered already (bib 10 + position)
+    QTest::addColumn<QByteArray>("lignes");   // nomequipe, ordreathlete, dossard, nom, prenom
     QTest::addColumn<QStringList>("comptes"); // read (valid and invalid), valid, invalid
-    // The team's first line refused twice (the team, the bib) counts once,
-    // as each other line with a bib entered already.
-    QTest::newRow("team entered with its four runners") << QList<int>{1, 2, 3, 4} << QStringList{"12", "8", "4"};
-    // Its first line adds its runner to the team entered: valid, and refused
-    // for the team entered already (the count box asks whether to keep the
-    // import).
-    QTest::newRow("team entered with its last two runners") << QList<int>{3, 4} << QStringList{"13", "10", "3"};
+    QTest::addColumn<int>("relais");          // the event's legs afterwards
+    QByteArray troisEquipes;
+    const QList<QByteArray> equipes{"Deja", "Neuve", "Autre"};
+    for (qsizetype i = 0; i < equipes.size(); ++i)
+        for (int k = 1; k <= 4; ++k) {
+            const int dossard = int(i + 1) * 10 + k;
+            troisEquipes += equipes.at(i) + "\t" + QByteArray::number(k) + "\t" + QByteArray::number(dossard) +
+                            "\tNOM" + QByteArray::number(dossard) + "\tJean\r\n";
+        }
+    // The team's first line refused twice (the team, the bib): two refusals;
+    // each other line with a bib entered already, one.
+    QTest::newRow("team entered with its four runners")
+        << QList<int>{1, 2, 3, 4} << troisEquipes << QStringList{"13", "8", "5"} << 12;
+    // Its first line adds its runner to the team entered: a leg written, and
+    // refused for the team entered already.
+    QTest::newRow("team entered with its last two runners")
+        << QList<int>{3, 4} << troisEquipes << QStringList{"13", "10", "3"} << 12;
+    // A team line writes no leg: it counts neither valid nor refused.
+    QTest::newRow("a team line, then its two runners")
+        << QList<int>{1}
+        << QByteArray("Deja\t1\t11\tNOM11\tJean\r\nNeuve\t\t\t\t\r\nNeuve\t\t\tNOMA\tJean\r\n"
+                      "Neuve\t\t\tNOMB\tJean\r\n")
+        << QStringList{"4", "2", "2"} << 3;
 }
 
-// An entries file of three teams of four runners, the first team already
-// entered: a line is counted refused once when it is refused (the team
-// entered already, a bib entered already), and valid when it entered a team
-// or a runner: both for a runner added to the team entered.
-void TestEkidenPages::entriesImportCountsEachLine()
+// An entries file, the team Deja already entered: the valid count is the
+// legs written, the invalid count the refusals (the team entered already, a
+// bib entered already), a line refused for both counting twice.
+void TestEkidenPages::entriesImportCountsLegsAndRefusals()
 {
     QFETCH(QList<int>, entres);
+    QFETCH(QByteArray, lignes);
     QFETCH(QStringList, comptes);
+    QFETCH(int, relais);
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     const qint64 equipe = p.db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Deja')", {p.compet});
@@ -3093,18 +3111,10 @@ void TestEkidenPages::entriesImportCountsEachLine()
     for (int k : entres)
         p.db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, ?, ?)",
                   {entree, k, 10 + k});
-    QByteArray fichier = "l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n";
-    const QList<QByteArray> equipes{"Deja", "Neuve", "Autre"};
-    for (qsizetype i = 0; i < equipes.size(); ++i)
-        for (int k = 1; k <= 4; ++k) {
-            const int dossard = int(i + 1) * 10 + k;
-            fichier += equipes.at(i) + "\t" + QByteArray::number(k) + "\t" + QByteArray::number(dossard) + "\tNOM" +
-                       QByteArray::number(dossard) + "\tJean\r\n";
-        }
     const QString chemin = p.install.path("engages-ekiden.txt");
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(fichier);
+    f.write("l\r\nnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n" + lignes);
     f.close();
     p.ui.answerFile(chemin);
     p.ui.answer(Answer::Yes); // the confirmation
@@ -3121,7 +3131,7 @@ void TestEkidenPages::entriesImportCountsEachLine()
                          "ON e.noengagement = c.noengagement WHERE e.noepreuvecompetition = ?",
                          {p.ep})
                  .toInt(),
-             12);
+             relais);
 }
 
 void TestEkidenPages::resultsImportRankedUnderThePageFilters_data()

@@ -220,6 +220,25 @@ struct Run {
     }
 };
 
+// The text of a control's label, followed by " *" when a red star stands
+// beside the label (not in its text).
+QString libelleEtEtoile(const QWidget *panel, const QWidget *control)
+{
+    for (const QLabel *l : panel->findChildren<QLabel *>()) {
+        if (l->buddy() != control)
+            continue;
+        QString texte = l->text();
+        // The star shares a box with the label alone.
+        if (l->parentWidget() != panel)
+            for (const QLabel *e : l->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (e != l && e->text() == QLatin1String("*") &&
+                    e->palette().color(QPalette::WindowText) == QColor(Qt::red))
+                    texte += QLatin1String(" *");
+        return texte;
+    }
+    return QStringLiteral("(no label)");
+}
+
 // Types a text key by key, letters with accents included.
 void clavier(QWidget *w, const QString &text)
 {
@@ -306,6 +325,10 @@ private Q_SLOTS:
     void nationalityTypedInAPanel_data();
     void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
+    void athletePanelCategoryFollowsTheBoxLeft_data();
+    void athletePanelCategoryFollowsTheBoxLeft();
+    void entryFormShowsTheCategoryOfTheBirth_data();
+    void entryFormShowsTheCategoryOfTheBirth();
     void athletePanelLabels_data();
     void athletePanelLabels();
     void leagueTypedOutsideItsListEmptied_data();
@@ -1855,10 +1878,10 @@ void TestEntryPages::athletePanelLabels_data()
 {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("label");
-    // The sex and the category stand under one label, the star of a field
-    // the athlete requires.
+    // The sex and the category stand under one label, with beside it the
+    // red star of a field the athlete requires.
     QTest::newRow("sexe") << "sexe"
-                          << "catégorie <font color=\"red\">*</font>";
+                          << "catégorie *";
     QTest::newRow("categorie") << "categorie"
                                << "";
     QTest::newRow("nodept") << "nodept"
@@ -1894,11 +1917,7 @@ void TestEntryPages::athletePanelLabels()
     QVERIFY(page);
     QWidget *control = page->panel()->control(tag);
     QVERIFY(control);
-    const QList<QLabel *> labels = page->panel()->findChildren<QLabel *>();
-    const auto it =
-        std::find_if(labels.cbegin(), labels.cend(), [control](const QLabel *l) { return l->buddy() == control; });
-    QVERIFY(it != labels.cend());
-    QCOMPARE((*it)->text(), label);
+    QCOMPARE(libelleEtEtoile(page->panel(), control), label);
 }
 
 void TestEntryPages::athletePanelBoxesLeftAndChosen()
@@ -1983,6 +2002,89 @@ void TestEntryPages::athletePanelBoxesLeftAndChosen()
     QTest::keyClicks(club->lineEdit(), "zzz");
     nom->setFocus();
     QCOMPARE(club->currentText(), QString());
+}
+
+void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft_data()
+{
+    QTest::addColumn<QString>("box");      // left as it is, with Tab
+    QTest::addColumn<QString>("stored");   // the athlete's category, born 1990
+    QTest::addColumn<bool>("enregistrer"); // shown afterwards
+    QTest::newRow("sex, another category") << "sexe"
+                                           << "JU" << true;
+    QTest::newRow("birth, another category") << "anneenaissance"
+                                             << "JU" << true;
+    QTest::newRow("sex, the same category") << "sexe"
+                                            << "SE" << false;
+}
+
+// Leaving the sex or the birth of the athlete panel puts the category they
+// give in its box: a category that changes so is a change of the athlete,
+// which "Enregistrer" offers to save.
+void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    QFETCH(bool, enregistrer);
+    Run r;
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1990"}, {"categorie", stored}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    page->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    workspace::FormPanel *panel = page->panel();
+    auto *categorie = qobject_cast<QComboBox *>(panel->control("categorie"));
+    QWidget *quitte = panel->control(box);
+    QVERIFY(categorie && quitte);
+    QCOMPARE(categorie->currentText(), stored);
+    QPushButton *bouton = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(!bouton->isVisible());
+    auto *combo = qobject_cast<QComboBox *>(quitte);
+    QWidget *saisie = combo ? combo->lineEdit() : quitte;
+    saisie->setFocus();
+    QTRY_VERIFY(saisie->hasFocus());
+    QTest::keyClick(saisie, Qt::Key_Tab);
+    QVERIFY(!saisie->hasFocus());
+    QCOMPARE(categorie->currentText(), QString("SE"));
+    QCOMPARE(bouton->isVisible(), enregistrer);
+    if (enregistrer)
+        QTest::mouseClick(bouton, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("SE"));
+}
+
+void TestEntryPages::entryFormShowsTheCategoryOfTheBirth_data()
+{
+    QTest::addColumn<QString>("naissance");
+    QTest::addColumn<QString>("shown"); // the category, the athlete's stored JU
+    QTest::newRow("a senior") << "1990"
+                              << "SE";
+    QTest::newRow("no birth: the stored one") << ""
+                                              << "JU";
+    QTest::newRow("a birth giving none") << QString::number(QDate::currentDate().year() + 2) << "";
+}
+
+// The entry form shows the category the athlete's birth and sex give, not the
+// stored one, without asking to be saved: the athlete keeps his until saved.
+void TestEntryPages::entryFormShowsTheCategoryOfTheBirth()
+{
+    QFETCH(QString, naissance);
+    QFETCH(QString, shown);
+    Run r;
+    const qint64 athlete = r.entered(7, "ANCIEN", {},
+                                     {{"anneenaissance", naissance.isEmpty() ? QVariant() : QVariant(naissance)},
+                                      {"categorie", "JU"},
+                                      {"nationalite", "Fra"}});
+    r.showEntries();
+    r.grid()->setCurrentCell(0, 0);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "nom"), QString("ANCIEN"));
+    QCOMPARE(r.shown(form, "categorie"), shown);
+    QVERIFY(!form->button("cmdActionInfoAthleteEngagement(1)")->isVisible());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("JU"));
 }
 
 // Every league box (the athlete panel's, the athlete list filter's, the
@@ -2190,11 +2292,11 @@ void TestEntryPages::entryPagesCaptions()
     for (const auto &[tag, expected] : captions) {
         const QWidget *w = form->panel()->control(QString::fromLatin1(tag));
         QVERIFY2(w, tag);
-        QCOMPARE(qp::test::caption(w), expected);
-        // The star of a required field is red, and only theirs.
-        for (const QLabel *l : form->panel()->findChildren<QLabel *>())
-            if (l->buddy() == w)
-                QCOMPARE(l->text().contains(QLatin1String("<font color=\"red\">*</font>")), expected.endsWith('*'));
+        // The caption alone; a required field has a red star beside it,
+        // and only theirs.
+        QCOMPARE(qp::test::caption(w), expected.endsWith(" *") ? expected.chopped(2) : expected);
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w))
+            QCOMPARE(libelleEtEtoile(form->panel(), w), expected);
     }
 }
 
@@ -2732,10 +2834,11 @@ void TestEntryPages::entryFormBoxesLeft_data()
                                   << "000000"
                                   << ""
                                   << "";
-    QTest::newRow("number with an exponent") << "perfengagement"
-                                             << "1e3"
-                                             << ""
-                                             << "Format de performance non valide\r\n";
+    // A number typed is its digits alone, a decimal part between digits:
+    // ".5" and "12." are no performance (".5" was a time of zero).
+    for (const char *t : {"1e3", ".5", "12."})
+        QTest::newRow(qPrintable(QStringLiteral("not a number %1").arg(t))) << "perfengagement" << t << ""
+                                                                            << "Format de performance non valide\r\n";
     QTest::newRow("type of two letters") << "typeengagement"
                                          << "EI"
                                          << "EI"

@@ -230,6 +230,8 @@ private Q_SLOTS:
     void referenceRecordsWindowClosedOpensAnew();
     void referenceRecordDate_data();
     void referenceRecordDate();
+    void referenceRecordPerformanceTyped_data();
+    void referenceRecordPerformanceTyped();
 };
 
 void TestRecords::counterTexts_data()
@@ -1105,7 +1107,7 @@ void TestRecords::referenceRecordAddedAndDeleted()
     f->famille(0)->setCurrentIndex(2);
     f->epreuve()->setCurrentIndex(f->epreuve()->findData("850"));
     f->nom()->setText("HEURE");
-    f->performance()->setText("1h02'03''");
+    f->performance()->setText("10km203m");
     f->Enregistrer();
     QCOMPARE(r.db().scalar("SELECT performancen FROM tRecord WHERE nom = 'HEURE'").toInt(), -10203);
 
@@ -1266,6 +1268,55 @@ void TestRecords::referenceRecordsWindowClosedOpensAnew()
     QVERIFY(!g->menu()->actions().at(1)->isEnabled());
     QCOMPARE(g->famille(1)->currentText(), QString());
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), records);
+}
+
+void TestRecords::referenceRecordPerformanceTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the box once left; empty: refused
+    QTest::addColumn<int>("number");
+    QTest::newRow("digits") << "4500"
+                            << "45'00''" << 4500;
+    QTest::newRow("blanks around") << " 10203 "
+                                   << "1h02'03''" << 10203;
+    QTest::newRow("status") << "dnf"
+                            << "DNF" << 99999999;
+    // No performance: a sign, an exponent, a lone separator, letters, and
+    // zero however it is written, as "0" is.
+    for (const char *t : {"1e3", "+5", "-5", ".5", "12.", "abc", "0", "000000", "99999999"})
+        QTest::newRow(t) << t << "" << 0;
+}
+
+// The performance box takes a performance alone: what it refuses when it is
+// left is refused again by "Enregistrer", and no record is written ("1e3"
+// was saved as 13, ".5" as a record of 0'').
+void TestRecords::referenceRecordPerformanceTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, number);
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2); // Fond: the 10 km, "xxhxx'xx''"
+    f->nom()->setText("SAISI");
+    f->performance()->setText(typed);
+    r.ui.messages.clear();
+    QCOMPARE(f->perfFocusOut(), !shown.isEmpty());
+    const QStringList refus{"Saisie de performance non valide !"};
+    QCOMPARE(r.ui.messageTexts(), shown.isEmpty() ? refus : QStringList());
+    QCOMPARE(f->performance()->text(), shown.isEmpty() ? typed : shown);
+    r.ui.messages.clear();
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts(), shown.isEmpty() ? refus : QStringList());
+    const QList<QVariantMap> lignes = r.db().rows("SELECT performance, performancen FROM tRecord WHERE nom = 'SAISI'");
+    QCOMPARE(lignes.size(), shown.isEmpty() ? 0 : 1);
+    if (!shown.isEmpty()) {
+        QCOMPARE(lignes.first()["performance"].toString(), shown);
+        QCOMPARE(lignes.first()["performancen"].toInt(), number);
+    }
 }
 
 QP_PROGRAM_TEST_MAIN(TestRecords)

@@ -468,6 +468,8 @@ private Q_SLOTS:
     void rowNotCheckedAgainWhileTheListShows();
     void lapGridDownAndSort_data();
     void lapGridDownAndSort();
+    void lapTimesTypedWithDown_data();
+    void lapTimesTypedWithDown();
     void lapShiftMovesTheChosenLapWhateverTheSort_data();
     void lapShiftMovesTheChosenLapWhateverTheSort();
     void resultsPrintFromThePage();
@@ -2158,6 +2160,51 @@ void TestResultsPages::lapGridDownAndSort()
     r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
     QCOMPARE(r.lapLabels(), (QStringList{"Final", "Tour n° 1", "400 m"}));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+void TestResultsPages::lapTimesTypedWithDown_data()
+{
+    QTest::addColumn<QString>("keys");     // after "Nouveau tour"; ↓ Down, ⏎ Enter
+    QTest::addColumn<QStringList>("laps"); // notour:typetour:performancen written
+    QTest::addColumn<QString>("refused");  // the text left in the cell, with its box
+    QTest::newRow("three passages") << "140↓520↓900⏎" << QStringList{"0:0:140", "1:1:520", "2:1:900"} << QString();
+    // A passage refused: Down raises no lap, the text stays to be mended.
+    QTest::newRow("a passage refused") << "140↓5x0↓" << QStringList{"0:0:140", "1:1:-"} << "5x0";
+}
+
+// Passages typed one after the other, Down after each while its cell is still
+// open: each is written on its lap and Down on the last lap raises the next.
+void TestResultsPages::lapTimesTypedWithDown()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, laps);
+    QFETCH(QString, refused);
+    Run r;
+    r.lapRace({1});
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    workspace::PanneauTours &tours = r.page->tours();
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    for (const QChar c : keys) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        if (c == u'↓')
+            QTest::keyClick(w, Qt::Key_Down);
+        else if (c == u'⏎')
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClick(w, c.toLatin1());
+    }
+    if (refused.isEmpty()) {
+        QVERIFY(r.laps().leaveRow());
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    } else {
+        QVERIFY(r.laps().cellEditor());
+        QCOMPARE(r.laps().cellEditor()->text(), refused);
+        QCOMPARE(r.ui.messageTexts(), QStringList{"Format de performance non valide\r\n"});
+    }
+    QCOMPARE(firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
+                                 "tResultatDetailIndCrDuree ORDER BY notour"),
+             laps);
 }
 
 void TestResultsPages::lapShiftMovesTheChosenLapWhateverTheSort_data()

@@ -1069,9 +1069,10 @@ void TestTypedCells::hostileValuesTypedIntoTheAthletesCells()
     QFETCH(QStringList, athletes);
     Programme p(sorte);
     QVERIFY(p.course);
-    // The competition checks first names against the table of women's.
-    p.db().exec("UPDATE tCompetition SET prenomfeminin = -1");
-    p.ws().competition()->param().prenomFeminin = true;
+    // The grids check first names against the table of women's whether or
+    // not the competition ticked its use (the entry form's choice): a new
+    // competition leaves it unset.
+    QVERIFY(!p.ws().competition()->param().prenomFeminin);
     p.db().exec("INSERT OR IGNORE INTO tPrenomF (prenom) VALUES ('Marie')");
     p.ui.answer(Answer::No);
     grid::ui::GridView *vue = p.ouvrir(grille);

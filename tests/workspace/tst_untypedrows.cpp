@@ -2736,6 +2736,13 @@ QString differenceAjout(const QString &surface, const QStringList &attendu, cons
                 cles.insert(m.captured(1));
         }
     }
+    // The entry lists print each entry on two lines, the second (in italic:
+    // its challenge and marks, its comment and address) naming nobody: it
+    // goes with the added entry whose line it follows.
+    for (qsizetype i = 1; i < vu.size(); ++i)
+        if (ajoutees.contains(i - 1) && !ajoutees.contains(i) && vu.at(i).trimmed().startsWith(QLatin1Char('_')) &&
+            vu.at(i).contains(QStringLiteral("Cotisation payée :")))
+            ajoutees.insert(i);
     // The counts (the sheets' totals, a break's heading with its number of
     // rows, the rows of a file), compared apart; the print dialog's ranges
     // are judged on the hand count.

@@ -232,6 +232,8 @@ private Q_SLOTS:
     void menuWindowsOnAHeldFile();
     void shortcutsNeverReachTheControls_data();
     void shortcutsNeverReachTheControls();
+    void ctrlASelectsTheTextOfABox_data();
+    void ctrlASelectsTheTextOfABox();
     void juryInFrontOfTheWorkspace();
     void previewClosedGivesTheFocusBack();
     void wheelOverABoxScrollsThePage();
@@ -259,9 +261,12 @@ private Q_SLOTS:
     void competitionPageShowsItsValuesWhole_data();
     void competitionPageShowsItsValuesWhole();
     void racePageOfficialEventAndAuthorisedCategories();
+    void racePageOfficialEventWithALeadingZero();
     void racePageCrossType();
     void racePageDayUnitAndWarning();
     void racePageBoxesLeft();
+    void racePageBoxesTakeNumbersAlone_data();
+    void racePageBoxesTakeNumbersAlone();
     void racePageCategoryLeft_data();
     void racePageCategoryLeft();
     void racePageOfficialCodeLeft();
@@ -1003,6 +1008,14 @@ void TestWorkspaceWindow::openingDialogFilters()
     QCOMPARE(r.ui.lastMessage(), QString("Le champ Année doit être numérique !\r\n"));
     QCOMPARE(annee->text(), QString("20a9"));
     QCOMPARE(d->compte(0)->text(), QString("0 compétition disponible"));
+    // A year is its digits alone: "+2010" listed 2010, "2e3" was the year 2000.
+    for (const char *pas : {"+2010", "2010.0", "2e3", ".5"}) {
+        annee->clear();
+        QTest::keyClicks(annee, pas);
+        QTest::keyClick(annee, Qt::Key_Return);
+        QCOMPARE(r.ui.lastMessage(), QString("Le champ Année doit être numérique !\r\n"));
+        QCOMPARE(d->compte(0)->text(), QString("0 compétition disponible"));
+    }
     annee->setText("2010");
     QTest::keyClick(annee, Qt::Key_Return);
     QCOMPARE(d->liste(0)->topLevelItemCount(), 1);
@@ -2031,7 +2044,8 @@ void tick(QCheckBox *box)
 
 // Ctrl alone with a key of code 65 or more and F1 to F16 are the
 // workspace's: the control with the focus never sees them, whether the page
-// uses them or not (no cut, no paste). Keys below 65 reach the control.
+// uses them or not (no cut, no paste), Ctrl+A aside, which selects the text
+// of a box as everywhere on the desktop. Keys below 65 reach the control.
 // With the barcode reader off, its "*" reaches no control.
 void TestWorkspaceWindow::shortcutsNeverReachTheControls_data()
 {
@@ -2040,7 +2054,7 @@ void TestWorkspaceWindow::shortcutsNeverReachTheControls_data()
     // The name box's text after the key and an "x", "abc" typed before.
     QTest::addColumn<QString>("text");
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "abcx";
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "x";
     QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "abcx";
     QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << "xabc";
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "abx";
@@ -2323,6 +2337,177 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     QCOMPARE(r.ui.messageTexts(),
              QStringList{"Les catégories autorisées ne sont pas modifiables en challenge national des cross"});
     QVERIFY(!page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+}
+
+void TestWorkspaceWindow::ctrlASelectsTheTextOfABox_data()
+{
+    QTest::addColumn<bool>("course"); // the race page, else the competition page
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("ordre édition") << true << "txtOrdreEdit"
+                                   << "2"
+                                   << "SELECT OrdreEdit FROM tCourse"
+                                   << "2";
+    QTest::newRow("début de la compétition") << false << "txt_debutcompetition"
+                                             << "12/03/2025"
+                                             << "SELECT DebutCompetition FROM tCompetition"
+                                             << "2025-03-12";
+}
+
+// Ctrl+A then a value typed replaces the box's text, and the save stores
+// what was typed (the old text was kept in front of it: "1" then "2" saved
+// 12, a new start date was not taken).
+void TestWorkspaceWindow::ctrlASelectsTheTextOfABox()
+{
+    QFETCH(bool, course);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, sql);
+    QFETCH(QString, stored);
+    Run r;
+    QWidget *page = nullptr;
+    QString enregistrer;
+    if (course) {
+        const QString race = competitionWithARace(r);
+        r.db().exec("UPDATE tCourse SET NomCourse = 'Course', DistanceCourse = 5000, OrdreEdit = 1");
+        page = raceShownAgain(r, race);
+        enregistrer = "cmdActionCourse(0)";
+    } else {
+        r.trigger(menu::nouvelleCompetition(0));
+        page = competitionPage(r);
+        enregistrer = "cmdActionCompet(0)";
+        QVERIFY(page);
+        // The other lists a save needs.
+        auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+        poste->setCurrentIndex(poste->findText("Monoposte"));
+        page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+        page->findChild<QLineEdit *>("txt_titrecompetition")->setText("123456");
+    }
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    auto *boite = page->findChild<QLineEdit *>(box);
+    if (!boite && !course)
+        boite = qobject_cast<QLineEdit *>(
+            qobject_cast<workspace::PageCompetition *>(page)->principal()->control("debutcompetition"));
+    QVERIFY(boite && !boite->text().isEmpty());
+    r.ui.messages.clear();
+    boite->setFocus(Qt::MouseFocusReason);
+    boite->setCursorPosition(boite->text().size());
+    QTest::keyClick(boite, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(boite->selectedText(), boite->text());
+    QTest::keyClicks(boite, typed);
+    QCOMPARE(boite->text(), typed);
+    QTest::mouseClick(page->findChild<QPushButton *>(enregistrer), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(u'|')));
+    QCOMPARE(r.db().scalar(sql).toString(), stored);
+}
+
+void TestWorkspaceWindow::racePageBoxesTakeNumbersAlone_data()
+{
+    QTest::addColumn<bool>("duree"); // the race is run over a duration
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // the last message, "" for none
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("stored");
+    const QString incorrecte = "Valeur incorrecte.";
+    const QString duree = "La durée de la course est manquante ou incorrecte";
+    // A duration refused when its box is left is refused again by the save,
+    // the stored one kept: the save read its digits ("1e3" was 13 seconds).
+    for (const char *t : {"1e3", "+5", "-1", "4b", ".5", "12."})
+        QTest::newRow(qPrintable(QStringLiteral("durée %1").arg(t)))
+            << true << "txtDuree" << t << duree << "Duree" << 10000;
+    // A time of zero is no time: the box is emptied, and a race over a
+    // duration needs one.
+    QTest::newRow("durée 000000") << true << "txtDuree"
+                                  << "000000" << duree << "Duree" << 10000;
+    QTest::newRow("durée typed") << true << "txtDuree"
+                                 << "2000"
+                                 << ""
+                                 << "Duree" << 2000;
+    const QString distance = "La distance de la course est manquante ou incorrecte (distance en mètres >= 100m)";
+    for (const char *t : {"1e3", "1234,5"})
+        QTest::newRow(qPrintable(QStringLiteral("distance %1").arg(t)))
+            << false << "txtDistanceCourse" << t << distance << "DistanceCourse" << 4000;
+    QTest::newRow("départ 1e3") << true << "txtDistanceDepart"
+                                << "1e3"
+                                << "La distance du départ au 1er tour est incorrecte (distance en mètres)"
+                                << "DistanceDepart" << 100;
+    for (const char *t : {"12,7", "+5"})
+        QTest::newRow(qPrintable(QStringLiteral("tour %1").arg(t)))
+            << true << "txtDistanceTour" << t << "La distance du tour est incorrecte (distance en mètres)"
+            << "DistanceTour" << 400;
+    QTest::newRow("ordre 4b") << false << "txtOrdreEdit"
+                              << "4b" << incorrecte << "OrdreEdit" << 3;
+    QTest::newRow("ordre 1e3") << false << "txtOrdreEdit"
+                               << "1e3" << incorrecte << "OrdreEdit" << 3;
+    // An empty print order is 0, as ever.
+    QTest::newRow("ordre empty") << false << "txtOrdreEdit"
+                                 << ""
+                                 << ""
+                                 << "OrdreEdit" << 0;
+    QTest::newRow("composant 12,7") << false << "txtNbAthleteInd"
+                                    << "12,7" << incorrecte << "NbAthleteInd" << 6;
+    QTest::newRow("comptant +5") << false << "txtNbAthleteEq"
+                                 << "+5" << incorrecte << "NbAthleteEq" << 4;
+    // A minimum that is no number is said so, not weighed as the team
+    // criteria's incoherence.
+    QTest::newRow("hommes 1e3") << false << "txtNbHInd"
+                                << "1e3" << incorrecte << "NbHInd" << -1;
+    QTest::newRow("femmes 4b") << false << "txtNbFInd"
+                               << "4b" << incorrecte << "NbFInd" << -1;
+    QTest::newRow("autorisés 4b") << false << "txtNbEtrangerAut"
+                                  << "4b" << incorrecte << "NbEtrangerAut" << 1;
+    // An empty minimum is no rule (-1); blanks around a number are none of it.
+    QTest::newRow("autorisés empty") << false << "txtNbEtrangerAut"
+                                     << ""
+                                     << ""
+                                     << "NbEtrangerAut" << -1;
+    QTest::newRow("autorisés blanks") << false << "txtNbEtrangerAut"
+                                      << " 2 "
+                                      << ""
+                                      << "NbEtrangerAut" << 2;
+    QTest::newRow("qualifiées .5") << false << "txtNbQEq"
+                                   << ".5" << incorrecte << "NbQEq" << 2;
+}
+
+// A number typed in a box of the race page is its digits alone: anything
+// else is refused with the page's message and the stored value is kept,
+// whether the box refused it when it was left or not.
+void TestWorkspaceWindow::racePageBoxesTakeNumbersAlone()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    QFETCH(int, stored);
+    Run r;
+    const QString race = competitionWithARace(r);
+    r.db().exec("UPDATE tCourse SET NomCourse = 'Course', DistanceCourse = 4000, OrdreEdit = 3, NbAthleteInd = 6, "
+                "NbAthleteEq = 4, NbHInd = -1, NbFInd = -1, NbEtrangerAut = 1, NbQEq = 2, EpreuveDuree = ?, "
+                "OrdreTri = ?, Duree = ?, DistanceDepart = ?, DistanceTour = ?",
+                {Database::toStored(duree), duree ? "D" : "C", duree ? 10000 : 99999999,
+                 duree ? QVariant(100) : QVariant(), duree ? QVariant(400) : QVariant()});
+    QWidget *page = raceShownAgain(r, race);
+    auto *boite = page->findChild<QLineEdit *>(box);
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    QVERIFY(boite && nom && boite->isVisibleTo(page));
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    r.ui.messages.clear();
+    boite->setFocus(Qt::MouseFocusReason);
+    boite->selectAll();
+    QTest::keyClick(boite, Qt::Key_Delete);
+    QTest::keyClicks(boite, typed);
+    nom->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+    if (message.isEmpty())
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(u'|')));
+    else
+        QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.messageTexts().join(u'|')));
+    QCOMPARE(r.db().scalar(QString("SELECT %1 FROM tCourse").arg(field)).toInt(), stored);
 }
 
 void TestWorkspaceWindow::racePageCategoryLeft_data()
@@ -3498,6 +3683,51 @@ void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
     QCOMPARE(libre["modifiable"].toInt(), -1);
     QVERIFY(libre["codeappel"].isNull());
     QCOMPARE(libre["categorieaut"].toString(), QString("TC\x05"));
+}
+
+// An official event whose code begins with a zero ("061") is the one the
+// page applies and locks, chosen and saved as on the race shown again.
+void TestWorkspaceWindow::racePageOfficialEventWithALeadingZero()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
+    r.ws().competition()->param().noTypeCompetition = 3;
+    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) VALUES "
+                "('061', 'Semi piste', 'C', 7000, 0, 'Mo'), ('902', 'Heure route', 'D', 10000, -1, 'Mo')");
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const QString race = r.ws().state().tree().selected();
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    QWidget *page = raceShownAgain(r, race);
+    auto *code = page->findChild<QComboBox *>("cboCodeAppel");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    auto *distance = page->findChild<QLineEdit *>("txtDistanceCourse");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCourse(0)");
+    QVERIFY(code && nom && distance && enregistrer);
+    QVERIFY(code->isVisibleTo(page));
+    code->setFocus();
+    QTest::keyClicks(code, "Semi");
+    QCOMPARE(code->currentText(), QString("Semi piste"));
+    // Its distance, its lock: no free name, no other distance.
+    QCOMPARE(distance->text(), QString("7000"));
+    QVERIFY(!nom->isVisibleTo(page));
+    QVERIFY(!distance->isEnabled());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    const QVariantMap row =
+        r.db().rows("SELECT NomCourse, CodeAppel, DistanceCourse FROM tCourse WHERE NoCourse = ?", {no}).first();
+    QCOMPARE(row["codeappel"].toString(), QString("061"));
+    QCOMPARE(row["nomcourse"].toString(), QString("Semi piste"));
+    QCOMPARE(row["distancecourse"].toInt(), 7000);
+    // Shown again: still locked.
+    page = raceShownAgain(r, race);
+    QCOMPARE(code->currentText(), QString("Semi piste"));
+    QVERIFY(!nom->isVisibleTo(page));
+    QVERIFY(!distance->isEnabled());
+    QCOMPARE(distance->text(), QString("7000"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 void TestWorkspaceWindow::racePageCrossType()

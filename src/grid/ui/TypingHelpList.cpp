@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include <optional>
 
@@ -113,7 +114,13 @@ void TypingHelpList::open(Grille grid, HelpKind kind)
     m_lines->setItems(std::move(items));
     if (!found)
         return;
-    reference::PositionnerListeSurGrille(view, this, longest);
+    QSize lignes;
+    if (m_showsWholeLines) {
+        const int cadre = 2 * frameWidth();
+        lignes = QSize(sizeHintForColumn(0) + cadre + verticalScrollBar()->sizeHint().width(),
+                       count() * sizeHintForRow(0) + cadre);
+    }
+    reference::PositionnerListeSurGrille(view, this, longest, lignes);
     show();
     raise();
     m_help.setShownFor(grid);

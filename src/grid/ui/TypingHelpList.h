@@ -52,6 +52,10 @@ public:
     // or the list is left by its keys (the qualifiables window): Tab or a
     // click elsewhere in the window gives it back to the list.
     void setKeepsFocus(bool keeps) { m_keepsFocus = keeps; }
+    // The list shows its lines whole (the label formats window, whose grid
+    // fills it): as wide as its longest line, and above the cell when they
+    // do not all show under it and more of them show above.
+    void setShowsWholeLines(bool whole) { m_showsWholeLines = whole; }
     // What the cell of a field takes of a picked line (the line's text when
     // not set): the owner's rule, applied before the grid sees the pick.
     using PickText = std::function<QString(const QString &field, const reference::PickItem &item)>;
@@ -90,6 +94,7 @@ private:
     bool m_filling = false;
     bool m_upSelectsWholeText = false;
     bool m_keepsFocus = false;
+    bool m_showsWholeLines = false;
 };
 
 } // namespace qp::grid::ui

@@ -153,9 +153,9 @@ bool nomEquipeSaisi(grid::RowEdit &row, int column)
 
 // Only what the row changed is checked again: imports store "?" as category and
 // may leave the sex empty, which the central check refuses, and a bib or a
-// comment typed on race day must not be held up by them. The first-name
-// question belongs to competitions that use the table of female first names.
-grid::RowVerdict ControleLigneAthlete(const CellContext &context, grid::RowEdit &row, bool prenomFeminin)
+// comment typed on race day must not be held up by them. The grids ask the
+// first-name question whatever the competition's choice for its entry form.
+grid::RowVerdict ControleLigneAthlete(const CellContext &context, grid::RowEdit &row)
 {
     const QVariant noAthlete = row.record(QStringLiteral("noathlete"));
     if (noAthlete.isNull() || nzText(row.value(QStringLiteral("noathlete"))) != nzText(noAthlete))
@@ -171,7 +171,7 @@ grid::RowVerdict ControleLigneAthlete(const CellContext &context, grid::RowEdit 
             return grid::RowVerdict::refuse(v.finding, field);
     }
     const QString prenom = row.text(QStringLiteral("prenom"));
-    if (prenomFeminin && prenom != nzText(row.record(QStringLiteral("prenom"))) &&
+    if (prenom != nzText(row.record(QStringLiteral("prenom"))) &&
         !ControlePrenomSexe(context.db, context.ui, row.text(QStringLiteral("sexe")), prenom))
         return grid::RowVerdict::refuse(std::nullopt, QStringLiteral("prenom"));
     return grid::RowVerdict::accept();

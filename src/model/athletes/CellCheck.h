@@ -67,9 +67,8 @@ bool nomEquipeSaisi(grid::RowEdit &row, int column);
 
 // The athlete a row already had, checked again before the row is written:
 // its category, sex and nationality as changed (the first refused names its
-// column), then a changed first name against the sex where the competition
-// asks for it. A row whose athlete a fill-in just brought, or without
-// athlete, is not checked again.
-grid::RowVerdict ControleLigneAthlete(const CellContext &context, grid::RowEdit &row, bool prenomFeminin);
+// column), then a changed first name against the sex. A row whose athlete a
+// fill-in just brought, or without athlete, is not checked again.
+grid::RowVerdict ControleLigneAthlete(const CellContext &context, grid::RowEdit &row);
 
 } // namespace qp::athletes

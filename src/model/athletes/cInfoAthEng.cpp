@@ -64,6 +64,18 @@ QVariant texteOuNull(const QString &t)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// The performance box as the entry stores it: written with the
+// competition's mask; "" for none (an empty box, a time of zero, which would
+// seed the athlete ahead of every other). A text that is no performance is
+// refused (1013).
+QString perfEngagement(const QString &masque, const QString &texte)
+{
+    const PerformanceFormatee f = LirePerformanceBoite(masque, texte);
+    if (!GetCodeStatutPerf(f.texte) && f.brut.toLongLong() == 0)
+        return QString("");
+    return f.texte;
+}
+
 } // namespace
 
 cInfoAthEng::cInfoAthEng(competition::WorkspaceState &state, Selection selection, grid::Grille source)
@@ -200,15 +212,16 @@ void cInfoAthEng::remplirDepuisLigne(const grid::GridModel &m, int row)
             break;
         }
     }
-    // The category shown is the one computed from the birth and the sex.
+    // The category shown is the one computed from the birth and the sex
+    // (none when they give none), not the stored one.
     const auto [c, e] = m_selection();
     const QString naissance = p.text(QStringLiteral("anneenaissance"));
     const QString sexe = p.text(QStringLiteral("sexe"));
     if (c && !naissance.isEmpty() && !sexe.isEmpty()) {
         const CompetitionRules r = reglesCompetition(*c);
-        if (const std::optional<QString> cat =
-                reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance, sexe, r.reglesCategorie()))
-            p.setText(QStringLiteral("categorie"), *cat);
+        p.setText(QStringLiteral("categorie"),
+                  reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance, sexe, r.reglesCategorie())
+                      .value_or(QString()));
     }
 }
 
@@ -445,8 +458,10 @@ std::optional<Error> cInfoAthEng::Update()
                           rules::ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
         engagement.insert(QStringLiteral("dossard"), rules::ValidationItem{p.text(QStringLiteral("dossard")), {}});
         engagement.insert(QStringLiteral("noengagement"), rules::ValidationItem{m_fiche.noEngagement, {}});
-        engagement.insert(QStringLiteral("perfengagement"),
-                          rules::ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
+        // The performance box read again: a text it refused when it was
+        // left is refused here too (1013), never saved for its digits.
+        const QString perf = perfEngagement(c->param().formatPerf, p.text(QStringLiteral("perfengagement")));
+        engagement.insert(QStringLiteral("perfengagement"), rules::ValidationItem{perf, {}});
         for (rules::ValidationDict *dict : {&athlete, &equipe, &engagement}) {
             if (const std::optional<Finding> refus = rules::ControleDonnees(db, *dict, contexte))
                 throw messageError(refus->message);
@@ -505,9 +520,8 @@ std::optional<Error> cInfoAthEng::Update()
         OrderedDict fields(KeyMode::LowerCase);
         fields.insert(QStringLiteral("dossard"), engagement.value(QStringLiteral("dossard")).stored);
         fields.insert(QStringLiteral("typeengagement"), engagement.value(QStringLiteral("typeengagement")).stored);
-        const QVariant perf = engagement.value(QStringLiteral("perfengagement")).stored;
-        fields.insert(QStringLiteral("perfengagement"), perf);
-        fields.insert(QStringLiteral("perfengagementn"), ExtraireNombre(p.text(QStringLiteral("perfengagement"))));
+        fields.insert(QStringLiteral("perfengagement"), engagement.value(QStringLiteral("perfengagement")).stored);
+        fields.insert(QStringLiteral("perfengagementn"), ExtraireNombre(perf));
         fields.insert(QStringLiteral("commentaire"), p.text(QStringLiteral("commentaire")));
         for (const QString &tag : kCoches)
             fields.insert(tag, Database::toStored(p.checked(tag)));

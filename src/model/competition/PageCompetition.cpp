@@ -1,5 +1,6 @@
 #include "model/competition/PageCompetition.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
@@ -10,6 +11,8 @@
 #include "reference/LicenceTypes.h"
 #include "reference/ListFillers.h"
 #include "rules/Validation.h"
+
+#include <limits>
 
 namespace qp::competition
 {
@@ -53,17 +56,22 @@ std::optional<qsizetype> indexOfData(const reference::PickList &items, int data)
     return std::nullopt;
 }
 
-// The number of days typed, read as the race page reads its numbers:
-// rounded as its whole-number field takes it ("2.4" is 2). Nothing for a
-// number no whole number holds ("1e30") or that gives no day: stored as
-// 0 it would leave the race page without a day to choose.
+// The number of days typed: its digits alone, blanks around them aside, as
+// every number typed in a box ("2,4", "+5" and "1e3" are no number of days).
+bool joursNumeriques(const QString &text)
+{
+    const NombreCellule lu = lireEntierCellule(text);
+    return lu.lue() || lu.tropGrand;
+}
+
+// Nothing for a number its field does not hold or that gives no day: stored
+// as 0 it would leave the race page without a day to choose.
 std::optional<qint32> nombreJours(const QString &text)
 {
-    const std::optional<double> n = toNumber(text);
-    const std::optional<qint32> jours = n ? toLong(*n) : std::nullopt;
-    if (!jours || *jours < 1)
+    const NombreCellule lu = lireEntierCellule(text, std::numeric_limits<qint16>::max());
+    if (!lu.lue() || lu.entier < 1)
         return std::nullopt;
-    return jours;
+    return static_cast<qint32>(lu.entier);
 }
 
 } // namespace
@@ -292,7 +300,7 @@ std::optional<Finding> ControleParamCompetition(Database &db, const PageCompetit
     if (!isDate(debut, today) ||
         debut.count(QLatin1Char('/')) + debut.count(QLatin1Char('-')) + debut.count(QLatin1Char('.')) < 2)
         return refus(618, "debutcompetition");
-    if (!isNumeric(p.text(QStringLiteral("nbjour"))))
+    if (!joursNumeriques(p.text(QStringLiteral("nbjour"))))
         return refus(617, "nbjour");
     // A number, but none its field can store: refused as the race page
     // refuses its numbers, so that the save never stores another value.

@@ -152,7 +152,8 @@ bool nommeRelayeur(const ImportRow &row, const QVariant &ordre)
 } // namespace
 
 void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
-                              QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
+                              QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types,
+                              exchange::ClesLignes &cles)
 {
     Database &db = context.db;
     events::ImporteurLignes lignes(context, types);
@@ -168,25 +169,31 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         run.progression(++fait, rows.size());
         if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
             continue;
-        // Each refusal is logged with the row as it stands then. A line
-        // counts refused once when it met a refusal, and valid when it
-        // stored or took a team entry or a leg: both for a runner added to
-        // a team already entered, whose refusal then asks whether to keep
-        // the import (counted valid alone, it ended on the success message
-        // with that refusal in the log). A team line, or a line that takes a
-        // leg already there, counts valid too: counted only for the legs it
-        // wrote, the box's "lus" (valid + refused) would fall short of the
-        // lines read, and a results file read over its legs would say none.
+        // Another team's runner wearing a bib a line before gave: told as
+        // the reading tells a line, and no row of its team's block.
+        if (const QStringList doublon = cles.refus(row); !doublon.isEmpty()) {
+            run.rejeter(row.ligne, doublon, row.texte);
+            continue;
+        }
+        // Each refusal is logged with the row as it stands then, and counts
+        // one refused: a line refused for its team entered already and for
+        // its bib counts twice. The valid count is the legs written: a team
+        // line counts nothing, a runner added to a team entered already
+        // counts valid and refused. A results file counts too the legs and
+        // team entries its lines take: it reads its results over the legs
+        // entered, and counted for none, a run with a refused line would be
+        // taken for one that stored nothing and undone, every result of the
+        // file with it.
         QStringList refus;
         const auto refuser = [&](const QString &raison) { refus << ligneRefuseeEk(epreuve, raison, row); };
         bool prise = false;
+        bool relaisEcrit = false;
         const auto terminer = [&] {
             if (run.log)
                 for (const QString &texte : std::as_const(refus))
                     run.log->write(texte);
-            if (!refus.isEmpty())
-                ++run.contexte.NbInvalides;
-            if (prise || refus.isEmpty())
+            run.contexte.NbInvalides += refus.size();
+            if (relaisEcrit || (epreuve.engageInRes && prise))
                 ++run.contexte.NbValides;
         };
         // A leg position or a bib that is no number refuses the line before
@@ -308,6 +315,7 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
                                "VALUES (?, ?, ?, ?)"),
                 {engagement, noAthlete ? QVariant(*noAthlete) : QVariant(), ordre, dossard}));
             prise = true;
+            relaisEcrit = true;
         }
         if (relais != 0) {
             relaisDuFichier.insert(relais);
@@ -316,6 +324,10 @@ void ImporterEngagementEkiden(const athletes::AthleteContext &context, const Epr
         if (engagement != 0)
             row.valeurs.insert(QStringLiteral("noengagement"), QString::number(engagement));
         terminer();
+        // Refused for its own cells above, a line leaves its bib to the
+        // lines after it; one refused as a team, a bib or a runner already
+        // entered keeps it.
+        cles.prendre(row);
     }
 }
 
@@ -407,7 +419,7 @@ qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse
 }
 
 void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<ImportRow> &rows,
-                                             const QStringList &colonnes)
+                                             const QStringList &colonnes, exchange::ClesLignes &cles)
 {
     athletes::LicenceTypes types = events::typesLicenceConnus(m_context.db);
     const QString nom = m_context.db
@@ -417,7 +429,7 @@ void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<Imp
                             .toString();
     ImporterEngagementEkiden(m_context,
                              {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true, .colonnes = colonnes},
-                             rows, run, types);
+                             rows, run, types, cles);
 }
 
 void EpreuveEkidenImport::ImporterResultats(exchange::ImportRun &run, const QList<ImportRow> &rows)
@@ -472,14 +484,7 @@ bool ImportEngagementsEkiden::verifierFichier(const QString &fichier, Interactio
 exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
-    // A runner's bib given by two lines of one event is told on the second,
-    // which is refused, with its number; the legs of one team may share its
-    // bib.
-    exchange::ImportTableOptions options = events::optionsTableEngagements();
-    options.clesUniques = {{.colonne = QStringLiteral("dossard"),
-                            .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")},
-                            .proprietaire = exchange::colonnesEquipeEkiden()}};
-    const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, events::optionsTableEngagements(), &run.ui);
     // Refused before the import began (verifierFichier): the file has
     // changed meanwhile.
     if (table->rows().isEmpty() && table->rejected().isEmpty())
@@ -522,8 +527,14 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
         row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(no));
     }
     athletes::LicenceTypes types = events::typesLicenceConnus(db);
+    // A runner's bib given by two lines of one event is told on the second,
+    // which is refused, with its number; the legs of one team may share its
+    // bib.
+    exchange::ClesLignes cles({{.colonne = QStringLiteral("dossard"),
+                                .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")},
+                                .proprietaire = exchange::colonnesEquipeEkiden()}});
     for (const EpreuveEkidenCible &e : epreuves)
-        ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
+        ImporterEngagementEkiden(m_context, e, table->rows(), run, types, cles);
     run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;

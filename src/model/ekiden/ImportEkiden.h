@@ -41,12 +41,14 @@ struct EpreuveEkidenCible {
 // (627) already on a leg of the event are logged, unless the rows carry
 // results. A leg position or a bib that is no number, or a cell of a new
 // runner its field refuses (a sex neither M nor F, a licence, a birth
-// value), refuses the line: nothing of it is stored. Each line counts once:
+// value), refuses the line: nothing of it is stored. A bib `cles` holds for
+// an earlier line refuses the line, told with its number in the file; a line
+// takes its bib unless refused for its own cells. Each line counts once:
 // valid when it stored or took a team entry or a leg, else refused. The
 // numbers of the team entry and leg are written into the row.
 void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
-                              QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
-                              athletes::LicenceTypes &types);
+                              QList<exchange::ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types,
+                              exchange::ClesLignes &cles);
 
 // The results rows into the team entries (place of the team, its time,
 // qualification mark) and one leg result per row with a leg, a race and a
@@ -62,8 +64,8 @@ public:
     qint32 NoEpreuveCompetition() const override { return m_noEpreuve; }
     void SupprimerCourses(Database &db) override;
     qint32 CourseRelais(Database &db, const QVariant &nomCourse, const QVariant &distanceCourse, int ordre) override;
-    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows,
-                            const QStringList &colonnes) override;
+    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows, const QStringList &colonnes,
+                            exchange::ClesLignes &cles) override;
     void ImporterResultats(exchange::ImportRun &run, const QList<exchange::ImportRow> &rows) override;
     void CalculerPlace(Database &db) override;
 

@@ -206,6 +206,7 @@ void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, b
     ui.processEvents();
     QList<Finding> constats;
     bool dejaEngages = false;
+    bool equipeComplete = false;
     // The composition shown lists its new legs, whatever ended the run.
     const auto rafraichir = [&] {
         if (grid::GridModel *relais = s.donnees().model(grid::Grille::CompositionRelais))
@@ -233,9 +234,12 @@ void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, b
                     db, NoEpreuveCompetition(), *noEngagementRelais,
                     {.dossardAuto = competition().param().affectDossardAuto, .plage = plageRelais()});
             } catch (const Error &e) {
-                // Nine legs: the remaining persons are not entered, without a word.
-                if (e.number() == customError(rules::message::kEquipeComplete))
+                // Nine legs stop the run: the remaining persons are not
+                // entered, without a word.
+                if (e.number() == customError(rules::message::kEquipeComplete)) {
+                    equipeComplete = true;
                     break;
+                }
                 throw;
             }
             QVariant noAthlete = personne->row.value(QStringLiteral("noathlete"));
@@ -270,7 +274,8 @@ void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, b
     finish();
     rafraichir();
     athletes::AfficherConstatsAthlete(ui, constats);
-    if (dejaEngages)
+    // Told at the run's normal end only.
+    if (dejaEngages && !equipeComplete)
         TraiteErreur(ui, messageError(636));
 }
 

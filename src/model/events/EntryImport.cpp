@@ -198,7 +198,9 @@ private:
         qint64 noEngagement = 0;
         qint32 noAthlete = 0;
     };
-    void traiter(ImportRow &row);
+    // Whether the row keeps its keys: entered, or refused as the event
+    // refuses a runner already there (its bib and licence still met).
+    bool traiter(ImportRow &row);
     void rejeter(const ImportRow &row, const QString &raison);
     QString ligneJournal(const ImportRow &row, const QString &raison) const;
     // The entry of the event a licence designates, as the entries grid finds
@@ -218,6 +220,12 @@ private:
     exchange::ImportRun &m_run;
     const QString m_masque;
     Statement m_insertion;
+    // A bib one line of the event alone gives: a second line giving it is
+    // refused and told (its runner was entered without it, and nothing
+    // said; a results file gave one runner two finishes). Taken by the
+    // line once it is kept, so that a line refused for its own cells leaves
+    // its bib to the lines after it.
+    exchange::ClesLignes m_cles{{{.colonne = QStringLiteral("dossard")}}};
     // The bibs and the licences of the rows of the event met.
     QSet<QString> m_dossardsVus;
     QSet<QString> m_licencesVues;
@@ -274,9 +282,16 @@ void EngagementsEpreuve::importer(ImportRow &row)
 {
     if (m_erreur)
         return;
+    // Told as the reading tells a line, with its number in the file; not
+    // one of the event's rows.
+    if (const QStringList doublon = m_cles.refus(row); !doublon.isEmpty()) {
+        m_run.rejeter(row.ligne, doublon, row.texte);
+        return;
+    }
     ++m_compteur;
     try {
-        traiter(row);
+        if (traiter(row))
+            m_cles.prendre(row);
     } catch (const Error &e) {
         // The engine's failures end the whole import (undone); the row's
         // own stop the event: what it entered before stays, the row itself
@@ -294,7 +309,7 @@ void EngagementsEpreuve::importer(ImportRow &row)
     }
 }
 
-void EngagementsEpreuve::traiter(ImportRow &row)
+bool EngagementsEpreuve::traiter(ImportRow &row)
 {
     exigerColonne(m_epreuve, QStringLiteral("dossard"));
     exigerColonne(m_epreuve, QStringLiteral("nolicence"));
@@ -303,7 +318,7 @@ void EngagementsEpreuve::traiter(ImportRow &row)
     ValeursEngagement valeurs;
     if (const std::optional<QString> refus = lireDossard(row, valeurs)) {
         rejeter(row, *refus);
-        return;
+        return false;
     }
     QString dossard = row.text(QStringLiteral("dossard"));
     QString licence = row.text(QStringLiteral("nolicence"));
@@ -324,8 +339,8 @@ void EngagementsEpreuve::traiter(ImportRow &row)
     bool nouvelle = false;
     bool rejetee = false;
     if (!dossard.isEmpty()) {
-        if (valeurs.dossard.toLongLong() != 0)
-            noEngagement = m_parDossard.value(valeurs.dossard.toLongLong(), 0);
+        // Bib 0 as any other ("00" too): a bib always designates its entry.
+        noEngagement = m_parDossard.value(valeurs.dossard.toLongLong(), 0);
         if (noEngagement == 0) {
             nouvelle = true;
         } else if (!m_epreuve.engageInRes) {
@@ -393,11 +408,11 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         if (const std::optional<QString> refus =
                 lireCellulesNouvelEngagement(row, m_epreuve.colonnes, m_masque, valeurs)) {
             rejeter(row, *refus);
-            return;
+            return false;
         }
         const std::optional<qint64> nouveau = nouvelEngagement(row, valeurs);
         if (!nouveau)
-            return;
+            return false;
         noEngagement = *nouveau;
     } else if (!rejetee)
         ++m_run.contexte.NbValides;
@@ -411,6 +426,7 @@ void EngagementsEpreuve::traiter(ImportRow &row)
         if (!rejetee)
             m_prises.insert(noEngagement);
     }
+    return true;
 }
 
 std::optional<qint64> EngagementsEpreuve::nouvelEngagement(ImportRow &row, const ValeursEngagement &valeurs)
@@ -594,13 +610,9 @@ exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run
     m_erreurs.clear();
     Database &db = m_context.db;
     // The lines are read as the loader reads them; each column is then read
-    // as its entry or athlete field takes it. A bib given by two lines of
-    // one event is told on the second, which is refused: its runner was
-    // entered without it, and nothing said. Taken into the one event asked,
-    // every line is of that event.
-    exchange::ImportTableOptions options = optionsTableEngagements();
-    options.clesUniques = {{.colonne = QStringLiteral("dossard"),
-                            .portee = m_noEpreuve ? QStringList() : QStringList{QStringLiteral("nomepreuve")}}};
+    // as its entry or athlete field takes it. Taken into the one event
+    // asked, every line is of that event.
+    const exchange::ImportTableOptions options = optionsTableEngagements();
     auto lecteur = std::make_unique<exchange::LecteurImport>(run.contexte.Fichier, options);
     const QStringList colonnes = lecteur->columns();
     athletes::LicenceTypes types = typesLicenceConnus(db);

@@ -50,7 +50,9 @@ struct EpreuveImportee {
 // event's rows, " ->Liste d'engagé(e)s : ", the event's name, " / " and the
 // reason, then its values each followed by a TAB. A cell the row reads that
 // its field refuses (a bib, a new entry's cells, its new athlete's sex,
-// licence or birth value) refuses the row: nothing of it is stored. Runs as
+// licence or birth value) refuses the row: nothing of it is stored. A bib an
+// earlier row of the event gave refuses the row, told with its number in the
+// file; a row refused for its own cells gives its bib to none. Runs as
 // a savepoint of the import. An error met on a row (a column the file lacks)
 // stops the event's rows, what was entered before it kept: the error is
 // answered, not logged, for the caller to show once its write has ended.

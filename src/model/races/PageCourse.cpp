@@ -1,6 +1,8 @@
 #include "model/races/PageCourse.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
+#include "core/HelpersPerfGrille.h"
 #include "core/HelpersTexte.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -352,17 +354,19 @@ void PageCourse::SelectionAllCategAut(bool selection)
 
 QString PageCourse::codeAppel() const
 {
+    // The code on its three digits, as the race stores it and the reference
+    // tables hold it: "61" finds no "061" event, which then neither gives its
+    // distance nor locks the race.
     const std::optional<int> code = m_form->selectedData(QStringLiteral("codeappel"));
-    return code ? QString::number(*code) : QString();
+    return code ? QStringLiteral("%1").arg(*code, 3, 10, QChar(u'0')) : QString();
 }
 
 QString PageCourse::codeAppelReference() const
 {
     const FormState &f = *m_form;
-    const QString code = codeAppel();
-    if (!f.visible(QStringLiteral("modifiable")) || !f.checked(QStringLiteral("modifiable")) || code.isEmpty())
+    if (!f.visible(QStringLiteral("modifiable")) || !f.checked(QStringLiteral("modifiable")))
         return {};
-    return QStringLiteral("%1").arg(code.toInt(), 3, 10, QChar(u'0'));
+    return codeAppel();
 }
 
 QString PageCourse::typeCross() const
@@ -510,9 +514,10 @@ bool PageCourse::cocheCategorieAut()
 void PageCourse::entre(const QString &tag)
 {
     FormState &f = *m_form;
-    if (tag != QLatin1String("duree") || f.text(tag).isEmpty())
+    const cCourse *c = course();
+    if (tag != QLatin1String("duree") || f.text(tag).isEmpty() || !c)
         return;
-    essayer([&] { f.setText(tag, QString::number(ExtraireNombre(f.text(tag)))); });
+    f.setText(tag, ChiffresPerformanceBoite(c->competition().param().formatPerf, f.text(tag)));
 }
 
 bool PageCourse::quitte(const QString &tag)
@@ -535,8 +540,13 @@ bool PageCourse::quitte(const QString &tag)
     if (tag == QLatin1String("duree")) {
         if (texte.isEmpty() || !c)
             return true;
-        const bool lu = essayer(
-            [&] { f.setText(tag, FormaterPerformanceSaisie(c->competition().param().formatPerf, texte).texte); });
+        const QString masque = c->competition().param().formatPerf;
+        // A time of zero is no time: the box is emptied, as a time cell is.
+        if (tempsSansValeur(texte, masque)) {
+            f.setText(tag, QString());
+            return true;
+        }
+        const bool lu = essayer([&] { f.setText(tag, FormaterPerformanceSaisie(masque, texte).texte); });
         if (!lu)
             f.focus(tag);
         return lu;
@@ -565,13 +575,13 @@ bool PageCourse::quitte(const QString &tag)
 
 bool PageCourse::criteresCoherents() const
 {
-    // Each box's leading number (0 for a text without one); an empty box
-    // gives none.
+    // Each box's number; an empty box, or one that holds no number (the
+    // save refuses it on its own), gives none.
     const auto nombre = [this](const char *t) -> std::optional<qint32> {
-        const QString texte = m_form->text(QLatin1String(t));
-        if (texte.isEmpty())
+        const NombreCellule lu = lireEntierCellule(m_form->text(QLatin1String(t)));
+        if (!lu.lue())
             return std::nullopt;
-        return static_cast<qint32>(std::clamp(val(texte), -2147483648.0, 2147483647.0));
+        return static_cast<qint32>(lu.entier);
     };
     rules::CriteresEquipe c;
     c.nbAthleteComposant = nombre("nbathleteind");
@@ -593,6 +603,8 @@ SaisieCourse PageCourse::saisie() const
     s.distanceDepart = texte("distancedepart");
     s.distanceTour = texte("distancetour");
     s.duree = texte("duree");
+    if (const cCourse *c = course())
+        s.formatPerf = c->competition().param().formatPerf;
     s.categorie = texte("categorie").trimmed().toUpper();
     s.sexe = texte("sexe");
     s.jour = texte("jourcourse");
@@ -623,9 +635,13 @@ EnregistrementPage PageCourse::enregistrer()
     cCourse *c = course();
     if (!c)
         return {Etat::Echec};
+    const SaisieCourse s = saisie();
+    // A count that is no number is told as such, before the team criteria
+    // are weighed with it.
+    if (std::optional<Finding> refus = ControleNombresCourse(s))
+        return {Etat::Refuse, std::move(refus)};
     if (!criteresCoherents())
         return {Etat::Incoherent};
-    const SaisieCourse s = saisie();
     Database &db = m_state.db();
     EnregistrementPage bilan;
     QList<Finding> constats;

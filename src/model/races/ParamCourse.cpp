@@ -1,5 +1,7 @@
 #include "model/races/ParamCourse.h"
 
+#include "core/CelluleFichier.h"
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -25,25 +27,50 @@ QVariant reglageOuNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// A count typed in a box: its number, rounded as its whole-number field
-// takes it ("4.5" is 4, "4.7" is 5), Null when empty. A text that is no
-// number, or a number beyond a whole number, goes as typed, for the write to
-// refuse it (893) rather than store another value in its place and tell
-// nothing.
-QVariant nombreOuNull(const QString &text)
+// A number typed in a box of the page: its digits alone, blanks around them
+// aside; nothing when the box is empty. A sign, an exponent, a decimal part
+// or a letter makes no number ("1e3" was stored as 1000, "4b" as 4): the
+// save refuses such a box before anything is written (ControleNombresCourse,
+// the shared check), so a text that still reaches the write is refused there.
+std::optional<qint32> nombreSaisi(const QString &text, const QString &field)
 {
-    if (const std::optional<double> n = toNumber(text))
-        if (const std::optional<qint32> entier = toLong(*n))
-            return *entier;
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    const NombreCellule lu = lireEntierCellule(text);
+    if (lu.vide())
+        return std::nullopt;
+    if (!lu.lue())
+        throw messageError(schema::kMessageValeurIncorrecte, field);
+    return static_cast<qint32>(lu.entier);
 }
 
-// A minimum typed in a box: -1 (no rule) when it is not a number; a number
-// goes to the write, which rounds it as its field takes it or refuses it.
-QVariant minimumOuAucun(const QString &text)
+// A count: its number, Null when the box is empty.
+QVariant nombreOuNull(const QString &text, const QString &field)
 {
-    const std::optional<double> n = toNumber(text);
-    return n ? QVariant(*n) : QVariant(-1);
+    const std::optional<qint32> n = nombreSaisi(text, field);
+    return n ? QVariant(*n) : QVariant();
+}
+
+// A minimum: its number, -1 (no rule) when the box is empty.
+QVariant minimumOuAucun(const QString &text, const QString &field)
+{
+    return nombreSaisi(text, field).value_or(-1);
+}
+
+// The duration box: the time it shows, or a number typed (FormaterPerformance
+// of the competition's mask); "" when it holds no time (empty, or a time of
+// zero, which is no time); nothing when it holds no performance at all.
+std::optional<QString> dureeLue(const SaisieCourse &s)
+{
+    PerformanceFormatee d;
+    try {
+        d = LirePerformanceBoite(s.formatPerf, s.duree);
+    } catch (const Error &) {
+        return std::nullopt;
+    }
+    if (GetCodeStatutPerf(d.texte))
+        return std::nullopt;
+    if (d.texte.isEmpty() || d.brut.toLongLong() == 0)
+        return QString();
+    return d.brut;
 }
 
 QString coche(bool b)
@@ -148,15 +175,38 @@ std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &s)
     add(QStringLiteral("distancetour"), s.distanceTour);
     if (s.typeCross)
         add(QStringLiteral("typecross"), *s.typeCross);
-    add(QStringLiteral("duree"), s.duree);
-    return rules::ControleDonnees(db, dict, {});
+    // The duration is checked last: on the number it holds, then for a text
+    // that holds none.
+    const std::optional<QString> duree = dureeLue(s);
+    add(QStringLiteral("duree"), duree.value_or(s.duree));
+    if (std::optional<Finding> refus = rules::ControleDonnees(db, dict, {}))
+        return refus;
+    if (!duree)
+        return Finding{.message = rules::message::kDuree, .field = QStringLiteral("duree")};
+    return std::nullopt;
+}
+
+std::optional<Finding> ControleNombresCourse(const SaisieCourse &s)
+{
+    // In the page's order, top to bottom.
+    const std::pair<const char *, const QString *> boites[] = {{"ordreedit", &s.ordreEdit},
+                                                               {"nbathleteind", &s.nbAthleteInd},
+                                                               {"nbathleteeq", &s.nbAthleteEq},
+                                                               {"nbhind", &s.nbHInd},
+                                                               {"nbfind", &s.nbFInd},
+                                                               {"nbetrangeraut", &s.nbEtrangerAut},
+                                                               {"nbqeq", &s.nbQEq}};
+    for (const auto &[champ, texte] : boites)
+        if (lireEntierCellule(*texte).refusee())
+            return Finding{.message = schema::kMessageValeurIncorrecte, .field = QLatin1String(champ)};
+    return std::nullopt;
 }
 
 CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille)
 {
     OrderedDict v(KeyMode::LowerCase);
     v.insert(QStringLiteral("nomcourse"), nomVerrouille ? s.libelleAppel : s.nomCourse.value_or(s.libelleAppel));
-    v.insert(QStringLiteral("distancecourse"), nombreOuNull(s.distance));
+    v.insert(QStringLiteral("distancecourse"), nombreOuNull(s.distance, QStringLiteral("distancecourse")));
     // The stored flag says the race is NOT codified.
     v.insert(QStringLiteral("modifiable"), !s.codifiee);
     v.insert(QStringLiteral("codeappel"),
@@ -164,27 +214,33 @@ CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieC
                  ? QVariant(QStringLiteral("%1").arg(static_cast<int>(val(s.codeAppel)), 3, 10, QChar(u'0')))
                  : QVariant());
     v.insert(QStringLiteral("epreuveduree"), s.epreuveDuree);
-    v.insert(QStringLiteral("distancedepart"), s.epreuveDuree ? nombreOuNull(s.distanceDepart) : QVariant());
-    v.insert(QStringLiteral("distancetour"), s.epreuveDuree ? nombreOuNull(s.distanceTour) : QVariant());
+    v.insert(QStringLiteral("distancedepart"),
+             s.epreuveDuree ? nombreOuNull(s.distanceDepart, QStringLiteral("distancedepart")) : QVariant());
+    v.insert(QStringLiteral("distancetour"),
+             s.epreuveDuree ? nombreOuNull(s.distanceTour, QStringLiteral("distancetour")) : QVariant());
     v.insert(QStringLiteral("typecross"), s.typeCross ? reglageOuNull(*s.typeCross) : QVariant());
-    v.insert(QStringLiteral("duree"), ExtraireNombre(s.duree));
+    // The duration's number; 99999999 (none) for an empty box.
+    const std::optional<QString> duree = dureeLue(s);
+    if (!duree)
+        throw messageError(rules::message::kDuree, QStringLiteral("duree"));
+    v.insert(QStringLiteral("duree"), duree->isEmpty() ? kPerformanceVide : duree->toInt());
     v.insert(QStringLiteral("categorie"), reglageOuNull(s.categorie));
     v.insert(QStringLiteral("sexe"), reglageOuNull(s.sexe));
-    v.insert(QStringLiteral("jourcourse"), nombreOuNull(s.jour));
+    v.insert(QStringLiteral("jourcourse"), nombreOuNull(s.jour, QStringLiteral("jourcourse")));
     v.insert(QStringLiteral("heurecourse"), reglageOuNull(s.heure));
     v.insert(QStringLiteral("commentaire"), reglageOuNull(s.commentaire));
-    // The leading number, rounded by the write or refused beyond the field.
-    v.insert(QStringLiteral("ordreedit"), val(s.ordreEdit));
+    // An empty print order is 0.
+    v.insert(QStringLiteral("ordreedit"), nombreSaisi(s.ordreEdit, QStringLiteral("ordreedit")).value_or(0));
     v.insert(QStringLiteral("uniteresequipe"), reglageOuNull(s.uniteResEquipe));
     v.insert(QStringLiteral("controlecateg"), s.controleCategorie);
     v.insert(QStringLiteral("epadaptejeune"), s.epAdapteJeune);
     v.insert(QStringLiteral("classementpt"), s.classementPlace ? QStringLiteral("P") : QStringLiteral("T"));
-    v.insert(QStringLiteral("nbathleteind"), nombreOuNull(s.nbAthleteInd));
-    v.insert(QStringLiteral("nbathleteeq"), nombreOuNull(s.nbAthleteEq));
-    v.insert(QStringLiteral("nbhind"), minimumOuAucun(s.nbHInd));
-    v.insert(QStringLiteral("nbfind"), minimumOuAucun(s.nbFInd));
-    v.insert(QStringLiteral("nbetrangeraut"), minimumOuAucun(s.nbEtrangerAut));
-    v.insert(QStringLiteral("nbqeq"), nombreOuNull(s.nbQEq));
+    v.insert(QStringLiteral("nbathleteind"), nombreOuNull(s.nbAthleteInd, QStringLiteral("nbathleteind")));
+    v.insert(QStringLiteral("nbathleteeq"), nombreOuNull(s.nbAthleteEq, QStringLiteral("nbathleteeq")));
+    v.insert(QStringLiteral("nbhind"), minimumOuAucun(s.nbHInd, QStringLiteral("nbhind")));
+    v.insert(QStringLiteral("nbfind"), minimumOuAucun(s.nbFInd, QStringLiteral("nbfind")));
+    v.insert(QStringLiteral("nbetrangeraut"), minimumOuAucun(s.nbEtrangerAut, QStringLiteral("nbetrangeraut")));
+    v.insert(QStringLiteral("nbqeq"), nombreOuNull(s.nbQEq, QStringLiteral("nbqeq")));
     v.insert(QStringLiteral("categorieaut"), s.categorieAut.isNull() ? QVariant() : s.categorieAut);
     v.insert(QStringLiteral("ordretri"), s.epreuveDuree ? QStringLiteral("D") : QStringLiteral("C"));
     const std::optional<rules::CourseRow> avant = rules::GetParamCourse(db, noCourse);
@@ -203,8 +259,8 @@ CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieC
     // and with them the distances covered.
     CourseEnregistree fait;
     if (s.epreuveDuree && avant &&
-        (avant->distanceDepart != nombreOuNull(s.distanceDepart).toInt() ||
-         avant->distanceTour != nombreOuNull(s.distanceTour).toInt()))
+        (avant->distanceDepart != v.value(QStringLiteral("distancedepart")).toInt() ||
+         avant->distanceTour != v.value(QStringLiteral("distancetour")).toInt()))
         fait.negatifs = rules::UpdateAllure(db, rules::chargerContexte(db, noCourse), std::nullopt);
     return fait;
 }

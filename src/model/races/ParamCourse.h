@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Finding.h"
+#include "core/Performance.h"
 #include "platform/Error.h"
 #include "reference/PickList.h"
 #include "rules/CriteresEquipe.h"
@@ -78,6 +79,8 @@ struct SaisieCourse {
     QString distanceTour{};
     std::optional<QString> typeCross{}; // only while the cross type list is shown: its code
     QString duree{};
+    // The mask the duration box writes its time with (the competition's).
+    QString formatPerf = kMasqueTemps;
     QString categorie{};
     QString sexe{};
     QString jour{};
@@ -98,8 +101,16 @@ struct SaisieCourse {
 };
 
 // The checks of the race page in their order (the shared field check); the
-// first refusal, its field naming the control that holds the value.
+// first refusal, its field naming the control that holds the value. A
+// duration that is no time (a text the box refused when it was left, a time
+// of zero in a race run over a duration) is refused with 659.
 std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &saisie);
+
+// The number boxes of the page that the shared check does not read: the team
+// criteria, the print order and the number of qualified teams. Each is its
+// digits alone, or empty (each field says what empty stores); the first that
+// is not is refused with "Valeur incorrecte.", its field naming the box.
+std::optional<Finding> ControleNombresCourse(const SaisieCourse &saisie);
 
 enum class EnregistrementCourse { Enregistree, Supprimee };
 

@@ -432,8 +432,8 @@ grid::RowVerdict PageResultatsInd::verifierLigne(grid::RowEdit &row)
     // brought was checked as it came), then a changed first name against
     // the sex.
     if (m_competition && !(m_aideSaisie && m_aideSaisie->isShown())) {
-        const grid::RowVerdict v = athletes::ControleLigneAthlete(
-            athletes::contexteCellule(*m_competition, std::nullopt), row, m_course.competition.prenomFeminin);
+        const grid::RowVerdict v =
+            athletes::ControleLigneAthlete(athletes::contexteCellule(*m_competition, std::nullopt), row);
         if (!v.accepted)
             return v;
     }

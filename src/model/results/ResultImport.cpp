@@ -150,8 +150,6 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
             return std::nullopt;
         return exchange::tempsRefuse(row, colonnesTemps());
     };
-    // A bib given by two lines would make two finishes of one runner.
-    options.clesUniques = {{.colonne = QStringLiteral("dossard")}};
     return options;
 }
 

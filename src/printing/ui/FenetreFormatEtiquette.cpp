@@ -26,6 +26,11 @@ FenetreFormatEtiquette::FenetreFormatEtiquette(Database &db, Interaction &ui, QW
     // Its lists open from the cell button alone, and a cell is emptied by
     // editing its text: the grid has no Delete or F3 of its own.
     vue->setSharedKeys({.deleteClears = false, .f3OpensList = false});
+    // The grid fills the window: under its last rows (a format just added)
+    // the list kept no line at all, the layout could not be chosen, and a
+    // layout typed by hand has no size code, so its labels could not print.
+    // The seven layouts show whole, above the cell when they must.
+    m_grille.liste()->setShowsWholeLines(true);
 
     auto *boutons = new QHBoxLayout;
     boutons->addStretch();

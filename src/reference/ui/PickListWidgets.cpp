@@ -150,14 +150,14 @@ constexpr int px(int twips)
 }
 } // namespace
 
-void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caracteres)
+void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caracteres, QSize lignes)
 {
     QWidget *conteneur = liste->parentWidget();
     if (!conteneur)
         return;
     const QRect cellule = grille->visualRect(grille->currentIndex());
     const QPoint bas = grille->viewport()->mapTo(conteneur, cellule.bottomLeft() + QPoint(0, 1));
-    const int largeur = (caracteres * 85 + 500) / 15;
+    const int largeur = std::max((caracteres * 85 + 500) / 15, lignes.width());
     int x = bas.x();
     int y = bas.y();
     int hauteur = std::min(px(3000), conteneur->height() - y);
@@ -165,10 +165,13 @@ void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caractere
         x = conteneur->width() - largeur;
     if (y + hauteur > conteneur->height() - px(350))
         hauteur = conteneur->height() - y - px(350);
-    if (hauteur <= 0) {
-        // No room under the cell: the list opens above it.
-        const QPoint haut = grille->viewport()->mapTo(conteneur, cellule.topLeft());
+    const QPoint haut = grille->viewport()->mapTo(conteneur, cellule.topLeft());
+    if (hauteur <= 0 || (hauteur < lignes.height() && haut.y() > hauteur)) {
+        // No room under the cell, or less than above it for lines that must
+        // show whole: the list opens above it.
         hauteur = std::min(px(3000), haut.y());
+        if (lignes.height() > 0)
+            hauteur = std::min(hauteur, lignes.height());
         y = haut.y() - hauteur;
     }
     liste->setGeometry(std::max(0, x), y, largeur, hauteur);

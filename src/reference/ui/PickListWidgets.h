@@ -2,6 +2,7 @@
 
 #include "reference/PickList.h"
 
+#include <QSize>
 #include <QString>
 
 class QComboBox;
@@ -46,7 +47,10 @@ void completerEnTapant(QComboBox &combo);
 // list's own parent: at most 200 pixels high, `caracteres` wide, moved left
 // to stay in the parent and shortened above its bottom margin (or put above
 // the cell when there is no room below); brought to the front.
-void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caracteres);
+// `lignes`, when given, is the room the list's lines take whole: the list is
+// then at least that wide, and opens above the cell when they do not all
+// show under it and more of them show above.
+void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caracteres, QSize lignes = {});
 
 // Leaves the grid's edit state without keeping the edit, selects the first
 // entry of the list and gives it the focus.

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "workspace/CodeTouche.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -482,6 +483,10 @@ bool ChronoWindow::touchePrise(const QKeyEvent *e) const
         return true;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F16)
         return true;
+    // Ctrl+A selects the text of a box (a cell being typed too), as
+    // everywhere on the desktop; no shortcut uses it.
+    if (key == Qt::Key_A && qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        return false;
     // Ctrl alone with any key of code 65 or more, not only a letter: the
     // numeric keypad and the character keys too.
     return workspace::ctrlSeulTenu(*e) && workspace::codeTouche(*e) >= 65;

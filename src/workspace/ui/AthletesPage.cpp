@@ -62,12 +62,12 @@ const QHash<QString, QString> kLabelsAthlete = {{"nom", "nom"},
                                                 {"typeparticipant", "challenge"},
                                                 {"nbenreg", "nb enreg."}};
 
-// The athlete panel: one label, "catégorie" with the red star of a required
-// field, in front of the sex and the category beside it.
+// The athlete panel: one label, "catégorie", in front of the sex and the
+// category beside it.
 QHash<QString, QString> labelsPanneauAthlete()
 {
     QHash<QString, QString> labels = kLabelsAthlete;
-    labels.insert(QStringLiteral("sexe"), QStringLiteral("catégorie <font color=\"red\">*</font>"));
+    labels.insert(QStringLiteral("sexe"), QStringLiteral("catégorie"));
     labels.insert(QStringLiteral("categorie"), QString());
     return labels;
 }
@@ -112,6 +112,8 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));
     auto *infoLayout = new QVBoxLayout(info);
     m_panel = new FormPanel(labelsPanneauAthlete(), 4, info);
+    // The sex and the category the athlete requires.
+    m_panel->setRequired({QStringLiteral("sexe")});
     infoLayout->addWidget(m_panel);
     auto *buttons = new reference::ui::FlowLayout;
     for (const auto &[index, caption] : {std::pair{1, "Enregistrer"}, std::pair{2, "Supprimer"}}) {
@@ -186,7 +188,7 @@ void AthletesPage::shown()
     if (QComboBox *sexe = combo(m_panel, "sexe"))
         quitterSexe(*sexe, [this] {
             if (competition::cCompetition *c = m_ws.competition())
-                c->infoAthlete().sexeQuitte();
+                categorieSuivie([c] { c->infoAthlete().sexeQuitte(); });
         });
     // The filter strip: its team one of the competition's, or none.
     for (const char *tag : {"nomequipe", "typeparticipant"})
@@ -251,7 +253,7 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
             } else
                 info.nationaliteQuittee();
         } else if (!entree && est("anneenaissance")) {
-            info.naissanceQuittee();
+            categorieSuivie([&info] { info.naissanceQuittee(); });
         } else if (!entree && (est("noclub") || est("noligue"))) {
             info.listeQuittee(est("noclub") ? QStringLiteral("noclub") : QStringLiteral("noligue"));
         } else if (!entree && watched == m_filters->control(QStringLiteral("noligue"))) {
@@ -261,6 +263,12 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
         TraiteErreur(m_ws.ui(), e);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AthletesPage::categorieSuivie(const std::function<void()> &quitter)
+{
+    if (champsModifies(m_panel->state(), {QStringLiteral("anneenaissance"), QStringLiteral("categorie")}, quitter))
+        m_ws.raise(Evenement::ProprInfoAthleteChanged);
 }
 
 void AthletesPage::save()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -43,6 +44,9 @@ private:
     void save();
     // A club or a league chosen: the panel follows, then asks to be saved.
     void choisi(void (athletes::cInfoAthlete::*choix)());
+    // The birth or the sex left: the category it gives, written in its box,
+    // asks for the athlete to be saved.
+    void categorieSuivie(const std::function<void()> &quitter);
 
     Workspace &m_ws;
     QLabel *m_caption = nullptr;

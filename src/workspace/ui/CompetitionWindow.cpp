@@ -29,8 +29,10 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -51,6 +53,20 @@ namespace qp::workspace
 {
 
 using competition::NodeTree;
+
+namespace
+{
+
+// A control the user types text into: a line edit (a grid cell's editor
+// too), an editable list, a spin or date box.
+bool boiteDeTexte(const QObject *o)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(o))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit *>(o) || qobject_cast<const QAbstractSpinBox *>(o);
+}
+
+} // namespace
 
 CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &popups, const PageRegistry &pages,
                                      QWidget *parent)
@@ -439,6 +455,11 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case ApercuTouche::Raccourci:
+            // Ctrl+A in a box selects its text, as everywhere on the desktop:
+            // swallowed, it left the text unselected and a number typed "over"
+            // it was added to it ("1" became "12"). No shortcut uses it.
+            if (code == Qt::Key_A && boiteDeTexte(watched))
+                break;
             // Swallowed whether the page has a use for it or not: no control
             // ever sees a shortcut.
             m_ws.GestionRaccourcis(code);

@@ -43,11 +43,9 @@ const QHash<QString, QString> kLabelsEngagement = {{"dossard", "dossard"},
                                                    {"nom", "nom"},
                                                    {"prenom", "prénom"},
                                                    {"anneenaissance", "naiss."},
-                                                   // The fields the athlete's check requires
-                                                   // carry a red star.
-                                                   {"sexe", "sexe <font color=\"red\">*</font>"},
-                                                   {"categorie", "cat. <font color=\"red\">*</font>"},
-                                                   {"nationalite", "nationalite <font color=\"red\">*</font>"},
+                                                   {"sexe", "sexe"},
+                                                   {"categorie", "cat."},
+                                                   {"nationalite", "nationalite"},
                                                    {"nomequipe", "équipe"},
                                                    {"indiceequipe", "indice"},
                                                    {"typeparticipant", "challenge"},
@@ -81,6 +79,8 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     fiche->setObjectName(QStringLiteral("fraSousPropriete(12)"));
     auto *ficheLayout = new QVBoxLayout(fiche);
     m_panel = new FormPanel(kLabelsEngagement, 4, fiche);
+    // The fields the athlete's check requires.
+    m_panel->setRequired({QStringLiteral("sexe"), QStringLiteral("categorie"), QStringLiteral("nationalite")});
     ficheLayout->addWidget(m_panel);
     auto *buttons = new reference::ui::FlowLayout;
     const QList<std::pair<int, const char *>> captions = {
@@ -172,8 +172,14 @@ void EntryFormPage::shown()
     if (QComboBox *c = combo("sexe"))
         quitterSexe(*c, [this] {
             if (athletes::cInfoAthEng *i = m_ws.saisieDonnee().infoAthEng())
-                i->sexeQuitte();
+                categorieSuivie([i] { i->sexeQuitte(); });
         });
+}
+
+void EntryFormPage::categorieSuivie(const std::function<void()> &quitter)
+{
+    if (champsModifies(m_panel->state(), {QStringLiteral("anneenaissance"), QStringLiteral("categorie")}, quitter))
+        m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);
 }
 
 void EntryFormPage::saisieActivee(bool enabled)
@@ -236,7 +242,7 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
             info->nationaliteQuittee();
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == m_panel->control(QStringLiteral("anneenaissance"))) {
-            info->naissanceQuittee();
+            categorieSuivie([info] { info->naissanceQuittee(); });
         } else if (watched == m_panel->control(QStringLiteral("typeengagement"))) {
             if (!info->typeEngagementQuitte())
                 info->panneau().focus(QStringLiteral("typeengagement"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -40,6 +41,9 @@ private:
     // "Recherche...": several athletes found by criteria entered at once.
     void rechercheAthlete();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The birth or the sex left: the category it gives, written in its box,
+    // asks for the entry to be saved.
+    void categorieSuivie(const std::function<void()> &quitter);
     // The entry controls follow the event's range switch.
     void saisieActivee(bool enabled);
     void plageDemandee(bool active);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -32,6 +33,18 @@ void selectionnerProposition(QWidget *control)
         if (edit->hasFocus())
             edit->selectAll();
     });
+}
+
+bool champsModifies(const competition::FormState *state, const QStringList &tags, const std::function<void()> &quitter)
+{
+    QStringList avant;
+    for (const QString &tag : tags)
+        avant << (state ? state->text(tag) : QString());
+    quitter();
+    for (qsizetype i = 0; state && i < tags.size(); ++i)
+        if (state->text(tags[i]) != avant[i])
+            return true;
+    return false;
 }
 
 namespace
@@ -146,12 +159,29 @@ void FormPanel::rebuild()
             break;
         }
         }
-        QLabel *label = nullptr;
+        QWidget *label = nullptr;
         if (hasLabel(state->kind(tag))) {
-            label = new QLabel(m_labels.value(tag, tag), this);
-            label->setBuddy(w);
+            auto *texte = new QLabel(m_labels.value(tag, tag), this);
+            texte->setBuddy(w);
+            label = texte;
+            if (m_required.contains(tag)) {
+                // The star beside the label, not in its text.
+                label = new QWidget(this);
+                auto *paire = new QHBoxLayout(label);
+                paire->setContentsMargins(0, 0, 0, 0);
+                paire->setSpacing(2);
+                texte->setParent(label);
+                paire->addWidget(texte);
+                auto *etoile = new QLabel(QStringLiteral("*"), label);
+                etoile->setObjectName(QStringLiteral("lbl_requis_") + tag);
+                QPalette rouge = etoile->palette();
+                rouge.setColor(QPalette::WindowText, Qt::red);
+                etoile->setPalette(rouge);
+                paire->addWidget(etoile);
+                paire->addStretch(1);
+            }
         }
-        m_pairs.append({label, w});
+        m_pairs.append(std::pair<QWidget *, QWidget *>{label, w});
         m_binding.bind(tag, w);
     }
 }

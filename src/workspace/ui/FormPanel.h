@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 class QGridLayout;
@@ -19,6 +20,11 @@ namespace qp::workspace
 // program filled as the user came into it, once the click that gave the
 // focus has placed its cursor: what the user types replaces the proposal.
 void selectionnerProposition(QWidget *control);
+
+// Runs what leaving a box of a panel does; true when that wrote another text
+// in one of the fields named (the category the birth or the sex gives): a
+// change of the panel as if typed, which its "Enregistrer" then offers.
+bool champsModifies(const competition::FormState *state, const QStringList &tags, const std::function<void()> &quitter);
 
 // Draws the controls of a panel's plain state (a text box, an editable combo
 // box, a check box, a read-only list, an option pair, a check list, a label or
@@ -41,6 +47,9 @@ public:
     // These combos are drop-down lists, where nothing can be typed (the
     // others are editable). Set before the state.
     void setDropDownLists(QStringList tags) { m_dropDownLists = std::move(tags); }
+    // The labels of these fields, which the record requires, have a red star
+    // beside them. Set before the state.
+    void setRequired(QStringList tags) { m_required = std::move(tags); }
     void setState(competition::FormState *state);
     competition::FormState *state() const { return m_binding.state(); }
     // The control of a field, null when the panel has none.
@@ -73,6 +82,7 @@ private:
     QHash<QString, QString> m_labels;
     QStringList m_only;
     QStringList m_dropDownLists;
+    QStringList m_required;
     int m_columns;
     int m_placed = 0;                               // columns in use
     QList<std::pair<QWidget *, QWidget *>> m_pairs; // label (or null), control

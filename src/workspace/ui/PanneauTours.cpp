@@ -38,10 +38,11 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
     competition::DataControls &donnees = m_ws.state().donnees();
     new GridBinding(donnees, *m_grille, kGrilleTours);
     // Down on the last lap asks for the next one, unless it is the final lap
-    // (Ctrl+Down the same: it is no shortcut of the workspace).
+    // (Ctrl+Down the same: it is no shortcut of the workspace). A passage
+    // still being typed is written first: refused, it stays to be mended.
     m_grille->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) {
         results::cResDetDuree *d = detail();
-        if (!d || e.key() != Qt::Key_Down || view.cellEditor())
+        if (!d || e.key() != Qt::Key_Down || view.isHelpShown())
             return false;
         const int row = view.currentRow();
         if (row < 0 || !d->grille().isLastFilledRow(row, QStringLiteral("noresultatdetail")) ||
