@@ -969,10 +969,11 @@ void taperA(QChar c, quint64 temps)
 } // namespace
 
 // The time typed on the last finisher is below the one above it: its
-// warning opens as the next bib and its time are typed, with no pause. The
-// box takes none of those keys (they were typed before it could be read);
-// once it is answered they go on in the grid: the next finisher's bib and
-// time, none lost.
+// warning opens as the next bib and its time are typed, with no pause, some
+// while the time was being written (the window's keys not read yet), the
+// rest as the box opens. The box takes none of those keys (they were typed
+// before it could be read); once it is answered they go on in the grid: the
+// next finisher's bib and time, none lost.
 void TestResultsPages::keysTypedOnAfterATimeWarning()
 {
     Run r;
@@ -997,7 +998,7 @@ void TestResultsPages::keysTypedOnAfterATimeWarning()
                 boite = mb->text();
             if (prete) {
                 tapees = true;
-                for (const QChar c : QStringLiteral("3\n3210\n"))
+                for (const QChar c : QStringLiteral("10\n"))
                     taperA(c, temps += 30);
                 QApplication::processEvents();
                 // Read, then answered.
@@ -1010,6 +1011,7 @@ void TestResultsPages::keysTypedOnAfterATimeWarning()
     };
     r.grid().setFocus();
     r.grid().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    taperAuClavier(QStringLiteral("3\n32"));
     for (const QChar c : QStringLiteral("1500\n"))
         taperA(c, temps += 30);
     QVERIFY(tapees);

@@ -485,6 +485,9 @@ void GridView::report(const Error &error)
 void GridView::reportWarning(const Finding &warning)
 {
     holdKeys();
+    // The keys already typed, not read yet, are taken in first: the box
+    // opened over them would drop them unseen, its window blocking this one.
+    keysTypedAhead(true);
     report(warning);
     // Told outside the handling of a key (a click elsewhere left the cell):
     // the keys go on once the events come round again.
