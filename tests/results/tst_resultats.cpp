@@ -11,6 +11,7 @@
 #include "model/results/cResDetDuree.h"
 #include "rules/DetailTours.h"
 #include "rules/EditionResultats.h"
+#include "rules/GestionReseau.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
@@ -162,6 +163,8 @@ private slots:
     void listeDossardsRevoitUnDossardCree();
     void listeDossardsApresLaLigneOuverte_data();
     void listeDossardsApresLaLigneOuverte();
+    void listeDossardsDansLaPlage_data();
+    void listeDossardsDansLaPlage();
     void listeTemps_data();
     void listeTemps();
     void listeTempsLaisseLesStatuts_data();
@@ -1031,6 +1034,57 @@ void TestResultats::listeDossardsApresLaLigneOuverte()
     const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
     QCOMPARE(b.findings.size(), dejaClasses);
     QCOMPARE(placesEtTemps(), expected);
+}
+
+void TestResultats::listeDossardsDansLaPlage_data()
+{
+    QTest::addColumn<QString>("tenue");        // the workstation holding range 2
+    QTest::addColumn<QStringList>("expected"); // bib:place:range/position
+    QTest::newRow("range in force") << "POSTE-A"
+                                    << QStringList{"11:1:1/1", "12:2:1/2", "21::2/1", "22::2/2", "23::2/3", "24::2/4"};
+    // Taken over by another workstation: the list is refused, nothing kept.
+    QTest::newRow("range taken over") << "POSTE-B"
+                                      << QStringList{"11:1:1/1", "12:2:1/2", "21::2/1", "22::2/2", "-::2/3"};
+}
+
+// Network use, range 1 closed and numbered, range 2 this workstation's and
+// in force: a bib list goes into range 2, its first bib into the row
+// "Nouveau" left open there, the next ones after it, without places (the
+// numbering of the closed ranges gives them). Written outside every range
+// they were shown nowhere on the page and never placed.
+void TestResultats::listeDossardsDansLaPlage()
+{
+    QFETCH(QString, tenue);
+    QFETCH(QStringList, expected);
+    f.fresh();
+    f.competition({.reseau = true});
+    course({"11:1000:1:1", "12:1001:2:1", "21:1002::2", "22:1003::2"});
+    for (auto [numero, poste, cloture] : {std::tuple{1, "P", -1}, {2, "POSTE-A", 0}})
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, ?, ?, ?)",
+                  {co, poste, numero, cloture});
+    const rules::PlagePoste poste{.defined = true, .active = true, .numero = 2, .poste = "POSTE-A"};
+    rules::AjouterEnFin(f.db, f.contexte(co, poste));
+    for (int bib : {23, 24})
+        f.entree(bib);
+    f.db.exec("UPDATE tGestionReseau SET poste = ? WHERE noplageresultat = 2", {tenue});
+    QList<LigneDossardTemps> lignes;
+    for (int bib : {23, 24})
+        lignes << LigneDossardTemps{.ligne = bib - 22, .dossard = bib, .performancen = 1100 + bib};
+    try {
+        ImportDossard(f.db, f.contexte(co, poste), lignes, {});
+        QVERIFY(tenue == "POSTE-A");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), customError(rules::message::kPlagePerdue));
+    }
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || "
+                                   "COALESCE(CAST(r.place AS TEXT), '') || ':' || r.noplageresultat || '/' || "
+                                   "r.placeplage FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+                                   "e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                   "ORDER BY r.noplageresultat, r.placeplage",
+                                   {co}),
+             expected);
 }
 
 void TestResultats::listeTemps_data()

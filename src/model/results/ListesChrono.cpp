@@ -52,6 +52,7 @@ struct Ecritures {
     Statement place;
     Statement remplir;
     Statement remplirAvecTemps;
+    Statement dansPlage;
 
     explicit Ecritures(Database &db)
         // The row is already the race's: its race (an indexed key with its
@@ -69,7 +70,8 @@ struct Ecritures {
           remplir(db, QStringLiteral("UPDATE tResultat SET place = ?, noengagement = ? WHERE noresultat = ?")),
           remplirAvecTemps(db, QStringLiteral("UPDATE tResultat SET place = ?, noengagement = ?, performancen = ?, "
                                               "performance = ?, tpsofficiel = ?, tpsofficielformate = ? "
-                                              "WHERE noresultat = ?"))
+                                              "WHERE noresultat = ?")),
+          dansPlage(db, QStringLiteral("UPDATE tResultat SET noplageresultat = ?, placeplage = ? WHERE noresultat = ?"))
     {
     }
 };
@@ -219,11 +221,19 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
                 {plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte, no});
         else
             ecritures.remplir.exec({plusUn(place), noEngagement, no});
-    } else if (texte) {
-        no = ecritures.ligneAvecTemps.insert(
-            {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte});
     } else {
-        no = nouvelleLigne(ecritures, c, plusUn(place), noEngagement);
+        if (texte)
+            no = ecritures.ligneAvecTemps.insert(
+                {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte});
+        else
+            no = nouvelleLigne(ecritures, c, plusUn(place), noEngagement);
+        // While this workstation's range is in force the bib goes into it,
+        // next in it, as a finisher typed there: outside every range the
+        // page (which shows the range alone) would never show it, nor would
+        // the numbering of the closed ranges ever place it.
+        if (c.plageEnVigueur())
+            ecritures.dansPlage.exec(
+                {c.plage.numero, rules::PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero), no});
     }
     place = plusUn(place);
     return no;
@@ -283,13 +293,17 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
         rules::SelectionResultats s;
         s.ordre = rules::OrdreResultats::ListeChrono;
         const std::vector<rules::RangListe> rows = rules::lireRangsListe(db, c, s);
+        // While this workstation's range is in force the rows read are the
+        // range's, in their positions, without places: the bibs take none.
+        const bool plage = c.plageEnVigueur();
+        const auto enSequence = [plage](const rules::RangListe &r) { return plage || placeRangee(r.place); };
         // The bibs follow the last ranked row somebody typed: a DNF, DQ, DNS
         // or NM row at the end is no place to count on from (its code plus
         // one would read as the next status), nor is a row without a place
         // (listed after the placed ones). Only rows without a place (a race
         // typed in ranges) give new rows without a place too.
         const auto derniere = std::find_if(rows.crbegin(), rows.crend(),
-                                           [](const rules::RangListe &r) { return r.saisie && placeRangee(r.place); });
+                                           [&](const rules::RangListe &r) { return r.saisie && enSequence(r); });
         // The rows nobody typed that hold the places after it ("Nouveau"
         // left open for the next finisher) take the first bibs. Counted on
         // from them, the list would leave their places to nobody, and the
@@ -297,17 +311,18 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
         // 5th.
         std::deque<qint64> ouvertes;
         for (auto it = derniere.base(); it != rows.cend(); ++it)
-            if (!it->saisie && placeRangee(it->place))
+            if (!it->saisie && enSequence(*it))
                 ouvertes.push_back(it->noResultat);
         const bool sansPlace =
             std::any_of(rows.cbegin(), rows.cend(), [](const rules::RangListe &r) { return r.place.isNull(); });
-        QVariant place = derniere != rows.crend()        ? derniere->place
+        QVariant place = plage                           ? QVariant()
+                         : derniere != rows.crend()      ? derniere->place
                          : sansPlace && ouvertes.empty() ? QVariant()
                                                          : QVariant(0);
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             // In an event adapted for young athletes every finisher is first.
-            if (c.course.epAdapteJeune)
+            if (c.course.epAdapteJeune && !plage)
                 place = 0;
             if (resultats.contains(dossard)) {
                 bilan.findings << Finding{rules::kMessageDejaClasse, QStringLiteral("dossard"),

@@ -41,8 +41,12 @@ struct BilanDossards {
 // place after the last one, with its entry (created when the bib has none)
 // and the line's time; a bib already placed is reported and skipped. In a
 // duration race each bib gets one result (found or created) and one lap per
-// line, its earlier laps replaced, and the race is numbered at the end. One
-// transaction: a failure leaves neither result nor entry. With `epreuve`
+// line, its earlier laps replaced, and the race is numbered at the end. The
+// rows nobody typed left open after the last finisher take the first bibs.
+// While this workstation's range is in force the bibs go into the range,
+// next in it and without a place (error 1197 and nothing kept when the
+// workstation no longer holds it). One transaction: a failure leaves
+// neither result nor entry. With `epreuve`
 // (the race's event, in the program) the entries are found and made by the
 // event itself, inside that transaction; without it, by plain SQL.
 BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
