@@ -41,7 +41,11 @@ void sectionPOD(RunExportPerf &run)
                   cType = c("nomtypecompet"), cLibelle = c("libpodium");
         AttributsXml a;
         for (qint64 position = 0; q.next(); ++position) {
-            if (!q.vrai(cValide)) {
+            // A podium whose place was emptied after it was validated is
+            // no podium place: written, it gave the federation a podium
+            // without PODPLACE. The check before the export lists it as not
+            // validated.
+            if (!q.vrai(cValide) || !records::placeDonnee(q.valeur(cPlace))) {
                 run.progression(position, total);
                 continue;
             }

@@ -725,8 +725,11 @@ void ConfigImpression::lancer(int index)
         if (etiquettes && controle(QStringLiteral("cboFormatEtiq")).liste.selected < 0)
             raiseMessage(kAucunFormat);
         const PrintRequest demande = demandeComplete();
-        if (activerFenetre)
-            activerFenetre(true);
+        // The page behind stays disabled until the dialog goes, not only
+        // until the print is asked of its object: the preparation and the
+        // layout let the windows work, and keys typed meanwhile (a file name
+        // meant for the PDF, a number) went into the page's grid cells, a
+        // typed bib among them.
         if (reports::ReportDesign *etat = objet.Imprime(m_moteur, demande)) {
             const double cm = reports::kTwipsParCm;
             etat->LeftMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 0))) * cm;
@@ -736,12 +739,13 @@ void ConfigImpression::lancer(int index)
             m_moteur.LanceImpression(*etat, index == 1);
         }
         m_moteur.CloseImpression();
+        if (activerFenetre)
+            activerFenetre(true);
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
-        // The dialog stays for another try, in front; the workspace stays as
-        // the launch left it (enabled once the print was asked of the
-        // object) until the dialog is active again. Nothing of the failed
-        // print stays open.
+        // The dialog stays for another try, in front, and the page behind it
+        // stays disabled: keys typed at the dialog never reach it. Nothing of
+        // the failed print stays open.
         m_moteur.base().fermer();
         if (m_ouvert && afficher)
             afficher();

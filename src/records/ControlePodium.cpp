@@ -39,7 +39,10 @@ PodiumsNonValides ListerPodiumsNonValides(const SourcePodiums &source, TypePodiu
         if (row.lien.isNull())
             continue;
         ++p.detectes;
-        if (Database::fromStored(row.statutValid))
+        // A podium without a place is not exported, validated or not: told
+        // here as not validated, its group listed, rather than counted among
+        // the validated ones the export then leaves out without a word.
+        if (Database::fromStored(row.statutValid) && !row.sansPlace)
             ++p.valides;
         else
             p.groupes.add(QStringLiteral("_C") + row.cleGroupe, row.nomGroupe);

@@ -20,10 +20,11 @@ namespace qp::records
 
 // One row of the podium print query of a kind, as the check reads it.
 struct LignePodium {
-    QVariant lien;        // the kind's result link (noresultat1/3/2): Null when no podium
-    QVariant statutValid; // validated (non-zero)
-    QString cleGroupe;    // listerupt: the race (and print filter), or the Ekiden event
-    QString nomGroupe;    // nomrupt
+    QVariant lien;          // the kind's result link (noresultat1/3/2): Null when no podium
+    QVariant statutValid;   // validated (non-zero)
+    QString cleGroupe;      // listerupt: the race (and print filter), or the Ekiden event
+    QString nomGroupe;      // nomrupt
+    bool sansPlace = false; // its place emptied (placepodium Null or 0)
 };
 
 // The podium rows of a kind for a competition and a race (0: all races).

@@ -6,7 +6,6 @@
 #include "records/RecordLabels.h"
 
 #include <QHash>
-#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -186,7 +185,7 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
 
     DetectionPodiums d;
     Transaction t(db);
-    QMap<qint64, int> occupees;     // podium place -> podiums holding it
+    qint64 placeTenue = 0;          // the highest place the group's podiums hold
     QSet<qint64> avecPodium;        // results that have one already
     QHash<qint64, qint64> sansRang; // result -> its podium row without a place
     {
@@ -197,17 +196,17 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
             // made by "Validé" on a result that had none) holds no place:
             // its result takes part and the row is written over. Passed
             // over, the result would give its place to the next finisher.
-            if (q.value(0).isNull() || q.value(0).toLongLong() < 1) {
+            if (!placeDonnee(q.value(0))) {
                 if (!sansRang.contains(resultat) || q.value(2).toLongLong() < sansRang.value(resultat))
                     sansRang.insert(resultat, q.value(2).toLongLong());
                 continue;
             }
-            ++occupees[q.value(0).toLongLong()];
+            placeTenue = std::max(placeTenue, q.value(0).toLongLong());
             avecPodium.insert(resultat);
         }
     }
     // A group whose podiums already reach the third place is left as it is.
-    if (!occupees.isEmpty() && occupees.lastKey() >= 3) {
+    if (placeTenue >= 3) {
         t.commit();
         return d;
     }
@@ -217,7 +216,12 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
     const QString ecraser =
         QStringLiteral("UPDATE tPodium SET statutvalid = 0, placepodium = ?, niveaupodium = ?, categoriepodium = ?, "
                        "sexepodium = ?, libpodium = ? WHERE nopodium = ?");
-    qint64 compteur = 0;
+    // Each finisher who may take a podium gets the place the race gives him
+    // among them: one more than those placed before him, tied places
+    // sharing it. The places the group's podiums hold move no one down: a
+    // podium set by hand, or a second title of a finisher in his own
+    // category, made the next finisher third of a race he was fourth of.
+    qint64 devant = 0; // eligible finishers already ranked
     std::optional<qint64> placeSerie;
     qint64 placePodium = 0;
     QSqlQuery q = db.query(req.candidats.sql, req.candidats.params);
@@ -226,23 +230,25 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
         // the place number of the next ranked athlete, and sharing his
         // podium would make him co-champion and push the next eligible
         // athlete down a step.
-        if (avecPodium.contains(q.value(0).toLongLong()) || !eligible(type, q.value(2)))
+        if (!eligible(type, q.value(2)))
             continue;
         const qint64 place = q.value(1).toLongLong();
         if (!placeSerie || place != *placeSerie) {
-            // A new place: the places held by earlier podiums are passed over.
-            while (compteur < 3 && occupees.contains(compteur + 1))
-                compteur += occupees.value(compteur + 1);
-            if (compteur >= 3)
+            placePodium = devant + 1;
+            if (placePodium > 3)
                 break;
-            placePodium = compteur + 1;
             placeSerie = place;
         }
-        ++compteur;
+        ++devant;
+        // A result with a placed podium keeps it; its row without a place,
+        // when it has one, takes the place.
+        const auto sansPlace = sansRang.constFind(q.value(0).toLongLong());
+        if (sansPlace == sansRang.cend() && avecPodium.contains(q.value(0).toLongLong()))
+            continue;
         const QString categorie = q.value(3).toString();
         const QString sexe = q.value(4).toString();
         const QString libelle = GetLibellePodium(categorie, sexe, niveau, static_cast<int>(placePodium));
-        if (const auto sansPlace = sansRang.constFind(q.value(0).toLongLong()); sansPlace != sansRang.cend())
+        if (sansPlace != sansRang.cend())
             db.exec(ecraser, {placePodium, niveau, categorie, sexe, libelle, *sansPlace});
         else
             db.exec(insert, {q.value(0), placePodium, niveau, categorie, sexe, libelle});
@@ -250,6 +256,11 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
     }
     t.commit();
     return d;
+}
+
+bool placeDonnee(const QVariant &placePodium)
+{
+    return !placePodium.isNull() && placePodium.toLongLong() >= 1;
 }
 
 QList<GroupePodiums> GetGroupesPodium(Database &db, TypePodium type, qint32 noCompetition, qint32 noCourse,
@@ -528,8 +539,10 @@ SourcePodiums sourcePodiums(Database &db)
         const int iValide = r.indexOf(QStringLiteral("statutvalid"));
         const int iCle = r.indexOf(QStringLiteral("listerupt"));
         const int iNom = r.indexOf(QStringLiteral("nomrupt"));
+        const int iPlace = r.indexOf(QStringLiteral("placepodium"));
         while (q.next())
-            lignes.append({q.value(iLien), q.value(iValide), q.value(iCle).toString(), q.value(iNom).toString()});
+            lignes.append({q.value(iLien), q.value(iValide), q.value(iCle).toString(), q.value(iNom).toString(),
+                           !placeDonnee(q.value(iPlace))});
         return lignes;
     };
 }

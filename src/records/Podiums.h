@@ -50,12 +50,17 @@ struct DetectionPodiums {
 // place (DNF, DQ, DNS, NM) get none, nor does a race adapted to young
 // athletes (every finisher placed 1); an individual podium goes to an
 // athlete without nationality (none, or "?" as entered without one) or of
-// nationality "Fra", each tied row tested on its own; tied results share a
-// place and the next place counts them. Podiums the group already has keep
-// their places and the free places are filled; a podium row without a place
-// is written over when its result takes one. A group whose podiums reach the
-// third place already is left as it is.
+// nationality "Fra", each tied row tested on its own; each gets the place
+// the race gives him among them (tied results share a place and the next
+// place counts them). Podiums the group already has keep their places, and
+// take none from the others; a podium row without a place is written over
+// when its result takes one. A group whose podiums reach the third place
+// already is left as it is.
 DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &cle);
+
+// Whether a podium's `placepodium` gives it a place: a row left without one
+// (emptied, 0 or a letter typed) holds none, validated or not.
+bool placeDonnee(const QVariant &placePodium);
 
 // One group of podiums.
 struct GroupePodiums {

@@ -27,6 +27,7 @@
 #include "platform/Documents.h"
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
+#include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
 #include "qualification/ui/FenetreQualifiable.h"
@@ -626,6 +627,10 @@ void Application::creerImpression()
     m_fenetresImpression = std::make_unique<printing::FenetresQt>(m_base->db(), m_ctx.ui(), *m_impression,
                                                                   m_window->mdiArea(), m_window.get());
     m_impression->setFenetres(m_fenetresImpression.get());
+    m_window->enfantRetenu = [this] {
+        const QWidget *dialogue = m_fenetresImpression ? m_fenetresImpression->dialogue() : nullptr;
+        return dialogue && dialogue->isVisible();
+    };
     // A PDF goes where the exports go: the last export's folder, else ImportExport.
     m_fenetresImpression->choisirFichierPdf = [this](FileRequest demande) {
         demande.folder = dossiersEchange().importExport;

@@ -295,8 +295,12 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_panes->ajusterLargeurs();
+        // The child a print dialog disabled stays so while the dialog is
+        // shown: enabled by a click on the main window, it took the keys
+        // typed then (a bib cell's editor opened on "77", a file name went
+        // into a place cell).
         QMdiSubWindow *active = m_mdi->activeSubWindow();
-        if (active && active->isVisible())
+        if (active && active->isVisible() && !(enfantRetenu && enfantRetenu()))
             active->setEnabled(true);
     }
 }

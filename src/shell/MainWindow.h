@@ -77,6 +77,10 @@ public:
     // The shut-down sequence, run once the close is accepted and the child
     // windows are closed.
     std::function<void()> onUnload;
+    // Whether a window of the program holds the active child window
+    // disabled (the print dialog, while it is shown): the main window made
+    // active leaves it so.
+    std::function<bool()> enfantRetenu;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -120,9 +120,10 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
     const QString path = m_install->path("engages.txt");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("l\r\nnomepreuve\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\tnomequipe\tnoclub\r\n"
-            "Cross court\t111\tDurand\tLuc\tM\t1990\t1\t\t\r\n"
-            "Cross long\t222\tPetit\tAnne\tF\t1992\t2\t\t\r\n");
+    f.write(
+        "l\r\nnomepreuve\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tdossard\tnomequipe\tindiceequipe\tnoclub\r\n"
+        "Cross court\t111\tDurand\tLuc\tM\t1990\t1\tAC Test\t1\t\r\n"
+        "Cross long\t222\tPetit\tAnne\tF\t1992\t2\tAC Test\t1\t\r\n");
     f.close();
     m_ws->NodeClick(QString("%1_1").arg(m_compet));
     m_base.ui.answerFile(path);
@@ -135,6 +136,10 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
     // The new event is in the tree after the import.
     QCOMPARE(m_ws->competition()->epreuves().Count(), 2);
     QCOMPARE(m_base.ui.fileRequests.first().folder, m_install->path("ImportExport"));
+    // The athletes and teams nodes count what the import made.
+    const competition::NodeTree &arbre = m_ws->state().tree();
+    QCOMPARE(arbre.text(QString("%1_0").arg(m_compet)), QString("Athlète (2)"));
+    QCOMPARE(arbre.text(QString("%1_8").arg(m_compet)), QString("Equipe (1)"));
 }
 
 // Athletes whose category cannot be computed are entered with "?": the

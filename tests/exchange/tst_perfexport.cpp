@@ -263,6 +263,8 @@ private Q_SLOTS:
     void licenceTypesOfTheMask();
     void subRacePodiumsAndRecords_data();
     void subRacePodiumsAndRecords();
+    void validatedPodiumWithoutPlace_data();
+    void validatedPodiumWithoutPlace();
     void legWithoutResultNamesItsRunner();
     void ekidenRecords_data();
     void ekidenRecords();
@@ -587,6 +589,37 @@ void TestPerfExport::subRacePodiumsAndRecords()
     QTEST(records, "records");
     // The sub-race's result itself stays out of the file.
     QCOMPARE(attributDe(x, "RST", "RSTREF", "47", "RSTREF"), QString("<none>"));
+}
+
+void TestPerfExport::validatedPodiumWithoutPlace_data()
+{
+    QTest::addColumn<qint32>("competition");
+    QTest::addColumn<qint32>("podium");
+    QTest::addColumn<QVariant>("place");
+    QTest::addColumn<QStringList>("ecrits"); // PODREF:PODPLACE
+    QTest::newRow("individual, emptied") << 7 << 161 << QVariant() << QStringList{"164:1", "163:1"};
+    QTest::newRow("individual, 0") << 7 << 164 << QVariant(0) << QStringList{"161:1", "163:1"};
+    QTest::newRow("team, emptied") << 7 << 163 << QVariant() << QStringList{"161:1", "164:1"};
+    QTest::newRow("Ekiden, emptied") << 8 << 165 << QVariant() << QStringList();
+    QTest::newRow("individual, third") << 7 << 161 << QVariant(3) << QStringList{"161:3", "164:1", "163:1"};
+}
+
+// A validated podium whose place was emptied in the podium window after it
+// was validated is no podium place: the file gets nothing of it (it got a
+// POD element without PODPLACE).
+void TestPerfExport::validatedPodiumWithoutPlace()
+{
+    QFETCH(qint32, competition);
+    QFETCH(qint32, podium);
+    QFETCH(QVariant, place);
+    m_db->exec("UPDATE tPodium SET placepodium = ? WHERE nopodium = ?", {place, podium});
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {competition, 0, 0}, m_options);
+    QCOMPARE(d.erreurs, QStringList());
+    const QDomNodeList pod = lireXml(d.xml).elementsByTagName("POD");
+    QStringList ecrits;
+    for (int i = 0; i < pod.size(); ++i)
+        ecrits << pod.at(i).toElement().attribute("PODREF") + ":" + pod.at(i).toElement().attribute("PODPLACE");
+    QTEST(ecrits, "ecrits");
 }
 
 // A leg without result names its runner, who is not among the athletes of

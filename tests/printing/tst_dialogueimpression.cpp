@@ -209,6 +209,9 @@ private slots:
     void printWithoutAPrinter();
     void printerThatCannotPrintIsNamed();
     void failedPreparationLeavesTheDialog();
+    void pageTakesNoKeyWhileTheDialogIsShown_data();
+    void pageTakesNoKeyWhileTheDialogIsShown();
+    void everyChildDisabledComesBack();
     void escapeWhileLayingOut();
     void marginWithAComma();
     void labelsWithoutFormat();
@@ -554,8 +557,8 @@ void TestDialogueImpression::printerThatCannotPrintIsNamed()
 }
 
 // A print that fails once it was asked of the printed object: the error is
-// shown, the dialog stays for another try, and the workspace, enabled when
-// the print was asked, stays so until the dialog is active again.
+// shown and the dialog stays for another try, the workspace behind it still
+// disabled.
 void TestDialogueImpression::failedPreparationLeavesTheDialog()
 {
     Banc b;
@@ -569,9 +572,93 @@ void TestDialogueImpression::failedPreparationLeavesTheDialog()
     QCOMPARE(b.objet.demandesRecues.size(), 1);
     QCOMPARE(b.ui.messages.size() + b.ui.errorDialogs.size(), 1);
     QVERIFY(b.dialogue().isVisible());
-    QVERIFY(b.espace->isEnabled());
+    QVERIFY(!b.espace->isEnabled());
     QVERIFY(!b.moteur->base().isOpen());
     QVERIFY(!b.fenetres->visualiseur());
+    // "Annuler" gives the workspace back.
+    b.cliquer("cmdPrinter(2)");
+    QVERIFY(!b.dialogue().isVisible());
+    QVERIFY(b.espace->isEnabled());
+}
+
+void TestDialogueImpression::pageTakesNoKeyWhileTheDialogIsShown_data()
+{
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<bool>("echec"); // the object's preparation fails
+    QTest::newRow("Aperçu") << "cmdPrinter(0)" << false;
+    QTest::newRow("Imprimer") << "cmdPrinter(1)" << false;
+    QTest::newRow("Aperçu that fails") << "cmdPrinter(0)" << true;
+}
+
+// Keys typed while the dialog is shown never reach the page behind it: not
+// while the object prepares its print, nor while the print is laid out (the
+// layout lets the windows work), nor after a launch that failed. (The page
+// was enabled as soon as the print was asked of its object: a file name
+// typed then went into a grid cell.)
+void TestDialogueImpression::pageTakesNoKeyWhileTheDialogIsShown()
+{
+    QFETCH(QString, bouton);
+    QFETCH(bool, echec);
+    Banc b;
+    b.preparerListe();
+    b.fenetres->imprimante().setOutputFileName(b.dir.filePath(QStringLiteral("imprime.pdf")));
+    auto *saisie = new QLineEdit(b.espace->widget());
+    saisie->setObjectName(QStringLiteral("cellule"));
+    int frappes = 0;
+    const auto taper = [&b, saisie, &frappes] {
+        if (!b.dialogue().isVisible())
+            return;
+        ++frappes;
+        QTest::keyClicks(saisie, QStringLiteral("7"));
+    };
+    b.ui.onProcessEvents = taper;
+    const auto preparation = b.objet.preparation;
+    b.objet.preparation = [&, echec](cImpression &moteur) -> bool {
+        taper();
+        if (echec) {
+            moteur.CreerBaseImpression();
+            throw Error(rt::kFileNotFound, QStringLiteral("Fichier introuvable"), QStringLiteral("test"));
+        }
+        return preparation(moteur);
+    };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer(bouton);
+    b.ui.onProcessEvents = {};
+    QVERIFY(frappes > (echec ? 0 : 1));
+    QCOMPARE(saisie->text(), QString());
+    QCOMPARE(b.dialogue().isVisible(), echec);
+    QCOMPARE(b.espace->isEnabled(), !echec);
+    QCOMPARE(b.fenetres->visualiseur() != nullptr, !echec);
+    if (echec) {
+        QTest::keyClicks(saisie, QStringLiteral("77"));
+        QCOMPARE(saisie->text(), QString());
+        b.cliquer("cmdPrinter(2)");
+    }
+    QTest::keyClicks(saisie, QStringLiteral("77"));
+    QCOMPARE(saisie->text(), QStringLiteral("77"));
+}
+
+// Activated again while another child window is the current one (the
+// preview of an earlier print), the dialog disables that one too; closed, it
+// gives every child it disabled back. (The first was left disabled: a
+// preview whose buttons no longer answered.)
+void TestDialogueImpression::everyChildDisabledComesBack()
+{
+    Banc b;
+    b.preparerListe();
+    QMdiSubWindow *autre = b.mdi->addSubWindow(new QWidget);
+    autre->show();
+    b.mdi->setActiveSubWindow(b.espace);
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    QVERIFY(!b.espace->isEnabled());
+    b.mdi->setActiveSubWindow(autre);
+    b.fenetres->modele().Activation();
+    QVERIFY(!autre->isEnabled());
+    QVERIFY(!b.espace->isEnabled());
+    b.cliquer("cmdPrinter(0)");
+    QVERIFY(b.fenetres->visualiseur());
+    QVERIFY(b.espace->isEnabled());
+    QVERIFY(autre->isEnabled());
 }
 
 void TestDialogueImpression::escapeWhileLayingOut()

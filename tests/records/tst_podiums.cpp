@@ -196,15 +196,54 @@ private slots:
         QCOMPARE(m_db.scalar("SELECT libpodium FROM tPodium").toString(), QString("Champion(ne)  SEM"));
     }
 
-    void handSetPodiumKept()
+    void handSetPodiums_data()
     {
-        // A podium set by hand keeps its place; detection fills the free ones.
-        podiumtest::Competition c = nouvelle();
+        QTest::addColumn<QString>("resultats");
+        QTest::addColumn<QString>("avant");     // "result:place" of the podiums there ("-": without place)
+        QTest::addColumn<QStringList>("apres"); // each result's podium places, by nopodium
+        QTest::newRow("second set on the fifth") << "1 2 3 4 5"
+                                                 << "4:2" << QStringList{"1", "2", "3", "", "2"};
+        // The third finisher's place emptied, and a second podium of his
+        // made champion of his category: the fourth finisher is no third.
+        QTest::newRow("third's place emptied, a second title of his")
+            << "1 2 3:Fra:VEM 4 5"
+            << "0:1 1:2 2:- 2:1" << QStringList{"1", "2", "3,1", "", ""};
+        QTest::newRow("champion set on a foreigner") << "1:Esp 2 3 4"
+                                                     << "0:1" << QStringList{"1", "1", "2", "3"};
+        QTest::newRow("held champion, two seconds") << "1 2 2 4"
+                                                    << "0:1" << QStringList{"1", "2", "2", ""};
+    }
+
+    // Podiums set by hand keep their places, and the detection gives each
+    // finisher it places the place the race gives him among the finishers
+    // who may take one: a place held by another podium (a title of another
+    // category among them) never moves him down a step. (It gave the fourth
+    // French finisher a third place.)
+    void handSetPodiums()
+    {
+        QFETCH(QString, resultats);
+        QFETCH(QString, avant);
+        QFETCH(QStringList, apres);
+        podiumtest::Competition c = nouvelle("0");
         const qint32 course = c.race("Seniors");
-        const QList<qint32> res = c.results(course, "1 2 3 4 5");
-        c.insertRow("tPodium", {{"noresultat1", res[4]}, {"placepodium", 2}, {"statutvalid", -1}});
-        QCOMPARE(detecter(c, course, res), (QList<int>{1, 3, 0, 0, 2}));
-        QCOMPARE(m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[4]}).toInt(), -1);
+        const QList<qint32> res = c.results(course, resultats);
+        for (const QString &p : avant.split(' ')) {
+            QVariantMap podium{{"noresultat1", res[p.section(':', 0, 0).toInt()]}, {"statutvalid", -1}};
+            if (p.section(':', 1) != "-")
+                podium.insert("placepodium", p.section(':', 1).toInt());
+            c.insertRow("tPodium", podium);
+        }
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        QStringList lu;
+        for (qint32 r : res)
+            lu << m_db.scalar("SELECT group_concat(COALESCE(placepodium, '-'), ',') FROM (SELECT placepodium FROM "
+                              "tPodium WHERE noresultat1 = ? ORDER BY nopodium)",
+                              {r})
+                      .toString();
+        QCOMPARE(lu, apres);
+        // The podiums set by hand stay as they were, validated.
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE statutvalid = -1 AND placepodium IS NOT NULL").toInt(),
+                 int(avant.count(':') - avant.count(":-")));
     }
 
     void highestPlaceThirdOrMore_data()
@@ -354,8 +393,9 @@ private slots:
     }
 
     // "Validé" takes O and N only: Delete there clears nothing. Delete in a
-    // podium cell of a row without podium starts one, not validated, that
-    // the counter counts; in "Podium" (already empty) it writes nothing.
+    // podium cell of a row without podium stores nothing (there is nothing
+    // to clear): no podium nobody typed. On a podium it clears the cell and
+    // the label follows.
     void deleteInThePodiumGrid()
     {
         test::ScriptedInteraction ui;
@@ -378,21 +418,29 @@ private slots:
         QTest::keyClick(&vue, Qt::Key_O);
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
 
-        vue.setCurrentCell(3, static_cast<int>(PodiumCol::placepodium));
-        QTest::keyClick(&vue, Qt::Key_Delete);
-        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[3]}).toInt(), 0);
-        int podiums = 3;
         for (const auto &[ligne, colonne] :
-             {std::pair{3, PodiumCol::niveaupodium}, std::pair{4, PodiumCol::categoriepodium}}) {
+             {std::pair{3, PodiumCol::placepodium}, std::pair{3, PodiumCol::niveaupodium},
+              std::pair{4, PodiumCol::categoriepodium}, std::pair{4, PodiumCol::placepodium}}) {
             vue.setCurrentCell(ligne, static_cast<int>(colonne));
             QTest::keyClick(&vue, Qt::Key_Delete);
-            ++podiums;
-            const QVariant valide = m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[ligne]});
-            QVERIFY2(!valide.isNull(), qPrintable(g.columnDef(static_cast<int>(colonne)).caption));
-            QCOMPARE(valide.toInt(), 0);
-            QCOMPARE(texte(&f, "lblNbPodium"), QString("%1 podiums ,seulement 3 validés").arg(podiums));
+            QVERIFY2(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[ligne]}).toInt() == 0,
+                     qPrintable(g.columnDef(static_cast<int>(colonne)).caption));
+            QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+            QVERIFY(g.value(ligne, PodiumCol::statutvalid).isNull());
+            QVERIFY(!g.hasPending());
         }
-        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE statutvalid IS NULL").toInt(), 0);
+        // Nor a place that empties the cell.
+        for (const char *tape : {"0", "x"})
+            saisir(vue, 4, PodiumCol::placepodium, tape);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 3);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+
+        // The champion's category cleared: the label without it.
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::categoriepodium));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QCOMPARE(m_db.scalar("SELECT categoriepodium || '|' || libpodium FROM tPodium WHERE noresultat1 = ?", {res[0]})
+                     .toString(),
+                 QString("|Champion(ne) National M"));
         QVERIFY(ui.messages.isEmpty());
         f.close();
     }
@@ -1207,6 +1255,29 @@ private slots:
         QCOMPARE(course.messages[0].text, QString("La détection des records a été effectuée sur 0 épreuve / 1 "
                                                   "épreuve à exporter.\r\n(2 records identifiés dont 1 en instance "
                                                   "d'homologation)\r\nVoulez-vous continuer ?"));
+    }
+
+    // A validated podium whose place was emptied is not exported: the check
+    // before the export counts it as not validated and lists its race.
+    void podiumWithoutPlaceIsNotValidated()
+    {
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        m_db.exec("UPDATE tPodium SET statutvalid = -1");
+        m_db.exec("UPDATE tPodium SET placepodium = NULL WHERE noresultat1 = ?", {res[2]});
+        QTemporaryDir dir;
+        const QString log = dir.filePath("ErrImport.log");
+        records::JournalTexte journal(log);
+        const auto podiums = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, c.compet, 0);
+        QVERIFY(podiums && !podiums->tousValides);
+        QVERIFY2(podiums->texte.startsWith("3 podiums individuels ont été détectés sur les courses et 2 validés."),
+                 qPrintable(podiums->texte));
+        journal.fermer();
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromLatin1(f.readAll()).contains("\r\nSeniors\r\n"));
     }
 
     void checksWithoutPodiumListKeepTheOldRule()

@@ -440,6 +440,7 @@ private Q_SLOTS:
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
     void refusedTimeOfAListWritesNothing();
+    void pageOutOfReachWhileThePrintDialogIsShown();
     void bibTypedOnTheGrid_data();
     void bibTypedOnTheGrid();
     void bibZeroMakesOneEntry_data();
@@ -1334,6 +1335,35 @@ void TestResultsPages::refusedTimeOfAListWritesNothing()
     QVERIFY2(lu.contains("ligne 4\r\n     « -500 » n'est pas un nombre (colonne « performancen »)"), qPrintable(lu));
 }
 
+// While the print dialog is shown, the page behind it takes no key, even
+// once the main window is made active (a click on it): "77" typed then
+// opened a bib cell's editor. "Annuler" gives the page back.
+void TestResultsPages::pageOutOfReachWhileThePrintDialogIsShown()
+{
+    Run r;
+    r.enter(2);
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
+    r.press(BoutonRes::Imprimer);
+    printing::DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QVERIFY(!r.grid().isEnabled());
+    QVERIFY(QTest::qWaitForWindowActive(dialogue));
+    r.app->mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
+    // The window system tells the main window once its child is active
+    // again, as a click on the page does.
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&r.app->mainWindow(), &activation);
+    QVERIFY(dialogue->isVisible());
+    QVERIFY(!r.grid().isEnabled());
+    QTest::keyClicks(&r.grid(), "77");
+    QVERIFY(!r.grid().cellEditor());
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(2)"), Qt::LeftButton);
+    QVERIFY(!dialogue->isVisible());
+    QVERIFY(r.grid().isEnabled());
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+}
+
 void TestResultsPages::bibTypedOnTheGrid_data()
 {
     QTest::addColumn<QString>("bib");
@@ -1386,6 +1416,13 @@ void TestResultsPages::bibTypedOnTheGrid()
     QFETCH(bool, onTheBib);
     QFETCH(QString, ensuite);
     Run r;
+    // The entries counted as the tree shows them once their node is seen.
+    const QString engagements = r.ws().epreuve()->KeyEngagement();
+    r.click(engagements);
+    QCOMPARE(r.compet()->item(engagements)->text(0), QString("Engagement (5)"));
+    r.click(r.resultsKey);
+    r.page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+    QVERIFY(r.page);
     r.enter(2);
     r.press(BoutonRes::Nouveau);
     r.ui.messages.clear();
@@ -1399,6 +1436,8 @@ void TestResultsPages::bibTypedOnTheGrid()
     if (!ensuite.isEmpty())
         QVERIFY2(r.ui.lastMessage().startsWith(ensuite), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
+    // The entries node counts the entry made.
+    QCOMPARE(r.compet()->item(engagements)->text(0), QString("Engagement (%1)").arg(entries));
     // The row stays current and shows what the table holds; the cursor goes
     // on to the time, or stays on a bib that was not taken.
     QCOMPARE(r.grid().currentRow(), 2);

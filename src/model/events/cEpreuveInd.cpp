@@ -240,6 +240,12 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
         afficheNouvelEngagement(noEngagement, memoriser);
     } catch (const Error &) {
     }
+    // The entries node counts it, whichever page made it (a bib answered
+    // "Oui" on the results grid left it one entry short until a refresh).
+    try {
+        setAthleteCount(GetNbEntiteEngage());
+    } catch (const Error &) {
+    }
     return noEngagement;
 }
 

@@ -54,8 +54,15 @@ grid::Declaration GestionPodium::declaration()
             break;
         }
         // The first value of a row without podium creates it, not validated.
-        if (row.value(PodiumCol::nopodium).isNull() && row.value(PodiumCol::statutvalid).isNull())
+        // An empty one (Delete, a cell emptied, a place of 0 or a letter)
+        // has nothing to clear there and creates nothing: made of it, a
+        // podium nobody typed was counted, detected over and exported.
+        if (row.value(PodiumCol::nopodium).isNull() && row.value(PodiumCol::statutvalid).isNull()) {
+            const QVariant ecrite = row.value(cell.column);
+            if (ecrite.isNull() || (ecrite.typeId() == QMetaType::QString && ecrite.toString().isEmpty()))
+                return grid::CellVerdict::restore();
             row.setValue(PodiumCol::statutvalid, Database::toStored(false));
+        }
         return grid::CellVerdict::accept();
     };
     return d;

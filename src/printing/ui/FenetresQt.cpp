@@ -40,12 +40,18 @@ FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiA
     m.activerFenetre = [this](bool actif) {
         if (!actif) {
             noterOrigine();
-            m_desactivee = m_mdi ? m_mdi->currentSubWindow() : nullptr;
-            if (m_desactivee)
-                m_desactivee->setEnabled(false);
-        } else if (m_desactivee) {
-            m_desactivee->setEnabled(true);
-            m_desactivee = nullptr;
+            // Activated again over another child (the preview of an earlier
+            // print), the dialog disables it too and keeps the first: one
+            // forgotten stayed disabled once the dialog was closed.
+            QMdiSubWindow *courante = m_mdi ? m_mdi->currentSubWindow() : nullptr;
+            if (courante && !m_desactivees.contains(courante))
+                m_desactivees << courante;
+            if (courante)
+                courante->setEnabled(false);
+        } else {
+            for (const QPointer<QMdiSubWindow> &w : std::exchange(m_desactivees, {}))
+                if (w)
+                    w->setEnabled(true);
         }
     };
     m.afficher = [this] { m_dialogue->ouvrir(); };

@@ -94,7 +94,9 @@ private:
     std::unique_ptr<ConfigImpression> m_modele;
     QPointer<DialogueImpression> m_dialogue;
     QPointer<FenetreEtat> m_visualiseur;
-    QPointer<QMdiSubWindow> m_desactivee; // the child window disabled while the dialog is open
+    // The child windows disabled while the dialog is open: each one that was
+    // the current one at an activation.
+    QList<QPointer<QMdiSubWindow>> m_desactivees;
     // The windows of their own (the podium window) that stepped aside while
     // the preview is shown; they come back when it closes.
     QList<QPointer<QWidget>> m_enRetrait;

@@ -109,7 +109,8 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
             m_modele.grille().columnDef(colonne).locked)
             return false;
         // Delete clears the cell as an emptied cell is written (on a row
-        // without podium it starts one, not validated), and the label follows.
+        // without podium there is nothing to clear: nothing is stored), and
+        // the label follows.
         executer([&] {
             grid::GridModel &g = m_modele.grille();
             if (!g.setCell(ligne, colonne, QStringLiteral(""))) {
