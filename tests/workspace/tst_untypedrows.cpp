@@ -607,6 +607,7 @@ Bloc lireGrille(const QStringList &lignes)
             r.coureur = cellule("dossard").isEmpty() ? QStringLiteral("-") : cellule("dossard");
             r.place = nombre(cellule("place"));
             r.hc = cellule("hc") == QLatin1String("Oui");
+            r.position = nombre(cellule("placeplage"));
             b.rangs << r;
         }
     }
@@ -3037,6 +3038,61 @@ QList<Scenario> scenarios()
             fautes += b.verifier(QStringLiteral("liste de temps, plage reprise"),
                                  {QStringLiteral("2:- 4:- 6:-h 8:- 10:- 12:- 14:- 16:-")}, true);
         }};
+    // Network use: range 1 closed and numbered, range 2 this workstation's,
+    // in force, its open row left by "Nouveau". A bib list goes into range
+    // 2, its first bib into the open row, without places; range 2 closed,
+    // "Calcul place" numbers them after its typed rows. Taken over by
+    // another workstation first, the list is refused and nothing stays.
+    for (const bool reprise : {false, true})
+        out << Scenario{
+            reprise ? QStringLiteral("liste de dossards en réseau, plage reprise par un autre poste")
+                    : QStringLiteral("liste de dossards en réseau, dans la plage du poste"),
+            Sorte::Cross, [reprise](B &b, QStringList &fautes) {
+                qint32 plage2 = 0;
+                qint32 plage3 = 0;
+                b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&](B &b) {
+                                              b.inscrire(0);
+                                              b.inscrire(1);
+                                              b.plage(1, {}, true);
+                                              plage2 = b.plage(2, kPoste, false);
+                                              plage3 = b.plage(3, {}, false);
+                                              for (std::size_t i = 0; i < std::size(kCoureurs); ++i) {
+                                                  const int places[] = {1, 2, 3, 3};
+                                                  b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
+                                                              i < 4 ? std::optional<qint32>(places[i]) : std::nullopt);
+                                              }
+                                          }});
+                b.basculerPlage();
+                b.nouveau();
+                b.quitterPage();
+                if (reprise)
+                    b.autrePoste(QStringLiteral("POSTE3"),
+                                 [plage3](rules::GestionReseau &g) { QVERIFY(!g.UseReseauPlageResultat(plage3)); });
+                const qsizetype boites0 = b.ui().messages.size();
+                b.liste("ImporterDossardRes", "11\t\r\n13\t3600\r\n20\t\r\n");
+                const bool refusee = boitesDepuis(b.ui(), boites0)
+                                         .contains(QStringLiteral("Ce poste ne tient plus la plage de saisie : la "
+                                                                  "saisie est refusée."));
+                if (refusee != reprise)
+                    fautes << QStringLiteral("la liste de dossards dit : %1").arg(boitesDepuis(b.ui(), boites0));
+                if (reprise) {
+                    if (b.plageEnVigueur())
+                        b.basculerPlage();
+                    fautes += b.verifier(QStringLiteral("liste de dossards, plage reprise"),
+                                         {QStringLiteral("2:1 4:2 6:3h 8:3 10:- 12:- 14:- 16:- _:-/5")}, true);
+                    return;
+                }
+                // Every row of the race shown again.
+                b.basculerPlage();
+                fautes +=
+                    b.verifier(QStringLiteral("liste de dossards dans la plage"),
+                               {QStringLiteral("2:1 4:2 6:3h 8:3 10:- 12:- 14:- 16:- 11:-/5 13:-/6 20:-/7")}, false);
+                b.commandePlage(plage2, "CloturePlageResultatGestionReseau");
+                b.calculPlace();
+                fautes +=
+                    b.verifier(QStringLiteral("liste de dossards dans la plage, puis la plage close et numérotée"),
+                               {kDepart + " 11:8 13:9 20:10"}, true);
+            }};
     // Network use, no range at all: as a workstation alone.
     out << Scenario{QStringLiteral("liste de temps en réseau sans plage"), Sorte::Cross, [](B &b, QStringList &fautes) {
                         b.lancer(Ajout::TelQuel, {.reseau = true});
