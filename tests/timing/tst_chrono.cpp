@@ -629,6 +629,14 @@ void TestChrono::offsetReading_data()
     QTest::newRow("seconds over 59") << "190" << qint64(0);
     QTest::newRow("minutes over 59") << "7000" << qint64(0);
     QTest::newRow("over six digits") << "1000000" << qint64(0);
+    // The answer is its digits alone, a minus sign before them aside: read
+    // by its leading number, "1e3" moved every time by 10 minutes.
+    QTest::newRow("exponent") << "1e3" << qint64(0);
+    QTest::newRow("plus sign") << "+130" << qint64(0);
+    QTest::newRow("letters after") << "130abc" << qint64(0);
+    QTest::newRow("sign after") << "130-" << qint64(0);
+    QTest::newRow("blank after the sign") << "- 130" << qint64(0);
+    QTest::newRow("blanks around") << " -130 " << qint64(-90);
 }
 
 void TestChrono::offsetReading()
@@ -1725,7 +1733,15 @@ void TestChrono::refusedBibStaysSelected_data()
     QTest::newRow("race: bib beyond a bib's range") << 0 << ""
                                                     << "99999999999" << depassement;
     QTest::newRow("laps: bib beyond a bib's range") << 1 << ""
-                                                    << "1e12" << depassement;
+                                                    << "99999999999" << depassement;
+    // A bib is its digits alone: read by its leading number, "1e3" was
+    // recorded as bib 1000, ".5" as bib 1, "-1" as a bib nobody wears and a
+    // letter in race mode as no bib at all.
+    const QString format("Format de dossard non valide (format numérique)");
+    for (const char *typed : {"1e3", "+5", ".5", "-1", "12abc", "x"})
+        QTest::addRow("race: \"%s\" is no bib", typed) << 0 << "" << typed << format;
+    for (const char *typed : {"1e3", "-1", "5-"})
+        QTest::addRow("laps: \"%s\" is no bib", typed) << 1 << "" << typed << format;
 }
 
 void TestChrono::refusedBibStaysSelected()
