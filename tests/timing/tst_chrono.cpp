@@ -351,6 +351,8 @@ private Q_SLOTS:
     void clockAcrossTwentyFourHoursAndWallJumps();
     void clockResumesAfterRestart();
     void lapDistancesComeBackAfterRestart();
+    void lapDistanceBoxTakesDigitsAlone_data();
+    void lapDistanceBoxTakesDigitsAlone();
     void stoppedClockRecordsNothing();
     void handOverToResults();
     void handOverToLapDetails();
@@ -748,6 +750,62 @@ void TestChrono::lapDistancesComeBackAfterRestart()
     QCOMPARE(s.distances().tour, 400);
     SessionChrono b(m_base.db, t.clock, ui, "B");
     QCOMPARE(b.distanceTour, QString());
+}
+
+void TestChrono::lapDistanceBoxTakesDigitsAlone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");  // the start distance afterwards
+    QTest::addColumn<QString>("label"); // of lap 0
+    QTest::newRow("digits") << "1500"
+                            << "1500"
+                            << "1500 m";
+    QTest::newRow("blanks around") << " 1500 "
+                                   << " 1500 "
+                                   << "1500 m";
+    QTest::newRow("rounded to whole metres") << "149.6"
+                                             << "149.6"
+                                             << "150 m";
+    QTest::newRow("emptied") << ""
+                             << ""
+                             << "0 m";
+    // Read by its leading number, "1e3" was a start of 1000 m, kept for the
+    // next opening.
+    for (const char *typed : {"1e3", "+1500", "-400", "400m", ".5"})
+        QTest::addRow("\"%s\" refused", typed) << typed << "150"
+                                               << "150 m";
+}
+
+// A distance box left with a text that is not its digits is refused and
+// told ("Valeur incorrecte."): the box shows the distance it held, which
+// the laps and the next opening keep.
+void TestChrono::lapDistanceBoxTakesDigitsAlone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, label);
+    {
+        FenetreChrono w(m_base.db, ModeChrono::Duree);
+        QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+        auto *depart = w.f->findChild<QLineEdit *>("txtDistanceDepart");
+        depart->setFocus();
+        QTest::keyClicks(depart, "150");
+        w.dossard()->setFocus();
+        QTest::keyClick(w.dossard(), Qt::Key_F8);
+        w.t.advance(100);
+        w.enregistrer("7");
+        depart->setFocus();
+        depart->selectAll();
+        QTest::keyClick(depart, Qt::Key_Delete);
+        QTest::keyClicks(depart, typed);
+        w.dossard()->setFocus();
+        const bool refused = kept != typed;
+        QCOMPARE(w.ui.messageTexts(), refused ? QStringList{"Valeur incorrecte.\r\n"} : QStringList{});
+        QCOMPARE(depart->text(), kept);
+        QCOMPARE(w.f->session().lignes().value(0).libTour, label);
+    }
+    FenetreChrono w(m_base.db, ModeChrono::Duree);
+    QCOMPARE(w.f->findChild<QLineEdit *>("txtDistanceDepart")->text(), kept);
 }
 
 // While the clock is stopped nothing is recorded: before its first start
