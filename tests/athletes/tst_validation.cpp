@@ -411,6 +411,9 @@ void TestValidation::femaleFirstNames_data()
                                        << "éloïse" << absent << QStringList{"Éloïse", "Émilie"};
     QTest::newRow("man, a name not there") << "M"
                                            << "élie" << QString() << avant;
+    // A first name of blanks is no name: asked about, nothing added.
+    QTest::newRow("woman, blanks only") << "F"
+                                        << "   " << absent << avant;
 }
 
 void TestValidation::femaleFirstNames()
