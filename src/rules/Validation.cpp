@@ -99,9 +99,16 @@ struct Walk {
             if (flag("epreuveduree") && !metres(v))
                 return refuse(message::kDistanceTour, field);
         } else if (field == QLatin1String("indiceequipe")) {
-            if (!isEmptyOrNull(v) && !isNumeric(v))
-                return refuse(message::kIndiceEquipe, field);
-            item.stored = isEmptyOrNull(v) ? QVariant() : v;
+            if (isEmptyOrNull(v)) {
+                item.stored = QVariant();
+            } else {
+                // Its digits alone, blanks around them aside: the numeric test
+                // took "-1" as an index and made a team "Lyon -1".
+                const NombreCellule lu = lireEntierCellule(t);
+                if (!lu.lue())
+                    return refuse(message::kIndiceEquipe, field);
+                item.stored = lu.entier;
+            }
         } else if (field == QLatin1String("distancecourse")) {
             if (text(context1("epreuveduree")) == QLatin1String("0") || !isEmptyOrNull(v)) {
                 if (metres(v).value_or(0) < 100)

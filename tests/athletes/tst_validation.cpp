@@ -90,6 +90,14 @@ void TestValidation::fieldRules_data()
     row("team index empty", "indiceequipe", "", none, 0, null);
     row("team index 2", "indiceequipe", "2", none, 0, "2");
     row("team index letter", "indiceequipe", "b", none, 630, kUntouched);
+    // A team index typed is its digits alone: a sign, a decimal point or an
+    // exponent make no index ("-1" made a team "Lyon -1").
+    row("team index -1", "indiceequipe", "-1", none, 630, kUntouched);
+    row("team index +5", "indiceequipe", "+5", none, 630, kUntouched);
+    row("team index 1e3", "indiceequipe", "1e3", none, 630, kUntouched);
+    row("team index .5", "indiceequipe", ".5", none, 630, kUntouched);
+    row("team index 0", "indiceequipe", "0", none, 0, "0");
+    row("team index with blanks", "indiceequipe", " 3 ", none, 0, 3);
     row("distance 99", "distancecourse", "99", pasDuree, 631, kUntouched);
     row("distance 100", "distancecourse", "100", pasDuree, 0, "100");
     row("distance empty, fixed duration", "distancecourse", "", duree, 0, kUntouched);
