@@ -12,6 +12,7 @@
 #include "rules/RecherchesSaisie.h"
 #include "rules/StoredValues.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace qp::rules
@@ -65,7 +66,12 @@ struct Walk {
         const QVariant &v = item.entered;
         const QString t = text(v);
         if (field == QLatin1String("titrecompetition")) {
-            if (v.isNull() || !isNumeric(t) || t.size() != 6)
+            // Six digits: the numeric test took "+12345" or "1.2345" for a
+            // number, stored and exported as the competition's number.
+            const bool sixChiffres = t.size() == 6 && std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+                                         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                                     });
+            if (v.isNull() || !sixChiffres)
                 return refuse(message::kNoCompetition, field);
             item.stored = v;
         } else if (field == QLatin1String("nationalite")) {

@@ -81,6 +81,12 @@ void TestValidation::fieldRules_data()
     row("sexe Null", "sexe", null, none, 623, kUntouched);
     row("competition number of five digits", "titrecompetition", "12345", none, 645, kUntouched);
     row("competition number with a letter", "titrecompetition", "12a456", none, 645, kUntouched);
+    // Six digits, nothing else: a sign, a point or an exponent is no digit.
+    row("competition number +12345", "titrecompetition", "+12345", none, 645, kUntouched);
+    row("competition number -12345", "titrecompetition", "-12345", none, 645, kUntouched);
+    row("competition number 1.2345", "titrecompetition", "1.2345", none, 645, kUntouched);
+    row("competition number 1e3456", "titrecompetition", "1e3456", none, 645, kUntouched);
+    row("competition number 12345.", "titrecompetition", "12345.", none, 645, kUntouched);
     row("competition number", "titrecompetition", "123456", none, 0, "123456");
     row("category seniors", "categorie", "seniors", none, 0, "SENIO");
     row("category ?", "categorie", "?", none, 648, kUntouched);
