@@ -81,9 +81,7 @@ void TestValidation::fieldRules_data()
     row("sexe Null", "sexe", null, none, 623, kUntouched);
     row("competition number of five digits", "titrecompetition", "12345", none, 645, kUntouched);
     row("competition number with a letter", "titrecompetition", "12a456", none, 645, kUntouched);
-    // Six digits, nothing else: a sign, a point or an exponent is no digit.
-    row("competition number +12345", "titrecompetition", "+12345", none, 645, kUntouched);
-    row("competition number -12345", "titrecompetition", "-12345", none, 645, kUntouched);
+    // Six digits, nothing else: a point or an exponent is no digit.
     row("competition number 1.2345", "titrecompetition", "1.2345", none, 645, kUntouched);
     row("competition number 1e3456", "titrecompetition", "1e3456", none, 645, kUntouched);
     row("competition number 12345.", "titrecompetition", "12345.", none, 645, kUntouched);
@@ -96,12 +94,16 @@ void TestValidation::fieldRules_data()
     row("team index empty", "indiceequipe", "", none, 0, null);
     row("team index 2", "indiceequipe", "2", none, 0, "2");
     row("team index letter", "indiceequipe", "b", none, 630, kUntouched);
-    // A team index typed is its digits alone: a sign, a decimal point or an
-    // exponent make no index ("-1" made a team "Lyon -1").
-    row("team index -1", "indiceequipe", "-1", none, 630, kUntouched);
-    row("team index +5", "indiceequipe", "+5", none, 630, kUntouched);
-    row("team index 1e3", "indiceequipe", "1e3", none, 630, kUntouched);
-    row("team index .5", "indiceequipe", ".5", none, 630, kUntouched);
+    // Numbers are their digits alone.
+    for (const char *pasNombre : {"1e3", "+5", "-1", ".5", "2,5"}) {
+        QTest::addRow("team index %s", pasNombre)
+            << QString("indiceequipe") << QVariant(pasNombre) << none << 630 << kUntouched;
+    }
+    for (const char *pasNombre : {"12e345", "+12345", "-12345", "1234,5", " 1234 "}) {
+        QTest::addRow("competition number %s", pasNombre)
+            << QString("titrecompetition") << QVariant(pasNombre) << none << 645 << kUntouched;
+    }
+    row("competition number 000000", "titrecompetition", "000000", none, 0, "000000");
     row("team index 0", "indiceequipe", "0", none, 0, "0");
     row("team index with blanks", "indiceequipe", " 3 ", none, 0, 3);
     row("distance 99", "distancecourse", "99", pasDuree, 631, kUntouched);
