@@ -6,6 +6,13 @@
 namespace qp::printing
 {
 
+QString colonneEquipeResultats()
+{
+    return QStringLiteral(
+        "CASE WHEN COALESCE(tCompetition.implibclubmsl, 0) <> 0 AND COALESCE(tClub.libimpclubmsl, '') <> '' "
+        "THEN tClub.libimpclubmsl ELSE tEquipe.nomequipe END");
+}
+
 QString clauseTri(TriImpression tri)
 {
     // The rows rank as everywhere (LignesClassees): the placed ones first,
@@ -28,8 +35,15 @@ QString clauseTri(TriImpression tri)
         return QStringLiteral(" ORDER BY tAthlete.Categorie,tAthlete.Sexe,tCourse.OrdreEdit,tCourse.nocourse,") +
                rules::ordreParcours(t);
     case TriImpression::CourseEquipe:
+        // Then by the team as printed (its group), before the race: on the
+        // club's label alone two teams of one club (indexes 1 and 2, or two
+        // names when the competition prints names) came in turns, and a
+        // filtered print, which counts each team's runners while its rows
+        // follow one another, started the count again at each turn (1, 1,
+        // 1 in place of 1, 2, 3): a wrong place on the sheet.
         return QStringLiteral(" ORDER BY CASE WHEN tClub.LibImpClubMSL <> '' THEN tClub.LibImpClubMSL ELSE ") + equipe +
-               QStringLiteral(" END") + names::kCollate + QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,") +
+               QStringLiteral(" END") + names::kCollate + QLatin1Char(',') + colonneEquipeResultats() +
+               names::kCollate + QStringLiteral(",tEquipe.IndiceEquipe,tCourse.OrdreEdit,tCourse.nocourse,") +
                rules::ordrePlaces(t);
     case TriImpression::CourseEquipeEkiden:
         return QStringLiteral(" ORDER BY ") + equipe + names::kCollate +

@@ -206,6 +206,8 @@ private slots:
     void designsLoad();
     void resultatsCourseAPlat();
     void resultatsParCategorie();
+    void placesFiltreesParEquipeDUnClub_data();
+    void placesFiltreesParEquipeDUnClub();
     void statutsSansPlace_data();
     void statutsSansPlace();
     void relaisLeTempsDuParcours_data();
@@ -356,6 +358,50 @@ void TestImpressionListes::resultatsParCategorie()
     const auto pages = mettreEnPage(*m_moteur, etat);
     QVERIFY(pages);
     QVERIFY(pages->texts(0).contains(QStringLiteral("US Ivry 1")));
+}
+
+// Two teams of one club whose print label the sort reads: printed by
+// team with a filter, each team's runners are counted 1, 2, 3 in its own
+// group, whether the competition prints the label (two teams of one label,
+// indexes 1 and 2) or the teams' names (two names, one label). Sorted on
+// the label alone, the two teams' runners came in turns and every change
+// of team started the count again (1, 1, 1...).
+void TestImpressionListes::placesFiltreesParEquipeDUnClub_data()
+{
+    QTest::addColumn<bool>("libelles");
+    QTest::addColumn<QStringList>("equipes");
+    QTest::newRow("label printed, indexes 1 and 2") << true << QStringList{"PARIS ATHLE 1", "PARIS ATHLE 2"};
+    QTest::newRow("names printed, one label") << false << QStringList{"AC Paris 1", "US Ivry 1"};
+}
+
+void TestImpressionListes::placesFiltreesParEquipeDUnClub()
+{
+    QFETCH(bool, libelles);
+    QFETCH(QStringList, equipes);
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Paris Athlé', 'PARIS ATHLE')");
+    m_db.exec("UPDATE tAthlete SET noclubreel = '075001'");
+    m_db.exec("UPDATE tCompetition SET implibclubmsl = ?", {libelles ? -1 : 0});
+    if (libelles)
+        m_db.exec("UPDATE tEquipe SET nomequipe = 'AC Paris', indiceequipe = 2 WHERE noequipe = 2");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {QStringLiteral("tResultat.Place <= ?"), {10}};
+    d.tri = TriImpression::CourseEquipe;
+    OptionsResultats o;
+    o.triImpressionEquipe = true;
+    o.filtreImp = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QStringList lignes;
+    const QStringList equipe = colonne("NomEquipe");
+    const QStringList place = colonne("place");
+    const QStringList reelle = colonne("placecateg");
+    for (qsizetype i = 0; i < equipe.size(); ++i)
+        lignes << equipe[i] + "|" + place[i] + "|" + reelle[i];
+    // The counts in each team; the race's places beside them.
+    QCOMPARE(lignes, (QStringList{equipes[0] + "|1|1", equipes[0] + "|2|3", equipes[0] + "|3|4", equipes[0] + "|4|6",
+                                  equipes[0] + "|5|8", equipes[0] + "|6|10", equipes[1] + "|1|2", equipes[1] + "|HC|HC",
+                                  equipes[1] + "|2|5", equipes[1] + "|3|7", equipes[1] + "|4|9"}));
 }
 
 // A status result (DNF, DQ, DNS, NM) prints its status and no place: none
