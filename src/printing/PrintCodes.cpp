@@ -35,15 +35,16 @@ QString clauseTri(TriImpression tri)
         return QStringLiteral(" ORDER BY tAthlete.Categorie,tAthlete.Sexe,tCourse.OrdreEdit,tCourse.nocourse,") +
                rules::ordreParcours(t);
     case TriImpression::CourseEquipe:
-        // Then by the team as printed (its group), before the race: on the
-        // club's label alone two teams of one club (indexes 1 and 2, or two
-        // names when the competition prints names) came in turns, and a
-        // filtered print, which counts each team's runners while its rows
-        // follow one another, started the count again at each turn (1, 1,
-        // 1 in place of 1, 2, 3): a wrong place on the sheet.
-        return QStringLiteral(" ORDER BY CASE WHEN tClub.LibImpClubMSL <> '' THEN tClub.LibImpClubMSL ELSE ") + equipe +
-               QStringLiteral(" END") + names::kCollate + QLatin1Char(',') + colonneEquipeResultats() +
-               names::kCollate + QStringLiteral(",tEquipe.IndiceEquipe,tCourse.OrdreEdit,tCourse.nocourse,") +
+        // By the team as printed, its group: the club's label it printed
+        // under (or its name), then its index. The club's label alone, read
+        // whether the competition prints labels or not and for each athlete's
+        // own club, put the runners of one printed team apart (two teams of
+        // one club in turns, a team mate of another club elsewhere), and a
+        // filtered print, which counts a team's runners while its rows follow
+        // one another, started the count again at each turn: a wrong place
+        // on the sheet. The print is sorted by its groups afterwards.
+        return QStringLiteral(" ORDER BY ") + colonneEquipeResultats() + names::kCollate + QLatin1Char(',') +
+               colonneEquipeResultats() + QStringLiteral(",tEquipe.IndiceEquipe,tCourse.OrdreEdit,tCourse.nocourse,") +
                rules::ordrePlaces(t);
     case TriImpression::CourseEquipeEkiden:
         return QStringLiteral(" ORDER BY ") + equipe + names::kCollate +

@@ -360,26 +360,35 @@ void TestImpressionListes::resultatsParCategorie()
     QVERIFY(pages->texts(0).contains(QStringLiteral("US Ivry 1")));
 }
 
-// Two teams of one club whose print label the sort reads: printed by
-// team with a filter, each team's runners are counted 1, 2, 3 in its own
-// group, whether the competition prints the label (two teams of one label,
-// indexes 1 and 2) or the teams' names (two names, one label). Sorted on
-// the label alone, the two teams' runners came in turns and every change
-// of team started the count again (1, 1, 1...).
+// Printed by team with a filter, each team's runners are counted 1, 2, 3
+// in its own group, whatever club labels the sort met: two teams of one
+// label (indexes 1 and 2) when the competition prints labels, two names of
+// one label when it prints names, a team whose winner alone has a labelled
+// club. Sorted on the label, the runners of one printed team came apart
+// and every change started the count again (1, 1, 1..., or the winner
+// counted 6th).
 void TestImpressionListes::placesFiltreesParEquipeDUnClub_data()
 {
     QTest::addColumn<bool>("libelles");
+    QTest::addColumn<QString>("athletes"); // whose own club has the label
     QTest::addColumn<QStringList>("equipes");
-    QTest::newRow("label printed, indexes 1 and 2") << true << QStringList{"PARIS ATHLE 1", "PARIS ATHLE 2"};
-    QTest::newRow("names printed, one label") << false << QStringList{"AC Paris 1", "US Ivry 1"};
+    QTest::newRow("label printed, indexes 1 and 2") << true << "" << QStringList{"PARIS ATHLE 1", "PARIS ATHLE 2"};
+    QTest::newRow("names printed, one label") << false << "" << QStringList{"AC Paris 1", "US Ivry 1"};
+    // The winner's own club has a label, his team mates' none.
+    QTest::newRow("names printed, the winner's club labelled")
+        << false << "ALPHA" << QStringList{"AC Paris 1", "US Ivry 1"};
 }
 
 void TestImpressionListes::placesFiltreesParEquipeDUnClub()
 {
     QFETCH(bool, libelles);
+    QFETCH(QString, athletes);
     QFETCH(QStringList, equipes);
     m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Paris Athlé', 'PARIS ATHLE')");
-    m_db.exec("UPDATE tAthlete SET noclubreel = '075001'");
+    if (athletes.isEmpty())
+        m_db.exec("UPDATE tAthlete SET noclubreel = '075001'");
+    else
+        m_db.exec("UPDATE tAthlete SET noclubreel = '075001' WHERE nom = ?", {athletes});
     m_db.exec("UPDATE tCompetition SET implibclubmsl = ?", {libelles ? -1 : 0});
     if (libelles)
         m_db.exec("UPDATE tEquipe SET nomequipe = 'AC Paris', indiceequipe = 2 WHERE noequipe = 2");
