@@ -47,7 +47,10 @@ QString clauseTri(TriImpression tri)
                colonneEquipeResultats() + QStringLiteral(",tEquipe.IndiceEquipe,tCourse.OrdreEdit,tCourse.nocourse,") +
                rules::ordrePlaces(t);
     case TriImpression::CourseEquipeEkiden:
-        return QStringLiteral(" ORDER BY ") + equipe + names::kCollate +
+        // As a race: by the team as printed, the runners of one label
+        // together whatever relay team they run for.
+        return QStringLiteral(" ORDER BY ") + colonneEquipeResultats() + names::kCollate + QLatin1Char(',') +
+               colonneEquipeResultats() + QStringLiteral(",tEquipe.IndiceEquipe,") + equipe + names::kCollate +
                QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,") + rules::ordreParcours(t);
     case TriImpression::CoursePlace:
         return QStringLiteral(" ORDER BY ") + rules::ordrePlaces(t) +

@@ -208,6 +208,7 @@ private slots:
     void resultatsParCategorie();
     void placesFiltreesParEquipeDUnClub_data();
     void placesFiltreesParEquipeDUnClub();
+    void relaisParEquipeDUnClub();
     void statutsSansPlace_data();
     void statutsSansPlace();
     void relaisLeTempsDuParcours_data();
@@ -411,6 +412,36 @@ void TestImpressionListes::placesFiltreesParEquipeDUnClub()
     QCOMPARE(lignes, (QStringList{equipes[0] + "|1|1", equipes[0] + "|2|3", equipes[0] + "|3|4", equipes[0] + "|4|6",
                                   equipes[0] + "|5|8", equipes[0] + "|6|10", equipes[1] + "|1|2", equipes[1] + "|HC|HC",
                                   equipes[1] + "|2|5", equipes[1] + "|3|7", equipes[1] + "|4|9"}));
+}
+
+// An Ekiden leg printed by team with a filter, the competition printing
+// club labels: the runners of one printed group (the label of their own
+// club) are counted 1, 2 together, whatever relay team they run for. Sorted
+// on the relay teams' names, AC Paris's runner without a label came between
+// ALPHA and BRAVO, and BRAVO was counted 1st of his group again.
+void TestImpressionListes::relaisParEquipeDUnClub()
+{
+    remplirRelais(m_db);
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Paris Athlé', 'PARIS ATHLE')");
+    m_db.exec("UPDATE tAthlete SET noclubreel = '075001' WHERE nom IN ('ALPHA', 'BRAVO')");
+    m_db.exec("UPDATE tCompetition SET implibclubmsl = -1");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeRelais();
+    d.tri = TriImpression::CourseEquipeEkiden;
+    d.filtre = {QStringLiteral("TRUE AND tResultat.nocourse >= ?"), {1}};
+    OptionsResultats o;
+    o.triImpressionEquipe = true;
+    o.filtreImp = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QStringList lignes;
+    const QStringList equipe = colonne("NomEquipe");
+    const QStringList place = colonne("place");
+    const QStringList nom = noms();
+    for (qsizetype i = 0; i < equipe.size(); ++i)
+        lignes << equipe[i] + "|" + nom[i] + "|" + place[i];
+    QCOMPARE(lignes, (QStringList{"AC Paris 1|CHARLIE|", "PARIS ATHLE 1|ALPHA|1", "PARIS ATHLE 1|BRAVO|2",
+                                  "US Ivry 1|DELTA|<null>"}));
 }
 
 // A status result (DNF, DQ, DNS, NM) prints its status and no place: none
