@@ -167,6 +167,12 @@ void TestReferenceFiles::clubRules_data()
     QTest::newRow("struck off with slashes") << club({{9, "15/06/2021"}}) << QString() << Valeurs{{8, "2021-06-15"}};
     QTest::newRow("postal code with a letter")
         << club({{14, "75O12"}}) << raison("Le code postal doit être numérique!") << Valeurs();
+    // A postal code is its digits alone: the runtime's number reading took
+    // these for numbers and stored them as the club's code.
+    for (const char *code : {"1e3", ".5", "+75", "-75", "75,1"})
+        QTest::newRow(qPrintable(QString("postal code %1").arg(code)))
+            << club({{14, code}}) << raison("Le code postal doit être numérique!") << Valeurs();
+    QTest::newRow("postal code with a leading zero") << club({{14, "01000"}}) << QString() << Valeurs{{13, "01000"}};
     QTest::newRow("two fields") << "075012\tAs" << QString() << Valeurs{{1, "As"}, {2, QVariant()}, {4, QVariant()}};
     // Phones and faxes are kept as written.
     QTest::newRow("phone and fax as written") << club({{16, "05.54.1695"}, {17, "05 54 1697"}}) << QString()
@@ -644,6 +650,12 @@ void TestReferenceFiles::eventRules_data()
             << raison(QString("« %1 » %2 (colonne « distance »)")
                           .arg(d, QString(d).size() > 10 ? "est trop grand" : "n'est pas un nombre"))
             << Valeurs();
+    // An adjustment is a decimal: digits, one separator.
+    QTest::newRow("adjustment 0,24") << epreuve({{12, "0,24"}}) << QString() << Valeurs{{11, 0.24}};
+    for (const char *a : {"1e3", ".5", "+5", "5-", "abc"})
+        QTest::newRow(qPrintable(QString("adjustment %1").arg(a)))
+            << epreuve({{12, a}}) << raison(QString("« %1 » n'est pas un nombre (colonne « ajustement »)").arg(a))
+            << Valeurs();
     for (const char *n : {"1e1", "-1", "1,0"}) {
         QTest::newRow(qPrintable(QString("wind %1").arg(n)))
             << epreuve({{9, n}}) << raison("Le code vent est incorrect. 0, 1 ou 2 attendu!") << Valeurs();
@@ -793,8 +805,6 @@ void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport_data()
         << "records" << QStringList{"entête", record({{8, QString(21, 'N')}})} << tropLongue;
     QTest::newRow("records, attachment of 6")
         << "records" << QStringList{"entête", record({{5, "ABCDEF"}})} << tropLongue;
-    QTest::newRow("events, adjustment not a number")
-        << "events" << QStringList{"entête", epreuve({{12, "un peu"}})} << rt::kTypeMismatch;
     QTest::newRow("events, name of 101") << "events" << QStringList{"entête", epreuve({{2, QString(101, 'n')}})}
                                          << tropLongue;
     QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve({{1, "145M"}})} << tropLongue;
