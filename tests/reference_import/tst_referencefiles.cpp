@@ -75,7 +75,7 @@ QString points(int champs = 28, const QMap<int, QString> &change = {})
 
 QString record(const QMap<int, QString> &change = {})
 {
-    QStringList c = {"296", "SE", "m", "N", "", "E", "754", "Martin", "Paul", "ac paris", "12/06/2019"};
+    QStringList c = {"296", "SE", "m", "N", "", "E", "-754", "Martin", "Paul", "ac paris", "12/06/2019"};
     for (auto it = change.cbegin(); it != change.cend(); ++it)
         c[it.key() - 1] = it.value();
     return c.join('\t');
@@ -558,6 +558,10 @@ void TestReferenceFiles::recordRules_data()
     QTest::newRow("time below zero") << record({{1, "110"}, {7, "-500"}}) << raison("performance numérique incorrecte")
                                      << Valeurs();
     QTest::newRow("time") << record({{1, "110"}, {7, "500"}}) << QString() << Valeurs{{7, 500}};
+    // A distance is given below zero, so that the smaller value is the better
+    // one: "754" would be a record every result of the event beats.
+    QTest::newRow("distance without its sign")
+        << record({{7, "754"}}) << raison("performance numérique incorrecte") << Valeurs();
     // The fields a line lacks are not checked (an empty attachment then
     // fails the import).
     QTest::newRow("four fields") << "296\tSE\tM\tN" << QString() << Valeurs{{3, "N"}, {4, QVariant()}};
@@ -585,12 +589,13 @@ void TestReferenceFiles::recordsAddAndReplace()
 {
     Fixture f;
     f.db().exec("INSERT INTO tEpreuve (codeappel, formatperf, ordretri) VALUES ('296', 'xxhxx''xx''''', 'C')");
-    const QString chemin = f.fichier("records.txt", {"entête", record(), record({{3, "F"}})});
+    // 296 is an event of times here: its performances have no sign.
+    const QString chemin = f.fichier("records.txt", {"entête", record({{7, "754"}}), record({{3, "F"}, {7, "754"}})});
     QCOMPARE(ImporterRecords(f.db(), f.ui, chemin, QString(), f.errImport(), true).result, ImportResult::AllImported);
     QCOMPARE(ImporterRecords(f.db(), f.ui, chemin, QString(), f.errImport(), true).result, ImportResult::AllImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tRecord"), 4);
 
-    const QString mauvais = f.fichier("mauvais.txt", {"entête", record(), record({{4, "X"}})});
+    const QString mauvais = f.fichier("mauvais.txt", {"entête", record({{7, "754"}}), record({{4, "X"}, {7, "754"}})});
     f.ui.answer(Answer::No);
     QCOMPARE(ImporterRecords(f.db(), f.ui, mauvais, QString(), f.errImport(), false).result,
              ImportResult::NothingImported);
