@@ -516,6 +516,11 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
          event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
+            // The filter sees the clicks a disabled tree drops (the workspace
+            // while the jury or a print is in front): no popup then, nor
+            // another node selected under the window that disabled it.
+            if (!m_tree->viewport()->isEnabled())
+                return true;
             const QString key = keyOf(m_tree->itemAt(mouse->position().toPoint()));
             const QString selected = m_ws.state().tree().selected();
             if (event->type() == QEvent::MouseButtonPress && !key.isEmpty() && key != selected) {
