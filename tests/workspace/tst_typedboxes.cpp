@@ -1389,9 +1389,6 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
     static const QList<Connue> connues{
         {"PageResultats", "cboCommentaire", "a comment typed that begins no item is erased without a word"},
         {"impression", "txtMarge(", "a margin is read for its leading number: \"-1\" kept, empty is 0"},
-        {"AthletesPage", "cbo_categorie", "longer than its field: told when left, then saved cut"},
-        {"EntryFormPage", "cbo_typeparticipant", "longer than its field: told when left, then saved whole"},
-        {"EntryFormPage", "cbo_nomequipe", "300 characters saved into a team name of 100", "300 caracteres"},
         {"EntryFormPage", "txt_indiceequipe", "\"-1\" saved as the team's index", "-1"},
         // Blanks alone not taken as an empty box: told where nothing typed
         // is not, or the reverse.

@@ -466,6 +466,16 @@ std::optional<Error> cInfoAthEng::Update()
             if (const std::optional<Finding> refus = rules::ControleDonnees(db, *dict, contexte))
                 throw messageError(refus->message);
         }
+        // A team name or participant type longer than its field, told when
+        // its box was left or not, was then saved whole all the same: refused
+        // here, the stored team kept.
+        for (const char *champ : {"nomequipe", "typeparticipant"}) {
+            const QString tag = QLatin1String(champ);
+            if (!schema::valueFits(QStringLiteral("tEquipe"), tag, p.text(tag))) {
+                m_panneau->focus(tag);
+                throw messageError(schema::kMessageValueTooLong);
+            }
+        }
 
         Transaction t(db);
         QList<Finding> constats; // shown once the write has ended

@@ -463,6 +463,15 @@ std::optional<Error> cInfoAthlete::Update()
             dict.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
         dict.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
         dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{m_noAthlete, {}});
+        // A category longer than its field was told when its box was left,
+        // and then saved cut all the same: refused here too, the stored one
+        // kept.
+        if (!schema::valueFits(kAthleteTable, QStringLiteral("categorie"), p.text(QStringLiteral("categorie")))) {
+            const Error e = messageError(schema::kMessageValueTooLong);
+            TraiteErreur(s.ui(), e, {.contexte = QStringLiteral("(5car.)")});
+            m_panneau->focus(QStringLiteral("categorie"));
+            return e;
+        }
         if (const std::optional<Finding> refus =
                 rules::ControleDonnees(s.db(), dict, contexteValidation(m_parent, std::nullopt))) {
             const Error e = messageError(refus->message);
