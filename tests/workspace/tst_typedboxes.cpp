@@ -1389,7 +1389,6 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
     static const QList<Connue> connues{
         {"PageResultats", "cboCommentaire", "a comment typed that begins no item is erased without a word"},
         {"impression", "txtMarge(", "a margin is read for its leading number: \"-1\" kept, empty is 0"},
-        {"EntryFormPage", "txt_indiceequipe", "\"-1\" saved as the team's index", "-1"},
         // Blanks alone not taken as an empty box: told where nothing typed
         // is not, or the reverse.
         {"AthletesPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
