@@ -331,7 +331,11 @@ void ConfigImpression::sortieLimite()
         }
     } else if (coche(nom("chkLimitePerf", 1)) && !t.isEmpty()) {
         const NombreCellule pourcent = lireEntierCellule(t.endsWith(QLatin1Char('%')) ? t.chopped(1) : t);
-        if (pourcent.lue()) {
+        if (pourcent.lue() && pourcent.entier == 0) {
+            // Zero, however many digits, is no limit, as a time of zero is:
+            // 0 % would keep no row.
+            t = QString("");
+        } else if (pourcent.lue()) {
             t = QString::number(pourcent.entier) + QLatin1Char('%');
         } else {
             // A percentage is a whole number too: "1e3" was read as 1 %.

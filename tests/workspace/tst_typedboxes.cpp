@@ -1337,7 +1337,8 @@ bool refusMuet(const QString &fenetre, const QString &boite, const QString &t)
         return true;
     if (boite == QLatin1String("cbo_nomequipe") && fenetre.contains(QStringLiteral("AthletesPage")))
         return true;
-    // The print's time limit: a limit of zero is no limit, the box emptied.
+    // The print's time or percentage limit: a limit of zero is no limit,
+    // the box emptied.
     if (boite == QLatin1String("txtLimitePerf") && fenetre.contains(QStringLiteral("impression")) && tempsNul(t))
         return true;
     // The print's participant types: only a listed one stays.
@@ -1405,7 +1406,6 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
         {"Records", "txtPerf", "blanks refused where empty is no performance", "blanc"},
         {"Chronomètre", "txtDossard", "blanks make a lap where empty makes none", "blanc"},
         {"Recherche d'athlètes", "", "blanks search where empty does not", "blanc"},
-        {"chkLimitePerf(1)", "txtLimitePerf", "a percentage of zero is kept: a limit that keeps no row", "000000"},
         {"chkLimitePerf(1)", "txtLimitePerf", "blanks told where empty is not", "blanc"}};
     for (const Connue &c : connues)
         if (fenetre.contains(QString::fromUtf8(c.fenetre)) && boite.startsWith(QString::fromUtf8(c.boite)) &&
@@ -1521,6 +1521,10 @@ QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Vale
         fautes << QStringLiteral("« %1 » shown « %2 » once left, without a word").arg(t.left(20), t1.left(20));
     if (temps && tempsNul(t) && !t1.isEmpty() && ressembleTemps(t1) && chiffres(t1) == 0)
         fautes << QStringLiteral("a time of zero shown: « %1 »").arg(t1);
+    // A print's limit of zero, a time or a percentage, keeps no row: it is
+    // none.
+    if (boite == QLatin1String("txtLimitePerf") && nombreSeul(t) && qRound64(lireNombre(t)) == 0 && !t1.isEmpty())
+        fautes << QStringLiteral("a limit of zero shown: « %1 »").arg(t1);
     // Refused when left, then kept by the window all the same.
     if (!is.ditEnQuittant.isEmpty() && !lu && !gardes.isEmpty())
         fautes << QStringLiteral("refused when left, then saved");
