@@ -151,6 +151,8 @@ void ConfigImpression::entree(const QString &n)
 {
     if (n == QLatin1String("txtLimitePerf"))
         entreeLimite();
+    else if (n.startsWith(QLatin1String("txtMarge(")))
+        m_margeAvant = texte(n);
 }
 
 void ConfigImpression::sortie(const QString &n)
@@ -164,7 +166,17 @@ void ConfigImpression::sortie(const QString &n)
         if (controle(n).liste.selected < 0)
             setTexte(n, QString());
     } else if (n.startsWith(QLatin1String("txtMarge("))) {
-        setTexte(n, QLocale().toString(lireMarge(texte(n))));
+        // A margin is its digits alone: anything else is told and the
+        // margin it replaced is back. Written in the user's format without
+        // group separator, which would read back as a decimal part.
+        if (const std::optional<double> cm = lireMarge(texte(n))) {
+            QLocale format;
+            format.setNumberOptions(QLocale::OmitGroupSeparator);
+            setTexte(n, format.toString(*cm, 'f', QLocale::FloatingPointShortest));
+        } else {
+            TraiteErreur(m_ui, messageError(schema::kMessageValeurIncorrecte));
+            setTexte(n, m_margeAvant);
+        }
     }
 }
 

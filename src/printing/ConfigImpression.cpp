@@ -16,6 +16,8 @@
 
 #include <QLocale>
 
+#include <array>
+
 namespace qp::printing
 {
 
@@ -687,11 +689,14 @@ void ConfigImpression::cliquer(const QString &bouton)
     }
 }
 
-double ConfigImpression::lireMarge(const QString &texte)
+std::optional<double> ConfigImpression::lireMarge(const QString &texte)
 {
-    QString t = texte;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return val(t);
+    // Read for its leading number, "-1" was a margin off the page, "4b" one
+    // of 4 cm and "1e3" one of 10 m, none of them typed.
+    const NombreCellule lu = lireDecimalCellule(texte);
+    if (lu.refusee())
+        return std::nullopt;
+    return lu.vide() ? 0.0 : lu.valeur;
 }
 
 void ConfigImpression::lancer(int index)
@@ -724,6 +729,14 @@ void ConfigImpression::lancer(int index)
             (m_demande.cadre == CadreImpression::EngagementsEkiden && coche(QStringLiteral("chkEngagEkSpecif")));
         if (etiquettes && controle(QStringLiteral("cboFormatEtiq")).liste.selected < 0)
             raiseMessage(kAucunFormat);
+        // A margin that is no number is refused before anything is printed.
+        std::array<double, 4> marges{};
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<double> lue = etiquettes ? 0.0 : lireMarge(texte(nom("txtMarge", i)));
+            if (!lue)
+                raiseMessage(schema::kMessageValeurIncorrecte);
+            marges[i] = *lue * reports::kTwipsParCm;
+        }
         const PrintRequest demande = demandeComplete();
         // The page behind stays disabled until the dialog goes, not only
         // until the print is asked of its object: the preparation and the
@@ -731,11 +744,10 @@ void ConfigImpression::lancer(int index)
         // meant for the PDF, a number) went into the page's grid cells, a
         // typed bib among them.
         if (reports::ReportDesign *etat = objet.Imprime(m_moteur, demande)) {
-            const double cm = reports::kTwipsParCm;
-            etat->LeftMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 0))) * cm;
-            etat->RightMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 1))) * cm;
-            etat->TopMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 2))) * cm;
-            etat->BottomMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 3))) * cm;
+            etat->LeftMargin = marges[0];
+            etat->RightMargin = marges[1];
+            etat->TopMargin = marges[2];
+            etat->BottomMargin = marges[3];
             m_moteur.LanceImpression(*etat, index == 1);
         }
         m_moteur.CloseImpression();

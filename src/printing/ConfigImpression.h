@@ -144,8 +144,10 @@ public:
     // printed object: filter, sort and the frame's options.
     PrintRequest demandeComplete();
     quint8 GetTypeEtiquette() const;
-    // The margin typed in a box, in centimetres: "2,5" and "2.5" both read 2.5.
-    static double lireMarge(const QString &texte);
+    // The margin typed in a box, in centimetres: digits alone, with at most
+    // one decimal part ("2,5" and "2.5" both read 2.5); an empty box is no
+    // margin (0). None for anything else.
+    static std::optional<double> lireMarge(const QString &texte);
 
     // The label format number last chosen in the editor (0 when none).
     qint32 formatChoisi() const { return m_formatChoisi; }
@@ -217,6 +219,7 @@ private:
     PointsPlacingTable m_points;
     qint32 m_formatChoisi = 0;
     QString m_focus;
+    QString m_margeAvant;           // the margin box's text when it took the focus
     bool m_limiteEnEdition = false; // txtLimitePerf shows its editing form
     bool m_ouvert = false;
     bool m_lancement = false;

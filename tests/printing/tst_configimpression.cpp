@@ -400,22 +400,44 @@ void TestConfigImpression::labelsWithoutFormat()
 
 void TestConfigImpression::marginsBothDecimalSigns()
 {
-    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral("2,5")), 2.5);
-    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral(" 2.5 cm")), 2.5);
-    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral("abc")), 0.0);
+    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral("2,5")).value_or(-1), 2.5);
+    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral(" 2.5 ")).value_or(-1), 2.5);
+    // An empty box is no margin.
+    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral("  ")).value_or(-1), 0.0);
+    // A margin is its digits alone: read for their leading number, these
+    // were margins nobody typed (-1, 5, 1000, 4, 0.5 cm...).
+    for (const char *t : {"abc", " 2.5 cm", "-1", "+5", "1e3", "4b", ".5", "12."})
+        QVERIFY2(!ConfigImpression::lireMarge(QString::fromLatin1(t)), t);
     BancImpression b;
     b.objet.etat = qp::reports::ReportDesign::load(qp::test::dataPath(QStringLiteral("reports/equipes_course.xml")));
     b.objet.preparation = [](cImpression &) { return true; };
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
-    b.jouer({"text:txtMarge(0)=2,5", "focusin:txtMarge(0)", "focusout:txtMarge(0)", "text:txtMarge(2)=abc"});
+    b.jouer({"text:txtMarge(0)=2,5", "focusin:txtMarge(0)", "focusout:txtMarge(0)", "focusin:txtMarge(1)",
+             "text:txtMarge(1)=-1", "focusout:txtMarge(1)", "focusin:txtMarge(2)", "text:txtMarge(2)=",
+             "focusout:txtMarge(2)", "focusin:txtMarge(3)", "text:txtMarge(3)=12000000", "focusout:txtMarge(3)"});
     QCOMPARE(b.c("txtMarge(0)").texte, QLocale().toString(2.5));
+    // Refused when left: told, and the margin it replaced is back.
+    QCOMPARE(messages(b.ui), QStringList{"Valeur incorrecte."});
+    QCOMPARE(b.c("txtMarge(1)").texte, QStringLiteral("1"));
+    QCOMPARE(b.c("txtMarge(2)").texte, QStringLiteral("0"));
+    // Written back without group separator, which would read as a decimal
+    // part.
+    QCOMPARE(ConfigImpression::lireMarge(b.c("txtMarge(3)").texte).value_or(-1), 12000000.0);
+    b.jouer({"text:txtMarge(3)=1"});
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
     QCOMPARE(b.objet.etat->LeftMargin, 1417.5);
     QCOMPARE(b.objet.etat->RightMargin, 567.0);
     QCOMPARE(b.objet.etat->TopMargin, 0.0);
     // No print database was prepared: the launch says so, and nothing stays open.
-    QCOMPARE(b.ui.messages.size(), 1);
+    QCOMPARE(b.ui.messages.size(), 2);
     QVERIFY(!b.moteur->base().isOpen());
+    // A margin typed and not left is read at the launch: refused there,
+    // nothing is printed.
+    const qsizetype demandes = b.objet.demandesRecues.size();
+    b.jouer({"text:txtMarge(3)=4b"});
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(messages(b.ui).constLast(), QStringLiteral("Valeur incorrecte."));
+    QCOMPARE(b.objet.demandesRecues.size(), demandes);
 }
 
 void TestConfigImpression::points()

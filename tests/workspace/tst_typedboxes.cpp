@@ -286,9 +286,15 @@ QVariantMap luParLImpression(printing::ConfigImpression &modele)
     } catch (const Error &e) {
         out.insert(QStringLiteral("refus"), e.description());
     }
-    for (int i = 0; i < 4; ++i)
-        if (const QString nom = QStringLiteral("txtMarge(%1)").arg(i); modele.existe(nom))
-            out.insert(nom, printing::ConfigImpression::lireMarge(modele.controle(nom).texte));
+    for (int i = 0; i < 4; ++i) {
+        const QString nom = QStringLiteral("txtMarge(%1)").arg(i);
+        if (!modele.existe(nom))
+            continue;
+        if (const std::optional<double> cm = printing::ConfigImpression::lireMarge(modele.controle(nom).texte))
+            out.insert(nom, *cm);
+        else
+            out.insert(QStringLiteral("refus"), nom);
+    }
     return out;
 }
 
@@ -1297,6 +1303,9 @@ bool sensPropre(const QString &fenetre, const QString &boite, const QString &t, 
     if (fenetre.contains(QStringLiteral("impression")) && t.isEmpty() &&
         (boite.startsWith(QLatin1String("txtPlage")) || boite.startsWith(QLatin1String("txtDossardM"))))
         return true;
+    // An empty margin of a print is none: 0 cm.
+    if (fenetre.contains(QStringLiteral("impression")) && boite.startsWith(QLatin1String("txtMarge(")) && t.isEmpty())
+        return a == QLatin1String("0");
     if (!t.isEmpty())
         return coupePropre(fenetre, boite, t, g);
     if (fenetre.contains(QStringLiteral("PageCourse"))) {
@@ -1317,6 +1326,14 @@ bool sensPropre(const QString &fenetre, const QString &boite, const QString &t, 
     if (fenetre == QLatin1String("Records") && boite == QLatin1String("txtPerf"))
         return std::abs(a.toLongLong()) == 99999999 || a.isEmpty();
     return false;
+}
+
+// What a box shows once left where its window's own rule gives the value a
+// meaning: an empty margin of a print shows the 0 cm it reads.
+bool montrePropre(const QString &fenetre, const QString &boite, const QString &t, const QString &montre)
+{
+    return fenetre.contains(QStringLiteral("impression")) && boite.startsWith(QLatin1String("txtMarge(")) &&
+           t.isEmpty() && montre == QLatin1String("0");
 }
 
 // Where a window's own rule refuses a value without a word, each named alone:
@@ -1389,7 +1406,6 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
     };
     static const QList<Connue> connues{
         {"PageResultats", "cboCommentaire", "a comment typed that begins no item is erased without a word"},
-        {"impression", "txtMarge(", "a margin is read for its leading number: \"-1\" kept, empty is 0"},
         // Blanks alone not taken as an empty box: told where nothing typed
         // is not, or the reverse.
         {"AthletesPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
@@ -1516,7 +1532,7 @@ QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Vale
         fautes << QStringLiteral("stored another number than typed");
 
     // What the box shows once left reads as what was typed, or was told.
-    const bool lu = videEnSilence || lectureDe(t, t1, temps, is.elements);
+    const bool lu = videEnSilence || lectureDe(t, t1, temps, is.elements) || montrePropre(fenetre, boite, t, t1);
     if (!lu && !dit)
         fautes << QStringLiteral("« %1 » shown « %2 » once left, without a word").arg(t.left(20), t1.left(20));
     if (temps && tempsNul(t) && !t1.isEmpty() && ressembleTemps(t1) && chiffres(t1) == 0)
