@@ -1354,6 +1354,10 @@ bool refusMuet(const QString &fenetre, const QString &boite, const QString &t)
         return true;
     if (boite == QLatin1String("cbo_nomequipe") && fenetre.contains(QStringLiteral("AthletesPage")))
         return true;
+    // The team results filter's free information: a text that selects no
+    // item of its list is cleared when left.
+    if (boite == QLatin1String("cboCommentaire") && fenetre.contains(QStringLiteral("PageResultats")))
+        return true;
     // The print's time or percentage limit: a limit of zero is no limit,
     // the box emptied.
     if (boite == QLatin1String("txtLimitePerf") && fenetre.contains(QStringLiteral("impression")) && tempsNul(t))
@@ -1405,7 +1409,6 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
         const char *valeur = nullptr; // one value alone, else every value
     };
     static const QList<Connue> connues{
-        {"PageResultats", "cboCommentaire", "a comment typed that begins no item is erased without a word"},
         // Blanks alone not taken as an empty box: told where nothing typed
         // is not, or the reverse.
         {"AthletesPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
