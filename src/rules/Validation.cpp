@@ -12,6 +12,7 @@
 #include "rules/RecherchesSaisie.h"
 #include "rules/StoredValues.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace qp::rules
@@ -65,7 +66,10 @@ struct Walk {
         const QVariant &v = item.entered;
         const QString t = text(v);
         if (field == QLatin1String("titrecompetition")) {
-            if (v.isNull() || !isNumeric(t) || t.size() != 6)
+            // Six digits alone: the numeric test let "+12345", "1234.5" or
+            // " 12345" through, a number the federation's files never hold.
+            const auto chiffre = [](QChar c) { return c >= u'0' && c <= u'9'; };
+            if (v.isNull() || t.size() != 6 || !std::ranges::all_of(t, chiffre))
                 return refuse(message::kNoCompetition, field);
             item.stored = v;
         } else if (field == QLatin1String("nationalite")) {
