@@ -1,8 +1,6 @@
 #include "shell/CommandesImpression.h"
 
-#include "grid/Grille.h"
 #include "jury/ImpressionJury.h"
-#include "model/competition/DataControls.h"
 #include "model/competition/EtatRecords.h"
 #include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/WorkspaceState.h"
@@ -254,9 +252,10 @@ printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demand
 
 void CommandesImpression::Imprime(TypeImpression code, Portee depuis)
 {
-    // The results as typed: a row being edited is written first (or, refused,
-    // stops the print with its message).
-    if (code == T::ResultatIndCourse && m_ws.resultat() && !m_ws.state().donnees().leaveRow(grid::Grille::Resultats))
+    // What the grids show as typed is printed: a row being edited is written
+    // first (or, refused, stops the print with its message). An entry typed
+    // and left on the top row printed without its first name and birth.
+    if (!m_ws.quitterLignes())
         return;
     // A request that no object takes (no event, no race) ends there,
     // without a print and without a word; the lap details of a race not run

@@ -140,7 +140,9 @@ void Workspace::registerStandardHandlers()
         setHandler(e, [this](EvenementArgs &a) { counter(a, true); });
     setHandler(Evenement::ModeSaisieChanged, [this](EvenementArgs &a) {
         events::cEpreuve *e = epreuve();
-        if (!e || !m_competitions)
+        // The entries are read again for the other page: the row being typed
+        // is written first (it was dropped), a refused one keeps the page.
+        if (!e || !m_competitions || !quitterLignes())
             return;
         m_competitions->setPageEngagement(a.pageEngagement);
         e->AfficheEngagement(a.noEngagement);

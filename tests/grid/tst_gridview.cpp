@@ -43,6 +43,8 @@ private Q_SLOTS:
     void refusedCellGetsItsOldValueBack();
     void refusedCellKeepsWhatWasTyped();
     void refusedRowKeepsTheFocus();
+    void clickAwayFromARefusedCell_data();
+    void clickAwayFromARefusedCell();
     void escapeDropsThePendingRow();
     void warningShownAfterTheWrite();
     void headerClickSorts();
@@ -320,6 +322,68 @@ void TestGridView::refusedRowKeepsTheFocus()
     QTest::keyClick(m_view, Qt::Key_Down);
     QCOMPARE(m_view->currentRow(), 1);
     QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE commentaire = 'refus'").toInt(), 40);
+}
+
+void TestGridView::clickAwayFromARefusedCell_data()
+{
+    QTest::addColumn<int>("row"); // -1: the header of the column
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("right"); // a right click
+    QTest::newRow("another row") << 3 << int(EntryCol::nom) << false;
+    QTest::newRow("the same row") << 0 << int(EntryCol::commentaire) << false;
+    QTest::newRow("another row, right click") << 3 << int(EntryCol::nom) << true;
+    QTest::newRow("a header") << -1 << int(EntryCol::nom) << false;
+}
+
+// A click away from a cell whose text was refused (its text kept) tells the
+// refusal once and goes nowhere: the cell keeps its editor, its text and
+// the focus, no other cell is current or selected, a header click sorts
+// nothing. Each click tells it again; Escape gives the cell its stored
+// value back, and the click moves.
+void TestGridView::clickAwayFromARefusedCell()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, right);
+    Declaration d = gridtest::entryGrid();
+    d.cellCheck = [](RowEdit &, CellEdit &cell) {
+        if (cell.field == "perfengagement" && cell.typed.toString().contains('h'))
+            return CellVerdict::refuse(Finding{.message = 1013, .field = cell.field});
+        return CellVerdict::accept();
+    };
+    build(d);
+    go(0, EntryCol::perfengagement);
+    const QString stored = cell(0, EntryCol::perfengagement).data().toString();
+    QVERIFY(!stored.isEmpty());
+    const QVariant key = m_model->key(0);
+    type("9h");
+    QHeaderView *header = m_view->horizontalHeader();
+    const auto click = [&] {
+        if (row < 0)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        else
+            QTest::mouseClick(m_view->viewport(), right ? Qt::RightButton : Qt::LeftButton, {},
+                              m_view->visualRect(m_model->index(row, column)).center());
+    };
+    for (qsizetype told = 1; told <= 2; ++told) {
+        click();
+        QCOMPARE(m_ui.messageTexts(), QStringList(told, "Format de performance non valide\r\n"));
+        QVERIFY(m_view->isEditing());
+        QCOMPARE(m_view->cellEditor()->text(), QString("9h"));
+        QCOMPARE(QApplication::focusWidget(), m_view->cellEditor());
+        QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::perfengagement));
+        QCOMPARE(m_view->selectedRowNumbers(), QList<int>{0});
+    }
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
+    QVERIFY(!m_view->isEditing());
+    QCOMPARE(cell(0, EntryCol::perfengagement).data().toString(), stored);
+    click();
+    QCOMPARE(m_ui.messages.size(), 2);
+    if (!right && row >= 0)
+        QCOMPARE(m_view->currentIndex(), m_model->index(row, column));
+    QCOMPARE(dbValue("SELECT perfengagement FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toString(),
+             stored);
 }
 
 void TestGridView::escapeDropsThePendingRow()

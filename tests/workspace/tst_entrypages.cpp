@@ -385,6 +385,8 @@ private Q_SLOTS:
     void deleteTakesTheRowsSelected();
     void deleteOnAnEmptyListAsksNothing();
     void archiveWritesTheRowBeingTypedFirst();
+    void rowTypedIsWrittenBeforeTheListIsReadAgain_data();
+    void rowTypedIsWrittenBeforeTheListIsReadAgain();
     void deleteOnTheTeamCells_data();
     void deleteOnTheTeamCells();
     void downOnTheEntryList_data();
@@ -3964,6 +3966,45 @@ void TestEntryPages::archiveWritesTheRowBeingTypedFirst()
     copie.openReadOnly(archive);
     QCOMPARE(copie.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'tardif'").toInt(), 1);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'tardif'").toInt(), 1);
+}
+
+void TestEntryPages::rowTypedIsWrittenBeforeTheListIsReadAgain_data()
+{
+    QTest::addColumn<int>("button"); // of the entry list page
+    QTest::newRow("Imprimer ...") << 2;
+    QTest::newRow("Mode engagement par fiche") << 1;
+    QTest::newRow("refresh") << 4;
+}
+
+// A new entry typed with no pause and left on the top row (Up goes
+// nowhere): the page's commands that read the entries again write it first,
+// so that the print shows it whole and nothing typed is dropped (the print
+// had the name alone and the category "?", the form and a refresh dropped
+// the first name and the birth).
+void TestEntryPages::rowTypedIsWrittenBeforeTheListIsReadAgain()
+{
+    QFETCH(int, button);
+    Run r;
+    QTest::mouseClick(r.page->button(0), Qt::LeftButton);
+    QCOMPARE(r.grid()->currentField(), QString("dossard"));
+    taperSansPause("\t\tDUPONT\tJean\t20/02/2000\tM\t\n");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(r.model()->hasPending());
+    QTest::mouseClick(r.page->button(button), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT a.nom || ' ' || a.prenom || ' ' || a.anneenaissance || ' ' || a.sexe || ' ' || "
+                      "a.categorie FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete")
+                 .toString(),
+             QString("DUPONT Jean 20/02/2000 M SE"));
+    if (button == 2) {
+        printing::DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
+        QVERIFY(dialogue && dialogue->isVisible());
+        QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+        printing::FenetreEtat *etat = r.app->fenetresImpression()->visualiseur();
+        QVERIFY(etat && etat->pages());
+        const QString page = etat->pages()->texts(0).join('|');
+        QVERIFY2(page.contains("DUPONT Jean") && page.contains("20/02/2000") && page.contains("SEM"), qPrintable(page));
+    }
 }
 
 // Delete on the team cells of an entry: on the name the entry loses its team

@@ -54,6 +54,7 @@
 #include "workspace/ui/FenetrePodium.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -949,6 +950,8 @@ private Q_SLOTS:
     void hostileValuesTypedIntoTheAthletesCells();
     void zeroTypedIntoATimeCell_data();
     void zeroTypedIntoATimeCell();
+    void clickAwayFromARefusedTime_data();
+    void clickAwayFromARefusedTime();
     void everyGridIsListed();
     void everyGridIsSwept();
     void hostileValuesTypedIntoEveryCell_data();
@@ -1127,6 +1130,52 @@ void TestTypedCells::zeroTypedIntoATimeCell()
     vue->setCurrentCell(0, 0);
     comparerBoites(taperEtQuitter(p, *vue, m.column(c.field), typed), message);
     QCOMPARE(p.db().scalar(c.stocke).toString(), stocke.isEmpty() ? avant : stocke);
+}
+
+void TestTypedCells::clickAwayFromARefusedTime_data()
+{
+    QTest::addColumn<QString>("cellule");
+    for (auto it = cellulesTemps().cbegin(); it != cellulesTemps().cend(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key();
+}
+
+// A text that is no time, then a click on another cell of the row: the
+// refusal is told once, and the cell keeps its editor with what was typed
+// and the focus, never shown as stored while another cell is current;
+// Escape gives it back the time it holds.
+void TestTypedCells::clickAwayFromARefusedTime()
+{
+    QFETCH(QString, cellule);
+    const CelluleTemps &c = cellulesTemps()[cellule];
+    Programme p(c.sorte);
+    QVERIFY(p.course);
+    c.preparer(p);
+    const QString avant = p.db().scalar(c.stocke).toString();
+    grid::ui::GridView *vue = p.ouvrir(c.grille);
+    QVERIFY(vue);
+    grid::GridModel &m = *vue->gridModel();
+    QCOMPARE(m.rowCount(), 1);
+    const int colonne = m.column(c.field);
+    const QString montre = m.value(0, colonne).toString();
+    QVERIFY(!montre.isEmpty());
+    int ailleurs = 0;
+    while (ailleurs == colonne || vue->isColumnHidden(ailleurs))
+        ++ailleurs;
+    vue->setCurrentCell(0, 0);
+    p.ui.messages.clear();
+    taperCellule(*vue, colonne, QStringLiteral("9h"), std::nullopt);
+    const QModelIndex autre = m.index(0, ailleurs);
+    vue->scrollTo(autre);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(autre).center());
+    QCOMPARE(p.ui.messageTexts(), QStringList{"Format de performance non valide\r\n"});
+    QVERIFY(vue->isEditing());
+    QCOMPARE(vue->cellEditor()->text(), QStringLiteral("9h"));
+    QCOMPARE(QApplication::focusWidget(), vue->cellEditor());
+    QCOMPARE(vue->currentIndex(), m.index(0, colonne));
+    QCOMPARE(p.db().scalar(c.stocke).toString(), avant);
+    QTest::keyClick(vue->cellEditor(), Qt::Key_Escape);
+    QVERIFY(!vue->isEditing());
+    QCOMPARE(m.value(0, colonne).toString(), montre);
 }
 
 Banc &TestTypedCells::banc()

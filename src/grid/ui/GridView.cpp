@@ -86,6 +86,8 @@ GridView::GridView(Interaction &ui, QWidget *parent) : QTableView(parent), m_ui(
             m_help->buttonClicked(m_grille, currentHelpKind(), m_locked);
     });
     connect(m_delegate, &GridDelegate::editorOpened, this, [this](QLineEdit *editor, const QModelIndex &index) {
+        // A refusal told in an editor closed since is no longer this one's.
+        m_refusedText.reset();
         connect(editor, &QLineEdit::textEdited, this, [this](const QString &text) {
             if (m_help)
                 m_help->textChanged(m_grille, currentHelpKind(), text);
@@ -674,8 +676,36 @@ bool GridView::pickIntoCell(const reference::PickItem &item)
 // ---------------------------------------------------------------------------
 // Mouse
 
+bool GridView::clickTakesFocus(const QWidget *to)
+{
+    if (!to || (to != this && to != viewport()))
+        return false;
+    // What the press does with the cell (a header's sort leaves the row)
+    // tells its refusal, as the focus leaving it did.
+    m_refusedText.reset();
+    // A press on a header or a scroll bar leaves the cell in edit, with the
+    // keys going on into it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QLineEdit *ed = cellEditor(); ed && hasFocus())
+                ed->setFocus();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 void GridView::mousePressEvent(QMouseEvent *event)
 {
+    // A click on another cell sends the cell being typed first. Refused with
+    // its text kept, the click goes nowhere: the cell keeps its editor and
+    // the focus, its refusal told once, nothing else selected (the grid
+    // showed the refused text as if stored while another cell was current).
+    if (isEditing() && (event->button() == Qt::RightButton || indexAt(event->position().toPoint()) != currentIndex()) &&
+        !commitEditor() && isEditing()) {
+        event->accept();
+        return;
+    }
     // A right click leaves the current row and the selection as they are;
     // its menu comes through the context menu event.
     if (event->button() == Qt::RightButton) {

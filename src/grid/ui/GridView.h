@@ -168,6 +168,10 @@ public:
     // program could not read yet (typed during a long wait) taken in first.
     qsizetype keysTypedAhead(bool gathered = false);
 
+    // The focus leaves the cell editor for `to` on a mouse press: true when
+    // the press is the grid's own, which sends the cell itself (the editor
+    // gets the focus back when the press leaves it open).
+    bool clickTakesFocus(const QWidget *to);
     // A key of the cell editor: true when the grid's key handling took it.
     bool editorKey(QKeyEvent *event);
     // A key given to the grid from outside (a shortcut of its window, whatever

@@ -296,6 +296,9 @@ void EntryListPage::action(int index)
         m_ws.commandes().run(QStringLiteral("DeleteEngagement"));
         break;
     case 4:
+        // The list read again keeps the row being typed: written first.
+        if (!m_grid->leaveRow())
+            return;
         e->AfficheEngagement(currentEntry());
         break;
     default:
