@@ -84,10 +84,16 @@ std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categor
         schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("sexe"), nouveauSexe);
         const QVariant nom = saisie.nomCategorie.isEmpty() ? QVariant() : QVariant(saisie.nomCategorie);
         schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("nomcategorie"), nom);
-        const auto ordre = toLong(val(saisie.ordre));
-        if (!ordre)
+        // The order is its digits alone, blanks around them aside; any other
+        // text reads as no order (0) and is refused as one. Read by its
+        // leading number, "1e3" was stored as 1000, "1 20" as 120 and "150a"
+        // as 150: an order nobody typed, which then decides the categories
+        // the athletes get (a wrong result).
+        const NombreCellule lu = lireEntierCellule(saisie.ordre);
+        if (lu.tropGrand)
             rt::raise(rt::kOverflow);
-        if (*ordre <= 100)
+        const qint64 ordre = lu.lue() ? lu.entier : 0;
+        if (ordre <= 100)
             raiseMessage(641);
         const QVariant ageDebut = entier(saisie.ageDebut);
         const QVariant ageFin = entier(saisie.ageFin);
@@ -103,7 +109,7 @@ std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categor
             raiseMessage(651);
         m_db.exec(QStringLiteral("UPDATE tCategorie SET Categorie = ?, Sexe = ?, NomCategorie = ?, Ordre = ?, "
                                  "AgeDebut = ?, AgeFin = ? WHERE Categorie = ? AND Sexe = ?"),
-                  {code, nouveauSexe, nom, *ordre, ageDebut, ageFin, categorie, sexe});
+                  {code, nouveauSexe, nom, ordre, ageDebut, ageFin, categorie, sexe});
         return ligne(code, nouveauSexe).value_or(CategorieLigne{});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);

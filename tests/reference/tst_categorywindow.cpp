@@ -242,11 +242,18 @@ void TestCategoryWindow::savingRefusals_data()
                                << "101"
                                << ""
                                << "ZZM";
-    QTest::newRow("order 150a read as 150") << "ZZ"
-                                            << "M"
-                                            << "150a"
-                                            << ""
-                                            << "ZZM";
+    // An order is its digits alone: any other text is no order, refused as
+    // one ("1e3" was stored as 1000, "150a" as 150, "1 20" as 120).
+    for (const char *ordre : {"150a", "1 20", "1e3", "+150", "150.5", "150,5", "-150"})
+        QTest::newRow(qPrintable(QStringLiteral("order %1").arg(ordre)))
+            << "ZZ"
+            << "M" << ordre << "Le numéro d'ordre des catégories non officielles doit être > 100."
+            << "";
+    QTest::newRow("order with blanks around") << "ZZ"
+                                              << "M"
+                                              << " 150 "
+                                              << ""
+                                              << "ZZM";
     QTest::newRow("order not numeric") << "ZZ"
                                        << "M"
                                        << "abc"
@@ -498,12 +505,9 @@ void TestCategoryWindow::numberBoxesTakeEveryKey_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("stored"); // Ordre:AgeDebut:AgeFin
-    QTest::newRow("order with a letter after its number") << "150a"
-                                                          << "30"
-                                                          << "34" << true << "150:30:34";
-    QTest::newRow("order with a blank inside") << "1 20"
-                                               << "30"
-                                               << "34" << true << "120:30:34";
+    QTest::newRow("order with blanks around") << " 150 "
+                                              << "30"
+                                              << "34" << true << "150:30:34";
     QTest::newRow("ages left empty") << "150"
                                      << ""
                                      << "" << true << "150::";
