@@ -274,6 +274,16 @@ void TestCategoryWindow::savingRefusals_data()
                                        << "150"
                                        << "L'association Catégorie - Sexe est déjà existante"
                                        << "";
+    QTest::newRow("code and sex used, blanks around the code") << " SE "
+                                                               << "M"
+                                                               << "150"
+                                                               << "L'association Catégorie - Sexe est déjà existante"
+                                                               << "";
+    QTest::newRow("code with blanks around") << " ZZ "
+                                             << "M"
+                                             << "150"
+                                             << ""
+                                             << "ZZM";
     QTest::newRow("code used, other sex") << "SE"
                                           << ""
                                           << "150"
