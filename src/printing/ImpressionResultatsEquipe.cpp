@@ -99,11 +99,15 @@ bool RemplirSimple(Database &db, EcritureImpression &ecriture, const CourseImpre
                     cumul += course.epAdapteJeune ? course.uniteResEquipe : QStringLiteral(" pt");
             }
         } else {
+            // A fixed-duration race totals distances: they read in kilometres,
+            // and a team short of a runner totals 0, as on the team print.
             const QVariant perf = q.value(8);
-            if (perf.isNull() || perf.toLongLong() == kPerformanceVide)
+            const qint64 vide = course.epreuveDuree ? 0 : kPerformanceVide;
+            if (perf.isNull() || perf.toLongLong() == vide)
                 cumul = QStringLiteral("Nc");
             else
-                cumul = FormaterPerformance(course.formatPerf, perf.toString()).texte;
+                cumul = FormaterPerformance(course.epreuveDuree ? kMasqueDistance : course.formatPerf, perf.toString())
+                            .texte;
         }
         QVariantMap ligne;
         ligne.insert(QStringLiteral("Place"), place);

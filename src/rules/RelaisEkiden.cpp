@@ -49,6 +49,7 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
     QList<bool> pris(kMaxRelaisEquipe + 1, false);
     qint32 nbRelais = 0;
     QVariant dernierDossard; // of the last leg, the highest position
+    qint64 dernierOrdre = 0;
     {
         QSqlQuery q = db.query(QStringLiteral("SELECT OrdreAthlete, Dossard FROM tCompositionRelais "
                                               "WHERE NoEngagement = ? ORDER BY OrdreAthlete, NoCompositionRelais"),
@@ -58,6 +59,7 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
             const qint64 ordre = q.value(0).toLongLong();
             if (IsOrdreRelaisValide(ordre))
                 pris[ordre] = true;
+            dernierOrdre = ordre;
             dernierDossard = q.value(1);
         }
     }
@@ -81,7 +83,12 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
         dizaine = options.plage ? dizaineLibreDansPlage(db, noEpreuveEk, *options.plage)
                                 : qint64(GetDizaineDossardMax(db, noEpreuveEk, 0)) + 10;
     if (options.dossardAuto) {
-        const qint64 dossard = dizaine + ordre;
+        // The leg after the last one wears the last leg's bib plus one; a
+        // leg filling a hole left by a delete, or following a leg without
+        // bib, wears its team's tens and its position.
+        const bool suiteDuDernier =
+            ordre == dernierOrdre + 1 && !dernierDossard.isNull() && dernierDossard.toLongLong() > 0;
+        const qint64 dossard = suiteDuDernier ? dernierDossard.toLongLong() + 1 : dizaine + ordre;
         if (options.plage && !options.plage->contient(dossard))
             throw messageError(kMessageHorsPlage, kSourceRelais);
         if (dossard > kDossardMax)

@@ -66,10 +66,9 @@ struct Walk {
         const QVariant &v = item.entered;
         const QString t = text(v);
         if (field == QLatin1String("titrecompetition")) {
-            // Six digits alone: the numeric test let "+12345", "1234.5" or
-            // " 12345" through, a number the federation's files never hold.
-            const auto chiffre = [](QChar c) { return c >= u'0' && c <= u'9'; };
-            if (v.isNull() || t.size() != 6 || !std::ranges::all_of(t, chiffre))
+            // Six digits: the numeric test took "+12345" or "1234,5" for one.
+            const bool chiffres = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            if (v.isNull() || !chiffres || t.size() != 6)
                 return refuse(message::kNoCompetition, field);
             item.stored = v;
         } else if (field == QLatin1String("nationalite")) {
@@ -103,9 +102,14 @@ struct Walk {
             if (flag("epreuveduree") && !metres(v))
                 return refuse(message::kDistanceTour, field);
         } else if (field == QLatin1String("indiceequipe")) {
+            // An index is its digits alone: the numeric test took "1e3" or
+            // ".5", which the team's whole-number column then stored as 1000
+            // or 0.5.
+            if (!isEmptyOrNull(v) && v.typeId() == QMetaType::QString && !lireEntierCellule(t).lue())
+                return refuse(message::kIndiceEquipe, field);
             if (!isEmptyOrNull(v) && !isNumeric(v))
                 return refuse(message::kIndiceEquipe, field);
-            item.stored = isEmptyOrNull(v) ? QVariant() : v;
+            item.stored = isEmptyOrNull(v) ? QVariant() : v.typeId() == QMetaType::QString ? QVariant(t.trimmed()) : v;
         } else if (field == QLatin1String("distancecourse")) {
             if (text(context1("epreuveduree")) == QLatin1String("0") || !isEmptyOrNull(v)) {
                 if (metres(v).value_or(0) < 100)

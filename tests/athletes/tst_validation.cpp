@@ -90,6 +90,16 @@ void TestValidation::fieldRules_data()
     row("team index empty", "indiceequipe", "", none, 0, null);
     row("team index 2", "indiceequipe", "2", none, 0, "2");
     row("team index letter", "indiceequipe", "b", none, 630, kUntouched);
+    // Numbers are their digits alone.
+    for (const char *pasNombre : {"1e3", "+5", "-1", ".5", "2,5"}) {
+        QTest::addRow("team index %s", pasNombre)
+            << QString("indiceequipe") << QVariant(pasNombre) << none << 630 << kUntouched;
+    }
+    for (const char *pasNombre : {"12e345", "+12345", "-12345", "1234,5", " 1234 "}) {
+        QTest::addRow("competition number %s", pasNombre)
+            << QString("titrecompetition") << QVariant(pasNombre) << none << 645 << kUntouched;
+    }
+    row("competition number 000000", "titrecompetition", "000000", none, 0, "000000");
     row("distance 99", "distancecourse", "99", pasDuree, 631, kUntouched);
     row("distance 100", "distancecourse", "100", pasDuree, 0, "100");
     row("distance empty, fixed duration", "distancecourse", "", duree, 0, kUntouched);

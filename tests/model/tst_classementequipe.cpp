@@ -101,6 +101,8 @@ private Q_SLOTS:
     void teamResultsSheet_data();
     void teamResultsSheet();
     void teamResultsPrintByTeamName();
+    void teamRankingUnderTheResults_data();
+    void teamRankingUnderTheResults();
     void teamListPrint();
     void pageCommands();
     void teamResultsPage();
@@ -978,6 +980,59 @@ void TestClassementEquipe::teamResultsPrints()
     base.db.exec("UPDATE tResultatEquipe SET Place = NULL");
     QVERIFY(!imprimable.Imprime(m.moteur, m.demande(r, printing::TypeImpression::ResultatEqSimple)));
     QCOMPARE(base.ui.lastMessage(), QString("Aucune donnée à imprimer !"));
+}
+
+void TestClassementEquipe::teamRankingUnderTheResults_data()
+{
+    QTest::addColumn<QVariantMap>("race");
+    QTest::addColumn<QString>("finishers");
+    QTest::addColumn<QStringList>("lignes"); // "nomequipe|cumul" in place order
+    QTest::newRow("places") << QVariantMap() << "A:M:1:1500;A:M:2:1510;B:M:3:1520;A:M:4:1530;B:M:5:1540;B:M:6:1550"
+                            << QStringList{"A 1|7 pt", "B 1|14 pt"};
+    QTest::newRow("times") << QVariantMap{{"classementpt", "T"}}
+                           << "A:M:1:1500;A:M:2:1510;B:M:3:1520;A:M:4:1530;B:M:5:1540;B:M:6:1550"
+                           << QStringList{"A 1|45'40''", "B 1|46'50''"};
+    // Distances in metres, the longest first: totals in kilometres.
+    QTest::newRow("fixed duration") << QVariantMap{{"classementpt", "T"}, {"epreuveduree", -1}}
+                                    << "A:M:1:15000;B:M:2:16000;A:M:3:14000;A:M:4:13000;B:M:5:12000;B:M:6:12500"
+                                    << QStringList{"A 1|42km000m", "B 1|40km500m"};
+    // Every team ranked: the team short of a runner has no total.
+    QTest::newRow("fixed duration, a team incomplete")
+        << QVariantMap{{"classementpt", "T"}, {"epreuveduree", -1}}
+        << "A:M:1:15000;B:M:2:16000;A:M:3:14000;A:M:4:13000;B:M:5:12000" << QStringList{"A 1|42km000m", "B 1|Nc"};
+}
+
+// The team ranking printed under a race's individual results gives each
+// team the total its own print gives it.
+void TestClassementEquipe::teamRankingUnderTheResults()
+{
+    QFETCH(QVariantMap, race);
+    QFETCH(QString, finishers);
+    QFETCH(QStringList, lignes);
+    teamtest::Race r(base);
+    race.insert("nbathleteind", 3);
+    race.insert("nbathleteeq", 3);
+    r.create(race);
+    r.addAll(finishers);
+    rules::CriteresFiltreEquipe toutes;
+    toutes.equipeTouteClasse = true;
+    rules::ClasserEquipes(base.db, r.course, {.criteres = toutes});
+
+    QStringList equipes;
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    for (const QVariantMap &l : rules::LignesResultatsEquipe(base.db, regles, {r.course, std::nullopt}, toutes, {}))
+        equipes << l.value("nomequipe").toString() + '|' + l.value("cumul").toString();
+    QCOMPARE(equipes, lignes);
+
+    Moteur m;
+    printing::ImpressionResultatsInd resultats(base.db, base.ui);
+    printing::PrintRequest d = m.demande(r, printing::TypeImpression::ResultatIndCourse);
+    d.classe = printing::ClasseImprimable::cResultatInd;
+    d.portee = printing::Portee::Course;
+    d.tri = printing::TriImpression::CoursePlace;
+    d.resultats.affichClEqImp = true;
+    QVERIFY(resultats.Imprime(m.moteur, d));
+    QCOMPARE(m.colonne("SELECT nomequipe || '|' || cumul FROM tImprime2 ORDER BY rowid"), lignes);
 }
 
 // Sorted on "Equipe", the print lists the teams in French order; a team

@@ -177,6 +177,9 @@ void TestEkiden::addLeg_data()
         << true << QList<qint64>{} << QList<qint64>{37} << 0 << 1 << qint64(41) << QList<qint32>{};
     QTest::newRow("next position") << true << QList<qint64>{41, 42, 43} << QList<qint64>{} << 0 << 4 << qint64(44)
                                    << QList<qint32>{};
+    // A bib typed by hand on the last leg: the next leg wears it plus one.
+    QTest::newRow("after a bib typed by hand")
+        << true << QList<qint64>{41, 47} << QList<qint64>{} << 0 << 3 << qint64(48) << QList<qint32>{};
     QTest::newRow("leg without bib, team tens")
         << true << QList<qint64>{61, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
     QTest::newRow("team without any bib")

@@ -2734,7 +2734,8 @@ void TestEkidenPages::commentOnTwoLinesExportedOnOne()
 // force on the entries page: its switch shows it ticked and cannot untick
 // it; a new team takes its block inside the range (the range's first ten
 // when another workstation's bibs are higher), and a team whose block lies
-// outside the range is shown, not composed.
+// outside the range is shown, not composed. A team's next leg wears its
+// last leg's bib plus one.
 void TestEkidenPages::entriesWithinTheWorkstationRange()
 {
     EkidenOuvert p;
@@ -2760,7 +2761,7 @@ void TestEkidenPages::entriesWithinTheWorkstationRange()
         QString dossards; // the team's bibs after "Nouveau"
     };
     for (const Poste &poste :
-         {Poste{"POSTE-A", "21->50", alpha, gamma, "21"}, Poste{"POSTE-B", "51->80", gamma, alpha, "55,52"}}) {
+         {Poste{"POSTE-A", "21->50", alpha, gamma, "21"}, Poste{"POSTE-B", "51->80", gamma, alpha, "55,56"}}) {
         QVERIFY(settings.writeRaw("NomPoste", poste.nom));
         p.epreuve->RefreshParamReseau();
         p.app->competitionWindow()->tree()->setCurrentItem(nullptr);
