@@ -110,6 +110,8 @@ QMap<qint32, QString> ChargerTableErreurs()
                               "utilisées.")},
         {1197, QStringLiteral("Ce poste ne tient plus la plage de saisie : la saisie est refusée.")},
         {1198, QStringLiteral("La plage n'est pas clôturée.")},
+        {1199, QStringLiteral("Ce poste ne tient aucune plage de résultats de la course : ce résultat ne sera pas "
+                              "classé. Saisissez-le dans une plage.")},
         {1201, QStringLiteral("Ce dossard est celui du relayeur d'un autre parcours : un athlète ne court qu'un "
                               "relais.")},
         // Under the refusal of a bib while what was typed after it waited.

@@ -6,6 +6,7 @@
 
 #include "core/Names.h"
 #include "core/Performance.h"
+#include "rules/LignesClassees.h"
 
 #include <QHash>
 #include <algorithm>
@@ -66,8 +67,8 @@ QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
                        "JOIN tAthlete a ON a.noathlete = g.noathlete JOIN tCourse c ON c.nocourse = s.nocourse "
                        "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
                        "WHERE s.place IS NOT NULL") +
-            portee +
-            QStringLiteral(" ORDER BY e.noepreuvecompetition, s.nocourse, a.categorie, a.sexe, s.place, s.noresultat"),
+            portee + QStringLiteral(" ORDER BY e.noepreuvecompetition, s.nocourse, a.categorie, a.sexe, ") +
+            rules::ordrePlaces(QStringLiteral("s")) + QStringLiteral(", s.noresultat"),
         params);
     enum {
         cNo,

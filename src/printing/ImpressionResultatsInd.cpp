@@ -128,6 +128,19 @@ qint32 epreuveDe(const PrintRequest &demande)
     return demande.portee == Portee::Epreuve ? demande.noEpreuve : 0;
 }
 
+// The scope of the rows printed. A leg's results print that leg's rows
+// whatever the scope asked (the results of an Ekiden competition are asked
+// of its first leg): the scope gives the title alone.
+qint32 competitionDesLignes(const PrintRequest &demande)
+{
+    return demande.ekiden() ? 0 : competitionDe(demande);
+}
+
+qint32 epreuveDesLignes(const PrintRequest &demande)
+{
+    return demande.ekiden() ? 0 : epreuveDe(demande);
+}
+
 std::optional<PlageCourse> plageDe(const PrintRequest &demande)
 {
     if (!demande.plageResultat)
@@ -147,7 +160,7 @@ SqlStatement scopeCondition(qint32 noCompet, qint32 noEp, qint32 noCourse)
 
 SqlStatement scopeCondition(const PrintRequest &demande)
 {
-    return scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse);
+    return scopeCondition(competitionDesLignes(demande), epreuveDesLignes(demande), demande.noCourse);
 }
 
 // Whether the race is a leg of an Ekiden event.
@@ -162,7 +175,7 @@ bool estRelais(Database &db, qint32 noCourse)
 
 bool estRelais(Database &db, const PrintRequest &demande)
 {
-    return competitionDe(demande) == 0 && epreuveDe(demande) == 0 && estRelais(db, demande.noCourse);
+    return competitionDesLignes(demande) == 0 && epreuveDesLignes(demande) == 0 && estRelais(db, demande.noCourse);
 }
 
 // The results with their race, event and entry. A leg's results take the
@@ -449,11 +462,11 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     const OptionsResultats &options = demande.resultats;
     const TriImpression tri = demande.tri;
     const std::optional<PlageCourse> plage = plageDe(demande);
-    const SqlStatement scope =
-        GetReqRes(competitionDe(demande), epreuveDe(demande), demande.noCourse, demande.filtre, tri, plage);
+    const SqlStatement scope = GetReqRes(competitionDesLignes(demande), epreuveDesLignes(demande), demande.noCourse,
+                                         demande.filtre, tri, plage);
     // The races of the scope in print order, each once.
     QList<qint32> courses;
-    if (competitionDe(demande) == 0 && epreuveDe(demande) == 0) {
+    if (competitionDesLignes(demande) == 0 && epreuveDesLignes(demande) == 0) {
         // One race: that it has a row to print is enough (unsorted: sorting
         // every row to find the first costs as much as the print).
         const SqlStatement existe = requeteResultatsSansTri(m_db, 0, 0, demande.noCourse, demande.filtre, plage);
@@ -569,18 +582,19 @@ void restreindrePlage(SqlStatement &q, const PrintRequest &demande)
 
 // The dialog's place range ends at the last place of the scope, a DNF, DQ,
 // DNS or NM code included, so that the range proposed prints every row. A
-// leg's is the number of its runners ranked on their leg times, of every
-// workstation's range, or its highest status code. A row nobody typed holds
-// no place to print.
+// leg's is a count of rows, not the highest place: its rows are printed by
+// their running number, and every row of the leg counts, of every
+// workstation's range (a DNF, a runner without a leg time yet). A row nobody
+// typed holds no place to print.
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
     if (estRelais(m_db, demande.noCourse))
-        return rules::DernierePlaceParcours(m_db, demande.noCourse);
+        return rules::NbResultatsSaisis(m_db, demande.noCourse);
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
-                       QStringLiteral("WHERE "),
+                       QStringLiteral("WHERE ") + rules::conditionLigneSaisie(QStringLiteral("tResultat")) +
+                       QStringLiteral(" AND "),
                    {}};
     q += scopeCondition(demande);
-    q.sql += QStringLiteral(" AND ") + rules::conditionLigneSaisie(QStringLiteral("tResultat"));
     restreindrePlage(q, demande);
     return m_db.scalar(q.sql, q.params).toInt();
 }

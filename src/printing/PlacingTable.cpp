@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "printing/Impression.h"
+#include "rules/LignesClassees.h"
 
 namespace qp::printing
 {
@@ -114,7 +115,8 @@ bool PrepareEtatPlacingTable(Database &db, cImpression &moteur, const PrintReque
     sql += competition ? QStringLiteral("tEpreuveCompetitionInd.nocompetition = ?")
                        : QStringLiteral("tResultat.nocourse = ?");
     sql += QStringLiteral(" ORDER BY tEquipe.nomequipe") + names::kCollate +
-           QStringLiteral(", tEquipe.indiceequipe, tResultat.place, tResultat.noresultat");
+           QStringLiteral(", tEquipe.indiceequipe, ") + rules::ordrePlaces(QStringLiteral("tResultat")) +
+           QStringLiteral(", tResultat.noresultat");
     QList<PlaceEquipe> lignes;
     {
         Statement q(db, sql);

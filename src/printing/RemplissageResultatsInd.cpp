@@ -205,6 +205,7 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     bool premiere = true;
     qint32 compteur = 0;
     qint32 classesParcours = 0; // the batch's runners ranked on their leg time
+    qint32 lignesParcours = 0;  // the batch's rows of a leg, in the order printed
     qint32 ecrites = 0;
     const bool relais = m_options.relais;
     auto poser = [&table, &cible](Col c, const QVariant &v) {
@@ -398,8 +399,13 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         }
 
         // Under a place limit, a row without place or beyond it (a status
-        // code above it too) is left out.
-        if (m_options.impPlaceMax == 0 || (!placeN.isNull() && placeN.toLongLong() <= m_options.impPlaceMax)) {
+        // code above it too) is left out. A leg's limit is a count of rows,
+        // as its proposed range is: its rows are taken by their running
+        // number, a DNF and a runner without a leg time yet included (by
+        // their place, they had none below the limit and never printed).
+        const bool dansLaLimite = relais ? ++lignesParcours <= m_options.impPlaceMax
+                                         : !placeN.isNull() && placeN.toLongLong() <= m_options.impPlaceMax;
+        if (m_options.impPlaceMax == 0 || dansLaLimite) {
             table.ecrireLigne();
             ++ecrites;
         }

@@ -26,6 +26,14 @@ QVariant plusUn(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
 }
 
+// A write into the workstation's range while it is in force: the range is
+// still its own (error 1197 otherwise, nothing written).
+void plageTenue(Database &db, const ContexteCourse &c)
+{
+    if (c.plageEnVigueur())
+        VerifierPlageTenue(db, c.plage.poste, c.noCourse(), c.plage.numero);
+}
+
 bool placeStatut(const QVariant &place)
 {
     return !place.isNull() && place.toLongLong() >= kCodeDNF;
@@ -123,7 +131,9 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
     const bool plage = placeDansPlage(c);
     if (plage)
         PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero);
-    const QVariant nouvelle = sansPlace && !plage ? QVariant() : placeNouvelleLigne(db, c, courante, place);
+    // Without a place, in the workstation's range as outside it: a race run
+    // over a fixed duration is ranked on its distances.
+    const QVariant nouvelle = sansPlace ? QVariant() : placeNouvelleLigne(db, c, courante, place);
     const QVariant vide = c.performanceVide();
     if (plage) {
         db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, placeplage, "
@@ -191,7 +201,14 @@ qint64 LigneSuivante(Database &db, const ContexteCourse &c)
         // Status rows (DNF, DNS…) sort after the ranked ones.
         if (placeStatut(it->place))
             continue;
-        if (it->noEngagement.isNull() && it->dossard.isNull() && it->sansPerformance()) {
+        // The open row of a range is that range's: a finisher typed into it
+        // here would take a position in it among another block of arrivals.
+        const bool autrePlage = c.reseau() && !it->noPlage.isNull();
+        if (!autrePlage && it->dossard.isNull() &&
+            !ligneSaisie({.noEngagement = it->noEngagement,
+                          .performance = it->performance,
+                          .performancen = it->performancen,
+                          .tpsReel = it->tpsReel})) {
             // An empty row a numbering left without a place (it comes last)
             // takes the next place as it is taken again.
             if (it->place.isNull() && !sansPlace) {
@@ -273,6 +290,7 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
 std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats)
 {
     Transaction tr(db);
+    plageTenue(db, c);
     supprimerDetails(db, noResultats);
     Statement del(db, QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND nocourse = ?"));
     for (qint64 no : noResultats)
@@ -287,6 +305,7 @@ std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, con
 int SupprimerTout(Database &db, const ContexteCourse &c)
 {
     Transaction tr(db);
+    plageTenue(db, c);
     SelectionResultats s;
     s.ordre = OrdreResultats::NoResultat;
     QList<qint64> numbers;
@@ -303,6 +322,7 @@ int SupprimerTout(Database &db, const ContexteCourse &c)
 int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin)
 {
     Transaction tr(db);
+    plageTenue(db, c);
     SelectionResultats s;
     s.ordre = OrdreResultats::PlaceField;
     std::vector<LigneResultat> rows = lireResultats(db, c, s);

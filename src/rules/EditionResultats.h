@@ -33,7 +33,7 @@ using LigneCourante = std::optional<qint64>;
 // goes to `placeplage` with the range number,
 // read and written in one transaction; error 1197, nothing stored, when the
 // workstation no longer holds that open range. Answers the new row's number.
-// `sansPlace`: the row takes no place (outside a range).
+// `sansPlace`: the row takes no place, nor a position in the range.
 qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place = {},
                bool sansPlace = false);
 
@@ -43,7 +43,7 @@ qint64 AjouterEnFin(Database &db, const ContexteCourse &c);
 // order when nobody typed it (no runner, no time: Entrée after the last time,
 // then the page left), else a new row after it. Another row after an empty
 // one would put every later finisher one place too far. In a race run over
-// a fixed duration the row takes no place.
+// a fixed duration the row takes no place, in a range as outside it.
 qint64 LigneSuivante(Database &db, const ContexteCourse &c);
 
 // The place of the row `noResultat` once a time replaces its status (DNF,
@@ -63,7 +63,9 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante);
 
 // Deletes results and their lap details, then (unless the workstation's
 // range is in force) numbers the race again from the place of the first
-// remaining row so that the gap closes. All in one transaction.
+// remaining row so that the gap closes. All in one transaction. While the
+// workstation's range is in force (here and in SupprimerTout and
+// DecaleTemps), error 1197 and nothing changed when it no longer holds it.
 std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats);
 
 // Deletes every result of the race (only the range's rows while the

@@ -2,6 +2,7 @@
 
 #include "core/Runtime.h"
 #include "platform/Database.h"
+#include "rules/LignesClassees.h"
 #include "rules/PlagesCourse.h"
 
 namespace qp::rules
@@ -17,11 +18,6 @@ QString champLien(LienReseau lien)
     return lien == LienReseau::Ekiden ? QStringLiteral("NoEpreuveCompetitionEk")
                                       : QStringLiteral("NoEpreuveCompetitionInd");
 }
-
-// A result range that no result of its race uses.
-const QString kSansResultat = QStringLiteral(
-    "(NoCourse IS NULL OR NoPlageResultat IS NULL OR NOT EXISTS (SELECT 1 FROM tResultat r "
-    "WHERE r.NoCourse = tGestionReseau.NoCourse AND r.NoPlageResultat = tGestionReseau.NoPlageResultat))");
 
 QString plageTexte(qint32 inf, qint32 sup)
 {
@@ -182,9 +178,7 @@ void GestionReseau::libererCourse(const QVariant &noCourse, qint32 garder)
 
 bool GestionReseau::resultatsDansPlage(qint32 noCourse, qint16 numero) const
 {
-    return m_db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ? AND NoPlageResultat = ?"),
-                       {noCourse, numero})
-               .toInt() > 0;
+    return IsCourseHaveResultatIndivForPlage(m_db, noCourse, numero);
 }
 
 std::optional<Finding> GestionReseau::AddPlageResultat(qint32 noCourse, qint32 noModifier, qint64 numero)
@@ -199,6 +193,7 @@ std::optional<Finding> GestionReseau::AddPlageResultat(qint32 noCourse, qint32 n
         return Finding{message::kPosteInconnu};
 
     Transaction transaction(m_db);
+    std::optional<qint16> ancien;
     if (noModifier != 0) {
         const std::optional<PlageReseau> plage = lire(noModifier);
         if (!plage || !plage->noCourse)
@@ -206,6 +201,7 @@ std::optional<Finding> GestionReseau::AddPlageResultat(qint32 noCourse, qint32 n
         noCourse = *plage->noCourse;
         if (plage->noPlageResultat && resultatsDansPlage(noCourse, *plage->noPlageResultat))
             return Finding{message::kPlageAvecResultats};
+        ancien = plage->noPlageResultat;
     }
     if (m_db.scalar(QStringLiteral("SELECT count(*) FROM tGestionReseau WHERE NoCourse = ? AND NoGestionReseau <> ? "
                                    "AND NoPlageResultat = ?"),
@@ -215,6 +211,12 @@ std::optional<Finding> GestionReseau::AddPlageResultat(qint32 noCourse, qint32 n
     if (noModifier != 0) {
         m_db.exec(QStringLiteral("UPDATE tGestionReseau SET NoPlageResultat = ? WHERE NoGestionReseau = ?"),
                   {numero, noModifier});
+        // The rows nobody typed there yet (the row "Nouveau" left open) stay
+        // in the range under its new number.
+        if (ancien)
+            m_db.exec(QStringLiteral("UPDATE tResultat SET NoPlageResultat = ? WHERE NoCourse = ? AND "
+                                     "NoPlageResultat = ?"),
+                      {numero, noCourse, *ancien});
     } else {
         m_db.exec(QStringLiteral("INSERT INTO tGestionReseau (NoCourse, Poste, NoPlageResultat, PlageResultatCloture) "
                                  "VALUES (?, ?, ?, 0)"),
@@ -314,7 +316,8 @@ std::optional<Finding> GestionReseau::OpenReseauPlageResultat(qint32 noGestionRe
 
 std::optional<Finding> GestionReseau::DeleteReseauPlageSaisie(qint32 noGestionReseau)
 {
-    if (m_db.exec(QStringLiteral("DELETE FROM tGestionReseau WHERE NoGestionReseau = ? AND ") + kSansResultat,
+    if (m_db.exec(QStringLiteral("DELETE FROM tGestionReseau WHERE NoGestionReseau = ? AND ") +
+                      conditionPlageSansResultat(),
                   {noGestionReseau}) == 1)
         return std::nullopt;
     if (lire(noGestionReseau))
@@ -334,7 +337,7 @@ int GestionReseau::DeleteReseauAllPlageSaisie(const QList<qint32> &noGestionRese
     }
     return m_db.exec(QStringLiteral("DELETE FROM tGestionReseau WHERE NoGestionReseau IN (%1) AND ")
                              .arg(marques.join(QLatin1Char(','))) +
-                         kSansResultat,
+                         conditionPlageSansResultat(),
                      params);
 }
 

@@ -34,6 +34,9 @@ inline constexpr int kPasTenue = 1193;
 inline constexpr int kNoPlageHorsLimites = 1194;
 inline constexpr int kPosteInconnu = 1196;
 inline constexpr int kPlagePerdue = 1197;
+// A finisher typed outside every range of a race typed in ranges: the
+// numbering of the closed ranges never places him.
+inline constexpr int kHorsPlages = 1199;
 inline constexpr int kPasCloturee = 1198;
 } // namespace message
 

@@ -3,8 +3,6 @@
 #include "core/Performance.h"
 #include "platform/Database.h"
 
-#include <algorithm>
-
 namespace qp::rules
 {
 
@@ -31,17 +29,19 @@ bool performanceDonnee(const QVariant &n)
 QString conditionLigneSaisie(const QString &t)
 {
     const QString perfN = colonneDe(t, "performancen");
+    const QString tpsReel = colonneDe(t, "tpsreel");
     return QStringLiteral("(%1 IS NOT NULL OR %2 IS NOT NULL OR COALESCE(%3, '') <> '' OR "
-                          "(%4 IS NOT NULL AND %4 NOT IN (0, %5)))")
+                          "(%4 IS NOT NULL AND %4 NOT IN (0, %5)) OR COALESCE(%6, '') <> '' OR "
+                          "(%7 IS NOT NULL AND %7 NOT IN (0, %5)))")
         .arg(colonneDe(t, "noengagement"), colonneDe(t, "nocompositionrelais"), colonneDe(t, "performance"), perfN)
-        .arg(kPerformanceVide);
+        .arg(kPerformanceVide)
+        .arg(colonneDe(t, "tpsreelformate"), tpsReel);
 }
 
-bool ligneSaisie(const QVariant &noEngagement, const QVariant &noCompositionRelais, const QString &performance,
-                 const QVariant &performancen)
+bool ligneSaisie(const ValeursLigne &v)
 {
-    return !noEngagement.isNull() || !noCompositionRelais.isNull() || !performance.isEmpty() ||
-           performanceDonnee(performancen);
+    return !v.noEngagement.isNull() || !v.noCompositionRelais.isNull() || !v.performance.isEmpty() ||
+           performanceDonnee(v.performancen) || !v.tpsReelFormate.isEmpty() || performanceDonnee(v.tpsReel);
 }
 
 QString conditionLigneClassee(const QString &t)
@@ -61,6 +61,19 @@ QString ordreParcours(const QString &t)
     return QStringLiteral("COALESCE(%1, 0) IN (0, %2), %1").arg(c).arg(kPerformanceVide);
 }
 
+QString ordrePlages(const QString &t, bool decroissant)
+{
+    return QStringLiteral("%1, %2%3")
+        .arg(colonneDe(t, "noplageresultat"), colonneDe(t, "placeplage"),
+             decroissant ? QStringLiteral(" DESC") : QString());
+}
+
+QString ordreTempsReel(const QString &t)
+{
+    const QString perfN = colonneDe(t, "performancen");
+    return QStringLiteral("%1 IS NULL, %1, %2, %3").arg(perfN, colonneDe(t, "tpsreel"), colonneDe(t, "tpsofficiel"));
+}
+
 bool avecTempsParcours(const QVariant &performanceindn)
 {
     return performanceDonnee(performanceindn);
@@ -73,21 +86,29 @@ std::optional<qint32> statutParcours(const QString &performanceInd, const QStrin
     return GetCodeStatutPerf(performance);
 }
 
-qint32 DernierePlaceParcours(Database &db, qint32 noCourse)
+qint32 DernierePlace(Database &db, qint32 noCourse)
 {
-    Statement q(db, QStringLiteral("SELECT r.performanceind, r.performance, r.performanceindn FROM tResultat r "
-                                   "WHERE r.nocourse = ? AND ") +
-                        conditionLigneSaisie());
-    q.select({noCourse});
-    qint32 classes = 0;
-    qint32 statutMax = 0;
-    while (q.next()) {
-        if (const std::optional<qint32> statut = statutParcours(q.text(0), q.text(1)))
-            statutMax = std::max(statutMax, *statut);
-        else if (avecTempsParcours(q.value(2)))
-            ++classes;
-    }
-    return std::max(classes, statutMax);
+    return db
+        .scalar(QStringLiteral("SELECT COALESCE(max(place), 0) FROM tResultat WHERE nocourse = ? AND place < ?"),
+                {noCourse, kPlaceMaxi})
+        .toInt();
+}
+
+qint32 DernierePositionPlage(Database &db, qint32 noCourse, qint16 plage)
+{
+    return db
+        .scalar(QStringLiteral("SELECT COALESCE(max(placeplage), 0) FROM tResultat WHERE nocourse = ? AND "
+                               "noplageresultat = ?"),
+                {noCourse, plage})
+        .toInt();
+}
+
+QString conditionPlageSansResultat()
+{
+    return QStringLiteral("(tGestionReseau.NoCourse IS NULL OR tGestionReseau.NoPlageResultat IS NULL OR NOT EXISTS "
+                          "(SELECT 1 FROM tResultat r WHERE r.nocourse = tGestionReseau.NoCourse AND "
+                          "r.noplageresultat = tGestionReseau.NoPlageResultat AND ") +
+           conditionLigneSaisie() + QStringLiteral("))");
 }
 
 qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage)

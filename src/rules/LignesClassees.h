@@ -16,8 +16,9 @@ namespace qp::rules
 // of every ranking, numbering, print, count, statistic and export.
 //
 // - A row nobody typed (no runner, neither an entry nor a relay leg, and no
-//   time: the row "Nouveau" or a list left empty) is no result: it is never
-//   counted, numbered, ranked, printed or exported.
+//   time, a real time included: the row "Nouveau" or a list left empty) is
+//   no result: it is never counted, numbered, ranked, printed or exported,
+//   and a result range holding only such rows has no results.
 // - The placed rows come first, by place, then by performance; a row
 //   without a place comes after them, never ahead of a placed one (as the
 //   database sorts it, an empty place would come first and rank 1st).
@@ -28,13 +29,21 @@ namespace qp::rules
 // The SQL pieces name the row of tResultat `t`: an alias, or the table's
 // name as the prints read it.
 
-// A condition: somebody typed the row, a runner or a time (a status text
-// counts).
+// A condition: somebody typed the row, a runner or a time, a real time
+// alone too (a status text counts).
 QString conditionLigneSaisie(const QString &t = QStringLiteral("r"));
 
+// What a row read holds that somebody may have typed.
+struct ValeursLigne {
+    QVariant noEngagement{};
+    QVariant noCompositionRelais{};
+    QString performance{};
+    QVariant performancen{};
+    QString tpsReelFormate{};
+    QVariant tpsReel{};
+};
 // The same on the values of a row read.
-bool ligneSaisie(const QVariant &noEngagement, const QVariant &noCompositionRelais, const QString &performance,
-                 const QVariant &performancen);
+bool ligneSaisie(const ValeursLigne &v);
 
 // A condition: the row counts and holds a place (a status place too).
 QString conditionLigneClassee(const QString &t = QStringLiteral("r"));
@@ -47,6 +56,15 @@ QString ordrePlaces(const QString &t = QStringLiteral("r"), const QString &champ
 // one after.
 QString ordreParcours(const QString &t = QStringLiteral("r"));
 
+// ORDER BY keys of the result ranges: by range number, then by position in
+// the range (`decroissant`: the positions the other way round).
+QString ordrePlages(const QString &t = QStringLiteral("r"), bool decroissant = false);
+
+// ORDER BY keys of the numbering on real times: the performance, then the
+// real and the official time; a row without performance (its times
+// erased) after the others.
+QString ordreTempsReel(const QString &t = QStringLiteral("r"));
+
 // The leg time of a row, when it has one to rank on.
 bool avecTempsParcours(const QVariant &performanceindn);
 
@@ -55,10 +73,18 @@ bool avecTempsParcours(const QVariant &performanceindn);
 // leg time, the team's time says "DNF").
 std::optional<qint32> statutParcours(const QString &performanceInd, const QString &performance);
 
-// The last place a leg's results print: the number of its runners ranked
-// on a leg time, or the highest status code among its rows when it has one
-// (as a race's highest place is), so that the range proposed prints them.
-qint32 DernierePlaceParcours(Database &db, qint32 noCourse);
+// The last real place given in the race (below the status codes), 0 when
+// none: a row nobody typed that holds one counts too, so that no place is
+// given twice.
+qint32 DernierePlace(Database &db, qint32 noCourse);
+
+// The last position given in a result range of the race (0 when none): a
+// row nobody typed keeps its position, never given twice either.
+qint32 DernierePositionPlage(Database &db, qint32 noCourse, qint16 plage);
+
+// A condition on a row of tGestionReseau (named by the table's name): the
+// range is a bib range, or no result of its race was typed in it.
+QString conditionPlageSansResultat();
 
 // The results of the race that count: the rows somebody typed, only those of
 // the range `plage` when one is given.

@@ -96,36 +96,63 @@ struct ReglesNumerotation {
     // Numbered by performance or by closed ranges: a row nobody typed loses
     // its place.
     bool sansPlaceNonSaisies = false;
-    // Numbered by the current places: a row without one (not a status row)
-    // has no rank to keep and stays without a place.
-    bool sansPlaceRestent = false;
+    // Numbered by the current places: the rows without a place are numbered
+    // after the placed ones, and the open rows nobody typed at the end (the
+    // next finisher's) after them.
+    bool parPlaces = false;
+    // In network use a row of a result range without a place keeps none:
+    // its range's numbering gives it one.
+    bool plagesGardees = false;
 };
 
 // Numbers the rows of `sql` (in order `noresultat`, the performance as
-// colonneStatutNumerotation() reads it, `place`, `hc`, and whether somebody
-// typed the row) and answers their count. Numbered by performance
-// (`sansPlaceNonSaisies`), a row that nobody typed (no runner, no
-// performance) takes no place and uses no number: a new row left empty
-// would otherwise rank, a place for nobody beside the winner. Numbered by
-// place, such a row keeps its slot: it is the row the user types the next
-// bib into. Without a slot (a numbering by performance took it) it stays
-// without one whatever the numbering: sorted first by an empty place, it
-// would otherwise become 1st and move every finisher down one. A whole race
-// goes through here:
-// the rows are read once, straight from the engine, and only the places that change are written, by one
-// prepared statement.
+// colonneStatutNumerotation() reads it, `place`, `hc`, whether somebody
+// typed the row, and whether it is a row of a result range) and answers
+// their count. Numbered by performance (`sansPlaceNonSaisies`), a row that
+// nobody typed (no runner, no performance) takes no place and uses no
+// number: a new row left empty would otherwise rank, a place for nobody
+// beside the winner. Numbered by place, such a row keeps its slot: it is the
+// row the user types the next bib into. Without a slot (a numbering by
+// performance took it) it stays without one whatever the numbering: sorted
+// first by an empty place, it would otherwise become 1st and move every
+// finisher down one. A whole race goes through here: the rows are read
+// once, straight from the engine, and only the places that change are
+// written, by one prepared statement.
 int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, const ReglesNumerotation &regles)
 {
     struct Ecriture {
         qint64 noResultat;
         QVariant place;
     };
+    struct Ligne {
+        qint64 noResultat;
+        QVariant lue;
+        std::optional<qint32> statut;
+        bool hc;
+        std::optional<qint32> garde;
+    };
     std::vector<Ecriture> ecritures;
+    std::optional<Compteur> compteur;
+    const auto numeroterLigne = [&](const Ligne &l) {
+        const qint32 place = compteur->place(l.statut, l.hc, l.garde);
+        if (l.lue.typeId() != QMetaType::LongLong || l.lue.toLongLong() != place)
+            ecritures.push_back({l.noResultat, place});
+    };
+    // Numbered by place, the rows nobody typed after the last placed
+    // finisher wait for the finishers without a place: numbered before them,
+    // they would hold places the results leave out (such a row is no
+    // result), and the first finisher without a place would print one place
+    // too far.
+    std::vector<Ligne> ouvertes;
+    const auto numeroterOuvertes = [&] {
+        for (const Ligne &o : ouvertes)
+            numeroterLigne(o);
+        ouvertes.clear();
+    };
     int lignes = 0;
     {
         Statement q(db, requete.sql);
         q.select(requete.params);
-        std::optional<Compteur> compteur;
         while (q.next()) {
             const QVariant lue = q.value(2);
             ++lignes;
@@ -136,15 +163,23 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, const 
                 continue;
             }
             const std::optional<qint32> statut = q.isNull(1) ? std::nullopt : GetCodeStatutPerf(q.text(1));
-            if (regles.sansPlaceRestent && lue.isNull() && !statut)
+            if (regles.plagesGardees && q.integer(5) != 0 && lue.isNull() && !statut)
                 continue;
             if (!compteur)
                 compteur.emplace(regles.depuisPremierePlace ? depart(lue) : 0, regles.tousPremiers);
-            const qint32 place = compteur->place(statut, !q.isNull(3) && q.integer(3) != 0,
-                                                 statutGarde(!q.isNull(1) && q.text(1).isEmpty(), lue));
-            if (lue.typeId() != QMetaType::LongLong || lue.toLongLong() != place)
-                ecritures.push_back({q.integer(0), place});
+            const Ligne l{q.integer(0), lue, statut, !q.isNull(3) && q.integer(3) != 0,
+                          statutGarde(!q.isNull(1) && q.text(1).isEmpty(), lue)};
+            if (regles.parPlaces && !statut && !l.garde) {
+                if (nonSaisie) {
+                    ouvertes.push_back(l);
+                    continue;
+                }
+                if (!lue.isNull())
+                    numeroterOuvertes();
+            }
+            numeroterLigne(l);
         }
+        numeroterOuvertes();
     }
     Statement update(db, QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ? AND nocourse = ?"));
     // In storage order: each write finds its page beside the previous one.
@@ -196,6 +231,12 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
             break;
         }
     }
+    // Numbered by the current places, the placed rows come first and the
+    // rows without a place after them; where no row holds a place, the race
+    // is numbered by performance. In network use the rows of a range are
+    // left to the numbering of the closed ranges: numbered here, each
+    // workstation's range would count from 1 again.
+    const bool parPlaces = !n.plagesFermees && options.mode == ModeNumerotation::ApresHc;
     // In an event adapted for young athletes every finisher is placed first,
     // however the places are asked for (a status row keeps its status): the
     // teams are then ranked on the results typed for them.
@@ -203,7 +244,8 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
                          {.depuisPremierePlace = depuisPremiere,
                           .tousPremiers = course.course.epAdapteJeune,
                           .sansPlaceNonSaisies = n.plagesFermees || options.mode == ModeNumerotation::Performance,
-                          .sansPlaceRestent = !n.plagesFermees && options.mode == ModeNumerotation::ApresHc});
+                          .parPlaces = parPlaces,
+                          .plagesGardees = parPlaces && course.reseau()});
     // Numbered by closed ranges, the rows outside every range keep their
     // places; a row nobody typed there has none to keep.
     if (n.plagesFermees)
@@ -229,10 +271,10 @@ int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
     const int lignes =
         numeroter(db, noCourse,
                   {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
-                       QStringLiteral(", r.place, e.hc, 1 "
+                       QStringLiteral(", r.place, e.hc, 1, 0 "
                                       "FROM tEngagement_Individuel e JOIN tResultat r "
-                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
-                                      "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
+                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? ORDER BY ") +
+                       ordreTempsReel() + QStringLiteral(", r.noresultat"),
                    {noCourse}},
                   {.tousPremiers = Database::fromStored(
                        db.scalar(QStringLiteral("SELECT epadaptejeune FROM tCourse WHERE nocourse = ?"), {noCourse}))});

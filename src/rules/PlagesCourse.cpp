@@ -3,15 +3,16 @@
 #include "core/MessageTable.h"
 #include "platform/Database.h"
 #include "rules/GestionReseau.h"
+#include "rules/LignesClassees.h"
 
 namespace qp::rules
 {
 
 bool IsCourseHaveResultatIndivForPlage(Database &db, qint32 noCourse, qint16 noPlage)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ? AND NoPlageResultat = ?"),
-                     {noCourse, noPlage})
-               .toInt() > 0;
+    // A row nobody typed there (the row "Nouveau" left empty) is no result:
+    // the range may still be renumbered or deleted.
+    return NbResultatsSaisis(db, noCourse, noPlage) > 0;
 }
 
 QList<qint16> PlagesCloturees::numeros() const
@@ -61,19 +62,20 @@ bool IsPlageDefined(Database &db, qint32 noCourse, bool comptePlageCloture)
     return db.scalar(sql, {noCourse}).toInt() > 0;
 }
 
-qint32 PlacePlageSuivante(Database &db, const QString &poste, qint32 noCourse, qint16 noPlage)
+void VerifierPlageTenue(Database &db, const QString &poste, qint32 noCourse, qint16 noPlage)
 {
     if (poste.isEmpty() ||
         db.scalar(QStringLiteral("SELECT count(*) FROM tGestionReseau WHERE NoCourse = ? AND NoPlageResultat = ? "
                                  "AND Poste = ? COLLATE NOCASE AND COALESCE(PlageResultatCloture, 0) = 0"),
                   {noCourse, noPlage, poste})
                 .toInt() == 0)
-        throw messageError(message::kPlagePerdue, QStringLiteral("PlacePlageSuivante"));
-    return db
-        .scalar(QStringLiteral("SELECT COALESCE(max(PlacePlage), 0) + 1 FROM tResultat "
-                               "WHERE NoCourse = ? AND NoPlageResultat = ?"),
-                {noCourse, noPlage})
-        .toInt();
+        throw messageError(message::kPlagePerdue, QStringLiteral("VerifierPlageTenue"));
+}
+
+qint32 PlacePlageSuivante(Database &db, const QString &poste, qint32 noCourse, qint16 noPlage)
+{
+    VerifierPlageTenue(db, poste, noCourse, noPlage);
+    return DernierePositionPlage(db, noCourse, noPlage) + 1;
 }
 
 int EffacePlace(Database &db, qint32 noCourse)

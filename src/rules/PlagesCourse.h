@@ -17,7 +17,7 @@ namespace qp::rules
 // fails: a caller that decides whether typing is allowed then refuses.
 
 // IsCourseHaveResultatIndivForPlage: the race has results typed in range
-// number `noPlage`.
+// number `noPlage` (a row nobody typed is none).
 bool IsCourseHaveResultatIndivForPlage(Database &db, qint32 noCourse, qint16 noPlage);
 
 // GetListePlageCloture: the closed ranges of the race by number, and whether
@@ -40,11 +40,15 @@ bool IsCourseHavePlageCloture(Database &db, qint32 noCourse);
 // `comptePlageCloture` is set.
 bool IsPlageDefined(Database &db, qint32 noCourse, bool comptePlageCloture);
 
-// Results typed in a workstation's range. Called inside the write
-// transaction that stores the result: the workstation must still hold the
-// open range (another one may have deleted it meanwhile), else error 1197
-// and nothing is stored; the answer is the result's position within the
-// range (PlacePlage), one after the highest already typed there.
+// A write into a workstation's range, called inside the write transaction
+// that stores it: the workstation must still hold the open range (another
+// one may have taken a range of the race over, which frees this one, or
+// deleted or closed it meanwhile), else error 1197 and nothing is stored.
+void VerifierPlageTenue(Database &db, const QString &poste, qint32 noCourse, qint16 noPlage);
+
+// Results typed in a workstation's range: the range checked as above; the
+// answer is the result's position within the range (PlacePlage), one after
+// the highest already given there.
 qint32 PlacePlageSuivante(Database &db, const QString &poste, qint32 noCourse, qint16 noPlage);
 
 // EffacePlace: every place of the race is erased; answers how many results

@@ -84,8 +84,8 @@ std::vector<Classe> lireClasses(Database &db, const ContexteCourse &c)
                        "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                        "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
                        "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe %2 "
-                       "WHERE r.nocourse = ? AND r.place IS NOT NULL ORDER BY r.place, r.noresultat")
-            .arg(cle, jointure),
+                       "WHERE r.nocourse = ? AND %3 ORDER BY %4, r.noresultat")
+            .arg(cle, jointure, conditionLigneClassee(), ordrePlaces()),
         {c.noCourse()});
     std::vector<Classe> rows;
     while (q.next()) {
@@ -296,8 +296,8 @@ Qualification CalculQualifAthlete(Database &db, const ContexteCourse &c, const E
     Passe(db, c, equipes, options, criteres).run(rows, false, QStringLiteral("TC"));
     const auto compte = [&](const char *mark) {
         return db
-            .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE nocourse = ? AND place IS NOT NULL "
-                                   "AND qualif = ?"),
+            .scalar(QStringLiteral("SELECT count(*) FROM tResultat r WHERE r.nocourse = ? AND ") +
+                        conditionLigneClassee() + QStringLiteral(" AND r.qualif = ?"),
                     {c.noCourse(), QLatin1String(mark)})
             .toInt();
     };

@@ -95,7 +95,7 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     case OrdreResultats::PlacePerf:
         return QStringLiteral(" ORDER BY %1, %2, r.noresultat").arg(ordrePlaces(), perf);
     case OrdreResultats::PlageEtPlace:
-        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage, r.noresultat");
+        return QStringLiteral(" ORDER BY ") + ordrePlages() + QStringLiteral(", r.noresultat");
     // The insertion and the time shifts act on the rows that follow the
     // current one as the grid shows them, the rows without a place after the
     // placed ones: first, a row left without a place (shown last) would have
@@ -139,7 +139,7 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     const QString egalites = c.ekiden() ? QStringLiteral(", r.noresultat")
                                         : QStringLiteral(", COALESCE(e.hc, 0), %1, r.noresultat").arg(performance);
     if (champ == QLatin1String("noplageresultat"))
-        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage%1").arg(desc) + egalites;
+        return QStringLiteral(" ORDER BY ") + ordrePlages(QStringLiteral("r"), s.tri.decroissant) + egalites;
     // Names in French order, as the grid shows them (Ctrl+R numbers that order).
     const bool nom =
         champ == QLatin1String("nom") || champ == QLatin1String("prenom") || champ == QLatin1String("nomequipe");
@@ -202,7 +202,7 @@ SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &
 {
     return sqlSelection(QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
                             QStringLiteral(", r.place, e.hc, CASE WHEN ") + conditionLigneSaisie() +
-                            QStringLiteral(" THEN 1 ELSE 0 END "),
+                            QStringLiteral(" THEN 1 ELSE 0 END, r.noplageresultat IS NOT NULL "),
                         c, s);
 }
 
@@ -239,12 +239,15 @@ std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, 
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s)
 {
     const SqlStatement requete =
-        sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place, r.performance "), c, s);
+        sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place, r.performance, r.noplageresultat, "
+                                    "CASE WHEN ") +
+                         conditionLigneSaisie() + QStringLiteral(" THEN 1 ELSE 0 END "),
+                     c, s);
     Statement q(db, requete.sql);
     q.select(requete.params);
     std::vector<RangListe> rangs;
     while (q.next())
-        rangs.push_back({q.integer(0), q.value(1), q.value(2), q.text(3)});
+        rangs.push_back({q.integer(0), q.value(1), q.value(2), q.text(3), q.value(4), q.integer(5) != 0});
     return rangs;
 }
 

@@ -88,12 +88,15 @@ SqlStatement sqlGrilleResultats(const ContexteCourse &c);
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
 // What the bib and time lists read of each row: its key, its entry's bib,
-// its place and its performance's text (a status: "DNF", "DQ", ...).
+// its place, its performance's text (a status: "DNF", "DQ", ...), its
+// result range and whether somebody typed it (conditionLigneSaisie()).
 struct RangListe {
     qint64 noResultat = 0;
     QVariant dossard;
     QVariant place;
     QString performance{};
+    QVariant noPlage{};
+    bool saisie = true;
 };
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
@@ -105,8 +108,8 @@ QString colonneStatutNumerotation();
 
 // The results query with only what a numbering reads, in this order:
 // `noresultat`, the performance as colonneStatutNumerotation() reads it,
-// `place`, the entry's `hc`, and 1 when somebody typed the row, else 0
-// (conditionLigneSaisie()).
+// `place`, the entry's `hc`, 1 when somebody typed the row, else 0
+// (conditionLigneSaisie()), and 1 when the row is in a result range.
 SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s);
 
 // The ORDER BY clause of a selection (with its leading blank).

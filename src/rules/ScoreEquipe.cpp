@@ -155,7 +155,8 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
     // the order the results were typed.
     QString ordre;
     if (regles.classementPlace)
-        ordre = QStringLiteral(" ORDER BY r.Place, r.NoResultat");
+        ordre = QStringLiteral(" ORDER BY ") + ordrePlaces(QStringLiteral("r"), QStringLiteral("Place")) +
+                QStringLiteral(", r.NoResultat");
     else
         ordre = QStringLiteral(" ORDER BY ") +
                 (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +

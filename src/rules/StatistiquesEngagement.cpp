@@ -3,6 +3,7 @@
 #include "core/HelpersSql.h"
 #include "core/Names.h"
 #include "platform/Database.h"
+#include "rules/LignesClassees.h"
 
 namespace qp::rules
 {
@@ -351,8 +352,11 @@ qint64 StatistiquesEngagement::GetNbTypePartFromEquipe(qint32 noEquipe, const QS
 qint64 StatistiquesEngagement::GetNbNiveauFromCourse(qint32 noCourse, const QString &niveau, const QString &sexe,
                                                      const FiltreStat &filtre) const
 {
-    Requete q{QStringLiteral("SELECT COUNT(r.noresultat)") + kResultats, {}};
-    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    // The results somebody typed: a row nobody typed is none.
+    Requete q{QStringLiteral("SELECT COUNT(r.noresultat)") + kResultats + QStringLiteral("WHERE ") +
+                  conditionLigneSaisie(),
+              {}};
+    q.sql += noCourse != 0 ? QStringLiteral(" AND c.nocourse = ?") : QStringLiteral(" AND ep.nocompetition = ?");
     q.params << (noCourse != 0 ? noCourse : m_noCompetition);
     if (niveau.isEmpty())
         q.et(QStringLiteral("COALESCE(r.niveaures, '') <> ''"));
@@ -550,7 +554,8 @@ ComptesParValeur StatistiquesEngagement::GetComptesTypePartEquipe() const
 ComptesCategorieSexe StatistiquesEngagement::GetComptesNiveau(const FiltreStat &filtre) const
 {
     Requete q{QStringLiteral("SELECT c.nocourse AS cle, r.niveaures AS categorie, a.sexe, COUNT(r.noresultat) AS nb") +
-                  kResultats + QStringLiteral("WHERE ep.nocompetition = ? AND COALESCE(r.niveaures, '') <> ''"),
+                  kResultats + QStringLiteral("WHERE ep.nocompetition = ? AND COALESCE(r.niveaures, '') <> '' AND ") +
+                  conditionLigneSaisie(),
               {m_noCompetition}};
     q.filtre(filtre);
     q.sql += QStringLiteral(" GROUP BY 1, 2, 3");

@@ -338,9 +338,7 @@ BilanDossardsRelais ImportDossardsRelais(Database &db, qint32 noCourse, const QL
     const QString formatPerf = FormatPerfEpreuveEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
     BilanDossardsRelais bilan;
     Transaction t(db);
-    qint32 place = db.scalar(QStringLiteral("SELECT max(Place) FROM tResultat WHERE NoCourse = ? AND Place < ?"),
-                             {noCourse, kPlaceMaxi})
-                       .toInt();
+    qint32 place = DernierePlace(db, noCourse);
     for (const TempsDossard &ligne : lignes) {
         const std::optional<qint32> relais =
             ligne.dossard.isNull() ? std::nullopt : RelaisDuDossard(db, noCourse, ligne.dossard.toInt());

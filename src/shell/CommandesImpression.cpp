@@ -343,8 +343,11 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
         // whole competition.
         if (races::cCourse *course = premiereCourse(*c)) {
             PrintRequest d = demandeCourse(code, *course, Portee::Competition);
+            // An Ekiden competition's results are its first leg's: the leg
+            // prints its own rows, without real times.
             if (code == T::ResultatIndCompetition || code == T::ResultatPresse)
-                d.classe = ClasseImprimable::cResultatInd;
+                d.classe =
+                    individuel(course->epreuve()) ? ClasseImprimable::cResultatInd : ClasseImprimable::cResultatEk;
             liste.push_back(d);
         }
         break;

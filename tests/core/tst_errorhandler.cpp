@@ -61,10 +61,10 @@ void TestErrorHandler::messageTable()
 void TestErrorHandler::tableHasEveryRowOnce()
 {
     const auto table = ChargerTableErreurs();
-    // With the eight messages of the multi-station ranges (1191 to 1198),
+    // With the nine messages of the multi-station ranges (1191 to 1199),
     // the bib of another leg's runner (1201) and what was typed after a bib
     // refused (1202, 1203).
-    QCOMPARE(table.size(), 93);
+    QCOMPARE(table.size(), 94);
     QCOMPARE(table.firstKey(), customError(583));
     QCOMPARE(table.lastKey(), customError(10813));
     QCOMPARE(customError(637), qint32(0x8004027D));

@@ -267,7 +267,8 @@ private slots:
 
     // A result row nobody typed (the row the results grid leaves open after
     // the last finisher, at the next place) is no result: the file leaves it
-    // out, so the other installation neither counts nor prints it.
+    // out, so the other installation neither counts nor prints it. A row
+    // with anything typed on it goes.
     void rowNobodyTypedStaysOut()
     {
         Database source;
@@ -280,14 +281,19 @@ private slots:
                                           {no})
                                   .toLongLong();
         source.exec("INSERT INTO tResultat (nocourse, performancen, place) VALUES (?, 99999999, 14)", {course});
-        // A time without a bib is somebody's: it goes.
+        // A time without a bib is somebody's: it goes; so does a real time
+        // typed alone (real-time mode, no bib yet).
         source.exec("INSERT INTO tResultat (nocourse, performance, performancen, place) VALUES (?, '10''00''''', "
                     "1000, 15)",
                     {course});
+        source.exec("INSERT INTO tResultat (nocourse, performancen, tpsreel, tpsreelformate) VALUES (?, 99999999, "
+                    "1010, '10''10''''')",
+                    {course});
         Database lu;
         lu.openReadOnly(exporter(source, no));
-        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat").toInt(), 4);
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat").toInt(), 5);
         QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat WHERE place = 14").toInt(), 0);
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat WHERE tpsreel = 1010").toInt(), 1);
     }
 
     // The file is made in the program's private folder and put in the

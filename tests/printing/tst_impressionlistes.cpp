@@ -415,8 +415,9 @@ void TestImpressionListes::statutsSansPlace()
 // leg's own time (the team's cumulative one is not the runner's), no number
 // to sort on, the pace of the leg, the runners numbered on their leg times.
 // A runner without one (DNF, no time yet) comes after them without a
-// number, a DNF with its status; a place limit of 1 prints the winner; a row
-// nobody typed prints nowhere.
+// number, a DNF with its status; a place limit counts the leg's rows in
+// the order printed (1 prints the winner), and the range the dialog
+// proposes prints every one; a row nobody typed prints nowhere.
 void TestImpressionListes::relaisLeTempsDuParcours_data()
 {
     QTest::addColumn<bool>("filtre");
@@ -431,10 +432,11 @@ void TestImpressionListes::relaisLeTempsDuParcours_data()
     QTest::newRow("no filter") << false << 0 << QStringList{"1", "2", "", ""} << placesN << true << "12,5";
     QTest::newRow("a filter") << true << 0 << QStringList{"1", "2", "", "<null>"} << placesN << false << "12.5";
     QTest::newRow("first place only") << false << 1 << QStringList{"1"} << QStringList{"1"} << false << "12.5";
-    // Up to the DNF's code, as a race's range goes: the runner without a time
-    // has no place in it.
+    QTest::newRow("three rows") << false << 3 << QStringList{"1", "2", ""} << QStringList{"1", "2", "9999991"} << false
+                                << "12.5";
+    // The leg's four rows: the DNF and the runner without a time too.
     QTest::newRow("the range the dialog proposes")
-        << false << -1 << QStringList{"1", "2", ""} << QStringList{"1", "2", "9999991"} << false << "12.5";
+        << false << -1 << QStringList{"1", "2", "", ""} << placesN << false << "12.5";
 }
 
 void TestImpressionListes::relaisLeTempsDuParcours()
@@ -456,7 +458,7 @@ void TestImpressionListes::relaisLeTempsDuParcours()
         o.filtreImp = true;
     }
     if (limite < 0) {
-        QCOMPARE(res.GetMaxPlace(d), 9999991);
+        QCOMPARE(res.GetMaxPlace(d), 4);
         limite = res.GetMaxPlace(d);
     }
     o.impPlaceMax = limite;

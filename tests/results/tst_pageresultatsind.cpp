@@ -7,6 +7,7 @@
 #include "grid/ui/GridView.h"
 #include "model/results/PageResultatsInd.h"
 #include "platform/QuestionReplay.h"
+#include "rules/GestionReseau.h"
 #include "workspace/ui/PageResultatsIndBase.h"
 
 #include <QLineEdit>
@@ -175,6 +176,12 @@ private slots:
     void listesApresLaLigneNonSaisie();
     void tempsSurUnStatut_data();
     void tempsSurUnStatut();
+    void nouveauSelonLaPlage_data();
+    void nouveauSelonLaPlage();
+    void saisieDansUnePlagePerdue_data();
+    void saisieDansUnePlagePerdue();
+    void arriveeHorsDesPlages_data();
+    void arriveeHorsDesPlages();
 };
 
 void TestPageResultatsInd::boutons()
@@ -518,28 +525,19 @@ void TestPageResultatsInd::tempsSansLigne_data()
 {
     QTest::addColumn<bool>("plage"); // this workstation's range 1 in force
     QTest::addColumn<int>("temps");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("one left over") << false << 3
-                                   << "1 temps n'a trouvé aucune ligne de résultat : il a été ajouté sur une nouvelle "
-                                      "ligne, sans dossard.";
-    QTest::newRow("two left over") << false << 4
-                                   << "2 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de "
-                                      "nouvelles lignes, sans dossard.";
-    QTest::newRow("two left over, in the range")
-        << true << 4
-        << "2 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de nouvelles lignes, sans "
-           "dossard.";
-    QTest::newRow("none left over") << false << 2 << "";
+    QTest::newRow("one left over") << false << 3;
+    QTest::newRow("two left over") << false << 4;
+    QTest::newRow("two left over, in the range") << true << 4;
+    QTest::newRow("none left over") << false << 2;
 }
 
 // A time list longer than the race: the times left over are on new rows,
-// the user is told how many, and the grid shows them (in the workstation's
-// range while it is in force).
+// which the grid shows (in the workstation's range while it is in force);
+// the list ends without a word, as every list that stores its lines.
 void TestPageResultatsInd::tempsSansLigne()
 {
     QFETCH(bool, plage);
     QFETCH(int, temps);
-    QFETCH(QString, message);
     if (plage) {
         f.fresh();
         f.competition({.reseau = true});
@@ -561,7 +559,7 @@ void TestPageResultatsInd::tempsSansLigne()
     for (int i = 1; i <= temps; ++i)
         lignes << LigneDossardTemps{.ligne = i, .performancen = 3000 + i};
     saisie->AfficherBilanListe(saisie->ImportTemps(lignes, [](const MessageBox &) { return Answer::No; }));
-    QCOMPARE(f.ui.messages.isEmpty() ? QString() : f.ui.lastMessage(), message);
+    QCOMPARE(f.ui.messages.size(), 0);
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen > 3000"), temps);
     QCOMPARE(saisie->grille().rowCount(), std::max(temps, 2));
     if (plage)
@@ -823,3 +821,205 @@ void TestPageResultatsInd::tempsSurUnStatut()
 
 QTEST_MAIN(TestPageResultatsInd)
 #include "tst_pageresultatsind.moc"
+
+void TestPageResultatsInd::nouveauSelonLaPlage_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<bool>("plage");       // this workstation's range 1 in force
+    QTest::addColumn<QString>("nouvelle"); // the new row: place:placeplage:noplageresultat
+    QTest::newRow("timed race") << false << false << "3::";
+    QTest::newRow("timed race, in the range") << false << true << ":3:1";
+    // No place, nor a position in the range: the race is ranked on its
+    // distances once they are typed.
+    QTest::newRow("fixed duration") << true << false << "::";
+    QTest::newRow("fixed duration, in the range") << true << true << "::1";
+}
+
+// "Nouveau" after two finishers: the place (or the position in this
+// workstation's range) the next one takes, none in a race run over a fixed
+// duration.
+void TestPageResultatsInd::nouveauSelonLaPlage()
+{
+    QFETCH(bool, duree);
+    QFETCH(bool, plage);
+    QFETCH(QString, nouvelle);
+    f.fresh();
+    f.competition({.reseau = plage});
+    co = f.course({.duree = duree});
+    if (plage)
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, 'POSTE-A', 1, 0)",
+                  {co});
+    for (int bib = 1; bib <= 2; ++bib)
+        f.resultat(co, {.noEngagement = f.entree(bib),
+                        .performancen = duree ? 9000 - bib : 3000 + bib,
+                        .place = plage ? QVariant() : QVariant(bib),
+                        .noPlage = plage ? QVariant(1) : QVariant(),
+                        .placePlage = plage ? QVariant(bib) : QVariant()});
+    saisie = std::make_unique<PageResultatsInd>(
+        f.db, f.ui, co,
+        plage ? rules::PlagePoste{.defined = true, .active = true, .numero = 1, .poste = "POSTE-A"}
+              : rules::PlagePoste{});
+    page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    cliquer(BoutonRes::Nouveau);
+    QVERIFY2(f.ui.messages.isEmpty(), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(f.db.scalar("SELECT COALESCE(CAST(place AS TEXT), '') || ':' || COALESCE(CAST(placeplage AS TEXT), '') "
+                         "|| ':' || COALESCE(CAST(noplageresultat AS TEXT), '') FROM tResultat "
+                         "ORDER BY noresultat DESC LIMIT 1")
+                 .toString(),
+             nouvelle);
+}
+
+void TestPageResultatsInd::saisieDansUnePlagePerdue_data()
+{
+    QTest::addColumn<QString>("saisi");
+    QTest::newRow("a bib") << "bib";
+    QTest::newRow("a bib with its time after it") << "bib and time";
+    QTest::newRow("a time") << "time";
+    QTest::newRow("Nouveau") << "nouveau";
+    QTest::newRow("Insert") << "insert";
+    QTest::newRow("Supprimer") << "supprimer";
+}
+
+// This workstation holds range 1 and stands on its open row; another one
+// takes range 2 ("Utiliser la plage de résultats"), which frees range 1.
+// Whatever is typed here next is refused and told, and nothing of it is
+// stored: the rows stay as they were, in the base and in the grid.
+void TestPageResultatsInd::saisieDansUnePlagePerdue()
+{
+    QFETCH(QString, saisi);
+    f.fresh();
+    f.competition({.reseau = true});
+    co = f.course();
+    f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+              "VALUES (?, 'POSTE-A', 1, 0), (?, '', 2, 0)",
+              {co, co});
+    for (int bib = 1; bib <= 2; ++bib)
+        f.resultat(co, {.noEngagement = f.entree(bib), .performancen = 3000 + bib, .noPlage = 1, .placePlage = bib});
+    f.entree(3);
+    saisie = std::make_unique<PageResultatsInd>(
+        f.db, f.ui, co, rules::PlagePoste{.defined = true, .active = true, .numero = 1, .poste = "POSTE-A"});
+    page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    cliquer(BoutonRes::Nouveau);
+    const int ouverte = grille().currentRow();
+    QCOMPARE(ouverte, 2);
+    rules::GestionReseau autre(f.db, QStringLiteral("POSTE-C"));
+    const qint32 r2 = f.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoPlageResultat = 2").toInt();
+    QCOMPARE(autre.UseReseauPlageResultat(r2), std::nullopt);
+    const QString lignes = "SELECT group_concat(COALESCE(CAST(noengagement AS TEXT), '-') || ':' || "
+                           "COALESCE(CAST(performancen AS TEXT), '') || ':' || placeplage, ' ') FROM "
+                           "(SELECT * FROM tResultat ORDER BY noresultat)";
+    const QString avant = f.db.scalar(lignes).toString();
+    QCOMPARE(avant, QString("1:3001:1 2:3002:2 -:99999999:3"));
+    f.ui.messages.clear();
+    if (saisi == QLatin1String("bib")) {
+        taper(ouverte, "3");
+    } else if (saisi == QLatin1String("bib and time")) {
+        // Typed on without a pause: the time waits for the bib.
+        grille().setFocus();
+        grille().setCurrentCell(ouverte, static_cast<int>(ColRes::dossard));
+        QTest::keyClick(&grille(), '3');
+        QVERIFY(grille().cellEditor());
+        QTest::keyClick(grille().cellEditor(), Qt::Key_Return);
+        QTest::keyClicks(&grille(), "3200");
+        QTest::keyClick(&grille(), Qt::Key_Return);
+    } else if (saisi == QLatin1String("time")) {
+        saisirCellule(ouverte, ColRes::performance, "3200");
+    } else if (saisi == QLatin1String("nouveau")) {
+        cliquer(BoutonRes::Nouveau);
+    } else if (saisi == QLatin1String("insert")) {
+        grille().setFocus();
+        grille().setCurrentCell(1, static_cast<int>(ColRes::place));
+        QTest::keyClick(&grille(), Qt::Key_Insert);
+    } else {
+        f.ui.answer(Answer::Yes);
+        grille().setCurrentCell(0, static_cast<int>(ColRes::place));
+        cliquer(BoutonRes::Supprimer);
+    }
+    const auto refusee = [this] {
+        return std::any_of(f.ui.messages.begin(), f.ui.messages.end(), [](const MessageBox &m) {
+            return m.text.startsWith(
+                QStringLiteral("Ce poste ne tient plus la plage de saisie : la saisie est refusée."));
+        });
+    };
+    QTRY_VERIFY(refusee());
+    grille().leaveRow();
+    QCOMPARE(f.db.scalar(lignes).toString(), avant);
+    QVERIFY(!saisie->grille().hasPending());
+    QCOMPARE(saisie->grille().rowCount(), 3);
+    QVERIFY(saisie->grille().value(ouverte, ColRes::noengagement).isNull());
+    QVERIFY(saisie->grille().value(ouverte, ColRes::performance).isNull());
+}
+
+void TestPageResultatsInd::arriveeHorsDesPlages_data()
+{
+    QTest::addColumn<bool>("reseau");
+    QTest::addColumn<QString>("plages"); // the race's ranges: none, "closed", "held" (this workstation's)
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("ligne"); // the finisher's row: place:position:range
+    const QString horsPlages = "Ce poste ne tient aucune plage de résultats de la course : ce résultat ne sera pas "
+                               "classé. Saisissez-le dans une plage.";
+    // The open row range 2's holder left is not taken: he is no finisher
+    // of that block.
+    QTest::newRow("every range closed, none held here") << true << "closed" << horsPlages << "::";
+    QTest::newRow("this workstation's range") << true << "held"
+                                              << ""
+                                              << ":3:2";
+    QTest::newRow("network use, no range") << true << ""
+                                           << ""
+                                           << "3::";
+    QTest::newRow("one workstation") << false << ""
+                                     << ""
+                                     << "3::";
+}
+
+// A race typed in ranges is placed over its closed ranges only: a finisher
+// typed on a workstation that holds none of them is outside every range
+// and keeps no place. Kept as typed, he is not lost without a word: the
+// user is told as his bib is taken.
+void TestPageResultatsInd::arriveeHorsDesPlages()
+{
+    QFETCH(bool, reseau);
+    QFETCH(QString, plages);
+    QFETCH(QString, message);
+    QFETCH(QString, ligne);
+    f.fresh();
+    f.competition({.reseau = reseau});
+    co = f.course();
+    const bool tenue = plages == QLatin1String("held");
+    if (!plages.isEmpty())
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, '', 1, -1), (?, ?, 2, ?)",
+                  {co, co, tenue ? "POSTE-A" : "", tenue ? 0 : -1});
+    for (int bib = 1; bib <= 2; ++bib)
+        f.resultat(co, {.noEngagement = f.entree(bib),
+                        .performancen = 3000 + bib,
+                        .place = bib,
+                        .noPlage = plages.isEmpty() ? QVariant() : QVariant(bib),
+                        .placePlage = plages.isEmpty() ? QVariant() : QVariant(1)});
+    if (!plages.isEmpty())
+        f.resultat(co, {.performancen = kPerformanceVide, .noPlage = 2, .placePlage = 2});
+    f.entree(222);
+    saisie = std::make_unique<PageResultatsInd>(
+        f.db, f.ui, co,
+        tenue ? rules::PlagePoste{.defined = true, .active = true, .numero = 2, .poste = "POSTE-A"}
+              : rules::PlagePoste{});
+    page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    cliquer(BoutonRes::Nouveau);
+    taper(grille().currentRow(), "222");
+    QTRY_COMPARE(f.count("SELECT count(*) FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                         "r.noengagement WHERE e.dossard = 222"),
+                 1);
+    QCOMPARE(f.ui.messages.isEmpty() ? QString() : f.ui.lastMessage(), message);
+    QCOMPARE(f.db.scalar("SELECT COALESCE(CAST(r.place AS TEXT), '') || ':' || COALESCE(CAST(r.placeplage AS TEXT), "
+                         "'') || ':' || COALESCE(CAST(r.noplageresultat AS TEXT), '') FROM tResultat r JOIN "
+                         "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE e.dossard = 222")
+                 .toString(),
+             ligne);
+}

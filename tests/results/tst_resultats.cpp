@@ -11,11 +11,13 @@
 #include "model/results/cResDetDuree.h"
 #include "rules/DetailTours.h"
 #include "rules/EditionResultats.h"
+#include "rules/GestionReseau.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
 #include "rules/Qualification.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,23 +38,29 @@ private:
     resultstest::Fixture f;
     qint32 co = 0;
 
-    // A race whose rows are given as "bib:perf" tokens (perf a number or a
-    // status text; a trailing "h" makes the entry hors-concours), in order.
+    // A race whose rows are given as "bib:perf:place:range" tokens (bib "-"
+    // for a row without runner; perf a number or a status text; a trailing
+    // "h" makes the entry hors-concours; a range makes the row the next one
+    // of that result range), in order.
     void course(const QStringList &rows, const resultstest::OptionsCourse &o = {})
     {
         co = f.course(o);
+        QHash<int, int> positions;
         for (const QString &token : rows) {
             const QStringList parts = token.split(':');
             Athlete a;
             a.hc = parts.value(1).endsWith('h');
             const QString perf = parts.value(1).remove('h');
-            const qint64 e = f.entree(parts[0].toInt(), a);
+            const QVariant e = parts[0] == "-" ? QVariant() : QVariant(f.entree(parts[0].toInt(), a));
             bool number = false;
             const qint32 n = perf.toInt(&number);
+            const int plage = parts.value(3).toInt();
             f.resultat(co, {.noEngagement = e,
                             .performancen = number ? QVariant(n) : QVariant(kPerformanceVide),
                             .performance = number ? QString() : perf,
-                            .place = parts.value(2).isEmpty() ? QVariant() : QVariant(parts.value(2).toInt())});
+                            .place = parts.value(2).isEmpty() ? QVariant() : QVariant(parts.value(2).toInt()),
+                            .noPlage = plage ? QVariant(plage) : QVariant(),
+                            .placePlage = plage ? QVariant(++positions[plage]) : QVariant()});
         }
     }
 
@@ -153,12 +161,20 @@ private slots:
     void listeDossardsDureeAvecDistances();
     void listeDossardsRevoitUnDossardCree_data();
     void listeDossardsRevoitUnDossardCree();
+    void listeDossardsApresLaLigneOuverte_data();
+    void listeDossardsApresLaLigneOuverte();
+    void listeDossardsDansLaPlage_data();
+    void listeDossardsDansLaPlage();
     void listeTemps_data();
     void listeTemps();
     void listeTempsLaisseLesStatuts_data();
     void listeTempsLaisseLesStatuts();
     void listeTempsApresLesPlaces_data();
     void listeTempsApresLesPlaces();
+    void listeTempsPlacesLibres_data();
+    void listeTempsPlacesLibres();
+    void listeTempsDansLesPlages_data();
+    void listeTempsDansLesPlages();
     void tempsRefusesParLeMasque_data();
     void tempsRefusesParLeMasque();
     void tempsRefuseLoinDeSonDossard();
@@ -273,11 +289,12 @@ void TestResultats::suppressionSansPlaceZero_data()
     QTest::addColumn<bool>("effacer");     // "Effacer toutes les places" first
     QTest::addColumn<int>("supprime");     // the bib deleted
     QTest::addColumn<QStringList>("expected");
-    // Rows without a place have no rank to keep: they stay without one.
+    // No row holds a place: the race is numbered on from 1 by performance.
     QTest::newRow("places erased") << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1003:4"} << true << 2
-                                   << QStringList{"1:", "3:", "4:"};
+                                   << QStringList{"1:1", "3:2", "4:3"};
+    // A row without a place comes after the placed ones.
     QTest::newRow("first row without place")
-        << QStringList{"1:1000", "2:1001:1", "3:1002:2", "4:1003:3"} << false << 4 << QStringList{"1:", "2:1", "3:2"};
+        << QStringList{"1:1000", "2:1001:1", "3:1002:2", "4:1003:3"} << false << 4 << QStringList{"2:1", "3:2", "1:3"};
     QTest::newRow("place 0 typed first") << QStringList{"1:1000:0", "2:1001:1", "3:1002:2"} << false << 3
                                          << QStringList{"1:1", "2:2"};
     QTest::newRow("counting on from 3") << QStringList{"1:1000:3", "2:1001:4", "3:1002:5"} << false << 2
@@ -285,7 +302,8 @@ void TestResultats::suppressionSansPlaceZero_data()
 }
 
 // Deleting a row numbers the race on from the first remaining row's place:
-// a place 0 counts on from 1; a row without a place stays without one.
+// a place 0 counts on from 1; a row without a place is numbered after the
+// placed ones.
 void TestResultats::suppressionSansPlaceZero()
 {
     QFETCH(QStringList, rows);
@@ -353,29 +371,49 @@ void TestResultats::lignesNonSaisiesSansPlace()
 }
 
 // A numbering by the current places (after a change of hors-concours
-// status, after a deletion) leaves a row without a place as it is: a
-// finisher whose place was cleared, or typed in another range, is ranked
-// nowhere, never ahead of the winner. A status row takes its code wherever
-// it stands.
+// status, after a deletion) numbers the placed rows first, by place, and the
+// rows without a place on after them, by performance: a finisher whose place
+// was cleared is neither ranked ahead of the winner nor left without a
+// place. A status row takes its code wherever it stands; the open row the
+// next finisher is typed into stays after the finishers. In network use a
+// row of a result range keeps no place: its range's numbering gives it one.
 void TestResultats::renumerotationSansPlace_data()
 {
-    QTest::addColumn<QStringList>("rows"); // bib:perf:place
+    QTest::addColumn<QStringList>("rows"); // bib:perf:place:range
+    QTest::addColumn<bool>("reseau");      // network use, ranges 1 and 2 open
     QTest::addColumn<int>("supprime");     // the bib deleted; 0: a hors-concours change
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("hors-concours, a place cleared")
-        << QStringList{"1:1000:1", "2:1001h:2", "3:1002:3", "4:1030"} << 0 << QStringList{"4:", "1:1", "2:2", "3:2"};
+    QTest::newRow("hors-concours, a place cleared") << QStringList{"1:1000:1", "2:1001h:2", "3:1002:3", "4:1030"}
+                                                    << false << 0 << QStringList{"1:1", "2:2", "3:2", "4:3"};
     QTest::newRow("hors-concours, a status without place")
-        << QStringList{"1:1000:1", "5:DNF", "3:1002:2"} << 0 << QStringList{"1:1", "3:2", "5:9999991"};
+        << QStringList{"1:1000:1", "5:DNF", "3:1002:2"} << false << 0 << QStringList{"1:1", "3:2", "5:9999991"};
     QTest::newRow("deletion, a place cleared")
-        << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1030"} << 2 << QStringList{"4:", "1:1", "3:2"};
+        << QStringList{"1:1000:1", "2:1001:2", "3:1002:3", "4:1030"} << false << 2 << QStringList{"1:1", "3:2", "4:3"};
+    QTest::newRow("deletion, two places cleared")
+        << QStringList{"1:1000:1", "2:1001:2", "5:1050", "4:1030"} << false << 2 << QStringList{"1:1", "4:2", "5:3"};
+    QTest::newRow("hors-concours, the open row before a place cleared")
+        << QStringList{"1:1000:1", "2:1001:2", "-::3", "4:1030"} << false << 0
+        << QStringList{"1:1", "2:2", "4:3", "-:4"};
+    QTest::newRow("deletion in network use, rows of open ranges")
+        << QStringList{"11:1000::1", "12:1001::1", "21:1002::2"} << true << 12 << QStringList{"11:", "21:"};
 }
 
 void TestResultats::renumerotationSansPlace()
 {
     QFETCH(QStringList, rows);
+    QFETCH(bool, reseau);
     QFETCH(int, supprime);
     QFETCH(QStringList, expected);
+    if (reseau) {
+        f.fresh();
+        f.competition({.reseau = true});
+    }
     course(rows);
+    if (reseau)
+        for (int plage : {1, 2})
+            f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                      "VALUES (?, 'P', ?, 0)",
+                      {co, plage});
     if (supprime)
         Supprimer(f.db, f.contexte(co), {resultatDuDossard(supprime)});
     else
@@ -482,9 +520,6 @@ QHash<qint64, qint64> placesAttendues(Database &db, qint32 course, bool duree, b
             places[l.no] = statuts[l.texte.toUpper()];
             continue;
         }
-        // By the places, a row without one has no rank to keep.
-        if (apresHc && !l.place)
-            continue;
         if (!hcAvant)
             ++compteur;
         places[l.no] = compteur;
@@ -966,6 +1001,92 @@ void TestResultats::listeDossardsRevoitUnDossardCree()
         QCOMPARE(f.classement(co), rangs);
 }
 
+void TestResultats::listeDossardsApresLaLigneOuverte_data()
+{
+    QTest::addColumn<int>("nouveaux"); // rows "Nouveau" opened after the finishers
+    QTest::addColumn<QList<int>>("bibs");
+    QTest::addColumn<QStringList>("expected"); // bib:place:time
+    QTest::addColumn<int>("dejaClasses");
+    QTest::newRow("one open row") << 1 << QList<int>{10, 11}
+                                  << QStringList{"1:1:1000", "2:2:1001", "3:3:1002", "10:4:1100", "11:5:1101"} << 0;
+    QTest::newRow("two open rows, one bib")
+        << 2 << QList<int>{10} << QStringList{"1:1:1000", "2:2:1001", "3:3:1002", "10:4:1100", "-:5:99999999"} << 0;
+    QTest::newRow("a bib already placed first")
+        << 1 << QList<int>{2, 10} << QStringList{"1:1:1000", "2:2:1001", "3:3:1002", "10:4:1101"} << 1;
+}
+
+// A bib list after "Nouveau" left the next finisher's row open (no runner,
+// no time, the next place): the first bib goes into that row and the next
+// ones follow it. Counted on from the open row, the 4th finisher would be
+// printed 5th, the open row being no result.
+void TestResultats::listeDossardsApresLaLigneOuverte()
+{
+    QFETCH(int, nouveaux);
+    QFETCH(QList<int>, bibs);
+    QFETCH(QStringList, expected);
+    QFETCH(int, dejaClasses);
+    course({"1:1000:1", "2:1001:2", "3:1002:3"});
+    for (int i = 0; i < nouveaux; ++i)
+        rules::AjouterEnFin(f.db, f.contexte(co));
+    QList<LigneDossardTemps> lignes;
+    for (int i = 0; i < bibs.size(); ++i)
+        lignes << LigneDossardTemps{.ligne = i + 1, .dossard = bibs[i], .performancen = 1100 + i};
+    const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(b.findings.size(), dejaClasses);
+    QCOMPARE(placesEtTemps(), expected);
+}
+
+void TestResultats::listeDossardsDansLaPlage_data()
+{
+    QTest::addColumn<QString>("tenue");        // the workstation holding range 2
+    QTest::addColumn<QStringList>("expected"); // bib:place:range/position
+    QTest::newRow("range in force") << "POSTE-A"
+                                    << QStringList{"11:1:1/1", "12:2:1/2", "21::2/1", "22::2/2", "23::2/3", "24::2/4"};
+    // Taken over by another workstation: the list is refused, nothing kept.
+    QTest::newRow("range taken over") << "POSTE-B"
+                                      << QStringList{"11:1:1/1", "12:2:1/2", "21::2/1", "22::2/2", "-::2/3"};
+}
+
+// Network use, range 1 closed and numbered, range 2 this workstation's and
+// in force: a bib list goes into range 2, its first bib into the row
+// "Nouveau" left open there, the next ones after it, without places (the
+// numbering of the closed ranges gives them). Written outside every range
+// they were shown nowhere on the page and never placed.
+void TestResultats::listeDossardsDansLaPlage()
+{
+    QFETCH(QString, tenue);
+    QFETCH(QStringList, expected);
+    f.fresh();
+    f.competition({.reseau = true});
+    course({"11:1000:1:1", "12:1001:2:1", "21:1002::2", "22:1003::2"});
+    for (auto [numero, poste, cloture] : {std::tuple{1, "P", -1}, {2, "POSTE-A", 0}})
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, ?, ?, ?)",
+                  {co, poste, numero, cloture});
+    const rules::PlagePoste poste{.defined = true, .active = true, .numero = 2, .poste = "POSTE-A"};
+    rules::AjouterEnFin(f.db, f.contexte(co, poste));
+    for (int bib : {23, 24})
+        f.entree(bib);
+    f.db.exec("UPDATE tGestionReseau SET poste = ? WHERE noplageresultat = 2", {tenue});
+    QList<LigneDossardTemps> lignes;
+    for (int bib : {23, 24})
+        lignes << LigneDossardTemps{.ligne = bib - 22, .dossard = bib, .performancen = 1100 + bib};
+    try {
+        ImportDossard(f.db, f.contexte(co, poste), lignes, {});
+        QVERIFY(tenue == "POSTE-A");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), customError(rules::message::kPlagePerdue));
+    }
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || "
+                                   "COALESCE(CAST(r.place AS TEXT), '') || ':' || r.noplageresultat || '/' || "
+                                   "r.placeplage FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+                                   "e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                   "ORDER BY r.noplageresultat, r.placeplage",
+                                   {co}),
+             expected);
+}
+
 void TestResultats::listeTemps_data()
 {
     QTest::addColumn<QList<int>>("bibs");      // 0: no bib
@@ -1045,11 +1166,7 @@ void TestResultats::listeTemps()
         QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8"), 0);
     }
     QVERIFY(answers.isEmpty());
-    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
-                                         "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
-                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                                         "ORDER BY r.place"),
-             expected);
+    QCOMPARE(placesEtTemps(), expected);
     // An entry is made for the missing bib only when its row is.
     QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8") > 0,
              expected.join(',').contains("8:"));
@@ -1061,25 +1178,31 @@ void TestResultats::listeTempsLaisseLesStatuts_data()
     QTest::addColumn<QList<int>>("bibs");      // 0: no bib
     QTest::addColumn<QStringList>("expected"); // bib:place:time
     QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("statuts"); // the status texts left, in place order
     // Bibs 1 and 2 finished, bib 3 did not, bib 4 was disqualified.
     QTest::newRow("more times than finishers")
         << QList<int>{0, 0, 0} << QStringList{"1:1:101", "2:2:102", "-:3:103", "3:9999991:", "4:9999992:"}
-        << QStringList{};
+        << QStringList{} << QStringList{"dnf", "DQ"};
+    // The runner finished after all: his row takes the time and loses his
+    // status's code, without a new place, and the next line goes on from
+    // it, without a place either.
     QTest::newRow("a status row's bib") << QList<int>{1, 3, 0}
-                                        << QStringList{"1:1:101", "2:2:103", "3:9999991:", "4:9999992:"}
-                                        << QStringList{"Le dossard 3 est DNF : son temps n'a pas été importé."};
+                                        << QStringList{"1:1:101", "2:2:", "4:9999992:", "3::102", "-::103"}
+                                        << QStringList{} << QStringList{"DQ"};
     QTest::newRow("bib inserted, then more times")
         << QList<int>{1, 8, 0, 0} << QStringList{"1:1:101", "8:2:102", "2:3:103", "-:4:104", "3:9999991:", "4:9999992:"}
-        << QStringList{};
+        << QStringList{} << QStringList{"dnf", "DQ"};
 }
 
-// A time list never writes over a DNF, DQ, DNS or NM row: the status stays,
-// the times go to the timed rows, then to new rows.
+// In sequence, a time list never writes over a DNF, DQ, DNS or NM row: the
+// status stays, the times go to the timed rows, then to new rows. A line
+// that names the bib of such a row gives that row its time.
 void TestResultats::listeTempsLaisseLesStatuts()
 {
     QFETCH(QList<int>, bibs);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, warnings);
+    QFETCH(QStringList, statuts);
     course({"1::1", "2::2", "3:dnf:9999991", "4:DQ:9999992"});
     f.db.exec("UPDATE tResultat SET performancen = NULL");
     QList<LigneDossardTemps> lignes;
@@ -1088,13 +1211,9 @@ void TestResultats::listeTempsLaisseLesStatuts()
             .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
     const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, [](qint32) { return ChoixDossardAbsent::Inserer; });
     QCOMPARE(b.avertissements(), warnings);
-    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
-                                         "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
-                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                                         "ORDER BY r.place"),
-             expected);
+    QCOMPARE(placesEtTemps(), expected);
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performance FROM tResultat WHERE place > 9999990 ORDER BY place"),
-             (QStringList{"dnf", "DQ"}));
+             statuts);
 }
 
 // A time of a list that the mask refuses (a negative one) is written
@@ -1102,9 +1221,10 @@ void TestResultats::listeTempsLaisseLesStatuts()
 // is not made, a time list's row keeps its time; the refusal is told (1013)
 // with its line once the list is in.
 // A time list over a race whose numbering left rows without a place after
-// the placed ones (a row nobody typed, a finisher whose place was cleared):
-// the time that reaches one makes it the next finisher, the extra times take
-// the following places, and a deletion then ranks them after the winner.
+// the placed ones: the time that reaches a finisher whose place was cleared
+// gives him no place, nor the extra times after him; one that fills a row
+// nobody typed gives it the following place, as to a new row. A deletion
+// then ranks them after the placed rows, never ahead of the winner.
 void TestResultats::listeTempsApresLesPlaces_data()
 {
     QTest::addColumn<bool>("duree");
@@ -1115,7 +1235,7 @@ void TestResultats::listeTempsApresLesPlaces_data()
         << true << "vide" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:4000", "-:5:5000"}
         << QStringList{"1:1:1000", "2:2:2000", "-:3:4000", "-:4:5000"};
     QTest::newRow("timed race, a place cleared")
-        << false << "efface" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "4:4:4000", "-:5:5000"}
+        << false << "efface" << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "4::4000", "-::5000"}
         << QStringList{"1:1:1000", "2:2:2000", "4:3:4000", "-:4:5000"};
 }
 
@@ -1138,6 +1258,105 @@ void TestResultats::listeTempsApresLesPlaces()
     QCOMPARE(placesEtTemps(), importe);
     Supprimer(f.db, f.contexte(co), {resultatDuDossard(3)});
     QCOMPARE(placesEtTemps(), apresSuppression);
+}
+
+void TestResultats::listeTempsPlacesLibres_data()
+{
+    QTest::addColumn<QStringList>("rows");       // bib:perf:place
+    QTest::addColumn<QStringList>("lignes");     // bib:time, "-" no bib, "x" a line the file refused
+    QTest::addColumn<QStringList>("importe");    // bib:place:time
+    QTest::addColumn<QStringList>("renumerote"); // after a change of hors-concours status
+    QTest::newRow("a bib reached out of sequence")
+        << QStringList{"1::1", "2::2", "3::3", "4::4", "5::5", "9:"} << QStringList{"-:1000", "9:2000", "-:3000"}
+        << QStringList{"1:1:1000", "2:2:", "3:3:", "4:4:", "5:5:", "9::2000", "-::3000"}
+        << QStringList{"1:1:1000", "2:2:", "3:3:", "4:4:", "5:5:", "9:6:2000", "-:7:3000"};
+    QTest::newRow("a row nobody typed, then a time left over")
+        << QStringList{"1::1", "2::2", "-:"} << QStringList{"-:1000", "-:2000", "-:3000", "-:4000"}
+        << QStringList{"1:1:1000", "2:2:2000", "-:3:3000", "-:4:4000"}
+        << QStringList{"1:1:1000", "2:2:2000", "-:3:3000", "-:4:4000"};
+    QTest::newRow("a line refused where the placed rows end")
+        << QStringList{"1::1", "2::2", "3::3", "4:"} << QStringList{"-:1000", "-:2000", "-:3000", "-:x", "-:5000"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4::"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4:5:"};
+    QTest::newRow("a time refused where the placed rows end")
+        << QStringList{"1::1", "2::2", "3::3", "4:"} << QStringList{"-:1000", "-:2000", "-:3000", "-:-4000", "-:5000"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4::"}
+        << QStringList{"1:1:1000", "2:2:2000", "3:3:3000", "-:4:5000", "4:5:"};
+}
+
+// A time list never writes a place another row holds. A row without a place
+// that a time reaches keeps none, nor do the times left over after it: the
+// renumbering places them after the placed rows, by time. A row nobody
+// typed takes the following place, as a new row would; so do the times left
+// over after a line refused where the placed rows end.
+void TestResultats::listeTempsPlacesLibres()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, lignes);
+    QFETCH(QStringList, importe);
+    QFETCH(QStringList, renumerote);
+    course(rows);
+    f.db.exec("UPDATE tResultat SET performancen = NULL");
+    QList<LigneDossardTemps> liste;
+    for (const QString &l : lignes) {
+        const QStringList p = l.split(':');
+        liste << LigneDossardTemps{.ligne = liste.size() + 1,
+                                   .dossard = p[0] == "-" ? QVariant() : QVariant(p[0].toInt()),
+                                   .performancen = p[1] == "x" ? QVariant() : QVariant(p[1].toInt()),
+                                   .refusee = p[1] == "x"};
+    }
+    ImportTemps(f.db, f.contexte(co), liste, {});
+    QCOMPARE(placesEtTemps(), importe);
+    rules::CalculerPlace(f.db, co, {.mode = rules::ModeNumerotation::ApresHc});
+    QCOMPARE(placesEtTemps(), renumerote);
+}
+
+void TestResultats::listeTempsDansLesPlages_data()
+{
+    QTest::addColumn<int>("plage"); // this workstation's range in force, 0 none
+    QTest::addColumn<int>("temps");
+    QTest::addColumn<QStringList>("importe"); // bib:place:time
+    QTest::addColumn<QStringList>("calcul");  // range 3 closed, then "Calcul place"
+    QTest::newRow("no range in force") << 0 << 4
+                                       << QStringList{"11:1:1001", "12:2:1002", "21::1003", "22::1004", "31::", "32::"}
+                                       << QStringList{
+                                              "11:1:1001", "12:2:1002", "31:3:", "32:4:", "21::1003", "22::1004"};
+    QTest::newRow("an empty range in force") << 2 << 1 << QStringList{"11:1:", "12:2:", "31::", "32::", "-::1001"}
+                                             << QStringList{"11:1:", "12:2:", "31:3:", "32:4:", "-::1001"};
+}
+
+// Network use, range 1 closed and numbered, ranges 2 and 3 open: the places
+// of a range's rows are those its closed ranges are numbered with. A time
+// list writes none on them, nor on a row it adds to this workstation's
+// range: once range 3 is closed, its rows would share them.
+void TestResultats::listeTempsDansLesPlages()
+{
+    QFETCH(int, plage);
+    QFETCH(int, temps);
+    QFETCH(QStringList, importe);
+    QFETCH(QStringList, calcul);
+    f.fresh();
+    f.competition({.reseau = true});
+    QStringList rows{"11::1:1", "12::2:1"};
+    if (plage == 0)
+        rows << "21:::2"
+             << "22:::2";
+    course(rows << "31:::3"
+                << "32:::3");
+    f.db.exec("UPDATE tResultat SET performancen = NULL");
+    for (auto [numero, poste, cloture] : {std::tuple{1, "P", -1}, {2, "POSTE-A", 0}, {3, "P", 0}})
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, ?, ?, ?)",
+                  {co, poste, numero, cloture});
+    QList<LigneDossardTemps> lignes;
+    for (int i = 1; i <= temps; ++i)
+        lignes << LigneDossardTemps{.ligne = i, .performancen = 1000 + i};
+    const rules::PlagePoste poste{.defined = plage != 0, .active = plage != 0, .numero = 2, .poste = "POSTE-A"};
+    ImportTemps(f.db, f.contexte(co, poste), lignes, {});
+    QCOMPARE(placesEtTemps(), importe);
+    f.db.exec("UPDATE tGestionReseau SET plageresultatcloture = -1 WHERE noplageresultat = 3");
+    rules::CalculerPlace(f.db, co);
+    QCOMPARE(placesEtTemps(), calcul);
 }
 
 void TestResultats::tempsRefusesParLeMasque_data()

@@ -6,6 +6,7 @@
 #include "rules/EditionResultats.h"
 #include "rules/GestionReseau.h"
 #include "rules/PlagesCourse.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QProcess>
@@ -24,7 +25,7 @@ struct Poste {
     Poste(const QString &path, const QString &nom) : reseau(db, nom) { db.open(path); }
 };
 
-// One result typed in this workstation's range of the race: the place within
+// One result (its time) typed in this workstation's range of the race: the place within
 // the range is taken in the write transaction that stores the result. False
 // when the range is no longer held here (nothing is stored).
 bool saisirResultat(Database &db, const QString &poste, qint32 noCourse, qint16 noPlage)
@@ -38,8 +39,8 @@ bool saisirResultat(Database &db, const QString &poste, qint32 noCourse, qint16 
             return false;
         throw;
     }
-    db.exec("INSERT INTO tResultat (NoCourse, NoPlageResultat, PlacePlage, Place) VALUES (?, ?, ?, ?)",
-            {noCourse, noPlage, place, place});
+    db.exec("INSERT INTO tResultat (NoCourse, NoPlageResultat, PlacePlage, Place, PerformanceN) VALUES (?, ?, ?, ?, ?)",
+            {noCourse, noPlage, place, place, 3000 + place});
     t.commit();
     return true;
 }
@@ -159,6 +160,8 @@ private Q_SLOTS:
     void claimOfARange();
     void reopenErasesPlacesOnlyWhenDone();
     void deleteKeepsRangesWithResults();
+    void rangeWithoutTypedRow_data();
+    void rangeWithoutTypedRow();
     void twoProcesses();
     void rowsRefusedInAFreedRange();
     void otherStationWritesWhileCategoryFindingsShow();
@@ -438,6 +441,58 @@ void TestGestionReseau::deleteKeepsRangesWithResults()
     QCOMPARE(a.DeleteReseauAllPlageSaisie(tous), 2);
     QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau"), 1);
     QCOMPARE(a.DeleteReseauPlageSaisie(tous.first()), std::nullopt); // gone already: fine
+}
+
+void TestGestionReseau::rangeWithoutTypedRow_data()
+{
+    QTest::addColumn<QString>("colonnes"); // of the range's one row besides its race, range and position
+    QTest::addColumn<QVariantList>("valeurs");
+    QTest::addColumn<bool>("resultat");
+    // The row "Nouveau" left open in the range, empty times as the grid
+    // writes them.
+    QTest::newRow("row nobody typed") << "performancen, performanceindn, tpsreel"
+                                      << QVariantList{99999999, 99999999, 99999999} << false;
+    QTest::newRow("a real time alone") << "performancen, tpsreel, tpsreelformate"
+                                       << QVariantList{99999999, 3010, "30'10''"} << true;
+    QTest::newRow("a time alone") << "performance, performancen" << QVariantList{"30'10''", 3010} << true;
+    QTest::newRow("a status alone") << "performance, performancen" << QVariantList{"DNF", 99999999} << true;
+}
+
+// Whether a range has results decides whether it may be deleted or
+// renumbered: a row nobody typed there is none, a row with only a real time
+// typed is one.
+void TestGestionReseau::rangeWithoutTypedRow()
+{
+    QFETCH(QString, colonnes);
+    QFETCH(QVariantList, valeurs);
+    QFETCH(bool, resultat);
+    rules::GestionReseau a(m_base.db, "A");
+    const qint32 course = static_cast<qint32>(m_course);
+    QCOMPARE(a.AddPlageResultat(course, 0, 1), std::nullopt);
+    QCOMPARE(a.AddPlageResultat(course, 0, 2), std::nullopt);
+    QList<qint32> plages;
+    for (const QString &no :
+         test::firstColumn(m_base.db, "SELECT NoGestionReseau FROM tGestionReseau ORDER BY NoPlageResultat"))
+        plages << no.toInt();
+    // The same row in both ranges.
+    const QString marques = QStringList(valeurs.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    for (int plage : {1, 2})
+        m_base.db.exec(QStringLiteral("INSERT INTO tResultat (NoCourse, NoPlageResultat, PlacePlage, %1) "
+                                      "VALUES (?, ?, 1, %2)")
+                           .arg(colonnes, marques),
+                       QVariantList{course, plage} + valeurs);
+    QCOMPARE(rules::IsCourseHaveResultatIndivForPlage(m_base.db, course, 1), resultat);
+    QVERIFY(!rules::IsCourseHaveResultatIndivForPlage(m_base.db, course, 3));
+    // Renumbered, range 1 keeps its row.
+    const std::optional<Finding> renumerotee = a.AddPlageResultat(course, plages[0], 5);
+    QCOMPARE(renumerotee ? renumerotee->message : 0, resultat ? rules::message::kPlageAvecResultats : 0);
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT NoPlageResultat FROM tResultat ORDER BY NoResultat"),
+             (QStringList{resultat ? "1" : "5", "2"}));
+    // Deleted alone, or with every range without results.
+    const std::optional<Finding> supprimee = a.DeleteReseauPlageSaisie(plages[0]);
+    QCOMPARE(supprimee ? supprimee->message : 0, resultat ? rules::message::kPlageAvecResultats : 0);
+    QCOMPARE(a.DeleteReseauAllPlageSaisie(plages), resultat ? 0 : 1);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau"), resultat ? 2 : 0);
 }
 
 // Two real processes on one file claim, free, close and reopen the race's

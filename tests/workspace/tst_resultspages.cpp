@@ -27,6 +27,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "shell/QtInteraction.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
@@ -55,9 +56,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -426,7 +429,9 @@ private Q_SLOTS:
     void gridKeysAndPopup();
     void enterOnTheTimeOfTheLastRow_data();
     void enterOnTheTimeOfTheLastRow();
+    void keysTypedOnAfterATimeWarning();
     void resultRangeSwitch();
+    void lostResultRange();
     void bibListTellsAPlacedBib();
     void resultsNodeCountsTheRange_data();
     void resultsNodeCountsTheRange();
@@ -943,6 +948,81 @@ void TestResultsPages::gridKeysAndPopup()
     popup->hide();
 }
 
+namespace
+{
+// A key pressed and released at `temps` (ms, the window system's clock of
+// keys), sent to the widget that has the focus as it comes.
+void taperA(QChar c, quint64 temps)
+{
+    const bool entree = c == QLatin1Char('\n');
+    const int touche = entree ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    const QString texte = entree ? QStringLiteral("\r") : QString(c);
+    QWidget *cible = QApplication::focusWidget();
+    QVERIFY(cible);
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
+    appui.setTimestamp(temps);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
+    relache.setTimestamp(temps + 2);
+    if (QWidget *ici = QApplication::focusWidget())
+        QApplication::sendEvent(ici, &relache);
+}
+} // namespace
+
+// The time typed on the last finisher is below the one above it: its
+// warning opens as the next bib and its time are typed, with no pause, some
+// while the time was being written (the window's keys not read yet), the
+// rest as the box opens. The box takes none of those keys (they were typed
+// before it could be read); once it is answered they go on in the grid: the
+// next finisher's bib and time, none lost.
+void TestResultsPages::keysTypedOnAfterATimeWarning()
+{
+    Run r;
+    r.enter(2);
+    r.db().exec("UPDATE tResultat SET performance = '20''00''''', performancen = 2000 WHERE place = 1");
+    r.model()->reload();
+    quint64 temps = 100000;
+    bool tapees = false;
+    QString boite;
+    r.ui.onMessage = [&](const MessageBox &m) {
+        if (!m.text.contains(QStringLiteral("inférieur au temps précédent")))
+            return;
+        // The box as the program shows it, the keys coming as typed.
+        QtInteraction port;
+        port.setMainWindow(&r.app->mainWindow());
+        QTimer::singleShot(0, [&] {
+            const bool prete = QTest::qWaitFor([] {
+                QWidget *b = QApplication::activeModalWidget();
+                return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
+            });
+            if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                boite = mb->text();
+            if (prete) {
+                tapees = true;
+                for (const QChar c : QStringLiteral("10\n"))
+                    taperA(c, temps += 30);
+                QApplication::processEvents();
+                // Read, then answered.
+                taperA(QLatin1Char('\n'), temps += 1500);
+            }
+            if (QWidget *b = QApplication::activeModalWidget())
+                b->close();
+        });
+        port.message(m);
+    };
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::performance));
+    taperAuClavier(QStringLiteral("3\n32"));
+    for (const QChar c : QStringLiteral("1500\n"))
+        taperA(c, temps += 30);
+    QVERIFY(tapees);
+    QCOMPARE(boite.trimmed(), QString("Attention le temps saisi est inférieur au temps précédent."));
+    QTRY_COMPARE_WITH_TIMEOUT(r.ranking(), (QStringList{"1:1", "2:2", "3:3", "-:4"}), 1000);
+    QCOMPARE(firstColumn(r.db(), "SELECT e.dossard || ':' || r.performancen FROM tResultat r JOIN "
+                                 "tEngagement_Individuel e ON e.noengagement = r.noengagement ORDER BY r.place"),
+             (QStringList{"1:2000", "2:1500", "3:3210"}));
+}
+
 void TestResultsPages::enterOnTheTimeOfTheLastRow_data()
 {
     QTest::addColumn<QStringList>("statuses"); // typed on bibs 2, 3... before the time, in the grid
@@ -1064,6 +1144,32 @@ void TestResultsPages::resultRangeSwitch()
     // Switched off again: locked.
     QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
     QVERIFY(!r.page->bouton(BoutonRes::Nouveau).isEnabled());
+}
+
+// This workstation's range taken over by another one while its open row
+// waits: the bib typed there is refused, and the switch no longer shows the
+// range in force (its label said "saisie sur plage n°  1" on).
+void TestResultsPages::lostResultRange()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                "VALUES (?, ?, 1, 0)",
+                {r.noCourse, r.ws().state().nomPoste()});
+    r.ws().epreuve()->RefreshParamReseau();
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
+    QCOMPARE(r.page->libellePlage().text(), QString("saisie sur plage n°  1"));
+    r.press(BoutonRes::Nouveau);
+    r.db().exec("UPDATE tGestionReseau SET poste = 'POSTE3'");
+    r.type("3");
+    QCOMPARE(r.ui.lastMessage().trimmed(),
+             QString("Ce poste ne tient plus la plage de saisie : la saisie est refusée."));
+    QVERIFY(!r.page->plageSaisie().isVisible());
+    QVERIFY(!r.page->libellePlage().isVisible());
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NOT NULL").toInt(), 0);
 }
 
 void TestResultsPages::bibListFromTheResultsNode_data()

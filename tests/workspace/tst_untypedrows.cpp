@@ -1,7 +1,18 @@
 // A row nobody typed, a DNF and a finisher with a time but no place, run
 // through every ranking, numbering, count, print and export of a race of each
 // kind (cross, road race, race over a fixed duration, Ekiden, race adapted to
-// young athletes), driven as a user does.
+// young athletes), driven as a user does; then the bib and time lists, the
+// result ranges of several workstations, "Nouveau" in every kind of race and
+// a real time typed alone, each followed by every print and export.
+//
+// What is right is counted by hand, here: the standing of each race after
+// each act (who holds which place, who has none) and its counts. Every
+// surface is read back against it: the results grid, the base, the tree's
+// counts, the results prints with the range their dialog proposes, the
+// exchange file and the results export, the statistics' totals. On every
+// surface that shows places no two rows that are not hors-concours hold one
+// place, and the places read 1..N without a gap; every row somebody typed is
+// counted, printed and exported, no row nobody typed is.
 //
 // Each kind's competition is built once; the program then starts on a fresh
 // copy of it for each run. The run "tel quel" records what the user sees: the
@@ -12,12 +23,16 @@
 // with a row nobody typed ("Nouveau" on the results page, then the page left)
 // must show exactly the same. A run with a DNF, and one with a finisher whose
 // place was cleared, must leave every other row its number and its order,
-// rank the added row after every placed one and print the DNF's status.
+// rank the added row after every placed one, print the DNF's status and count
+// the added runner once in each count she belongs to.
 //
 // The prints are the workspace's print commands and the exports its export
-// commands, read from their tables: one added later is run here unnamed.
+// commands, read from their tables: one added later is run here unnamed. A
+// print command the program registers outside the table, or one of the table
+// that opens no print from any node, fails.
 
 #include "core/Performance.h"
+#include "core/Settings.h"
 #include "exchange/TextExport.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
@@ -39,6 +54,7 @@
 #include "rules/ClassementEquipe.h"
 #include "rules/ContexteCourse.h"
 #include "rules/DetailTours.h"
+#include "rules/GestionReseau.h"
 #include "rules/Numerotation.h"
 #include "rules/TempsEkiden.h"
 #include "shell/Application.h"
@@ -46,11 +62,13 @@
 #include "shell/FenetreExport.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
+#include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PageResultatsInd.h"
@@ -60,6 +78,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -67,10 +86,13 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <map>
+#include <set>
+#include <vector>
 
 using namespace qp;
 using namespace qp::test;
@@ -136,9 +158,22 @@ const Coureur kCoureurs[] = {
     {"ROUXEL", "Marie", "JU", "F", 1},   {"LEROYER", "Jean", "SE", "M", 1},  {"MOREAUX", "Chloé", "SE", "F", 0},
     {"FOURNIAL", "Luc", "JU", "M", 0},   {"GIRARDOT", "Emma", "ES", "F", 1},
 };
+// Runner i of kCoureurs wears bib 2 (i + 1).
+int dossardDe(std::size_t i)
+{
+    return 2 * static_cast<int>(i + 1);
+}
 // The runner a run adds apart: a woman of the first team, as the others
-// entered in the event.
+// entered in the event, bib 9.
 const Coureur kAjoute = {"VASSEURIN", "Claire", "SE", "F", 0};
+constexpr int kDossardAjoute = 9;
+// Runners entered without a result, whom the lists and the typing of the
+// scenarios bring in: bibs 11 and 13.
+const Coureur kInscrits[] = {{"BLANCHETEAU", "Marc", "SE", "M", 1}, {"CHEVALLIER", "Anne", "JU", "F", 0}};
+int dossardInscrit(std::size_t i)
+{
+    return 11 + 2 * static_cast<int>(i);
+}
 // The Ekiden team a run adds apart, and its runners' name.
 const char *const kEquipeAjoutee = "RELAIS TARDIFS";
 
@@ -156,12 +191,24 @@ qint32 hhmmss(qint32 s)
 
 // What the user sees, by surface: lines of text.
 using Vues = std::map<QString, QStringList>;
-// The lines of a grid's rows: a row nobody typed, with its place shown; any
-// other row, its cells.
+// The lines of a grid's rows: its visible columns' fields first; a row
+// nobody typed, with its place (and its position in its range where the
+// grid shows it); any other row, its cells.
+const QString kColonnes = QStringLiteral("[colonnes] ");
 const QString kLigneVide = QStringLiteral("[ligne que personne n'a saisie] place ");
+const QString kPosition = QStringLiteral(" position ");
 const QString kLigneGrille = QStringLiteral("[grille] ");
 // What the print dialog shows in its boxes as it opens.
 const QString kDialogue = QStringLiteral("[dialogue] ");
+// What a run records of the print commands: the program's own, and those
+// that opened a print.
+const QString kCommandesProgramme = QStringLiteral("[commandes] d'impression du programme");
+const QString kCommandesOuvrantes = QStringLiteral("[commandes] qui ouvrent une impression");
+// The race of the results page, then the races of the competition in the
+// tree's order.
+const QString kCourses = QStringLiteral("[courses]");
+// This workstation's name.
+const QString kPoste = QStringLiteral("POSTE1");
 
 // --- the print windows of the sweep ------------------------------------------
 
@@ -192,6 +239,10 @@ struct ChoixDialogue {
     const char *nom;
     QList<Geste> gestes;
 };
+const QString kTelQuel = QStringLiteral("tel quel");
+// The real times printed, where the dialog offers them: every row as it
+// opens too.
+const QString kTempsReels = QStringLiteral("temps réels");
 
 // The choices the dialog offers for each frame: as it opens, then each
 // filter, break, limit and option a user picks to see fewer or grouped
@@ -218,7 +269,8 @@ QList<ChoixDialogue> choixDuCadre(CadreImpression cadre)
             {"femmes, places 1 à 2", {filtres, categories, toutesCategories, femmes, limite}},
             {"classement par équipe sous les résultats", {{Geste::Coche, "chkAffichClEq(0)"}}},
             {"filtre enregistré", {{Geste::Element, "cboFiltreIndiv", QStringLiteral("1")}}},
-            {"temps maxi", {{Geste::Coche, "chkLimitePerf(0)"}, {Geste::Saisie, "txtLimitePerf", "9999"}}}};
+            {"temps maxi", {{Geste::Coche, "chkLimitePerf(0)"}, {Geste::Saisie, "txtLimitePerf", "9999"}}},
+            {"temps réels", {{Geste::Coche, "chkImprimeTempsReel(0)"}}}};
     case CadreImpression::Resultats:
         return {{"tel quel", {}},
                 {"femmes",
@@ -226,7 +278,8 @@ QList<ChoixDialogue> choixDuCadre(CadreImpression cadre)
                   {Geste::Clic, "cmdActionResIndCompet(0)"},
                   {Geste::Option, "optSexeResIndCompet(2)"}}},
                 {"filtres enregistrés", {{Geste::Coche, "chkImpFiltre"}}},
-                {"classement par équipe", {{Geste::Coche, "chkAffichClEq(1)"}}}};
+                {"classement par équipe", {{Geste::Coche, "chkAffichClEq(1)"}}},
+                {"temps réels", {{Geste::Coche, "chkImprimeTempsReel(2)"}}}};
     case CadreImpression::Presse:
         return {{"tel quel", {}},
                 {"2 athlètes et 1 équipe",
@@ -247,6 +300,930 @@ QList<ChoixDialogue> choixDuCadre(CadreImpression cadre)
     default:
         return {{"tel quel", {}}};
     }
+}
+
+// --- what is right, counted by hand --------------------------------------------
+
+std::optional<qint32> nombre(const QString &texte)
+{
+    bool ok = false;
+    const qint32 n = texte.trimmed().toInt(&ok);
+    return ok ? std::optional<qint32>(n) : std::nullopt;
+}
+
+// A row of a race as it must stand: its runner (his bib; "-" a row with a
+// time and no runner; "~" one whose only value is a real time; "_" a row
+// nobody typed), its place (none, a place or a status code) and whether he
+// runs hors-concours. A row nobody typed may
+// have a position in a range, or a place left open: none, or the place after
+// the last typed row (the one "Nouveau" offers the next finisher).
+struct Rang {
+    QString coureur;
+    std::optional<qint32> place;
+    bool hc = false;
+    std::optional<qint32> position;
+    bool positionDite = false; // the position is checked (none when `position` is empty)
+    bool placeOuverte = false;
+    bool facultatif = false; // the row may be there or not
+
+    bool saisi() const { return coureur != QLatin1String("_"); }
+    bool sansCoureur() const { return coureur == QLatin1String("-") || coureur == QLatin1String("~"); }
+    bool statut() const { return place && *place >= kCodeDNF; }
+};
+using Classement = QList<Rang>;
+
+// A standing written by hand: "2:1 4:2 6:3h 9:DNF 9:- _:8 _:-/1 _:* ?_:-",
+// a bib (or "-", "~", "_"), its place ("-" none, "DNF" the status, "*" none or
+// the next one), "h" for a runner hors-concours, "/n" its position in a
+// range ("/-" none), "?" first for a row that may be there or not.
+Classement classement(const QString &texte)
+{
+    Classement out;
+    for (QString mot : texte.split(u' ', Qt::SkipEmptyParts)) {
+        Rang r;
+        if (mot.startsWith(u'?')) {
+            r.facultatif = true;
+            mot.remove(0, 1);
+        }
+        r.coureur = mot.section(u':', 0, 0);
+        QString place = mot.section(u':', 1).section(u'/', 0, 0);
+        if (mot.contains(u'/')) {
+            r.positionDite = true;
+            r.position = nombre(mot.section(u'/', 1));
+        }
+        if (place.endsWith(u'h')) {
+            r.hc = true;
+            place.chop(1);
+        }
+        if (place == QLatin1String("DNF"))
+            r.place = kCodeDNF;
+        else if (place == QLatin1String("*"))
+            r.placeOuverte = true;
+        else if (place != QLatin1String("-"))
+            r.place = place.toInt();
+        out << r;
+    }
+    return out;
+}
+
+// The acts of a run, in order, and the surfaces shown after each.
+enum class Etape {
+    Depart,           // as the competition opens (an adapted youth race: once saved so)
+    HcOui,            // O typed on DURANDEAU's hors-concours cell
+    HcNon,            // then N
+    Suppression,      // "Supprimer" on LEROYER
+    Renumerotee,      // Ctrl+R
+    Classee,          // "Calcul place"
+    Qualifiee,        // "Calcul des qualifications", and the prints after the numberings
+    Liste,            // a time list of two times more than the rows
+    ListeSuppression, // "Supprimer" on MOREAUX after it, and the prints then
+};
+
+Etape etapeDe(const QString &surface)
+{
+    static const std::map<QString, Etape> actes{
+        {QStringLiteral("O sur Hc"), Etape::HcOui},
+        {QStringLiteral("N sur Hc"), Etape::HcNon},
+        {QStringLiteral("Supprimer"), Etape::Suppression},
+        {QStringLiteral("Ctrl+R"), Etape::Renumerotee},
+        {QStringLiteral("Calcul place"), Etape::Classee},
+        {QStringLiteral("Calcul des qualifications"), Etape::Qualifiee},
+        {QStringLiteral("arbre après la numérotation"), Etape::Qualifiee},
+        {QStringLiteral("liste de temps"), Etape::Liste},
+        {QStringLiteral("Supprimer après la liste de temps"), Etape::ListeSuppression}};
+    if (const auto it = actes.find(surface); it != actes.end())
+        return it->second;
+    if (surface.startsWith(QStringLiteral("après la numérotation")))
+        return Etape::Qualifiee;
+    if (surface.startsWith(QStringLiteral("après la liste de temps")))
+        return Etape::ListeSuppression;
+    return Etape::Depart;
+}
+
+// The individual race of the fixture after each act (bib 2 MARTINEAU to 16
+// GIRARDOT in arrival order, PETITJEAN hors-concours), counted by hand.
+QString classementIndividuel(Etape e, bool jeunes)
+{
+    switch (e) {
+    case Etape::Depart:
+    case Etape::HcNon:
+        return jeunes ? QStringLiteral("2:1 4:1 6:1h 8:1 10:1 12:1 14:1 16:1")
+                      : QStringLiteral("2:1 4:2 6:3h 8:3 10:4 12:5 14:6 16:7");
+    case Etape::HcOui:
+        // DURANDEAU hors-concours: she and PETITJEAN share ROUXEL's number.
+        return jeunes ? QStringLiteral("2:1 4:1h 6:1h 8:1 10:1 12:1 14:1 16:1")
+                      : QStringLiteral("2:1 4:2h 6:2h 8:2 10:3 12:4 14:5 16:6");
+    case Etape::Suppression:
+    case Etape::Renumerotee:
+    case Etape::Classee:
+    case Etape::Qualifiee:
+        // LEROYER deleted.
+        return jeunes ? QStringLiteral("2:1 4:1 6:1h 8:1 12:1 14:1 16:1")
+                      : QStringLiteral("2:1 4:2 6:3h 8:3 12:4 14:5 16:6");
+    case Etape::Liste:
+        // Nine times over seven rows: two rows with a time and no runner.
+        return jeunes ? QStringLiteral("2:1 4:1 6:1h 8:1 12:1 14:1 16:1 -:1 -:1")
+                      : QStringLiteral("2:1 4:2 6:3h 8:3 12:4 14:5 16:6 -:7 -:8");
+    case Etape::ListeSuppression:
+        // MOREAUX deleted.
+        return jeunes ? QStringLiteral("2:1 4:1 6:1h 8:1 14:1 16:1 -:1 -:1")
+                      : QStringLiteral("2:1 4:2 6:3h 8:3 14:4 16:5 -:6 -:7");
+    }
+    return {};
+}
+
+// The row a run adds, as it stands after each act, counted by hand.
+QString rangAjoute(Sorte s, Ajout a, Etape e)
+{
+    switch (a) {
+    case Ajout::TelQuel:
+        return {};
+    case Ajout::LigneVide:
+        // The time list fills it as any row without a time: it is then the
+        // first row with a time and no runner, as in the run "tel quel".
+        if (e == Etape::Liste || e == Etape::ListeSuppression)
+            return {};
+        // No place over a fixed duration; none once saved as adapted for
+        // young athletes.
+        if (s == Sorte::Duree || s == Sorte::Jeunes)
+            return QStringLiteral("_:-");
+        switch (e) {
+        case Etape::Depart:
+        case Etape::HcNon:
+            return QStringLiteral("_:8");
+        case Etape::HcOui:
+        case Etape::Suppression:
+        case Etape::Renumerotee:
+            return QStringLiteral("_:7");
+        default:
+            // Numbered by performance, it loses its place.
+            return QStringLiteral("_:-");
+        }
+    case Ajout::Abandon:
+        return QStringLiteral("9:DNF");
+    case Ajout::SansPlace:
+        if (s == Sorte::Jeunes)
+            return QStringLiteral("9:1");
+        // Numbered after every placed row from the first renumbering on.
+        switch (e) {
+        case Etape::Depart:
+            return QStringLiteral("9:-");
+        case Etape::HcNon:
+            return QStringLiteral("9:8");
+        default:
+            return QStringLiteral("9:7");
+        }
+    }
+    return {};
+}
+
+// The legs of the Ekiden, in order: three teams over the first three, the
+// team a run adds on the first two (its second runner stops, or has a time
+// and no leg time), every leg's open row at the place after its last runner.
+QList<Classement> classementsEkiden(Ajout a)
+{
+    QStringList legs{QStringLiteral("11:1 21:2 31:3"),
+                     QStringLiteral("12:1 22:2 32:3"),
+                     QStringLiteral("13:1 23:2 33:3"),
+                     QString(),
+                     QString(),
+                     QString()};
+    if (a == Ajout::Abandon || a == Ajout::SansPlace)
+        legs[0] += QStringLiteral(" 91:4");
+    if (a == Ajout::Abandon)
+        legs[1] += QStringLiteral(" 92:DNF");
+    if (a == Ajout::SansPlace)
+        legs[1] += QStringLiteral(" 92:-");
+    if (a == Ajout::LigneVide)
+        for (QString &l : legs)
+            l += l.isEmpty() ? QStringLiteral("_:1") : QStringLiteral(" _:4");
+    QList<Classement> out;
+    for (const QString &l : std::as_const(legs))
+        out << classement(l);
+    return out;
+}
+
+// The races of a run of the sweep, in the tree's order, after act `e`.
+QList<Classement> classementsAttendus(Sorte s, Ajout a, Etape e)
+{
+    if (s == Sorte::Ekiden)
+        return classementsEkiden(a);
+    return {classement(classementIndividuel(e, s == Sorte::Jeunes) + QLatin1Char(' ') + rangAjoute(s, a, e))};
+}
+
+// The bib of the runner a printed line names, when it names one.
+std::optional<QString> dossardNomme(const QString &ligne)
+{
+    static const QRegularExpression relayeur(QStringLiteral("\\b(ALPHA|BRAVO|CHARLIE|DELTA|TARDIFS)-COUREUR(\\d)"));
+    if (const QRegularExpressionMatch m = relayeur.match(ligne); m.hasMatch()) {
+        static const std::map<QString, int> equipes{{QStringLiteral("ALPHA"), 10},
+                                                    {QStringLiteral("BRAVO"), 20},
+                                                    {QStringLiteral("CHARLIE"), 30},
+                                                    {QStringLiteral("DELTA"), 40},
+                                                    {QStringLiteral("TARDIFS"), 90}};
+        return QString::number(equipes.at(m.captured(1)) + m.captured(2).toInt());
+    }
+    const auto nomme = [&ligne](const char *nom) {
+        static QHash<const char *, QRegularExpression> motifs;
+        auto it = motifs.find(nom);
+        if (it == motifs.end())
+            it = motifs.insert(nom, QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(nom))));
+        return it->match(ligne).hasMatch();
+    };
+    for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+        if (nomme(kCoureurs[i].nom))
+            return QString::number(dossardDe(i));
+    if (nomme(kAjoute.nom))
+        return QString::number(kDossardAjoute);
+    for (std::size_t i = 0; i < std::size(kInscrits); ++i)
+        if (nomme(kInscrits[i].nom))
+            return QString::number(dossardInscrit(i));
+    return std::nullopt;
+}
+
+// Whether the bib is an athlete's (the statistics count athletes).
+bool dossardAthlete(const QString &dossard)
+{
+    const int n = dossard.toInt();
+    if (n == kDossardAjoute || n == dossardInscrit(0) || n == dossardInscrit(1))
+        return true;
+    for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+        if (n == dossardDe(i))
+            return true;
+    return false;
+}
+
+// --- reading what a surface shows ------------------------------------------------
+
+// A row as a surface shows it: the runner (as in Rang), the number shown,
+// whether it is shown hors-concours, the position in a range where shown.
+struct RangVu {
+    QString coureur;
+    std::optional<qint32> place;
+    bool hc = false;
+    std::optional<qint32> position;
+
+    bool saisi() const { return coureur != QLatin1String("_"); }
+};
+// The rows of one race, or of one block of a print (a category, a team, a
+// stored filter); race 0 when the surface does not say which.
+struct Bloc {
+    qint32 course = 0;
+    QList<RangVu> rangs;
+};
+enum class Genre { Grille, Base, Impression, Echange, ExportTexte, Autre };
+
+QString textePlace(std::optional<qint32> p)
+{
+    if (!p)
+        return QStringLiteral("sans place");
+    if (*p >= kCodeDNF)
+        return QStringLiteral("au statut %1").arg(*p);
+    return QStringLiteral("place %1").arg(*p);
+}
+
+// The results grid: its fields line, its rows.
+Bloc lireGrille(const QStringList &lignes)
+{
+    Bloc b;
+    QStringList champs;
+    for (const QString &l : lignes) {
+        if (l.startsWith(kColonnes)) {
+            champs = l.mid(kColonnes.size()).split(u'|');
+        } else if (l.startsWith(kLigneVide)) {
+            RangVu r{QStringLiteral("_")};
+            const QString suite = l.mid(kLigneVide.size());
+            r.place = nombre(suite.section(kPosition, 0, 0));
+            if (suite.contains(kPosition))
+                r.position = nombre(suite.section(kPosition, 1));
+            b.rangs << r;
+        } else if (l.startsWith(kLigneGrille)) {
+            const QStringList cellules = l.mid(kLigneGrille.size()).split(u'|');
+            const auto cellule = [&](const char *champ) {
+                const qsizetype i = champs.indexOf(QLatin1String(champ));
+                return i < 0 ? QString() : cellules.value(i).trimmed();
+            };
+            RangVu r;
+            r.coureur = cellule("dossard").isEmpty() ? QStringLiteral("-") : cellule("dossard");
+            r.place = nombre(cellule("place"));
+            r.hc = cellule("hc") == QLatin1String("Oui");
+            r.position = nombre(cellule("placeplage"));
+            b.rangs << r;
+        }
+    }
+    return b;
+}
+
+bool estGrilleResultats(const QStringList &lignes)
+{
+    return std::any_of(lignes.begin(), lignes.end(), [](const QString &l) {
+        return l.startsWith(kColonnes) && l.split(u'|').contains(QStringLiteral("dossard")) &&
+               (l.contains(QStringLiteral("[colonnes] place|")));
+    });
+}
+
+// The base: "[base] race|runner|place|hc|position".
+const QString kBase = QStringLiteral("[base] ");
+QList<Bloc> lireBase(const QStringList &lignes)
+{
+    std::map<qint32, Bloc> parCourse;
+    for (const QString &l : lignes) {
+        if (!l.startsWith(kBase))
+            continue;
+        const QStringList c = l.mid(kBase.size()).split(u'|');
+        Bloc &b = parCourse[c.value(0).toInt()];
+        b.course = c.value(0).toInt();
+        b.rangs << RangVu{c.value(1), nombre(c.value(2)), c.value(3) == QLatin1String("1"), nombre(c.value(4))};
+    }
+    QList<Bloc> out;
+    for (auto &[no, b] : parCourse)
+        out << b;
+    return out;
+}
+
+// A performance as a sheet or a grid shows it: a time or a distance.
+bool portePerformance(const QString &ligne)
+{
+    static const QRegularExpression perf(QStringLiteral("\\d'\\d\\d''|\\dkm\\d\\d\\dm"));
+    return perf.match(ligne).hasMatch();
+}
+
+// A results print: the rows under each header "*Pl.*" that names runners,
+// in blocks (a heading between rows starts another); the number in the
+// place column, "HC", or none. The team rows printed under the results are
+// not read.
+QList<Bloc> lireImpression(const QStringList &lignes, qint32 course)
+{
+    QList<Bloc> blocs;
+    Bloc courant{course, {}};
+    const auto fermer = [&] {
+        if (!courant.rangs.isEmpty())
+            blocs << courant;
+        courant.rangs.clear();
+    };
+    qsizetype colonne = -1;
+    qsizetype colonneNom = -1;
+    bool coureurs = false;
+    for (const QString &l : lignes) {
+        if (l.contains(QStringLiteral("*Pl.*"))) {
+            fermer();
+            colonne = l.indexOf(QStringLiteral("*Pl.*"));
+            colonneNom = l.indexOf(QStringLiteral("*Nom Prénom*"));
+            coureurs = colonneNom >= 0;
+            continue;
+        }
+        if (colonne < 0 || !coureurs || l.startsWith(QStringLiteral("=== page")))
+            continue;
+        const QString cellule = l.mid(colonne).section(u' ', 0, 0);
+        std::optional<qint32> place;
+        bool hc = false;
+        if (cellule.size() > 2 && cellule.startsWith(u'*') && cellule.endsWith(u'*')) {
+            const QString dedans = cellule.mid(1, cellule.size() - 2);
+            hc = dedans == QLatin1String("HC");
+            place = nombre(dedans);
+        }
+        const std::optional<QString> nomme = dossardNomme(l);
+        const bool performance = portePerformance(l);
+        if (!nomme && !performance && !place && !hc) {
+            if (!l.trimmed().isEmpty())
+                fermer();
+            continue;
+        }
+        RangVu r;
+        r.place = place;
+        r.hc = hc;
+        if (nomme) {
+            r.coureur = *nomme;
+        } else {
+            // No name: its bib last, past the names' column, when it has one
+            // (a time has its pace last; a number before the names is the
+            // place in the category).
+            const QString dernier = l.simplified().section(u' ', -1);
+            const bool dossard = nombre(dernier) && l.lastIndexOf(dernier) > colonneNom;
+            r.coureur = dossard ? dernier : performance ? QStringLiteral("-") : QStringLiteral("_");
+        }
+        courant.rangs << r;
+    }
+    fermer();
+    return blocs;
+}
+
+// The exchange file: "race|place|performance|leg time|bib|name|qualif|hc|real
+// time".
+QList<Bloc> lireEchange(const QStringList &lignes)
+{
+    std::map<qint32, Bloc> parCourse;
+    for (const QString &l : lignes) {
+        const QStringList c = l.split(u'|');
+        if (c.size() < 8)
+            continue;
+        Bloc &b = parCourse[c.at(0).toInt()];
+        b.course = c.at(0).toInt();
+        RangVu r;
+        const bool personne = c.at(4) == QLatin1String("-") && c.at(5) == QLatin1String("-");
+        const bool sansTemps =
+            c.at(2) == QLatin1String("-") && c.at(3) == QLatin1String("-") && c.value(8) != QLatin1String("1");
+        r.coureur = !personne ? c.at(4) : sansTemps ? QStringLiteral("_") : QStringLiteral("-");
+        r.place = nombre(c.at(1));
+        r.hc = c.at(7) == QLatin1String("1");
+        b.rangs << r;
+    }
+    QList<Bloc> out;
+    for (auto &[no, b] : parCourse)
+        out << b;
+    return out;
+}
+
+// A text export: the line of its fields, then its rows, by race name.
+QList<Bloc> lireExportTexte(const QStringList &lignes)
+{
+    QStringList champs;
+    std::map<QString, Bloc> parCourse;
+    for (const QString &l : lignes) {
+        const QStringList c = l.split(u'\t');
+        if (champs.isEmpty()) {
+            if (c.contains(QStringLiteral("dossard")) && c.contains(QStringLiteral("place")))
+                champs = c;
+            continue;
+        }
+        if (c.size() < 2)
+            continue;
+        const auto cellule = [&](const char *champ) {
+            const qsizetype i = champs.indexOf(QLatin1String(champ));
+            return i < 0 ? QString() : c.value(i).trimmed();
+        };
+        RangVu r;
+        const QString perf = cellule("performancen");
+        const bool sansPerf = perf.isEmpty() || perf == QLatin1String("0") || perf == QLatin1String("99999999");
+        r.coureur = !cellule("dossard").isEmpty()                                          ? cellule("dossard")
+                    : cellule("nom").isEmpty() && sansPerf && cellule("tpsreel").isEmpty() ? QStringLiteral("_")
+                                                                                           : QStringLiteral("-");
+        r.place = nombre(cellule("place"));
+        r.hc = cellule("hc") == QLatin1String("Oui");
+        parCourse[cellule("nomcourse")].rangs << r;
+    }
+    QList<Bloc> out;
+    for (auto &[nom, b] : parCourse)
+        out << b;
+    return out;
+}
+
+// The counts of the results nodes, in the tree's order.
+QList<qint32> comptesArbre(const QStringList &lignes)
+{
+    static const QRegularExpression noeud(QStringLiteral("^Résultats individuels\\((\\d+)\\)$"));
+    QList<qint32> out;
+    for (const QString &l : lignes)
+        if (const QRegularExpressionMatch m = noeud.match(l); m.hasMatch())
+            out << m.captured(1).toInt();
+    return out;
+}
+
+// The value a box of the print dialog showed as it opened.
+std::optional<QString> valeurDialogue(const QStringList &lignes, const QString &controle)
+{
+    const QString debut = kDialogue + controle + QStringLiteral(" = ");
+    for (const QString &l : lignes)
+        if (l.startsWith(debut))
+            return l.mid(debut.size());
+    return std::nullopt;
+}
+
+// --- the judge --------------------------------------------------------------------
+
+// A race of a run as it must stand, and what it is.
+struct CourseAttendue {
+    qint32 no = 0;
+    Classement classement;
+    bool jeunes = false; // every finisher first, and no place printed
+    bool relais = false; // an Ekiden leg
+};
+struct Attendu {
+    QList<CourseAttendue> courses; // in the tree's order
+    qint32 balayee = 0;            // the race of the results page
+    bool individuel = true;        // the statistics count individual races
+    int engages = -1;              // the competition's entries, counted by hand (-1: not)
+};
+
+const CourseAttendue *courseAttendue(const Attendu &a, qint32 no)
+{
+    for (const CourseAttendue &c : a.courses)
+        if (c.no == no)
+            return &c;
+    return nullptr;
+}
+
+int lignesSaisies(const Classement &c)
+{
+    return static_cast<int>(std::count_if(c.begin(), c.end(), [](const Rang &r) { return r.saisi(); }));
+}
+
+// What any surface that shows places must show: no two rows that are not
+// hors-concours at one place, the places 1..N without a gap, a runner
+// hors-concours at the number of the next one (or after the last).
+QStringList invariants(const Bloc &b)
+{
+    QStringList fautes;
+    std::map<qint32, QStringList> tenues;
+    QList<std::pair<QString, qint32>> horsConcours;
+    for (const RangVu &r : b.rangs) {
+        if (!r.saisi() || !r.place || *r.place >= kCodeDNF)
+            continue;
+        if (r.hc)
+            horsConcours << std::pair{r.coureur, *r.place};
+        else
+            tenues[*r.place] << r.coureur;
+    }
+    for (const auto &[place, coureurs] : tenues)
+        if (coureurs.size() > 1)
+            fautes << QStringLiteral("la place %1 est tenue par « %2 »")
+                          .arg(place)
+                          .arg(coureurs.join(QStringLiteral(" », « ")));
+    if (!tenues.empty()) {
+        const qint32 derniere = tenues.rbegin()->first;
+        QStringList manquent;
+        for (qint32 p = 1; p <= derniere && manquent.size() < 3; ++p)
+            if (!tenues.count(p))
+                manquent << QString::number(p);
+        if (!manquent.isEmpty())
+            fautes << QStringLiteral("les places ne lisent pas 1..%1 sans trou : manque %2")
+                          .arg(derniere)
+                          .arg(manquent.join(QStringLiteral(", ")));
+        for (const auto &[coureur, place] : horsConcours)
+            if (!tenues.count(place) && place != derniere + 1)
+                fautes << QStringLiteral("« %1 » hors-concours à la place %2 que personne ne tient")
+                              .arg(coureur)
+                              .arg(place);
+    }
+    return fautes;
+}
+
+// How a row must show on a surface, and what it is compared with.
+struct RangMontre {
+    QString coureur;
+    std::optional<qint32> place;
+    bool hc = false;
+    std::optional<qint32> position;
+    bool positionDite = false;
+    bool placeOuverte = false;
+    bool facultatif = false;
+};
+
+// The rows a surface shows of one race against the standing counted by
+// hand. A print shows "HC" for a runner hors-concours and no number for a
+// status, a row without a place or a race adapted for young athletes (nor
+// "HC" there); a race's print leaves out the rows outside the place range
+// its dialog proposes (a range ending at 0 limits nothing), a leg's prints
+// every row. The grid shows a status in the time's cell, not as a place.
+// The base and the files hold the place as stored. A row nobody typed is
+// shown only on the grid (and kept in the base); a row without a runner is
+// in no text export (those list runners), only in the exchange file.
+QStringList comparer(const Classement &attendu, const QList<RangVu> &vu, Genre genre, const CourseAttendue &course,
+                     std::optional<std::pair<qint32, qint32>> plage)
+{
+    qint32 derniere = 0;
+    for (const Rang &r : attendu)
+        if (r.saisi() && r.place && !r.statut())
+            derniere = std::max(derniere, *r.place);
+    QList<RangMontre> restent;
+    for (const Rang &r : attendu) {
+        if (!r.saisi() && genre != Genre::Grille && genre != Genre::Base)
+            continue;
+        if (r.sansCoureur() && genre == Genre::ExportTexte)
+            continue;
+        RangMontre m{r.coureur, r.place, r.hc, r.position, r.positionDite, r.placeOuverte, r.facultatif};
+        if (genre == Genre::Grille && r.statut())
+            m.place.reset();
+        if (genre == Genre::Impression) {
+            if (plage && plage->second > 0 && !course.relais &&
+                (!r.place || *r.place < plage->first || *r.place > plage->second))
+                continue;
+            if (r.hc || r.statut() || course.jeunes)
+                m.place.reset();
+            if (course.jeunes)
+                m.hc = false;
+        }
+        restent << m;
+    }
+    const auto memePlace = [derniere](const RangMontre &m, const RangVu &v) {
+        return m.placeOuverte ? (!v.place || *v.place == derniere + 1) : m.place == v.place;
+    };
+    // A real time alone shows as a row with a time and no runner; a print
+    // that leaves the real times out shows its place alone.
+    const auto memeCoureur = [genre](const RangMontre &m, const RangVu &v) {
+        if (m.coureur == QLatin1String("~"))
+            return v.coureur == QLatin1String("-") || (genre == Genre::Impression && v.coureur == QLatin1String("_"));
+        return m.coureur == v.coureur;
+    };
+    QStringList fautes;
+    for (const RangVu &v : vu) {
+        auto it = std::find_if(restent.begin(), restent.end(),
+                               [&](const RangMontre &m) { return memeCoureur(m, v) && memePlace(m, v); });
+        if (it == restent.end()) {
+            it = std::find_if(restent.begin(), restent.end(), [&](const RangMontre &m) { return memeCoureur(m, v); });
+            if (it == restent.end()) {
+                fautes << QStringLiteral("« %1 » en trop, %2").arg(v.coureur, textePlace(v.place));
+                continue;
+            }
+            fautes << QStringLiteral("« %1 » : %2 attendue, %3 vue")
+                          .arg(v.coureur,
+                               it->placeOuverte ? QStringLiteral("sans place ou place %1").arg(derniere + 1)
+                                                : textePlace(it->place),
+                               textePlace(v.place));
+        } else if (it->hc != v.hc) {
+            fautes << QStringLiteral("« %1 » %2 hors-concours")
+                          .arg(v.coureur, it->hc ? QStringLiteral("attendu") : QStringLiteral("vu"));
+        } else if (it->positionDite && it->position != v.position) {
+            const auto texte = [](std::optional<qint32> p) {
+                return p ? QStringLiteral("position %1").arg(*p) : QStringLiteral("aucune position");
+            };
+            fautes << QStringLiteral("« %1 » : %2 dans la plage attendue, %3 vue")
+                          .arg(v.coureur, texte(it->position), texte(v.position));
+        }
+        restent.erase(it);
+    }
+    for (const RangMontre &m : std::as_const(restent))
+        if (!m.facultatif)
+            fautes << QStringLiteral("« %1 » absent (%2 attendue)").arg(m.coureur, textePlace(m.place));
+    return fautes;
+}
+
+Genre genreDe(const QString &surface, const QStringList &lignes)
+{
+    if (std::any_of(lignes.begin(), lignes.end(), [](const QString &l) { return l.startsWith(kBase); }))
+        return Genre::Base;
+    if (estGrilleResultats(lignes))
+        return Genre::Grille;
+    if (surface.contains(QStringLiteral("export ExporterCompetition")))
+        return Genre::Echange;
+    if (surface.contains(QStringLiteral("export ")))
+        return Genre::ExportTexte;
+    if (surface.contains(QStringLiteral("impression ")))
+        return Genre::Impression;
+    return Genre::Autre;
+}
+
+// The race a print was asked for, as its request names it.
+qint32 courseDemandee(const QString &surface)
+{
+    static const QRegularExpression course(QStringLiteral("course (\\d+)\\)"));
+    const QRegularExpressionMatch m = course.match(surface);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// A print of individual results.
+bool impressionResultats(const QString &surface)
+{
+    return surface.contains(QStringLiteral("impression ImprimeResultatInd"));
+}
+
+// A print of individual results that shows every row of its race (as its
+// dialog opens, the press print aside).
+bool impressionComplete(const QString &surface)
+{
+    return impressionResultats(surface) &&
+           (surface.endsWith(QStringLiteral("[") + kTelQuel + QStringLiteral("]")) ||
+            surface.endsWith(QStringLiteral("[") + kTempsReels + QStringLiteral("]"))) &&
+           !surface.contains(QStringLiteral(" oui ("));
+}
+
+// The last number of the first line that starts with `debut`.
+std::optional<qint32> dernierNombre(const QStringList &lignes, const QString &debut)
+{
+    for (const QString &l : lignes) {
+        if (!l.trimmed().startsWith(debut))
+            continue;
+        QString dernier = l.simplified().section(u' ', -1);
+        dernier.remove(u'*');
+        dernier.remove(u'_');
+        return nombre(dernier);
+    }
+    return std::nullopt;
+}
+
+// Every fault of a surface against what is right: its places (the
+// invariants, and the standing counted by hand where it shows a whole race),
+// its counts.
+QStringList juger(const QString &surface, const QStringList &lignes, const Attendu &attendu)
+{
+    QStringList fautes;
+    const auto noter = [&](const QStringList &f) {
+        for (const QString &x : f)
+            fautes << surface + QStringLiteral(" : ") + x;
+    };
+    if (surface.startsWith(QStringLiteral("masse :")) || surface.startsWith(QStringLiteral("[commandes]")))
+        return fautes;
+
+    // The tree counts the rows somebody typed.
+    if (const QList<qint32> vus = comptesArbre(lignes); !vus.isEmpty()) {
+        QList<qint32> attendus;
+        for (const CourseAttendue &c : attendu.courses)
+            attendus << lignesSaisies(c.classement);
+        if (vus != attendus) {
+            const auto texte = [](const QList<qint32> &l) {
+                QStringList t;
+                for (qint32 n : l)
+                    t << QString::number(n);
+                return t.join(QStringLiteral(", "));
+            };
+            noter({QStringLiteral("les nœuds de résultats comptent %1 lignes, %2 attendues")
+                       .arg(texte(vus), texte(attendus))});
+        }
+    }
+
+    const Genre genre = genreDe(surface, lignes);
+    QList<Bloc> blocs;
+    switch (genre) {
+    case Genre::Grille:
+        blocs << lireGrille(lignes);
+        blocs.first().course = attendu.balayee;
+        break;
+    case Genre::Base:
+        blocs = lireBase(lignes);
+        break;
+    case Genre::Impression:
+        blocs = lireImpression(lignes, courseDemandee(surface));
+        break;
+    case Genre::Echange:
+        blocs = lireEchange(lignes);
+        break;
+    case Genre::ExportTexte:
+        blocs = lireExportTexte(lignes);
+        // An individual competition of the sweep has one race.
+        if (attendu.individuel)
+            for (Bloc &b : blocs)
+                b.course = attendu.balayee;
+        break;
+    case Genre::Autre:
+        break;
+    }
+
+    // No row nobody typed outside the grid; the places every surface of
+    // results shows read 1..N.
+    for (const Bloc &b : std::as_const(blocs)) {
+        const CourseAttendue *c = courseAttendue(attendu, b.course);
+        // A print that leaves the real times out shows a real time alone as
+        // its place alone.
+        QList<std::optional<qint32>> tempsReelsSeuls;
+        if (c && genre == Genre::Impression)
+            for (const Rang &r : c->classement)
+                if (r.coureur == QLatin1String("~"))
+                    tempsReelsSeuls << r.place;
+        if (genre != Genre::Grille && genre != Genre::Base)
+            for (const RangVu &r : b.rangs)
+                if (!r.saisi() && !tempsReelsSeuls.removeOne(r.place))
+                    noter({QStringLiteral("une ligne que personne n'a saisie y figure, %1").arg(textePlace(r.place))});
+        if ((c && c->jeunes) || (genre == Genre::Impression && !impressionResultats(surface)))
+            continue;
+        // A leg in a text export is known by its name alone, which two legs
+        // share: its rows are judged in the exchange file.
+        if (genre == Genre::ExportTexte && !attendu.individuel)
+            continue;
+        // A text export of results lists runners: the places the rows
+        // without one hold (counted by hand) are no gap there.
+        Bloc complet = b;
+        const bool places = std::any_of(b.rangs.begin(), b.rangs.end(), [](const RangVu &r) { return r.place; });
+        if (genre == Genre::ExportTexte && c && places)
+            for (const Rang &r : c->classement)
+                if (r.sansCoureur() && r.place)
+                    complet.rangs << RangVu{r.coureur, r.place, r.hc};
+        noter(invariants(complet));
+    }
+
+    // The standing counted by hand, where the surface shows whole races.
+    const bool entier = genre == Genre::Grille || genre == Genre::Base || genre == Genre::Echange ||
+                        (genre == Genre::ExportTexte && attendu.individuel &&
+                         surface.contains(QStringLiteral("ExporterResultatInd"))) ||
+                        (genre == Genre::Impression && impressionComplete(surface));
+    if (entier) {
+        std::optional<std::pair<qint32, qint32>> plage;
+        if (genre == Genre::Impression) {
+            const std::optional<QString> debut = valeurDialogue(lignes, QStringLiteral("txtPlageDeb(0)"));
+            const std::optional<QString> fin = valeurDialogue(lignes, QStringLiteral("txtPlageFin(0)"));
+            if (debut && fin)
+                plage = std::pair{nombre(*debut).value_or(0), nombre(*fin).value_or(0)};
+        }
+        for (const CourseAttendue &c : attendu.courses) {
+            const bool concernee =
+                genre == Genre::Echange || genre == Genre::Base ||
+                (genre == Genre::Impression ? courseDemandee(surface) == c.no : c.no == attendu.balayee);
+            if (!concernee)
+                continue;
+            QList<RangVu> vus;
+            for (const Bloc &b : std::as_const(blocs))
+                if (b.course == c.no)
+                    vus += b.rangs;
+            // Nothing printed: the box says so; every row of the race must print.
+            QStringList f = comparer(c.classement, vus, genre, c, plage);
+            for (QString &x : f)
+                x = QStringLiteral("course %1 : ").arg(c.no) + x;
+            noter(f);
+        }
+    }
+
+    // The counts: the rows of the exchange file, the last place the print
+    // dialog proposes, the lines a sheet says it printed, the statistics'
+    // totals.
+    if (genre == Genre::Echange) {
+        int saisies = 0;
+        for (const CourseAttendue &c : attendu.courses)
+            saisies += lignesSaisies(c.classement);
+        const std::optional<qint32> vu = dernierNombre(lignes, QStringLiteral("lignes de résultat :"));
+        if (vu != saisies)
+            noter({QStringLiteral("%1 lignes de résultat, %2 attendues").arg(vu.value_or(-1)).arg(saisies)});
+    }
+    if (genre == Genre::Impression && surface.contains(QStringLiteral("ImprimeResultatInd (code 3,"))) {
+        if (const CourseAttendue *c = courseAttendue(attendu, courseDemandee(surface))) {
+            qint32 fin = 0;
+            for (const Rang &r : c->classement)
+                if (r.saisi() && r.place)
+                    fin = std::max(fin, *r.place);
+            // A leg's range ends at its number of rows, every row printed.
+            if (c->relais)
+                fin = lignesSaisies(c->classement);
+            const std::optional<QString> vu = valeurDialogue(lignes, QStringLiteral("txtPlageFin(0)"));
+            if (vu && nombre(*vu) != fin)
+                noter({QStringLiteral("le dialogue propose les places jusqu'à %1, %2 attendu").arg(*vu).arg(fin)});
+        }
+    }
+    if (genre == Genre::Impression) {
+        static const QRegularExpression nombreLignes(QStringLiteral("_Nombre de lignes :_ _(\\d+)_"));
+        QList<qint32> dits;
+        for (const QString &l : lignes)
+            if (const QRegularExpressionMatch m = nombreLignes.match(l); m.hasMatch())
+                dits << m.captured(1).toInt();
+        qint32 imprimees = 0;
+        for (const Bloc &b : std::as_const(blocs))
+            imprimees += static_cast<qint32>(b.rangs.size());
+        if (dits.size() == 1 && dits.first() != imprimees)
+            noter(
+                {QStringLiteral("« Nombre de lignes » dit %1, %2 lignes imprimées").arg(dits.first()).arg(imprimees)});
+    }
+    if (attendu.individuel && surface.contains(QStringLiteral("impression ImprimerStatNb"))) {
+        int arrivants = 0;
+        for (const CourseAttendue &c : attendu.courses)
+            for (const Rang &r : c.classement)
+                if (r.saisi() && dossardAthlete(r.coureur))
+                    ++arrivants;
+        // The teams' challenges count entered athletes, not finishers.
+        const bool engages = surface.contains(QStringLiteral("ImprimerStatNbEngage")) ||
+                             surface.contains(QStringLiteral("ImprimerStatNbChallengeEquipe"));
+        const int total = engages ? attendu.engages : arrivants;
+        const std::optional<qint32> vu = dernierNombre(lignes, QStringLiteral("*Total ttes"));
+        if (total >= 0 && vu != total)
+            noter({QStringLiteral("le total compte %1 %2, %3 attendus")
+                       .arg(vu.value_or(-1))
+                       .arg(engages ? QStringLiteral("engagés") : QStringLiteral("arrivants"))
+                       .arg(total)});
+    }
+    if (attendu.individuel && surface.contains(QStringLiteral("impression ImprimerStatQualifiable"))) {
+        // Every entry with a result is qualified individually (I), through
+        // its team (E) or not (NQ), once: the total column of the total's
+        // lines.
+        int arrivants = 0;
+        for (const CourseAttendue &c : attendu.courses)
+            for (const Rang &r : c.classement)
+                if (r.saisi() && !r.sansCoureur())
+                    ++arrivants;
+        qsizetype colonne = -1;
+        int total = 0;
+        bool dansTotal = false;
+        static const QRegularExpression compte(QStringLiteral("[A-Z]+:(\\d+)"));
+        for (const QString &l : lignes) {
+            if (l.contains(QStringLiteral("*Structure*")))
+                colonne = l.lastIndexOf(QStringLiteral("*Total*"));
+            if (l.trimmed().startsWith(QStringLiteral("*Total*")))
+                dansTotal = true;
+            else if (dansTotal && !compte.match(l).hasMatch())
+                dansTotal = false;
+            if (!dansTotal || colonne < 0)
+                continue;
+            for (auto it = compte.globalMatch(l); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (m.capturedStart() >= colonne - 2)
+                    total += m.captured(1).toInt();
+            }
+        }
+        if (total != arrivants)
+            noter({QStringLiteral("les qualifiables comptent %1 arrivants, %2 attendus").arg(total).arg(arrivants)});
+    }
+    return fautes;
+}
+
+// With QP_VUES_BALAYAGE naming a folder, what each run saw is written there,
+// one file a run, to look at or compare by hand.
+void ecrireVues(const QString &run, const Vues &vues)
+{
+    const QString dossier = qEnvironmentVariable("QP_VUES_BALAYAGE");
+    if (dossier.isEmpty())
+        return;
+    QFile f(dossier + QLatin1Char('/') + QString(run).replace(u'/', u'-') + QStringLiteral(".txt"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (const auto &[surface, lignes] : vues)
+        f.write(
+            (QStringLiteral("=== ") + surface + QLatin1Char('\n') + lignes.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                .toUtf8());
 }
 
 // --- the sweep -----------------------------------------------------------------
@@ -482,8 +1459,17 @@ public:
 
     // --- a run -------------------------------------------------------------------
 
+    // How a run sets up its copy: the competition in network use (this
+    // workstation "POSTE1"), real times typed, rows written before it opens.
+    struct Preparation {
+        bool reseau = false;
+        bool tempsReel = false;
+        std::function<void(Balayage &)> ecrire{};
+    };
+
     // The program on a fresh copy of the competition, with the added row.
-    void lancer(Ajout ajout)
+    void lancer(Ajout ajout) { lancer(ajout, Preparation{}); }
+    void lancer(Ajout ajout, const Preparation &preparation)
     {
         m_app.reset();
         QFile::remove(base());
@@ -491,6 +1477,10 @@ public:
         QFile(base()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QDir(m_install.path(QStringLiteral("exports"))).removeRecursively();
         QVERIFY(QDir().mkpath(m_install.path(QStringLiteral("exports"))));
+        Settings reglages(m_install.settingsFile());
+        QVERIFY(reglages.writeRaw(QStringLiteral("NomPoste"), kPoste));
+        QVERIFY(reglages.writeRaw(QStringLiteral("Mode_Temps_Reel"),
+                                  preparation.tempsReel ? QStringLiteral("O") : QStringLiteral("N")));
         demarrer();
         m_noCompetition = db().scalar(QStringLiteral("SELECT MIN(NoCompetition) FROM tCompetition")).toInt();
         m_noCourse =
@@ -501,6 +1491,11 @@ public:
                 .toInt();
         if (ajout == Ajout::Abandon || ajout == Ajout::SansPlace)
             ajouterCoureur(ajout);
+        if (preparation.reseau)
+            db().exec(QStringLiteral("UPDATE tCompetition SET UtilisationReseau = -1 WHERE NoCompetition = ?"),
+                      {m_noCompetition});
+        if (preparation.ecrire)
+            preparation.ecrire(*this);
         m_noMasse = db().scalar(QStringLiteral("SELECT MAX(NoCompetition) FROM tCompetition")).toInt();
         QList<qint32> competitions{m_noCompetition};
         if (m_noMasse != m_noCompetition)
@@ -508,6 +1503,10 @@ public:
         m_app->ouvrirEspace(competitions, 0);
         QVERIFY(fenetre());
         fenetre()->tree()->expandAll();
+        m_courses.clear();
+        for (const QString &key : noeuds())
+            if (competition::isNodeType(key, NodeType::Race))
+                m_courses << competition::keyNumber(key);
         if (ajout == Ajout::LigneVide) {
             // "Nouveau" after the last finisher, then another node chosen.
             for (const QString &key : touslesNoeuds())
@@ -649,11 +1648,21 @@ public:
             const int c = m.column(champ);
             return c < 0 ? QString() : m.data(m.index(r, c), Qt::DisplayRole).toString().trimmed();
         };
+        QStringList champs;
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.columnDef(c).visible)
+                champs << m.columnDef(c).field;
+        out << kColonnes + champs.join(u'|');
+        const int position = m.column(QStringLiteral("placeplage"));
         for (int r = 0; r < m.rowCount(); ++r) {
             if (m.column(QStringLiteral("dossard")) >= 0 && texte(r, QStringLiteral("dossard")).isEmpty() &&
                 texte(r, QStringLiteral("nom")).isEmpty() && texte(r, QStringLiteral("performance")).isEmpty() &&
-                texte(r, QStringLiteral("performanceind")).isEmpty()) {
-                out << kLigneVide + texte(r, QStringLiteral("place"));
+                texte(r, QStringLiteral("performanceind")).isEmpty() &&
+                texte(r, QStringLiteral("tpsreelformate")).isEmpty()) {
+                QString vide = kLigneVide + texte(r, QStringLiteral("place"));
+                if (position >= 0 && m.columnDef(position).visible)
+                    vide += kPosition + texte(r, QStringLiteral("placeplage"));
+                out << vide;
                 continue;
             }
             QStringList cellules;
@@ -686,14 +1695,17 @@ public:
     // --- the prints --------------------------------------------------------------
 
     // Every print command from every node of the competition, each request
-    // once, in each choice of its dialog.
-    void imprimer(Vues &vues, const QString &phase)
+    // once, in each choice of its dialog (only as it opens when
+    // `telQuelSeul`). The commands that opened a print are recorded, and the
+    // program's own print commands.
+    void imprimer(Vues &vues, const QString &phase, bool telQuelSeul = false)
     {
         printing::cImpression &moteur = *m_app->impression();
         printing::FenetresImpression *avant = moteur.fenetres();
         FenetresSweep fenetres;
         moteur.setFenetres(&fenetres);
         QSet<QString> vues_;
+        QSet<QString> ouvrantes;
         for (const QString &key : noeuds()) {
             cliquer(key);
             for (const shell::CommandeImpression &c : shell::commandesImpression()) {
@@ -707,18 +1719,60 @@ public:
                         continue;
                     }
                     const auto ouvertures = fenetres.ouvertures;
+                    if (!ouvertures.isEmpty())
+                        ouvrantes.insert(nomCommande(c, args));
                     for (const auto &[objet, demande] : ouvertures) {
                         const QString nom = nomDemande(c, args, demande);
                         if (vues_.contains(nom))
                             continue;
                         vues_.insert(nom);
-                        for (const ChoixDialogue &choix : choixDuCadre(demande.cadre))
+                        for (const ChoixDialogue &choix : choixDuCadre(demande.cadre)) {
+                            const QString nomChoix = QString::fromUtf8(choix.nom);
+                            if (telQuelSeul && nomChoix != kTelQuel && nomChoix != kTempsReels)
+                                continue;
                             imprimerChoix(vues, phase + nom, *objet, demande, choix, fenetres);
+                        }
                     }
                 }
             }
         }
         moteur.setFenetres(avant);
+        QStringList &enregistrees = vues[kCommandesOuvrantes];
+        enregistrees += ouvrantes.values();
+        enregistrees.removeDuplicates();
+        enregistrees.sort();
+        vues[kCommandesProgramme] = commandesImpressionProgramme();
+    }
+
+    static QString nomCommande(const shell::CommandeImpression &c, const QVariantList &args)
+    {
+        return QLatin1String(c.nom) + (args.value(0).toBool() ? QStringLiteral(" oui") : QString());
+    }
+
+    // The print commands the program registers: those named as prints, and
+    // those its popups offer under "Imprimer" or "Statistiques".
+    QStringList commandesImpressionProgramme()
+    {
+        QSet<QString> commandes;
+        static const QRegularExpression nomImpression(QStringLiteral("^(Imprim|DemandeImpression)"));
+        for (const QString &n : ws().commandes().names())
+            if (nomImpression.match(n).hasMatch())
+                commandes.insert(n);
+        const std::function<void(const workspace::PopupItem &, bool)> parcourir = [&](const workspace::PopupItem &i,
+                                                                                      bool sousImpression) {
+            const bool impression = sousImpression || i.caption.startsWith(QStringLiteral("Imprimer")) ||
+                                    i.caption.startsWith(QStringLiteral("Statistiques"));
+            if (!i.command.isEmpty() && impression && ws().commandes().has(i.command))
+                commandes.insert(i.command);
+            for (const workspace::PopupItem &sous : i.items)
+                parcourir(sous, impression);
+        };
+        for (const workspace::PopupMenu &m : workspace::popupMenus())
+            for (const workspace::PopupItem &i : m.items)
+                parcourir(i, false);
+        QStringList out = commandes.values();
+        out.sort();
+        return out;
     }
 
     QString nomDemande(const shell::CommandeImpression &c, const QVariantList &args,
@@ -738,6 +1792,8 @@ public:
     {
         printing::cImpression &moteur = *m_app->impression();
         printing::ConfigImpression dialogue(db(), m_ui, moteur);
+        // As the program's dialog: the real-time boxes in the real-time mode.
+        dialogue.modeTempsReel = [this] { return m_app->context().settings.startup.modeTempsReel; };
         dialogue.Init(objet, demande);
         QStringList vu;
         // What the frame shows in its boxes as it opens (the last place...).
@@ -818,10 +1874,12 @@ public:
             }
             cliquer(*noeud);
             if (e.objet == workspace::ObjetExporte::Resultat) {
-                // The first row of the results grid.
+                // The first runner's row, wherever the grid shows it.
                 QVERIFY(page());
+                const int r =
+                    ligneDe(ekiden() ? QStringLiteral("ALPHA-COUREUR2") : QString::fromUtf8(kCoureurs[0].nom));
                 page()->grille().setFocus();
-                page()->grille().setCurrentCell(0, int(ColRes::dossard));
+                page()->grille().setCurrentCell(std::max(r, 0), int(ColRes::dossard));
             }
             const QString fichier = m_install.path(QStringLiteral("exports/%1%2.%3")
                                                        .arg(QString::number(qHash(phase)))
@@ -922,13 +1980,16 @@ public:
         QSqlQuery q = fichierCompet.query(QStringLiteral(
             "SELECT r.NoCourse, COALESCE(CAST(r.Place AS TEXT), '-'), COALESCE(r.Performance, '-'), "
             "COALESCE(r.PerformanceInd, '-'), COALESCE(CAST(COALESCE(e.Dossard, cr.Dossard) AS TEXT), '-'), "
-            "COALESCE(a.Nom, '-'), COALESCE(r.Qualif, '') FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+            "COALESCE(a.Nom, '-'), COALESCE(r.Qualif, ''), CASE WHEN COALESCE(e.HC, 0) <> 0 THEN 1 ELSE 0 END, "
+            "CASE WHEN COALESCE(r.TpsReelFormate, '') <> '' OR COALESCE(r.TpsReel, 0) NOT IN (0, 99999999) "
+            "THEN 1 ELSE 0 END "
+            "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
             "e.NoEngagement = r.NoEngagement LEFT JOIN tCompositionRelais cr ON cr.NoCompositionRelais = "
             "r.NoCompositionRelais LEFT JOIN tAthlete a ON a.NoAthlete = COALESCE(e.NoAthlete, cr.NoAthlete) "
             "ORDER BY r.NoCourse, r.Place IS NULL, r.Place, r.NoResultat"));
         while (q.next()) {
             QStringList cellules;
-            for (int i = 0; i < 7; ++i)
+            for (int i = 0; i < 9; ++i)
                 cellules << q.value(i).toString();
             out << cellules.join(u'|');
         }
@@ -1012,6 +2073,7 @@ public:
         QStringList vu = boites(boites0);
         vu << grilleResultats();
         vues[nom] = vu;
+        vues[kBase + nom] = lignesBase();
     }
 
     // The row of the runner `nom` in the results grid.
@@ -1125,6 +2187,7 @@ public:
         QStringList vu = boites(boites0);
         vu << grilleResultats();
         vues[QStringLiteral("épreuve adaptée jeunes enregistrée")] = vu;
+        vues[kBase + QStringLiteral("épreuve adaptée jeunes enregistrée")] = lignesBase();
     }
 
     // The competition of 999 results: whether it ranks on real times, and
@@ -1147,6 +2210,265 @@ public:
         cliquer(competition::objectKey(m_noCompetition, NodeType::Competition));
     }
 
+    // --- what the base holds, for the judge ---------------------------------------
+
+    // The race of the results page first, then the races in the tree's order.
+    QStringList courses() const
+    {
+        QStringList out{QString::number(m_noCourse)};
+        for (qint32 no : m_courses)
+            out << QString::number(no);
+        return out;
+    }
+
+    // Every row of each race: "[base] race|runner|place|hc|position", the
+    // runner its bib, "-" a row with a time and no runner, "_" a row nobody
+    // typed (no runner, no time, no real or official time).
+    QStringList lignesBase()
+    {
+        QStringList out;
+        for (qint32 no : std::as_const(m_courses)) {
+            QSqlQuery q = db().query(
+                QStringLiteral(
+                    "SELECT COALESCE(CAST(e.Dossard AS TEXT), CAST(cr.Dossard AS TEXT)), r.Place, "
+                    "CASE WHEN COALESCE(e.HC, 0) <> 0 THEN 1 ELSE 0 END, r.PlacePlage, "
+                    "CASE WHEN r.NoEngagement IS NOT NULL OR r.NoCompositionRelais IS NOT NULL OR "
+                    "COALESCE(r.Performance, '') <> '' OR COALESCE(r.PerformanceN, 0) NOT IN (0, 99999999) OR "
+                    "COALESCE(r.PerformanceIndN, 0) NOT IN (0, 99999999) OR r.TpsReel IS NOT NULL OR "
+                    "r.TpsOfficiel IS NOT NULL THEN 1 ELSE 0 END FROM tResultat r LEFT JOIN tEngagement_Individuel "
+                    "e ON e.NoEngagement = r.NoEngagement LEFT JOIN tCompositionRelais cr ON "
+                    "cr.NoCompositionRelais = r.NoCompositionRelais WHERE r.NoCourse = ? ORDER BY r.NoResultat"),
+                {no});
+            while (q.next()) {
+                const QString coureur = !q.value(0).isNull()      ? q.value(0).toString()
+                                        : q.value(4).toInt() != 0 ? QStringLiteral("-")
+                                                                  : QStringLiteral("_");
+                out << kBase + QStringLiteral("%1|%2|%3|%4|%5")
+                                   .arg(no)
+                                   .arg(coureur, q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+            }
+        }
+        return out;
+    }
+
+    // --- the scenarios: the lists, the ranges, the typing ------------------------
+
+    // A runner of kInscrits entered in the race's event, without a result.
+    void inscrire(std::size_t i)
+    {
+        const qint32 epreuve =
+            db().scalar(QStringLiteral("SELECT NoEpreuveCompetitionInd FROM tCourse WHERE NoCourse = ?"), {m_noCourse})
+                .toInt();
+        const qint64 equipe =
+            db().scalar(QStringLiteral("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ? ORDER BY NoEquipe "
+                                       "LIMIT 1 OFFSET ?"),
+                        {m_noCompetition, kInscrits[i].equipe})
+                .toLongLong();
+        engager(epreuve, kInscrits[i], equipe, dossardInscrit(i));
+    }
+
+    // The finisher VASSEURIN (bib 9) with a time and no place, or a DNF.
+    void ajouterArrivant(Ajout ajout) { ajouterCoureur(ajout); }
+
+    // A result range of the race: its number, its holder ("" free), closed
+    // or not; its row's key.
+    qint32 plage(qint32 numero, const QString &poste, bool cloturee)
+    {
+        return static_cast<qint32>(
+            db().insert(QStringLiteral("INSERT INTO tGestionReseau (NoCourse, Poste, NoPlageResultat, "
+                                       "PlageResultatCloture) VALUES (?, ?, ?, ?)"),
+                        {m_noCourse, poste, numero, cloturee ? -1 : 0}));
+    }
+    // The row of bib `dossard`, typed in range `numero` at `position`, with
+    // its place (none while the range is open).
+    void dansPlage(int dossard, qint32 numero, qint32 position, std::optional<qint32> place)
+    {
+        db().exec(QStringLiteral("UPDATE tResultat SET NoPlageResultat = ?, PlacePlage = ?, Place = ? WHERE NoCourse "
+                                 "= ? AND NoEngagement IN (SELECT NoEngagement FROM tEngagement_Individuel WHERE "
+                                 "Dossard = ?)"),
+                  {numero, position, place ? QVariant(*place) : QVariant(), m_noCourse, dossard});
+    }
+    // A row another workstation's "Nouveau" left in its range.
+    void ligneVideDansPlage(qint32 numero)
+    {
+        db().exec(QStringLiteral("INSERT INTO tResultat (NoCourse, PerformanceN, PerformanceIndN, PlacePlage, "
+                                 "NoPlageResultat) VALUES (?, 99999999, 99999999, 1, ?)"),
+                  {m_noCourse, numero});
+    }
+
+    // An Ekiden team after the others (bibs `dossards` + leg), its second
+    // runner stopped or with a time and no leg time.
+    void equipeEkidenEnRetard(const QString &nom, int dossards, int temps, bool abandon)
+    {
+        const qint32 epreuve =
+            db().scalar(QStringLiteral("SELECT NoEpreuveCompetitionEk FROM tCourse WHERE NoCourse = ?"), {m_noCourse})
+                .toInt();
+        m_relais.clear();
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit"),
+            {epreuve});
+        while (q.next())
+            m_relais << q.value(0).toInt();
+        q.finish();
+        equipeEkiden(epreuve, nom, dossards, temps, 3, std::pair{2, abandon ? QStringLiteral("DNF") : QString()});
+        rules::CalculerPlaceRelais(db(), m_relais.first());
+    }
+
+    // "Nouveau" on the results page.
+    void nouveau()
+    {
+        resultats();
+        QVERIFY(page());
+        QPushButton &b = page()->bouton(BoutonRes::Nouveau);
+        QVERIFY2(b.isVisible() && b.isEnabled(), "Nouveau");
+        QTest::mouseClick(&b, Qt::LeftButton);
+    }
+    // Another node chosen: the results page left.
+    void quitterPage() { cliquer(competition::objectKey(m_noCompetition, NodeType::Competition)); }
+
+    // A bib, then a time, typed on the grid's current row, each cell ended
+    // by Enter.
+    void taperDossardEtTemps(const QString &dossard, const QString &temps)
+    {
+        QVERIFY(page());
+        taperCellule(page()->grille(), int(ColRes::dossard), dossard);
+        // The bib's check runs once the window reads its events.
+        QCoreApplication::processEvents();
+        QVERIFY(page());
+        taperCellule(page()->grille(), int(ColRes::performance), temps);
+        QCoreApplication::processEvents();
+    }
+    // A real time typed in "Tps réel" on the current row.
+    void taperTempsReel(const QString &temps)
+    {
+        QVERIFY(page());
+        taperCellule(page()->grille(), int(ColRes::tpsreelformate), temps);
+        QCoreApplication::processEvents();
+    }
+
+    // A bib list ("ImporterDossardRes") or a time list ("ImporterTempsRes")
+    // of the lines given, after its two header lines, confirmed.
+    void liste(const char *commande, const QByteArray &lignes)
+    {
+        const QString fichier = writeFile(m_install.path(QStringLiteral("exports/liste.txt")),
+                                          "Dossard\tTemps\r\ndossard\tperformancen\r\n" + lignes);
+        m_ui.answerFile(fichier);
+        m_ui.answer(Answer::Yes);
+        resultats();
+        QVERIFY(ws().commandes().run(QLatin1String(commande)));
+    }
+
+    void hcSur(const QString &nom, bool oui)
+    {
+        resultats();
+        hc(nom, oui);
+    }
+    void supprimer(const QString &nom)
+    {
+        resultats();
+        grid::ui::GridView &g = page()->grille();
+        const int r = ligneDe(nom);
+        QVERIFY2(r >= 0, qPrintable(nom));
+        g.setFocus();
+        g.setCurrentCell(r, int(ColRes::dossard));
+        m_ui.answer(Answer::Yes);
+        QTest::mouseClick(&page()->bouton(BoutonRes::Supprimer), Qt::LeftButton);
+    }
+    void calculPlace()
+    {
+        resultats();
+        QPushButton &b = page()->bouton(BoutonRes::CalculPlace);
+        QVERIFY2(b.isVisible() && b.isEnabled(), "Calcul place");
+        QTest::mouseClick(&b, Qt::LeftButton);
+    }
+    // "Effacer des places..." of the results node, confirmed.
+    void effacerPlaces()
+    {
+        resultats();
+        m_ui.answer(Answer::Yes);
+        QVERIFY(ws().commandes().run(QStringLiteral("EffacerPlaceRes")));
+    }
+    // The switch of this workstation's range on the results page.
+    void basculerPlage()
+    {
+        resultats();
+        QVERIFY(page()->plageSaisie().isVisible());
+        QTest::mouseClick(&page()->plageSaisie(), Qt::LeftButton);
+    }
+    bool plageEnVigueur()
+    {
+        resultats();
+        return page()->plageSaisie().isVisible() && page()->plageSaisie().isChecked();
+    }
+    // An item of the ranges list's popup on the line of range `noGestionReseau`.
+    void commandePlage(qint32 noGestionReseau, const char *commande)
+    {
+        cliquer(competition::parentObjectKey(cleDe(NodeType::Race, m_noCourse), NodeType::Event));
+        events::cEpreuve *e = ws().epreuve();
+        QVERIFY(e);
+        e->listeReseau().selectionner(QString::number(noGestionReseau) + QStringLiteral("_CP"));
+        QVERIFY2(e->listeReseau().ligneSelectionnee(), commande);
+        QVERIFY(ws().commandes().run(QLatin1String(commande)));
+    }
+    // "Supprimer toutes les plages de saisie" on the event page.
+    void supprimerToutesLesPlages()
+    {
+        cliquer(competition::parentObjectKey(cleDe(NodeType::Race, m_noCourse), NodeType::Event));
+        auto *b = fenetre()->currentPage()->findChild<QPushButton *>(QStringLiteral("cmdActionEpreuve(2)"));
+        QVERIFY(b && b->isVisible());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // What another workstation does to the ranges, in the shared base.
+    void autrePoste(const QString &poste, const std::function<void(rules::GestionReseau &)> &faire)
+    {
+        rules::GestionReseau g(db(), poste);
+        faire(g);
+    }
+    // The race saved as adapted for young athletes.
+    void adapter()
+    {
+        Vues vues;
+        adapterJeunes(vues);
+    }
+    ScriptedInteraction &ui() { return m_ui; }
+    // The name a scenario's views are written under.
+    void nommer(const QString &nom) { m_nom = nom; }
+    Database &bdd() { return db(); }
+    qint32 noCourse() const { return m_noCourse; }
+
+    // The results grid, the base and the tree against the standings counted
+    // by hand (each race of the competition in the tree's order); with
+    // `surfaces`, every print as its dialog opens and every export too. The
+    // faults, each on its surface.
+    QStringList verifier(const QString &etape, const QStringList &classements, bool surfaces)
+    {
+        Vues vues;
+        const QString prefixe = etape + QStringLiteral(" : ");
+        vues[prefixe + QStringLiteral("grille")] = grilleResultats();
+        vues[kBase + prefixe] = lignesBase();
+        vues[prefixe + QStringLiteral("arbre")] = arbre();
+        if (surfaces) {
+            imprimer(vues, prefixe, true);
+            exporter(vues, prefixe);
+            quitterPage();
+        }
+        Attendu a;
+        for (qsizetype i = 0; i < m_courses.size(); ++i)
+            a.courses << CourseAttendue{m_courses.at(i), classement(classements.value(i)), m_sorte == Sorte::Jeunes,
+                                        ekiden()};
+        a.balayee = m_noCourse;
+        a.individuel = !ekiden();
+        QStringList fautes;
+        for (const auto &[surface, lignes] : vues) {
+            if (surface.contains(QStringLiteral("non conduite")) ||
+                (!lignes.isEmpty() && lignes.first().startsWith(QStringLiteral("non conduite"))))
+                fautes << surface + QStringLiteral(" : ") + lignes.value(0);
+            fautes += juger(surface, lignes, a);
+        }
+        ecrireVues(m_nom + QStringLiteral(" - ") + etape, vues);
+        return fautes;
+    }
+
     // Everything, in order.
     Vues balayer(Ajout ajout)
     {
@@ -1158,6 +2480,8 @@ public:
             adapterJeunes(vues);
         vues[QStringLiteral("arbre")] = arbre();
         vues[QStringLiteral("grille")] = grilleResultats();
+        vues[kBase + QStringLiteral("grille")] = lignesBase();
+        vues[kCourses] = courses();
         vues[QStringLiteral("courses aux temps réels")] = tempsReels();
         imprimer(vues, {});
         exporter(vues, {});
@@ -1178,6 +2502,8 @@ private:
     qint32 m_noMasse = 0; // the road race's competition of 999 results
     qint32 m_noCourse = 0;
     QList<qint32> m_relais;
+    QList<qint32> m_courses; // the races of the swept competition, in the tree's order
+    QString m_nom;
 };
 
 QString Balayage::motDePasse()
@@ -1185,7 +2511,7 @@ QString Balayage::motDePasse()
     return m_app->context().settings.GetMotDePasseExportPerf();
 }
 
-// --- comparing what the user sees --------------------------------------------
+// --- comparing what the user sees with the run "tel quel" -----------------------
 
 // The names a run added, as they print.
 QStringList nomsAjoutes(Sorte sorte)
@@ -1218,14 +2544,14 @@ bool ligneDeCoureur(const QString &ligne, Sorte sorte)
 QStringList dossardsAjoutes(Sorte sorte)
 {
     if (sorte != Sorte::Ekiden)
-        return {QStringLiteral("9")};
+        return {QString::number(kDossardAjoute)};
     QStringList out;
     for (int k = 1; k <= 6; ++k)
         out << QString::number(90 + k);
     return out;
 }
 
-// A row nobody typed: the same, line for line.
+// The same, line for line.
 QString differenceStricte(const QStringList &attendu, const QStringList &vu)
 {
     if (attendu == vu)
@@ -1236,19 +2562,38 @@ QString differenceStricte(const QStringList &attendu, const QStringList &vu)
     return {};
 }
 
-// A row nobody typed: the grids show it after every placed row, without a
-// place, or with the place "Nouveau" offers the next finisher where the race
-// offers one (every race but one run over a fixed duration, ranked on its
-// distances); everything else is the same, line for line.
-QString differenceLigneVide(const QStringList &attendu, const QStringList &vu, bool placeOfferte)
+// The grid's rows of one place, each block sorted: a race adapted for young
+// athletes has every finisher at place 1, and the page sorts its rows by
+// their creation while one of them has no place (a row nobody typed), by
+// hors-concours flag and performance otherwise. The rows are the same.
+QStringList placesEgalesTriees(QStringList lignes)
+{
+    for (qsizetype i = 0; i < lignes.size();) {
+        if (!lignes.at(i).startsWith(kLigneGrille)) {
+            ++i;
+            continue;
+        }
+        const QString place = lignes.at(i).mid(kLigneGrille.size()).section(u'|', 0, 0);
+        qsizetype j = i;
+        while (j < lignes.size() && lignes.at(j).startsWith(kLigneGrille) &&
+               lignes.at(j).mid(kLigneGrille.size()).section(u'|', 0, 0) == place)
+            ++j;
+        std::sort(lignes.begin() + i, lignes.begin() + j);
+        i = j;
+    }
+    return lignes;
+}
+
+// A row nobody typed: the grids show it after every placed row (its place
+// is judged on the standing counted by hand); a time list fills it as any
+// row without a time, so one time fewer goes to a new row and its box says
+// so; everything else is the same, line for line.
+QString differenceLigneVide(const QString &surface, QStringList attendu, QStringList vu, Sorte sorte)
 {
     QStringList autres;
     bool vide = false;
-    for (const QString &l : vu) {
+    for (const QString &l : std::as_const(vu)) {
         if (l.startsWith(kLigneVide)) {
-            const QString place = l.mid(kLigneVide.size());
-            if (!place.isEmpty() && !placeOfferte)
-                return QStringLiteral("la ligne que personne n'a saisie a la place %1").arg(place);
             vide = true;
             continue;
         }
@@ -1258,6 +2603,15 @@ QString differenceLigneVide(const QStringList &attendu, const QStringList &vu, b
             vide = false;
         autres << l;
     }
+    if (surface == QLatin1String("liste de temps")) {
+        const auto boite = [](const QString &l) { return l.startsWith(QStringLiteral("[boîte] ")); };
+        attendu.removeIf(boite);
+        autres.removeIf(boite);
+    }
+    if (sorte == Sorte::Jeunes) {
+        attendu = placesEgalesTriees(attendu);
+        autres = placesEgalesTriees(autres);
+    }
     return differenceStricte(attendu, autres);
 }
 
@@ -1266,13 +2620,6 @@ QString differenceLigneVide(const QStringList &attendu, const QStringList &vu, b
 QString coureurArrete(Sorte sorte)
 {
     return sorte == Sorte::Ekiden ? QStringLiteral("TARDIFS-COUREUR2") : QString::fromUtf8(kAjoute.nom);
-}
-
-// A performance as a sheet or a grid shows it: a time or a distance.
-bool portePerformance(const QString &ligne)
-{
-    static const QRegularExpression perf(QStringLiteral("\\d'\\d\\d''|\\dkm\\d\\d\\dm"));
-    return perf.match(ligne).hasMatch();
 }
 
 // The surfaces shown once the race was numbered by performance or in the
@@ -1285,18 +2632,90 @@ bool apresNumerotation(const QString &surface)
            surface.startsWith(QStringLiteral("arbre après la numérotation"));
 }
 
+// The numbers of a line, and the line with each of them masked.
+QList<qint64> nombresDe(const QString &ligne)
+{
+    static const QRegularExpression n(QStringLiteral("\\d+"));
+    QList<qint64> out;
+    for (auto it = n.globalMatch(ligne); it.hasNext();)
+        out << it.next().captured(0).toLongLong();
+    return out;
+}
+QString masque(QString ligne)
+{
+    static const QRegularExpression n(QStringLiteral("\\d+"));
+    return ligne.replace(n, QStringLiteral("#"));
+}
+
+// The counts of a surface against the run "tel quel": each the same or up
+// to `ajoutees` more (the rows a run adds count once in each count they
+// belong to; the totals are judged on the hand count).
+QString differenceComptes(const QStringList &attendu, const QStringList &vu, int ajoutees)
+{
+    if (attendu.size() != vu.size())
+        return QStringLiteral("%1 lignes de comptes attendues, %2 vues").arg(attendu.size()).arg(vu.size());
+    for (qsizetype i = 0; i < attendu.size(); ++i) {
+        if (masque(attendu.at(i)) != masque(vu.at(i)))
+            return QStringLiteral("« %1 » attendu, « %2 » vu").arg(attendu.at(i), vu.at(i));
+        const QList<qint64> a = nombresDe(attendu.at(i));
+        const QList<qint64> v = nombresDe(vu.at(i));
+        for (qsizetype k = 0; k < a.size(); ++k)
+            if (v.value(k) < a.at(k) || v.value(k) > a.at(k) + ajoutees)
+                return QStringLiteral("« %1 » compte %2 où « %3 » comptait %4, l'ajout compté au plus %5 fois")
+                    .arg(vu.at(i).simplified())
+                    .arg(v.value(k))
+                    .arg(attendu.at(i).simplified())
+                    .arg(a.at(k))
+                    .arg(ajoutees);
+    }
+    return {};
+}
+
 // The DNF and the unplaced finisher: every other line as it was, the added
 // runner's lines after every placed runner's of their block, the DNF with
-// its status, the unplaced runner without a number where the others have one.
+// its status and without a number, the unplaced runner without a number
+// where the others have one; every count the same or one more for each row
+// added (a sheet's totals, a break's heading, a statistics table).
 QString differenceAjout(const QString &surface, const QStringList &attendu, const QStringList &vu, Sorte sorte,
                         Ajout ajout)
 {
     const QStringList noms = nomsAjoutes(sorte);
-    // A count, a statistics table: the added runner counts there as the
-    // Part says; the rows of runners and of teams are what is compared.
+    // The rows an Ekiden run adds: its team's first two legs.
+    const int ajouts = sorte == Sorte::Ekiden ? 2 : 1;
+    // A statistics table, a team sheet, a count alone: every line the same
+    // (the added runner's mention "5 (9)" among a team's aside), each number
+    // the same or one more for each row added. A statistics table whose total
+    // is counted by hand may give her a cell or a line of her own.
     if (std::none_of(attendu.begin(), attendu.end(),
-                     [&](const QString &l) { return ligneDeCoureur(l, sorte) || l.startsWith(kLigneGrille); }))
-        return {};
+                     [&](const QString &l) { return ligneDeCoureur(l, sorte) || l.startsWith(kLigneGrille); })) {
+        QStringList dossards = dossardsAjoutes(sorte);
+        static const QRegularExpression mention(QStringLiteral("_?\\d+ \\((\\d+)\\)_?"));
+        const auto sansMention = [&](QString l) {
+            for (auto it = mention.globalMatch(l); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (dossards.contains(m.captured(1)))
+                    l.replace(m.captured(0), QString());
+            }
+            return l.simplified();
+        };
+        QStringList a;
+        QStringList v;
+        for (const QString &l : attendu)
+            if (!l.startsWith(kDialogue))
+                a << l.simplified();
+        for (const QString &l : vu)
+            if (!l.startsWith(kDialogue))
+                v << sansMention(l);
+        bool memeForme = a.size() == v.size();
+        for (qsizetype i = 0; memeForme && i < a.size(); ++i)
+            memeForme = masque(a.at(i)) == masque(v.at(i));
+        const bool totalCompte =
+            sorte != Sorte::Ekiden && (surface.contains(QStringLiteral("impression ImprimerStatNb")) ||
+                                       surface.contains(QStringLiteral("impression ImprimerStatQualifiable")));
+        if (!memeForme && totalCompte)
+            return {};
+        return differenceComptes(a, v, ajouts);
+    }
     // The lines of the added rows, and those that refer to them by their
     // key (the elements of a performance file): an element's first
     // attribute is its key (PAREF="9"), which the others name.
@@ -1325,15 +2744,15 @@ QString differenceAjout(const QString &surface, const QStringList &attendu, cons
         if (ajoutees.contains(i - 1) && !ajoutees.contains(i) && vu.at(i).trimmed().startsWith(QLatin1Char('_')) &&
             vu.at(i).contains(QStringLiteral("Cotisation payée :")))
             ajoutees.insert(i);
-    // What the Part lets the added rows change: the counts of rows (the
-    // sheets' totals, a break's heading with its number of rows), the
-    // print dialog's ranges (a status place ends the place range).
+    // The counts (the sheets' totals, a break's heading with its number of
+    // rows, the rows of a file), compared apart; the print dialog's ranges
+    // are judged on the hand count.
     static const QRegularExpression enteteRupture(QStringLiteral("^\\s*\\*[^*]+\\*\\s+_\\d+_\\s*$"));
     const auto compte = [](const QString &l) {
         return l.contains(QStringLiteral("Nombre d")) || l.contains(QStringLiteral("Total")) ||
-               l.startsWith(QStringLiteral("lignes de résultat")) || l.startsWith(kDialogue) ||
-               enteteRupture.match(l).hasMatch();
+               l.startsWith(QStringLiteral("lignes de résultat")) || enteteRupture.match(l).hasMatch();
     };
+    const auto dialogue = [](const QString &l) { return l.startsWith(kDialogue); };
     // A performance file's keys are numbers in the order of its elements:
     // one element more numbers the next ones on.
     static const QRegularExpression cle(QStringLiteral("REF=\"\\d+\""));
@@ -1343,14 +2762,24 @@ QString differenceAjout(const QString &surface, const QStringList &attendu, cons
     // Saved as adapted for young athletes, every finisher is placed first,
     // the one without a place too.
     const bool numerote = ajout == Ajout::SansPlace && (apresNumerotation(surface) || sorte == Sorte::Jeunes);
+    QStringList comptesVus;
+    QStringList comptesAttendus;
+    for (qsizetype i = 0; i < vu.size(); ++i)
+        if (!ajoutees.contains(i) && compte(vu.at(i)))
+            comptesVus << vu.at(i);
+    for (const QString &l : attendu)
+        if (compte(l))
+            comptesAttendus << l;
     if (!numerote) {
+        if (const QString d = differenceComptes(comptesAttendus, comptesVus, ajouts); !d.isEmpty())
+            return d;
         QStringList autres;
         for (qsizetype i = 0; i < vu.size(); ++i)
-            if (!ajoutees.contains(i) && !compte(vu.at(i)))
+            if (!ajoutees.contains(i) && !compte(vu.at(i)) && !dialogue(vu.at(i)))
                 autres << sansCles(vu.at(i));
         QStringList base;
         for (const QString &l : attendu)
-            if (!compte(l))
+            if (!compte(l) && !dialogue(l))
                 base << sansCles(l);
         if (const QString d = differenceStricte(base, autres); !d.isEmpty())
             return d;
@@ -1385,32 +2814,506 @@ QString differenceAjout(const QString &surface, const QStringList &attendu, cons
         const auto numero = [](const QString &l) {
             return nombre.match(l.simplified().section(u' ', 0, 0).remove(u'*')).hasMatch();
         };
-        if (ajout == Ajout::SansPlace && !numerote && tempsImprimes && numero(champs) &&
+        const bool sansNumero = ajout == Ajout::Abandon || (ajout == Ajout::SansPlace && !numerote);
+        if (sansNumero && tempsImprimes && numero(champs) &&
             !dossardsAjoutes(sorte).contains(champs.section(u' ', 0, 0))) {
             const bool numerotees = std::any_of(attendu.begin(), attendu.end(), [&](const QString &l) {
                 return ligneDeCoureur(l, sorte) && numero(l);
             });
             if (numerotees)
-                return QStringLiteral("« %1 » numéroté sans place").arg(champs);
+                return QStringLiteral("« %1 » numéroté %2")
+                    .arg(champs, ajout == Ajout::Abandon ? QStringLiteral("avec son statut DNF")
+                                                         : QStringLiteral("sans place"));
         }
     }
     return {};
 }
 
-// With QP_VUES_BALAYAGE naming a folder, what each run saw is written there,
-// one file a run, to look at or compare by hand.
-void ecrireVues(const QString &run, const Vues &vues)
+// Every fault of a run of the sweep against the standings counted by hand.
+QStringList jugerBalayage(const Vues &vues, Sorte sorte, Ajout ajout)
 {
-    const QString dossier = qEnvironmentVariable("QP_VUES_BALAYAGE");
-    if (dossier.isEmpty())
-        return;
-    QFile f(dossier + QLatin1Char('/') + run + QStringLiteral(".txt"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    for (const auto &[surface, lignes] : vues)
-        f.write(
-            (QStringLiteral("=== ") + surface + QLatin1Char('\n') + lignes.join(QLatin1Char('\n')) + QLatin1Char('\n'))
-                .toUtf8());
+    QStringList fautes;
+    const auto courses = vues.find(kCourses);
+    if (courses == vues.end())
+        return {QStringLiteral("les courses du balayage ne sont pas connues")};
+    for (const auto &[surface, lignes] : vues) {
+        if (surface == kCourses)
+            continue;
+        const QString acte = surface.startsWith(kBase) ? surface.mid(kBase.size()) : surface;
+        const QList<Classement> classements = classementsAttendus(sorte, ajout, etapeDe(acte));
+        Attendu a;
+        for (qsizetype i = 1; i < courses->second.size(); ++i)
+            a.courses << CourseAttendue{courses->second.at(i).toInt(), classements.value(i - 1), sorte == Sorte::Jeunes,
+                                        sorte == Sorte::Ekiden};
+        a.balayee = courses->second.value(0).toInt();
+        a.individuel = sorte != Sorte::Ekiden;
+        // The entries of the fixture, and the runner a run adds.
+        if (a.individuel)
+            a.engages =
+                static_cast<int>(std::size(kCoureurs)) + (ajout == Ajout::Abandon || ajout == Ajout::SansPlace ? 1 : 0);
+        fautes += juger(surface, lignes, a);
+    }
+    return fautes;
+}
+
+// --- the scenarios ----------------------------------------------------------------
+
+// The individual race of the fixture, counted by hand (bib:place).
+const QString kDepart = QStringLiteral("2:1 4:2 6:3h 8:3 10:4 12:5 14:6 16:7");
+const QString kDepartJeunes = QStringLiteral("2:1 4:1 6:1h 8:1 10:1 12:1 14:1 16:1");
+// DURANDEAU (4) hors-concours.
+const QString kHcOui = QStringLiteral("2:1 4:2h 6:2h 8:2 10:3 12:4 14:5 16:6");
+// LEROYER (10) deleted.
+const QString kSansLeroyer = QStringLiteral("2:1 4:2 6:3h 8:3 12:4 14:5 16:6");
+// The legs of the Ekiden, the second one as given.
+QStringList legsEkiden(const QString &deuxieme, const QString &premier = QStringLiteral("11:1 21:2 31:3"))
+{
+    return {premier, deuxieme, QStringLiteral("13:1 23:2 33:3"), QString(), QString(), QString()};
+}
+
+// The times of a list, one a line without bib, from 25'10'' on.
+QByteArray temps(int n)
+{
+    QByteArray out;
+    for (int i = 1; i <= n; ++i)
+        out += "\t" + QByteArray::number(hhmmss(1500 + 10 * i)) + "\r\n";
+    return out;
+}
+
+const QString kMartineau = QString::fromUtf8(kCoureurs[0].nom);
+const QString kDurandeau = QString::fromUtf8(kCoureurs[1].nom);
+const QString kLeroyer = QString::fromUtf8(kCoureurs[4].nom);
+
+// A scenario: the kind of race it runs on, what the user does, and the
+// standings counted by hand it checks on the way (faults added to `fautes`).
+struct Scenario {
+    QString nom;
+    Sorte sorte;
+    std::function<void(Balayage &, QStringList &)> jouer;
+};
+
+// The boxes shown since `depuis`, joined.
+QString boitesDepuis(ScriptedInteraction &ui, qsizetype depuis)
+{
+    QStringList out;
+    for (qsizetype i = depuis; i < ui.messages.size(); ++i)
+        out << ui.messages.at(i).text.simplified();
+    return out.join(QStringLiteral(" | "));
+}
+
+QList<Scenario> scenarios()
+{
+    QList<Scenario> out;
+    using B = Balayage;
+    const B::Preparation inscrits{.ecrire = [](B &b) {
+        b.inscrire(0);
+        b.inscrire(1);
+    }};
+    // Bib list: the bibs take the places after the last finisher, a bib
+    // without an entry gets one; a deletion renumbers them.
+    out << Scenario{QStringLiteral("liste de dossards"), Sorte::Cross, [inscrits](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, inscrits);
+                        b.liste("ImporterDossardRes", "11\t\r\n13\t3600\r\n20\t\r\n");
+                        fautes +=
+                            b.verifier(QStringLiteral("liste de dossards"), {kDepart + " 11:8 13:9 20:10"}, false);
+                        b.supprimer(kLeroyer);
+                        fautes += b.verifier(QStringLiteral("liste de dossards, puis une suppression"),
+                                             {kSansLeroyer + " 11:7 13:8 20:9"}, true);
+                    }};
+    // The same after the row "Nouveau" leaves: the 8th finisher is 8th (the
+    // open row may take the first bib, or stay open after the last one).
+    out << Scenario{QStringLiteral("liste de dossards après la ligne que « Nouveau » laisse"), Sorte::Cross,
+                    [inscrits](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, inscrits);
+                        b.nouveau();
+                        b.quitterPage();
+                        b.liste("ImporterDossardRes", "11\t\r\n13\t\r\n");
+                        fautes += b.verifier(QStringLiteral("liste de dossards après la ligne ouverte"),
+                                             {kDepart + " 11:8 13:9 ?_:*"}, false);
+                        b.supprimer(kLeroyer);
+                        fautes += b.verifier(QStringLiteral("liste de dossards après la ligne ouverte, puis une "
+                                                            "suppression"),
+                                             {kSansLeroyer + " 11:7 13:8 ?_:*"}, true);
+                    }};
+    // A line the file refuses between two bibs takes no place.
+    out << Scenario{QStringLiteral("liste de dossards, une ligne refusée à la limite des places"), Sorte::Cross,
+                    [inscrits](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, inscrits);
+                        b.liste("ImporterDossardRes", "11\t\r\n1e3\t\r\n13\t\r\n");
+                        fautes += b.verifier(QStringLiteral("liste de dossards avec une ligne refusée"),
+                                             {kDepart + " 11:8 13:9"}, true);
+                    }};
+    const B::Preparation sansPlace{.ecrire = [](B &b) { b.ajouterArrivant(Ajout::SansPlace); }};
+    // Time list: the placed rows take the times, a refused line its row in
+    // sequence (VASSEURIN's, without a place), the time after it is an
+    // extra one, with the following place; renumbered after a change of
+    // hors-concours, the rows without a place come after the placed ones.
+    out << Scenario{QStringLiteral("liste de temps, une ligne refusée à la limite des places"), Sorte::Cross,
+                    [sansPlace](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, sansPlace);
+                        b.liste("ImporterTempsRes", temps(8) + "\t-500\r\n\t5000\r\n");
+                        fautes += b.verifier(QStringLiteral("liste de temps avec une ligne refusée"),
+                                             {kDepart + " 9:- -:8"}, false);
+                        b.hcSur(kDurandeau, true);
+                        fautes += b.verifier(QStringLiteral("liste de temps avec une ligne refusée, puis O sur Hc"),
+                                             {kHcOui + " -:7 9:8"}, true);
+                    }};
+    // A bib reached out of sequence (VASSEURIN, without a place) takes its
+    // time and no place: an edited row gets none, and none another row
+    // holds. The time after it goes to a new row, without a place (the
+    // counter took the bib's row's: none). Renumbered, the placed rows come
+    // first, then those without a place by time: VASSEURIN's 20'00'' before
+    // the 30'00'' after it.
+    out << Scenario{QStringLiteral("liste de temps, un dossard atteint hors séquence"), Sorte::Cross,
+                    [sansPlace](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, sansPlace);
+                        b.liste("ImporterTempsRes", "\t1000\r\n9\t2000\r\n\t3000\r\n");
+                        fautes += b.verifier(QStringLiteral("liste de temps avec un dossard hors séquence"),
+                                             {kDepart + " 9:- -:-"}, false);
+                        b.hcSur(kDurandeau, true);
+                        fautes += b.verifier(QStringLiteral("liste de temps avec un dossard hors séquence, puis O "
+                                                            "sur Hc"),
+                                             {kHcOui + " 9:7 -:8"}, true);
+                    }};
+    // Network use: range 1 closed and numbered, range 2 held by another
+    // workstation, range 3 free. The list writes times, no place; range 3
+    // closed, "Calcul place" numbers ranges 1 and 3, range 2 waits.
+    out << Scenario{QStringLiteral("liste de temps en réseau, plages closes et ouvertes"), Sorte::Cross,
+                    [](B &b, QStringList &fautes) {
+                        qint32 plage3 = 0;
+                        b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&plage3](B &b) {
+                                                      b.plage(1, {}, true);
+                                                      b.plage(2, QStringLiteral("POSTE2"), false);
+                                                      plage3 = b.plage(3, {}, false);
+                                                      b.dansPlage(2, 1, 1, 1);
+                                                      b.dansPlage(4, 1, 2, 2);
+                                                      b.dansPlage(6, 1, 3, 3);
+                                                      b.dansPlage(8, 1, 4, 3);
+                                                      b.dansPlage(10, 2, 1, {});
+                                                      b.dansPlage(12, 2, 2, {});
+                                                      b.dansPlage(14, 3, 1, {});
+                                                      b.dansPlage(16, 3, 2, {});
+                                                  }});
+                        b.liste("ImporterTempsRes", temps(8));
+                        fautes += b.verifier(QStringLiteral("liste de temps en réseau"),
+                                             {QStringLiteral("2:1 4:2 6:3h 8:3 10:- 12:- 14:- 16:-")}, false);
+                        b.commandePlage(plage3, "CloturePlageResultatGestionReseau");
+                        b.calculPlace();
+                        fautes += b.verifier(QStringLiteral("liste de temps en réseau, puis la plage 3 close et "
+                                                            "numérotée"),
+                                             {QStringLiteral("2:1 4:2 6:3h 8:3 14:4 16:5 10:- 12:-")}, true);
+                    }};
+    // This workstation's range taken over by another one before the list:
+    // the extra time has no range to go to, the list is refused, nothing of
+    // it stored.
+    out << Scenario{
+        QStringLiteral("liste de temps en réseau, plage reprise par un autre poste"), Sorte::Cross,
+        [](B &b, QStringList &fautes) {
+            qint32 plage2 = 0;
+            b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&plage2](B &b) {
+                                          b.plage(1, kPoste, false);
+                                          plage2 = b.plage(2, {}, false);
+                                          for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+                                              b.dansPlage(dossardDe(i), 1, static_cast<int>(i) + 1, {});
+                                      }});
+            b.basculerPlage();
+            const QString avant = b.bdd()
+                                      .scalar(QStringLiteral("SELECT group_concat(COALESCE(PerformanceN, "
+                                                             "'-'), ' ') FROM tResultat WHERE NoCourse = ?"),
+                                              {b.noCourse()})
+                                      .toString();
+            b.autrePoste(QStringLiteral("POSTE3"),
+                         [plage2](rules::GestionReseau &g) { QVERIFY(!g.UseReseauPlageResultat(plage2)); });
+            const qsizetype boites0 = b.ui().messages.size();
+            b.liste("ImporterTempsRes", temps(9));
+            const QString apres = b.bdd()
+                                      .scalar(QStringLiteral("SELECT group_concat(COALESCE(PerformanceN, "
+                                                             "'-'), ' ') FROM tResultat WHERE NoCourse = ?"),
+                                              {b.noCourse()})
+                                      .toString();
+            if (apres != avant)
+                fautes << QStringLiteral("la liste refusée a écrit des temps : « %1 » devenu « %2 »").arg(avant, apres);
+            if (!boitesDepuis(b.ui(), boites0).contains(QStringLiteral("ne tient plus la plage")))
+                fautes << QStringLiteral("la liste ne dit pas la plage perdue : %1").arg(boitesDepuis(b.ui(), boites0));
+            fautes += b.verifier(QStringLiteral("liste de temps, plage reprise"),
+                                 {QStringLiteral("2:- 4:- 6:-h 8:- 10:- 12:- 14:- 16:-")}, true);
+        }};
+    // Network use: range 1 closed and numbered, range 2 this workstation's,
+    // in force, its open row left by "Nouveau". A bib list goes into range
+    // 2, its first bib into the open row, without places; range 2 closed,
+    // "Calcul place" numbers them after its typed rows. Taken over by
+    // another workstation first, the list is refused and nothing stays.
+    for (const bool reprise : {false, true})
+        out << Scenario{
+            reprise ? QStringLiteral("liste de dossards en réseau, plage reprise par un autre poste")
+                    : QStringLiteral("liste de dossards en réseau, dans la plage du poste"),
+            Sorte::Cross, [reprise](B &b, QStringList &fautes) {
+                qint32 plage2 = 0;
+                qint32 plage3 = 0;
+                b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&](B &b) {
+                                              b.inscrire(0);
+                                              b.inscrire(1);
+                                              b.plage(1, {}, true);
+                                              plage2 = b.plage(2, kPoste, false);
+                                              plage3 = b.plage(3, {}, false);
+                                              for (std::size_t i = 0; i < std::size(kCoureurs); ++i) {
+                                                  const int places[] = {1, 2, 3, 3};
+                                                  b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
+                                                              i < 4 ? std::optional<qint32>(places[i]) : std::nullopt);
+                                              }
+                                          }});
+                b.basculerPlage();
+                b.nouveau();
+                b.quitterPage();
+                if (reprise)
+                    b.autrePoste(QStringLiteral("POSTE3"),
+                                 [plage3](rules::GestionReseau &g) { QVERIFY(!g.UseReseauPlageResultat(plage3)); });
+                const qsizetype boites0 = b.ui().messages.size();
+                b.liste("ImporterDossardRes", "11\t\r\n13\t3600\r\n20\t\r\n");
+                const bool refusee = boitesDepuis(b.ui(), boites0)
+                                         .contains(QStringLiteral("Ce poste ne tient plus la plage de saisie : la "
+                                                                  "saisie est refusée."));
+                if (refusee != reprise)
+                    fautes << QStringLiteral("la liste de dossards dit : %1").arg(boitesDepuis(b.ui(), boites0));
+                if (reprise) {
+                    if (b.plageEnVigueur())
+                        b.basculerPlage();
+                    fautes += b.verifier(QStringLiteral("liste de dossards, plage reprise"),
+                                         {QStringLiteral("2:1 4:2 6:3h 8:3 10:- 12:- 14:- 16:- _:-/5")}, true);
+                    return;
+                }
+                // Every row of the race shown again.
+                b.basculerPlage();
+                fautes +=
+                    b.verifier(QStringLiteral("liste de dossards dans la plage"),
+                               {QStringLiteral("2:1 4:2 6:3h 8:3 10:- 12:- 14:- 16:- 11:-/5 13:-/6 20:-/7")}, false);
+                b.commandePlage(plage2, "CloturePlageResultatGestionReseau");
+                b.calculPlace();
+                fautes +=
+                    b.verifier(QStringLiteral("liste de dossards dans la plage, puis la plage close et numérotée"),
+                               {kDepart + " 11:8 13:9 20:10"}, true);
+            }};
+    // Network use, no range at all: as a workstation alone.
+    out << Scenario{QStringLiteral("liste de temps en réseau sans plage"), Sorte::Cross, [](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, {.reseau = true});
+                        b.liste("ImporterTempsRes", temps(9));
+                        fautes +=
+                            b.verifier(QStringLiteral("liste de temps en réseau sans plage"), {kDepart + " -:8"}, true);
+                    }};
+    // "Nouveau" on every kind of race, then the page left: the row takes
+    // the place the race offers the next finisher (none over a fixed
+    // duration, 1 in a race adapted for young athletes), or, with this
+    // workstation's range in force, the next position in the range and no
+    // place (nor any position over a fixed duration). It is counted,
+    // printed and exported nowhere.
+    for (const Sorte s : {Sorte::Cross, Sorte::Route, Sorte::Duree, Sorte::Ekiden, Sorte::Jeunes})
+        for (const bool enPlage : {false, true}) {
+            QStringList attendus;
+            const QString vide = !enPlage            ? QStringLiteral("_:8")
+                                 : s == Sorte::Duree ? QStringLiteral("_:-/-")
+                                                     : QStringLiteral("_:-/1");
+            switch (s) {
+            case Sorte::Cross:
+            case Sorte::Route:
+                attendus = {kDepart + QLatin1Char(' ') + vide};
+                break;
+            case Sorte::Duree:
+                attendus = {kDepart + QLatin1Char(' ') + (enPlage ? vide : QStringLiteral("_:-"))};
+                break;
+            case Sorte::Jeunes:
+                attendus = {kDepartJeunes + QLatin1Char(' ') + (enPlage ? vide : QStringLiteral("_:1"))};
+                break;
+            case Sorte::Ekiden:
+                attendus = legsEkiden(QStringLiteral("12:1 22:2 32:3 ") + (enPlage ? vide : QStringLiteral("_:4")));
+                break;
+            }
+            out << Scenario{QStringLiteral("« Nouveau » sur une %1 %2")
+                                .arg(nomSorte(s), enPlage ? QStringLiteral("avec la plage du poste en vigueur")
+                                                          : QStringLiteral("sans plage")),
+                            s, [s, enPlage, attendus](B &b, QStringList &fautes) {
+                                b.lancer(Ajout::TelQuel, {.reseau = enPlage, .ecrire = [enPlage](B &b) {
+                                                              if (enPlage)
+                                                                  b.plage(1, kPoste, false);
+                                                          }});
+                                if (s == Sorte::Jeunes)
+                                    b.adapter();
+                                if (enPlage)
+                                    b.basculerPlage();
+                                b.nouveau();
+                                b.quitterPage();
+                                // Every row of the race shown again.
+                                if (enPlage)
+                                    b.basculerPlage();
+                                fautes += b.verifier(QStringLiteral("« Nouveau »"), attendus, true);
+                            }};
+        }
+    // Ranges whose only rows nobody typed (this workstation's "Nouveau",
+    // another's): renumbered, deleted one by one and all together, without
+    // a word.
+    out << Scenario{
+        QStringLiteral("plages supprimées et renumérotées qu'une ligne vide occupe"), Sorte::Cross,
+        [](B &b, QStringList &fautes) {
+            qint32 plages[3] = {};
+            b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&plages](B &b) {
+                                          plages[0] = b.plage(1, kPoste, false);
+                                          plages[1] = b.plage(2, QStringLiteral("POSTE2"), false);
+                                          plages[2] = b.plage(3, QStringLiteral("POSTE3"), false);
+                                          b.ligneVideDansPlage(2);
+                                          b.ligneVideDansPlage(3);
+                                      }});
+            b.basculerPlage();
+            b.nouveau();
+            b.quitterPage();
+            b.basculerPlage();
+            const qsizetype boites0 = b.ui().messages.size();
+            const auto numero = [&b](qint32 plage) {
+                return b.bdd()
+                    .scalar(QStringLiteral("SELECT NoPlageResultat FROM tGestionReseau WHERE "
+                                           "NoGestionReseau = ?"),
+                            {plage})
+                    .toInt();
+            };
+            b.ui().answerInput(QStringLiteral("7"));
+            b.commandePlage(plages[2], "ModifyPlageGestionReseau");
+            if (numero(plages[2]) != 7)
+                fautes << QStringLiteral("la plage 3 n'est pas renumérotée 7 : %1").arg(boitesDepuis(b.ui(), boites0));
+            b.commandePlage(plages[1], "DeletePlageGestionReseau");
+            if (numero(plages[1]) != 0)
+                fautes << QStringLiteral("la plage 2 n'est pas supprimée : %1").arg(boitesDepuis(b.ui(), boites0));
+            b.ui().answer(Answer::Yes);
+            b.supprimerToutesLesPlages();
+            if (numero(plages[0]) != 0)
+                fautes << QStringLiteral("« Supprimer toutes les plages de saisie » laisse la plage 1 : %1")
+                              .arg(boitesDepuis(b.ui(), boites0));
+            // Nothing said but the question "Supprimer toutes les plages de
+            // saisie" asks first.
+            const QString confirmation = QStringLiteral("Toutes les plages de saisie (sans résultats) de la liste "
+                                                        "d'engagés vont être supprimées. Voulez-vous continuer ?");
+            if (boitesDepuis(b.ui(), boites0) != confirmation)
+                fautes << QStringLiteral("les plages sans résultat disent : %1").arg(boitesDepuis(b.ui(), boites0));
+            fautes += b.verifier(QStringLiteral("plages supprimées"), {kDepart + " _:-/1 _:-/1 _:-/1"}, true);
+        }};
+    // This workstation's range taken over by another one while the open row
+    // waits: the bib and time typed there are refused, and nothing of them
+    // stays.
+    out << Scenario{
+        QStringLiteral("saisie dans une plage reprise par un autre poste"), Sorte::Cross,
+        [](B &b, QStringList &fautes) {
+            qint32 plage2 = 0;
+            b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&plage2](B &b) {
+                                          b.inscrire(0);
+                                          b.plage(1, kPoste, false);
+                                          plage2 = b.plage(2, {}, false);
+                                      }});
+            b.basculerPlage();
+            b.nouveau();
+            b.autrePoste(QStringLiteral("POSTE3"),
+                         [plage2](rules::GestionReseau &g) { QVERIFY(!g.UseReseauPlageResultat(plage2)); });
+            const qsizetype boites0 = b.ui().messages.size();
+            b.taperDossardEtTemps(QStringLiteral("11"), QStringLiteral("3500"));
+            b.quitterPage();
+            // The whole race shown again, the range no longer held.
+            if (b.plageEnVigueur())
+                b.basculerPlage();
+            if (!boitesDepuis(b.ui(), boites0)
+                     .contains(QStringLiteral("Ce poste ne tient plus la plage de saisie : la saisie est "
+                                              "refusée.")))
+                fautes << QStringLiteral("la saisie refusée ne le dit pas : %1").arg(boitesDepuis(b.ui(), boites0));
+            fautes += b.verifier(QStringLiteral("saisie dans une plage reprise"), {kDepart + " ?_:*"}, true);
+        }};
+    // A workstation without a range in a race whose ranges are all closed:
+    // a finisher typed there is told as he is typed that he will not be
+    // placed, and "Calcul place", which numbers the closed ranges, leaves
+    // him without a place; never lost without a word.
+    out << Scenario{
+        QStringLiteral("saisie hors de toute plage, les plages closes"), Sorte::Cross, [](B &b, QStringList &fautes) {
+            b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [](B &b) {
+                                          b.inscrire(0);
+                                          b.plage(1, {}, true);
+                                          b.plage(2, {}, true);
+                                          for (std::size_t i = 0; i < std::size(kCoureurs); ++i) {
+                                              const int places[] = {1, 2, 3, 3, 4, 5, 6, 7};
+                                              b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
+                                                          places[i]);
+                                          }
+                                      }});
+            b.nouveau();
+            // A time after the last one: no box about it.
+            const qsizetype boites0 = b.ui().messages.size();
+            b.taperDossardEtTemps(QStringLiteral("11"), QStringLiteral("3500"));
+            const QString dit = boitesDepuis(b.ui(), boites0);
+            if (dit != QStringLiteral("Ce poste ne tient aucune plage de résultats de la course : ce "
+                                      "résultat ne sera pas classé. Saisissez-le dans une plage."))
+                fautes << QStringLiteral("l'arrivant 11 saisi hors de toute plage n'est pas signalé à la "
+                                         "saisie : %1")
+                              .arg(dit);
+            b.quitterPage();
+            b.calculPlace();
+            // The page opens the next row once a time is typed.
+            fautes += b.verifier(QStringLiteral("saisie hors de toute plage"), {kDepart + " 11:- ?_:*"}, true);
+        }};
+    // A real time typed alone on the open row: somebody typed the row; it
+    // keeps the place "Nouveau" gave it, and is counted, printed, exported.
+    out << Scenario{QStringLiteral("un temps réel saisi seul"), Sorte::Cross, [](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, {.tempsReel = true});
+                        b.nouveau();
+                        b.taperTempsReel(QStringLiteral("3010"));
+                        b.quitterPage();
+                        fautes += b.verifier(QStringLiteral("un temps réel seul"), {kDepart + " ~:8"}, true);
+                    }};
+    // "Effacer des places", then a deletion: the renumbering by the current
+    // places numbers them as the performances stand, none stays without.
+    out << Scenario{
+        QStringLiteral("suppression après « Effacer des places »"), Sorte::Cross, [](B &b, QStringList &fautes) {
+            b.lancer(Ajout::TelQuel);
+            b.effacerPlaces();
+            b.supprimer(kLeroyer);
+            fautes += b.verifier(QStringLiteral("suppression après les places effacées"), {kSansLeroyer}, true);
+        }};
+    // An Ekiden leg with three runners timed, a DNF and a runner without a
+    // leg time yet: the print's range is the leg's number of rows, and every
+    // row prints (the DNF and the runner without time without a number).
+    out << Scenario{QStringLiteral("relais avec un DNF et un coureur sans temps de parcours"), Sorte::Ekiden,
+                    [](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, {.ecrire = [](B &b) {
+                                     b.equipeEkidenEnRetard(QString::fromUtf8(kEquipeAjoutee), 90, 1700, true);
+                                     b.equipeEkidenEnRetard(QStringLiteral("RELAIS DELTA"), 40, 1750, false);
+                                 }});
+                        fautes += b.verifier(QStringLiteral("relais"),
+                                             legsEkiden(QStringLiteral("12:1 22:2 32:3 92:DNF 42:-"),
+                                                        QStringLiteral("11:1 21:2 31:3 91:4 41:5")),
+                                             true);
+                    }};
+    return out;
+}
+
+// What the sweep knows to differ from what is right and leaves to a later
+// mend, each alone: the kind of race, the surface its faults show on, why.
+struct DifferenceConnue {
+    Sorte sorte;
+    const char *surface;
+    const char *pourquoi;
+};
+// None today.
+const std::vector<DifferenceConnue> kDifferencesConnues{};
+
+// Each known difference of the kind taken out of `fautes`, expected to fail
+// alone: one that no longer shows fails the test.
+void differencesConnues(Sorte sorte, QStringList &fautes)
+{
+    for (const DifferenceConnue &c : kDifferencesConnues) {
+        if (c.sorte != sorte)
+            continue;
+        QStringList vues;
+        for (const QString &f : std::as_const(fautes))
+            if (f.contains(QLatin1String(c.surface)))
+                vues << f;
+        fautes.removeIf([&vues](const QString &f) { return vues.contains(f); });
+        for (const QString &f : std::as_const(vues))
+            qWarning().noquote() << QStringLiteral("(connu) ") + f;
+        QEXPECT_FAIL("", c.pourquoi, Continue);
+        QVERIFY2(vues.isEmpty(), c.surface);
+    }
 }
 
 } // namespace
@@ -1434,11 +3337,21 @@ class TestUntypedRows : public QObject
         return it->second;
     }
 
+    // Each fault on a line of its own (a failure's message is cut short).
+    static void dire(const QStringList &fautes)
+    {
+        for (const QString &f : fautes)
+            qWarning().noquote() << f;
+    }
+
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void sameForTheUser_data();
     void sameForTheUser();
+    void printCommandsAreSwept();
+    void listsRangesAndTyping_data();
+    void listsRangesAndTyping();
 };
 
 void TestUntypedRows::initTestCase()
@@ -1464,10 +3377,12 @@ void TestUntypedRows::sameForTheUser_data()
     QTest::addColumn<int>("sorte");
     QTest::addColumn<int>("ajout");
     for (Sorte s : {Sorte::Cross, Sorte::Route, Sorte::Duree, Sorte::Ekiden, Sorte::Jeunes})
-        for (Ajout a : {Ajout::LigneVide, Ajout::Abandon, Ajout::SansPlace})
+        for (Ajout a : {Ajout::TelQuel, Ajout::LigneVide, Ajout::Abandon, Ajout::SansPlace})
             QTest::newRow(qPrintable(nomSorte(s) + QStringLiteral(", ") + nomAjout(a))) << int(s) << int(a);
 }
 
+// Each run against the standings counted by hand; a run with a row added
+// against the run "tel quel", surface by surface.
 void TestUntypedRows::sameForTheUser()
 {
     QFETCH(int, sorte);
@@ -1476,13 +3391,22 @@ void TestUntypedRows::sameForTheUser()
     const auto a = Ajout(ajout);
     const Vues &attendu = telQuel(s);
     QVERIFY(!QTest::currentTestFailed());
+    if (a == Ajout::TelQuel) {
+        QStringList fautes = jugerBalayage(attendu, s, a);
+        differencesConnues(s, fautes);
+        dire(fautes);
+        QVERIFY2(fautes.isEmpty(),
+                 qPrintable(QStringLiteral("%1 faults against the hand count (above)").arg(fautes.size())));
+        return;
+    }
     Balayage b(s, *m_installations.at(s), m_ui);
     const Vues vu = b.balayer(a);
     QVERIFY(!QTest::currentTestFailed());
     ecrireVues(nomSorte(s) + QStringLiteral(", ") + nomAjout(a), vu);
-    QStringList fautes;
-    QStringList ouvertes;
+    QStringList fautes = jugerBalayage(vu, s, a);
     for (const auto &[surface, lignes] : vu) {
+        if (surface.startsWith(kBase) || surface.startsWith(QStringLiteral("[")))
+            continue;
         if (surface.contains(QStringLiteral("non conduite")) ||
             (!lignes.isEmpty() && lignes.first().startsWith(QStringLiteral("non conduite"))) ||
             (!lignes.isEmpty() && lignes.first().startsWith(QStringLiteral("le dialogue n'offre pas")))) {
@@ -1494,44 +3418,82 @@ void TestUntypedRows::sameForTheUser()
             fautes << surface + QStringLiteral(" : absent du balayage tel quel");
             continue;
         }
-        QString d;
-        if (a == Ajout::LigneVide) {
-            // A time list fills the row left open as any row without a
-            // time: one time fewer goes to a new row, and the box says so.
-            QStringList base = it->second;
-            QStringList lu = lignes;
-            if (surface == QLatin1String("liste de temps")) {
-                const auto boite = [](const QString &l) { return l.startsWith(QStringLiteral("[boîte] ")); };
-                base.removeIf(boite);
-                lu.removeIf(boite);
-            }
-            d = differenceLigneVide(base, lu, s != Sorte::Duree);
-        } else {
-            d = differenceAjout(surface, it->second, lignes, s, a);
-        }
-        if (d.isEmpty())
-            continue;
-        // Known and left: in a race adapted for young athletes every row
-        // has place 1, the row "Nouveau" leaves too, and the grid orders the
-        // equal places otherwise when such a row is there.
-        if (a == Ajout::LigneVide && s == Sorte::Jeunes)
-            ouvertes << surface + QStringLiteral(" : ") + d;
-        else
+        const QString d = a == Ajout::LigneVide ? differenceLigneVide(surface, it->second, lignes, s)
+                                                : differenceAjout(surface, it->second, lignes, s, a);
+        if (!d.isEmpty())
             fautes << surface + QStringLiteral(" : ") + d;
     }
     for (const auto &[surface, lignes] : attendu)
-        if (!vu.count(surface) && (a == Ajout::LigneVide || !surface.contains(QStringLiteral("liste de temps"))))
+        if (!surface.startsWith(QStringLiteral("[")) && !vu.count(surface) &&
+            (a == Ajout::LigneVide || !surface.contains(QStringLiteral("liste de temps"))))
             fautes << surface + QStringLiteral(" : absent avec l'ajout");
-    // Each surface that differs, on a line of its own (a failure's message
-    // is cut short).
-    for (const QString &f : std::as_const(fautes))
-        qWarning().noquote() << f;
-    for (const QString &f : std::as_const(ouvertes))
-        qWarning().noquote() << QStringLiteral("(connu) ") + f;
+    differencesConnues(s, fautes);
+    dire(fautes);
     QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("%1 surfaces differ (above)").arg(fautes.size())));
-    if (!ouvertes.isEmpty())
-        QEXPECT_FAIL("", "a race adapted for young athletes orders its equal places otherwise", Continue);
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(QStringLiteral("%1 known surfaces differ (above)").arg(ouvertes.size())));
+}
+
+// The program's print commands are the table's, and each command of the
+// table opens a print from some node of some kind of competition.
+void TestUntypedRows::printCommandsAreSwept()
+{
+    QSet<QString> ouvrantes;
+    QSet<QString> programme;
+    for (Sorte s : {Sorte::Cross, Sorte::Route, Sorte::Duree, Sorte::Ekiden, Sorte::Jeunes}) {
+        const Vues &v = telQuel(s);
+        QVERIFY(!QTest::currentTestFailed());
+        for (const QString &c : v.at(kCommandesOuvrantes))
+            ouvrantes.insert(c);
+        for (const QString &c : v.at(kCommandesProgramme))
+            programme.insert(c);
+    }
+    QSet<QString> table;
+    QStringList fautes;
+    for (const shell::CommandeImpression &c : shell::commandesImpression()) {
+        table.insert(QLatin1String(c.nom));
+        QStringList variantes{QLatin1String(c.nom)};
+        if (c.siVrai != printing::TypeImpression::Aucun)
+            variantes << QLatin1String(c.nom) + QStringLiteral(" oui");
+        for (const QString &v : variantes)
+            if (!ouvrantes.contains(v))
+                fautes << QStringLiteral("« %1 » n'ouvre aucune impression, de nul nœud").arg(v);
+    }
+    QVERIFY(!programme.isEmpty());
+    for (const QString &c : std::as_const(programme))
+        if (!table.contains(c))
+            fautes << QStringLiteral("« %1 » imprime hors de la table des impressions : le balayage ne la conduit pas")
+                          .arg(c);
+    dire(fautes);
+    QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("%1 print commands not swept (above)").arg(fautes.size())));
+}
+
+void TestUntypedRows::listsRangesAndTyping_data()
+{
+    QTest::addColumn<int>("scenario");
+    const QList<Scenario> tous = scenarios();
+    for (qsizetype i = 0; i < tous.size(); ++i)
+        QTest::newRow(qPrintable(tous.at(i).nom)) << static_cast<int>(i);
+}
+
+// The bib and time lists, the ranges of several workstations, "Nouveau" in
+// every kind of race and a real time typed alone, each followed by every
+// print and export against the standings counted by hand.
+void TestUntypedRows::listsRangesAndTyping()
+{
+    QFETCH(int, scenario);
+    const Scenario s = scenarios().at(scenario);
+    ScriptedInteraction ui;
+    QStringList fautes;
+    {
+        Balayage b(s.sorte, *m_installations.at(s.sorte), ui);
+        b.nommer(s.nom);
+        s.jouer(b, fautes);
+    }
+    QVERIFY(!QTest::currentTestFailed());
+    if (ui.hasPendingAnswers())
+        fautes << QStringLiteral("une réponse préparée n'a pas été demandée");
+    differencesConnues(s.sorte, fautes);
+    dire(fautes);
+    QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("%1 faults (above)").arg(fautes.size())));
 }
 
 QP_PROGRAM_TEST_MAIN(TestUntypedRows)

@@ -94,8 +94,11 @@ void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) cons
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && object == m_editor) {
+        // The key's whole handling: the grid's, or the editor's own (Tab).
+        const GridView::ToucheEnCours enCours(*m_view);
         if (m_view->editorKey(static_cast<QKeyEvent *>(event)))
             return true;
+        return QStyledItemDelegate::eventFilter(object, event);
     } else if (event->type() == QEvent::FocusOut && object == m_editor) {
         // Focus going to the typing-help list, to a message box or to a menu
         // does not end the edit: the typed text stays in the cell.

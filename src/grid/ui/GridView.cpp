@@ -410,7 +410,7 @@ bool GridView::leaveRow()
         return true;
     const RowCommit commit = m_model->commitRow();
     if (commit.warning)
-        report(*commit.warning);
+        reportWarning(*commit.warning);
     if (commit.left())
         return true;
     showRowRefusal(commit);
@@ -484,11 +484,45 @@ void GridView::report(const Error &error)
     TraiteErreur(m_ui, error);
 }
 
+void GridView::reportWarning(const Finding &warning)
+{
+    holdKeys();
+    // The keys already typed, not read yet, are taken in first: the box
+    // opened over them would drop them unseen, its window blocking this one.
+    keysTypedAhead(true);
+    report(warning);
+    // Told outside the handling of a key (a click elsewhere left the cell):
+    // the keys go on once the events come round again.
+    if (m_touchesEnCours > 0)
+        ++m_avertissementsTenus;
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { releaseKeys(); }, Qt::QueuedConnection);
+}
+
+GridView::ToucheEnCours::ToucheEnCours(GridView &vue) : m_vue(&vue)
+{
+    ++vue.m_touchesEnCours;
+}
+
+GridView::ToucheEnCours::~ToucheEnCours()
+{
+    if (!m_vue || --m_vue->m_touchesEnCours > 0)
+        return;
+    // Each release may send the keys held on: a key among them starts a
+    // handling of its own.
+    while (m_vue && m_vue->m_avertissementsTenus > 0) {
+        --m_vue->m_avertissementsTenus;
+        m_vue->releaseKeys();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Keys
 
 void GridView::keyPressEvent(QKeyEvent *event)
 {
+    const ToucheEnCours enCours(*this);
     if (handleKey(event, false)) {
         event->accept();
         return;
@@ -632,7 +666,7 @@ bool GridView::yesNoKey(bool yes)
     // A Yes/No answer is written at once.
     const RowCommit commit = m_model->commitRow();
     if (commit.warning)
-        report(*commit.warning);
+        reportWarning(*commit.warning);
     if (!commit.left())
         showRowRefusal(commit);
     setCurrentCell(m_model->hasPending() ? m_model->pendingRow() : row, column);

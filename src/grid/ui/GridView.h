@@ -142,6 +142,25 @@ public:
     // handler does.
     void report(const Finding &finding);
     void report(const Error &error);
+    // Shows a warning on a value taken (a time below the one above). It
+    // refuses nothing: the keys typed straight after that value, before its
+    // box could be read, wait while it is told, then go on once the key
+    // that brought it is handled in full (the cell left, the next row
+    // opened), as they would have gone without it.
+    void reportWarning(const Finding &warning);
+    // A key handled on the grid or on its cell's editor, for the length of
+    // a scope: the keys a warning held meanwhile go on as it ends.
+    class ToucheEnCours
+    {
+    public:
+        explicit ToucheEnCours(GridView &vue);
+        ~ToucheEnCours();
+        ToucheEnCours(const ToucheEnCours &) = delete;
+        ToucheEnCours &operator=(const ToucheEnCours &) = delete;
+
+    private:
+        QPointer<GridView> m_vue;
+    };
     void reportRefusal(const CellRefusal &refusal);
     // The refusal of a bib typed: the keys typed after it dropped and said.
     void reportBibRefusal(const CellRefusal &refusal);
@@ -232,6 +251,8 @@ private:
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;
+    int m_touchesEnCours = 0;      // keys being handled, nested (ToucheEnCours)
+    int m_avertissementsTenus = 0; // holds of warnings told meanwhile
 };
 
 } // namespace qp::grid::ui

@@ -67,6 +67,13 @@ std::optional<qint16> cCourse::IsPlageSaisieDefined() const
     return rules::GestionReseau(state().db(), state().nomPoste()).plageResultatPoste(NoCourse());
 }
 
+void cCourse::relirePlageSaisie()
+{
+    m_plageSaisieRes = IsPlageSaisieDefined();
+    if (!m_plageSaisieRes)
+        UsePlageSaisie(false);
+}
+
 bool cCourse::IsCourseHaveResultatIndivForPlage(qint16 noPlage) const
 {
     return rules::IsCourseHaveResultatIndivForPlage(state().db(), NoCourse(), noPlage);

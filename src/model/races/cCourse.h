@@ -80,6 +80,10 @@ public:
     bool PlageSaisieDefined() const { return m_plageSaisieRes.has_value(); }
     qint16 NoPlageSaisieRes() const { return m_plageSaisieRes.value_or(0); }
     void setPlageSaisieRes(std::optional<qint16> numero) { m_plageSaisieRes = numero; }
+    // The range read again, as the ranges list reads it: a range another
+    // workstation took over, deleted or closed is no longer this one's, and
+    // input limited to it is switched off.
+    void relirePlageSaisie();
     // The race page's qualification criteria: the race's own, or hidden
     // while a parameter that selects them was changed and not saved; and
     // the order of the criteria grid, which an import follows.

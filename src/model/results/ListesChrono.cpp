@@ -6,12 +6,14 @@
 #include "platform/Database.h"
 #include "rules/DetailTours.h"
 #include "rules/EditionResultats.h"
+#include "rules/LignesClassees.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
 #include "rules/RequeteResultats.h"
 
 #include <QHash>
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 namespace qp::results
@@ -48,6 +50,9 @@ struct Ecritures {
     Statement ligneDansPlage;
     Statement decalage;
     Statement place;
+    Statement remplir;
+    Statement remplirAvecTemps;
+    Statement dansPlage;
 
     explicit Ecritures(Database &db)
         // The row is already the race's: its race (an indexed key with its
@@ -61,7 +66,12 @@ struct Ecritures {
           ligneDansPlage(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement, noplageresultat, "
                                             "placeplage) VALUES (?, ?, ?, ?, ?)")),
           decalage(db, QStringLiteral("UPDATE tResultat SET place = place + 1 WHERE noresultat = ?")),
-          place(db, QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ?"))
+          place(db, QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ?")),
+          remplir(db, QStringLiteral("UPDATE tResultat SET place = ?, noengagement = ? WHERE noresultat = ?")),
+          remplirAvecTemps(db, QStringLiteral("UPDATE tResultat SET place = ?, noengagement = ?, performancen = ?, "
+                                              "performance = ?, tpsofficiel = ?, tpsofficielformate = ? "
+                                              "WHERE noresultat = ?")),
+          dansPlage(db, QStringLiteral("UPDATE tResultat SET noplageresultat = ?, placeplage = ? WHERE noresultat = ?"))
     {
     }
 };
@@ -81,11 +91,10 @@ QVariant plusUn(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
 }
 
-// The place after `v` when `v` is a ranked place (not 0, a status code or
-// none: the places of a race typed in ranges are its ranges').
-QVariant placeSuivante(const QVariant &v)
+// A place to count on from: not a status code (DNF 9999991...), nor none.
+bool placeRangee(const QVariant &v)
 {
-    return !v.isNull() && v.toLongLong() >= 1 && v.toLongLong() <= kPlaceMaxi ? plusUn(v) : QVariant();
+    return !v.isNull() && v.toLongLong() <= kPlaceMaxi;
 }
 
 // The first result of each bib in the race, read once: a list of thousands
@@ -187,10 +196,13 @@ private:
 };
 
 // The result of one bib: its entry (created when missing), after the
-// category question in a race that checks categories; 0 when refused.
+// category question in a race that checks categories; 0 when refused. With
+// `ouverte` the bib goes into that row, which nobody typed, instead of a
+// new one.
 qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
                           QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source,
-                          Ecritures &ecritures, ControleCategories &categories, QList<Finding> &constats)
+                          Ecritures &ecritures, ControleCategories &categories, QList<Finding> &constats,
+                          std::optional<qint64> ouverte = std::nullopt)
 {
     const qint32 dossard = ligne.dossard.toInt();
     const qint64 noEngagement = engagementImporte(db, c, source, dossard);
@@ -202,11 +214,26 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
         avecPerf && !ligne.performancen.isNull()
             ? formater(c.competition.formatPerf, ligne.performancen, ligne.ligne, constats)
             : std::nullopt;
-    if (texte) {
-        no = ecritures.ligneAvecTemps.insert(
-            {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte});
+    if (ouverte) {
+        no = *ouverte;
+        if (texte)
+            ecritures.remplirAvecTemps.exec(
+                {plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte, no});
+        else
+            ecritures.remplir.exec({plusUn(place), noEngagement, no});
     } else {
-        no = nouvelleLigne(ecritures, c, plusUn(place), noEngagement);
+        if (texte)
+            no = ecritures.ligneAvecTemps.insert(
+                {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte});
+        else
+            no = nouvelleLigne(ecritures, c, plusUn(place), noEngagement);
+        // While this workstation's range is in force the bib goes into it,
+        // next in it, as a finisher typed there: outside every range the
+        // page (which shows the range alone) would never show it, nor would
+        // the numbering of the closed ranges ever place it.
+        if (c.plageEnVigueur())
+            ecritures.dansPlage.exec(
+                {c.plage.numero, rules::PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero), no});
     }
     place = plusUn(place);
     return no;
@@ -266,29 +293,48 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
         rules::SelectionResultats s;
         s.ordre = rules::OrdreResultats::ListeChrono;
         const std::vector<rules::RangListe> rows = rules::lireRangsListe(db, c, s);
-        // The bibs follow the last ranked row: a DNF, DQ, DNS or NM row at
-        // the end is no place to count on from (its code plus one would
-        // read as the next status), nor is a row without a place (listed
-        // after the placed ones). Only rows without a place (a race typed
-        // in ranges) give new rows without a place too.
-        auto derniere = std::find_if(rows.crbegin(), rows.crend(), [](const rules::RangListe &r) {
-            return !r.place.isNull() && r.place.toLongLong() <= kPlaceMaxi;
-        });
+        // While this workstation's range is in force the rows read are the
+        // range's, in their positions, without places: the bibs take none.
+        const bool plage = c.plageEnVigueur();
+        const auto enSequence = [plage](const rules::RangListe &r) { return plage || placeRangee(r.place); };
+        // The bibs follow the last ranked row somebody typed: a DNF, DQ, DNS
+        // or NM row at the end is no place to count on from (its code plus
+        // one would read as the next status), nor is a row without a place
+        // (listed after the placed ones). Only rows without a place (a race
+        // typed in ranges) give new rows without a place too.
+        const auto derniere = std::find_if(rows.crbegin(), rows.crend(),
+                                           [&](const rules::RangListe &r) { return r.saisie && enSequence(r); });
+        // The rows nobody typed that hold the places after it ("Nouveau"
+        // left open for the next finisher) take the first bibs. Counted on
+        // from them, the list would leave their places to nobody, and the
+        // results, which leave such a row out, would print the 4th finisher
+        // 5th.
+        std::deque<qint64> ouvertes;
+        for (auto it = derniere.base(); it != rows.cend(); ++it)
+            if (!it->saisie && enSequence(*it))
+                ouvertes.push_back(it->noResultat);
         const bool sansPlace =
             std::any_of(rows.cbegin(), rows.cend(), [](const rules::RangListe &r) { return r.place.isNull(); });
-        QVariant place = derniere != rows.crend() ? derniere->place : sansPlace ? QVariant() : QVariant(0);
+        QVariant place = plage                           ? QVariant()
+                         : derniere != rows.crend()      ? derniere->place
+                         : sansPlace && ouvertes.empty() ? QVariant()
+                                                         : QVariant(0);
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             // In an event adapted for young athletes every finisher is first.
-            if (c.course.epAdapteJeune)
+            if (c.course.epAdapteJeune && !plage)
                 place = 0;
             if (resultats.contains(dossard)) {
                 bilan.findings << Finding{rules::kMessageDejaClasse, QStringLiteral("dossard"),
                                           static_cast<int>(l.ligne), QStringLiteral(" (Dossard %1)").arg(dossard)};
                 continue;
             }
-            if (const qint64 no =
-                    AddResultatDossard(db, c, l, true, place, engager, source, ecritures, categories, bilan.findings)) {
+            const std::optional<qint64> ouverte =
+                ouvertes.empty() ? std::nullopt : std::optional<qint64>(ouvertes.front());
+            if (const qint64 no = AddResultatDossard(db, c, l, true, place, engager, source, ecritures, categories,
+                                                     bilan.findings, ouverte)) {
+                if (ouverte)
+                    ouvertes.pop_front();
                 resultats.insert(dossard, no);
                 ++bilan.ajoutes;
             }
@@ -311,38 +357,51 @@ std::vector<Rang> lireRangsListe(Database &db, const rules::ContexteCourse &c)
     return rules::lireRangsListe(db, c, s);
 }
 
-// The rows that take the times in sequence. A DNF, DQ, DNS or NM row keeps
-// its status and takes no time: a list longer than the timed rows gets new
-// rows rather than writing over a status at the end of the race.
-std::vector<Rang> lireRangs(Database &db, const rules::ContexteCourse &c)
-{
-    std::vector<Rang> rangs = lireRangsListe(db, c);
-    std::erase_if(rangs, [](const Rang &r) { return GetCodeStatutPerf(r.performance).has_value(); });
-    return rangs;
-}
+// A DNF, DQ, DNS or NM row of a bib, out of the sequence; `suite` is the row
+// in sequence that follows it.
+struct RangStatut {
+    Rang rang;
+    std::size_t suite = 0;
+};
 
-// The status of each bib whose row is a status row, in upper case.
-QHash<qint32, QString> statutsParDossard(Database &db, const rules::ContexteCourse &c)
-{
-    QHash<qint32, QString> statuts;
-    for (const Rang &r : lireRangsListe(db, c))
-        if (!r.dossard.isNull() && GetCodeStatutPerf(r.performance))
-            statuts.insert(r.dossard.toInt(), r.performance.toUpper());
-    return statuts;
-}
+// The rows a time list lays its times on, read again after each row it
+// inserts.
+struct Sequence {
+    // The rows that take the times in sequence. A DNF, DQ, DNS or NM row
+    // keeps its status and takes no time in sequence: a list longer than the
+    // timed rows gets new rows rather than writing over a status at the end
+    // of the race.
+    std::vector<Rang> rangs;
+    // The first row of each bib, so that a line finds its bib's row at once.
+    QHash<qint32, std::size_t> parDossard;
+    // The bibs whose row is a status row.
+    QHash<qint32, RangStatut> statuts;
 
-// The first row of each bib, so that a line finds its bib's row at once.
-QHash<qint32, std::size_t> rangsParDossard(const std::vector<Rang> &rangs)
-{
-    QHash<qint32, std::size_t> index;
-    for (std::size_t i = 0; i < rangs.size(); ++i) {
-        if (rangs[i].dossard.isNull())
-            continue;
-        const qint32 dossard = rangs[i].dossard.toInt();
-        if (!index.contains(dossard))
-            index.insert(dossard, i);
+    std::size_t position(qint64 noResultat) const
+    {
+        std::size_t i = 0;
+        while (i < rangs.size() && rangs[i].noResultat != noResultat)
+            ++i;
+        return i;
     }
-    return index;
+};
+
+Sequence lireSequence(Database &db, const rules::ContexteCourse &c)
+{
+    Sequence s;
+    for (Rang &r : lireRangsListe(db, c)) {
+        const bool statut = GetCodeStatutPerf(r.performance).has_value();
+        if (!r.dossard.isNull()) {
+            const qint32 dossard = r.dossard.toInt();
+            if (!statut && !s.parDossard.contains(dossard))
+                s.parDossard.insert(dossard, s.rangs.size());
+            else if (statut && !s.statuts.contains(dossard))
+                s.statuts.insert(dossard, {r, s.rangs.size()});
+        }
+        if (!statut)
+            s.rangs.push_back(std::move(r));
+    }
+    return s;
 }
 
 } // namespace
@@ -354,22 +413,48 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     SourceEngagements source{.epreuve = epreuve, .liste = "ImportTemps"};
     Transaction tr(db);
     Ecritures ecritures(db);
-    std::vector<Rang> rangs = lireRangs(db, c);
-    QHash<qint32, std::size_t> parDossard = rangsParDossard(rangs);
-    const QHash<qint32, QString> statuts = statutsParDossard(db, c);
-    std::size_t pos = 0; // the row in sequence; rangs.size() once they are exhausted
+    Sequence seq = lireSequence(db, c);
+    std::size_t pos = 0; // the row in sequence; seq.rangs.size() once they are exhausted
     QVariant compteur = 0;
+    // The last place a row of the race holds, every range included: a place
+    // after it is nobody's.
+    qint64 derniere = rules::DernierePlace(db, c.noCourse());
     // In an event adapted for young athletes every finisher is first: a row
     // the list adds takes place 1 and moves no other row.
     const bool tousPremiers = c.course.epAdapteJeune;
+    // In network use the places of a range's rows are those its closed
+    // ranges are numbered with ("Calcul place"): the list gives them none.
+    const auto dansUnePlage = [&c](const Rang &r) { return c.reseau() && !r.noPlage.isNull(); };
+    // The place of a time left over, on a new row or on a row nobody typed:
+    // the place after the last one of the race. Counted on from the row
+    // written before it (a row reached by its bib out of sequence), it could
+    // take a place another row holds.
+    const auto placeLibre = [&](bool plage) -> QVariant {
+        if (plage)
+            return {};
+        if (tousPremiers)
+            return 1;
+        return ++derniere;
+    };
+    // A row a refused line passes over keeps its time, as if the line had
+    // written it: the next rows count on from its place. One without a place
+    // leaves the counter as it was: the times left over after it still take
+    // the following places.
+    const auto passer = [&](std::size_t i) {
+        if (i >= seq.rangs.size())
+            return;
+        if (!seq.rangs[i].place.isNull())
+            compteur = seq.rangs[i].place;
+        else if (dansUnePlage(seq.rangs[i]))
+            compteur = QVariant();
+    };
     for (const LigneDossardTemps &l : lignes) {
         if (tousPremiers)
             compteur = 0;
         if (l.refusee) {
             // A line the file refused writes nothing: its row in sequence
             // keeps its time, and the later times stay on their rows.
-            if (pos < rangs.size())
-                compteur = rangs[pos].place;
+            passer(pos);
             ++pos;
             continue;
         }
@@ -382,17 +467,40 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
         if (!l.dossard.isNull()) {
             const qint32 dossard = l.dossard.toInt();
             const std::size_t p = pos;
-            const auto trouve = parDossard.constFind(dossard);
-            const std::size_t q = trouve == parDossard.cend() ? rangs.size() : *trouve;
-            if (q == rangs.size() && statuts.contains(dossard)) {
-                // The bib's row is a status row: it keeps its status, and the
-                // time, that runner's, goes to no other row.
-                bilan.avertir(l.ligne, QStringLiteral("Le dossard %1 est %2 : son temps n'a pas été importé.")
-                                           .arg(dossard)
-                                           .arg(statuts.value(dossard)));
-                continue;
-            }
-            if (q == rangs.size()) {
+            const auto trouve = seq.parDossard.constFind(dossard);
+            const auto statut = seq.statuts.constFind(dossard);
+            if (trouve == seq.parDossard.cend() && statut != seq.statuts.cend()) {
+                const RangStatut rs = *statut;
+                if (p > rs.suite + 10) {
+                    // A refused time is imported nowhere: its refusal alone is told.
+                    if (texte)
+                        bilan.avertir(l.ligne, QStringLiteral("Temps importé à la %1ème place - Dossard %2 trouvé à "
+                                                              "la %3ème place")
+                                                   .arg(p + 1)
+                                                   .arg(dossard)
+                                                   .arg(rs.suite + 1));
+                } else if (!texte) {
+                    // The row keeps its status; the next line goes on after it.
+                    bilan.findings << refus;
+                    pos = rs.suite;
+                    continue;
+                } else {
+                    // The bib's row receives the time: the runner finished
+                    // after all. His status code goes with his status (kept,
+                    // it would print as a place), and like any row a time
+                    // reaches he takes no new place: the next numbering
+                    // places him, after the placed rows. The counter takes
+                    // his place, none, and the next line goes on from his
+                    // row.
+                    ecritures.place.exec({QVariant(), rs.rang.noResultat});
+                    ecrireTemps(ecritures, rs.rang.noResultat, l.performancen, *texte);
+                    ++bilan.ecrits;
+                    compteur = QVariant();
+                    seq = lireSequence(db, c);
+                    pos = seq.position(rs.rang.noResultat) + 1;
+                    continue;
+                }
+            } else if (trouve == seq.parDossard.cend()) {
                 // Nothing to insert for a refused time: no question.
                 const ChoixDossardAbsent choix = absent && texte ? absent(dossard) : ChoixDossardAbsent::Ignorer;
                 if (choix == ChoixDossardAbsent::Arreter) {
@@ -403,61 +511,66 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                     engagement = engagementImporte(db, c, source, dossard);
                     nouvellePlace = plusUn(compteur);
                 }
-            } else if (p > q + 10) {
+            } else if (p > *trouve + 10) {
                 // A refused time is imported nowhere: its refusal alone is told.
                 if (texte)
                     bilan.avertir(l.ligne, QStringLiteral("Temps importé à la %1ème place - Dossard %2 trouvé à la "
                                                           "%3ème place")
                                                .arg(p + 1)
                                                .arg(dossard)
-                                               .arg(q + 1));
+                                               .arg(*trouve + 1));
             } else {
-                pos = q;
+                pos = *trouve;
             }
         }
         if (!texte) {
             // The row in sequence keeps its time, and the next times go to
             // the rows after it, as they would have.
             bilan.findings << refus;
-            if (pos < rangs.size())
-                compteur = rangs[pos].place;
+            passer(pos);
             ++pos;
             continue;
         }
         qint64 no = 0;
         if (nouvellePlace.isNull()) {
-            if (pos >= rangs.size()) {
+            if (pos >= seq.rangs.size()) {
                 // A time left over: a new row at the end. While this
                 // workstation's range is in force it goes into the range,
                 // next in it: outside it, the grid (which shows the range
                 // alone) would never show it, and the next list would lay
                 // its times one row off.
-                if (c.plageEnVigueur())
+                const bool plage = c.plageEnVigueur();
+                const QVariant place = compteur.isNull() ? QVariant() : placeLibre(plage);
+                if (plage)
                     no = ecritures.ligneDansPlage.insert(
-                        {c.noCourse(), plusUn(compteur), QVariant(), c.plage.numero,
+                        {c.noCourse(), place, QVariant(), c.plage.numero,
                          rules::PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero)});
                 else
-                    no = nouvelleLigne(ecritures, c, plusUn(compteur), {});
-                ++bilan.sansLigne;
-                rangs.push_back({no, {}, plusUn(compteur)});
-                pos = rangs.size() - 1;
+                    no = nouvelleLigne(ecritures, c, place, {});
+                seq.rangs.push_back(
+                    {.noResultat = no, .place = place, .noPlage = plage ? QVariant(c.plage.numero) : QVariant()});
+                pos = seq.rangs.size() - 1;
             } else {
-                no = rangs[pos].noResultat;
-                // The rows without a place come after the placed ones (a row
-                // a numbering left empty, a finisher whose place was
-                // cleared): the time that reaches one makes it the next
-                // finisher, with the place after the last one written. Left
-                // without, it would give the extra times after it no place
-                // either, and the next renumbering would rank them first.
-                if (rangs[pos].place.isNull()) {
-                    const QVariant suivante = tousPremiers ? QVariant(1) : placeSuivante(compteur);
-                    if (!suivante.isNull()) {
-                        ecritures.place.exec({suivante, no});
-                        rangs[pos].place = suivante;
+                // A time that reaches a finisher without a place (his
+                // place cleared, his row reached by its bib) writes no place
+                // on it: the next numbering places the rows without one
+                // after the placed rows, by time. The counter takes its
+                // place, none: a time left over after it takes none either,
+                // where a place would rank it ahead of this row's earlier
+                // time. A row nobody typed (the row "Nouveau" left open,
+                // which a numbering left without a place) is no finisher:
+                // the time fills it as it would a new row, with the
+                // following place.
+                no = seq.rangs[pos].noResultat;
+                if (seq.rangs[pos].place.isNull() && !seq.rangs[pos].saisie) {
+                    const QVariant place = placeLibre(dansUnePlage(seq.rangs[pos]));
+                    if (!place.isNull()) {
+                        ecritures.place.exec({place, no});
+                        seq.rangs[pos].place = place;
                     }
                 }
             }
-            compteur = rangs[pos].place;
+            compteur = seq.rangs[pos].place;
         } else {
             no = nouvelleLigne(ecritures, c, nouvellePlace, engagement);
             compteur = nouvellePlace;
@@ -469,18 +582,17 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             // on, the row that held that place included: no two rows share it.
             // In an adapted event it moves no row, and the row in sequence
             // still waits for the next time.
-            const std::optional<qint64> enAttente =
-                tousPremiers && pos < rangs.size() ? std::optional<qint64>(rangs[pos].noResultat) : std::nullopt;
+            const std::optional<qint64> enAttente = tousPremiers && pos < seq.rangs.size()
+                                                        ? std::optional<qint64>(seq.rangs[pos].noResultat)
+                                                        : std::nullopt;
             if (!tousPremiers)
-                for (const Rang &r : rangs)
+                for (const Rang &r : seq.rangs)
                     if (!r.place.isNull() && r.place.toLongLong() >= nouvellePlace.toLongLong() &&
                         r.place.toLongLong() <= kPlaceMaxi)
                         ecritures.decalage.exec({r.noResultat});
-            rangs = lireRangs(db, c);
-            parDossard = rangsParDossard(rangs);
-            pos = 0;
-            while (pos < rangs.size() && rangs[pos].noResultat != enAttente.value_or(no))
-                ++pos;
+            seq = lireSequence(db, c);
+            derniere = rules::DernierePlace(db, c.noCourse());
+            pos = seq.position(enAttente.value_or(no));
             if (enAttente)
                 continue;
         }

@@ -41,8 +41,12 @@ struct BilanDossards {
 // place after the last one, with its entry (created when the bib has none)
 // and the line's time; a bib already placed is reported and skipped. In a
 // duration race each bib gets one result (found or created) and one lap per
-// line, its earlier laps replaced, and the race is numbered at the end. One
-// transaction: a failure leaves neither result nor entry. With `epreuve`
+// line, its earlier laps replaced, and the race is numbered at the end. The
+// rows nobody typed left open after the last finisher take the first bibs.
+// While this workstation's range is in force the bibs go into the range,
+// next in it and without a place (error 1197 and nothing kept when the
+// workstation no longer holds it). One transaction: a failure leaves
+// neither result nor entry. With `epreuve`
 // (the race's event, in the program) the entries are found and made by the
 // event itself, inside that transaction; without it, by plain SQL.
 BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
@@ -54,15 +58,10 @@ using DossardAbsent = std::function<ChoixDossardAbsent(qint32 dossard)>;
 struct BilanTemps {
     int ecrits = 0;
     bool arrete = false;
-    // Times left over once every row had its time: each was written on a
-    // new row without bib (in this workstation's range while it is in
-    // force), and the user is told how many.
-    int sansLigne = 0;
     int engagementsCrees = 0; // entries the event made for bibs it did not have
     // In the order of the lines: 1013 for a time the mask refuses (the line
     // writes nothing); a warning is message 0, its text the context: "Temps
-    // importé à la 16ème place - Dossard 3 trouvé à la 2ème place", or the
-    // time of a status row's bib left out.
+    // importé à la 16ème place - Dossard 3 trouvé à la 2ème place".
     QList<Finding> findings;
     QStringList avertissements() const;
     void avertir(qint64 ligne, const QString &texte);
@@ -74,14 +73,20 @@ struct BilanTemps {
 // row in sequence); a bib missing from the race is inserted, ignored or stops
 // the import as `absent` answers. Extra times become new rows (in the
 // workstation's range while it is in force, where its grid shows them; error
-// 1197 and nothing kept when the workstation no longer holds it). A DNF, DQ,
-// DNS or NM row keeps its status: it is not in the sequence, and the time of
-// its bib is left out with a warning. A time the mask refuses (a negative
-// one) writes nothing and asks nothing: its row in sequence keeps its time,
-// and the next line goes to the row after it; so does a line the file
-// refused (`refusee`). The rows
-// written before a stop stay; a failure leaves nothing. With `epreuve` an
-// inserted bib's entry is found or made by the event, as for bib lists.
+// 1197 and nothing kept when the workstation no longer holds it). A row a
+// time reaches keeps its place, or none; an extra time, and a row nobody
+// typed left without a place, take the place after the last one of the
+// race, none after a finisher without a place (the next numbering places
+// them after the placed rows, by time), nor in a result range in network
+// use (its range's numbering gives it one): no place written is one another
+// row holds. A DNF, DQ, DNS or NM row keeps its status
+// in the sequence; a line naming its bib gives it the time and makes it a
+// finisher without a place. A time the
+// mask refuses (a negative one) writes nothing and asks nothing: its row in
+// sequence keeps its time, and the next line goes to the row after it; so
+// does a line the file refused (`refusee`). The rows written before a stop
+// stay; a failure leaves nothing. With `epreuve` an inserted bib's entry is
+// found or made by the event, as for bib lists.
 BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent, events::cEpreuve *epreuve = nullptr);
 

@@ -15,6 +15,7 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/DetectionRecords.h"
 #include "rules/EditionResultats.h"
+#include "rules/GestionReseau.h"
 #include "rules/LignesClassees.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
@@ -205,6 +206,8 @@ grid::Declaration PageResultatsInd::declaration()
     // the one a record was claimed for: the result's candidates, its mark
     // and the race's detection go with the write too.
     d.inWrite = [this](grid::RowEdit &row, const QVariant &key) {
+        // A range lost since the values were typed: nothing is written.
+        verifierPlage();
         if (!m_course.ekiden() && row.changed(row.column(QStringLiteral("place"))))
             records::SupprimerPodiumsCourse(m_db, records::GroupePodium::ResultatsCourse, m_course.noCourse());
         if (m_course.competition.noTypeCompetition != 2 && !row.isNew() &&
@@ -224,6 +227,21 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         QMetaObject::invokeMethod(
             this, [this, lu] { TraiterLectureCodeBarre(lu); }, Qt::QueuedConnection);
         return grid::CellVerdict::restore();
+    }
+    // Typed in a range this workstation no longer holds: refused, and the
+    // row's other values typed meanwhile go with it; nothing of it is
+    // written (a bib refused drops the keys typed after it, its time).
+    if (m_course.plageEnVigueur()) {
+        try {
+            verifierPlage();
+        } catch (const Error &e) {
+            if (e.number() != customError(rules::message::kPlagePerdue))
+                throw;
+            emit plagePerdue();
+            grid::CellVerdict refus = grid::CellVerdict::restore(Finding{rules::message::kPlagePerdue});
+            refus.dropRow = true;
+            return refus;
+        }
     }
     if (cell.field == QLatin1String("dossard")) {
         // The bib selects the entry; it is never written into a row: the
@@ -331,6 +349,35 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return v;
     }
     return grid::CellVerdict::accept();
+}
+
+void PageResultatsInd::verifierPlage() const
+{
+    if (m_course.plageEnVigueur())
+        rules::VerifierPlageTenue(m_db, m_course.plage.poste, m_course.noCourse(), m_course.plage.numero);
+}
+
+void PageResultatsInd::avertirHorsPlages(qint64 noResultat)
+{
+    // The places of a race typed in ranges are those its closed ranges are
+    // numbered with: a row outside them keeps none, and would go unseen
+    // from every print limited to the places.
+    if (!m_course.reseau() || m_course.plage.defined)
+        return;
+    try {
+        if (!rules::IsPlageDefined(m_db, m_course.noCourse(), true) ||
+            !m_db.scalar(QStringLiteral("SELECT noplageresultat IS NULL AND place IS NULL FROM tResultat "
+                                        "WHERE noresultat = ?"),
+                         {noResultat})
+                 .toBool())
+            return;
+    } catch (const Error &e) {
+        signaler(e);
+        return;
+    }
+    m_ui.message(MessageBox{.text = GetLibErreur(customError(rules::message::kHorsPlages)),
+                            .buttons = Buttons::Ok,
+                            .icon = Icon::Exclamation});
 }
 
 std::optional<Finding> PageResultatsInd::tempsSousPrecedent(grid::RowEdit &row, const QString &champ) const
@@ -570,6 +617,8 @@ void PageResultatsInd::signaler(const Error &error, const QString &contexte)
         m_ui.message(texteBaseOccupeeNonEnregistre(), Buttons::Ok, Icon::Exclamation);
         return;
     }
+    if (error.number() == customError(rules::message::kPlagePerdue))
+        emit plagePerdue();
     TraiteErreur(m_ui, error, {.contexte = contexte});
 }
 
@@ -622,11 +671,14 @@ bool PageResultatsInd::dernierArrivant(int row) const
     for (int suivante = row + 1; suivante < m_grille->rowCount(); ++suivante) {
         if (GetCodeStatutPerf(m_grille->value(suivante, ColRes::performance).toString()))
             continue;
-        const bool vide = m_grille->value(suivante, ColRes::place).isNull() &&
-                          !rules::ligneSaisie(m_grille->value(suivante, ColRes::noengagement),
-                                              m_grille->value(suivante, ColRes::nocompositionrelais),
-                                              m_grille->value(suivante, ColRes::performance).toString(),
-                                              m_grille->value(suivante, ColRes::performancen));
+        const bool vide =
+            m_grille->value(suivante, ColRes::place).isNull() &&
+            !rules::ligneSaisie({.noEngagement = m_grille->value(suivante, ColRes::noengagement),
+                                 .noCompositionRelais = m_grille->value(suivante, ColRes::nocompositionrelais),
+                                 .performance = m_grille->value(suivante, ColRes::performance).toString(),
+                                 .performancen = m_grille->value(suivante, ColRes::performancen),
+                                 .tpsReelFormate = m_grille->value(suivante, ColRes::tpsreelformate).toString(),
+                                 .tpsReel = m_grille->value(suivante, ColRes::tpsreel)});
         if (!vide)
             return false;
     }
@@ -648,6 +700,7 @@ bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const
 void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception)
 {
     Transaction tr(m_db);
+    verifierPlage();
     m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {noEngagement, noResultat});
     if (exception)
         m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
@@ -734,6 +787,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
                 engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
             lierEngagement(no, engagement, false);
+            avertirHorsPlages(no);
             return {rafraichir(no), true};
         }
         if (rules::resultatDuDossard(m_db, m_course, dossard))
@@ -752,6 +806,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
                                                 {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
         tr.commit();
         informerNumerotation(m_ui, numerotation);
+        avertirHorsPlages(no);
     } catch (const Error &e) {
         return echecDossard(no, texte, e);
     }
@@ -832,12 +887,14 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
         if (TestCategorieAutorisee(m_ui, *relais, {}, {}, true) == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
         Transaction tr(m_db);
+        verifierPlage();
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
         // A time typed before the bib counts for the team now (a time under
         // the previous leg's is told when it is typed again).
         rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
                                    m_course.competition.formatPerf);
         tr.commit();
+        avertirHorsPlages(no);
     } catch (const Error &e) {
         return echecDossard(no, texte, e);
     }
@@ -1059,17 +1116,6 @@ void PageResultatsInd::AfficherBilanListe(const BilanListe &bilan)
         else
             signaler(messageError(f.message), f.context);
     }
-    // Times left over once every row had its time: each is on a new row
-    // without bib, which the user has to see to.
-    if (bilan.tempsSansLigne == 1)
-        m_ui.message(QStringLiteral("1 temps n'a trouvé aucune ligne de résultat : il a été ajouté sur une nouvelle "
-                                    "ligne, sans dossard."),
-                     Buttons::Ok, Icon::Exclamation);
-    else if (bilan.tempsSansLigne > 1)
-        m_ui.message(QStringLiteral("%1 temps n'ont trouvé aucune ligne de résultat : ils ont été ajoutés sur de "
-                                    "nouvelles lignes, sans dossard.")
-                         .arg(bilan.tempsSansLigne),
-                     Buttons::Ok, Icon::Exclamation);
     rafraichir();
 }
 
@@ -1110,7 +1156,7 @@ PageResultatsInd::BilanListe PageResultatsInd::ImportTemps(const QList<LigneDoss
             },
             m_epreuve);
     });
-    return {.findings = b.findings, .tempsSansLigne = b.sansLigne};
+    return {.findings = b.findings};
 }
 
 } // namespace qp::results

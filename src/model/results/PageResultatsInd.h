@@ -244,8 +244,6 @@ public:
         // refuses, and (message 0, the text as context) times laid on a row
         // other than their bib's.
         QList<Finding> findings;
-        // Times of a time list that found no row: each made a row of its own.
-        int tempsSansLigne = 0;
     };
     BilanListe ImportDossard(const QList<LigneDossardTemps> &lignes, const Demande &demander);
     BilanListe ImportTemps(const QList<LigneDossardTemps> &lignes, const Demande &demander);
@@ -268,12 +266,23 @@ signals:
     void dossardEnAttente();
     // A typed bib waits for its handling (after the cell's edit has closed).
     void dossardSaisi(int row, const QVariant &dossard);
+    // Typing or a command was refused (1197): this workstation no longer
+    // holds the range the page is limited to.
+    void plagePerdue();
 
 private:
     grid::Declaration declaration();
     // The sort the page is shown in, its rows just read in `tri`.
     grid::Sort triAffiche(const grid::Sort &tri) const;
     grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
+    // A write into this workstation's range while it is in force: error
+    // 1197 when another workstation took the range over (claiming a range
+    // of the race frees every other), deleted or closed it.
+    void verifierPlage() const;
+    // A runner just taken on the row `noResultat` outside every range of a
+    // race typed in ranges (this workstation holds none): told that the row
+    // will not be placed (1199).
+    void avertirHorsPlages(qint64 noResultat);
     // The athlete's and team's fields typed on a row: the central check and
     // the race's category check.
     grid::CellVerdict verifierAthlete(grid::RowEdit &row, grid::CellEdit &cell);

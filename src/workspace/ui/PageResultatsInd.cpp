@@ -135,6 +135,20 @@ void PageResultatsInd::lier()
             connect(m, &QAbstractItemModel::rowsRemoved, this, &PageResultatsInd::compterLignes);
         }
     }
+    if (s != m_saisieLiee) {
+        if (m_saisieLiee)
+            disconnect(m_saisieLiee, &results::PageResultatsInd::plagePerdue, this, nullptr);
+        m_saisieLiee = s;
+        // A range lost: the switch and its label no longer show it in force
+        // (the rows stay those of the range, whose input is refused, until
+        // the page is shown again).
+        if (s)
+            connect(s, &results::PageResultatsInd::plagePerdue, this, [this] {
+                if (results::cResultat *r = m_ws.resultat())
+                    r->Parent().relirePlageSaisie();
+                afficherPlage();
+            });
+    }
     afficherPlage();
     if (m_tours)
         m_tours->lier();

@@ -48,9 +48,10 @@ private:
     void afficherPlage();
 
     Workspace &m_ws;
-    QPointer<grid::GridModel> m_modele; // the rows whose typed values are watched
-    bool m_valeurSaisie = false;        // a value went into a cell of the edit under way
-    bool m_choixEquipe = false;         // a team (with its index) or a challenge picked in the list goes in
+    QPointer<grid::GridModel> m_modele;               // the rows whose typed values are watched
+    QPointer<results::PageResultatsInd> m_saisieLiee; // the results whose lost range is watched
+    bool m_valeurSaisie = false;                      // a value went into a cell of the edit under way
+    bool m_choixEquipe = false; // a team (with its index) or a challenge picked in the list goes in
     QToolButton *m_plage = nullptr;
     QLabel *m_libellePlage = nullptr;
     PanneauTours *m_tours = nullptr;

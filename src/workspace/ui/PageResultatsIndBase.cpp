@@ -166,7 +166,7 @@ void PageResultatsIndBase::celluleQuittee(const QModelIndex &index)
     // the grid.
     if (champTempsResultat(champ)) {
         if (const std::optional<Finding> avertissement = m.takeWarning())
-            m_grille->report(*avertissement);
+            m_grille->reportWarning(*avertissement);
     }
     // A time typed on a row without athlete is written at once.
     const int row = index.row();
