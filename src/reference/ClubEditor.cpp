@@ -118,14 +118,8 @@ void ClubEditor::supprimer(const QString &noClub)
     t.commit();
 }
 
-void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &saisie, bool nouveau)
+void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau)
 {
-    // The name and the sigle without the blanks typed around them: kept,
-    // "  Section" sorted before every club in every list and was not found
-    // by its own name (a wrong result).
-    ClubSaisie s = saisie;
-    s.nomClub = s.nomClub.trimmed();
-    s.sigleClub = s.sigleClub.trimmed();
     const QString tClub = QStringLiteral("tClub");
     verifier(tClub, QStringLiteral("nomclub"), s.nomClub);
     verifier(tClub, QStringLiteral("sigleclub"), s.sigleClub);

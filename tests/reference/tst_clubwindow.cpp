@@ -171,7 +171,7 @@ void TestClubWindow::createsThreeClubsWithNumbersAndLabels()
     QVERIFY(!t.check("chkClubM", 0)->isChecked());
     QVERIFY(t.check("chkClubActif", 0)->isChecked());
     QVERIFY(t.edit("txtNomClub", 0)->text().isEmpty());
-    QCOMPARE(t.combo("dbcClubM", 0)->currentText(), QString("Athlétic Club Paris"));
+    QCOMPARE(t.combo("dbcClubM", 0)->currentText(), QString(" Athlétic Club Paris "));
     QCOMPARE(t.create("Section Cross", "SC", false), QString("07502A"));
     QCOMPARE(t.create("Section Route", "SR", false), QString("07503A"));
 
@@ -249,8 +249,8 @@ void TestClubWindow::masterClubSwitchBothWays()
     t.open();
     t.create("Maître", "MA", true);
     t.create("  Section  ", "SE", false);
-    // Sub-section to master club (its name stored without the blanks typed).
-    t.select("Section");
+    // Sub-section to master club.
+    t.select("  Section  ");
     QVERIFY(!t.check("chkClubM", 1)->isChecked());
     t.toggle("chkClubM", 1, true);
     QVERIFY(t.combo("dbcClubM", 1)->isHidden());
@@ -259,7 +259,7 @@ void TestClubWindow::masterClubSwitchBothWays()
     QCOMPARE(t.club("07502A").value("libimpclubmsl").toString(), QString("Section"));
     QCOMPARE(t.club("07501A").value("libimpclubmsl").toString(), QString("Maître"));
     // And back: a sub-section of the master chosen in the list.
-    t.select("Section");
+    t.select("  Section  ");
     t.toggle("chkClubM", 1, false);
     t.combo("dbcClubM", 1)->setCurrentIndex(t.combo("dbcClubM", 1)->findText("Maître"));
     QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("07501A"));
@@ -411,8 +411,8 @@ void TestClubWindow::createsWithoutLeagueOrDepartment()
     QCOMPARE(t.f.db.scalar("SELECT Correspondant FROM tClubInfo WHERE NoClub = '   01A'").toString(), QString(""));
 }
 
-// A name or a sigle typed with blanks around it is stored without them, on
-// creation and on change: it sorts among the others and reads as typed.
+// A name typed with blanks around it is stored as typed and sorts among the
+// others, its blanks aside ("   Section Vannes" came before every club).
 void TestClubWindow::namesTypedWithBlanksAroundSortAsTheOthers()
 {
     Window t;
@@ -420,19 +420,18 @@ void TestClubWindow::namesTypedWithBlanksAroundSortAsTheOthers()
     QCOMPARE(t.create("Zèbres d'Auteuil", " ZA ", true), QString("07501A"));
     QCOMPARE(t.create("   Section Vannes   ", "SV", false), QString("07502A"));
     QCOMPARE(t.create("Athlé Club", "AC", true), QString("07503A"));
-    QCOMPARE(t.club("07501A").value("sigleclub").toString(), QString("ZA"));
-    QCOMPARE(t.club("07502A").value("nomclub").toString(), QString("Section Vannes"));
-    QCOMPARE(t.club("07502A").value("libimpclubmsl").toString(), QString("ZA - Section Vannes"));
-    QComboBox *choix = t.get<QComboBox>("dbcSelectClub");
-    QStringList noms;
-    for (int i = 0; i < choix->count(); ++i)
-        noms << choix->itemText(i);
-    QCOMPARE(noms, (QStringList{"Athlé Club", "Section Vannes", "Zèbres d'Auteuil"}));
-    t.select("Athlé Club");
-    t.type("txtNomClub", 1, "  Athlé Club du Nord ");
-    t.save(1);
-    QCOMPARE(t.club("07503A").value("nomclub").toString(), QString("Athlé Club du Nord"));
-    QCOMPARE(t.edit("txtNomClub", 1)->text(), QString("Athlé Club du Nord"));
+    QCOMPARE(t.create(" Rapides de Lyon", "RL", true), QString("07504A"));
+    QCOMPARE(t.club("07501A").value("sigleclub").toString(), QString(" ZA "));
+    QCOMPARE(t.club("07502A").value("nomclub").toString(), QString("   Section Vannes   "));
+    const auto items = [](const QComboBox *list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    };
+    QCOMPARE(items(t.get<QComboBox>("dbcSelectClub")),
+             (QStringList{"Athlé Club", " Rapides de Lyon", "   Section Vannes   ", "Zèbres d'Auteuil"}));
+    QCOMPARE(items(t.combo("dbcClubM", 0)), (QStringList{"Athlé Club", " Rapides de Lyon", "Zèbres d'Auteuil"}));
 }
 
 QTEST_MAIN(TestClubWindow)

@@ -49,12 +49,8 @@ bool cEpreuve::Update(const rules::EpreuveRow &saisie)
 {
     // The boxes' texts as typed: an emptied box stores the empty text.
     const auto texte = [](const QString &t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
-    // The name without the blanks typed around it: a file reads its cells
-    // without them, so the entries the program exported of "  Élite  " went,
-    // read back, into a second event "Élite" (a wrong result).
-    const QString nom = saisie.nomEpreuve.trimmed();
     const bool ekiden = typeGestion() == TypeGestion::Ekiden;
-    QVariantList values{texte(nom), texte(saisie.commentaire)};
+    QVariantList values{texte(saisie.nomEpreuve), texte(saisie.commentaire)};
     if (ekiden)
         values << (saisie.ekidenOfficiel ? -1 : 0);
     values << NoEpreuveCompetition();
@@ -62,7 +58,7 @@ bool cEpreuve::Update(const rules::EpreuveRow &saisie)
                             .arg(tables().epreuve, ekiden ? QStringLiteral(", EkidenOfficiel = ?") : QString());
     if (state().db().exec(sql, values) == 0)
         return false;
-    m_row.nomEpreuve = nom;
+    m_row.nomEpreuve = saisie.nomEpreuve;
     m_row.commentaire = saisie.commentaire;
     competition::NodeTree &tree = state().tree();
     if (tree.contains(key))
