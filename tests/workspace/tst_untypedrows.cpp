@@ -3158,6 +3158,30 @@ QList<Scenario> scenarios()
                                 fautes += b.verifier(QStringLiteral("« Nouveau »"), attendus, true);
                             }};
         }
+    // "Nouveau" left open over a fixed duration, the page opened again and
+    // "Nouveau" once more: the open row is taken again; with this
+    // workstation's range in force a second row is added, without a place
+    // nor a position as the first. Neither is counted, printed or exported.
+    for (const bool enPlage : {false, true})
+        out << Scenario{
+            QStringLiteral("« Nouveau » deux fois sur une course à durée fixe, la page rouverte, %1")
+                .arg(enPlage ? QStringLiteral("avec la plage du poste en vigueur") : QStringLiteral("sans plage")),
+            Sorte::Duree, [enPlage](B &b, QStringList &fautes) {
+                b.lancer(Ajout::TelQuel, {.reseau = enPlage, .ecrire = [enPlage](B &b) {
+                                              if (enPlage)
+                                                  b.plage(1, kPoste, false);
+                                          }});
+                if (enPlage)
+                    b.basculerPlage();
+                b.nouveau();
+                b.quitterPage();
+                b.nouveau();
+                b.quitterPage();
+                if (enPlage)
+                    b.basculerPlage();
+                fautes += b.verifier(QStringLiteral("« Nouveau » deux fois"),
+                                     {kDepart + (enPlage ? " _:-/- _:-/-" : " _:-")}, true);
+            }};
     // Ranges whose only rows nobody typed (this workstation's "Nouveau",
     // another's): renumbered, deleted one by one and all together, without
     // a word.
