@@ -1,5 +1,6 @@
 #include "timing/ChronoStore.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
@@ -26,15 +27,25 @@ bool aUnTemps(const QVariant &perf)
     return perf.isValid() && !perf.isNull() && perf.toLongLong() != kPerformanceVide;
 }
 
-QVariant dossardDe(const QString &texte)
+QVariant dossardDe(const QString &texte, ModeChrono mode)
 {
+    const NombreCellule lu = lireEntierCellule(texte);
     // A number beyond a bib's range is refused as its conversion refuses it:
     // kept, it named a bib no entry can wear (and was cut to 32 bits where
     // its laps are counted).
-    const std::optional<qint32> n = toLong(std::round(val(texte)));
-    if (!n)
+    if (lu.tropGrand)
         rt::raise(rt::kOverflow);
-    return *n == 0 ? QVariant() : QVariant(*n);
+    if (lu.refusee()) {
+        // A text without any number is no bib, which lap mode refuses as
+        // such.
+        if (mode == ModeChrono::Duree && val(texte) == 0)
+            return {};
+        // A bib is its digits alone: read by its leading number, "1e3" was
+        // recorded as bib 1000, ".5" as bib 1, "-1" as a bib nobody wears
+        // and a letter in race mode as no bib at all, without a word.
+        throw messageError(kFormatDossard, kSource);
+    }
+    return lu.entier == 0 ? QVariant() : QVariant(static_cast<qint32>(lu.entier));
 }
 
 QString formaterTemps(qint64 hhmmss)
@@ -80,7 +91,18 @@ qint32 tempsDeSecondes(qint64 secondes)
 
 std::optional<qint64> lireDecalage(const QString &reponse)
 {
-    const double v = roundHalfEven(val(reponse));
+    // The digits alone, with a minus sign before them to put the start
+    // later: read by its leading number, "1e3" moved every time by 10
+    // minutes and "130abc" by 1'30''.
+    const QString texte = reponse.trimmed();
+    const bool negatif = texte.startsWith(u'-');
+    const QStringView nombre = QStringView(texte).mid(negatif ? 1 : 0);
+    if (nombre.isEmpty() || nombre.front().isSpace())
+        return std::nullopt;
+    const NombreCellule lu = lireDecimalCellule(nombre);
+    if (!lu.lue())
+        return std::nullopt;
+    const double v = roundHalfEven(negatif ? -lu.valeur : lu.valeur);
     if (v == 0 || std::fabs(v) > 999999)
         return std::nullopt;
     const qint64 chiffres = static_cast<qint64>(std::fabs(v));
@@ -181,7 +203,8 @@ std::optional<ChronoStore::DernierTour> ChronoStore::GetDernierTour(qint32 dossa
 
 bool ChronoStore::IsDossardLibre(const QString &dossard) const
 {
-    const QVariant no = dossardDe(dossard);
+    // Race mode's test: a bib there may be left out.
+    const QVariant no = dossardDe(dossard, ModeChrono::Course);
     if (no.isNull())
         return true;
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE poste = ? AND dossard = ?"), {m_poste, no})
@@ -199,7 +222,7 @@ bool ChronoStore::aLaLigne(qint64 noChrono) const
 Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono &s)
 {
     Enregistrement e;
-    const QVariant dossard = dossardDe(s.dossard);
+    const QVariant dossard = dossardDe(s.dossard, mode);
     if (mode == ModeChrono::Course && !IsDossardLibre(s.dossard))
         throw messageError(kDossardAttribue, kSource);
     if (mode == ModeChrono::Duree && dossard.isNull())
@@ -399,7 +422,7 @@ void ChronoStore::modifierPerformance(qint64 noChrono, const QString &chiffres)
 
 void ChronoStore::modifierDossard(ModeChrono mode, qint64 noChrono, const QString &dossard)
 {
-    const QVariant no = dossardDe(dossard);
+    const QVariant no = dossardDe(dossard, mode);
     if (mode == ModeChrono::Duree) {
         if (no.isNull())
             throw messageError(kDossardObligatoire, kSource);
