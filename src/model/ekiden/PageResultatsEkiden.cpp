@@ -78,7 +78,15 @@ bool PageResultatsEkiden::CalculPlace()
 
 bool PageResultatsEkiden::Renumeroter(const QList<qint32> &noEngagements)
 {
-    return rapporterEk([&] { rules::RenumeroterPlacesEkiden(m_db, m_noEpreuve, noEngagements); });
+    return rapporterEk([&] {
+        // Renumbered, the places leave the event's team podiums behind, as a
+        // place typed or a ranking does: a podium would still give a team the
+        // place it no longer holds.
+        Transaction transaction(m_db);
+        rules::RenumeroterPlacesEkiden(m_db, m_noEpreuve, noEngagements);
+        records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesEkiden, m_noEpreuve);
+        transaction.commit();
+    });
 }
 
 bool PageResultatsEkiden::CalculQualif(const rules::TriQualif &triCriteres)
