@@ -1,6 +1,7 @@
 #include "model/ekiden/PageResultatsEkiden.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "grid/RowEdit.h"
 #include "model/teams/PageResultatsEquipe.h"
 #include "platform/Database.h"
@@ -57,7 +58,8 @@ QStringList PageResultatsEkiden::commentaires() const
     QStringList out;
     QSqlQuery q = m_db.query(QStringLiteral("SELECT DISTINCT Commentaire FROM tEngagementEkiden "
                                             "WHERE NoEpreuveCompetition = ? AND Commentaire <> '' "
-                                            "ORDER BY Commentaire"),
+                                            "ORDER BY Commentaire") +
+                                 names::kCollate,
                              {m_noEpreuve});
     while (q.next())
         out << q.value(0).toString();
