@@ -325,6 +325,8 @@ private Q_SLOTS:
     void nationalityTypedInAPanel_data();
     void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
+    void athletePanelSavesItsClubAndBoxes_data();
+    void athletePanelSavesItsClubAndBoxes();
     void athletePanelCategoryFollowsTheBoxLeft_data();
     void athletePanelCategoryFollowsTheBoxLeft();
     void entryFormShowsTheCategoryOfTheBirth_data();
@@ -2006,6 +2008,99 @@ void TestEntryPages::athletePanelBoxesLeftAndChosen()
     QCOMPARE(club->currentText(), QString());
 }
 
+void TestEntryPages::athletePanelSavesItsClubAndBoxes_data()
+{
+    QTest::addColumn<bool>("clubMaitre");
+    QTest::addColumn<QString>("club"); // the item chosen by its first characters; empty: the box emptied
+    QTest::addColumn<QString>("noclub");
+    QTest::addColumn<QString>("noclubreel");
+    // The athlete's stored club is 069012 (its own), 069001 its master.
+    QTest::newRow("master clubs, a club with a master") << true << "069012"
+                                                        << "069001"
+                                                        << "069012";
+    QTest::newRow("master clubs, the box emptied") << true << ""
+                                                   << "069001"
+                                                   << "";
+    QTest::newRow("no master clubs, a club with a master") << false << "069012"
+                                                           << "069012"
+                                                           << "069012";
+    QTest::newRow("no master clubs, the box emptied") << false << ""
+                                                      << ""
+                                                      << "";
+}
+
+// "Enregistrer" of the athlete panel: the club chosen (its master club
+// where master clubs are used), an empty date, an empty text, no status
+// chosen and a long category.
+void TestEntryPages::athletePanelSavesItsClubAndBoxes()
+{
+    QFETCH(bool, clubMaitre);
+    QFETCH(QString, club);
+    QFETCH(QString, noclub);
+    QFETCH(QString, noclubreel);
+    Run r;
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069001', 'Lyon Maître', 'ARA')");
+    r.db().exec("UPDATE tClub SET noclubmaitre = '069001' WHERE noclub = '069012'");
+    const qint64 athlete = r.entered(7, "ANCIEN", {},
+                                     {{"anneenaissance", "1990"},
+                                      {"categorie", "SE"},
+                                      {"nationalite", "Fra"},
+                                      {"noclub", "069001"},
+                                      {"noclubreel", "069012"},
+                                      {"ville", "Lyon"},
+                                      {"datemutation", "2020-01-02"},
+                                      {"codeetranger", 2}});
+    r.ws().competition()->param().clubMaitre = clubMaitre;
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    workspace::FormPanel *panel = page->panel();
+    auto *combo = qobject_cast<QComboBox *>(panel->control("noclub"));
+    auto *ville = qobject_cast<QLineEdit *>(panel->control("ville"));
+    auto *mutation = qobject_cast<QLineEdit *>(panel->control("datemutation"));
+    auto *statut = qobject_cast<QComboBox *>(panel->control("codeetranger"));
+    QVERIFY(combo && ville && mutation && statut);
+    QVERIFY(combo->currentText().startsWith("069012 - "));
+    if (club.isEmpty()) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    } else {
+        const int i = combo->findText(club, Qt::MatchStartsWith);
+        QVERIFY(i >= 0);
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+    }
+    ville->setFocus();
+    ville->selectAll();
+    QTest::keyClick(ville, Qt::Key_Delete);
+    mutation->setFocus();
+    mutation->selectAll();
+    QTest::keyClick(mutation, Qt::Key_Delete);
+    statut->setCurrentIndex(-1);
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!enregistrer->isVisible());
+    const QVariantMap a = r.db()
+                              .rows("SELECT noclub, noclubreel, ville, datemutation, codeetranger, categorie FROM "
+                                    "tAthlete WHERE noathlete = ?",
+                                    {athlete})
+                              .first();
+    QCOMPARE(a.value("noclub").toString(), noclub);
+    QCOMPARE(a.value("noclub").isNull(), noclub.isEmpty());
+    QCOMPARE(a.value("noclubreel").toString(), noclubreel);
+    QCOMPARE(a.value("noclubreel").isNull(), noclubreel.isEmpty());
+    // An empty text box of a text field stores an empty text; of a date,
+    // nothing.
+    QVERIFY(!a.value("ville").isNull());
+    QCOMPARE(a.value("ville").toString(), QString());
+    QVERIFY(a.value("datemutation").isNull());
+    QVERIFY(a.value("codeetranger").isNull());
+    QCOMPARE(a.value("categorie").toString(), QString("SE"));
+}
+
 void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft_data()
 {
     QTest::addColumn<QString>("box");      // left as it is, with Tab
@@ -3576,6 +3671,12 @@ void TestEntryPages::athleteListFilterBar()
         listes << m->value(row, m->column("nom")).toString();
     listes.sort();
     QCOMPARE(listes, noms);
+    // The athletes counted as filtered, on the node and under the list.
+    const auto n = static_cast<int>(noms.size());
+    QCOMPARE(r.athletesNode(), QString("Athlète (%1)").arg(n));
+    auto *nombre = qobject_cast<QLineEdit *>(athletes->filters()->control("nbenreg"));
+    QVERIFY(nombre);
+    QCOMPARE(nombre->text(), QString("%1 athlète%2").arg(n).arg(n > 1 ? "s" : ""));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
