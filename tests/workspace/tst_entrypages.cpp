@@ -327,6 +327,8 @@ private Q_SLOTS:
     void athletePanelBoxesLeftAndChosen();
     void athletePanelSavesItsClubAndBoxes_data();
     void athletePanelSavesItsClubAndBoxes();
+    void athletePanelRefusalsAreTold_data();
+    void athletePanelRefusalsAreTold();
     void athletePanelCategoryFollowsTheBoxLeft_data();
     void athletePanelCategoryFollowsTheBoxLeft();
     void entryFormShowsTheCategoryOfTheBirth_data();
@@ -2099,6 +2101,74 @@ void TestEntryPages::athletePanelSavesItsClubAndBoxes()
     QVERIFY(a.value("datemutation").isNull());
     QVERIFY(a.value("codeetranger").isNull());
     QCOMPARE(a.value("categorie").toString(), QString("SE"));
+}
+
+void TestEntryPages::athletePanelRefusalsAreTold_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // its beginning
+    QTest::addColumn<QString>("valid");   // typed then, and saved
+    const QString sexe("Le code sexe est incorrect: M ou F");
+    const QString naissance("Date ou année de naissance non valide.");
+    QTest::newRow("sex X") << "sexe"
+                           << "X" << sexe << "F";
+    QTest::newRow("sex blank") << "sexe"
+                               << " " << sexe << "F";
+    for (const char *hostile : {".5", "1e3", "+5", "-1", "19x0", "000000"})
+        QTest::newRow(qPrintable(QString("birth %1").arg(hostile))) << "anneenaissance" << hostile << naissance
+                                                                    << "1991";
+    QTest::newRow("licence of another athlete") << "nolicence"
+                                                << "222222"
+                                                << "Le numéro de licence est déjà attribué"
+                                                << "333333";
+}
+
+// A value the panel's save refuses is told, nothing is written, the cursor
+// goes back to its box; the value put right is then saved.
+void TestEntryPages::athletePanelRefusalsAreTold()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, valid);
+    Run r;
+    const qint64 athlete = r.entered(7, "ANCIEN", "111111",
+                                     {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.entered(8, "AUTRE", "222222", {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->grid()->gridModel()->value(0, "nom").toString(), QString("ANCIEN"));
+    const QString avant = "SELECT nolicence || '|' || anneenaissance || '|' || sexe FROM tAthlete WHERE noathlete = ?";
+    const QString stocke = r.scalar(avant, {athlete}).toString();
+    QWidget *boite = page->panel()->control(tag);
+    QVERIFY(boite);
+    auto *ligne = qobject_cast<QLineEdit *>(boite);
+    if (!ligne)
+        ligne = qobject_cast<QComboBox *>(boite)->lineEdit();
+    QVERIFY(ligne);
+    const auto taper = [&](const QString &texte) {
+        boite->setFocus();
+        ligne->selectAll();
+        QTest::keyClicks(ligne, texte);
+    };
+    taper(typed);
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    r.ui.messages.clear();
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!r.ui.messages.isEmpty(), "no message");
+    QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar(avant, {athlete}).toString(), stocke);
+    QTRY_VERIFY(boite->hasFocus());
+    QVERIFY(enregistrer->isVisible());
+    r.ui.messages.clear();
+    taper(valid);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!enregistrer->isVisible());
+    QVERIFY2(r.scalar(avant, {athlete}).toString().contains(valid), qPrintable(r.scalar(avant, {athlete}).toString()));
 }
 
 void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft_data()
