@@ -2116,8 +2116,8 @@ void TestEntryPages::athletePanelRefusalsAreTold_data()
     QTest::newRow("sex blank") << "sexe"
                                << " " << sexe << "F";
     for (const char *hostile : {".5", "1e3", "+5", "-1", "19x0", "000000"})
-        QTest::newRow(qPrintable(QString("birth %1").arg(hostile))) << "anneenaissance" << hostile << naissance
-                                                                    << "1991";
+        QTest::newRow(qPrintable(QString("birth %1").arg(hostile)))
+            << "anneenaissance" << hostile << naissance << "1991";
     QTest::newRow("licence of another athlete") << "nolicence"
                                                 << "222222"
                                                 << "Le numéro de licence est déjà attribué"
@@ -2133,8 +2133,8 @@ void TestEntryPages::athletePanelRefusalsAreTold()
     QFETCH(QString, message);
     QFETCH(QString, valid);
     Run r;
-    const qint64 athlete = r.entered(7, "ANCIEN", "111111",
-                                     {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", "111111", {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
     r.entered(8, "AUTRE", "222222", {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
     r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
     auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
