@@ -329,6 +329,7 @@ private Q_SLOTS:
     void athletePanelSavesItsClubAndBoxes();
     void athletePanelRefusalsAreTold_data();
     void athletePanelRefusalsAreTold();
+    void athletePanelWithoutRowSavesNothing();
     void athletePanelCategoryFollowsTheBoxLeft_data();
     void athletePanelCategoryFollowsTheBoxLeft();
     void entryFormShowsTheCategoryOfTheBirth_data();
@@ -2169,6 +2170,37 @@ void TestEntryPages::athletePanelRefusalsAreTold()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QVERIFY(!enregistrer->isVisible());
     QVERIFY2(r.scalar(avant, {athlete}).toString().contains(valid), qPrintable(r.scalar(avant, {athlete}).toString()));
+}
+
+// The list filtered to no row keeps the panel as it was; a change saved
+// then is refused, and no athlete is written.
+void TestEntryPages::athletePanelWithoutRowSavesNothing()
+{
+    Run r;
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", "111111", {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    auto *sexe = qobject_cast<QComboBox *>(page->filters()->control("sexe"));
+    QVERIFY(sexe);
+    sexe->setCurrentIndex(sexe->findText("F"));
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionFiltreListeAthlete(0)"), Qt::LeftButton);
+    QCOMPARE(page->grid()->gridModel()->rowCount(), 0);
+    QCOMPARE(r.athletesNode(), QString("Athlète (0)"));
+    auto *nom = qobject_cast<QLineEdit *>(page->panel()->control("nom"));
+    QVERIFY(nom);
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    nom->setFocus();
+    nom->selectAll();
+    QTest::keyClicks(nom, "NOUVEAU");
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("L'enregistrement a échoué. Aucun athlète n'est sélectionné dans la liste.\r\n"));
+    QCOMPARE(r.scalar("SELECT nom FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("ANCIEN"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
 }
 
 void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft_data()
