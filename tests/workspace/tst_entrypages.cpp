@@ -330,6 +330,7 @@ private Q_SLOTS:
     void athletePanelRefusalsAreTold_data();
     void athletePanelRefusalsAreTold();
     void athletePanelWithoutRowSavesNothing();
+    void athleteDeletedGivesThePanelTheNextOne();
     void athletePanelCategoryFollowsTheBoxLeft_data();
     void athletePanelCategoryFollowsTheBoxLeft();
     void entryFormShowsTheCategoryOfTheBirth_data();
@@ -2201,6 +2202,48 @@ void TestEntryPages::athletePanelWithoutRowSavesNothing()
              QString("L'enregistrement a échoué. Aucun athlète n'est sélectionné dans la liste.\r\n"));
     QCOMPARE(r.scalar("SELECT nom FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("ANCIEN"));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+}
+
+// The current athlete deleted: the next one is current, in the list and
+// in the panel, whose save then writes that athlete.
+void TestEntryPages::athleteDeletedGivesThePanelTheNextOne()
+{
+    Run r;
+    const QVariantMap valide{{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}};
+    const qint64 alpha = r.entered(1, "ALPHA", "111111", valide);
+    const qint64 bravo = r.entered(2, "BRAVO", "222222", valide);
+    r.entered(3, "CHARLIE", "333333", valide);
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView *liste = page->grid();
+    QCOMPARE(liste->gridModel()->value(0, "nom").toString(), QString("ALPHA"));
+    auto *nom = qobject_cast<QLineEdit *>(page->panel()->control("nom"));
+    QVERIFY(nom);
+    QCOMPARE(nom->text(), QString("ALPHA"));
+    const QPoint at = liste->visualRect(liste->gridModel()->index(0, liste->gridModel()->column("nom"))).center();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, at);
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, at, liste->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(liste->viewport(), &clicDroit);
+    QMenu *popup = r.app->popups().menu("mnuSaisieListeAthlete");
+    QVERIFY(popup);
+    r.ui.answer(Answer::Yes);
+    popup->hide();
+    r.app->popups().action("mnuSaisieListeAthlete_sm1(0)")->trigger();
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {alpha}).toInt(), 0);
+    QCOMPARE(liste->gridModel()->rowCount(), 2);
+    QCOMPARE(liste->currentRow(), 0);
+    QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete().toLongLong(), bravo);
+    QCOMPARE(nom->text(), QString("BRAVO"));
+    QCOMPARE(r.athletesNode(), QString("Athlète (2)"));
+    auto *prenom = qobject_cast<QLineEdit *>(page->panel()->control("prenom"));
+    prenom->setFocus();
+    prenom->selectAll();
+    QTest::keyClicks(prenom, "Zoe");
+    QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.size() == 1, qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {bravo}).toString(), QString("Zoe"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 2);
 }
 
 void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft_data()
