@@ -84,11 +84,15 @@ std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categor
         schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("sexe"), nouveauSexe);
         const QVariant nom = saisie.nomCategorie.isEmpty() ? QVariant() : QVariant(saisie.nomCategorie);
         schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("nomcategorie"), nom);
-        const auto ordre = toLong(val(saisie.ordre));
-        if (!ordre)
+        // The order is its digits alone, as an age is: read for its leading
+        // number, "1e3" was the order 1000 and "150a" 150. Any other text is
+        // refused as an order of 100 or less is.
+        const NombreCellule ordreLu = lireEntierCellule(saisie.ordre);
+        if (ordreLu.tropGrand)
             rt::raise(rt::kOverflow);
-        if (*ordre <= 100)
+        if (!ordreLu.lue() || ordreLu.entier <= 100)
             raiseMessage(641);
+        const auto ordre = static_cast<qint32>(ordreLu.entier);
         const QVariant ageDebut = entier(saisie.ageDebut);
         const QVariant ageFin = entier(saisie.ageFin);
         if (code.isEmpty())
@@ -103,7 +107,7 @@ std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categor
             raiseMessage(651);
         m_db.exec(QStringLiteral("UPDATE tCategorie SET Categorie = ?, Sexe = ?, NomCategorie = ?, Ordre = ?, "
                                  "AgeDebut = ?, AgeFin = ? WHERE Categorie = ? AND Sexe = ?"),
-                  {code, nouveauSexe, nom, *ordre, ageDebut, ageFin, categorie, sexe});
+                  {code, nouveauSexe, nom, ordre, ageDebut, ageFin, categorie, sexe});
         return ligne(code, nouveauSexe).value_or(CategorieLigne{});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);

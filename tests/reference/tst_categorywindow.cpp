@@ -1,5 +1,6 @@
 #include "RefFixture.h"
 
+#include "core/CelluleFichier.h"
 #include "reference/ui/CategoryWindow.h"
 #include "testsupport/WidgetTexts.h"
 
@@ -242,11 +243,18 @@ void TestCategoryWindow::savingRefusals_data()
                                << "101"
                                << ""
                                << "ZZM";
-    QTest::newRow("order 150a read as 150") << "ZZ"
-                                            << "M"
-                                            << "150a"
-                                            << ""
-                                            << "ZZM";
+    // An order is its digits alone: any other text is no order, refused as
+    // one ("1e3" was stored as 1000, "150a" as 150, "1 20" as 120).
+    for (const char *ordre : {"150a", "1 20", "1e3", "+150", "150.5", "150,5", "-150"})
+        QTest::newRow(qPrintable(QStringLiteral("order %1").arg(ordre)))
+            << "ZZ"
+            << "M" << ordre << "Le numéro d'ordre des catégories non officielles doit être > 100."
+            << "";
+    QTest::newRow("order with blanks around") << "ZZ"
+                                              << "M"
+                                              << " 150 "
+                                              << ""
+                                              << "ZZM";
     QTest::newRow("order not numeric") << "ZZ"
                                        << "M"
                                        << "abc"
@@ -267,6 +275,16 @@ void TestCategoryWindow::savingRefusals_data()
                                        << "150"
                                        << "L'association Catégorie - Sexe est déjà existante"
                                        << "";
+    QTest::newRow("code and sex used, blanks around the code") << " SE "
+                                                               << "M"
+                                                               << "150"
+                                                               << "L'association Catégorie - Sexe est déjà existante"
+                                                               << "";
+    QTest::newRow("code with blanks around") << " ZZ "
+                                             << "M"
+                                             << "150"
+                                             << ""
+                                             << "ZZM";
     QTest::newRow("code used, other sex") << "SE"
                                           << ""
                                           << "150"
@@ -488,8 +506,8 @@ void TestCategoryWindow::formFollowsTheCurrentRow()
     QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'XXXXX'").toInt(), 0);
 }
 
-// The number boxes take every key: the order is read as its leading
-// number when saved, an age that is not its digits alone is refused as the
+// The number boxes take every key: the order that is not its digits
+// alone is refused when saved, an age that is not its digits alone is refused as the
 // row is written, the typed texts staying in the frame.
 void TestCategoryWindow::numberBoxesTakeEveryKey_data()
 {
@@ -500,10 +518,13 @@ void TestCategoryWindow::numberBoxesTakeEveryKey_data()
     QTest::addColumn<QString>("stored"); // Ordre:AgeDebut:AgeFin
     QTest::newRow("order with a letter after its number") << "150a"
                                                           << "30"
-                                                          << "34" << true << "150:30:34";
+                                                          << "34" << false << "";
     QTest::newRow("order with a blank inside") << "1 20"
                                                << "30"
-                                               << "34" << true << "120:30:34";
+                                               << "34" << false << "";
+    QTest::newRow("order with blanks around") << " 150 "
+                                              << "30"
+                                              << "34" << true << "150:30:34";
     QTest::newRow("ages left empty") << "150"
                                      << ""
                                      << "" << true << "150::";
@@ -554,7 +575,11 @@ void TestCategoryWindow::numberBoxesTakeEveryKey()
         return;
     }
     QCOMPARE(t.f.ui.messages.size(), 1);
-    QVERIFY2(t.f.ui.lastMessage().contains("Incompatibilité de type"), qPrintable(t.f.ui.lastMessage()));
+    // An age is refused as the row is written, an order with the order's
+    // own message.
+    const QString refus = lireEntierCellule(order).lue() ? QStringLiteral("Incompatibilité de type")
+                                                         : QStringLiteral("Le numéro d'ordre des catégories");
+    QVERIFY2(t.f.ui.lastMessage().contains(refus), qPrintable(t.f.ui.lastMessage()));
     QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'ZZ'").toInt(), 0);
     // The typed values stay in the frame.
     QCOMPARE(t.edit("txtAgeDebut")->text(), from);

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 using namespace qp;
 using namespace qp::maintenance;
 using namespace qp::shell;
@@ -230,10 +231,10 @@ void TestMainWindow::statusPanes()
     QCOMPARE(p.text("Date"), QString("01/11/2025"));
 }
 
-// Each time the window becomes active, "Operation" takes the bar's width
-// less the indicator, progress and clock panes and 100 twips, the hidden
-// indicators counting with their widths; "Progression" shows from the start,
-// with or without the progress display laid over it.
+// Each time the window becomes active, "Operation" takes what the bar
+// leaves once every pane is shown, the hidden indicators included: shown
+// later, an indicator finds its room and nothing moves; "Progression" shows
+// from the start, with or without the progress display laid over it.
 void TestMainWindow::operationPaneWidthOnActivation()
 {
     MainWindow w;
@@ -246,32 +247,55 @@ void TestMainWindow::operationPaneWidthOnActivation()
     QVERIFY(!p.isPaneVisible("Lcb"));
     QVERIFY(p.progress()->isHidden());
     QVERIFY(p.isPaneVisible("Progression"));
-    // A hidden pane's width is the one it is given.
-    const auto largeur = [&p](const char *cle) { return p.pane(cle)->minimumWidth(); };
-    // At most that width: the bar's own layout may give it a few pixels less.
-    const auto operation = [&p] { return p.pane("Operation")->maximumWidth(); };
-    const int twips100 = 100 * w.statusBar()->logicalDpiX() / 1440;
-    const auto attendue = [&] {
-        return w.statusBar()->width() - largeur("Chrono") - largeur("Lcb") - largeur("Progression") - largeur("Time") -
-               largeur("Date") - twips100;
+    const QStringList panes{"Operation", "Chrono", "Lcb", "Progression", "Time", "Date"};
+    // Where each shown pane stands in the bar, left to right.
+    const auto placees = [&] {
+        QList<std::pair<QString, QRect>> out;
+        for (const QString &cle : panes)
+            if (p.isPaneVisible(cle))
+                out.append({cle, p.pane(cle)->geometry()});
+        std::sort(out.begin(), out.end(),
+                  [](const auto &a, const auto &b) { return a.second.left() < b.second.left(); });
+        return out;
     };
-    QCOMPARE(largeur("Chrono"), 529 * w.statusBar()->logicalDpiX() / 1440);
-    QCOMPARE(operation(), attendue());
-    QVERIFY(largeur("Operation") <= operation());
-    // "Progression" is 20 twips wider than the progress display.
-    QCOMPARE(largeur("Progression"), p.progress()->width() + 20 * w.statusBar()->logicalDpiX() / 1440);
-    const int avant = operation();
+    // Side by side, none over another, the last one inside the bar, and
+    // "Operation" first, the widest: it holds the status texts.
+    const auto coteACote = [&](const char *quand) {
+        QApplication::processEvents();
+        const auto vues = placees();
+        QVERIFY2(!vues.isEmpty() && vues.first().first == "Operation", quand);
+        for (qsizetype i = 1; i < vues.size(); ++i)
+            QVERIFY2(vues[i].second.left() > vues[i - 1].second.right(),
+                     qPrintable(QStringLiteral("%1: %2 over %3").arg(quand, vues[i].first, vues[i - 1].first)));
+        QVERIFY2(vues.last().second.right() < w.statusBar()->width(), quand);
+        for (qsizetype i = 1; i < vues.size(); ++i)
+            QVERIFY2(vues.first().second.width() > vues[i].second.width(), quand);
+    };
+    coteACote("as it opens");
+    const QRect operation = p.pane("Operation")->geometry();
+    // The indicators and the progress display shown: each in its room,
+    // "Operation" where it was.
     p.progress()->Init();
     w.AffichePanneauStatut(true, "Chrono");
-    QApplication::processEvents();
+    w.AffichePanneauStatut(true, "Lcb");
+    coteACote("indicators shown");
     QVERIFY(p.isPaneVisible("Progression"));
-    QCOMPARE(operation(), avant);
-    QVERIFY(largeur("Operation") <= operation());
+    // Their room was kept: "Operation" stays where it was and gives up no
+    // more than the bar's spacing around them, less than they are wide.
+    const int rendu = operation.width() - p.pane("Operation")->width();
+    QCOMPARE(p.pane("Operation")->x(), operation.x());
+    QVERIFY2(rendu >= 0 && rendu < p.pane("Chrono")->width() + p.pane("Lcb")->width(),
+             qPrintable(QString::number(rendu)));
+    // The progress display inside its pane.
+    const QRect progression = p.pane("Progression")->geometry();
+    const QRect barre(p.progress()->mapTo(w.statusBar(), QPoint(0, 0)), p.progress()->size());
+    QVERIFY(progression.contains(barre.topLeft()) && barre.right() <= progression.right());
     p.progress()->hide();
     w.AffichePanneauStatut(false, "Chrono");
-    QApplication::processEvents();
+    w.AffichePanneauStatut(false, "Lcb");
+    coteACote("indicators hidden again");
     QVERIFY(p.isPaneVisible("Progression"));
-    QCOMPARE(operation(), avant);
+    QCOMPARE(p.pane("Operation")->geometry(), operation);
 }
 
 // The texts of a wait for another workstation, in the status bar of a

@@ -23,6 +23,17 @@ void taperCellule(grid::ui::GridView &grille, int column, const QString &texte, 
         QTest::keyClick(editeur, *fin);
 }
 
+void taperTexte(QWidget *w, const QString &texte)
+{
+    for (const QChar c : texte) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, static_cast<char>(c.unicode()));
+        else
+            for (const QTest::KeyAction a : {QTest::Press, QTest::Release})
+                QTest::sendKeyEvent(a, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 namespace
 {
 // The key of a character typed: "\n" Enter, "\t" Tab, else itself.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace qp::grid::ui
 {
 class GridView;
@@ -18,6 +20,10 @@ namespace qp::test
 // ends the edit (none: the editor stays open).
 void taperCellule(grid::ui::GridView &grille, int column, const QString &texte,
                   std::optional<Qt::Key> fin = Qt::Key_Return);
+
+// A text typed key by key into a widget; a letter outside ASCII comes as its
+// text alone, as a keyboard layout gives it.
+void taperTexte(QWidget *w, const QString &texte);
 
 // Keys sent as a fast typist's or a barcode reader's come: each to the
 // widget that has the focus as it comes, with no event processing in between

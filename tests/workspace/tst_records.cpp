@@ -232,6 +232,8 @@ private Q_SLOTS:
     void referenceRecordDate();
     void referenceRecordPerformanceTyped_data();
     void referenceRecordPerformanceTyped();
+    void referenceRecordPerformanceTypedOver_data();
+    void referenceRecordPerformanceTypedOver();
 };
 
 void TestRecords::counterTexts_data()
@@ -1058,6 +1060,54 @@ void TestRecords::referenceRecordDate()
     f->Enregistrer();
     const QVariant date = r.db().scalar("SELECT daterecord FROM tRecord WHERE nom = 'DATE'");
     QCOMPARE(date.isNull() ? QDate() : QDate::fromString(date.toString().left(10), Qt::ISODate), stored);
+}
+
+void TestRecords::referenceRecordPerformanceTypedOver_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "performance:performancen" once saved; empty: the record as it was
+    // A time is its digits alone: the box shows it in the event's mask.
+    QTest::newRow("digits") << "4500"
+                            << "45'00'':4500";
+    // A decimal number is rounded to the whole seconds, as any typed time.
+    QTest::newRow("decimal") << "12,7"
+                             << "13'':13";
+    // Anything else is refused when the box is left, and never saved by
+    // "Enregistrer" afterwards: a sign, an exponent, a decimal part without
+    // digits before it, letters after digits; and a time of zero, which is
+    // no time.
+    for (const char *refuse : {"1e3", "+5", ".5", "12.", "4b", "abc", "0", "000000"})
+        QTest::newRow(refuse) << refuse << QString();
+}
+
+// The performance typed over a reference record's, as a user types it: the
+// box entered and left, then "Enregistrer".
+void TestRecords::referenceRecordPerformanceTypedOver()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QTreeWidgetItem *item = f->liste()->topLevelItem(0);
+    QVERIFY(item);
+    f->AfficherItem(item);
+    const QString cle = item->text(shell::FenetreRecord::NoRecord);
+    const QString requete("SELECT performance || ':' || performancen FROM tRecord WHERE norecord = ?");
+    const QString avant = r.db().scalar(requete, {cle}).toString();
+    QVERIFY(!avant.isEmpty());
+    r.ui.messages.clear();
+    f->activateWindow();
+    f->performance()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(f->performance(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->performance(), typed);
+    QTest::keyClick(f->performance(), Qt::Key_Tab);
+    if (f->boutonEnregistrer()->isVisibleTo(f))
+        QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.db().scalar(requete, {cle}).toString(), stored.isEmpty() ? avant : stored);
+    // A value refused is told.
+    QCOMPARE(r.ui.messages.isEmpty(), !stored.isEmpty());
 }
 
 void TestRecords::referenceRecordAddedAndDeleted()

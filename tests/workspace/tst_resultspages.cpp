@@ -51,6 +51,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -63,6 +64,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -87,9 +89,22 @@ struct Run {
     qint32 noCourse = 0;
     workspace::PageResultatsInd *page = nullptr;
 
-    Run()
+    // `vraiesBoites`: the program's own port, its boxes shown as the user
+    // sees them (modal, read, answered by keys), instead of the test's.
+    explicit Run(bool vraiesBoites = false)
     {
-        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+        if (vraiesBoites) {
+            shell::ApplicationOptions o;
+            o.programFolder = install.programFolder();
+            o.settingsFile = install.settingsFile();
+            o.clock = [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); };
+            app = std::make_unique<Application>(std::move(o));
+            app->importerLicencie = {};
+            app->importerClub = {};
+            app->start();
+        } else {
+            app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+        }
         app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
         QVERIFY(ws().commandes().run("AddEpreuve"));
         QVERIFY(ws().commandes().run("AddCourse"));
@@ -531,6 +546,8 @@ private Q_SLOTS:
     void finishesTypedFasterThanTheBibsAreFound();
     void keysTypedAfterABibNotTaken_data();
     void keysTypedAfterABibNotTaken();
+    void keysTypedAfterABibNeverAnswerItsBox_data();
+    void keysTypedAfterABibNeverAnswerItsBox();
     void adaptedYouthFinishTypedAtTheKeyboard();
     void pageShownTakesTheKeysAtOnce();
     void numberingKeepsTheGridsRow_data();
@@ -3638,27 +3655,30 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
     QTest::addColumn<QString>("box"); // the one box shown, whole
     QTest::addColumn<QStringList>("ranking");
     QTest::addColumn<QString>("cell"); // the bib cell of the last row, the cursor on it
+    // The first box's note, the line it shows when a key typed ahead is
+    // taken from it: a question says what No drops, a refusal what it dropped.
+    QTest::addColumn<QString>("note");
     const QString apres("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
     const QString siNon("Si vous répondez Non, ce qui a été saisi après ce dossard ne sera pas pris en compte.");
     const QString placed = "L'athlète participe déjà à cette course\r\n";
     QTest::newRow("already placed, then its time")
         << "placed"
-        << "1\n3000\t" << placed + apres << QStringList{"1:1", "2:2", "-:3"} << "";
+        << "1\n3000\t" << placed + apres << QStringList{"1:1", "2:2", "-:3"} << "" << apres;
     // A finisher typed, then the same bib again and the next one: the next
     // one is never placed without a word.
     QTest::newRow("already placed, then the next bib")
         << "placed"
         << "3\n3000\n3\n4\n"
-        << placed + apres << QStringList{"1:1", "2:2", "3:3", "-:4"} << "";
+        << placed + apres << QStringList{"1:1", "2:2", "3:3", "-:4"} << "" << apres;
     QTest::newRow("already placed, nothing typed after") << "placed"
                                                          << "1\n"
-                                                         << placed << QStringList{"1:1", "2:2", "-:3"} << "";
+                                                         << placed << QStringList{"1:1", "2:2", "-:3"} << "" << apres;
     QTest::newRow("no entry, No") << "entry"
                                   << "99\n3000\t"
                                   << "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer "
                                      "l'engagement ?\r\n" +
                                          siNon
-                                  << QStringList{"1:1", "2:2", "-:3"} << "";
+                                  << QStringList{"1:1", "2:2", "-:3"} << "" << siNon;
     const QString creation("Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer "
                            "l'engagement ?\r\n" +
                            siNon + " | ");
@@ -3667,7 +3687,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
     QTest::newRow("no number, Yes") << "create"
                                     << "4b\n3000\t"
                                     << creation + "Format de dossard non valide (format numérique)\r\n" + apres
-                                    << QStringList{"1:1", "2:2", "-:3"} << "";
+                                    << QStringList{"1:1", "2:2", "-:3"} << "" << siNon;
     // The entry asked for cannot be written: the base held by another
     // workstation, or any failure of the event's writer.
     QTest::newRow("no entry, Yes, busy base")
@@ -3677,7 +3697,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
                "La base de données est occupée par un autre poste : le dossard 99 n'a pas pu être enregistré.\r\nIl "
                "reste dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
                apres
-        << QStringList{"1:1", "2:2", "-:3"} << "99";
+        << QStringList{"1:1", "2:2", "-:3"} << "99" << siNon;
     QTest::newRow("no entry, Yes, the event refuses it")
         << "create refused"
         << "99\n3000\t"
@@ -3685,7 +3705,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
                "L'erreur suivante s'est déclenchée:\r\n\r\nentrée refusée\r\n No : 3146\r\n Source : INSERT INTO "
                "tEngagement_Individuel (noepreuvecompetition,dossard,noequipe,hc) VALUES (?,?,?,?)\r\n" +
                apres + "\r\nentrée refusée\r\nErreur base de données."
-        << QStringList{"1:1", "2:2", "-:3"} << "";
+        << QStringList{"1:1", "2:2", "-:3"} << "" << siNon;
     // Beyond a bib's range: refused as a bib is.
     QTest::newRow("bib beyond range")
         << "overflow"
@@ -3693,12 +3713,12 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
         << "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel "
            "Pedral\r\n" +
                apres
-        << QStringList{"1:1", "2:2", "-:3"} << "";
+        << QStringList{"1:1", "2:2", "-:3"} << "" << apres;
     QTest::newRow("category refused")
         << "category"
         << "3\n3000\t"
         << "La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?\r\n" + siNon
-        << QStringList{"1:1", "2:2", "-:3"} << "";
+        << QStringList{"1:1", "2:2", "-:3"} << "" << siNon;
     // The bib stays in its cell to be typed again.
     QTest::newRow("busy base") << "busy"
                                << "3\n3000\t"
@@ -3706,7 +3726,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
                                   "enregistré.\r\nIl reste dans sa case : tapez-le de nouveau dans quelques "
                                   "instants.\r\n" +
                                       apres
-                               << QStringList{"1:1", "2:2", "-:3"} << "3";
+                               << QStringList{"1:1", "2:2", "-:3"} << "3" << apres;
     // Its time typed while the program waited: the box tells it too (the box
     // used to drop it unseen).
     QTest::newRow("busy base, the time typed during the wait")
@@ -3715,7 +3735,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken_data()
         << "La base de données est occupée par un autre poste : le dossard 3 n'a pas pu être enregistré.\r\nIl reste "
            "dans sa case : tapez-le de nouveau dans quelques instants.\r\n" +
                apres
-        << QStringList{"1:1", "2:2", "-:3"} << "3";
+        << QStringList{"1:1", "2:2", "-:3"} << "3" << apres;
 }
 
 // Keys typed at a stretch after a bib that is then not taken, whatever
@@ -3730,6 +3750,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
     QFETCH(QString, box);
     QFETCH(QStringList, ranking);
     QFETCH(QString, cell);
+    QFETCH(QString, note);
     Run r;
     r.enter(2);
     // Their times, under those typed next.
@@ -3763,6 +3784,7 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
     }
     r.grid().setFocus();
     QCOMPARE(boitesApresSaisie(r.ui, keys), box);
+    QCOMPARE(r.ui.messages.first().noteSaisieAvance, note);
     autre.reset();
     QCOMPARE(r.ranking(), ranking);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
@@ -3784,6 +3806,91 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
                  .toInt(),
              3100);
     QCOMPARE(r.ui.messages.size(), refus == "category" ? 1 : 0);
+}
+
+void TestResultsPages::keysTypedAfterABibNeverAnswerItsBox_data()
+{
+    QTest::addColumn<QString>("bib");
+    QTest::addColumn<QString>("box"); // its text, its note under it
+    const QString note("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
+    QTest::newRow("already placed") << "1"
+                                    << "L'athlète participe déjà à cette course\n" + note;
+    QTest::newRow("no entry") << "99"
+                              << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer "
+                                 "l'engagement ?\nSi vous répondez Non, ce qui a été saisi après ce dossard ne sera "
+                                 "pas pris en compte.";
+}
+
+// The program's own boxes, keys typed as the keyboard gives them, each with
+// its time: a bib, then its time and Return at a stretch. The box the bib
+// opens comes while the keys after it are typed: they never answer it (its
+// Return closed it before anyone read it, the time gone without a word); the
+// box says so, and waits for a key typed once it can be read.
+void TestResultsPages::keysTypedAfterABibNeverAnswerItsBox()
+{
+    QFETCH(QString, bib);
+    QFETCH(QString, box);
+    Run r(true);
+    r.enter(2);
+    r.press(BoutonRes::Nouveau);
+    r.grid().setFocus();
+    // A key pressed and released as the keyboard gives it, with its time,
+    // to the widget that has the focus.
+    ulong temps = 100000;
+    const auto taper = [&temps](QChar c) {
+        const bool entree = c == QLatin1Char('\n');
+        const int touche = entree ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        const QString texte = entree ? QStringLiteral("\r") : QString(c);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            if (QWidget *cible = QApplication::focusWidget()) {
+                QKeyEvent e(type, touche, Qt::NoModifier, texte);
+                e.setTimestamp(temps);
+                QApplication::sendEvent(cible, &e);
+            }
+    };
+    bool prete = false;
+    bool ouverte = false;
+    QString texte;
+    // The box watched for as the keys are handled: once it shows with the
+    // focus, the keys typed after the bib reach it.
+    QTimer guet;
+    guet.setInterval(0);
+    connect(&guet, &QTimer::timeout, this, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || !QApplication::focusWidget() || QApplication::focusWidget()->window() != m)
+            return;
+        guet.stop();
+        prete = true;
+        auto *mb = qobject_cast<QMessageBox *>(m);
+        // Its time and Return, typed at a stretch after the bib while the
+        // box opens.
+        for (const QChar c : QStringLiteral("3000\n")) {
+            temps += 30;
+            taper(c);
+        }
+        QCoreApplication::processEvents();
+        ouverte = mb && QApplication::activeModalWidget() == mb;
+        texte = mb ? mb->text() : QString();
+        // Read, it is answered after a pause: No to a question.
+        temps += 1500;
+        taper(box.contains(QLatin1Char('?')) ? QLatin1Char('n') : QLatin1Char('\n'));
+        QCoreApplication::processEvents();
+        if (QWidget *reste = QApplication::activeModalWidget())
+            reste->close();
+    });
+    guet.start();
+    for (const QChar c : bib + QLatin1Char('\n')) {
+        temps += 30;
+        taper(c);
+    }
+    QTRY_VERIFY(prete);
+    QVERIFY2(ouverte, "a key typed before the box could be read answered it");
+    QCOMPARE(texte, box);
+    // Nothing of the keys typed after the bib was taken: no time, no entry,
+    // the bib not placed again.
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE performancen = 3000").toInt(), 0);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
 }
 
 // An adapted youth race places every finisher 1. Bibs typed at the keyboard

@@ -42,6 +42,7 @@
 #include "shell/GrillesProgramme.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/BancSaisie.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
@@ -311,211 +312,78 @@ const QMap<QString, CelluleTemps> &cellulesTemps()
     return cellules;
 }
 
-// --- The values --------------------------------------------------------------
+// --- The rows typed into ---------------------------------------------------------
 
-// A value of the sweep: its name in the rows' names and what is typed. The
-// own name is the cell's own stored text in small letters with a blank after
-// it in a name's cell, a licensed athlete's name so written elsewhere.
-struct Valeur {
-    QString nom;
-    QString texte;
-    bool nomPropre = false;
-};
+// The kinds of row typed into: the first, one in the middle of the grid,
+// and the row opened for a new entry (Ctrl+N, as the page's "Nouveau").
+enum class Rang { Premiere, Milieu, Ouverte };
 
-const QString kNomLicencie = QStringLiteral("DUPONT");
-
-QList<Valeur> valeurs()
+QString nomRang(Rang rang)
 {
-    return {{"vide", ""},
-            {"blanc", " "},
-            {"0", "0"},
-            {"000000", "000000"},
-            {"-1", "-1"},
-            {"+5", "+5"},
-            {"1e3", "1e3"},
-            {"4b", "4b"},
-            {"12,7", "12,7"},
-            {"99999999999", "99999999999"},
-            {"3000000000", "3000000000"},
-            {"300 caracteres", QString(300, QLatin1Char('x'))},
-            {"X", "X"},
-            {"19x8", "19x8"},
-            {"nom propre", kNomLicencie.toLower() + QLatin1Char(' '), true}};
+    switch (rang) {
+    case Rang::Premiere:
+        return QStringLiteral("première ligne");
+    case Rang::Milieu:
+        return QStringLiteral("ligne du milieu");
+    case Rang::Ouverte:
+        return QStringLiteral("ligne ouverte");
+    }
+    return {};
 }
 
-// --- The base as it was ------------------------------------------------------
-
-// Every table's rows as the fixture left them, and the tables a case changed
-// (logged by triggers of the connection, which the file never holds): what a
-// case wrote is put back before the next one.
-class Instantane
+// The row of that kind, made current; -1 when the grid has none (fewer than
+// three rows for a middle one, no new row opened by Ctrl+N).
+int ligneDuRang(GridView &v, Rang rang)
 {
-public:
-    explicit Instantane(Database &db) : m_db(db) {}
-
-    void prendre()
-    {
-        m_tables.clear();
-        for (const QString &t : m_db.tables()) {
-            if (t.startsWith(QLatin1String("sqlite_")) && t != QLatin1String("sqlite_sequence"))
-                continue;
-            Table table;
-            QSqlQuery q = m_db.query(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i)
-                table.colonnes << r.fieldName(i);
-            while (q.next()) {
-                QVariantList ligne;
-                for (int i = 0; i < r.count(); ++i)
-                    ligne << q.value(i);
-                table.lignes << ligne;
-            }
-            m_tables.insert(t, table);
-        }
-        m_db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS qp_modifiees (nom TEXT PRIMARY KEY)"));
-        for (const QString &t : m_tables.keys()) {
-            if (t == QLatin1String("sqlite_sequence"))
-                continue;
-            for (const char *quoi : {"INSERT", "UPDATE", "DELETE"})
-                m_db.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"qp_%1_%2\" AFTER %2 ON main.\"%1\" "
-                                         "BEGIN INSERT OR IGNORE INTO qp_modifiees VALUES ('%1'); END")
-                              .arg(t, QLatin1String(quoi)));
-        }
-        m_db.exec(QStringLiteral("DELETE FROM qp_modifiees"));
+    grid::GridModel &m = *v.gridModel();
+    switch (rang) {
+    case Rang::Premiere:
+        return m.rowCount() > 0 ? 0 : -1;
+    case Rang::Milieu:
+        if (m.rowCount() < 3)
+            return -1;
+        v.setCurrentCell(m.rowCount() / 2, 0);
+        return m.rowCount() / 2;
+    case Rang::Ouverte: {
+        v.setFocus();
+        QTest::keyClick(&v, Qt::Key_N, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        const int ligne = m.pendingRow();
+        return ligne >= 0 && m.isNewRow(ligne) ? ligne : -1;
     }
-
-    QStringList modifiees() { return colonne(QStringLiteral("SELECT nom FROM qp_modifiees ORDER BY nom")); }
-
-    // The rows of a table as the fixture left them.
-    QList<QVariantList> lignes(const QString &table) const { return m_tables.value(table).lignes; }
-    QStringList colonnes(const QString &table) const { return m_tables.value(table).colonnes; }
-
-    // Puts back every table a case changed; answers whether any was.
-    bool restaurer()
-    {
-        const QStringList tables = modifiees();
-        if (tables.isEmpty())
-            return false;
-        m_db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        m_db.begin();
-        for (const QString &t : tables + QStringList{QStringLiteral("sqlite_sequence")}) {
-            const Table &table = m_tables[t];
-            m_db.exec(QStringLiteral("DELETE FROM \"%1\"").arg(t));
-            QStringList marques;
-            for (qsizetype i = 0; i < table.colonnes.size(); ++i)
-                marques << QStringLiteral("?");
-            const QString sql = QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)")
-                                    .arg(t, table.colonnes.join(QStringLiteral("\", \"")), marques.join(", "));
-            for (const QVariantList &ligne : table.lignes)
-                m_db.exec(sql, ligne);
-        }
-        m_db.commit();
-        m_db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        m_db.exec(QStringLiteral("DELETE FROM qp_modifiees"));
-        return true;
     }
-
-private:
-    struct Table {
-        QStringList colonnes;
-        QList<QVariantList> lignes;
-    };
-    QStringList colonne(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q = m_db.query(sql);
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
-    Database &m_db;
-    QHash<QString, Table> m_tables;
-};
+    return -1;
+}
 
 // --- What a stored value must be ----------------------------------------------
 
-// A number typed: its digits alone, with one decimal part at most.
-bool nombreSeul(const QString &s)
-{
-    static const QRegularExpression nombre(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
-    return nombre.match(s).hasMatch();
-}
-
-double lireNombre(const QString &s)
-{
-    return QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-}
-
-// A time of zero, or the text that stands for no time: no time.
-bool tempsNul(const QString &s)
-{
-    return nombreSeul(s) && (qRound64(lireNombre(s)) == 0 || s == QLatin1String("99999999"));
-}
-
-// Where a cell's own rule refuses a value without a word: a licence that
-// designates nobody, typed on a row that has its athlete, leaves the row as
-// it was (the athletes list edits the licence itself); an emptied bib on a
-// result row is no bib typed; team points that are no number.
-bool refusEnSilence(const QString &surface, const QString &field, const QString &tape)
+// Where a cell's own rule refuses a value without a word, each case named
+// alone:
+// - a licence number that designates nobody, typed on a row that has its
+//   athlete, leaves the row as it was (the athletes list edits the licence
+//   itself); a licence number is ten characters at most, without quotes: a
+//   longer one is refused and told; on the open row it makes the athlete;
+//   emptied on a row that has its athlete, it is no licence typed (the
+//   athlete keeps his);
+// - an emptied bib on a result row is no bib typed;
+// - team points that are no number, or reach the mark of an incomplete
+//   team (99999999);
+// - a podium place whose text begins with no number but 0: the place is
+//   emptied (on a row without podium nothing is written).
+bool refusEnSilence(const QString &surface, const QString &field, const QString &tape, Rang rang)
 {
     if (field == QLatin1String("nolicence"))
-        return !surface.endsWith(QStringLiteral(": Athlètes"));
+        return !surface.endsWith(QStringLiteral(": Athlètes")) && rang != Rang::Ouverte && tape.size() <= 10 &&
+               !tape.contains(QLatin1Char('\'')) && !tape.contains(QLatin1Char('"'));
     if (field == QLatin1String("dossard"))
         return tape.isEmpty() && surface.contains(QStringLiteral("Résultats d'une course"));
-    return field == QLatin1String("placecumul");
-}
-
-// What is wrong with a value stored in a field, for its type: "" when it
-// reads whole (a number within its type, a text within its size and without
-// blanks around it, a date).
-// The names of a person or a team, stored without their blanks.
-const QStringList kNomsDePersonne{QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("nomequipe")};
-
-QString valeurIllisible(const schema::FieldDef &f, const QVariant &v, const grid::Column *tapee)
-{
-    if (v.isNull())
-        return {};
-    using schema::FieldType;
-    const auto horsBornes = [&](qint64 bas, qint64 haut) -> QString {
-        bool ok = false;
-        const qint64 n = v.toLongLong(&ok);
-        if (v.typeId() == QMetaType::QString || !ok)
-            return QStringLiteral("« %1 » n'est pas un nombre entier").arg(v.toString().left(20));
-        if (n < bas || n > haut)
-            return QStringLiteral("%1 hors de %2..%3").arg(n).arg(bas).arg(haut);
-        return {};
-    };
-    switch (f.type) {
-    case FieldType::Boolean:
-        return v.toLongLong() == 0 || v.toLongLong() == -1 ? QString() : QStringLiteral("booléen %1").arg(v.toString());
-    case FieldType::Byte:
-        return horsBornes(0, 255);
-    case FieldType::Integer:
-        return horsBornes(-32768, 32767);
-    case FieldType::Long:
-        return horsBornes(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-    case FieldType::Double: {
-        bool ok = false;
-        v.toDouble(&ok);
-        return ok && v.typeId() != QMetaType::QString ? QString()
-                                                      : QStringLiteral("« %1 » n'est pas un nombre").arg(v.toString());
+    if (field == QLatin1String("placecumul"))
+        return !nombreSeul(tape) || lireNombre(tape) >= 99999999;
+    if (field == QLatin1String("placepodium")) {
+        static const QRegularExpression tete(QStringLiteral("^[+-]?[0-9]+"));
+        return tete.match(tape).captured().toLongLong() == 0;
     }
-    case FieldType::Date:
-        return {};
-    case FieldType::Text:
-    case FieldType::Memo: {
-        const QString s = v.toString();
-        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
-            return QStringLiteral("%1 caractères pour %2").arg(s.size()).arg(f.size);
-        // What was typed: never blanks alone; a name without its blanks.
-        if (tapee && !s.isEmpty() && s.trimmed().isEmpty())
-            return QStringLiteral("« %1 » : des blancs seuls").arg(s);
-        if (tapee && tapee->name && kNomsDePersonne.contains(f.name.toLower()) && s != s.trimmed())
-            return QStringLiteral("« %1 » a des blancs autour").arg(s.left(20));
-        return {};
-    }
-    }
-    return {};
+    return false;
 }
 
 QString typeName(std::type_index t)
@@ -536,16 +404,9 @@ struct Surface {
     std::function<GridView *()> ouvrir;
 };
 
-struct Banc {
-    TempInstall install;
-    ScriptedInteraction ui;
-    std::unique_ptr<shell::Application> app;
+struct Banc : BancCompetitions {
     std::unique_ptr<Instantane> instantane;
-    qint32 cross = 0;
-    qint32 ekidenNo = 0;
-    qint32 noCourse = 0;
     QStringList licencies0; // the athletes who hold a licence
-    QString cleCourse;
     QList<Surface> surfaces;
     // The print dialog's editors, as it makes them.
     std::unique_ptr<printing::cFiltreRes> filtreRes;
@@ -554,22 +415,12 @@ struct Banc {
     // The types of every cell over which a value was typed, for the report.
     QSet<std::type_index> balayees;
 
-    Banc()
-    {
-        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
-    }
     ~Banc()
     {
         formats.reset();
         filtres.reset();
         app.reset();
     }
-
-    Database &db() { return app->context().session.database; }
-    workspace::Workspace &ws() { return app->workspace(); }
-    workspace::CompetitionWindow *compet() { return app->competitionWindow(); }
-    QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params); }
-    qint64 insert(const QString &sql, const QVariantList &params = {}) { return db().insert(sql, params); }
 
     // The name of each athlete who held a licence in the fixture (a licence
     // typed over his own on the entries list corrects it, as the athletes
@@ -613,187 +464,17 @@ struct Banc {
                     l << q.value(i);
                 if (avant.contains(empreinte(l)))
                     continue;
-                for (int i = 0; i < r.count(); ++i)
-                    if (const schema::FieldDef *f = td->field(r.fieldName(i)))
-                        if (const QString faute = valeurIllisible(
-                                *f, l[i],
-                                t == tapee.table && f->name.compare(tapee.field, Qt::CaseInsensitive) == 0 ? &tapee
-                                                                                                           : nullptr);
-                            !faute.isEmpty())
-                            fautes << QStringLiteral("%1.%2 : %3").arg(t, f->name, faute);
+                for (int i = 0; i < r.count(); ++i) {
+                    const schema::FieldDef *f = td->field(r.fieldName(i));
+                    if (!f)
+                        continue;
+                    const bool typed = t == tapee.table && f->name.compare(tapee.field, Qt::CaseInsensitive) == 0;
+                    if (const QString faute = valeurIllisible(*f, l[i], typed, typed && tapee.name); !faute.isEmpty())
+                        fautes << QStringLiteral("%1.%2 : %3").arg(t, f->name, faute);
+                }
             }
         }
         return fautes.join(QStringLiteral("; "));
-    }
-
-    void cliquer(const QString &key)
-    {
-        QTreeWidget *arbre = compet()->tree();
-        QTreeWidgetItem *i = compet()->item(key);
-        QVERIFY2(i, qPrintable(key));
-        arbre->scrollToItem(i);
-        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(i).center());
-    }
-
-    // The keys of every node of the tree, parents first.
-    QStringList noeuds()
-    {
-        QTreeWidget *arbre = compet()->tree();
-        arbre->expandAll();
-        QStringList out;
-        QList<QTreeWidgetItem *> parcours;
-        for (int i = 0; i < arbre->topLevelItemCount(); ++i)
-            parcours << arbre->topLevelItem(i);
-        for (qsizetype i = 0; i < parcours.size(); ++i) {
-            out << compet()->keyOf(parcours[i]);
-            for (int c = 0; c < parcours[i]->childCount(); ++c)
-                parcours << parcours[i]->child(c);
-        }
-        return out;
-    }
-
-    // A cross-country competition: one event of two races, the first run
-    // over a distance, the second over an hour; two teams; a licensed
-    // athlete first of the first race, two others behind him, one entered
-    // without result.
-    void croisement()
-    {
-        app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
-        QVERIFY(ws().commandes().run("AddEpreuve"));
-        QVERIFY(ws().commandes().run("AddCourse"));
-        cross = ws().competition()->NoCompetition();
-        const qint32 course = ws().course()->NoCourse();
-        noCourse = course;
-        cleCourse = ws().course()->key;
-        const QVariant epreuve = scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course});
-        const qint64 lyon = insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, "
-                                   "categorie, sexe) VALUES (?, 'AC LYON', 'ARA', '069', 'CLUB', 'SE', 'M')",
-                                   {cross});
-        insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) VALUES (?, 'US NANTES', 'PDL', '044')",
-               {cross});
-        insert("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, categorie, sexe) "
-               "VALUES ('445566', ?, 'Jean', '069001', '1990-05-01', 'SE', 'M')",
-               {kNomLicencie});
-        struct Coureur {
-            const char *nom, *prenom, *licence;
-            int dossard;
-            int perf;
-        };
-        const QList<Coureur> coureurs{{"DUPONT", "Jean", "445566", 1, 3000},
-                                      {"MARTIN", "Paul", "", 2, 3100},
-                                      {"DURAND", "Luc", "", 3, 3200},
-                                      {"PETIT", "Léa", "", 4, 0}};
-        int place = 0;
-        for (const Coureur &c : coureurs) {
-            const qint64 athlete = insert(
-                "INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, categorie, sexe, "
-                "nationalite, nodept, noligue, noclub) VALUES (?, ?, ?, ?, '1990', 'SE', ?, 'FRA', '069', "
-                "'ARA', '069001')",
-                {cross, QString::fromUtf8(c.nom), QString::fromUtf8(c.prenom),
-                 *c.licence ? QVariant(QString::fromLatin1(c.licence)) : QVariant(), c.dossard == 4 ? "F" : "M"});
-            const qint64 engagement =
-                insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc, "
-                       "typeengagement, perfengagement, perfengagementn, commentaire) "
-                       "VALUES (?, ?, ?, ?, 0, 'E', '30''00''''', 3000, 'Note')",
-                       {epreuve, athlete, lyon, c.dossard});
-            if (c.perf)
-                insert("INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) "
-                       "VALUES (?, ?, ?, ?, ?)",
-                       {course, engagement, ++place,
-                        FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(c.perf)).texte, c.perf});
-        }
-        // The race's teams ranked on places with their points typed, as an
-        // adapted youth event's are.
-        db().exec("UPDATE tCourse SET epadaptejeune = -1, classementpt = 'P', codeappel = '261' WHERE nocourse = ?",
-                  {course});
-        ws().course()->param().epAdapteJeune = true;
-        ws().course()->param().classementPlace = true;
-        insert("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, place, placecumul, placecumuln) "
-               "VALUES (?, ?, 'AC LYON', 1, '6', 6)",
-               {course, lyon});
-        // The winner on the race's podium; the references his time beats.
-        insert("INSERT INTO tPodium (noresultat1, niveaupodium, placepodium, categoriepodium, statutvalid, libpodium) "
-               "SELECT noresultat, 'D', 1, 'SE', 0, 'Podium' FROM tResultat WHERE place = 1");
-        db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord, codefamille, formatperf, "
-                  "ordreedit) VALUES ('261', '10 km route', 'C', 'Rd', 'Fo', 'xxhxx''xx''''', 1)");
-        db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
-                  "performancen, nom, prenom) VALUES ('261', 'SE', 'M', 'N', '', 'E', '3100', 3100, 'ANCIEN', 'Paul')");
-        // A second race of the event run over a fixed time: the woman
-        // entered ran three laps in it.
-        QVERIFY(ws().commandes().run("AddCourse"));
-        const qint32 heure = ws().course()->NoCourse();
-        db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
-                  "duree = 10000 WHERE nocourse = ?",
-                  {heure});
-        ws().course()->param().epreuveDuree = true;
-        ws().course()->param().ordreTri = QStringLiteral("D");
-        ws().course()->param().distanceDepart = 400;
-        ws().course()->param().distanceTour = 1000;
-        ws().course()->param().duree = 10000;
-        const qint64 tours =
-            insert("INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) SELECT ?, "
-                   "noengagement, 1, '3km400m', 3400 FROM tEngagement_Individuel WHERE dossard = 4",
-                   {heure});
-        for (int tour = 1; tour <= 3; ++tour)
-            insert("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performance, performancen) "
-                   "VALUES (?, ?, 1, ?, ?)",
-                   {tours, tour, QStringLiteral("%1'00''").arg(3 * tour), 300 * tour});
-        // The race's qualifying minimum, a filter of its results, a
-        // qualifiable athlete.
-        insert("INSERT INTO tQualifCourse (nocourse, categorie, sexe, perfmin, perfminn) "
-               "VALUES (?, 'SE', 'M', '40''00''''', 4000)",
-               {course});
-        insert("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe, performance, performancen, unitelimitation) "
-               "VALUES (?, 'Seniors', 'M', '45''00''''', 4500, 'temps maxi')",
-               {course});
-        insert("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, categorie, codeappel, nomcourse, "
-               "performancen, performance, epreuveduree, lieucompetition, niveaucompet, debutcompetition) VALUES "
-               "('445566', 'DUPONT', 'Jean', 'M', 'SE', 'CRO', 'Cross long', 3000, '30''00''''', 0, 'Lille', '0', "
-               "'2025-01-12')");
-        QTest::mouseClick(compet()->refresh(), Qt::LeftButton);
-    }
-
-    // An Ekiden competition: one event, its legs; the team AC LYON entered
-    // with the licensed DUPONT on its first leg and MARTIN on its second,
-    // each with the leg he ran where the event has it.
-    void ekiden()
-    {
-        app->ouvrirEspace({}, 2);
-        QVERIFY(ws().commandes().run("AddEpreuve"));
-        ekidenNo = ws().competition()->NoCompetition();
-        events::cEpreuve *epreuve = ws().epreuve();
-        QVERIFY(epreuve);
-        const auto jambes = epreuve->courses().items();
-        QVERIFY(!jambes.empty());
-        const qint64 lyon = insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, "
-                                   "categorie, sexe) VALUES (?, 'AC LYON', 'ARA', '069', 'CLUB', 'SE', 'M')",
-                                   {ekidenNo});
-        const qint64 entree =
-            insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, commentaire, place, "
-                   "performancecumul, performancecumuln) VALUES (?, ?, 'Note', 1, '1h00''00''''', 6000)",
-                   {epreuve->NoEpreuveCompetition(), lyon});
-        struct Relayeur {
-            const char *nom, *licence;
-            int ordre;
-        };
-        for (const Relayeur &r : {Relayeur{"DUPONT", "445566", 1}, Relayeur{"MARTIN", "", 2}}) {
-            const qint64 athlete =
-                insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, anneenaissance, categorie, sexe, "
-                       "nationalite, nodept, noligue, noclub) VALUES (?, ?, 'Jean', ?, '1990', 'SE', 'M', 'FRA', "
-                       "'069', 'ARA', '069001')",
-                       {ekidenNo, QString::fromUtf8(r.nom),
-                        *r.licence ? QVariant(QString::fromLatin1(r.licence)) : QVariant()});
-            const qint64 relais = insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
-                                         "dossard) VALUES (?, ?, ?, ?)",
-                                         {entree, athlete, r.ordre, 10 + r.ordre});
-            if (std::size_t(r.ordre) > jambes.size())
-                continue;
-            insert("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performance, performancen, "
-                   "performanceind, performanceindn) VALUES (?, ?, 1, ?, ?, '30''00''''', 3000)",
-                   {jambes.at(r.ordre - 1)->NoCourse(), relais,
-                    r.ordre == 1 ? QStringLiteral("30'00''") : QStringLiteral("1h00'00''"), 3000 * r.ordre});
-        }
-        QTest::mouseClick(compet()->refresh(), Qt::LeftButton);
     }
 
     // Every grid shown by a node of the tree: each node clicked, the grids
@@ -850,13 +531,6 @@ struct Banc {
             if (v->isVisibleTo(page))
                 return premiereLigne(v);
         return nullptr;
-    }
-
-    // The workspace on that competition alone, as the program opens it.
-    void ouvrirCompetition(qint32 no)
-    {
-        if (!ws().competition() || ws().competition()->NoCompetition() != no)
-            app->ouvrirEspace({no}, 0);
     }
 
     static GridView *premiereLigne(GridView *v)
@@ -1247,23 +921,33 @@ void TestTypedCells::everyGridIsSwept()
 void TestTypedCells::hostileValuesTypedIntoEveryCell_data()
 {
     QTest::addColumn<int>("surface");
+    QTest::addColumn<int>("rang");
     QTest::addColumn<int>("colonne");
     QTest::addColumn<int>("valeur");
     Banc &b = banc();
-    const QList<Valeur> vs = valeurs();
+    const QList<ValeurHostile> vs = valeursHostiles();
     for (int s = 0; s < b.surfaces.size(); ++s) {
-        GridView *v = b.surfaces[s].ouvrir();
-        if (!v) {
-            QTest::newRow(qPrintable(b.surfaces[s].nom + " : not driven")) << s << -1 << -1;
+        if (!b.surfaces[s].ouvrir()) {
+            QTest::newRow(qPrintable(b.surfaces[s].nom + " : not driven")) << s << 0 << -1 << -1;
             continue;
         }
-        const grid::GridModel &m = *v->gridModel();
-        for (int c = 0; c < m.columnCount(); ++c) {
-            if (v->isColumnHidden(c) || !(m.flags(m.index(0, c)) & Qt::ItemIsEditable))
-                continue;
-            for (int i = 0; i < vs.size(); ++i)
-                QTest::newRow(qPrintable(b.surfaces[s].nom + " / " + m.columnDef(c).field + " / « " + vs[i].nom + " »"))
-                    << s << c << i;
+        for (const Rang rang : {Rang::Premiere, Rang::Milieu, Rang::Ouverte}) {
+            GridView *v = b.surfaces[s].ouvrir();
+            const int ligne = v ? ligneDuRang(*v, rang) : -1;
+            if (ligne >= 0) {
+                const grid::GridModel &m = *v->gridModel();
+                for (int c = 0; c < m.columnCount(); ++c) {
+                    if (v->isColumnHidden(c) || !(m.flags(m.index(ligne, c)) & Qt::ItemIsEditable))
+                        continue;
+                    for (int i = 0; i < vs.size(); ++i)
+                        QTest::newRow(
+                            qPrintable(QStringLiteral("%1 / %2 / %3 / « %4 »")
+                                           .arg(b.surfaces[s].nom, m.columnDef(c).field, nomRang(rang), vs[i].nom)))
+                            << s << static_cast<int>(rang) << c << i;
+                }
+                v->dropRowChanges();
+            }
+            b.instantane->restaurer();
         }
     }
 }
@@ -1271,23 +955,28 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell_data()
 void TestTypedCells::hostileValuesTypedIntoEveryCell()
 {
     QFETCH(int, surface);
+    QFETCH(int, rang);
     QFETCH(int, colonne);
     QFETCH(int, valeur);
     QVERIFY2(colonne >= 0, "not driven");
     Banc &b = banc();
-    const auto remettre = qScopeGuard([&b] {
+    GridView *v = b.surfaces[surface].ouvrir();
+    QVERIFY(v);
+    const auto remettre = qScopeGuard([&b, v] {
+        if (v->isEditing())
+            QTest::keyClick(v->cellEditor(), Qt::Key_Escape);
+        v->dropRowChanges();
         b.ui.messages.clear();
         b.ui.errorDialogs.clear();
         b.instantane->restaurer();
     });
-    GridView *v = b.surfaces[surface].ouvrir();
-    QVERIFY(v);
     grid::GridModel &m = *v->gridModel();
     const grid::Column def = m.columnDef(colonne);
-    const int ligne = 0;
+    const int ligne = ligneDuRang(*v, static_cast<Rang>(rang));
+    QVERIFY2(ligne >= 0, "not driven");
     const QVariant cleLigne = m.key(ligne);
     const QString montre = m.data(m.index(ligne, colonne)).toString();
-    Valeur val = valeurs().at(valeur);
+    ValeurHostile val = valeursHostiles().at(valeur);
     if (val.nomPropre && def.name && !montre.trimmed().isEmpty())
         val.texte = montre.toLower() + QLatin1Char(' ');
     const QStringList licencies = b.licencies();
@@ -1306,7 +995,7 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell()
         if (val.texte.isEmpty())
             QTest::keyClick(e, Qt::Key_Backspace);
         else
-            QTest::keyClicks(e, val.texte);
+            taperTexte(e, val.texte);
         QTest::keyClick(e, Qt::Key_Return);
     } else {
         QTest::keyClicks(v, val.texte);
@@ -1319,9 +1008,15 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell()
         v->dropRowChanges();
     QCoreApplication::processEvents();
 
-    // What the grid shows once it has read the base again.
-    const int apres = m.reload(cleLigne);
-    const QString stocke = apres >= 0 ? m.data(m.index(apres, colonne)).toString() : QStringLiteral("(ligne ôtée)");
+    // What the grid shows once it has read the base again: a row that had
+    // no key (the open row, a podium row without its podium) read by the
+    // key it was written under, nothing stored when it was not.
+    const bool sansCle = cleLigne.isNull();
+    const QVariant cleApres = sansCle && ligne < m.rowCount() ? m.key(ligne) : cleLigne;
+    const int apres = sansCle && cleApres.isNull() ? -1 : m.reload(cleApres);
+    const QString stocke = apres >= 0 ? m.data(m.index(apres, colonne)).toString()
+                           : sansCle  ? montre
+                                      : QStringLiteral("(ligne ôtée)");
     const bool change = stocke != montre;
     const bool dit = !b.ui.messages.isEmpty() || !b.ui.errorDialogs.isEmpty();
     const QString cas = QStringLiteral("« %1 » → « %2 » (avant « %3 »)%4")
@@ -1336,7 +1031,7 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell()
     const QString tape = val.texte.trimmed();
     if (!change && editeur) {
         const bool meme = tape.compare(montre.trimmed(), Qt::CaseInsensitive) == 0;
-        QVERIFY2(meme || dit || refusEnSilence(b.surfaces[surface].nom, def.field, tape),
+        QVERIFY2(meme || dit || refusEnSilence(b.surfaces[surface].nom, def.field, tape, static_cast<Rang>(rang)),
                  qPrintable("refused without a word: " + cas));
     }
     // A changed value reads whole: a time or a number its digits alone (a
@@ -1360,8 +1055,9 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell()
             // A podium place is the number its text begins with, as the
             // runtime reads one ("3x" is 3); none for 0 or a text without a
             // number (a number beyond a place's range is refused).
-            static const QHash<QString, QString> places{{"-1", "-1"}, {"+5", "5"},    {"1e3", "1000"},
-                                                        {"4b", "4"},  {"12,7", "12"}, {"19x8", "19"}};
+            static const QHash<QString, QString> places{
+                {"-1", "-1"},   {"+5", "5"},    {"1e3", "1000"},         {"4b", "4"},
+                {"12,7", "12"}, {"19x8", "19"}, {"99999999", "99999999"}};
             QCOMPARE(stocke, places.value(val.nom));
         } else if (!stocke.isEmpty() && (!f.isText() || def.format == grid::Format::Place)) {
             QVERIFY2(nombreSeul(tape) && stocke.toDouble() == lireNombre(tape),

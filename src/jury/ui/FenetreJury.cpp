@@ -85,7 +85,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override
     {
         QLineEdit::keyReleaseEvent(event);
-        if (m_relachee)
+        // A key held with Ctrl, Alt or Meta is a shortcut, not typing:
+        // Ctrl+A keeps the text it selected.
+        if (m_relachee && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             m_relachee(event->key(), event->text());
     }
 

@@ -5,6 +5,7 @@
 #include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
+#include "database/Catalogue.h"
 #include "database/RowWriter.h"
 #include "platform/Database.h"
 #include "rules/DetailTours.h"
@@ -188,6 +189,10 @@ std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &s)
 
 std::optional<Finding> ControleNombresCourse(const SaisieCourse &s)
 {
+    // A category longer than its field was told when its box was left, and
+    // then saved whole all the same.
+    if (!schema::valueFits(QStringLiteral("tCourse"), QStringLiteral("categorie"), s.categorie))
+        return Finding{.message = schema::kMessageValueTooLong, .field = QStringLiteral("categorie")};
     // In the page's order, top to bottom.
     const std::pair<const char *, const QString *> boites[] = {{"ordreedit", &s.ordreEdit},
                                                                {"nbathleteind", &s.nbAthleteInd},

@@ -109,7 +109,9 @@ std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &sai
 // The number boxes of the page that the shared check does not read: the team
 // criteria, the print order and the number of qualified teams. Each is its
 // digits alone, or empty (each field says what empty stores); the first that
-// is not is refused with "Valeur incorrecte.", its field naming the box.
+// is not is refused with "Valeur incorrecte.", its field naming the box. A
+// category longer than its field is refused first ("La valeur saisie est trop
+// longue").
 std::optional<Finding> ControleNombresCourse(const SaisieCourse &saisie);
 
 enum class EnregistrementCourse { Enregistree, Supprimee };

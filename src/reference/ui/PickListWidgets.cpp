@@ -61,8 +61,17 @@ void rechercheAutoCombo(QComboBox *combo)
         edit->setCursorPosition(int(r.text.size()));
 }
 
-void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text)
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text, Qt::KeyboardModifiers modifiers)
 {
+    // Completed on the release of Ctrl+A, the text lost the selection the
+    // user had just made: what he typed next was added to it ("001" and
+    // "069" made "001069"). Ctrl may be let go before the A: a text selected
+    // whole was selected by the user (a completion always follows what was
+    // typed), and stays so.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    if (const QLineEdit *e = combo->lineEdit(); e && !e->text().isEmpty() && e->selectedText() == e->text())
+        return;
     if (IsToucheAutoCompletion(qtKey, text))
         rechercheAutoCombo(combo);
 }
@@ -217,7 +226,7 @@ public:
         // through one of the two.
         if (event->type() == QEvent::KeyRelease && (watched == &m_combo || watched == m_combo.lineEdit())) {
             const auto *k = static_cast<QKeyEvent *>(event);
-            autoCompleterCombo(&m_combo, k->key(), k->text());
+            autoCompleterCombo(&m_combo, k->key(), k->text(), k->modifiers());
         }
         return false;
     }

@@ -34,8 +34,10 @@ void lireCoches(const QTreeWidget *vue, PickList &liste);
 // the first item beginning with the box's text and, in an editable box,
 // selects the suggested rest.
 void rechercheAutoCombo(QComboBox *combo);
-// The same, run from a key release only for a letter or a digit.
-void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text);
+// The same, run from a key release only for a letter or a digit typed: a
+// key held with Ctrl, Alt or Meta is a shortcut (Ctrl+A selects the text).
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Set once on an editable combo (a second call does nothing): while typing, a
 // letter or a digit selects the first item that begins with the text (letter
 // case aside) and puts its whole text in the box, the rest selected so that

@@ -1,0 +1,1730 @@
+// The typed boxes that are not grid cells, swept as the grid cells are: the
+// line edits, editable combos and spin boxes of every window and dialog of
+// the program, and of every page of the competition window, each window
+// opened as a user opens it and its boxes found by walking its widgets (so
+// that a box or a window added later is swept without being named). The
+// hostile values of the grids, and ".5", "12." and "0000000000045", are
+// typed over each box's text (selected with Ctrl+A as a user selects it);
+// the box is left, and what the user does to keep it is done ("Enregistrer",
+// OK, the print's launch); then what the window kept is checked: in the
+// base, in the settings, and what the print reads of its dialog.
+//
+// A number, time, bib or year is its digits alone (a decimal one decimal
+// part, digits on both sides); anything else is refused and told, the
+// stored value kept; a time of zero is no time; a value refused is not saved
+// by a later "Enregistrer"; blanks alone are an empty box. Where a window's
+// own rule gives a typed value a meaning of its own, that case is named
+// alone below.
+
+#include "core/Performance.h"
+#include "core/ProgramSettings.h"
+#include "database/Catalogue.h"
+#include "grid/ui/GridView.h"
+#include "jury/ui/FenetreJury.h"
+#include "model/competition/FormState.h"
+#include "model/competition/cCompetition.h"
+#include "model/races/cCourse.h"
+#include "platform/Database.h"
+#include "printing/ConfigImpression.h"
+#include "printing/PrintRequest.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetreFiltreResultat.h"
+#include "printing/ui/FenetresQt.h"
+#include "qualification/ui/FenetreQualifiable.h"
+#include "reference/ui/CategoryWindow.h"
+#include "shell/Application.h"
+#include "shell/CommandesImpression.h"
+#include "shell/ErrorDialog.h"
+#include "shell/FenetreRecord.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "shell/OpenDialog.h"
+#include "shell/SplashWindow.h"
+#include "testsupport/BancSaisie.h"
+#include "testsupport/GridTyping.h"
+#include "testsupport/ProgramRun.h"
+#include "timing/ui/ChronoWindow.h"
+#include "workspace/Commandes.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/FenetrePodium.h"
+#include "workspace/ui/FormBinding.h"
+#include "workspace/ui/FormPanel.h"
+#include "workspace/ui/RechercheAthleteDialog.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace qp;
+using namespace qp::test;
+
+namespace
+{
+
+// --- The boxes ---------------------------------------------------------------
+
+// The line a box is typed into: its own, an editable combo's or a spin box's.
+QLineEdit *ligneDe(QWidget *boite)
+{
+    if (auto *c = qobject_cast<QComboBox *>(boite))
+        return c->lineEdit();
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(boite))
+        return s->findChild<QLineEdit *>();
+    return qobject_cast<QLineEdit *>(boite);
+}
+
+bool dansUneGrille(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const grid::ui::GridView *>(w))
+            return true;
+    return false;
+}
+
+// A widget's step in a path: its name, or its class and rank among its
+// parent's children of that class.
+QString etape(const QWidget *w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    // A page of a stack by its place in the stack (the stack raises the
+    // page it shows, which reorders its children).
+    if (auto *pile = qobject_cast<const QStackedWidget *>(w->parentWidget()))
+        return QStringLiteral("page#%1").arg(pile->indexOf(const_cast<QWidget *>(w)));
+    const QString classe = QString::fromLatin1(w->metaObject()->className());
+    int rang = 0;
+    if (const QWidget *parent = w->parentWidget())
+        for (const QObject *o : parent->children()) {
+            if (o == w)
+                break;
+            if (o->isWidgetType() && QString::fromLatin1(o->metaObject()->className()) == classe)
+                ++rang;
+        }
+    return classe + QLatin1Char('#') + QString::number(rang);
+}
+
+QString chemin(const QWidget *boite, const QWidget *fenetre)
+{
+    QStringList etapes;
+    for (const QWidget *w = boite; w && w != fenetre; w = w->parentWidget())
+        etapes.prepend(etape(w));
+    return etapes.join(QLatin1Char('/'));
+}
+
+// The box of that path in the window, its tab shown as a user shows it.
+QWidget *trouver(QWidget *fenetre, const QString &voie)
+{
+    QWidget *w = fenetre;
+    for (const QString &pas : voie.split(QLatin1Char('/'))) {
+        QWidget *suivant = nullptr;
+        for (QObject *o : w->children())
+            if (auto *enfant = qobject_cast<QWidget *>(o); enfant && etape(enfant) == pas) {
+                suivant = enfant;
+                break;
+            }
+        if (!suivant)
+            return nullptr;
+        if (auto *pile = qobject_cast<QStackedWidget *>(w))
+            if (auto *onglets = qobject_cast<QTabWidget *>(pile->parentWidget()))
+                onglets->setCurrentWidget(suivant);
+        w = suivant;
+    }
+    return w;
+}
+
+// A box a user types into, shown in the window as it stands.
+bool saisissable(QWidget *boite, QWidget *fenetre)
+{
+    QLineEdit *e = ligneDe(boite);
+    return e && boite->isVisibleTo(fenetre) && boite->isEnabled() && !e->isReadOnly();
+}
+
+// Every typed box of the window as it stands, each tab of its tab widgets
+// shown in turn: their paths.
+QStringList boites(QWidget *fenetre)
+{
+    QStringList out;
+    const auto prendre = [&] {
+        for (QLineEdit *e : fenetre->findChildren<QLineEdit *>()) {
+            QWidget *boite = e;
+            if (auto *c = qobject_cast<QComboBox *>(e->parentWidget()))
+                boite = c;
+            else if (auto *s = qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
+                boite = s;
+            if (dansUneGrille(boite) || !saisissable(boite, fenetre))
+                continue;
+            if (const QString voie = chemin(boite, fenetre); !out.contains(voie))
+                out << voie;
+        }
+    };
+    prendre();
+    for (QTabWidget *onglets : fenetre->findChildren<QTabWidget *>()) {
+        if (!onglets->isVisibleTo(fenetre))
+            continue;
+        const int courant = onglets->currentIndex();
+        for (int i = 0; i < onglets->count(); ++i) {
+            onglets->setCurrentIndex(i);
+            prendre();
+        }
+        onglets->setCurrentIndex(courant);
+    }
+    return out;
+}
+
+// The last step of a path: the box's own name.
+QString nomBoite(const QString &voie)
+{
+    return voie.section(QLatin1Char('/'), -1);
+}
+
+// The first push button shown and enabled with that caption, clicked.
+bool cliquerBouton(QWidget *fenetre, const QString &legende)
+{
+    for (QPushButton *b : fenetre->findChildren<QPushButton *>())
+        if (b->isVisibleTo(fenetre) && b->isEnabled() && b->text().remove(QLatin1Char('&')) == legende) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+// --- The windows ---------------------------------------------------------------
+
+using Corps = std::function<void(QWidget *)>;
+
+// A window as the sweep reaches it: `avec` opens it as the user does, runs
+// the body on it (on null when it did not open) and closes it;
+// `enregistrer` does what the user does to keep what he typed (none for a
+// window that keeps nothing); `lu` answers what the window reads of its
+// boxes when it is not kept in the base or the settings (the print's
+// request), each value under a name.
+struct Fenetre {
+    QString nom;
+    std::function<void(const Corps &)> avec;
+    std::function<void(QWidget *)> enregistrer;
+    std::function<QVariantMap(QWidget *)> lu;
+    QStringList boites; // its typed boxes, walked when it was first opened
+    bool ouverte = false;
+    // A print dialog: what opens it.
+    struct Impression {
+        qint32 no = 0;
+        QString cle;
+        QString commande;
+        bool variante = false;
+        QStringList deplies;
+    } base;
+};
+
+// A modal dialog opened by `ouvrir`: the body runs inside it, once it is
+// shown (on null when `ouvrir` showed none).
+void avecModal(const std::function<void()> &ouvrir, const Corps &corps)
+{
+    auto fait = std::make_shared<bool>(false);
+    auto attendre = std::make_shared<std::function<void()>>();
+    *attendre = [fait, corps, attendre] {
+        if (*fait)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(0, qApp, *attendre);
+            return;
+        }
+        *fait = true;
+        corps(modal);
+        if (auto *d = qobject_cast<QDialog *>(modal); d && d->isVisible())
+            d->reject();
+    };
+    QTimer::singleShot(0, qApp, *attendre);
+    ouvrir();
+    if (!*fait) {
+        *fait = true;
+        corps(nullptr);
+    }
+    *attendre = {};
+}
+
+// What the print reads of its dialog when it is launched: the values of its
+// filter, the press counts and the margins.
+QVariantMap luParLImpression(printing::ConfigImpression &modele)
+{
+    QVariantMap out;
+    try {
+        const printing::PrintRequest d = modele.demandeComplete();
+        for (qsizetype i = 0; i < d.filtre.params.size(); ++i)
+            out.insert(QStringLiteral("filtre %1").arg(i), d.filtre.params[i]);
+        out.insert(QStringLiteral("nombre d'athlètes"), d.resultats.impNbAthlete);
+        out.insert(QStringLiteral("nombre d'équipes"), d.resultats.impNbEquipe);
+    } catch (const Error &e) {
+        out.insert(QStringLiteral("refus"), e.description());
+    }
+    for (int i = 0; i < 4; ++i)
+        if (const QString nom = QStringLiteral("txtMarge(%1)").arg(i); modele.existe(nom))
+            out.insert(nom, printing::ConfigImpression::lireMarge(modele.controle(nom).texte));
+    return out;
+}
+
+// --- What a case leaves ---------------------------------------------------------
+
+// A value kept: in the base ("table.field"), the settings or what the
+// print reads, with its type.
+struct Garde {
+    QString ou;
+    QVariant avant;
+    QVariant apres;
+    enum Genre { Nombre, Decimal, Texte, Date, Autre } genre = Autre;
+    bool jumeauTemps = false; // a time's text beside its number, or that number
+    bool ligne = false;       // a row added or removed
+};
+
+QString decrire(const Garde &g)
+{
+    if (g.ligne)
+        return g.ou;
+    return QStringLiteral("%1 « %2 » → « %3 »")
+        .arg(g.ou, g.avant.isNull() ? QStringLiteral("Null") : g.avant.toString().left(24),
+             g.apres.isNull() ? QStringLiteral("Null") : g.apres.toString().left(24));
+}
+
+// What the case left: the box before and after, the boxes shown, what was kept.
+struct Issue {
+    bool atteinte = false;
+    QString montreAvant; // the box's text before it was typed over
+    QString tenu;        // its text once typed, when it was left
+    QString montreApres; // its text once left
+    int longueurMax = 32767;
+    QStringList elements; // an editable combo's list
+    QStringList ditEnQuittant;
+    QStringList ditEnGardant;
+    QList<Garde> gardes; // every value kept, the plain keeping's own left out
+    QString illisible;   // values stored that do not read whole
+};
+
+QStringList textesDits(ScriptedInteraction &ui, qsizetype depuis, qsizetype depuisErreurs)
+{
+    QStringList out;
+    for (qsizetype i = depuis; i < ui.messages.size(); ++i)
+        out << ui.messages[i].text;
+    for (qsizetype i = depuisErreurs; i < ui.errorDialogs.size(); ++i)
+        out << ui.errorDialogs[i].message;
+    return out;
+}
+
+bool ressembleTemps(const QString &s)
+{
+    static const QRegularExpression temps(QStringLiteral("^[0-9]+(h|'|:)"));
+    return temps.match(s.trimmed()).hasMatch();
+}
+
+// A typed time's number: a decimal part rounded to the whole seconds, a
+// half to the even neighbour.
+double tempsArrondi(const QString &t)
+{
+    return std::nearbyint(lireNombre(t));
+}
+
+// The digits of a text read as one number (a time's text), none without digits.
+std::optional<qint64> chiffres(const QString &s)
+{
+    QString c;
+    for (const QChar ch : s)
+        if (ch.isDigit())
+            c += ch;
+    if (c.isEmpty() || c.size() > 15)
+        return std::nullopt;
+    return c.toLongLong();
+}
+
+// --- The program ----------------------------------------------------------------
+
+struct Banc : BancCompetitions {
+    std::unique_ptr<Instantane> instantane;
+    QMap<QString, QString> reglages0;
+    StartupSettings copies0;
+    QList<Fenetre> fenetres;
+    // The classes of the widgets of every window opened.
+    QSet<QString> classesVues;
+    // The pages taken (their class and boxes), and the boxes of each page.
+    QSet<QString> pagesVues;
+    QHash<QString, QSet<QString>> boitesDesPages;
+    // What an empty box comes to, by window and box.
+    QHash<QString, QString> vides;
+    // The ticks of the print dialog as it first showed them.
+    QHash<QString, bool> cochesPropres;
+    QHash<QString, QString> textesPropres;
+    // What a window keeps when nothing is typed: left out of every case's.
+    QHash<QString, QList<Garde>> gardesDeBase;
+
+    ~Banc() { app.reset(); }
+
+    ProgramSettings &reglages() { return app->context().settings; }
+    QMap<QString, QString> lireReglages()
+    {
+        QMap<QString, QString> out;
+        Settings &s = reglages().store();
+        for (const QString &n : s.names())
+            out.insert(n, s.raw(n));
+        return out;
+    }
+
+    // The base, the settings and the workspace as the fixture left them
+    // (`leger`: the case left no trace, the workspace stays as it is).
+    void remettre(bool leger = false)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->isModal())
+                d->reject();
+        // The windows closed are gone, as after the user's action.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ws().abandonnerPage();
+        bool change = instantane->restaurer();
+        if (const QMap<QString, QString> maintenant = lireReglages(); maintenant != reglages0) {
+            QList<QPair<QString, QString>> valeurs;
+            for (auto it = reglages0.cbegin(); it != reglages0.cend(); ++it)
+                valeurs.append({it.key(), it.value()});
+            QVERIFY(reglages().store().writeMany(maintenant.keys(), valeurs));
+            change = true;
+        }
+        reglages().startup = copies0;
+        // The workspace closed: its objects and the states of its pages are
+        // made again from the base when a window opens it.
+        if (change || !leger)
+            ws().Unload();
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        instantane->restaurer();
+        ui.messages.clear();
+        ui.errorDialogs.clear();
+    }
+
+    // Every value the case kept: in the base, the settings and what the
+    // window reads of its boxes.
+    QList<Garde> gardes(const QVariantMap &luAvant, const QVariantMap &luApres)
+    {
+        QList<Garde> out;
+        const QList<Changement> changements = instantane->changements();
+        for (const Changement &c : changements) {
+            if (c.table == QLatin1String("sqlite_sequence"))
+                continue;
+            const QString ligne = QStringLiteral("%1 #%2").arg(c.table).arg(c.ligne);
+            if (c.otee) {
+                out.append({.ou = ligne + QStringLiteral(" ôtée"), .ligne = true});
+                continue;
+            }
+            // A row added: each value it holds.
+            QList<std::pair<QString, QVariant>> valeurs{{c.champ, c.apres}};
+            if (c.ajoutee) {
+                valeurs.clear();
+                QSqlQuery q =
+                    db().query(QStringLiteral("SELECT * FROM \"%1\" WHERE rowid = ?").arg(c.table), {c.ligne});
+                if (q.next())
+                    for (int i = 0; i < q.record().count(); ++i)
+                        if (!q.value(i).isNull())
+                            valeurs.append({q.record().fieldName(i), q.value(i)});
+            }
+            for (const auto &[champ, apres] : valeurs) {
+                Garde g{.ou = QStringLiteral("%1.%2").arg(c.table, champ), .avant = c.avant, .apres = apres};
+                const QString nomChamp = champ;
+                const schema::TableDef *td = schema::catalogue().table(c.table);
+                const schema::FieldDef *f = td ? td->field(nomChamp) : nullptr;
+                if (f) {
+                    using schema::FieldType;
+                    switch (f->type) {
+                    case FieldType::Byte:
+                    case FieldType::Integer:
+                    case FieldType::Long:
+                        g.genre = Garde::Nombre;
+                        break;
+                    case FieldType::Double:
+                        g.genre = Garde::Decimal;
+                        break;
+                    case FieldType::Text:
+                    case FieldType::Memo:
+                        g.genre = Garde::Texte;
+                        break;
+                    case FieldType::Date:
+                        g.genre = Garde::Date;
+                        break;
+                    case FieldType::Boolean:
+                        g.genre = Garde::Autre;
+                        break;
+                    }
+                    // A time's text and its number, side by side.
+                    const QString nom = f->name.toLower();
+                    g.jumeauTemps = (nom.endsWith(QLatin1Char('n')) && td->field(nom.chopped(1))) ||
+                                    td->field(nom + QLatin1Char('n'));
+                }
+                out.append(g);
+            }
+        }
+        const QMap<QString, QString> r = lireReglages();
+        // A setting that holds several values parted by "_" (a leg's name
+        // and distance): each part its own value, a number where it held one.
+        for (auto it = r.cbegin(); it != r.cend(); ++it) {
+            const QStringList avant = reglages0.value(it.key()).split(QLatin1Char('_'));
+            const QStringList apres = it.value().split(QLatin1Char('_'));
+            for (qsizetype i = 0; i < std::max(avant.size(), apres.size()); ++i)
+                if (avant.value(i) != apres.value(i))
+                    out.append({.ou = QStringLiteral("réglage %1 (%2)").arg(it.key()).arg(i + 1),
+                                .avant = avant.value(i),
+                                .apres = apres.value(i),
+                                .genre = entierSeul(avant.value(i).trimmed()) ? Garde::Nombre : Garde::Texte});
+        }
+        for (auto it = luApres.cbegin(); it != luApres.cend(); ++it)
+            if (!luAvant.contains(it.key()) || luAvant.value(it.key()) != it.value()) {
+                const QVariant &v = it.value();
+                const bool nombre = v.typeId() != QMetaType::QString;
+                out.append({.ou = QStringLiteral("lu ") + it.key(),
+                            .avant = luAvant.value(it.key()),
+                            .apres = v,
+                            .genre = !nombre                           ? Garde::Texte
+                                     : v.typeId() == QMetaType::Double ? Garde::Decimal
+                                                                       : Garde::Nombre});
+            }
+        return out;
+    }
+
+    // What the values stored by the case hold that does not read whole.
+    QString illisibles(const QSet<QString> &tapes)
+    {
+        QStringList fautes;
+        for (const Changement &c : instantane->changements()) {
+            if (c.otee || c.table == QLatin1String("sqlite_sequence"))
+                continue;
+            const schema::TableDef *td = schema::catalogue().table(c.table);
+            if (!td)
+                continue;
+            QSqlQuery q = db().query(QStringLiteral("SELECT * FROM \"%1\" WHERE rowid = ?").arg(c.table), {c.ligne});
+            if (!q.next())
+                continue;
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i) {
+                if (!c.ajoutee && r.fieldName(i).compare(c.champ, Qt::CaseInsensitive) != 0)
+                    continue;
+                const schema::FieldDef *f = td->field(r.fieldName(i));
+                if (!f)
+                    continue;
+                const bool tape = tapes.contains(c.table + QLatin1Char('.') + f->name.toLower());
+                if (const QString faute = valeurIllisible(*f, q.value(i), tape, tape); !faute.isEmpty())
+                    fautes << QStringLiteral("%1.%2 : %3").arg(c.table, f->name, faute);
+            }
+        }
+        return fautes.join(QStringLiteral("; "));
+    }
+
+    // The case: the box of that path typed over with `valeur` (nothing
+    // typed without one), left, and the window kept as the user keeps it.
+    Issue jouer(const Fenetre &f, const QString &voie, const std::optional<QString> &valeur, bool choixParCode = false)
+    {
+        Issue is;
+        QVariantMap luAvant;
+        QVariantMap luApres;
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            QWidget *boite = voie.isEmpty() ? nullptr : trouver(w, voie);
+            if (!voie.isEmpty() && (!boite || !saisissable(boite, w)))
+                return;
+            is.atteinte = true;
+            if (f.lu)
+                luAvant = f.lu(w);
+            const qsizetype messages = ui.messages.size();
+            const qsizetype erreurs = ui.errorDialogs.size();
+            if (boite && valeur) {
+                QPointer<QLineEdit> e = ligneDe(boite);
+                is.montreAvant = e->text();
+                is.longueurMax = e->maxLength();
+                if (auto *c = qobject_cast<QComboBox *>(boite))
+                    for (int i = 0; i < c->count(); ++i)
+                        is.elements << c->itemText(i);
+                w->activateWindow();
+                QApplication::setActiveWindow(w->window());
+                e->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+                // Typed over its text, as a user selects it and types;
+                // emptied with Backspace.
+                if (e && choixParCode)
+                    e->selectAll();
+                else if (e)
+                    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                // An empty value is an edit that ends empty; the box's own
+                // text typed again is an edit that ends as it was.
+                if (e)
+                    taperTexte(e, choixParCode || valeur->isEmpty() ? *valeur + QLatin1Char('x') : *valeur);
+                if (e && (choixParCode || valeur->isEmpty()))
+                    QTest::keyClick(e, Qt::Key_Backspace);
+                if (e)
+                    is.tenu = e->text();
+                if (e)
+                    QTest::keyClick(e, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                is.montreApres = e ? e->text() : QString();
+                is.ditEnQuittant = textesDits(ui, messages, erreurs);
+            }
+            const qsizetype messages2 = ui.messages.size();
+            const qsizetype erreurs2 = ui.errorDialogs.size();
+            if (f.lu)
+                luApres = f.lu(w);
+            if (f.enregistrer)
+                f.enregistrer(w);
+            QCoreApplication::processEvents();
+            is.ditEnGardant = textesDits(ui, messages2, erreurs2);
+            // A box that keeps the focus over what it refuses is put back
+            // as it was, as the user puts it back to leave it.
+            if (QLineEdit *e = boite ? ligneDe(boite) : nullptr; e && e->hasFocus()) {
+                e->setText(is.montreAvant);
+                e->clearFocus();
+            }
+        });
+        is.gardes = gardes(luAvant, luApres);
+        QSet<QString> tapes;
+        for (const Garde &g : is.gardes)
+            if (!g.ligne)
+                tapes.insert(g.ou.toLower());
+        is.illisible = illisibles(tapes);
+        remettre(is.gardes.isEmpty() && is.montreApres == is.montreAvant && is.ditEnQuittant.isEmpty() &&
+                 is.ditEnGardant.isEmpty());
+        return is;
+    }
+
+    // What the window keeps when the box is typed over with its own text
+    // (its plain keeping), once for each box.
+    const QList<Garde> &gardesPropres(const Fenetre &f, const QString &voie)
+    {
+        const QString cle = f.nom + QLatin1Char('|') + voie;
+        if (!gardesDeBase.contains(cle)) {
+            QString propre;
+            f.avec([&](QWidget *w) {
+                if (QWidget *boite = w ? trouver(w, voie) : nullptr)
+                    propre = ligneDe(boite)->text();
+            });
+            remettre();
+            gardesDeBase.insert(cle, jouer(f, voie, propre, true).gardes);
+        }
+        return gardesDeBase[cle];
+    }
+
+    // The classes (and their base classes) of a window opened, of the
+    // windows around it and of every widget it shows.
+    void noterClasses(QWidget *w)
+    {
+        if (!w)
+            return;
+        const auto noter = [this](const QWidget *x) {
+            for (const QMetaObject *m = x->metaObject(); m; m = m->superClass())
+                classesVues.insert(QString::fromLatin1(m->className()));
+        };
+        for (QWidget *x = w; x; x = x->parentWidget())
+            noter(x);
+        // The widgets of its window, shown or not, but the other windows
+        // (owned by it) shown only.
+        QWidget *haut = w->window();
+        for (QWidget *enfant : haut->findChildren<QWidget *>())
+            if (enfant->window() == haut || enfant->isVisible())
+                noter(enfant);
+    }
+
+    // --- The windows, as a user opens them ---------------------------------
+
+    // The page of a node of the tree (the entries in form mode, the
+    // competition with its further parameters).
+    Fenetre page(const QString &nom, qint32 no, const QString &cle, const std::function<void(QWidget *)> &preparer)
+    {
+        return {.nom = nom,
+                .avec =
+                    [this, no, cle, preparer](const Corps &corps) {
+                        ouvrirCompetition(no);
+                        cliquer(cle);
+                        QWidget *p = compet()->currentPage();
+                        if (p && preparer) {
+                            preparer(p);
+                            p = compet()->currentPage();
+                        }
+                        corps(p);
+                        ws().abandonnerPage();
+                    },
+                .enregistrer = [](QWidget *p) { cliquerBouton(p, QStringLiteral("Enregistrer")); }};
+    }
+
+    // Every page of the tree of a competition that shows typed boxes: each
+    // node clicked, the entries page in its form mode too, the competition's
+    // page with its further parameters opened. A page shown with the same
+    // boxes on several nodes, or in both competitions, is typed into on the
+    // first; a page's further boxes (its form mode, its further parameters)
+    // are typed into once.
+    void fenetresDeLArbre(const QString &competition, qint32 no)
+    {
+        ouvrirCompetition(no);
+        for (const QString &key : noeuds()) {
+            const auto essayer = [&](const QString &variante, const std::function<void(QWidget *)> &preparer) {
+                ouvrirCompetition(no);
+                cliquer(key);
+                QWidget *p = compet()->currentPage();
+                if (!p)
+                    return;
+                if (preparer) {
+                    preparer(p);
+                    p = compet()->currentPage();
+                }
+                noterClasses(p);
+                const QStringList bs = boites(p);
+                const QString classe =
+                    QString::fromLatin1(p->metaObject()->className()).section(QStringLiteral("::"), -1);
+                const QString empreinte = classe + variante + QLatin1Char(':') + bs.join(QLatin1Char(','));
+                if (bs.isEmpty() || pagesVues.contains(empreinte))
+                    return;
+                pagesVues.insert(empreinte);
+                QSet<QString> &deLaPage = boitesDesPages[classe + QLatin1Char('|') + competition];
+                Fenetre f =
+                    page(QStringLiteral("%1 : %2%3 (%4)").arg(competition, classe, variante, key), no, key, preparer);
+                f.ouverte = true;
+                for (const QString &voie : bs)
+                    if (!deLaPage.contains(voie)) {
+                        f.boites << voie;
+                        deLaPage.insert(voie);
+                    }
+                if (!f.boites.isEmpty())
+                    fenetres.append(f);
+                ws().abandonnerPage();
+            };
+            essayer(QString(), {});
+            ouvrirCompetition(no);
+            cliquer(key);
+            if (qobject_cast<workspace::EntryListPage *>(compet()->currentPage()))
+                essayer(QStringLiteral(" fiche"), [](QWidget *p) {
+                    if (auto *l = qobject_cast<workspace::EntryListPage *>(p))
+                        QTest::mouseClick(l->button(1), Qt::LeftButton);
+                });
+            if (compet()->currentPage() &&
+                compet()->currentPage()->findChild<QPushButton *>(QStringLiteral("cmdActionCompet(1)")))
+                essayer(QStringLiteral(" complémentaires"), [](QWidget *p) {
+                    if (auto *b = p->findChild<QPushButton *>(QStringLiteral("cmdActionCompet(1)")))
+                        QTest::mouseClick(b, Qt::LeftButton);
+                });
+        }
+    }
+
+    // A window of the main menu.
+    Fenetre menu(const QString &nom, const QString &action, bool modal, std::function<QWidget *()> laFenetre,
+                 std::function<void(QWidget *)> preparer, QStringList garder)
+    {
+        return {.nom = nom,
+                .avec =
+                    [this, action, modal, laFenetre, preparer](const Corps &corps) {
+                        ouvrirCompetition(cross);
+                        const auto dedans = [&](QWidget *w) {
+                            if (w && preparer)
+                                preparer(w);
+                            corps(w);
+                        };
+                        if (modal) {
+                            avecModal([&] { app->mainWindow().action(action)->trigger(); }, dedans);
+                            return;
+                        }
+                        app->mainWindow().action(action)->trigger();
+                        QCoreApplication::processEvents();
+                        QWidget *w = laFenetre();
+                        dedans(w);
+                        if (w && w->isVisible())
+                            w->close();
+                    },
+                .enregistrer =
+                    [garder](QWidget *w) {
+                        for (const QString &b : garder)
+                            cliquerBouton(w, b);
+                    }};
+    }
+
+    template <typename T> static std::function<QWidget *()> fenetreDe()
+    {
+        return [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<T *>(w); f && f->isVisible())
+                    return static_cast<QWidget *>(f);
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *f = qobject_cast<T *>(w); f && f->isVisible())
+                    return static_cast<QWidget *>(f);
+            return static_cast<QWidget *>(nullptr);
+        };
+    }
+
+    // A window that shows itself (a modeless dialog, a window of the main
+    // window's area) once `ouvrir` ran.
+    Fenetre fenetre(const QString &nom, std::function<void()> ouvrir, std::function<QWidget *()> laFenetre,
+                    std::function<void(QWidget *)> preparer, QStringList garder)
+    {
+        return {.nom = nom,
+                .avec =
+                    [this, ouvrir, laFenetre, preparer](const Corps &corps) {
+                        ouvrirCompetition(cross);
+                        ouvrir();
+                        QCoreApplication::processEvents();
+                        QWidget *w = laFenetre();
+                        if (w && preparer)
+                            preparer(w);
+                        corps(w);
+                        // Closed as the user closes it (a window of the main
+                        // window's area by its frame).
+                        if (auto *cadre = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr)
+                            cadre->close();
+                        else if (w && w->isVisible())
+                            w->close();
+                    },
+                .enregistrer =
+                    [garder](QWidget *w) {
+                        for (const QString &b : garder)
+                            cliquerBouton(w, b);
+                    }};
+    }
+
+    // A modal dialog that `ouvrir` opens.
+    Fenetre dialogue(const QString &nom, std::function<void()> ouvrir, std::function<void(QWidget *)> preparer,
+                     QStringList garder)
+    {
+        return {.nom = nom,
+                .avec =
+                    [this, ouvrir, preparer](const Corps &corps) {
+                        ouvrirCompetition(cross);
+                        avecModal(ouvrir, [&](QWidget *w) {
+                            if (w && preparer)
+                                preparer(w);
+                            corps(w);
+                        });
+                    },
+                .enregistrer =
+                    [garder](QWidget *w) {
+                        for (const QString &b : garder)
+                            cliquerBouton(w, b);
+                    }};
+    }
+
+    std::function<void()> menuDe(const QString &action)
+    {
+        return [this, action] { app->mainWindow().action(action)->trigger(); };
+    }
+
+    // A command of the workspace run on a node of the tree.
+    std::function<void()> commande(const QString &cle, const QString &nom, const QVariantList &args = {})
+    {
+        return [this, cle, nom, args] {
+            cliquer(cle);
+            ws().commandes().run(nom, args);
+        };
+    }
+
+    template <typename T> static std::function<QWidget *()> visible()
+    {
+        return [] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *f = qobject_cast<T *>(w); f && f->isVisible())
+                    return static_cast<QWidget *>(f);
+            return static_cast<QWidget *>(nullptr);
+        };
+    }
+
+    static void clic(QWidget *w, const QString &nom)
+    {
+        if (auto *b = w->findChild<QAbstractButton *>(nom))
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+        QCoreApplication::processEvents();
+    }
+
+    void fenetresDesMenus()
+    {
+        using namespace shell;
+        ouvrirCompetition(cross);
+        const QString cleCompet = ws().competition()->key();
+        ajouter(
+            dialogue(QStringLiteral("Paramètres"), menuDe(menu::competition(7)), {}, {QStringLiteral("Enregistrer")}));
+        // The year of the competitions to open, once "année" is chosen.
+        ajouter(fenetre(QStringLiteral("Ouvrir"), menuDe(menu::competition(0)), visible<shell::OpenDialog>(),
+                        [](QWidget *w) { clic(w, QStringLiteral("optAn(0)")); }, {QStringLiteral("Ouvrir")}));
+        ajouter(dialogue(QStringLiteral("Clubs"), menuDe(menu::competition(2)), {}, {QStringLiteral("Enregistrer")}));
+        // A category of the competitions' own (not official), chosen in the
+        // list.
+        ajouter(fenetre(
+            QStringLiteral("Catégories"), menuDe(menu::competition(3)), visible<reference::CategoryWindow>(),
+            [](QWidget *w) {
+                auto *liste = static_cast<reference::CategoryWindow *>(w)->liste();
+                for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                    if (QTreeWidgetItem *item = liste->topLevelItem(i); item->text(0) == QLatin1String("ZZ")) {
+                        liste->scrollToItem(item);
+                        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(item).center());
+                    }
+                QCoreApplication::processEvents();
+            },
+            {QStringLiteral("Enregistrer")}));
+        // The records filtered, the first shown in its frame.
+        ajouter(fenetre(QStringLiteral("Records"), menuDe(menu::competition(4)), visible<shell::FenetreRecord>(),
+                        [](QWidget *w) { clic(w, QStringLiteral("cmdFiltrer")); }, {QStringLiteral("Enregistrer")}));
+        ajouter(fenetre(QStringLiteral("Qualifiables"), menuDe(menu::competition(6)),
+                        visible<qualification::FenetreQualifiable>(), {}, {}));
+        // The chronometer started: a time is recorded with the bib typed.
+        for (int mode : {0, 1})
+            ajouter(fenetre(mode == 0 ? QStringLiteral("Chronomètre course") : QStringLiteral("Chronomètre durée"),
+                            menuDe(menu::chronometre(mode)), visible<timing::ChronoWindow>(),
+                            [](QWidget *w) { clic(w, QStringLiteral("cmdAction(0)")); },
+                            {QStringLiteral("Enregistrer temps")}));
+        ajouter(dialogue(QStringLiteral("A propos"), menuDe(menu::aide(3)), {}, {}));
+        ajouter(fenetre(QStringLiteral("Jury"), commande(cleCompet, QStringLiteral("GestionJury")),
+                        visible<jury::FenetreJury>(), {}, {QStringLiteral("Enregistrer")}));
+        ajouter(dialogue(QStringLiteral("Affectation des dossards"),
+                         commande(cleCompet, QStringLiteral("AffectDossardCompetition")), {},
+                         {QStringLiteral("Affecter les dossards")}));
+        ajouter(dialogue(QStringLiteral("Mise à jour des athlètes"),
+                         commande(cleCompet, QStringLiteral("UpdateAtheleWithRefLicence")), {}, {}));
+        ajouter(fenetre(QStringLiteral("Podiums"), commande(cleCourse, QStringLiteral("GestionPodiumCourse"), {0}),
+                        visible<workspace::FenetrePodium>(), {}, {}));
+        // The athlete search of the entry form.
+        ajouter(fenetre(QStringLiteral("Recherche d'athlètes"),
+                        [this] {
+                            ouvrirCompetition(cross);
+                            for (const QString &cle : noeuds())
+                                if (cle.endsWith(QLatin1String("_5"))) {
+                                    cliquer(cle);
+                                    break;
+                                }
+                            if (auto *liste = qobject_cast<workspace::EntryListPage *>(compet()->currentPage()))
+                                QTest::mouseClick(liste->button(1), Qt::LeftButton);
+                            if (QWidget *p = compet()->currentPage())
+                                clic(p, QStringLiteral("cmdActionRechercheAthlete(0)"));
+                        },
+                        visible<workspace::RechercheAthleteDialog>(), {}, {QStringLiteral("Rechercher")}));
+        // The results filters of a race, from its results page.
+        ajouter(fenetre(QStringLiteral("Filtres de résultats"),
+                        [this] {
+                            ouvrirCompetition(cross);
+                            for (const QString &cle : noeuds())
+                                if (cle.endsWith(QLatin1String("_3"))) {
+                                    cliquer(cle);
+                                    break;
+                                }
+                            ws().commandes().run(QStringLiteral("AfficheFiltreResultat"));
+                        },
+                        visible<printing::FenetreFiltreResultat>(), {}, {}));
+        // The custom export's columns, once its file is chosen.
+        ajouter(dialogue(QStringLiteral("Export personnalisé"),
+                         [this, cleCompet] {
+                             ui.answerFile(install.path(QStringLiteral("export.txt")));
+                             commande(cleCompet, QStringLiteral("ExporterPersoCompet"))();
+                         },
+                         {}, {}));
+        // The label formats, from the entries print with labels ticked.
+        ajouter(dialogue(
+            QStringLiteral("Formats d'étiquettes"),
+            [this, cleCompet] {
+                if (QWidget *d = ouvrirImpression(cross, cleCompet, QStringLiteral("ImprimeEngagementCompet"))) {
+                    if (auto *c = d->findChild<QCheckBox *>(QStringLiteral("chkEngagSpecif(3)")); c && !c->isChecked())
+                        clic(d, c->objectName());
+                    clic(d, QStringLiteral("cmdActionOptionEtiquette(0)"));
+                }
+            },
+            {}, {}));
+        // The report viewer, from a print's preview.
+        ajouter(fenetre(QStringLiteral("Aperçu"),
+                        [this, cleCompet] {
+                            if (QWidget *d =
+                                    ouvrirImpression(cross, cleCompet, QStringLiteral("ImprimeEngagementCompet")))
+                                clic(d, QStringLiteral("cmdPrinter(0)"));
+                        },
+                        visible<printing::FenetreEtat>(), {}, {}));
+        // The error dialog and the splash window, as the program shows them
+        // (the error dialog through its window port, which the tests answer).
+        ajouter({.nom = QStringLiteral("Erreur"), .avec = [this](const Corps &corps) {
+                     shell::ErrorDialog d(&app->mainWindow());
+                     d.show();
+                     corps(&d);
+                 }});
+        ajouter({.nom = QStringLiteral("Démarrage"), .avec = [](const Corps &corps) {
+                     shell::SplashWindow s;
+                     s.show();
+                     corps(&s);
+                 }});
+        ajouter(fenetre(QStringLiteral("Candidats aux records"),
+                        commande(cleCourse, QStringLiteral("GestionRecordCompet"), {false}),
+                        visible<workspace::FenetreGestionRecord>(), {}, {}));
+    }
+
+    // The print dialog of each print command, over the node it prints, in
+    // both kinds of competition (a race's command over each race until one
+    // opens it), its filter panels opened as the user opens them (each check
+    // box ticked, each "Filtre ..." pressed, one or two deep); each box of
+    // the dialog typed into in the first print that shows it.
+    void fenetresDImpression()
+    {
+        QSet<QString> dejaVues;
+        QHash<QString, QStringList> cles; // the keys of each kind of node, of each competition
+        for (const qint32 no : {cross, ekidenNo}) {
+            ouvrirCompetition(no);
+            for (const QString &cle : noeuds())
+                cles[QString::number(no) + cle.back()] << cle;
+        }
+        for (const shell::CommandeImpression &c : shell::commandesImpression()) {
+            for (const bool variante : {false, true}) {
+                if (variante && c.siVrai == printing::TypeImpression::Aucun)
+                    continue;
+                const QString commande = QString::fromLatin1(c.nom);
+                const QString nom = QStringLiteral("impression %1%2").arg(commande, variante ? " (bis)" : "");
+                bool ouverte = false;
+                for (const auto &[competition, no] :
+                     {std::pair{QStringLiteral("Cross"), cross}, std::pair{QStringLiteral("Ekiden"), ekidenNo}}) {
+                    using printing::Portee;
+                    const QString n = QString::number(no);
+                    const QStringList candidates = c.depuis == Portee::Course    ? cles[n + '3'] + cles[n + '6']
+                                                   : c.depuis == Portee::Epreuve ? cles[n + '2']
+                                                                                 : cles[n + '1'];
+                    for (const QString &cle : candidates) {
+                        Fenetre f =
+                            impression(competition + QStringLiteral(" : ") + nom, no, cle, commande, variante, {});
+                        if (!ajouter(f, &dejaVues))
+                            continue;
+                        ouverte = true;
+                        deplier(f, &dejaVues);
+                        break;
+                    }
+                }
+                if (!ouverte)
+                    fenetres.append({.nom = nom});
+            }
+        }
+    }
+
+    // The print dialog of a command run on a node, its ticks put back as it
+    // first showed them (it keeps them from one print to the next); null
+    // when the command shows none.
+    QWidget *ouvrirImpression(qint32 no, const QString &cle, const QString &commande, bool variante = false)
+    {
+        ouvrirCompetition(no);
+        cliquer(cle);
+        ws().commandes().run(commande, {variante});
+        QCoreApplication::processEvents();
+        printing::DialogueImpression *d = app->fenetresImpression()->dialogue();
+        if (!d || !d->isVisible())
+            return nullptr;
+        for (QCheckBox *c : d->findChildren<QCheckBox *>()) {
+            if (!c->isVisibleTo(d) || !c->isEnabled() || c->objectName().isEmpty())
+                continue;
+            if (!cochesPropres.contains(c->objectName()))
+                cochesPropres.insert(c->objectName(), c->isChecked());
+            else if (c->isChecked() != cochesPropres.value(c->objectName()))
+                clic(d, c->objectName());
+        }
+        // Its boxes too keep what was typed: each put back as the dialog
+        // first showed it, as the user types it back.
+        for (QLineEdit *e : d->findChildren<QLineEdit *>()) {
+            const QString nom = e->property("qp_nom").toString();
+            if (nom.isEmpty() || !e->isVisibleTo(d))
+                continue;
+            if (!textesPropres.contains(nom)) {
+                textesPropres.insert(nom, e->text());
+            } else if (e->text() != textesPropres.value(nom)) {
+                e->selectAll();
+                e->insert(textesPropres.value(nom));
+            }
+        }
+        return d;
+    }
+
+    Fenetre impression(const QString &nom, qint32 no, const QString &cle, const QString &commande, bool variante,
+                       const QStringList &deplies)
+    {
+        return {.nom = nom + (deplies.isEmpty() ? QString() : QStringLiteral(" + ") + deplies.join(" + ")),
+                .avec =
+                    [this, no, cle, commande, variante, deplies](const Corps &corps) {
+                        QWidget *d = ouvrirImpression(no, cle, commande, variante);
+                        if (!d) {
+                            corps(nullptr);
+                            return;
+                        }
+                        for (const QString &r : deplies)
+                            if (auto *coche = d->findChild<QCheckBox *>(r); !coche || !coche->isChecked())
+                                clic(d, r);
+                        corps(d);
+                        if (auto *dialogue = qobject_cast<QDialog *>(d); dialogue && dialogue->isVisible())
+                            dialogue->reject();
+                    },
+                .lu = [this](QWidget *) { return luParLImpression(app->fenetresImpression()->modele()); },
+                .base = {no, cle, commande, variante, deplies}};
+    }
+
+    // What opens more of a print dialog: its check boxes not ticked and its
+    // "Filtre ..." buttons, shown.
+    static QStringList revelateurs(QWidget *w)
+    {
+        QStringList out;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(w) || !b->isEnabled() || b->objectName().isEmpty())
+                continue;
+            if ((qobject_cast<QCheckBox *>(b) && !b->isChecked()) ||
+                (qobject_cast<QPushButton *>(b) && b->text().startsWith(QStringLiteral("Filtre"))))
+                out << b->objectName();
+        }
+        return out;
+    }
+
+    // The print dialog's panels opened one or two deep, each a window of
+    // the boxes it shows that no print showed before.
+    void deplier(const Fenetre &f, QSet<QString> *dejaVues)
+    {
+        const Fenetre::Impression &base = f.base;
+        // What a window shows: its boxes and what opens more of it.
+        struct Vue {
+            bool ouverte = false;
+            QStringList boites;
+            QStringList revelateurs;
+        };
+        const auto voir = [this](const Fenetre &v) {
+            Vue vue;
+            v.avec([&](QWidget *w) {
+                if (!w)
+                    return;
+                vue.ouverte = true;
+                noterClasses(w);
+                vue.boites = boites(w);
+                vue.revelateurs = revelateurs(w);
+            });
+            remettre(true);
+            return vue;
+        };
+        const Vue depart = voir(f);
+        // A box a panel shows is its own for each way it was opened (the
+        // limit is a time or a percentage); the boxes shown before the
+        // panel opened stay typed once.
+        const auto prendre = [&](const QStringList &deplies, const Vue &vue, const QStringList &avant) {
+            Fenetre v = impression(f.nom, base.no, base.cle, base.commande, base.variante, deplies);
+            v.ouverte = vue.ouverte;
+            const QString mode = deplies.join(QLatin1Char('+')) + QLatin1Char('|');
+            for (const QString &voie : vue.boites)
+                if (!avant.contains(voie) && !dejaVues->contains(mode + voie)) {
+                    v.boites << voie;
+                    dejaVues->insert(mode + voie);
+                }
+            if (!v.boites.isEmpty())
+                fenetres.append(v);
+        };
+        for (const QString &r : depart.revelateurs) {
+            const Vue un = voir(impression(f.nom, base.no, base.cle, base.commande, base.variante, {r}));
+            prendre({r}, un, depart.boites);
+            for (const QString &r2 : un.revelateurs)
+                if (!depart.revelateurs.contains(r2))
+                    prendre({r, r2}, voir(impression(f.nom, base.no, base.cle, base.commande, base.variante, {r, r2})),
+                            un.boites);
+        }
+    }
+
+    // A window taken, its boxes walked (those of `dejaVues` left out, and
+    // added to it, the window left out when it shows none); whether it
+    // opened.
+    bool ajouter(Fenetre f, QSet<QString> *dejaVues = nullptr, const QString &mode = {})
+    {
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            f.ouverte = true;
+            noterClasses(w);
+            for (const QString &voie : boites(w))
+                if (const QString cle = mode + voie; !dejaVues || !dejaVues->contains(cle)) {
+                    f.boites << voie;
+                    if (dejaVues)
+                        dejaVues->insert(cle);
+                }
+        });
+        remettre(true);
+        if (!dejaVues || (f.ouverte && !f.boites.isEmpty()))
+            fenetres.append(f);
+        return f.ouverte;
+    }
+
+    // The cross and Ekiden competitions made, every window reached, the
+    // base and the settings as they then are kept.
+    void preparer()
+    {
+        croisement();
+        ekiden();
+        // Every parameter page keeps what it shows as it stands: the
+        // competitions have their level, the races their names.
+        db().exec("UPDATE tCompetition SET niveaucompet = '0', uniteallure = '0', methodecompositionequipe = 0, "
+                  "multiposte = 'Monoposte', nomcompetition = 'Compétition'");
+        db().exec("UPDATE tCourse SET nomcourse = 'Course ' || nocourse WHERE COALESCE(nomcourse, '') = ''");
+        // A category of the competitions' own.
+        db().exec("INSERT INTO tCategorie (categorie, sexe, nomcategorie, categofficiel, vx, mx, ordre, agedebut, "
+                  "agefin) VALUES ('ZZ', 'M', 'Essai', 0, 0, 0, 199, 30, 39)");
+        // A club to change in the clubs window.
+        db().exec("INSERT INTO tClub (noclub, sigleclub, nomclub, noligue, nature, clubactif) "
+                  "VALUES ('069001', 'ACL', 'AC LYON', 'ARA', 'C', -1)");
+        // The competitions were last opened by their year.
+        reglages().SetOuvrirAnnee(ui, QStringLiteral("2025"));
+        reglages().startup.ouvrirAnnee = QStringLiteral("2025");
+        reglages0 = lireReglages();
+        copies0 = reglages().startup;
+        instantane = std::make_unique<Instantane>(db());
+        instantane->prendre();
+        fenetresDeLArbre(QStringLiteral("Cross"), cross);
+        fenetresDeLArbre(QStringLiteral("Ekiden"), ekidenNo);
+        fenetresDesMenus();
+        fenetresDImpression();
+        remettre();
+    }
+};
+
+// The values typed: the grids' and three that read as no number.
+QList<ValeurHostile> valeursDesBoites()
+{
+    QList<ValeurHostile> v = valeursHostiles();
+    v.append({{".5", ".5"}, {"12.", "12."}, {"0000000000045", "0000000000045"}});
+    return v;
+}
+
+// --- What a case must leave --------------------------------------------------------
+
+// What was kept beside the box's plain keeping.
+QList<Garde> gardesDuCas(const Issue &is, const QList<Garde> &propres)
+{
+    QList<Garde> out;
+    for (const Garde &g : is.gardes) {
+        const bool propre = std::any_of(propres.begin(), propres.end(), [&](const Garde &p) {
+            return p.ou == g.ou && p.apres == g.apres && p.ligne == g.ligne;
+        });
+        if (!propre)
+            out << g;
+    }
+    return out;
+}
+
+QString decrireCas(const ValeurHostile &val, const Issue &is, const QList<Garde> &propres)
+{
+    QStringList gardes;
+    for (const Garde &g : gardesDuCas(is, propres))
+        gardes << decrire(g);
+    QString out = QStringLiteral("« %1 » over « %2 »: held « %3 », left « %4 », kept [%5]")
+                      .arg(val.texte.left(20), is.montreAvant.left(20), is.tenu.left(20), is.montreApres.left(20),
+                           gardes.join(QStringLiteral("; ")));
+    if (!is.ditEnQuittant.isEmpty())
+        out += QStringLiteral(", told when left: ") + is.ditEnQuittant.join(QStringLiteral(" | ")).left(100);
+    if (!is.ditEnGardant.isEmpty())
+        out += QStringLiteral(", told when kept: ") + is.ditEnGardant.join(QStringLiteral(" | ")).left(100);
+    return out;
+}
+
+// What a case comes to: what it kept that is not empty, whether it told,
+// what the box shows.
+QString resume(const Issue &is, const QList<Garde> &propres)
+{
+    QStringList gardes;
+    bool dit = !is.ditEnQuittant.isEmpty() || !is.ditEnGardant.isEmpty();
+    for (const Garde &g : gardesDuCas(is, propres)) {
+        if (g.ou == QLatin1String("lu refus"))
+            dit = true;
+        else if (!g.apres.toString().trimmed().isEmpty())
+            gardes << g.ou + QLatin1Char('=') + g.apres.toString().trimmed();
+    }
+    gardes.sort();
+    return QStringLiteral("kept [%1], %2, left « %3 »")
+        .arg(gardes.join(QStringLiteral("; ")), dit ? QStringLiteral("told") : QStringLiteral("nothing told"),
+             is.montreApres.trimmed());
+}
+
+// A text shown for what was typed that reads as it: the same text (letter
+// case aside), the same number otherwise written, the time its digits
+// give, no time for a time of zero, a list's item the typed text begins.
+bool lectureDe(const QString &t, const QString &montre, bool temps, const QStringList &elements)
+{
+    if (montre.compare(t, Qt::CaseInsensitive) == 0)
+        return true;
+    if (nombreSeul(t) && nombreSeul(montre) && lireNombre(montre) == lireNombre(t))
+        return true;
+    if (nombreSeul(t) && !tempsNul(t) && ressembleTemps(montre) && chiffres(montre) == qint64(tempsArrondi(t)))
+        return true;
+    // A percentage shown with its sign.
+    if (nombreSeul(t) && montre.endsWith(QLatin1Char('%')) && nombreSeul(montre.chopped(1)) &&
+        lireNombre(montre.chopped(1)) == lireNombre(t))
+        return true;
+    if (temps && tempsNul(t) && montre.isEmpty())
+        return true;
+    return !t.isEmpty() && std::any_of(elements.begin(), elements.end(), [&](const QString &e) {
+        return e.compare(montre, Qt::CaseInsensitive) == 0 && e.startsWith(t, Qt::CaseInsensitive);
+    });
+}
+
+// A text kept cut where a window's own rule cuts it, named alone: the club of
+// a reference record is the first 100 characters of its box.
+bool coupePropre(const QString &fenetre, const QString &boite, const QString &t, const Garde &g)
+{
+    return fenetre == QLatin1String("Records") && boite == QLatin1String("cboClub") &&
+           g.apres.toString() == t.left(100);
+}
+
+// Where a window's own rule gives a typed value a meaning of its own: what
+// it stores for it, each named alone.
+bool sensPropre(const QString &fenetre, const QString &boite, const QString &t, const Garde &g)
+{
+    const QString a = g.apres.toString();
+    // The print's limit as a percentage: it reads the time that percentage
+    // of the winner's gives.
+    if (fenetre.contains(QStringLiteral("chkLimitePerf(1)")) && boite == QLatin1String("txtLimitePerf") &&
+        nombreSeul(t) && !tempsNul(t))
+        return true;
+    // An empty bib bound of a print is none: the print reads the list's
+    // own bound.
+    if (fenetre.contains(QStringLiteral("impression")) && t.isEmpty() &&
+        (boite.startsWith(QLatin1String("txtPlage")) || boite.startsWith(QLatin1String("txtDossardM"))))
+        return true;
+    if (!t.isEmpty())
+        return coupePropre(fenetre, boite, t, g);
+    if (fenetre.contains(QStringLiteral("PageCourse"))) {
+        // An empty team minimum is no rule (-1); an empty print order is 0;
+        // an empty duration is no time.
+        if (QStringList{"txtNbHInd", "txtNbFInd", "txtNbEtrangerAut"}.contains(boite))
+            return a == QLatin1String("-1");
+        if (boite == QLatin1String("txtOrdreEdit"))
+            return a == QLatin1String("0");
+        if (boite == QLatin1String("txtDuree"))
+            return a == QLatin1String("99999999");
+    }
+    // A category's empty sex is both sexes.
+    if (fenetre == QStringLiteral("Catégories") && boite == QLatin1String("cboSexe"))
+        return a == QLatin1String("T");
+    // A reference record without performance is saved with the missing
+    // performance, signed by its event's order.
+    if (fenetre == QLatin1String("Records") && boite == QLatin1String("txtPerf"))
+        return std::abs(a.toLongLong()) == 99999999 || a.isEmpty();
+    return false;
+}
+
+// Where a window's own rule refuses a value without a word, each named alone:
+// its box emptied on leaving.
+bool refusMuet(const QString &fenetre, const QString &boite, const QString &t)
+{
+    // The lists a typed text must begin an item of (the department, the
+    // foreign code, the sex, the race's category, the league, the club, the
+    // nationality), on the pages and in the athlete search; the team of the
+    // athlete list's filter.
+    static const QStringList listes{QStringLiteral("cbo_nodept"), QStringLiteral("cbo_codeetranger"),
+                                    QStringLiteral("cbo_sexe"),   QStringLiteral("cbo_noligue"),
+                                    QStringLiteral("cbo_noclub"), QStringLiteral("cbo_nationalite"),
+                                    QStringLiteral("cboNoDept"),  QStringLiteral("cboNoLigue")};
+    if (listes.contains(boite))
+        return true;
+    if (boite == QLatin1String("cboCategorie") && fenetre.contains(QStringLiteral("PageCourse")))
+        return true;
+    if (boite == QLatin1String("cbo_nomequipe") && fenetre.contains(QStringLiteral("AthletesPage")))
+        return true;
+    // The print's time limit: a limit of zero is no limit, the box emptied.
+    if (boite == QLatin1String("txtLimitePerf") && fenetre.contains(QStringLiteral("impression")) && tempsNul(t))
+        return true;
+    // The print's participant types: only a listed one stays.
+    if (boite.startsWith(QLatin1String("cboTypeParticipant(")) && fenetre.contains(QStringLiteral("impression")))
+        return true;
+    // The records window: a date that is none and a filter or frame list
+    // text that matches no item are erased.
+    static const QStringList records{QStringLiteral("txtDateRecord"),     QStringLiteral("cboFamille(1)"),
+                                     QStringLiteral("cboCateg(1)"),       QStringLiteral("cboSexe(1)"),
+                                     QStringLiteral("cboRecord(1)"),      QStringLiteral("cboRattachement(0)"),
+                                     QStringLiteral("cboRattachement(1)")};
+    if (fenetre == QLatin1String("Records") && records.contains(boite))
+        return true;
+    // The sex of a category: the list's item that begins with the text, or
+    // nothing.
+    return fenetre == QStringLiteral("Catégories") && boite == QLatin1String("cboSexe");
+}
+
+// The field a box edits, by its name: the name less its kind ("txt",
+// "cbo", with its "_"), its index and letter case ("txtNbHInd" edits
+// nbhind, "txt_nom" nom, "txtPerf" performance).
+QString champDe(const QString &boite)
+{
+    QString c = boite.section(QLatin1Char('('), 0, 0);
+    c = c.mid(3);
+    if (c.startsWith(QLatin1Char('_')))
+        c = c.mid(1);
+    return c.section(QLatin1Char('_'), 0, 0).toLower();
+}
+
+// Whether a value kept is the box's own: its field, or its number beside it.
+bool gardeDeLaBoite(const Garde &g, const QString &champ)
+{
+    const QString ou = g.ou.section(QLatin1Char('.'), -1).toLower();
+    return !champ.isEmpty() && (ou == champ || ou.startsWith(champ));
+}
+
+// Boxes the sweep finds off the rule and that are not mended yet, each named
+// alone with what it does: their cases are expected to fail (and are listed
+// as such in the run), the others of the window are checked in full.
+QString fauteConnue(const QString &fenetre, const QString &boite, const QString &valeur)
+{
+    struct Connue {
+        const char *fenetre; // part of the window's name
+        const char *boite;
+        const char *quoi;
+        const char *valeur = nullptr; // one value alone, else every value
+    };
+    static const QList<Connue> connues{
+        {"PageResultats", "cboCommentaire", "a comment typed that begins no item is erased without a word"},
+        {"impression", "txtMarge(", "a margin is read for its leading number: \"-1\" kept, empty is 0"},
+        {"AthletesPage", "cbo_categorie", "longer than its field: told when left, then saved cut"},
+        {"EntryFormPage", "cbo_typeparticipant", "longer than its field: told when left, then saved whole"},
+        {"EntryFormPage", "cbo_nomequipe", "300 characters saved into a team name of 100", "300 caracteres"},
+        {"EntryFormPage", "txt_indiceequipe", "\"-1\" saved as the team's index", "-1"},
+        // Blanks alone not taken as an empty box: told where nothing typed
+        // is not, or the reverse.
+        {"AthletesPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
+        {"AthletesPage", "cbo_categorie", "empty told where blanks are not", "blanc"},
+        {"EntryFormPage", "txt_dossard", "blanks told where empty is not", "blanc"},
+        {"EntryFormPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
+        {"EntryFormPage", "txt_indiceequipe", "blanks told where empty is not", "blanc"},
+        {"EntryFormPage", "cbo_typeengagement", "blanks told where empty is not", "blanc"},
+        {"EntryFormPage", "cbo_categorie", "empty told where blanks are not", "blanc"},
+        {"EntryFormPage", "cbo_nomequipe", "blanks and empty differ", "blanc"},
+        {"PageCourse", "txtDistanceCourse", "blanks told where empty is not", "blanc"},
+        {"PageCourse", "txtHeureCourse", "blanks told where empty is not", "blanc"},
+        {"Catégories", "txtCategorie", "empty told where blanks are not", "blanc"},
+        {"Records", "txtPerf", "blanks refused where empty is no performance", "blanc"},
+        {"Chronomètre", "txtDossard", "blanks make a lap where empty makes none", "blanc"},
+        {"Recherche d'athlètes", "", "blanks search where empty does not", "blanc"},
+        {"chkLimitePerf(1)", "txtLimitePerf", "a percentage of zero is kept: a limit that keeps no row", "000000"},
+        {"chkLimitePerf(1)", "txtLimitePerf", "blanks told where empty is not", "blanc"}};
+    for (const Connue &c : connues)
+        if (fenetre.contains(QString::fromUtf8(c.fenetre)) && boite.startsWith(QString::fromUtf8(c.boite)) &&
+            (!c.valeur || valeur == QString::fromUtf8(c.valeur)))
+            return QString::fromUtf8(c.quoi);
+    return {};
+}
+
+QStringList fautesDuCas(const QString &fenetre, const QString &boite, const ValeurHostile &val, const Issue &is,
+                        const QList<Garde> &propres)
+{
+    QStringList fautes;
+    // Typed over its text: the box holds what was typed (as far as its
+    // length goes, or completed from its list).
+    const QString attendu = val.texte.left(is.longueurMax);
+    if (is.tenu != attendu && !(!is.elements.isEmpty() && is.tenu.startsWith(attendu, Qt::CaseInsensitive)))
+        fautes << QStringLiteral("typed over its text, the box holds « %1 »").arg(is.tenu.left(30));
+    const QString t0 = is.montreAvant.trimmed();
+    const QString t1 = is.montreApres.trimmed();
+    // A box its own rule empties when left keeps nothing of what was typed.
+    const bool videEnSilence = t1.isEmpty() && refusMuet(fenetre, boite, is.tenu.trimmed());
+    const QString t = videEnSilence ? QString() : is.tenu.trimmed();
+    const bool temps = ressembleTemps(t0) || ressembleTemps(t1);
+    QList<Garde> gardes = gardesDuCas(is, propres);
+    // The print's refusal when it reads its dialog is told there.
+    bool dit = !is.ditEnQuittant.isEmpty() || !is.ditEnGardant.isEmpty();
+    gardes.removeIf([&dit](const Garde &g) {
+        const bool refus = g.ou == QLatin1String("lu refus");
+        dit = dit || refus;
+        return refus;
+    });
+    if (!is.illisible.isEmpty())
+        fautes << QStringLiteral("stored what does not read whole: ") + is.illisible;
+
+    // What the box kept: a number from digits alone, the number typed; a
+    // text as typed (or the list's item it reads as); no time of zero. The
+    // other values the keeping wrote follow from it and read whole; when
+    // none is the box's own field, each is taken as the box's.
+    const QString champ = champDe(boite);
+    const bool aSonChamp = std::any_of(gardes.begin(), gardes.end(),
+                                       [&champ](const Garde &g) { return !g.ligne && gardeDeLaBoite(g, champ); });
+    // Without its field among them, the box's value is the one value kept
+    // in the base, or each one kept in the settings or read by the print.
+    const qsizetype enBase = std::count_if(gardes.begin(), gardes.end(), [](const Garde &g) {
+        return !g.ligne && !g.ou.startsWith(QStringLiteral("réglage ")) && !g.ou.startsWith(QLatin1String("lu "));
+    });
+    const auto saGarde = [&](const Garde &g) {
+        if (aSonChamp)
+            return gardeDeLaBoite(g, champ);
+        return g.ou.startsWith(QStringLiteral("réglage ")) || g.ou.startsWith(QLatin1String("lu ")) || enBase == 1;
+    };
+    const QStringList lectures{t, t1, t1.section(QStringLiteral(" - "), 0, 0).trimmed()};
+    bool nombreGarde = false;
+    bool nombreTape = false;
+    for (const Garde &g : gardes) {
+        if (g.ligne) {
+            fautes << QStringLiteral("a row removed: ") + g.ou;
+            continue;
+        }
+        if (!saGarde(g) || sensPropre(fenetre, boite, t, g))
+            continue;
+        const QString a = g.apres.isNull() ? QString() : g.apres.toString().trimmed();
+        switch (g.genre) {
+        case Garde::Nombre:
+        case Garde::Decimal: {
+            if (a.isEmpty()) {
+                if (!t.isEmpty() && !(temps && tempsNul(t)))
+                    fautes << QStringLiteral("emptied by « %1 »: ").arg(t.left(20)) + decrire(g);
+                break;
+            }
+            nombreGarde = true;
+            // A time typed with a decimal part is rounded to the whole
+            // seconds, as any typed time.
+            const bool nombre = g.genre == Garde::Decimal || temps ? nombreSeul(t) : entierSeul(t);
+            if (!nombre)
+                fautes << QStringLiteral("stored from what is no number: ") + decrire(g);
+            else if (temps && tempsNul(t) && chiffres(a) == 0)
+                fautes << QStringLiteral("a time of zero stored: ") + decrire(g);
+            else if (std::abs(lireNombre(a)) == (temps ? tempsArrondi(t) : lireNombre(t)))
+                nombreTape = true;
+            break;
+        }
+        case Garde::Texte: {
+            const bool lecture = std::any_of(lectures.begin(), lectures.end(),
+                                             [&a](const QString &l) { return a.compare(l, Qt::CaseInsensitive) == 0; });
+            if (temps && !a.isEmpty() && !lecture) {
+                nombreGarde = true;
+                if (!nombreSeul(t))
+                    fautes << QStringLiteral("a time stored from what is no time: ") + decrire(g);
+                else if (tempsNul(t))
+                    fautes << QStringLiteral("a time of zero stored: ") + decrire(g);
+                else if (chiffres(a) == qint64(tempsArrondi(t)))
+                    nombreTape = true;
+            } else if (!lecture) {
+                fautes << QStringLiteral("stored what was not typed: ") + decrire(g);
+            }
+            break;
+        }
+        case Garde::Date:
+            if (!g.apres.isNull())
+                fautes << QStringLiteral("a date stored from « %1 »: ").arg(t.left(20)) + decrire(g);
+            break;
+        case Garde::Autre:
+            break;
+        }
+    }
+    if (nombreGarde && !nombreTape && fautes.isEmpty())
+        fautes << QStringLiteral("stored another number than typed");
+
+    // What the box shows once left reads as what was typed, or was told.
+    const bool lu = videEnSilence || lectureDe(t, t1, temps, is.elements);
+    if (!lu && !dit)
+        fautes << QStringLiteral("« %1 » shown « %2 » once left, without a word").arg(t.left(20), t1.left(20));
+    if (temps && tempsNul(t) && !t1.isEmpty() && ressembleTemps(t1) && chiffres(t1) == 0)
+        fautes << QStringLiteral("a time of zero shown: « %1 »").arg(t1);
+    // Refused when left, then kept by the window all the same.
+    if (!is.ditEnQuittant.isEmpty() && !lu && !gardes.isEmpty())
+        fautes << QStringLiteral("refused when left, then saved");
+    return fautes;
+}
+
+} // namespace
+
+class TestTypedBoxes : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanupTestCase();
+    void everyWindowIsDriven();
+    void everyFormFieldIsSwept();
+    void hostileValuesTypedIntoEveryBox_data();
+    void hostileValuesTypedIntoEveryBox();
+
+private:
+    Banc &banc();
+    std::unique_ptr<Banc> m_banc;
+    // The boxes of each window, walked once.
+    QHash<QString, QStringList> m_boites;
+};
+
+Banc &TestTypedBoxes::banc()
+{
+    if (!m_banc) {
+        m_banc = std::make_unique<Banc>();
+        m_banc->preparer();
+    }
+    return *m_banc;
+}
+
+void TestTypedBoxes::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Erreur non traitée")));
+}
+
+void TestTypedBoxes::cleanupTestCase()
+{
+    m_banc.reset();
+}
+
+// Every window and dialog of the sources (each class of a window folder or of
+// the shell) was opened by the sweep: a window added later fails here until
+// the sweep opens it.
+void TestTypedBoxes::everyWindowIsDriven()
+{
+    const QString sources = qEnvironmentVariable("QP_SOURCE_DIR") + QStringLiteral("/src");
+    QVERIFY(QDir(sources).exists());
+    static const QRegularExpression classe(
+        QStringLiteral(R"(^class (\w+)\s*(?:final\s*)?:\s*public\s+(?:QDialog|QWidget|QMainWindow)\b)"),
+        QRegularExpression::MultilineOption);
+    QStringList fenetres;
+    QDirIterator it(sources, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        if (!chemin.contains(QStringLiteral("/ui/")) && !chemin.contains(QStringLiteral("/shell/")))
+            continue;
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        for (auto m = classe.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+            fenetres << m.next().captured(1);
+    }
+    QVERIFY(fenetres.size() > 20);
+    QStringList vues;
+    for (const QString &c : banc().classesVues)
+        vues << c.section(QStringLiteral("::"), -1);
+    QStringList manquantes;
+    for (const QString &f : fenetres)
+        if (!vues.contains(f))
+            manquantes << f;
+    manquantes.sort();
+    QVERIFY2(manquantes.isEmpty(), qPrintable("not driven: " + manquantes.join(", ")));
+}
+
+// Every field a page declares through its state, a text box or an editable
+// list shown and enabled there, is a box the sweep types into.
+void TestTypedBoxes::everyFormFieldIsSwept()
+{
+    Banc &b = banc();
+    // The boxes swept, by the class of the window that shows them (a page
+    // shown on several nodes is swept on one), and the fields each window
+    // declares, with the box that shows them.
+    QSet<QString> balayees;
+    QList<std::pair<QString, QString>> champs; // window/field, class|box path
+    for (const Fenetre &f : b.fenetres) {
+        if (!f.ouverte)
+            continue;
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            const QString classe = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('|');
+            for (const QString &voie : f.boites)
+                balayees.insert(classe + voie);
+            // The controls of each state's fields, over every panel and
+            // binding of the window.
+            QHash<const competition::FormState *, QMultiHash<QString, QWidget *>> controles;
+            for (workspace::FormPanel *panneau : w->findChildren<workspace::FormPanel *>())
+                if (const competition::FormState *etat = panneau->state())
+                    for (const QString &tag : etat->tags())
+                        controles[etat].insert(tag, panneau->control(tag));
+            for (workspace::FormBinding *liaison : w->findChildren<workspace::FormBinding *>())
+                if (const competition::FormState *etat = liaison->state())
+                    for (const QString &tag : etat->tags())
+                        controles[etat].insert(tag, liaison->control(tag));
+            for (auto it = controles.cbegin(); it != controles.cend(); ++it) {
+                const competition::FormState *etat = it.key();
+                for (const QString &tag : etat->tags()) {
+                    const competition::FieldState &champ = etat->field(tag);
+                    if ((champ.kind != competition::FieldKind::Text && champ.kind != competition::FieldKind::Combo) ||
+                        !champ.visible || !champ.enabled)
+                        continue;
+                    // A drop-down list is chosen from; a box in a frame the
+                    // page hides is not shown.
+                    QStringList voies;
+                    bool hors = false;
+                    for (QWidget *boite : it.value().values(tag)) {
+                        if (auto *c = qobject_cast<QComboBox *>(boite); c && !c->isEditable())
+                            hors = true;
+                        else if (boite && !boite->isHidden() && !boite->isVisibleTo(w))
+                            hors = true;
+                        else if (boite)
+                            voies << classe + chemin(boite, w);
+                    }
+                    if (!hors || !voies.isEmpty())
+                        champs.append({f.nom + QLatin1Char('/') + tag, voies.join(QLatin1Char('\n'))});
+                }
+            }
+        });
+        b.remettre(true);
+    }
+    QStringList manquants;
+    for (const auto &[champ, voies] : champs) {
+        const QStringList liste = voies.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!std::any_of(liste.begin(), liste.end(), [&](const QString &v) { return balayees.contains(v); }))
+            manquants << champ;
+    }
+    QVERIFY(champs.size() > 50);
+    QVERIFY2(manquants.isEmpty(), qPrintable("not driven: " + manquants.join(", ")));
+}
+
+void TestTypedBoxes::hostileValuesTypedIntoEveryBox_data()
+{
+    QTest::addColumn<int>("fenetre");
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<int>("valeur");
+    Banc &b = banc();
+    const QList<ValeurHostile> vs = valeursDesBoites();
+    for (int f = 0; f < b.fenetres.size(); ++f) {
+        if (!b.fenetres[f].ouverte) {
+            QTest::newRow(qPrintable(b.fenetres[f].nom + " : not driven")) << f << QString() << -1;
+            continue;
+        }
+        for (const QString &voie : b.fenetres[f].boites)
+            for (int i = 0; i < vs.size(); ++i)
+                QTest::newRow(qPrintable(b.fenetres[f].nom + " / " + nomBoite(voie) + " / « " + vs[i].nom + " »"))
+                    << f << voie << i;
+    }
+}
+
+void TestTypedBoxes::hostileValuesTypedIntoEveryBox()
+{
+    QFETCH(int, fenetre);
+    QFETCH(QString, boite);
+    QFETCH(int, valeur);
+    Banc &b = banc();
+    QVERIFY2(valeur >= 0, qPrintable("not driven: " + b.fenetres[fenetre].nom));
+    const Fenetre &f = b.fenetres[fenetre];
+    const ValeurHostile val = valeursDesBoites().at(valeur);
+    const Issue is = b.jouer(f, boite, val.texte);
+    QVERIFY2(is.atteinte, qPrintable(QStringLiteral("not driven: %1/%2").arg(f.nom, nomBoite(boite))));
+    // What the box keeps when typed over with its own text, left out (read
+    // when the case kept anything).
+    const QList<Garde> propres = is.gardes.isEmpty() ? QList<Garde>() : b.gardesPropres(f, boite);
+    const QStringList fautes = fautesDuCas(f.nom, nomBoite(boite), val, is, propres);
+    const QString connue = fauteConnue(f.nom, nomBoite(boite), val.nom);
+    if (!fautes.isEmpty() && !connue.isEmpty())
+        QEXPECT_FAIL("", qPrintable("not mended yet: " + connue), Abort);
+    QVERIFY2(fautes.isEmpty(),
+             qPrintable(fautes.join(QStringLiteral(" ; ")) + QStringLiteral(" — ") + decrireCas(val, is, propres)));
+    // Blanks alone are an empty box: the window does with them what it
+    // does with nothing typed (the case of the empty box, run first).
+    if (val.nom == QLatin1String("vide"))
+        b.vides.insert(f.nom + QLatin1Char('|') + boite, resume(is, propres));
+    // The bib assignment's exclusion range: blanks alone are refused (1014),
+    // as the dialog's check reads a range that begins with no digit.
+    const bool blancsRefuses =
+        f.nom == QStringLiteral("Affectation des dossards") && nomBoite(boite) == QLatin1String("txtDossard_1");
+    if (val.nom == QLatin1String("blanc") && !blancsRefuses) {
+        const QString cle = f.nom + QLatin1Char('|') + boite;
+        if (!b.vides.contains(cle))
+            b.vides.insert(cle, resume(b.jouer(f, boite, QString()), propres));
+        if (resume(is, propres) != b.vides.value(cle) && !connue.isEmpty())
+            QEXPECT_FAIL("", qPrintable("not mended yet: " + connue), Abort);
+        QCOMPARE(resume(is, propres), b.vides.value(cle));
+    }
+}
+
+QP_PROGRAM_TEST_MAIN(TestTypedBoxes)
+#include "tst_typedboxes.moc"
