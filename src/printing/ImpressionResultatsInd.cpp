@@ -67,9 +67,7 @@ QList<FieldDef> champsImprime1()
 // The team column: the print label of the athlete's own club (its real
 // club, with or without a team) when the competition prints club labels and
 // that club has one, else the team's name.
-const QString kColonneEquipe =
-    QStringLiteral("CASE WHEN COALESCE(tCompetition.implibclubmsl, 0) <> 0 AND COALESCE(tClub.libimpclubmsl, '') <> '' "
-                   "THEN tClub.libimpclubmsl ELSE tEquipe.nomequipe END");
+const QString kColonneEquipe = colonneEquipeResultats();
 
 // The values of a query read straight from the engine, bound as the
 // program's queries bind them: an absent text is Null.

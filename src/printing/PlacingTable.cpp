@@ -111,7 +111,11 @@ bool PrepareEtatPlacingTable(Database &db, cImpression &moteur, const PrintReque
         "tCourse.noepreuvecompetitionind "
         "INNER JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = tResultat.noengagement "
         "INNER JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
-        "WHERE tResultat.place IS NOT NULL AND COALESCE(tEquipe.nomequipe, '') <> '' AND ");
+        "WHERE tResultat.place IS NOT NULL AND COALESCE(tEquipe.nomequipe, '') <> '' "
+        // A hors-concours runner scores for no team: he shows the place of
+        // the next ranked runner, whose team would see that place's points
+        // given twice, once to his own team.
+        "AND COALESCE(tEngagement_Individuel.hc, 0) = 0 AND ");
     sql += competition ? QStringLiteral("tEpreuveCompetitionInd.nocompetition = ?")
                        : QStringLiteral("tResultat.nocourse = ?");
     sql += QStringLiteral(" ORDER BY tEquipe.nomequipe") + names::kCollate +

@@ -6,6 +6,13 @@
 namespace qp::printing
 {
 
+QString colonneEquipeResultats()
+{
+    return QStringLiteral(
+        "CASE WHEN COALESCE(tCompetition.implibclubmsl, 0) <> 0 AND COALESCE(tClub.libimpclubmsl, '') <> '' "
+        "THEN tClub.libimpclubmsl ELSE tEquipe.nomequipe END");
+}
+
 QString clauseTri(TriImpression tri)
 {
     // The rows rank as everywhere (LignesClassees): the placed ones first,
@@ -28,11 +35,22 @@ QString clauseTri(TriImpression tri)
         return QStringLiteral(" ORDER BY tAthlete.Categorie,tAthlete.Sexe,tCourse.OrdreEdit,tCourse.nocourse,") +
                rules::ordreParcours(t);
     case TriImpression::CourseEquipe:
-        return QStringLiteral(" ORDER BY CASE WHEN tClub.LibImpClubMSL <> '' THEN tClub.LibImpClubMSL ELSE ") + equipe +
-               QStringLiteral(" END") + names::kCollate + QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,") +
+        // By the team as printed, its group: the club's label it printed
+        // under (or its name), then its index. The club's label alone, read
+        // whether the competition prints labels or not and for each athlete's
+        // own club, put the runners of one printed team apart (two teams of
+        // one club in turns, a team mate of another club elsewhere), and a
+        // filtered print, which counts a team's runners while its rows follow
+        // one another, started the count again at each turn: a wrong place
+        // on the sheet. The print is sorted by its groups afterwards.
+        return QStringLiteral(" ORDER BY ") + colonneEquipeResultats() + names::kCollate + QLatin1Char(',') +
+               colonneEquipeResultats() + QStringLiteral(",tEquipe.IndiceEquipe,tCourse.OrdreEdit,tCourse.nocourse,") +
                rules::ordrePlaces(t);
     case TriImpression::CourseEquipeEkiden:
-        return QStringLiteral(" ORDER BY ") + equipe + names::kCollate +
+        // As a race: by the team as printed, the runners of one label
+        // together whatever relay team they run for.
+        return QStringLiteral(" ORDER BY ") + colonneEquipeResultats() + names::kCollate + QLatin1Char(',') +
+               colonneEquipeResultats() + QStringLiteral(",tEquipe.IndiceEquipe,") + equipe + names::kCollate +
                QStringLiteral(",tCourse.OrdreEdit,tCourse.nocourse,") + rules::ordreParcours(t);
     case TriImpression::CoursePlace:
         return QStringLiteral(" ORDER BY ") + rules::ordrePlaces(t) +

@@ -95,4 +95,9 @@ enum class TriImpression {
 // Null-safe joins and CASE where the old engine had & and IIF.
 QString clauseTri(TriImpression tri);
 
+// The team column of a results print (before its index): the print label of
+// the athlete's own club when the competition prints club labels and that
+// club has one, else the team's name (tCompetition, tClub, tEquipe).
+QString colonneEquipeResultats();
+
 } // namespace qp::printing

@@ -164,7 +164,8 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const TabLine &line) const
             break;
         }
         case 14:
-            if (!isNumber(v))
+            // Digits alone: "+75", ".5" or "1e3" is no postal code.
+            if (!isDigits(v, v.size()))
                 return refus(QStringLiteral("Le code postal doit être numérique!"));
             valeur = v.toString();
             break;

@@ -176,11 +176,12 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const TabLine &line) 
                 valeur = *entier(v);
                 break;
             case 12: {
-                // Written as read: a text the number column cannot take fails the import.
-                const std::optional<double> n = toNumber(v.toString());
-                if (!n)
-                    throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterEpreuves"));
-                valeur = *n;
+                // A decimal, digits and one separator, or the line is refused
+                // and told: "1e3" or ".5" is no adjustment the file gives.
+                const NombreCellule ajustement = lireDecimalCellule(v);
+                if (!ajustement.lue())
+                    return refus(raisonCelluleRefusee(ajustement, QStringLiteral("ajustement")));
+                valeur = ajustement.valeur;
                 break;
             }
             case 16: {

@@ -24,11 +24,6 @@ bool isDigits(QStringView field, qsizetype count)
     return true;
 }
 
-bool isNumber(QStringView field)
-{
-    return toNumber(field.toString()).has_value();
-}
-
 std::optional<QDate> readDate(QStringView field)
 {
     if (isBlank(field))

@@ -21,8 +21,6 @@ inline const QString kIndent = QStringLiteral("     ");
 bool isBlank(QStringView field);
 // Exactly `count` ASCII digits (a club number, a call code, a year).
 bool isDigits(QStringView field, qsizetype count);
-// Text that the runtime reads as a number.
-bool isNumber(QStringView field);
 
 // The date rule of the federation's files: a date as the workstation writes
 // it (day first, with its year), else eight digits read as year, month, day.

@@ -104,7 +104,8 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const TabLine &line,
             // The file gives the value signed, a distance below zero so that
             // the smaller value is the better one; its digits alone, through
             // the one reader ("1e3", "1,5", "5-" are refused). A time has no
-            // sign: "-500" would be stored as a record of 5'00''.
+            // sign: "-500" would be stored as a record of 5'00''. A distance
+            // has one: "754" would be a record every result beats.
             const EpreuveDuRecord epreuve = epreuves.value(keyFold(ligne.valeurs[0].toString()));
             QStringView chiffres = v.trimmed();
             const bool negatif = chiffres.startsWith(u'-');
@@ -113,7 +114,8 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const TabLine &line,
             const NombreCellule n = lireEntierCellule(chiffres);
             if (n.tropGrand)
                 throw rt::error(rt::kOverflow, QStringLiteral("ImporterRecords"));
-            if (!n.lue() || (negatif && (!chiffres.front().isDigit() || epreuve.ordreTri == u"C")))
+            if (!n.lue() || (negatif && (!chiffres.front().isDigit() || epreuve.ordreTri == u"C")) ||
+                (!negatif && epreuve.ordreTri == u"D"))
                 return refus(QStringLiteral("performance numérique incorrecte"));
             const qint64 signee = negatif ? -n.entier : n.entier;
             QString masque = epreuve.masque;

@@ -1,6 +1,7 @@
 #include "reference_import/ReferenceCommands.h"
 
 #include "core/AppContext.h"
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/FileDialogs.h"
 #include "core/ImportLog.h"
@@ -364,12 +365,13 @@ ImportResult ImporterParamApp(ReferenceContext ctx, OfficialPackage &package)
         const QList<QStringView> &champs = lecteur.line().cells;
         if (!lecteur.line().readable())
             throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterParamApp"));
-        const std::optional<double> numero = toNumber(champs[0].toString());
-        if (!numero)
+        // A parameter's number is its digits alone: "+1" or "1e0" is none.
+        const NombreCellule numero = lireEntierCellule(champs[0]);
+        if (!numero.lue())
             throw rt::error(rt::kTypeMismatch, QStringLiteral("ImporterParamApp"));
-        if (*numero == 1 && champs.size() < 3)
+        if (numero.entier == 1 && champs.size() < 3)
             throw rt::error(rt::kSubscript, QStringLiteral("ImporterParamApp"));
-        if (*numero == 1) {
+        if (numero.entier == 1) {
             ctx.settings.SetModeTempsReel(ctx.ui, champs[2].toString());
             ctx.settings.startup.modeTempsReel = ctx.settings.IsModeTempsReel();
         }

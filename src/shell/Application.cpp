@@ -201,6 +201,11 @@ Application::Application(ApplicationOptions options)
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });
+    // A menu item, like a popup's, starts once the rows typed in the
+    // workspace and the podium window are written.
+    m_window->avantCommande = [this] {
+        return (!m_compet || m_workspace->quitterLignes()) && (!m_podiums || m_podiums->grille().leaveRow());
+    };
     m_popups = new workspace::PopupMenuWidgets(
         m_window.get(), m_workspace->commandes(), [this] { return m_workspace->typeGestion(); },
         [this](const std::function<void()> &command) { m_window->runCommand(command); });

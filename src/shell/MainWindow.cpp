@@ -71,10 +71,11 @@ QAction *MainWindow::addItem(QMenu *parent, const QString &name, const QString &
 
 void MainWindow::connectCommand(QAction *action, const QString &name)
 {
-    connect(action, &QAction::triggered, this, [this, name] {
+    connect(action, &QAction::triggered, this, [this, action, name] {
         const auto command = m_commands.value(name);
-        if (command)
-            runCommand(command);
+        // An item that did not run keeps its check mark as it was.
+        if (command && !runCommand(command) && action->isCheckable())
+            action->setChecked(!action->isChecked());
     });
 }
 
@@ -171,6 +172,11 @@ bool MainWindow::runCommand(const std::function<void()> &command)
 {
     CommandGuard::Scope scope(m_guard);
     if (!scope.acquired())
+        return false;
+    // What is being typed in a grid is written before any command reads or
+    // changes the base; a row that is refused keeps its cursor, and the
+    // command waits for the user.
+    if (avantCommande && !avantCommande())
         return false;
     // A failure the command let through (another workstation holding the
     // file...) is told; it never crosses the event loop.

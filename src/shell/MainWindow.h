@@ -50,8 +50,11 @@ public:
     // menu state allows. Commands run one at a time (commandGuard()).
     void setCommand(const QString &name, std::function<void()> command);
     bool hasCommand(const QString &name) const { return m_commands.contains(name); }
-    // Runs a command unless another one is running.
+    // Runs a command unless another one is running, or unless avantCommande
+    // refuses it (a row being typed that could not be written).
     bool runCommand(const std::function<void()> &command);
+    // Asked before every menu item's command: false, the command does not run.
+    std::function<bool()> avantCommande;
     CommandGuard &commandGuard() { return m_guard; }
 
     // Applies the main menus' states for the menu level (see

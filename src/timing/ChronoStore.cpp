@@ -27,20 +27,25 @@ bool aUnTemps(const QVariant &perf)
     return perf.isValid() && !perf.isNull() && perf.toLongLong() != kPerformanceVide;
 }
 
-QVariant dossardDe(const QString &texte, ModeChrono mode = ModeChrono::Course)
+QVariant dossardDe(const QString &texte, ModeChrono mode)
 {
-    // A bib typed is its digits alone: read for its leading number, "4b"
-    // was bib 4, "1e3" bib 1000, ".5" bib 1 and "-1" a bib no entry wears,
-    // recorded without a word. A number beyond a bib's range is refused as
-    // its conversion refuses it: kept, it named a bib no entry can wear (and
-    // was cut to 32 bits where its laps are counted).
-    const NombreCellule n = lireEntierCellule(texte);
-    if (n.tropGrand)
+    const NombreCellule lu = lireEntierCellule(texte);
+    // A number beyond a bib's range is refused as its conversion refuses it:
+    // kept, it named a bib no entry can wear (and was cut to 32 bits where
+    // its laps are counted).
+    if (lu.tropGrand)
         rt::raise(rt::kOverflow);
-    // Refused as the mode refuses a bib without number: a lap needs its bib.
-    if (n.refusee())
-        throw messageError(mode == ModeChrono::Duree ? kDossardObligatoire : kValeurIncorrecte, kSource);
-    return n.entier == 0 ? QVariant() : QVariant(static_cast<qint32>(n.entier));
+    if (lu.refusee()) {
+        // A text without any number is no bib, which lap mode refuses as
+        // such.
+        if (mode == ModeChrono::Duree && val(texte) == 0)
+            return {};
+        // A bib is its digits alone: read by its leading number, "1e3" was
+        // recorded as bib 1000, ".5" as bib 1, "-1" as a bib nobody wears
+        // and a letter in race mode as no bib at all, without a word.
+        throw messageError(kFormatDossard, kSource);
+    }
+    return lu.entier == 0 ? QVariant() : QVariant(static_cast<qint32>(lu.entier));
 }
 
 QString formaterTemps(qint64 hhmmss)
@@ -86,7 +91,18 @@ qint32 tempsDeSecondes(qint64 secondes)
 
 std::optional<qint64> lireDecalage(const QString &reponse)
 {
-    const double v = roundHalfEven(val(reponse));
+    // The digits alone, with a minus sign before them to put the start
+    // later: read by its leading number, "1e3" moved every time by 10
+    // minutes and "130abc" by 1'30''.
+    const QString texte = reponse.trimmed();
+    const bool negatif = texte.startsWith(u'-');
+    const QStringView nombre = QStringView(texte).mid(negatif ? 1 : 0);
+    if (nombre.isEmpty() || nombre.front().isSpace())
+        return std::nullopt;
+    const NombreCellule lu = lireDecimalCellule(nombre);
+    if (!lu.lue())
+        return std::nullopt;
+    const double v = roundHalfEven(negatif ? -lu.valeur : lu.valeur);
     if (v == 0 || std::fabs(v) > 999999)
         return std::nullopt;
     const qint64 chiffres = static_cast<qint64>(std::fabs(v));
@@ -187,7 +203,8 @@ std::optional<ChronoStore::DernierTour> ChronoStore::GetDernierTour(qint32 dossa
 
 bool ChronoStore::IsDossardLibre(const QString &dossard) const
 {
-    const QVariant no = dossardDe(dossard);
+    // Race mode's test: a bib there may be left out.
+    const QVariant no = dossardDe(dossard, ModeChrono::Course);
     if (no.isNull())
         return true;
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE poste = ? AND dossard = ?"), {m_poste, no})

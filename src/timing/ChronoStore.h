@@ -31,6 +31,7 @@ using rules::DistancesTour;
 enum class ModeChrono : quint8 { Course = 0, Duree = 1 };
 
 // Messages of the chronometer's refusals.
+inline constexpr int kFormatDossard = 629;       // "Format de dossard non valide (format numérique)"
 inline constexpr int kDossardAttribue = 632;     // "Le dossard est déjà attribué"
 inline constexpr int kValeurIncorrecte = 893;    // "Valeur incorrecte."
 inline constexpr int kFormatPerfInvalide = 1013; // "Format de performance non valide"

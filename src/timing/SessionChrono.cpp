@@ -1,6 +1,7 @@
 #include "timing/SessionChrono.h"
 
 #include "core/AttenteBase.h"
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
 #include "core/Runtime.h"
@@ -24,9 +25,21 @@ const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
 // every time taken so far.
 constexpr DefaultButton kNonParDefaut = DefaultButton::Second;
 
+// A distance box: its digits, a decimal part rounded; nothing else is a
+// distance (read by its leading number, "1e3" was 1000 m).
+std::optional<qint32> lireMetres(const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
+        return 0;
+    const NombreCellule lu = lireDecimalCellule(texte);
+    if (!lu.lue())
+        return std::nullopt;
+    return toLong(roundHalfEven(lu.valeur));
+}
+
 qint32 metres(const QString &texte)
 {
-    return static_cast<qint32>(std::llround(roundHalfEven(val(texte))));
+    return lireMetres(texte).value_or(0);
 }
 
 } // namespace
@@ -48,8 +61,10 @@ SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, 
         oublierJournal();
     else
         ecrireEnAttente();
-    distanceDepart = m_horloge.etat().distanceDepart;
-    distanceTour = m_horloge.etat().distanceTour;
+    // A distance an earlier build kept as typed ("1e3") is none.
+    for (auto [boite, gardee] : {std::pair{&distanceDepart, m_horloge.etat().distanceDepart},
+                                 std::pair{&distanceTour, m_horloge.etat().distanceTour}})
+        *boite = lireMetres(gardee) ? gardee : QString();
     if (laisses.echec)
         echecJournal(*laisses.echec);
     if (!laisses.entier) {
@@ -102,6 +117,18 @@ void SessionChrono::InitForm(ModeChrono mode)
 DistancesTour SessionChrono::distances() const
 {
     return {metres(distanceDepart), metres(distanceTour)};
+}
+
+bool SessionChrono::saisirDistances(const QString &depart, const QString &tour)
+{
+    if (!lireMetres(depart) || !lireMetres(tour)) {
+        // Nothing of it is kept, nor computed from.
+        TraiteErreur(m_ui, messageError(kValeurIncorrecte, QStringLiteral("fChrono")));
+        return false;
+    }
+    distanceDepart = depart;
+    distanceTour = tour;
+    return true;
 }
 
 QString SessionChrono::texteHorloge() const

@@ -67,6 +67,11 @@ public:
     TriChrono tri = TriChrono::Performance;
     bool decroissant = false;
     DistancesTour distances() const;
+    // The two distance boxes as typed: each blank or its digits (a decimal
+    // part rounded to whole metres). A box holding anything else is refused
+    // and told ("Valeur incorrecte."): both keep the distances they held,
+    // and false is answered.
+    bool saisirDistances(const QString &depart, const QString &tour);
 
     // The clock: "hh:mm:ss" (hours past 24), and the time since the top.
     QString texteHorloge() const;

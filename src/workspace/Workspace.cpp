@@ -22,6 +22,11 @@ Workspace::Workspace(competition::ModelServices services, std::function<void(qin
     : m_state(std::move(services)), m_majClubReel(std::move(majClubReel)), m_commandes(m_state.ui())
 {
     m_state.chargerCompetition = [this](const QList<qint32> &numbers) { ChargerCompetition(numbers, 0); };
+    // A command started from a button, a popup or a shortcut reads the base
+    // as the grids show it: the row being typed is written first (it was
+    // dropped by the commands that read the list again, or left half
+    // written), and a refused row keeps the command from running.
+    m_commandes.setAvant([this] { return quitterLignes(); });
     registerStandardHandlers();
     registerStandardNodes();
     registerStandardCommands();

@@ -81,6 +81,10 @@ void TestValidation::fieldRules_data()
     row("sexe Null", "sexe", null, none, 623, kUntouched);
     row("competition number of five digits", "titrecompetition", "12345", none, 645, kUntouched);
     row("competition number with a letter", "titrecompetition", "12a456", none, 645, kUntouched);
+    // Six digits, nothing else: a point or an exponent is no digit.
+    row("competition number 1.2345", "titrecompetition", "1.2345", none, 645, kUntouched);
+    row("competition number 1e3456", "titrecompetition", "1e3456", none, 645, kUntouched);
+    row("competition number 12345.", "titrecompetition", "12345.", none, 645, kUntouched);
     row("competition number", "titrecompetition", "123456", none, 0, "123456");
     row("category seniors", "categorie", "seniors", none, 0, "SENIO");
     row("category ?", "categorie", "?", none, 648, kUntouched);
@@ -100,6 +104,8 @@ void TestValidation::fieldRules_data()
             << QString("titrecompetition") << QVariant(pasNombre) << none << 645 << kUntouched;
     }
     row("competition number 000000", "titrecompetition", "000000", none, 0, "000000");
+    row("team index 0", "indiceequipe", "0", none, 0, "0");
+    row("team index with blanks", "indiceequipe", " 3 ", none, 0, 3);
     row("distance 99", "distancecourse", "99", pasDuree, 631, kUntouched);
     row("distance 100", "distancecourse", "100", pasDuree, 0, "100");
     row("distance empty, fixed duration", "distancecourse", "", duree, 0, kUntouched);
@@ -421,6 +427,9 @@ void TestValidation::femaleFirstNames_data()
                                        << "éloïse" << absent << QStringList{"Éloïse", "Émilie"};
     QTest::newRow("man, a name not there") << "M"
                                            << "élie" << QString() << avant;
+    // A first name of blanks is no name: asked about, nothing added.
+    QTest::newRow("woman, blanks only") << "F"
+                                        << "   " << absent << avant;
 }
 
 void TestValidation::femaleFirstNames()

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +185,7 @@ private slots:
     void prenomChoisiDonneLaLicence();
     void licenceChercheeTelleQueTapee();
     void regleQualiteApresChaqueTouche();
+    void qualiteGardeeHorsDeLaFenetre();
     void enregistrementEchoue();
     void fermetureAvecSaisie_data();
     void fermetureAvecSaisie();
@@ -1235,6 +1237,61 @@ void TestJury::prenomChoisiDonneLaLicence()
 
 // The quality rule (quality offered only to a licence holding one) runs
 // after every key pressed in the name or the first name, not after a click.
+// The licence box left for a menu or another window is not left for another
+// box of the frame: the quality of an official without licence stays, and
+// nothing counts as changed (the close question offered Oui to store the
+// official without it). Left for a box of the frame, the rule applies.
+void TestJury::qualiteGardeeHorsDeLaFenetre()
+{
+    m_db.exec("INSERT INTO tDEO (nolicence, libqualif, libqualifreduit, modifiable) VALUES (NULL, 'Juge arbitre', "
+              "'JA', -1)");
+    m_db.exec("INSERT INTO tJury (nocompetition, nom, prenom, fonction, qualite, datejury) VALUES (1, 'PETIT', "
+              "'JEAN', 'Juge', 'JA', '2026-12-12')");
+    FenetreJury w(servicesFenetre(), 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    auto *qualite = w.findChild<QComboBox *>("cboQualite");
+    auto *fonction = w.findChild<QComboBox *>("cboFonction");
+    auto *enregistrer = w.findChild<QPushButton *>("cmdEnregistrer");
+    QCOMPARE(qualite->currentText().section(" - ", 0, 0), QStringLiteral("JA"));
+    licence->setFocus();
+    QVERIFY(licence->hasFocus());
+
+    // A menu of the window opened, then another window activated.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Gestion des courses"));
+    menu.popup(w.mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu.isVisible());
+    menu.hide();
+    QWidget autre;
+    autre.show();
+    autre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&autre));
+    QCOMPARE(qualite->currentText().section(" - ", 0, 0), QStringLiteral("JA"));
+    QVERIFY(enregistrer->isHidden());
+
+    // The window hidden behind another of the main window's area while the
+    // box has the focus (the focus then goes to its next box, itself hidden).
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    licence->setFocus();
+    QVERIFY(licence->hasFocus());
+    w.findChild<QGroupBox *>("fraMaj")->hide();
+    QCOMPARE(qualite->currentText().section(" - ", 0, 0), QStringLiteral("JA"));
+    QVERIFY(enregistrer->isHidden());
+    w.findChild<QGroupBox *>("fraMaj")->show();
+
+    // Back in the window, the licence box left for the function: the rule.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    licence->setFocus();
+    fonction->setFocus();
+    QCOMPARE(qualite->currentText(), QString());
+    QVERIFY(!qualite->isEnabled());
+}
+
 void TestJury::regleQualiteApresChaqueTouche()
 {
     SaisieJury s = saisie("Starter", "STA - Starter");

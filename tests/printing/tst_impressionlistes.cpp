@@ -206,6 +206,9 @@ private slots:
     void designsLoad();
     void resultatsCourseAPlat();
     void resultatsParCategorie();
+    void placesFiltreesParEquipeDUnClub_data();
+    void placesFiltreesParEquipeDUnClub();
+    void relaisParEquipeDUnClub();
     void statutsSansPlace_data();
     void statutsSansPlace();
     void relaisLeTempsDuParcours_data();
@@ -356,6 +359,89 @@ void TestImpressionListes::resultatsParCategorie()
     const auto pages = mettreEnPage(*m_moteur, etat);
     QVERIFY(pages);
     QVERIFY(pages->texts(0).contains(QStringLiteral("US Ivry 1")));
+}
+
+// Printed by team with a filter, each team's runners are counted 1, 2, 3
+// in its own group, whatever club labels the sort met: two teams of one
+// label (indexes 1 and 2) when the competition prints labels, two names of
+// one label when it prints names, a team whose winner alone has a labelled
+// club. Sorted on the label, the runners of one printed team came apart
+// and every change started the count again (1, 1, 1..., or the winner
+// counted 6th).
+void TestImpressionListes::placesFiltreesParEquipeDUnClub_data()
+{
+    QTest::addColumn<bool>("libelles");
+    QTest::addColumn<QString>("athletes"); // whose own club has the label
+    QTest::addColumn<QStringList>("equipes");
+    QTest::newRow("label printed, indexes 1 and 2") << true << "" << QStringList{"PARIS ATHLE 1", "PARIS ATHLE 2"};
+    QTest::newRow("names printed, one label") << false << "" << QStringList{"AC Paris 1", "US Ivry 1"};
+    // The winner's own club has a label, his team mates' none.
+    QTest::newRow("names printed, the winner's club labelled")
+        << false << "ALPHA" << QStringList{"AC Paris 1", "US Ivry 1"};
+}
+
+void TestImpressionListes::placesFiltreesParEquipeDUnClub()
+{
+    QFETCH(bool, libelles);
+    QFETCH(QString, athletes);
+    QFETCH(QStringList, equipes);
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Paris Athlé', 'PARIS ATHLE')");
+    if (athletes.isEmpty())
+        m_db.exec("UPDATE tAthlete SET noclubreel = '075001'");
+    else
+        m_db.exec("UPDATE tAthlete SET noclubreel = '075001' WHERE nom = ?", {athletes});
+    m_db.exec("UPDATE tCompetition SET implibclubmsl = ?", {libelles ? -1 : 0});
+    if (libelles)
+        m_db.exec("UPDATE tEquipe SET nomequipe = 'AC Paris', indiceequipe = 2 WHERE noequipe = 2");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {QStringLiteral("tResultat.Place <= ?"), {10}};
+    d.tri = TriImpression::CourseEquipe;
+    OptionsResultats o;
+    o.triImpressionEquipe = true;
+    o.filtreImp = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QStringList lignes;
+    const QStringList equipe = colonne("NomEquipe");
+    const QStringList place = colonne("place");
+    const QStringList reelle = colonne("placecateg");
+    for (qsizetype i = 0; i < equipe.size(); ++i)
+        lignes << equipe[i] + "|" + place[i] + "|" + reelle[i];
+    // The counts in each team; the race's places beside them.
+    QCOMPARE(lignes, (QStringList{equipes[0] + "|1|1", equipes[0] + "|2|3", equipes[0] + "|3|4", equipes[0] + "|4|6",
+                                  equipes[0] + "|5|8", equipes[0] + "|6|10", equipes[1] + "|1|2", equipes[1] + "|HC|HC",
+                                  equipes[1] + "|2|5", equipes[1] + "|3|7", equipes[1] + "|4|9"}));
+}
+
+// An Ekiden leg printed by team with a filter, the competition printing
+// club labels: the runners of one printed group (the label of their own
+// club) are counted 1, 2 together, whatever relay team they run for. Sorted
+// on the relay teams' names, AC Paris's runner without a label came between
+// ALPHA and BRAVO, and BRAVO was counted 1st of his group again.
+void TestImpressionListes::relaisParEquipeDUnClub()
+{
+    remplirRelais(m_db);
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, libimpclubmsl) VALUES ('075001', 'Paris Athlé', 'PARIS ATHLE')");
+    m_db.exec("UPDATE tAthlete SET noclubreel = '075001' WHERE nom IN ('ALPHA', 'BRAVO')");
+    m_db.exec("UPDATE tCompetition SET implibclubmsl = -1");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeRelais();
+    d.tri = TriImpression::CourseEquipeEkiden;
+    d.filtre = {QStringLiteral("TRUE AND tResultat.nocourse >= ?"), {1}};
+    OptionsResultats o;
+    o.triImpressionEquipe = true;
+    o.filtreImp = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QStringList lignes;
+    const QStringList equipe = colonne("NomEquipe");
+    const QStringList place = colonne("place");
+    const QStringList nom = noms();
+    for (qsizetype i = 0; i < equipe.size(); ++i)
+        lignes << equipe[i] + "|" + nom[i] + "|" + place[i];
+    QCOMPARE(lignes, (QStringList{"AC Paris 1|CHARLIE|", "PARIS ATHLE 1|ALPHA|1", "PARIS ATHLE 1|BRAVO|2",
+                                  "US Ivry 1|DELTA|<null>"}));
 }
 
 // A status result (DNF, DQ, DNS, NM) prints its status and no place: none

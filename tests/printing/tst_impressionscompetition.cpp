@@ -176,6 +176,7 @@ private slots:
     void pointsDesPlaces();
     void placingTable();
     void placingTableEgalitesEnOrdreFrancais();
+    void placingTableSansHorsConcours();
     void placingTableCourseEtTitres();
     void placingTableDetailCoupe();
     void placingTablePage();
@@ -425,6 +426,23 @@ void TestImpressionsCompetition::placingTableEgalitesEnOrdreFrancais()
     d.pointsPlacingTable = points({5, 5, 5});
     QVERIFY(PrepareEtatPlacingTable(m_db, *m_moteur, d, *reports::ReportDesign::loadNamed("crptStatPT")));
     QCOMPARE(lignes("tImprime1", "PLACE || '|' || NOMEQUIPE"), (QStringList{"1|alpha", "1|Éclair", "1|Zèbre"}));
+}
+
+// A hors-concours athlete shows the place of the next ranked one and
+// scores for no team: the 2nd place earns its points once, for the team of
+// the ranked runner who holds it (Alpha's HC runner took them as well).
+void TestImpressionsCompetition::placingTableSansHorsConcours()
+{
+    places(m_db, {{"Alpha", 1, 1}, {"Alpha", 1, 2}, {"Bravo", 1, 2}, {"Bravo", 1, 3}});
+    // Alpha's runner placed 2nd is hors concours; Bravo's 2nd is ranked.
+    m_db.exec("UPDATE tEngagement_Individuel SET hc = -1 WHERE noengagement = (SELECT r.noengagement FROM tResultat r "
+              "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement JOIN tEquipe q ON q.noequipe = "
+              "e.noequipe WHERE q.nomequipe = 'Alpha' AND r.place = 2)");
+    PrintRequest d = demande(TypeImpression::PlacingTable, Portee::Course);
+    d.pointsPlacingTable = points({10, 8, 6});
+    QVERIFY(PrepareEtatPlacingTable(m_db, *m_moteur, d, *reports::ReportDesign::loadNamed("crptStatPT")));
+    QCOMPARE(lignes("tImprime1", "PLACE || '|' || NOMEQUIPE || '|' || point || '|' || detailc"),
+             (QStringList{"1|Bravo|14|8(2), 6(3)", "2|Alpha|10|10(1)"}));
 }
 
 void TestImpressionsCompetition::placingTableCourseEtTitres()

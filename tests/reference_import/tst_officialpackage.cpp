@@ -678,6 +678,11 @@ void TestOfficialPackage::parameterFile_data()
     // Each line takes effect as it is read: the line that fails leaves the
     // setting the earlier ones wrote.
     QTest::newRow("line not numbered") << QStringList{"1\tx\tN", "un\tx\tO"} << -1 << "N";
+    // A parameter's number is its digits alone: "+1" or "1e0" is no
+    // parameter 1, and does not switch the real-time mode.
+    for (const char *numero : {"+1", "1e0", "1.0", ".5"})
+        QTest::newRow(qPrintable(QString("number %1").arg(numero)))
+            << QStringList{QString(numero) + "\tx\tO"} << -1 << " ";
 }
 
 void TestOfficialPackage::parameterFile()

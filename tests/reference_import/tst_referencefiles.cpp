@@ -75,7 +75,7 @@ QString points(int champs = 28, const QMap<int, QString> &change = {})
 
 QString record(const QMap<int, QString> &change = {})
 {
-    QStringList c = {"296", "SE", "m", "N", "", "E", "754", "Martin", "Paul", "ac paris", "12/06/2019"};
+    QStringList c = {"296", "SE", "m", "N", "", "E", "-754", "Martin", "Paul", "ac paris", "12/06/2019"};
     for (auto it = change.cbegin(); it != change.cend(); ++it)
         c[it.key() - 1] = it.value();
     return c.join('\t');
@@ -167,6 +167,12 @@ void TestReferenceFiles::clubRules_data()
     QTest::newRow("struck off with slashes") << club({{9, "15/06/2021"}}) << QString() << Valeurs{{8, "2021-06-15"}};
     QTest::newRow("postal code with a letter")
         << club({{14, "75O12"}}) << raison("Le code postal doit être numérique!") << Valeurs();
+    // A postal code is its digits alone: the runtime's number reading took
+    // these for numbers and stored them as the club's code.
+    for (const char *code : {"1e3", ".5", "+75", "-75", "75,1"})
+        QTest::newRow(qPrintable(QString("postal code %1").arg(code)))
+            << club({{14, code}}) << raison("Le code postal doit être numérique!") << Valeurs();
+    QTest::newRow("postal code with a leading zero") << club({{14, "01000"}}) << QString() << Valeurs{{13, "01000"}};
     QTest::newRow("two fields") << "075012\tAs" << QString() << Valeurs{{1, "As"}, {2, QVariant()}, {4, QVariant()}};
     // Phones and faxes are kept as written.
     QTest::newRow("phone and fax as written") << club({{16, "05.54.1695"}, {17, "05 54 1697"}}) << QString()
@@ -552,6 +558,10 @@ void TestReferenceFiles::recordRules_data()
     QTest::newRow("time below zero") << record({{1, "110"}, {7, "-500"}}) << raison("performance numérique incorrecte")
                                      << Valeurs();
     QTest::newRow("time") << record({{1, "110"}, {7, "500"}}) << QString() << Valeurs{{7, 500}};
+    // A distance is given below zero, so that the smaller value is the better
+    // one: "754" would be a record every result of the event beats.
+    QTest::newRow("distance without its sign")
+        << record({{7, "754"}}) << raison("performance numérique incorrecte") << Valeurs();
     // The fields a line lacks are not checked (an empty attachment then
     // fails the import).
     QTest::newRow("four fields") << "296\tSE\tM\tN" << QString() << Valeurs{{3, "N"}, {4, QVariant()}};
@@ -579,12 +589,13 @@ void TestReferenceFiles::recordsAddAndReplace()
 {
     Fixture f;
     f.db().exec("INSERT INTO tEpreuve (codeappel, formatperf, ordretri) VALUES ('296', 'xxhxx''xx''''', 'C')");
-    const QString chemin = f.fichier("records.txt", {"entête", record(), record({{3, "F"}})});
+    // 296 is an event of times here: its performances have no sign.
+    const QString chemin = f.fichier("records.txt", {"entête", record({{7, "754"}}), record({{3, "F"}, {7, "754"}})});
     QCOMPARE(ImporterRecords(f.db(), f.ui, chemin, QString(), f.errImport(), true).result, ImportResult::AllImported);
     QCOMPARE(ImporterRecords(f.db(), f.ui, chemin, QString(), f.errImport(), true).result, ImportResult::AllImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tRecord"), 4);
 
-    const QString mauvais = f.fichier("mauvais.txt", {"entête", record(), record({{4, "X"}})});
+    const QString mauvais = f.fichier("mauvais.txt", {"entête", record({{7, "754"}}), record({{4, "X"}, {7, "754"}})});
     f.ui.answer(Answer::No);
     QCOMPARE(ImporterRecords(f.db(), f.ui, mauvais, QString(), f.errImport(), false).result,
              ImportResult::NothingImported);
@@ -643,6 +654,12 @@ void TestReferenceFiles::eventRules_data()
             << epreuve({{16, d}})
             << raison(QString("« %1 » %2 (colonne « distance »)")
                           .arg(d, QString(d).size() > 10 ? "est trop grand" : "n'est pas un nombre"))
+            << Valeurs();
+    // An adjustment is a decimal: digits, one separator.
+    QTest::newRow("adjustment 0,24") << epreuve({{12, "0,24"}}) << QString() << Valeurs{{11, 0.24}};
+    for (const char *a : {"1e3", ".5", "+5", "5-", "abc"})
+        QTest::newRow(qPrintable(QString("adjustment %1").arg(a)))
+            << epreuve({{12, a}}) << raison(QString("« %1 » n'est pas un nombre (colonne « ajustement »)").arg(a))
             << Valeurs();
     for (const char *n : {"1e1", "-1", "1,0"}) {
         QTest::newRow(qPrintable(QString("wind %1").arg(n)))
@@ -793,8 +810,6 @@ void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport_data()
         << "records" << QStringList{"entête", record({{8, QString(21, 'N')}})} << tropLongue;
     QTest::newRow("records, attachment of 6")
         << "records" << QStringList{"entête", record({{5, "ABCDEF"}})} << tropLongue;
-    QTest::newRow("events, adjustment not a number")
-        << "events" << QStringList{"entête", epreuve({{12, "un peu"}})} << rt::kTypeMismatch;
     QTest::newRow("events, name of 101") << "events" << QStringList{"entête", epreuve({{2, QString(101, 'n')}})}
                                          << tropLongue;
     QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve({{1, "145M"}})} << tropLongue;

@@ -27,6 +27,8 @@ public:
     // Queue the answer to the next message box (default when the queue is
     // empty: the box's default button).
     void answer(Answer a) { m_answers.enqueue(a); }
+    // The answers queued and not asked for are dropped.
+    void forgetAnswers() { m_answers.clear(); }
     void answerInput(std::optional<QString> text) { m_inputs.enqueue(std::move(text)); }
     void answerFile(const QString &path) { m_files.enqueue(path); }
     // The desktop has nothing to open documents with: openDocument() fails.

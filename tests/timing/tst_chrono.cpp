@@ -351,6 +351,8 @@ private Q_SLOTS:
     void clockAcrossTwentyFourHoursAndWallJumps();
     void clockResumesAfterRestart();
     void lapDistancesComeBackAfterRestart();
+    void lapDistanceBoxTakesDigitsAlone_data();
+    void lapDistanceBoxTakesDigitsAlone();
     void stoppedClockRecordsNothing();
     void handOverToResults();
     void handOverToLapDetails();
@@ -629,6 +631,14 @@ void TestChrono::offsetReading_data()
     QTest::newRow("seconds over 59") << "190" << qint64(0);
     QTest::newRow("minutes over 59") << "7000" << qint64(0);
     QTest::newRow("over six digits") << "1000000" << qint64(0);
+    // The answer is its digits alone, a minus sign before them aside: read
+    // by its leading number, "1e3" moved every time by 10 minutes.
+    QTest::newRow("exponent") << "1e3" << qint64(0);
+    QTest::newRow("plus sign") << "+130" << qint64(0);
+    QTest::newRow("letters after") << "130abc" << qint64(0);
+    QTest::newRow("sign after") << "130-" << qint64(0);
+    QTest::newRow("blank after the sign") << "- 130" << qint64(0);
+    QTest::newRow("blanks around") << " -130 " << qint64(-90);
 }
 
 void TestChrono::offsetReading()
@@ -740,6 +750,62 @@ void TestChrono::lapDistancesComeBackAfterRestart()
     QCOMPARE(s.distances().tour, 400);
     SessionChrono b(m_base.db, t.clock, ui, "B");
     QCOMPARE(b.distanceTour, QString());
+}
+
+void TestChrono::lapDistanceBoxTakesDigitsAlone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");  // the start distance afterwards
+    QTest::addColumn<QString>("label"); // of lap 0
+    QTest::newRow("digits") << "1500"
+                            << "1500"
+                            << "1500 m";
+    QTest::newRow("blanks around") << " 1500 "
+                                   << " 1500 "
+                                   << "1500 m";
+    QTest::newRow("rounded to whole metres") << "149.6"
+                                             << "149.6"
+                                             << "150 m";
+    QTest::newRow("emptied") << ""
+                             << ""
+                             << "0 m";
+    // Read by its leading number, "1e3" was a start of 1000 m, kept for the
+    // next opening.
+    for (const char *typed : {"1e3", "+1500", "-400", "400m", ".5"})
+        QTest::addRow("\"%s\" refused", typed) << typed << "150"
+                                               << "150 m";
+}
+
+// A distance box left with a text that is not its digits is refused and
+// told ("Valeur incorrecte."): the box shows the distance it held, which
+// the laps and the next opening keep.
+void TestChrono::lapDistanceBoxTakesDigitsAlone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, label);
+    {
+        FenetreChrono w(m_base.db, ModeChrono::Duree);
+        QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+        auto *depart = w.f->findChild<QLineEdit *>("txtDistanceDepart");
+        depart->setFocus();
+        QTest::keyClicks(depart, "150");
+        w.dossard()->setFocus();
+        QTest::keyClick(w.dossard(), Qt::Key_F8);
+        w.t.advance(100);
+        w.enregistrer("7");
+        depart->setFocus();
+        depart->selectAll();
+        QTest::keyClick(depart, Qt::Key_Delete);
+        QTest::keyClicks(depart, typed);
+        w.dossard()->setFocus();
+        const bool refused = kept != typed;
+        QCOMPARE(w.ui.messageTexts(), refused ? QStringList{"Valeur incorrecte.\r\n"} : QStringList{});
+        QCOMPARE(depart->text(), kept);
+        QCOMPARE(w.f->session().lignes().value(0).libTour, label);
+    }
+    FenetreChrono w(m_base.db, ModeChrono::Duree);
+    QCOMPARE(w.f->findChild<QLineEdit *>("txtDistanceDepart")->text(), kept);
 }
 
 // While the clock is stopped nothing is recorded: before its first start
@@ -1726,13 +1792,14 @@ void TestChrono::refusedBibStaysSelected_data()
                                                     << "99999999999" << depassement;
     QTest::newRow("laps: bib beyond a bib's range") << 1 << ""
                                                     << "99999999999" << depassement;
-    // A bib is its digits alone: read for its leading number, "4b" was bib
-    // 4, "1e3" bib 1000 and ".5" bib 1.
-    for (const char *bib : {"4b", "1e3", "-1", "+5", ".5", "12,7"}) {
-        QTest::newRow(qPrintable(QStringLiteral("race: bib %1").arg(bib))) << 0 << "" << bib << "Valeur incorrecte.";
-        QTest::newRow(qPrintable(QStringLiteral("laps: bib %1").arg(bib)))
-            << 1 << "" << bib << "La saisie du dossard est obligatoire";
-    }
+    // A bib is its digits alone: read by its leading number, "1e3" was
+    // recorded as bib 1000, ".5" as bib 1, "-1" as a bib nobody wears and a
+    // letter in race mode as no bib at all.
+    const QString format("Format de dossard non valide (format numérique)");
+    for (const char *typed : {"1e3", "+5", ".5", "-1", "12abc", "x"})
+        QTest::addRow("race: \"%s\" is no bib", typed) << 0 << "" << typed << format;
+    for (const char *typed : {"1e3", "-1", "5-"})
+        QTest::addRow("laps: \"%s\" is no bib", typed) << 1 << "" << typed << format;
 }
 
 void TestChrono::refusedBibStaysSelected()

@@ -2144,6 +2144,12 @@ void TestWorkspaceWindow::juryInFrontOfTheWorkspace()
     // Whole in the area, whatever its size when it was opened.
     QVERIFY(zone->viewport()->rect().contains(jury->geometry()));
     QVERIFY(!r.compet()->isEnabled());
+    // Nor the mouse: a right click on the tree opens no popup, whose
+    // commands (the competition's deletion among them) would act on the
+    // competition whose jury is open, or select another node.
+    const QString key = r.ws().competition()->key();
+    QVERIFY(!r.rightClick(key));
+    QCOMPARE(r.ws().state().tree().selected(), key);
 }
 
 namespace

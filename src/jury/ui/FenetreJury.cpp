@@ -11,9 +11,11 @@
 #include "reference/ui/PickListWidgets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -293,7 +295,13 @@ void FenetreJury::relier()
     connect(m_actions.at(2), &QAction::triggered, this, &FenetreJury::dupliquer);
 
     connect(m_licence, &QLineEdit::returnPressed, this, &FenetreJury::rechercherParLicence);
-    connect(m_licence, &QLineEdit::editingFinished, this, &FenetreJury::regleQualite);
+    m_licence->installEventFilter(this);
+    // The quality rule when the box is left (eventFilter), and after the
+    // search of an Enter in it.
+    connect(m_licence, &QLineEdit::editingFinished, this, [this] {
+        if (m_licence->hasFocus() && m_sortieLicence == Qt::NoFocusReason)
+            regleQualite();
+    });
     connect(m_licence, &QLineEdit::textEdited, this, &FenetreJury::changement);
     connect(m_nom->lineEdit(), &QLineEdit::returnPressed, this, &FenetreJury::rechercherParNom);
     connect(m_prenom->lineEdit(), &QLineEdit::returnPressed, this, &FenetreJury::rechercherParNom);
@@ -566,6 +574,27 @@ void FenetreJury::viderFrame(QTreeWidgetItem *row)
     m_toutesQualites->setEnabled(false);
     m_date->setCurrentIndex(indexTexte(m_date, row->text(col(ColonneJury::Date))));
     m_ligue->setCurrentIndex(-1);
+}
+
+bool FenetreJury::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_licence) {
+        if (event->type() == QEvent::FocusOut) {
+            m_sortieLicence = static_cast<QFocusEvent *>(event)->reason();
+            // Left for a menu or another window, or hidden with the window
+            // behind another, the box is not left: the frame stays as shown.
+            // Cleared then, the quality of an official without licence
+            // counted as a change the user never made, and the close
+            // question offered to store him without it.
+            const QWidget *suivant = QApplication::focusWidget();
+            if (m_sortieLicence != Qt::PopupFocusReason && m_sortieLicence != Qt::ActiveWindowFocusReason &&
+                m_licence->isVisible() && suivant && suivant != m_licence && (suivant == this || isAncestorOf(suivant)))
+                regleQualite();
+        } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn) {
+            m_sortieLicence = Qt::NoFocusReason;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FenetreJury::regleQualite()

@@ -74,6 +74,7 @@ public:
 protected:
     // A typed official not yet saved is asked about before the window goes.
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void construire();
@@ -111,6 +112,8 @@ private:
     qint32 m_noCompetition;
     QString m_nomCompetition;
     bool m_saisieActive = false;
+    // Why the licence box last lost the focus (none after a key in it).
+    Qt::FocusReason m_sortieLicence = Qt::NoFocusReason;
     bool m_quitter = false; // the program's quit agreed to leave what is typed
     bool m_ajout = false;
     bool m_remplissagePrenom = false;

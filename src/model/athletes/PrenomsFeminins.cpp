@@ -52,7 +52,8 @@ bool ControlePrenomSexe(Database &db, Interaction &ui, const QString &sexe, cons
             Buttons::YesNoCancel, Icon::Question, DefaultButton::First);
         if (a == Answer::Cancel)
             return false;
-        if (a == Answer::Yes && !prenom.isEmpty())
+        // Blanks alone are no first name: nothing to add (the table refuses it).
+        if (a == Answer::Yes && !prenom.trimmed().isEmpty())
             AjouterPrenomFeminin(db, ui, prenom);
         return true;
     }

@@ -195,6 +195,18 @@ grid::GridModel &cInfoAthlete::liste()
         grid::Declaration d = athletesGrid();
         m_parent.state().attachSteps(d, grid::Grille::Athletes);
         m_liste = std::make_unique<grid::GridModel>(m_parent.state().db(), std::move(d));
+        // The panel shows the athlete of the current row as read when the
+        // row became current: a row written since (left, or before a
+        // command such as "Filtrer") shows there again, unless the panel
+        // holds changes of its own. Its "Enregistrer" wrote the values read
+        // before back over what the grid had just written.
+        QObject::connect(m_liste.get(), &grid::GridModel::rowWritten, m_liste.get(), [this](int row) {
+            competition::WorkspaceState &s = m_parent.state();
+            if (row != currentRow() || s.pages().buttonVisible(kEnregistrerAthlete))
+                return;
+            const competition::LectureProp lecture(s);
+            RemplirPagePropriete();
+        });
     }
     return *m_liste;
 }

@@ -206,8 +206,8 @@ void ChronoWindow::construire()
     distances->addWidget(m_txtDistanceTour);
     for (QLineEdit *e : {m_txtDistanceDepart, m_txtDistanceTour})
         connect(e, &QLineEdit::editingFinished, this, [this] {
-            m_session->distanceDepart = m_txtDistanceDepart->text();
-            m_session->distanceTour = m_txtDistanceTour->text();
+            if (!lireDistances())
+                return;
             reportFailure(m_ui, [this] { m_session->MajAllure(); });
             rafraichir();
         });
@@ -393,6 +393,15 @@ void ChronoWindow::action(int index, std::optional<qint64> instant)
         m_txtDossard->selectAll();
 }
 
+bool ChronoWindow::lireDistances()
+{
+    if (m_session->saisirDistances(m_txtDistanceDepart->text(), m_txtDistanceTour->text()))
+        return true;
+    m_txtDistanceDepart->setText(m_session->distanceDepart);
+    m_txtDistanceTour->setText(m_session->distanceTour);
+    return false;
+}
+
 std::optional<qint64> ChronoWindow::commande(int index, std::optional<qint64> instant)
 {
     // An edit still open in the grid is written first.
@@ -400,8 +409,7 @@ std::optional<qint64> ChronoWindow::commande(int index, std::optional<qint64> in
         editeur->clearFocus();
     m_session->dossard = m_txtDossard->text();
     m_session->dossardAChoisir = false;
-    m_session->distanceDepart = m_txtDistanceDepart->text();
-    m_session->distanceTour = m_txtDistanceTour->text();
+    lireDistances();
     std::optional<qint64> choisi;
     switch (index) {
     case 0:

@@ -76,6 +76,9 @@ private:
     void toucheSupprimer();
     void suivreEcriture();
     void rafraichir(std::optional<qint64> noChrono = std::nullopt);
+    // The distance boxes handed to the session; refused (and told), they
+    // show the distances kept again.
+    bool lireDistances();
     QList<qint64> selection() const;
     void exporter();
     void importer();

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -431,8 +432,44 @@ void CompetitionWindow::popupArbre(const QPoint &at)
     m_popups.popup(popup->menu, at);
 }
 
+bool CompetitionWindow::boutonRetenu(QObject *watched, QEvent *event)
+{
+    auto *bouton = qobject_cast<QAbstractButton *>(watched);
+    if (!bouton || !bouton->isEnabled() || !isAncestorOf(bouton))
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+    } else {
+        return false;
+    }
+    // A grid's own buttons (a cell's list button) are the row's.
+    for (QWidget *w = bouton->parentWidget(); w && w != this; w = w->parentWidget())
+        if (qobject_cast<grid::ui::GridView *>(w))
+            return false;
+    // A button deleting the row being typed takes what was typed along.
+    competition::DataControls &donnees = m_ws.state().donnees();
+    if (const QVariant supprimee = bouton->property(kSupprimeLaLigne); supprimee.isValid()) {
+        const grid::GridModel *m = donnees.model(static_cast<grid::Grille>(supprimee.toInt()));
+        if (m && m->hasPending())
+            return false;
+    }
+    // Every other button of the pages starts something that reads or
+    // changes the base (a filter, "Nouveau", a mode, a count, a print): the
+    // row being typed is written first, else the list read again dropped it
+    // without a word. Refused, the row keeps its cursor and the button is
+    // not pressed.
+    return !donnees.leaveAllRows();
+}
+
 bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (boutonRetenu(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         (watched == this || isAncestorOf(static_cast<QWidget *>(watched)))) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -479,6 +516,11 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
          event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
+            // The filter sees the clicks a disabled tree drops (the workspace
+            // while the jury or a print is in front): no popup then, nor
+            // another node selected under the window that disabled it.
+            if (!m_tree->viewport()->isEnabled())
+                return true;
             const QString key = keyOf(m_tree->itemAt(mouse->position().toPoint()));
             const QString selected = m_ws.state().tree().selected();
             if (event->type() == QEvent::MouseButtonPress && !key.isEmpty() && key != selected) {

@@ -258,7 +258,10 @@ bool EventPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_plages->viewport() && event->type() == QEvent::MouseButtonRelease) {
         m_plages->setAutoScroll(true);
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::RightButton && m_liste && m_liste->ligneSelectionnee()) {
+        // A disabled list (the workspace behind the jury or a print) drops
+        // the click; the filter, which sees it, opens no menu either.
+        if (mouse->button() == Qt::RightButton && m_plages->viewport()->isEnabled() && m_liste &&
+            m_liste->ligneSelectionnee()) {
             emit popupReseau(mouse->globalPosition().toPoint());
             return true;
         }

@@ -16,6 +16,7 @@
 #include "rules/RelaisEkiden.h"
 #include "workspace/Evenements.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
@@ -163,6 +164,8 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
 
     connect(m_nouveauRelais, &QPushButton::clicked, this, &PageEngagementsEkiden::nouveauRelais);
     connect(m_rechercheRelais, &QPushButton::clicked, this, &PageEngagementsEkiden::rechercheAthletes);
+    // The leg deleted takes what was typed on it along.
+    m_supprimerRelais->setProperty(kSupprimeLaLigne, static_cast<int>(grid::Grille::CompositionRelais));
     connect(m_supprimerRelais, &QPushButton::clicked, this, [this] {
         if (!m_commandes || !m_modeleRelais || m_grilleRelais->currentRow() < 0)
             return;

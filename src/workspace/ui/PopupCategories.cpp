@@ -28,7 +28,9 @@ protected:
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::RightButton || m_liste.topLevelItemCount() == 0)
+        // A disabled list (the workspace behind the jury or a print) drops
+        // the click; the filter, which sees it, opens no menu either.
+        if (mouse->button() != Qt::RightButton || m_liste.topLevelItemCount() == 0 || !m_liste.viewport()->isEnabled())
             return false;
         const competition::cCompetition *c = m_ws.competition();
         if (!c || c->CpteInChallengeNat())
