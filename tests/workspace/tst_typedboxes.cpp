@@ -1393,24 +1393,8 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
         {"EntryFormPage", "cbo_typeparticipant", "longer than its field: told when left, then saved whole"},
         {"EntryFormPage", "cbo_nomequipe", "300 characters saved into a team name of 100", "300 caracteres"},
         {"EntryFormPage", "txt_indiceequipe", "\"-1\" saved as the team's index", "-1"},
-        // Blanks alone not taken as an empty box: told where nothing typed
-        // is not, or the reverse.
-        {"AthletesPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
-        {"AthletesPage", "cbo_categorie", "empty told where blanks are not", "blanc"},
-        {"EntryFormPage", "txt_dossard", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "txt_indiceequipe", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "cbo_typeengagement", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "cbo_categorie", "empty told where blanks are not", "blanc"},
-        {"EntryFormPage", "cbo_nomequipe", "blanks and empty differ", "blanc"},
-        {"PageCourse", "txtDistanceCourse", "blanks told where empty is not", "blanc"},
-        {"PageCourse", "txtHeureCourse", "blanks told where empty is not", "blanc"},
-        {"Catégories", "txtCategorie", "empty told where blanks are not", "blanc"},
-        {"Records", "txtPerf", "blanks refused where empty is no performance", "blanc"},
         {"Chronomètre", "txtDossard", "blanks make a lap where empty makes none", "blanc"},
-        {"Recherche d'athlètes", "", "blanks search where empty does not", "blanc"},
-        {"chkLimitePerf(1)", "txtLimitePerf", "a percentage of zero is kept: a limit that keeps no row", "000000"},
-        {"chkLimitePerf(1)", "txtLimitePerf", "blanks told where empty is not", "blanc"}};
+        {"chkLimitePerf(1)", "txtLimitePerf", "a percentage of zero is kept: a limit that keeps no row", "000000"}};
     for (const Connue &c : connues)
         if (fenetre.contains(QString::fromUtf8(c.fenetre)) && boite.startsWith(QString::fromUtf8(c.boite)) &&
             (!c.valeur || valeur == QString::fromUtf8(c.valeur)))
