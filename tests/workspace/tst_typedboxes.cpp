@@ -1393,7 +1393,10 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
         {"EntryFormPage", "cbo_typeparticipant", "longer than its field: told when left, then saved whole"},
         {"EntryFormPage", "cbo_nomequipe", "300 characters saved into a team name of 100", "300 caracteres"},
         {"EntryFormPage", "txt_indiceequipe", "\"-1\" saved as the team's index", "-1"},
-        {"Chronomètre", "txtDossard", "blanks make a lap where empty makes none", "blanc"},
+        // Not the blanks: the sweep puts the base back under the open
+        // chronometer, whose press count runs on, so the second case run
+        // numbers its row 2 (run first, blanks keep what empty keeps).
+        {"Chronomètre", "txtDossard", "press count runs on between cases", "blanc"},
         {"chkLimitePerf(1)", "txtLimitePerf", "a percentage of zero is kept: a limit that keeps no row", "000000"}};
     for (const Connue &c : connues)
         if (fenetre.contains(QString::fromUtf8(c.fenetre)) && boite.startsWith(QString::fromUtf8(c.boite)) &&
