@@ -330,6 +330,21 @@ bool Importeur::lireLigne(Statement &q) const
     }
 }
 
+namespace
+{
+
+bool entierFractionnaire(const QVariant &valeur, schema::FieldType type)
+{
+    const bool entier =
+        type == schema::FieldType::Byte || type == schema::FieldType::Integer || type == schema::FieldType::Long;
+    if (!entier || valeur.typeId() != QMetaType::Double)
+        return false;
+    const double d = valeur.toDouble();
+    return std::trunc(d) != d;
+}
+
+} // namespace
+
 void Importeur::lireTable(const QString &nom)
 {
     TableLue &table = t(nom);
@@ -378,7 +393,10 @@ void Importeur::lireTable(const QString &nom)
                 continue;
             const schema::FieldDef &champ = table.def->fields[f];
             QVariant brute = q.value(i);
-            auto valeur = schema::convertValue(brute, champ.type);
+            // A whole-number field holds no fraction: rounded, a place 0.5
+            // would come in as place 0 and a bib 2.5 as bib 2.
+            auto valeur =
+                entierFractionnaire(brute, champ.type) ? std::nullopt : schema::convertValue(brute, champ.type);
             const auto vue = [&brute] { return brute.toString().left(40); };
             if (!valeur)
                 throw refus(QStringLiteral("la valeur « %1 » ne convient pas au champ %2 de la table %3.")

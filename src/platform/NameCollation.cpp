@@ -325,7 +325,40 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
 
 } // namespace
 
-int compare(std::string_view a, std::string_view b)
+namespace
+{
+
+// The blanks around a name are no part of it: " Section" sorts among the S.
+bool isBlank(char32_t c)
+{
+    return QChar::isSpace(c);
+}
+
+std::string_view withoutBlanksAround(std::string_view text)
+{
+    auto *p = reinterpret_cast<Bytes>(text.data());
+    auto *end = p + text.size();
+    while (p < end) {
+        Bytes next = p;
+        if (!isBlank(decodeNext(next, end)))
+            break;
+        p = next;
+    }
+    while (end > p) {
+        Bytes start = end - 1;
+        while (start > p && (*start & 0xC0) == 0x80)
+            --start;
+        Bytes at = start;
+        if (!isBlank(decodeNext(at, end)) || at != end)
+            break;
+        end = start;
+    }
+    return {reinterpret_cast<const char *>(p), static_cast<size_t>(end - p)};
+}
+
+// The order of two names without their blanks around: 0 for identical texts
+// alone.
+int compareNames(std::string_view a, std::string_view b)
 {
     // A common beginning weighs the same at every level: start after it, at
     // the start of a character.
@@ -350,6 +383,19 @@ int compare(std::string_view a, std::string_view b)
     if (c != 0)
         return c;
     return (ea - pa) < (eb - pb) ? -1 : 1;
+}
+
+} // namespace
+
+int compare(std::string_view a, std::string_view b)
+{
+    if (const int c = compareNames(withoutBlanksAround(a), withoutBlanksAround(b)))
+        return c;
+    // One name, blanks around it aside: the texts still differ, so that the
+    // order stays total.
+    if (a == b)
+        return 0;
+    return a < b ? -1 : 1;
 }
 
 void fold(std::string_view text, std::string &out)

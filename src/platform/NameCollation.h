@@ -14,7 +14,8 @@ struct sqlite3;
 // weight and a case rank. Two names compare by their primary forms, then by
 // their accents (none, acute, grave, circumflex, diaeresis, cedilla, others),
 // then by case (capital first), then byte by byte: the order is total, so a
-// sort is the same on every run.
+// sort is the same on every run. The blanks around a name are left out of
+// every level but the last, so "  Section" sorts among the S.
 namespace qp::collation
 {
 
@@ -27,7 +28,8 @@ inline constexpr char kFoldFunction[] = "qp_pli";
 int compare(std::string_view a, std::string_view b);
 // Appends the primary form of `text` to `out`. Two names are the same name,
 // accents and case aside, when their primary forms are equal; and the byte
-// order of primary forms is the first level of compare().
+// order of primary forms, of the names without their blanks around, is the
+// first level of compare().
 void fold(std::string_view text, std::string &out);
 
 // Registers the collation and the function on an open connection. Returns

@@ -6,6 +6,8 @@
 #include "platform/Database.h"
 #include "printing/Impression.h"
 
+#include <algorithm>
+
 namespace qp::printing
 {
 
@@ -108,14 +110,24 @@ bool PrepareListeMutes(Database &db, cImpression &moteur, const PrintRequest &de
     const std::unique_ptr<EcritureImpression> ecriture = base.ecrire(TableImpression::tStat);
     Statement q(db, sql);
     q.select({demande.noCompetition});
+    QList<QVariantList> lignes;
     while (q.next()) {
         const BlocMute bloc = blocMute(q.value(8));
-        ecriture->ajouterLigne({texteMute(competition.nomCompetition), texteMute(competition.lieuCompetition), jour,
-                                texteMute(q.value(0)), texteMute(q.value(1)), texteMute(q.value(2)),
-                                libelleAthleteMute(q.value(3), q.value(4), q.value(5)), texteMute(q.value(6)),
-                                q.value(7), q.value(8), q.value(9), q.value(5), bloc.rupture, bloc.libRupture,
-                                bloc.libCodeEtranger});
+        lignes.append({texteMute(competition.nomCompetition), texteMute(competition.lieuCompetition), jour,
+                       texteMute(q.value(0)), texteMute(q.value(1)), texteMute(q.value(2)),
+                       libelleAthleteMute(q.value(3), q.value(4), q.value(5)), texteMute(q.value(6)), q.value(7),
+                       q.value(8), q.value(9), q.value(5), bloc.rupture, bloc.libRupture, bloc.libCodeEtranger});
     }
+    // The list prints block after block (French transferred, foreigners
+    // transferred, foreigners not transferred), the rows of a block in the
+    // query's order; a row of no block first, as a Null sorts.
+    constexpr qsizetype iRupture = 12;
+    std::stable_sort(lignes.begin(), lignes.end(), [](const QVariantList &a, const QVariantList &b) {
+        const auto rang = [](const QVariant &v) { return v.isNull() ? -1 : v.toInt(); };
+        return rang(a.at(iRupture)) < rang(b.at(iRupture));
+    });
+    for (const QVariantList &l : lignes)
+        ecriture->ajouterLigne(l);
     t.commit();
     return true;
 }

@@ -341,10 +341,11 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                     : statutParcours ? QVariant(QString(""))
                                      : QVariant();
             // The race place as stored, a status place included (the sheet
-            // does not print a status code).
+            // does not print a status code). A leg's runner without a time
+            // has no place: the one his row was typed at is none.
             if (hc)
                 placeCateg = QStringLiteral("HC");
-            else if (!placeCourse.isNull())
+            else if (!placeCourse.isNull() && (!relais || classeParcours || statutParcours))
                 placeCateg = placeCourse.toString();
             // A leg is numbered on its runners' times, the team's place is
             // not the runner's.
@@ -357,8 +358,9 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                 premiere = false;
             }
             // A status row (DNF, DQ...) was ranked nowhere: it has no place
-            // in its category and takes none.
-            if (!placeCourse.isNull() && !hc && !placeStatut) {
+            // in its category and takes none; nor has a leg's runner without
+            // a time (his row holds the place it was typed at).
+            if (!hc && (relais ? classeParcours : !placeCourse.isNull() && !placeStatut)) {
                 const qint32 n = ++parCategorie[categorieSexe.trimmed()];
                 placeCateg = QString::number(n);
             }

@@ -76,7 +76,10 @@ std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categor
         // required code is checked when the row is written, after the fields.
         // Codes compare without regard to case, so "xxxxx" is the pending
         // code too.
-        const QString code = saisie.categorie;
+        // The code without the blanks typed around it: " SE" passed the check
+        // of a code and sex already used and made a second SE category, which
+        // nothing typed elsewhere ever matched (corrupt data).
+        const QString code = saisie.categorie.trimmed();
         if (code.compare(kCodeEnAttente, Qt::CaseInsensitive) == 0)
             raiseMessage(639);
         schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("categorie"), code);

@@ -180,7 +180,7 @@ PickList RemplirListeTypeParticipant(Database &db, qint32 noCompetition, const Q
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("TypeParticipant"));
         params << likePrefix(prefixe);
     }
-    sql += QStringLiteral(" ORDER BY TypeParticipant");
+    sql += QStringLiteral(" ORDER BY TypeParticipant") + names::kCollate;
     QSqlQuery q = db.query(sql, params);
     PickList o;
     remplirDepuisRequete(o, q, choixVide, std::nullopt, [](const QSqlQuery &r) {
@@ -207,7 +207,7 @@ PickList RemplirListeCommentaire(Database &db, qint32 noEpreuve, qint32 noCompet
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("E.Commentaire"));
         params << likePrefix(prefixe);
     }
-    sql += QStringLiteral(" ORDER BY E.Commentaire");
+    sql += QStringLiteral(" ORDER BY E.Commentaire") + names::kCollate;
     QSqlQuery q = db.query(sql, params);
     PickList o;
     remplirDepuisRequete(o, q, choixVide, std::nullopt, [](const QSqlQuery &r) {

@@ -314,12 +314,30 @@ std::optional<Finding> GestionReseau::OpenReseauPlageResultat(qint32 noGestionRe
     return std::nullopt;
 }
 
+void GestionReseau::supprimerLignesVides(const QString &plages, const QVariantList &params)
+{
+    // The rows nobody typed in a range deleted (the row "Nouveau" left open)
+    // go with it: left behind, they would sit in the next range given the
+    // same number, ahead of its first finisher.
+    m_db.exec(QStringLiteral("DELETE FROM tResultat WHERE NOT ") + conditionLigneSaisie(QStringLiteral("tResultat")) +
+                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tGestionReseau WHERE NoGestionReseau IN (%1) AND "
+                                 "tGestionReseau.NoCourse = tResultat.NoCourse AND "
+                                 "tGestionReseau.NoPlageResultat = tResultat.NoPlageResultat AND ")
+                      .arg(plages) +
+                  conditionPlageSansResultat() + QStringLiteral(")"),
+              params);
+}
+
 std::optional<Finding> GestionReseau::DeleteReseauPlageSaisie(qint32 noGestionReseau)
 {
+    Transaction transaction(m_db);
+    supprimerLignesVides(QStringLiteral("?"), {noGestionReseau});
     if (m_db.exec(QStringLiteral("DELETE FROM tGestionReseau WHERE NoGestionReseau = ? AND ") +
                       conditionPlageSansResultat(),
-                  {noGestionReseau}) == 1)
+                  {noGestionReseau}) == 1) {
+        transaction.commit();
         return std::nullopt;
+    }
     if (lire(noGestionReseau))
         return Finding{message::kPlageAvecResultats};
     return std::nullopt;
@@ -335,10 +353,14 @@ int GestionReseau::DeleteReseauAllPlageSaisie(const QList<qint32> &noGestionRese
         marques << QStringLiteral("?");
         params << no;
     }
-    return m_db.exec(QStringLiteral("DELETE FROM tGestionReseau WHERE NoGestionReseau IN (%1) AND ")
-                             .arg(marques.join(QLatin1Char(','))) +
-                         conditionPlageSansResultat(),
-                     params);
+    Transaction transaction(m_db);
+    supprimerLignesVides(marques.join(QLatin1Char(',')), params);
+    const int supprimees = m_db.exec(QStringLiteral("DELETE FROM tGestionReseau WHERE NoGestionReseau IN (%1) AND ")
+                                             .arg(marques.join(QLatin1Char(','))) +
+                                         conditionPlageSansResultat(),
+                                     params);
+    transaction.commit();
+    return supprimees;
 }
 
 } // namespace qp::rules

@@ -126,7 +126,8 @@ public:
     // a result range that results use (1189). A range already gone is fine.
     std::optional<Finding> DeleteReseauPlageSaisie(qint32 noGestionReseau);
     // DeleteReseauAllPlageSaisie: deletes, in one statement, those of the
-    // ranges that no result uses; answers how many went.
+    // ranges that no result uses (with the rows nobody typed there); answers
+    // how many went.
     int DeleteReseauAllPlageSaisie(const QList<qint32> &noGestionReseau);
 
 private:
@@ -136,6 +137,9 @@ private:
     void libererAutres(qint32 noCourse, qint32 garder);
     // A claim: every range of the race but `garder` becomes free, whoever held it.
     void libererCourse(const QVariant &noCourse, qint32 garder);
+    // The rows nobody typed in those of the ranges `plages` (placeholders of
+    // `params`) that no result uses.
+    void supprimerLignesVides(const QString &plages, const QVariantList &params);
 
     Database &m_db;
     QString m_poste;

@@ -185,7 +185,8 @@ QList<QVariantMap> StatistiquesEngagement::GetReqEnteteTypeParticipant() const
 {
     return m_db.rows(QStringLiteral("SELECT q.typeparticipant") + kEquipesEngagees +
                          QStringLiteral("WHERE COALESCE(q.typeparticipant, '') <> '' AND ep.nocompetition = ? "
-                                        "GROUP BY q.typeparticipant ORDER BY q.typeparticipant"),
+                                        "GROUP BY q.typeparticipant ORDER BY q.typeparticipant") +
+                         names::kCollate,
                      {m_noCompetition});
 }
 
@@ -626,7 +627,8 @@ QList<QVariantMap> StatistiquesEngagement::GetReqEnteteTypeParticipantEkiden() c
 {
     return m_db.rows(QStringLiteral("SELECT q.typeparticipant AS typeparticipant") + kEngagementsEkiden +
                          QStringLiteral("WHERE COALESCE(q.typeparticipant, '') <> '' AND ep.nocompetition = ? "
-                                        "GROUP BY q.typeparticipant ORDER BY q.typeparticipant"),
+                                        "GROUP BY q.typeparticipant ORDER BY q.typeparticipant") +
+                         names::kCollate,
                      {m_noCompetition});
 }
 

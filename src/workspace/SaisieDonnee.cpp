@@ -257,6 +257,11 @@ void SaisieDonnee::registerCommands()
         c->infoAthlete().Delete(rows.size() > 1);
         m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
         m_ws.state().notAffichDonne = affich;
+        // The row now current is shown in the panel: the next athlete often
+        // takes the deleted one's position, and the panel kept the deleted
+        // athlete, whose "Enregistrer" then wrote the change to nobody.
+        if (!affich)
+            donnees.moveTo(Grille::Athletes, donnees.currentRow(Grille::Athletes));
     });
 }
 

@@ -20,12 +20,13 @@ int sign(int v)
 
 // Names that meet every level of the order: accents, ligatures, case,
 // apostrophes, decomposed accents, prefixes, punctuation.
-const QStringList kTricky = {"Zoé",     "Émile",    "eric",     "Eve",     "Élodie", "élodie",      "Ève",    "EVE",
-                             "eve",     "Ëve",      "Êve",      "Oeuvre",  "Œuvre",  "œuvre",       "Ode",    "Ophélie",
-                             "Lætitia", "Laetitia", "Ladislas", "Laurent", "D'Arc",  "D’Arc",       "d'arc",  "Darc",
-                             "Ça",      "Ca",       "CA",       "cote",    "côte",   "coté",        "côté",   "Martin",
-                             "MARTIN",  "Martine",  "Le Gall",  "Le-Gall", "Legall", "E\u0301mile", "",       "Straße",
-                             "Strasse", "Łukasz",   "Lukasz",   "Nguyễn",  "Nguyen", "100%",        "Ørsted", "Orsted"};
+const QStringList kTricky = {
+    "Zoé",      "Émile",       "eric",   "Eve",    "Élodie",  "élodie", "Ève",      "EVE",     "eve",
+    "Ëve",      "Êve",         "Oeuvre", "Œuvre",  "œuvre",   "Ode",    "Ophélie",  "Lætitia", "Laetitia",
+    "Ladislas", "Laurent",     "D'Arc",  "D’Arc",  "d'arc",   "Darc",   "Ça",       "Ca",      "CA",
+    "cote",     "côte",        "coté",   "côté",   "Martin",  "MARTIN", "Martine",  "Le Gall", "Le-Gall",
+    "Legall",   "E\u0301mile", "",       "Straße", "Strasse", "Łukasz", "Lukasz",   "Nguyễn",  "Nguyen",
+    "100%",     "Ørsted",      "Orsted", " Émile", "Émile  ", "\tZoé",  "\u00A0Eve"};
 
 // A fresh connection with one table of names.
 struct NamesTable {
@@ -134,6 +135,15 @@ void TestNames::pairs_data()
                                                        << "Le-Gall" << -1;
     QTest::newRow("identical") << "Émile"
                                << "Émile" << 0;
+    // The blanks around a name are no part of it: "  Section" among the S.
+    QTest::newRow("blanks before left out") << "  Section Vannes"
+                                            << "Athlé Club" << 1;
+    QTest::newRow("blanks after left out") << "Athlé Club  "
+                                           << "Athlé Club du Nord" << -1;
+    QTest::newRow("a tab and a no-break space") << "\tZoé\u00A0"
+                                                << "Émile" << 1;
+    QTest::newRow("the same name but its blanks, by bytes") << " Émile"
+                                                            << "Émile" << -1;
     QTest::newRow("decomposed accent next to the composed one") << "E\u0301mile"
                                                                 << "Eric" << -1;
 }
@@ -162,8 +172,8 @@ void TestNames::orderIsTotalAndConsistent()
             const int ab = sign(names::compare(a, b));
             QCOMPARE(ab, -sign(names::compare(b, a)));
             QCOMPARE(ab == 0, a == b);
-            const QByteArray fa = names::fold(a).toUtf8();
-            const QByteArray fb = names::fold(b).toUtf8();
+            const QByteArray fa = names::fold(a.trimmed()).toUtf8();
+            const QByteArray fb = names::fold(b.trimmed()).toUtf8();
             if (fa != fb)
                 QCOMPARE(ab, fa < fb ? -1 : 1);
             for (const QString &c : n) {

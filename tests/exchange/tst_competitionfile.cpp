@@ -566,6 +566,13 @@ private slots:
                                        << "le champ performance de la table tResultat manque";
         QTest::newRow("mauvais type") << "UPDATE tResultat SET nocourse = 'abc'"
                                       << "la valeur « abc » ne convient pas au champ nocourse de la table tResultat";
+        // A place, bib or lap is a whole number: the file's "0.5" is no
+        // place 0, nor "2.5" bib 2.
+        QTest::newRow("place non entière") << "UPDATE tResultat SET place = 0.5"
+                                           << "la valeur « 0.5 » ne convient pas au champ place de la table tResultat";
+        QTest::newRow("dossard non entier")
+            << "UPDATE tEngagement_Individuel SET dossard = 2.5 WHERE dossard = 7"
+            << "la valeur « 2.5 » ne convient pas au champ dossard de la table tEngagement_Individuel";
         QTest::newRow("trop long") << "UPDATE tCourse SET sexe = 'MMMM'"
                                    << "est trop longue pour le champ sexe";
         QTest::newRow("clé vide") << "CREATE TABLE x AS SELECT * FROM tAthlete; DROP TABLE tAthlete; ALTER TABLE x "

@@ -210,6 +210,7 @@ private Q_SLOTS:
     void unicodeFile();
     void eventsInTheCompetitionsOrder();
     void eventNameLongerThanItsField();
+    void eventNamedWithBlanksAroundFindsItsOwnFile();
     void fileOfItsHeaderLinesAlone();
     void emptyEntriesExportReadBack_data();
     void emptyEntriesExportReadBack();
@@ -2679,6 +2680,33 @@ void TestEntryExchange::eventNameLongerThanItsField()
     QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Echec);
     QVERIFY2(f.ui.lastMessage().startsWith("La valeur saisie est trop longue"), qPrintable(f.ui.lastMessage()));
     QCOMPARE(f.snapshot({"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete"}), before);
+}
+
+// An event named with blanks around its name keeps them, and the entries the
+// program exports of it go back into it: the file's cells are read without
+// their blanks, which made a second event "Élite" of them.
+void TestEntryExchange::eventNamedWithBlanksAroundFindsItsOwnFile()
+{
+    f.db.exec("UPDATE tEpreuveCompetitionInd SET nomepreuve = '   Élite   ' WHERE noepreuvecompetition = ?",
+              {source.noEpreuve});
+    const QString path = exportTo("engages.txt", TypeExportation::Engages,
+                                  {.noCompetition = source.noCompetition, .noEpreuve = source.noEpreuve});
+    QVERIFY(!path.isEmpty());
+    const int entries =
+        f.db.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {source.noEpreuve})
+            .toInt();
+    QVERIFY(entries > 0);
+    f.db.exec("DELETE FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {source.noEpreuve});
+
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    QCOMPARE(f.db.rows("SELECT nomepreuve FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {source.noCompetition}),
+             (QList<QVariantMap>{{{"nomepreuve", "   Élite   "}}}));
+    QCOMPARE(
+        f.db.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {source.noEpreuve})
+            .toInt(),
+        entries);
 }
 
 // A file of its two header lines alone has nothing to import, into an event

@@ -170,6 +170,11 @@ void TestParamCompetition::checksInTheirOrder_data()
     QTest::newRow("number empty") << QStringList{"titrecompetition="} << 645 << "titrecompetition";
     QTest::newRow("number of five digits") << QStringList{"titrecompetition=12345"} << 645 << "titrecompetition";
     QTest::newRow("number with a letter") << QStringList{"titrecompetition=12a456"} << 645 << "titrecompetition";
+    // Six digits alone: a sign, a decimal point or a blank makes none.
+    for (const char *numero : {"+12345", "-12345", "1234.5", "12,345", " 12345", "12345 "})
+        QTest::newRow(qPrintable(QStringLiteral("number %1").arg(numero)))
+            << QStringList{QStringLiteral("titrecompetition=%1").arg(numero)} << 645 << "titrecompetition";
+    QTest::newRow("number of six zeros") << QStringList{"titrecompetition=000000"} << 0 << "";
 }
 
 void TestParamCompetition::checksInTheirOrder()

@@ -503,26 +503,34 @@ void TestImpressionListes::statutsSansPlace()
 // A runner without one (DNF, no time yet) comes after them without a
 // number, a DNF with its status; a place limit counts the leg's rows in
 // the order printed (1 prints the winner), and the range the dialog
-// proposes prints every one; a row nobody typed prints nowhere.
+// proposes prints every one; a row nobody typed prints nowhere. The runner
+// without a time holds the place "Nouveau" gave his row (4th typed): he has
+// no place in his category, nor a real place, as he has no place.
 void TestImpressionListes::relaisLeTempsDuParcours_data()
 {
     QTest::addColumn<bool>("filtre");
     QTest::addColumn<int>("limite");
     QTest::addColumn<QStringList>("places");
     QTest::addColumn<QStringList>("placesN");
+    QTest::addColumn<QStringList>("placesCateg");
     QTest::addColumn<bool>("francais"); // the system's locale
     QTest::addColumn<QString>("allure");
     const QStringList placesN{"1", "2", "9999991", "<null>"};
+    // ALPHA SEM, BRAVO VEM: each first of his category.
+    const QStringList parCategorie{"1", "1", "<null>", "<null>"};
     // 5 km in 24'00'': 12.5 km/h (the cumulative time would give 6.2), with
     // the system's decimal separator.
-    QTest::newRow("no filter") << false << 0 << QStringList{"1", "2", "", ""} << placesN << true << "12,5";
-    QTest::newRow("a filter") << true << 0 << QStringList{"1", "2", "", "<null>"} << placesN << false << "12.5";
-    QTest::newRow("first place only") << false << 1 << QStringList{"1"} << QStringList{"1"} << false << "12.5";
-    QTest::newRow("three rows") << false << 3 << QStringList{"1", "2", ""} << QStringList{"1", "2", "9999991"} << false
-                                << "12.5";
+    QTest::newRow("no filter") << false << 0 << QStringList{"1", "2", "", ""} << placesN << parCategorie << true
+                               << "12,5";
+    QTest::newRow("a filter") << true << 0 << QStringList{"1", "2", "", "<null>"} << placesN
+                              << QStringList{"1", "2", "9999991", "<null>"} << false << "12.5";
+    QTest::newRow("first place only") << false << 1 << QStringList{"1"} << QStringList{"1"} << parCategorie.mid(0, 1)
+                                      << false << "12.5";
+    QTest::newRow("three rows") << false << 3 << QStringList{"1", "2", ""} << QStringList{"1", "2", "9999991"}
+                                << parCategorie.mid(0, 3) << false << "12.5";
     // The leg's four rows: the DNF and the runner without a time too.
     QTest::newRow("the range the dialog proposes")
-        << false << -1 << QStringList{"1", "2", "", ""} << placesN << false << "12.5";
+        << false << -1 << QStringList{"1", "2", "", ""} << placesN << parCategorie << false << "12.5";
 }
 
 void TestImpressionListes::relaisLeTempsDuParcours()
@@ -531,9 +539,11 @@ void TestImpressionListes::relaisLeTempsDuParcours()
     QFETCH(int, limite);
     QFETCH(QStringList, places);
     QFETCH(QStringList, placesN);
+    QFETCH(QStringList, placesCateg);
     QFETCH(bool, francais);
     QFETCH(QString, allure);
     remplirRelais(m_db);
+    m_db.exec("UPDATE tResultat SET place = 4 WHERE nocompositionrelais = 64");
     ImpressionResultatsInd res(m_db, m_ui);
     PrintRequest d = demandeRelais();
     // The sort the dialog gives a leg without a break.
@@ -558,6 +568,7 @@ void TestImpressionListes::relaisLeTempsDuParcours()
     QCOMPARE(colonne("PerformanceN"), QStringList(places.size(), QStringLiteral("<null>")));
     QCOMPARE(colonne("place"), places);
     QCOMPARE(colonne("placen"), placesN);
+    QCOMPARE(colonne("placecateg"), placesCateg);
     QCOMPARE(colonne("allure").first(), allure);
     // On paper: the winner 1st, the DNF with its status and no number.
     const auto pages = mettreEnPage(*m_moteur, *imprime);

@@ -284,16 +284,16 @@ void TestImpressionsCompetition::listeMutes()
                               *reports::ReportDesign::loadNamed(QStringLiteral("crptStatListeMute"))));
     QCOMPARE(lignes("tStat", "NoLicence || '|' || Athlete || '|' || NoClub || '|' || NomClub || '|' || NoCategorie || "
                              "'|' || COALESCE(Rupture, 'Null') || '|' || LibRupture || '|' || LibCodeEtanger"),
-             (QStringList{"L1|ROSSI Paolo (ITA)||||3|Etrangers non mutés|",
-                          "L2|SILVA Ana (POR)||||3|Etrangers ou français mutés|Etrangers non mutés",
+             (QStringList{"L6|VANDENBERGHE-DE-LA-FONTAINE Lu||||Null||",
                           "L3|DUPONT Jean|075001|AC Paris|SEM|1|Français mutés|",
                           "L4|VANDENBERGHE-DE-LA-FONTA (BEL)|094002|US Ivry|VEF|2|Etrangers mutés|",
                           "L5|MARTIN Paul (SUI)|075001|AC Paris||2|Etrangers mutés|",
                           "L5|MARTIN Paul (SUI)|094002|US Ivry||2|Etrangers mutés|",
-                          "L6|VANDENBERGHE-DE-LA-FONTAINE Lu||||Null||"}));
+                          "L1|ROSSI Paolo (ITA)||||3|Etrangers non mutés|",
+                          "L2|SILVA Ana (POR)||||3|Etrangers ou français mutés|Etrangers non mutés"}));
     QCOMPARE(lignes("tStat", "DISTINCT NomCompetition || '|' || Ville || '|' || Jour"),
              QStringList{"Cross de Vindar|Vindar|13/12/2026"});
-    QCOMPARE(lignes("tStat", "DateMutation || '|' || CodeEtranger || '|' || nationalite").at(2),
+    QCOMPARE(lignes("tStat", "DateMutation || '|' || CodeEtranger || '|' || nationalite").at(1),
              QStringLiteral("2026-09-01|3|FRA"));
 }
 
@@ -350,6 +350,10 @@ void TestImpressionsCompetition::listeMutesPage()
             textes.indexOf(QStringLiteral("Etrangers ou français mutés")));
     QVERIFY(textes.indexOf(QStringLiteral("Etrangers ou français mutés")) <
             textes.indexOf(QStringLiteral("SILVA Ana (POR)")));
+    // The blocks in their order: the French transferred first, the
+    // foreigners not transferred last, whatever the codes' order.
+    QVERIFY(textes.indexOf(QStringLiteral("DUPONT Jean")) < textes.indexOf(QStringLiteral("ROSSI Paolo (ITA)")));
+    QVERIFY(textes.indexOf(QStringLiteral("Français mutés")) < textes.indexOf(QStringLiteral("Etrangers non mutés")));
     const QString texte = textePdf(m_dir.path(), *pages);
     QVERIFY(texte.contains(QStringLiteral("Liste des étrangers et mutés")));
     QVERIFY(texte.contains(QStringLiteral("123456")));

@@ -243,13 +243,18 @@ void TestCategoryWindow::savingRefusals_data()
                                << "101"
                                << ""
                                << "ZZM";
-    // The order is its digits alone: a leading number is none ("150a" was
-    // 150, "1e3" 1000).
-    for (const char *ordre : {"150a", "1e3", "+150", "150,5"})
+    // An order is its digits alone: any other text is no order, refused as
+    // one ("1e3" was stored as 1000, "150a" as 150, "1 20" as 120).
+    for (const char *ordre : {"150a", "1 20", "1e3", "+150", "150.5", "150,5", "-150"})
         QTest::newRow(qPrintable(QStringLiteral("order %1").arg(ordre)))
             << "ZZ"
             << "M" << ordre << "Le numéro d'ordre des catégories non officielles doit être > 100."
             << "";
+    QTest::newRow("order with blanks around") << "ZZ"
+                                              << "M"
+                                              << " 150 "
+                                              << ""
+                                              << "ZZM";
     QTest::newRow("order not numeric") << "ZZ"
                                        << "M"
                                        << "abc"
@@ -270,6 +275,16 @@ void TestCategoryWindow::savingRefusals_data()
                                        << "150"
                                        << "L'association Catégorie - Sexe est déjà existante"
                                        << "";
+    QTest::newRow("code and sex used, blanks around the code") << " SE "
+                                                               << "M"
+                                                               << "150"
+                                                               << "L'association Catégorie - Sexe est déjà existante"
+                                                               << "";
+    QTest::newRow("code with blanks around") << " ZZ "
+                                             << "M"
+                                             << "150"
+                                             << ""
+                                             << "ZZM";
     QTest::newRow("code used, other sex") << "SE"
                                           << ""
                                           << "150"
@@ -507,6 +522,9 @@ void TestCategoryWindow::numberBoxesTakeEveryKey_data()
     QTest::newRow("order with a blank inside") << "1 20"
                                                << "30"
                                                << "34" << false << "";
+    QTest::newRow("order with blanks around") << " 150 "
+                                              << "30"
+                                              << "34" << true << "150:30:34";
     QTest::newRow("ages left empty") << "150"
                                      << ""
                                      << "" << true << "150::";

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void subSectionOfAnotherLeagueKeepsItsMaster();
     void leaguePickedOnCreationTabLeavesTheShownMaster();
     void createsWithoutLeagueOrDepartment();
+    void namesTypedWithBlanksAroundSortAsTheOthers();
 };
 
 void TestClubWindow::opensOnCreationTabAsMasterClub()
@@ -408,6 +409,29 @@ void TestClubWindow::createsWithoutLeagueOrDepartment()
     // The stray contact row of an older club is not taken over.
     QCOMPARE(t.contactRows("   01A"), 1);
     QCOMPARE(t.f.db.scalar("SELECT Correspondant FROM tClubInfo WHERE NoClub = '   01A'").toString(), QString(""));
+}
+
+// A name typed with blanks around it is stored as typed and sorts among the
+// others, its blanks aside ("   Section Vannes" came before every club).
+void TestClubWindow::namesTypedWithBlanksAroundSortAsTheOthers()
+{
+    Window t;
+    t.open();
+    QCOMPARE(t.create("Zèbres d'Auteuil", " ZA ", true), QString("07501A"));
+    QCOMPARE(t.create("   Section Vannes   ", "SV", false), QString("07502A"));
+    QCOMPARE(t.create("Athlé Club", "AC", true), QString("07503A"));
+    QCOMPARE(t.create(" Rapides de Lyon", "RL", true), QString("07504A"));
+    QCOMPARE(t.club("07501A").value("sigleclub").toString(), QString(" ZA "));
+    QCOMPARE(t.club("07502A").value("nomclub").toString(), QString("   Section Vannes   "));
+    const auto items = [](const QComboBox *list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    };
+    QCOMPARE(items(t.get<QComboBox>("dbcSelectClub")),
+             (QStringList{"Athlé Club", " Rapides de Lyon", "   Section Vannes   ", "Zèbres d'Auteuil"}));
+    QCOMPARE(items(t.combo("dbcClubM", 0)), (QStringList{"Athlé Club", " Rapides de Lyon", "Zèbres d'Auteuil"}));
 }
 
 QTEST_MAIN(TestClubWindow)

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void teams();
     void teamsWithIndexAndOnePerName();
     void participantTypes();
+    void typesAndCommentsInFrenchOrder();
     void eventsRacesComments();
     void fixedLists();
     void workstations();
@@ -194,6 +195,22 @@ void TestListFillers::participantTypes()
     combo = reference::RemplirListeTypeParticipant(f.db, 1, "l", false);
     QCOMPARE(combo.texts(), (QStringList{"Ligue"}));
     QCOMPARE(combo.longueurMax(), 5);
+}
+
+void TestListFillers::typesAndCommentsInFrenchOrder()
+{
+    // Labels typed by the secretariat list as a French reader looks for
+    // them: an accented initial among its letter, case aside.
+    Fixture f(false);
+    f.db.exec("INSERT INTO tEquipe (NoEquipe, NoCompetition, NomEquipe, TypeParticipant) VALUES "
+              "(1,1,'A','Scolaire'),(2,1,'B','Élite'),(3,1,'C','entreprise'),(4,1,'D','Club')");
+    QCOMPARE(reference::RemplirListeTypeParticipant(f.db, 1, QString(), false).texts(),
+             (QStringList{"Club", "Élite", "entreprise", "Scolaire"}));
+    f.db.exec("INSERT INTO tEpreuveCompetitionInd (NoEpreuveCompetition, NoCompetition, NomEpreuve) VALUES (1,1,'X')");
+    f.db.exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Commentaire) VALUES "
+              "(1,'vétéran'),(1,'Étranger'),(1,'licence'),(1,'éCole')");
+    QCOMPARE(reference::RemplirListeCommentaire(f.db, 1, 1, QString(), false).texts(),
+             (QStringList{"éCole", "Étranger", "licence", "vétéran"}));
 }
 
 void TestListFillers::eventsRacesComments()

@@ -3459,8 +3459,15 @@ void TestEkidenPages::teamResultsSortedThenNumbered()
         attendu << modele.value(r, "nomequipe").toString() + ':' + QString::number(r + 1);
     QCOMPARE(attendu.first().section(':', 0, 0), QString("Tenaces"));
     grille.setCurrentCell(modele.rowCount() - 1, modele.column("place"));
+    // Podiums detected on the places about to change.
+    db.exec("INSERT INTO tPodium (noresultat2, placepodium, statutvalid) SELECT noengagement, place, 0 FROM "
+            "tEngagementEkiden WHERE noepreuvecompetition = ? AND place IS NOT NULL",
+            {p.ep});
+    QVERIFY(db.scalar("SELECT count(*) FROM tPodium").toInt() > 0);
     fenetre->tree()->setFocus();
     QTest::keyClick(fenetre->tree(), Qt::Key_R, Qt::ControlModifier);
+    // The podiums followed the places now renumbered: they go with them.
+    QCOMPARE(db.scalar("SELECT count(*) FROM tPodium").toInt(), 0);
     // As after "Calcul place": the ranking shown by place from its first
     // team, the rows in the order just numbered.
     QCOMPARE(modele.sort(), (grid::Sort{QStringLiteral("place"), false}));

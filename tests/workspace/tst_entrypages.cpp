@@ -325,6 +325,12 @@ private Q_SLOTS:
     void nationalityTypedInAPanel_data();
     void nationalityTypedInAPanel();
     void athletePanelBoxesLeftAndChosen();
+    void athletePanelSavesItsClubAndBoxes_data();
+    void athletePanelSavesItsClubAndBoxes();
+    void athletePanelRefusalsAreTold_data();
+    void athletePanelRefusalsAreTold();
+    void athletePanelWithoutRowSavesNothing();
+    void athleteDeletedGivesThePanelTheNextOne();
     void athletePanelCategoryFollowsTheBoxLeft_data();
     void athletePanelCategoryFollowsTheBoxLeft();
     void entryFormShowsTheCategoryOfTheBirth_data();
@@ -2006,6 +2012,240 @@ void TestEntryPages::athletePanelBoxesLeftAndChosen()
     QCOMPARE(club->currentText(), QString());
 }
 
+void TestEntryPages::athletePanelSavesItsClubAndBoxes_data()
+{
+    QTest::addColumn<bool>("clubMaitre");
+    QTest::addColumn<QString>("club"); // the item chosen by its first characters; empty: the box emptied
+    QTest::addColumn<QString>("noclub");
+    QTest::addColumn<QString>("noclubreel");
+    // The athlete's stored club is 069012 (its own), 069001 its master.
+    QTest::newRow("master clubs, a club with a master") << true << "069012"
+                                                        << "069001"
+                                                        << "069012";
+    QTest::newRow("master clubs, the box emptied") << true << ""
+                                                   << "069001"
+                                                   << "";
+    QTest::newRow("no master clubs, a club with a master") << false << "069012"
+                                                           << "069012"
+                                                           << "069012";
+    QTest::newRow("no master clubs, the box emptied") << false << ""
+                                                      << ""
+                                                      << "";
+}
+
+// "Enregistrer" of the athlete panel: the club chosen (its master club
+// where master clubs are used), an empty date, an empty text, no status
+// chosen and a long category.
+void TestEntryPages::athletePanelSavesItsClubAndBoxes()
+{
+    QFETCH(bool, clubMaitre);
+    QFETCH(QString, club);
+    QFETCH(QString, noclub);
+    QFETCH(QString, noclubreel);
+    Run r;
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069001', 'Lyon Maître', 'ARA')");
+    r.db().exec("UPDATE tClub SET noclubmaitre = '069001' WHERE noclub = '069012'");
+    const qint64 athlete = r.entered(7, "ANCIEN", {},
+                                     {{"anneenaissance", "1990"},
+                                      {"categorie", "SE"},
+                                      {"nationalite", "Fra"},
+                                      {"noclub", "069001"},
+                                      {"noclubreel", "069012"},
+                                      {"ville", "Lyon"},
+                                      {"datemutation", "2020-01-02"},
+                                      {"codeetranger", 2}});
+    r.ws().competition()->param().clubMaitre = clubMaitre;
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    workspace::FormPanel *panel = page->panel();
+    auto *combo = qobject_cast<QComboBox *>(panel->control("noclub"));
+    auto *ville = qobject_cast<QLineEdit *>(panel->control("ville"));
+    auto *mutation = qobject_cast<QLineEdit *>(panel->control("datemutation"));
+    auto *statut = qobject_cast<QComboBox *>(panel->control("codeetranger"));
+    QVERIFY(combo && ville && mutation && statut);
+    QVERIFY(combo->currentText().startsWith("069012 - "));
+    if (club.isEmpty()) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    } else {
+        const int i = combo->findText(club, Qt::MatchStartsWith);
+        QVERIFY(i >= 0);
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+    }
+    ville->setFocus();
+    ville->selectAll();
+    QTest::keyClick(ville, Qt::Key_Delete);
+    mutation->setFocus();
+    mutation->selectAll();
+    QTest::keyClick(mutation, Qt::Key_Delete);
+    statut->setCurrentIndex(-1);
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!enregistrer->isVisible());
+    const QVariantMap a = r.db()
+                              .rows("SELECT noclub, noclubreel, ville, datemutation, codeetranger, categorie FROM "
+                                    "tAthlete WHERE noathlete = ?",
+                                    {athlete})
+                              .first();
+    QCOMPARE(a.value("noclub").toString(), noclub);
+    QCOMPARE(a.value("noclub").isNull(), noclub.isEmpty());
+    QCOMPARE(a.value("noclubreel").toString(), noclubreel);
+    QCOMPARE(a.value("noclubreel").isNull(), noclubreel.isEmpty());
+    // An empty text box of a text field stores an empty text; of a date,
+    // nothing.
+    QVERIFY(!a.value("ville").isNull());
+    QCOMPARE(a.value("ville").toString(), QString());
+    QVERIFY(a.value("datemutation").isNull());
+    QVERIFY(a.value("codeetranger").isNull());
+    QCOMPARE(a.value("categorie").toString(), QString("SE"));
+}
+
+void TestEntryPages::athletePanelRefusalsAreTold_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // its beginning
+    QTest::addColumn<QString>("valid");   // typed then, and saved
+    const QString sexe("Le code sexe est incorrect: M ou F");
+    const QString naissance("Date ou année de naissance non valide.");
+    QTest::newRow("sex X") << "sexe"
+                           << "X" << sexe << "F";
+    QTest::newRow("sex blank") << "sexe"
+                               << " " << sexe << "F";
+    for (const char *hostile : {".5", "1e3", "+5", "-1", "19x0", "000000"})
+        QTest::newRow(qPrintable(QString("birth %1").arg(hostile)))
+            << "anneenaissance" << hostile << naissance << "1991";
+    QTest::newRow("licence of another athlete") << "nolicence"
+                                                << "222222"
+                                                << "Le numéro de licence est déjà attribué"
+                                                << "333333";
+}
+
+// A value the panel's save refuses is told, nothing is written, the cursor
+// goes back to its box; the value put right is then saved.
+void TestEntryPages::athletePanelRefusalsAreTold()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, valid);
+    Run r;
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", "111111", {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.entered(8, "AUTRE", "222222", {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->grid()->gridModel()->value(0, "nom").toString(), QString("ANCIEN"));
+    const QString avant = "SELECT nolicence || '|' || anneenaissance || '|' || sexe FROM tAthlete WHERE noathlete = ?";
+    const QString stocke = r.scalar(avant, {athlete}).toString();
+    QWidget *boite = page->panel()->control(tag);
+    QVERIFY(boite);
+    auto *ligne = qobject_cast<QLineEdit *>(boite);
+    if (!ligne)
+        ligne = qobject_cast<QComboBox *>(boite)->lineEdit();
+    QVERIFY(ligne);
+    const auto taper = [&](const QString &texte) {
+        boite->setFocus();
+        ligne->selectAll();
+        QTest::keyClicks(ligne, texte);
+    };
+    taper(typed);
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    r.ui.messages.clear();
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!r.ui.messages.isEmpty(), "no message");
+    QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar(avant, {athlete}).toString(), stocke);
+    QTRY_VERIFY(boite->hasFocus());
+    QVERIFY(enregistrer->isVisible());
+    r.ui.messages.clear();
+    taper(valid);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!enregistrer->isVisible());
+    QVERIFY2(r.scalar(avant, {athlete}).toString().contains(valid), qPrintable(r.scalar(avant, {athlete}).toString()));
+}
+
+// The list filtered to no row keeps the panel as it was; a change saved
+// then is refused, and no athlete is written.
+void TestEntryPages::athletePanelWithoutRowSavesNothing()
+{
+    Run r;
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", "111111", {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    auto *sexe = qobject_cast<QComboBox *>(page->filters()->control("sexe"));
+    QVERIFY(sexe);
+    sexe->setCurrentIndex(sexe->findText("F"));
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionFiltreListeAthlete(0)"), Qt::LeftButton);
+    QCOMPARE(page->grid()->gridModel()->rowCount(), 0);
+    QCOMPARE(r.athletesNode(), QString("Athlète (0)"));
+    auto *nom = qobject_cast<QLineEdit *>(page->panel()->control("nom"));
+    QVERIFY(nom);
+    QCOMPARE(nom->text(), QString("ANCIEN"));
+    nom->setFocus();
+    nom->selectAll();
+    QTest::keyClicks(nom, "NOUVEAU");
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("L'enregistrement a échoué. Aucun athlète n'est sélectionné dans la liste.\r\n"));
+    QCOMPARE(r.scalar("SELECT nom FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("ANCIEN"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 1);
+}
+
+// The current athlete deleted: the next one is current, in the list and
+// in the panel, whose save then writes that athlete.
+void TestEntryPages::athleteDeletedGivesThePanelTheNextOne()
+{
+    Run r;
+    const QVariantMap valide{{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}};
+    const qint64 alpha = r.entered(1, "ALPHA", "111111", valide);
+    const qint64 bravo = r.entered(2, "BRAVO", "222222", valide);
+    r.entered(3, "CHARLIE", "333333", valide);
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView *liste = page->grid();
+    QCOMPARE(liste->gridModel()->value(0, "nom").toString(), QString("ALPHA"));
+    auto *nom = qobject_cast<QLineEdit *>(page->panel()->control("nom"));
+    QVERIFY(nom);
+    QCOMPARE(nom->text(), QString("ALPHA"));
+    const QPoint at = liste->visualRect(liste->gridModel()->index(0, liste->gridModel()->column("nom"))).center();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, at);
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, at, liste->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(liste->viewport(), &clicDroit);
+    QMenu *popup = r.app->popups().menu("mnuSaisieListeAthlete");
+    QVERIFY(popup);
+    r.ui.answer(Answer::Yes);
+    popup->hide();
+    r.app->popups().action("mnuSaisieListeAthlete_sm1(0)")->trigger();
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {alpha}).toInt(), 0);
+    QCOMPARE(liste->gridModel()->rowCount(), 2);
+    QCOMPARE(liste->currentRow(), 0);
+    QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete().toLongLong(), bravo);
+    QCOMPARE(nom->text(), QString("BRAVO"));
+    QCOMPARE(r.athletesNode(), QString("Athlète (2)"));
+    auto *prenom = qobject_cast<QLineEdit *>(page->panel()->control("prenom"));
+    prenom->setFocus();
+    prenom->selectAll();
+    QTest::keyClicks(prenom, "Zoe");
+    QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.size() == 1, qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {bravo}).toString(), QString("Zoe"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 2);
+}
+
 void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft_data()
 {
     QTest::addColumn<QString>("box");      // left as it is, with Tab
@@ -3576,6 +3816,12 @@ void TestEntryPages::athleteListFilterBar()
         listes << m->value(row, m->column("nom")).toString();
     listes.sort();
     QCOMPARE(listes, noms);
+    // The athletes counted as filtered, on the node and under the list.
+    const auto n = static_cast<int>(noms.size());
+    QCOMPARE(r.athletesNode(), QString("Athlète (%1)").arg(n));
+    auto *nombre = qobject_cast<QLineEdit *>(athletes->filters()->control("nbenreg"));
+    QVERIFY(nombre);
+    QCOMPARE(nombre->text(), QString("%1 athlète%2").arg(n).arg(n > 1 ? "s" : ""));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 

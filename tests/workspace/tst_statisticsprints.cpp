@@ -214,6 +214,7 @@ private Q_SLOTS:
     void teamTotalsCountUnnamedTeams();
     void statusAndChallengeColumns_data();
     void statusAndChallengeColumns();
+    void challengeColumnsInFrenchOrder();
     void levelCountsAndPoints();
     void levelsUnderAChallenge();
     void levelWithoutPoints();
@@ -418,6 +419,28 @@ void TestStatisticsPrints::statusAndChallengeColumns()
         QCOMPARE(t->lignes.size(), 4);
         QCOMPARE(t->lignes[1].rupture, QString("Alpha"));
         QCOMPARE(t->lignes[1].valeurs.mid(5), (QStringList{"2", "0"}));
+    }
+}
+
+// The participant types head their columns in French order, an accented
+// initial among its letter, case aside.
+void TestStatisticsPrints::challengeColumnsInFrenchOrder()
+{
+    const qint32 compet = competition(QStringLiteral("Challenges"));
+    const qint32 epreuve = insert(
+        QStringLiteral("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Cross')"), {compet});
+    for (const char *type : {"Scolaire", "Élite", "entreprise"}) {
+        const qint32 equipe =
+            insert(QStringLiteral("INSERT INTO tEquipe (NoCompetition, NomEquipe, IndiceEquipe, TypeParticipant) "
+                                  "VALUES (?, ?, 1, ?)"),
+                   {compet, QString::fromUtf8(type), QString::fromUtf8(type)});
+        insert(QStringLiteral("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoEquipe) VALUES (?, ?)"),
+               {epreuve, equipe});
+    }
+    for (auto sorte : {rules::StatTypePart::Course, rules::StatTypePart::Equipe}) {
+        const auto t = rules::TableauStatTypePart(db(), compet, sorte);
+        QVERIFY(t);
+        QCOMPARE(t->entetes.mid(5), (QStringList{"Élite", "entreprise", "Scolaire"}));
     }
 }
 

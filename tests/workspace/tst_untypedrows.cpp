@@ -2410,6 +2410,17 @@ public:
         QVERIFY2(e->listeReseau().ligneSelectionnee(), commande);
         QVERIFY(ws().commandes().run(QLatin1String(commande)));
     }
+    // An item of the ranges list's popup on the line of the race without a
+    // range.
+    void commandeCourseSansPlage(const char *commande)
+    {
+        cliquer(competition::parentObjectKey(cleDe(NodeType::Race, m_noCourse), NodeType::Event));
+        events::cEpreuve *e = ws().epreuve();
+        QVERIFY(e);
+        e->listeReseau().selectionner(QString::number(m_noCourse) + QStringLiteral("_CV"));
+        QVERIFY2(e->listeReseau().ligneSelectionnee(), commande);
+        QVERIFY(ws().commandes().run(QLatin1String(commande)));
+    }
     // "Supprimer toutes les plages de saisie" on the event page.
     void supprimerToutesLesPlages()
     {
@@ -3147,6 +3158,30 @@ QList<Scenario> scenarios()
                                 fautes += b.verifier(QStringLiteral("« Nouveau »"), attendus, true);
                             }};
         }
+    // "Nouveau" left open over a fixed duration, the page opened again and
+    // "Nouveau" once more: the open row is taken again; with this
+    // workstation's range in force a second row is added, without a place
+    // nor a position as the first. Neither is counted, printed or exported.
+    for (const bool enPlage : {false, true})
+        out << Scenario{
+            QStringLiteral("« Nouveau » deux fois sur une course à durée fixe, la page rouverte, %1")
+                .arg(enPlage ? QStringLiteral("avec la plage du poste en vigueur") : QStringLiteral("sans plage")),
+            Sorte::Duree, [enPlage](B &b, QStringList &fautes) {
+                b.lancer(Ajout::TelQuel, {.reseau = enPlage, .ecrire = [enPlage](B &b) {
+                                              if (enPlage)
+                                                  b.plage(1, kPoste, false);
+                                          }});
+                if (enPlage)
+                    b.basculerPlage();
+                b.nouveau();
+                b.quitterPage();
+                b.nouveau();
+                b.quitterPage();
+                if (enPlage)
+                    b.basculerPlage();
+                fautes += b.verifier(QStringLiteral("« Nouveau » deux fois"),
+                                     {kDepart + (enPlage ? " _:-/- _:-/-" : " _:-")}, true);
+            }};
     // Ranges whose only rows nobody typed (this workstation's "Nouveau",
     // another's): renumbered, deleted one by one and all together, without
     // a word.
@@ -3155,6 +3190,7 @@ QList<Scenario> scenarios()
         [](B &b, QStringList &fautes) {
             qint32 plages[3] = {};
             b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&plages](B &b) {
+                                          b.inscrire(0);
                                           plages[0] = b.plage(1, kPoste, false);
                                           plages[1] = b.plage(2, QStringLiteral("POSTE2"), false);
                                           plages[2] = b.plage(3, QStringLiteral("POSTE3"), false);
@@ -3191,7 +3227,18 @@ QList<Scenario> scenarios()
                                                         "d'engagés vont être supprimées. Voulez-vous continuer ?");
             if (boitesDepuis(b.ui(), boites0) != confirmation)
                 fautes << QStringLiteral("les plages sans résultat disent : %1").arg(boitesDepuis(b.ui(), boites0));
-            fautes += b.verifier(QStringLiteral("plages supprimées"), {kDepart + " _:-/1 _:-/1 _:-/1"}, true);
+            // The rows nobody typed went with their ranges.
+            fautes += b.verifier(QStringLiteral("plages supprimées"), {kDepart}, true);
+            // A range 1 again, held here: its first finisher is its first row.
+            b.ui().answerInput(QStringLiteral("1"));
+            b.commandeCourseSansPlage("AddPlageGestionReseau");
+            if (!b.plageEnVigueur())
+                b.basculerPlage();
+            b.nouveau();
+            b.taperDossardEtTemps(QStringLiteral("11"), QStringLiteral("3500"));
+            b.quitterPage();
+            b.basculerPlage();
+            fautes += b.verifier(QStringLiteral("une plage 1 à nouveau"), {kDepart + " 11:-/1 ?_:-/2"}, false);
         }};
     // This workstation's range taken over by another one while the open row
     // waits: the bib and time typed there are refused, and nothing of them

@@ -1,6 +1,7 @@
 #include "model/ekiden/PageResultatsEkiden.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "grid/RowEdit.h"
 #include "model/teams/PageResultatsEquipe.h"
 #include "platform/Database.h"
@@ -57,7 +58,8 @@ QStringList PageResultatsEkiden::commentaires() const
     QStringList out;
     QSqlQuery q = m_db.query(QStringLiteral("SELECT DISTINCT Commentaire FROM tEngagementEkiden "
                                             "WHERE NoEpreuveCompetition = ? AND Commentaire <> '' "
-                                            "ORDER BY Commentaire"),
+                                            "ORDER BY Commentaire") +
+                                 names::kCollate,
                              {m_noEpreuve});
     while (q.next())
         out << q.value(0).toString();
@@ -78,7 +80,15 @@ bool PageResultatsEkiden::CalculPlace()
 
 bool PageResultatsEkiden::Renumeroter(const QList<qint32> &noEngagements)
 {
-    return rapporterEk([&] { rules::RenumeroterPlacesEkiden(m_db, m_noEpreuve, noEngagements); });
+    return rapporterEk([&] {
+        // Renumbered, the places leave the event's team podiums behind, as a
+        // place typed or a ranking does: a podium would still give a team the
+        // place it no longer holds.
+        Transaction transaction(m_db);
+        rules::RenumeroterPlacesEkiden(m_db, m_noEpreuve, noEngagements);
+        records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesEkiden, m_noEpreuve);
+        transaction.commit();
+    });
 }
 
 bool PageResultatsEkiden::CalculQualif(const rules::TriQualif &triCriteres)

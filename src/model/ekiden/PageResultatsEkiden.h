@@ -55,7 +55,8 @@ public:
     // "Calcul place": the teams ranked, then the event's team podiums
     // deleted. False when it failed (the error was shown).
     bool CalculPlace();
-    // Ctrl+R: places 1, 2, 3 ... in the order shown.
+    // Ctrl+R: places 1, 2, 3 ... in the order shown, the event's team
+    // podiums deleted with them.
     bool Renumeroter(const QList<qint32> &noEngagements);
     // "Calcul qualif.", the event's criteria met in `triCriteres`.
     bool CalculQualif(const rules::TriQualif &triCriteres);

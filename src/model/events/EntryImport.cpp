@@ -531,8 +531,8 @@ namespace
 {
 
 // The events of an entries file into a competition: each row's event is the
-// competition's event of the row's name (case counts), created when
-// missing. They are taken in the order of the competition's events as the
+// competition's event of the row's name (case counts, the blanks around it
+// do not), created when missing. They are taken in the order of the competition's events as the
 // workspace holds them (by name, then number), the events the file makes
 // after them in the order it makes them.
 class EpreuvesDuFichier
@@ -548,8 +548,13 @@ public:
         while (q.next()) {
             const qint32 no = static_cast<qint32>(q.integer(0));
             m_ordre.append({.noEpreuve = no, .nomEpreuve = q.text(1), .colonnes = m_colonnes});
-            if (!m_parNom.contains(q.text(1)))
-                m_parNom.insert(q.text(1), no);
+            // The cells are read without their blanks around: an event named
+            // "  Élite  " is found by the file the program exported of it,
+            // which made a second event "Élite" of its entries (a wrong
+            // result).
+            const QString cle = q.text(1).trimmed();
+            if (!m_parNom.contains(cle))
+                m_parNom.insert(cle, no);
         }
     }
     // The event of a row's name.
@@ -559,14 +564,14 @@ public:
         if (m_dernier != 0 && nom == m_dernierNom)
             return m_dernier;
         m_dernierNom = nom;
-        auto it = m_parNom.constFind(nom);
+        auto it = m_parNom.constFind(nom.trimmed());
         if (it == m_parNom.cend()) {
             // A name longer than the event's field fails the import.
             schema::checkValueLength(QStringLiteral("tEpreuveCompetitionInd"), QStringLiteral("nomepreuve"), nom);
             const qint64 no = m_db.insert(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (nocompetition, "
                                                          "nomepreuve) VALUES (?, ?)"),
                                           {m_noCompetition, nom});
-            it = m_parNom.insert(nom, static_cast<qint32>(no));
+            it = m_parNom.insert(nom.trimmed(), static_cast<qint32>(no));
             m_ordre.append({.noEpreuve = static_cast<qint32>(no), .nomEpreuve = nom, .colonnes = m_colonnes});
         }
         m_dernier = *it;

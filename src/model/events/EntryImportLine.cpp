@@ -319,8 +319,9 @@ QString EquipesConnues::cle(const QString &nom)
 {
     // Names compared as everywhere, accents and case aside: the import writes
     // a team's name without accents while its club's name keeps them
-    // ("Athle Boulogne" and "Athlé Boulogne" are one club).
-    return names::fold(nom);
+    // ("Athle Boulogne" and "Athlé Boulogne" are one club), and the blanks
+    // around a name are no part of it.
+    return names::fold(QStringView(nom).trimmed());
 }
 
 void EquipesConnues::garder(qint32 no, const QString &nom, const QVariant &indice, const QVariant &typeParticipant)
