@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HelpersSql.h"
+#include "core/TexteSaisi.h"
 #include "printing/FiltreIndiv.h"
 #include "printing/Imprimable.h"
 #include "printing/PointsPlacingTable.h"
@@ -166,7 +167,8 @@ private:
     void setLibelle(const QString &nom, const QString &libelle);
     bool coche(const QString &nom) const { return controle(nom).coche; }
     bool visible(const QString &nom) const { return controle(nom).visible; }
-    QString texte(const QString &nom) const { return controle(nom).texte; }
+    // Blanks alone are an empty box, whatever the dialog does with one.
+    QString texte(const QString &nom) const { return texteSaisi(controle(nom).texte); }
     void cocherTout(const QString &liste);
     void donnerFocus(const QString &nom);
 

@@ -5,6 +5,7 @@
 #include "core/Layout.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
+#include "core/TexteSaisi.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "records/RecordLabels.h"
@@ -635,7 +636,7 @@ void FenetreRecord::modifie()
 
 void FenetreRecord::perfFocusIn()
 {
-    if (!m_perf->text().isEmpty())
+    if (!texteSaisi(m_perf->text()).isEmpty())
         m_perf->setText(ChiffresPerformanceBoite(m_formatPerf->text(), m_perf->text()));
 }
 
@@ -661,7 +662,7 @@ void FenetreRecord::perfRefusee()
 
 bool FenetreRecord::perfFocusOut()
 {
-    if (m_perf->text().isEmpty())
+    if (texteSaisi(m_perf->text()).isEmpty())
         return true;
     const std::optional<QString> formatee = perfLue();
     if (!formatee) {
@@ -736,7 +737,7 @@ void FenetreRecord::Enregistrer()
         return;
     // The performance box is read again: a text it refused when it was left
     // is never saved (its digits made a record nobody typed).
-    const std::optional<QString> perf = m_perf->text().isEmpty() ? QString() : perfLue();
+    const std::optional<QString> perf = texteSaisi(m_perf->text()).isEmpty() ? QString() : perfLue();
     if (!perf) {
         perfRefusee();
         return;

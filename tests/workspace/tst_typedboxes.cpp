@@ -1409,23 +1409,10 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
         const char *valeur = nullptr; // one value alone, else every value
     };
     static const QList<Connue> connues{
-        // Blanks alone not taken as an empty box: told where nothing typed
-        // is not, or the reverse.
-        {"AthletesPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
-        {"AthletesPage", "cbo_categorie", "empty told where blanks are not", "blanc"},
-        {"EntryFormPage", "txt_dossard", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "txt_anneenaissance", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "txt_indiceequipe", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "cbo_typeengagement", "blanks told where empty is not", "blanc"},
-        {"EntryFormPage", "cbo_categorie", "empty told where blanks are not", "blanc"},
-        {"EntryFormPage", "cbo_nomequipe", "blanks and empty differ", "blanc"},
-        {"PageCourse", "txtDistanceCourse", "blanks told where empty is not", "blanc"},
-        {"PageCourse", "txtHeureCourse", "blanks told where empty is not", "blanc"},
-        {"Catégories", "txtCategorie", "empty told where blanks are not", "blanc"},
-        {"Records", "txtPerf", "blanks refused where empty is no performance", "blanc"},
-        {"Chronomètre", "txtDossard", "blanks make a lap where empty makes none", "blanc"},
-        {"Recherche d'athlètes", "", "blanks search where empty does not", "blanc"},
-        {"chkLimitePerf(1)", "txtLimitePerf", "blanks told where empty is not", "blanc"}};
+        // Not the blanks: the sweep puts the base back under the open
+        // chronometer, whose press count runs on, so the second case run
+        // numbers its row 2 (run first, blanks keep what empty keeps).
+        {"Chronomètre", "txtDossard", "press count runs on between cases", "blanc"}};
     for (const Connue &c : connues)
         if (fenetre.contains(QString::fromUtf8(c.fenetre)) && boite.startsWith(QString::fromUtf8(c.boite)) &&
             (!c.valeur || valeur == QString::fromUtf8(c.valeur)))

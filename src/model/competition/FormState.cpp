@@ -1,5 +1,6 @@
 #include "model/competition/FormState.h"
 
+#include "core/TexteSaisi.h"
 #include "platform/Error.h"
 
 namespace qp::competition
@@ -98,6 +99,11 @@ void FormState::setRows(const QString &tag, const QList<QStringList> &rows)
 {
     edit(tag).rows = rows;
     Q_EMIT layoutChanged(tag);
+}
+
+QString FormState::text(const QString &tag) const
+{
+    return texteSaisi(field(tag).text);
 }
 
 const FieldState &FormState::field(const QString &tag) const

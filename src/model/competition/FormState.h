@@ -74,7 +74,10 @@ public:
     // aside; empty when none does.
     QString tagOfField(const QString &fieldName) const;
 
-    QString text(const QString &tag) const { return field(tag).text; }
+    // The text as the page reads it: blanks alone are an empty box, whatever
+    // the page does with an empty box (the control still shows what was
+    // typed; field(tag).text holds it).
+    QString text(const QString &tag) const;
     void setText(const QString &tag, const QString &text);
     bool checked(const QString &tag) const { return field(tag).checked; }
     void setChecked(const QString &tag, bool checked);

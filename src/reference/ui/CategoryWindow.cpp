@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/ListColumns.h"
 #include "core/Runtime.h"
+#include "core/TexteSaisi.h"
 #include "platform/Interaction.h"
 #include "reference/ui/PickListWidgets.h"
 
@@ -332,8 +333,9 @@ void CategoryWindow::EnregistrerCategorie()
     QTreeWidgetItem *item = itemDeCle(m_courant->cle());
     if (!item)
         return;
-    const CategorieSaisie saisie{m_code->text(),  m_sexe->currentText(), m_nom->text(),
-                                 m_ordre->text(), m_ageDebut->text(),    m_ageFin->text()};
+    const CategorieSaisie saisie{texteSaisi(m_code->text()),     texteSaisi(m_sexe->currentText()),
+                                 texteSaisi(m_nom->text()),      texteSaisi(m_ordre->text()),
+                                 texteSaisi(m_ageDebut->text()), texteSaisi(m_ageFin->text())};
     const std::optional<CategorieLigne> ecrite = m_editeur.enregistrer(m_courant->categorie, m_courant->sexe, saisie);
     if (!ecrite)
         return; // the typed values stay and "Enregistrer" stays visible

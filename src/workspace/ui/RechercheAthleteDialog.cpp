@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/ListColumns.h"
+#include "core/TexteSaisi.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
@@ -284,14 +285,14 @@ void RechercheAthleteDialog::rechercherAthletes()
         return;
     athletes::CriteresRecherche c;
     c.prefixe = true;
-    c.licence = m_licence->text();
-    c.nom = m_nom->text();
-    c.prenom = m_prenom->text();
-    c.sexe = m_sexe->currentText();
-    c.categorie = m_categorie->currentText();
-    c.ligue = m_ligue->currentText();
-    c.dept = m_dept->currentText();
-    c.club = m_club->currentText();
+    c.licence = texteSaisi(m_licence->text());
+    c.nom = texteSaisi(m_nom->text());
+    c.prenom = texteSaisi(m_prenom->text());
+    c.sexe = texteSaisi(m_sexe->currentText());
+    c.categorie = texteSaisi(m_categorie->currentText());
+    c.ligue = texteSaisi(m_ligue->currentText());
+    c.dept = texteSaisi(m_dept->currentText());
+    c.club = texteSaisi(m_club->currentText());
     m_lignes.clear();
     m_nbCoche = 0;
     m_athletes->clear();
