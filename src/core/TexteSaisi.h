@@ -11,7 +11,11 @@ namespace qp
 // kept as typed.
 inline QString texteSaisi(const QString &texte)
 {
-    return texte.trimmed().isEmpty() ? QString() : texte;
+    // Read as an emptied box reads (an empty text, not none): a text field
+    // stores an empty text from it.
+    if (texte.isEmpty() || !texte.trimmed().isEmpty())
+        return texte;
+    return QString::fromLatin1("");
 }
 
 } // namespace qp

@@ -1408,10 +1408,12 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
         const char *quoi;
         const char *valeur = nullptr; // one value alone, else every value
     };
-    static const QList<Connue> connues{// Not the blanks: the sweep puts the base back under the open
-                                       // chronometer, whose press count runs on, so the second case run
-                                       // numbers its row 2 (run first, blanks keep what empty keeps).
-                                       {"Chronomètre", "txtDossard", "press count runs on between cases", "blanc"}};
+    static const QList<Connue> connues{
+        // Not the blanks: the sweep puts the base back under the open
+        // chronometer, whose press count runs on, so the second case run
+        // numbers its row 2 (run first, blanks keep what empty keeps).
+        {"Chronomètre", "txtDossard", "press count runs on between cases", "blanc"},
+        {"Chronomètre", "txtDossard", "the started chronometer runs on between cases", "vide"}};
     for (const Connue &c : connues)
         if (fenetre.contains(QString::fromUtf8(c.fenetre)) && boite.startsWith(QString::fromUtf8(c.boite)) &&
             (!c.valeur || valeur == QString::fromUtf8(c.valeur)))
