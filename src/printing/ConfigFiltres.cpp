@@ -36,14 +36,6 @@ qint32 dossard(const QString &texte)
     return static_cast<qint32>(lu.entier);
 }
 
-// A bib bound that may be left empty: 0 then. A bound that is not its
-// digits alone ("40 km", "12.5 à") is refused, not read for the number it
-// begins with: that printed the laps of bibs nobody asked for.
-qint32 dossardOuZero(const QString &texte)
-{
-    return texte.trimmed().isEmpty() ? 0 : dossard(texte);
-}
-
 int indexDe(const QString &nom)
 {
     return nom.contains(QLatin1Char('(')) ? int(val(nom.section(QLatin1Char('('), 1))) : -1;
@@ -566,7 +558,11 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
     }
     case CadreImpression::CourseDuree:
         ajouter(QStringLiteral("(Dossard >= ? AND Dossard <= ?)"),
-                {dossardOuZero(texte(nom("txtDossardMin", 6))), dossardOuZero(texte(nom("txtDossardMax", 6)))});
+                // Either bound may be left empty (0). One that is not its
+                // digits alone ("40 km", "12.5 à") is refused, not read for
+                // the number it begins with: that printed the laps of bibs
+                // nobody asked for.
+                {entierSaisi(texte(nom("txtDossardMin", 6))), entierSaisi(texte(nom("txtDossardMax", 6)))});
         return clause;
     case CadreImpression::Statistiques: {
         const PickList &types = controle(nom("cboTypeParticipant", 9)).liste;

@@ -32,10 +32,9 @@ QString cadreNom(int index)
     return nom("fraImpOption", index);
 }
 
-// A whole number read from a box; a number beyond 32 bits is refused.
-// A count typed in a box: its digits alone, blanks around them aside; 0
-// when the box is empty. Anything else is refused ("4b" was read as 4).
-qint32 entier(const QString &texte)
+} // namespace
+
+qint32 ConfigImpression::entierSaisi(const QString &texte)
 {
     const NombreCellule lu = lireEntierCellule(texte);
     if (lu.vide())
@@ -44,7 +43,6 @@ qint32 entier(const QString &texte)
         raiseMessage(schema::kMessageValeurIncorrecte);
     return static_cast<qint32>(lu.entier);
 }
-} // namespace
 
 std::optional<CompetitionDialogue> CompetitionDialogue::lire(Database &db, qint32 noCompetition)
 {
@@ -820,7 +818,7 @@ void ConfigImpression::AffecterOptionsImpression(PrintRequest &demande)
         r.triImpressionCateg = coche(nom("ChkRutptureCateg", 0));
         r.triImpressionEquipe = coche(nom("ChkRutptureEquipe", 0));
         r.affichClEqImp = coche(nom("chkAffichClEq", 0));
-        r.impPlaceMax = entier(texte(nom("txtPlageFin", 0)));
+        r.impPlaceMax = entierSaisi(texte(nom("txtPlageFin", 0)));
         r.impNbAthlete = -1;
         r.impNbEquipe = -1;
         r.impFiltreEnreg = false;
@@ -872,8 +870,8 @@ void ConfigImpression::AffecterOptionsImpression(PrintRequest &demande)
     }
     case CadreImpression::Presse: {
         OptionsResultats &r = demande.resultats;
-        r.impNbAthlete = entier(texte(nom("txtNbResPresse", 0)));
-        r.impNbEquipe = entier(texte(nom("txtNbResPresse", 1)));
+        r.impNbAthlete = entierSaisi(texte(nom("txtNbResPresse", 0)));
+        r.impNbEquipe = entierSaisi(texte(nom("txtNbResPresse", 1)));
         r.triImpressionCateg = false;
         r.triImpressionEquipe = false;
         r.affichClEqImp = true;

@@ -149,6 +149,10 @@ public:
     // one decimal part ("2,5" and "2.5" both read 2.5); an empty box is no
     // margin (0). None for anything else.
     static std::optional<double> lireMarge(const QString &texte);
+    // A count or bound typed in a box: its digits alone, blanks around them
+    // aside, at most 32 bits; 0 when the box is empty. Anything else is
+    // refused with "Valeur incorrecte." ("4b" was read as 4).
+    static qint32 entierSaisi(const QString &texte);
 
     // The label format number last chosen in the editor (0 when none).
     qint32 formatChoisi() const { return m_formatChoisi; }
