@@ -512,13 +512,8 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     for (QComboBox *c : {m_ligue, m_interReg}) {
-        // A key held with Ctrl, Alt or Meta is a shortcut, and a text
-        // selected whole was selected by the user: Ctrl+A keeps it selected.
-        const bool toutChoisi =
-            c->lineEdit() && !c->currentText().isEmpty() && c->lineEdit()->selectedText() == c->currentText();
-        if ((watched == c || watched == c->lineEdit()) && event->type() == QEvent::KeyRelease && !toutChoisi &&
-            !(static_cast<QKeyEvent *>(event)->modifiers() &
-              (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if ((watched == c || watched == c->lineEdit()) && event->type() == QEvent::KeyRelease &&
+            reference::toucheQuiComplete(c, static_cast<QKeyEvent *>(event)->modifiers())) {
             // After every key, whichever it was: End or Backspace complete
             // the code again.
             rechercheAutoCombo(c);

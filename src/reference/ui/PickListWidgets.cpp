@@ -61,7 +61,7 @@ void rechercheAutoCombo(QComboBox *combo)
         edit->setCursorPosition(int(r.text.size()));
 }
 
-void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text, Qt::KeyboardModifiers modifiers)
+bool toucheQuiComplete(const QComboBox *combo, Qt::KeyboardModifiers modifiers)
 {
     // Completed on the release of Ctrl+A, the text lost the selection the
     // user had just made: what he typed next was added to it ("001" and
@@ -69,10 +69,14 @@ void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text, Qt::Ke
     // whole was selected by the user (a completion always follows what was
     // typed), and stays so.
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return;
-    if (const QLineEdit *e = combo->lineEdit(); e && !e->text().isEmpty() && e->selectedText() == e->text())
-        return;
-    if (IsToucheAutoCompletion(qtKey, text))
+        return false;
+    const QLineEdit *e = combo->lineEdit();
+    return !(e && !e->text().isEmpty() && e->selectedText() == e->text());
+}
+
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    if (toucheQuiComplete(combo, modifiers) && IsToucheAutoCompletion(qtKey, text))
         rechercheAutoCombo(combo);
 }
 

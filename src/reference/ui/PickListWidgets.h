@@ -34,6 +34,10 @@ void lireCoches(const QTreeWidget *vue, PickList &liste);
 // the first item beginning with the box's text and, in an editable box,
 // selects the suggested rest.
 void rechercheAutoCombo(QComboBox *combo);
+// Whether a key released in a combo box is typing its type-ahead follows:
+// not a key held with Ctrl, Alt or Meta (a shortcut: Ctrl+A selects the
+// text), nor one over a text selected whole (selected by the user).
+bool toucheQuiComplete(const QComboBox *combo, Qt::KeyboardModifiers modifiers);
 // The same, run from a key release only for a letter or a digit typed: a
 // key held with Ctrl, Alt or Meta is a shortcut (Ctrl+A selects the text).
 void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text,
