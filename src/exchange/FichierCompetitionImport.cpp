@@ -607,7 +607,9 @@ void Importeur::etapeCompetition()
                   {QStringLiteral("Monoposte"), m_o.noCompetitionCible});
         m_noCompetition = m_o.noCompetitionCible;
     } else {
-        // The competition's department must be one of this database's.
+        // The competition's department must be one of this database's: an
+        // unknown one would be refused by its link to the departments and
+        // fail the whole import. It is left out and said.
         const int dept = c.col("nodept");
         if (!ligne[dept].isNull() &&
             !m_db.scalar(QStringLiteral("SELECT 1 FROM tDept WHERE nodept = ?"), {ligne[dept]}).isValid()) {
@@ -665,8 +667,10 @@ void Importeur::etapeClubs()
     for (int i = 0; i < clubs.lignes.size(); ++i) {
         ligneSuivante();
         const QString numero = texte(clubs.lignes[i][noClub]).trimmed();
+        // No number, no club: a club row without its key would be refused
+        // and fail the whole import.
         if (numero.isEmpty())
-            continue; // no number, no club
+            continue;
         const auto existant = travail.constFind(numero.toUpper());
         if (existant != travail.constEnd()) {
             // A federation number names the same club; a number made by an
@@ -685,6 +689,9 @@ void Importeur::etapeClubs()
             fichier.insert(nouveau.toUpper());
         }
         const Ligne &club = clubs.lignes[i];
+        // A club without league number brings no league: without its key a
+        // league row would be refused and fail the whole import, and a blank
+        // number names no league.
         const QString ligue = texte(club[noLigue]);
         if (!ligue.isEmpty() && !ligues.contains(ligue.toUpper())) {
             m_db.exec(QStringLiteral("INSERT INTO tLigue (noligue, nomligue) VALUES (?, ?)"), {ligue, ligue});
@@ -693,6 +700,8 @@ void Importeur::etapeClubs()
         ajouter(clubs, club, {}, true);
         const QString numeroFinal = texte(club[noClub]);
         travail.insert(numeroFinal.toUpper(), texte(club[nomClub]));
+        // Information this base already holds under that number stays: a
+        // second row for it would be refused and fail the whole import.
         if (infosTravail.contains(numeroFinal.toUpper()))
             continue;
         const int infoClub = infos.col("noclub");

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void importColumnARuleLacks();
     void importFailingColumnRefusesItsRow_data();
     void importFailingColumnRefusesItsRow();
+    void exportImportRoundTrip_data();
     void exportImportRoundTrip();
     void performanceFileImports();
     void importFuzz();
@@ -739,8 +740,20 @@ void TestQualifiables::importFailingColumnRefusesItsRow()
 
 // Export, then import into an empty table: the same rows, field by field,
 // fixed-duration rows keeping their metres, a row without date its category.
+void TestQualifiables::exportImportRoundTrip_data()
+{
+    QTest::addColumn<QString>("forme");
+    for (const char *forme : {"as written", "UTF-16 with its mark", "LF line ends", "a blank last line"})
+        QTest::newRow(forme) << QString::fromLatin1(forme);
+}
+
+// The window's own export, read back as written or in the shapes a sound
+// file takes once opened and saved elsewhere: the same rows. The team
+// columns carry the athlete's club; a column the rows lack is empty, so
+// every line has the heading lines' 53 fields.
 void TestQualifiables::exportImportRoundTrip()
 {
+    QFETCH(QString, forme);
     b.ajouter({{"nolicence", "L1"},
                {"nom", "DUPONT"},
                {"prenom", "Jean"},
@@ -807,15 +820,37 @@ void TestQualifiables::exportImportRoundTrip()
     QCOMPARE(exchange::ExporterQualifiables(b.ui, fichier, owner), exchange::IssueExportQualifiables::Ecrit);
     QFile f(fichier);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lignes = f.readAll().split('\n');
-    QCOMPARE(lignes.at(2).count('\t'), 52);
-    QVERIFY(lignes.at(2).contains("\t15/03/2025"));
+    QByteArray contenu = f.readAll();
     f.close();
+    const QList<QByteArray> lignes = contenu.split('\n');
+    QCOMPARE(lignes.size(), 6); // two heading lines, three rows, nothing after the last line end
+    for (qsizetype i = 0; i < 5; ++i)
+        QCOMPARE(lignes.at(i).count('\t'), 52);
+    // DUPONT's line, field by field under the names of line 2.
+    const auto decoupee = [&lignes](qsizetype i) { return lignes.at(i).chopped(1).split('\t'); }; // less its CR
+    const QList<QByteArray> noms = decoupee(1);
+    const QList<QByteArray> valeurs = decoupee(2);
+    QMap<QString, QString> dupont;
+    for (qsizetype i = 0; i < noms.size(); ++i)
+        dupont.insert(QString::fromLatin1(noms.at(i)), QString::fromLatin1(valeurs.value(i)));
+    QCOMPARE(dupont.value("nom"), QString("DUPONT"));
+    QCOMPARE(dupont.value("nomequipe"), QString("Ac Nord section"));
+    QCOMPARE(dupont.value("noclubequipe"), QString("059002"));
+    QCOMPARE(dupont.value("nodeptequipe"), QString("059"));
+    QCOMPARE(dupont.value("ligueequipe"), QString("HDF"));
+    QCOMPARE(dupont.value("perfengagementn"), QString("3025"));
+    QCOMPARE(dupont.value("debutcompetition"), QString("15/03/2025"));
+    QCOMPARE(dupont.value("dossard"), QString());
 
+    const QString texte = QString::fromLatin1(contenu);
+    if (forme == u"UTF-16 with its mark")
+        contenu = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(texte);
+    else if (forme == u"LF line ends")
+        contenu.replace("\r\n", "\n");
+    else if (forme == u"a blank last line")
+        contenu += "\r\n";
     SupprimerQualifiables(b.db, nullptr);
-    QFile fi(fichier);
-    fi.open(QIODevice::ReadOnly);
-    importer(fi.readAll());
+    importer(contenu);
     QCOMPARE(b.db.rows("SELECT " + champs + " FROM tQualifiable ORDER BY nom"), avant);
 }
 
