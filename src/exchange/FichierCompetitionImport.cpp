@@ -627,11 +627,16 @@ void Importeur::etapeClubs()
 {
     TableLue &clubs = t(QStringLiteral("tClub"));
     TableLue &infos = t(QStringLiteral("tClubInfo"));
-    QHash<QString, QString> travail; // number in capitals -> name
+    struct ClubTravail {
+        QString numero;
+        QString nom;
+    };
+    std::map<QString, ClubTravail> travail; // number in capitals -> club
     {
         QSqlQuery q = m_db.query(QStringLiteral("SELECT noclub, nomclub FROM tClub"));
         while (q.next())
-            travail.insert(q.value(0).toString().toUpper(), q.value(1).toString());
+            travail.insert_or_assign(q.value(0).toString().toUpper(),
+                                     ClubTravail{q.value(0).toString(), q.value(1).toString()});
     }
     QSet<QString> ligues;
     {
@@ -671,16 +676,32 @@ void Importeur::etapeClubs()
         // and fail the whole import.
         if (numero.isEmpty())
             continue;
-        const auto existant = travail.constFind(numero.toUpper());
-        if (existant != travail.constEnd()) {
+        const auto existant = travail.find(numero.toUpper());
+        if (existant != travail.end()) {
             // A federation number names the same club; a number made by an
             // installation is the same club only under the same name, its
             // accents and case aside as every import compares names: one
             // workstation's "SAINT-ETIENNE ATHLE" is the other's "Saint-Étienne
             // Athlé", and renumbering it would make its athletes new ones
             // whose finishes are then left out.
-            if (numero.back().isDigit() || names::same(*existant, texte(clubs.lignes[i][nomClub])))
+            const QString nom = texte(clubs.lignes[i][nomClub]);
+            if (numero.back().isDigit() || names::same(existant->second.nom, nom))
                 continue;
+            // This base's club of that name under another number of the same
+            // prefix, made by an installation, is the file's club renumbered
+            // by an earlier import of the same workstation's file: its rows
+            // take that number and nothing is copied. Renumbered anew, each
+            // merge of that file would add one more copy of the club to the
+            // base (a number the file gives another club is not taken).
+            const auto deja = std::find_if(travail.cbegin(), travail.cend(), [&](const auto &club) {
+                const QString &n = club.first;
+                return n.size() == numero.size() && n.left(3) == numero.left(3).toUpper() && !n.back().isDigit() &&
+                       !fichier.contains(n) && names::same(club.second.nom, nom);
+            });
+            if (deja != travail.cend()) {
+                renumeroter(numero, deja->second.numero);
+                continue;
+            }
             const auto pris = [&](const QString &n) {
                 return fichier.contains(n.toUpper()) || travail.contains(n.toUpper());
             };
@@ -699,7 +720,7 @@ void Importeur::etapeClubs()
         }
         ajouter(clubs, club, {}, true);
         const QString numeroFinal = texte(club[noClub]);
-        travail.insert(numeroFinal.toUpper(), texte(club[nomClub]));
+        travail.insert_or_assign(numeroFinal.toUpper(), ClubTravail{numeroFinal, texte(club[nomClub])});
         // Information this base already holds under that number stays: a
         // second row for it would be refused and fail the whole import.
         if (infosTravail.contains(numeroFinal.toUpper()))

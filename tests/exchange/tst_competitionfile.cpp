@@ -401,6 +401,62 @@ private slots:
         QCOMPARE(cible.scalar("SELECT nomclub FROM tClub WHERE noclub = '07502A'").toString(), QString("Club Alpha"));
     }
 
+    // A workstation's club numbered as another club of this base is
+    // renumbered once: its file merged again, or into another competition,
+    // finds it under that number, with its runners, and adds no copy.
+    void renumberedClubIsFoundAgainAtTheNextMerge()
+    {
+        Database poste;
+        poste.open(m_copies.copy());
+        const qint64 no = poste.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, multiposte, "
+                                       "debutcompetition) VALUES (3, 'Cross', 'Multiposte', '2026-03-01')");
+        const qint64 e =
+            poste.insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Seniors')", {no});
+        const qint64 r = poste.insert(
+            "INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, ordreedit) VALUES (?, 'Course', 1)", {e});
+        poste.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('07501A', 'Club Bêta', 'ARA')");
+        const qint64 a = poste.insert("INSERT INTO tAthlete (nocompetition, noclub, nom, prenom, categorie, sexe) "
+                                      "VALUES (?, '07501A', 'Durand', 'Luc', 'SE', 'M')",
+                                      {no});
+        const qint64 g = poste.insert(
+            "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 21)", {e, a});
+        poste.exec("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, 1, 3000)",
+                   {g, r});
+        const QString f = exporter(poste, no);
+
+        Database cible;
+        cible.open(m_copies.copy());
+        cible.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('07501A', 'Club Alpha', 'ARA'), "
+                   "('07502A', 'Autre', 'ARA')");
+        test::ScriptedInteraction ui;
+        const auto premiere = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QVERIFY(premiere.importe);
+        const auto autre = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QVERIFY(autre.importe);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(fusionner(cible, premiere.noCompetition, f).importe);
+        QCOMPARE(test::firstColumn(cible, "SELECT noclub || ':' || nomclub FROM tClub WHERE noclub LIKE '075%' "
+                                          "ORDER BY noclub"),
+                 (QStringList{"07501A:Club Alpha", "07502A:Autre", "07503A:Club Bêta"}));
+        for (const qint64 c : {premiere.noCompetition, autre.noCompetition})
+            QCOMPARE(test::firstColumn(cible, "SELECT nom || ':' || noclub FROM tAthlete WHERE nocompetition = ?", {c}),
+                     QStringList{"Durand:07503A"});
+
+        // The number of this base's club of that name is the file's own for
+        // another club: not taken, each club keeps its runners apart.
+        poste.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('07503A', 'Gamma', 'ARA')");
+        poste.exec("INSERT INTO tAthlete (nocompetition, noclub, nom, prenom, categorie, sexe) VALUES (?, '07503A', "
+                   "'Martin', 'Léa', 'SE', 'F')",
+                   {no});
+        const auto gamma = exchange::ImporterFichierCompetition(cible, ui, exporter(poste, no), options());
+        QVERIFY(gamma.importe);
+        QCOMPARE(test::firstColumn(cible,
+                                   "SELECT a.nom || ':' || c.nomclub FROM tAthlete a JOIN tClub c ON c.noclub = "
+                                   "a.noclub WHERE a.nocompetition = ? ORDER BY a.nom",
+                                   {gamma.noCompetition}),
+                 (QStringList{"Durand:Club Bêta", "Martin:Gamma"}));
+    }
+
     // In a merge, a matched race without criteria takes every criteria row
     // the file gives it, one per category and sex; the other races' criteria
     // stay as they are.
