@@ -692,7 +692,8 @@ void Importeur::etapeClubs()
             // by an earlier import of the same workstation's file: its rows
             // take that number and nothing is copied. Renumbered anew, each
             // merge of that file would add one more copy of the club to the
-            // base (a number the file gives another club is not taken).
+            // base, a plainly wrong club list (a number the file gives
+            // another club is not taken).
             const auto deja = std::find_if(travail.cbegin(), travail.cend(), [&](const auto &club) {
                 const QString &n = club.first;
                 return n.size() == numero.size() && n.left(3) == numero.left(3).toUpper() && !n.back().isDigit() &&
