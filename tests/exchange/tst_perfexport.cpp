@@ -244,6 +244,14 @@ void remplirConduite(Database &db)
             "(541, 531, 551, 1), (542, 531, 552, 2)");
     db.exec("INSERT INTO tResultat (noresultat, nocompositionrelais, nocourse, performanceind, performanceindn) VALUES "
             "(561, 541, 511, '17:20', 1720)");
+
+    // A cross and an Ekiden just made, without department: no event yet,
+    // their jury named.
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
+            "debutcompetition, lieucompetition) VALUES (11, 1, NULL, 'Cross à venir', '111111', '2026-04-04', "
+            "'Bron'), (12, 2, NULL, 'Ékiden à venir', '121212', '2026-04-05', 'Bron')");
+    db.exec("INSERT INTO tJury (nojury, nocompetition, nom, prenom, fonction, datejury) VALUES "
+            "(481, 11, 'Éva', 'Noël', 'Juge', '2026-04-04'), (482, 12, 'Zoé', 'Noël', 'Juge', NULL)");
 }
 
 QDomDocument lireXml(const QByteArray &xml)
@@ -1200,6 +1208,13 @@ void TestPerfExport::drivenExport_data()
                                    "|ENGERPERFC=17:20",
                                    "ENGER:542|RSTREF=531|PAREF=552|ENGERORD=2|ENGERDST=|ENGERPERF=|ENGERPERFC=",
                                    "PRF:531|RSTREF=531|PRFPERF=21005|PRFPERFC=2:10:05|PRFPERFA=21005"};
+    // The jury alone is exported; the sections of races and results stay
+    // empty, none of them failing.
+    QTest::newRow("cross without event") << 11 << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1"
+                                         << QStringList{"VER:PD|VERFIC=20260404Bron__111111.xml",
+                                                        "JURY:481|JURNOM=Éva|JURDATE=20260404"};
+    QTest::newRow("ekiden without event")
+        << 12 << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1" << QStringList{"CC:121212|CCTYPE=Ekiden", "JURY:482|JURDATE="};
 }
 
 void TestPerfExport::drivenExport()
