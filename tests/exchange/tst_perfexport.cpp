@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 #include <memory>
@@ -146,6 +147,111 @@ void remplirEkiden(Database &db)
     db.exec("UPDATE tEpreuveCompetitionEk SET codeappel = '296' WHERE noepreuvecompetition = 91");
     db.exec("INSERT INTO tRecordAthlete (norecordathlete, noresultat2, record, categorierecord, typerecord, statutih) "
             "VALUES (175, 121, 'R', 'SE', 'CR', -1), (176, 122, 'N', 'SE', 'CR', 0), (177, 123, 'N', 'SE', 'CR', -1)");
+}
+
+// A name of `taille` characters, accents and ligatures throughout.
+QString nomLong(const QString &motif, int taille)
+{
+    QString nom;
+    while (nom.size() < taille)
+        nom += motif;
+    return nom.left(taille);
+}
+
+// A cross at its fields' full lengths, in accented names: a runner placed
+// first in the women's ranking with a validated regional podium and a
+// pending record, a hors-concours runner sharing the next man's place, a
+// DNF and a DQ typed in mixed case, a row nobody typed (its athlete, entry
+// and result carry nothing) and the results page's open row; teams
+// composed by department; a jury of two on one day. An Ekiden beside it,
+// not official, with a runner row nobody typed on a leg without result.
+void remplirConduite(Database &db)
+{
+    const QString competition = nomLong(QStringLiteral("Cross « Élan » de l'Œuvre & <Été> "), 100);
+    const QString nomA = nomLong(QStringLiteral("Éloïse-Ñúñez d'Ÿvré "), 50);
+    const QString prenomA = nomLong(QStringLiteral("Zoé-Maëlle "), 50);
+    db.exec("INSERT OR IGNORE INTO tLigue (noligue, nomligue) VALUES ('RA', 'Auvergne-Rhône-Alpes')");
+    db.exec("INSERT OR IGNORE INTO tDept (nodept, nomdept, noligue) VALUES ('069', 'Rhône', 'RA')");
+    db.exec("INSERT OR IGNORE INTO tDept (nodept, nomdept, noligue) VALUES ('   ', 'Étranger', 'RA')");
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue, libimpclubmsl) VALUES ('069001', 'Athlé Lyon Été', 'RA', "
+            "'ALÉ'), ('069002', 'Club réel', 'RA', 'CRÉEL')");
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
+            "debutcompetition, lieucompetition, multiposte, categorievx, categoriemx, compositionautoequipe, "
+            "methodecompositionequipe, implibclubmsl, cpteinchallengenat, typelicenceaut) VALUES (9, 1, '   ', ?, "
+            "'778899', '2026-03-14', 'Saint-Étienne/Loire', 'P2', 0, -1, -1, '2', -1, 0, 9)",
+            {competition});
+    db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, codefamille) VALUES ('401', 'Cross élite', 'A', "
+            "'XC')");
+    db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) "
+            "VALUES (301, 9, 'Épreuve élite')");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, codeappel, categorie, sexe, nomcourse, "
+            "distancecourse, heurecourse, jourcourse, ordreedit, typecross, classementpt) VALUES (311, 301, '401', "
+            "'SE', 'M', 'Élite hommes à l''allure soutenue', 9500, '9:05', 1, 1, 'CL', 'P')");
+    db.exec("INSERT INTO tAthlete (noathlete, nocompetition, nolicence, noclub, noclubreel, noligue, categorie, sexe, "
+            "nom, prenom, anneenaissance) VALUES (401, 9, '300001', '069001', '069002', 'RA', 'SE', 'F', ?, ?, "
+            "'12/05/1990'), (402, 9, '300002', '069001', '069001', 'RA', 'SE', 'M', 'Hors-Concours', 'Ange', "
+            "'1988'), (403, 9, '300003', '069001', '069001', 'RA', 'SE', 'M', 'Œdipe', 'Gaël', '1987'), "
+            "(404, 9, '300004', '069002', '069002', 'RA', 'SE', 'M', 'Abandon', 'Noé', '1986'), "
+            "(406, 9, '300006', '069002', '069002', 'RA', 'V1', 'F', 'Disqualifiée', 'Inès', 'vers 1970')",
+            {nomA, prenomA});
+    db.exec("INSERT INTO tAthlete (noathlete, nocompetition) VALUES (405, 9)");
+    db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, dossard, hc) VALUES "
+            "(421, 301, 401, 1, 0), (422, 301, 402, 2, -1), (423, 301, 403, 3, 0), (424, 301, 404, 4, 0), "
+            "(426, 301, 406, 6, 0)");
+    db.exec(
+        "INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete) VALUES (425, 301, 405)");
+    db.exec("INSERT INTO tResultat (noresultat, noengagement, nocourse, performance, performancen, place, qualif) "
+            "VALUES (411, 421, 311, '30''05', 3005, 1, 'Q'), (412, 422, 311, '31''00', 3100, 2, NULL), "
+            "(413, 423, 311, '31''00', 3100, 2, NULL), (414, 424, 311, 'Dnf', NULL, 9999991, NULL), "
+            "(416, 426, 311, 'dQ', NULL, 9999992, NULL)");
+    db.exec("INSERT INTO tResultat (noresultat, noengagement, nocourse) VALUES (415, 425, 311)");
+    // The results page's row "Nouveau" left open: a place, no bib, no time.
+    db.exec("INSERT INTO tResultat (noresultat, nocourse, place) VALUES (417, 311, 3)");
+    db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nodept, noclub, nomequipe, classementeq) "
+            "VALUES (431, 9, '069', '069001', 'Lyon Été', 0)");
+    db.exec("UPDATE tEngagement_Individuel SET noequipe = 431 WHERE noengagement IN (421, 423)");
+    db.exec("INSERT INTO tResultatEquipe (noresultatequipe, nocourse, nomequipe, indiceequipe, place, detailc, "
+            "detailnc, placecumul, placecumuln, qualif) VALUES (441, 311, '069', 1, 1, '1 (1), 2 (3)', '', '3', 3, "
+            "'Q')");
+    db.exec("UPDATE tResultat SET noresultatequipe = 441 WHERE noresultat IN (411, 413)");
+    db.exec("INSERT INTO tPodium (nopodium, noresultat1, niveaupodium, categoriepodium, placepodium, statutvalid, "
+            "libpodium) VALUES (451, 411, 'R', 'SE', 1, -1, 'Championne régionale'), "
+            "(452, 413, 'D', 'SE', 1, 0, NULL)");
+    db.exec("INSERT INTO tRecordAthlete (norecordathlete, noresultat1, record, categorierecord, typerecord, statutih) "
+            "VALUES (461, 411, 'R', 'SE', 'MR', -1)");
+    db.exec("INSERT INTO tJury (nojury, nocompetition, nolicence, noclub, noligue, nom, prenom, fonction, "
+            "sousdomaine, ordreeditfonction, ordreeditsousdomaine, datejury) VALUES "
+            "(471, 9, '900011', '069001', 'RA', 'Ærts', 'Çédric', 'Juge à l''arrivée', 'Arrivée', 2, 1, "
+            "'2026-03-14'), (472, 9, '900012', NULL, NULL, 'Ñuñez', 'Léa', 'Starter', NULL, 1, 1, '2026-03-14')");
+
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
+            "debutcompetition, lieucompetition, multiposte, methodecompositionequipe) VALUES (10, 2, '069', "
+            "'Ékiden', '556677', '2026-03-21', 'Côte', 'X', '0')");
+    db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve, ekidenofficiel) "
+            "VALUES (501, 10, 'Ékiden de la Côte d''Émeraude — relais', 0)");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, heurecourse, "
+            "jourcourse, ordreedit) VALUES (511, 501, 'Relais 1', 5000, '8:30', 2, 1), "
+            "(512, 501, 'Relais 2', 7195, '8:30', 2, 2)");
+    db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, categorie, sexe) VALUES "
+            "(521, 10, 'Côte d''Émeraude', NULL, 'SE', 'F')");
+    db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe, performancecumul, "
+            "performancecumuln, place) VALUES (531, 501, 521, '2:10:05', 21005, 1)");
+    db.exec("INSERT INTO tAthlete (noathlete, nocompetition, nolicence, sexe, categorie, nom, prenom, anneenaissance) "
+            "VALUES (551, 10, '400001', 'F', 'SE', ?, 'Léa', '1995')",
+            {nomA});
+    db.exec("INSERT INTO tAthlete (noathlete, nocompetition) VALUES (552, 10)");
+    db.exec("INSERT INTO tCompositionRelais (nocompositionrelais, noengagement, noathlete, ordreathlete) VALUES "
+            "(541, 531, 551, 1), (542, 531, 552, 2)");
+    db.exec("INSERT INTO tResultat (noresultat, nocompositionrelais, nocourse, performanceind, performanceindn) VALUES "
+            "(561, 541, 511, '17:20', 1720)");
+
+    // A cross and an Ekiden just made, without department: no event yet,
+    // their jury named.
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
+            "debutcompetition, lieucompetition) VALUES (11, 1, NULL, 'Cross à venir', '111111', '2026-04-04', "
+            "'Bron'), (12, 2, NULL, 'Ékiden à venir', '121212', '2026-04-05', 'Bron')");
+    db.exec("INSERT INTO tJury (nojury, nocompetition, nom, prenom, fonction, datejury) VALUES "
+            "(481, 11, 'Éva', 'Noël', 'Juge', '2026-04-04'), (482, 12, 'Zoé', 'Noël', 'Juge', NULL)");
 }
 
 QDomDocument lireXml(const QByteArray &xml)
@@ -283,6 +389,8 @@ private Q_SLOTS:
     void run_data();
     void run();
     void runDeclined();
+    void drivenExport_data();
+    void drivenExport();
 
 private:
     test::DatabaseCopies m_copies;
@@ -1029,4 +1137,167 @@ void TestPerfExport::readerRefuses()
 }
 
 QTEST_MAIN(TestPerfExport)
+// The archives of the accented cross and Ekiden, written as the user asks
+// for them and read back: each element's attributes in the order the
+// federation's reader takes them, the number of elements of every section,
+// and the values of each element, against a hand count.
+void TestPerfExport::drivenExport_data()
+{
+    QTest::addColumn<qint32>("competition");
+    QTest::addColumn<QString>("nombres"); // elements per section, in section order
+    // element:key=attribute value ... ; one element per line
+    QTest::addColumn<QStringList>("attendus");
+    const QString nom = nomLong(QStringLiteral("Éloïse-Ñúñez d'Ÿvré "), 50);
+    const QString prenom = nomLong(QStringLiteral("Zoé-Maëlle "), 50);
+    const QString course = QStringLiteral("Élite hommes à l'allure soutenue");
+    QTest::newRow("cross")
+        << 9 << "1 1 1 1 1 1 1 2 6 1 5 0 1 5 1 2 2"
+        << QStringList{"VER:PD|VERVER=V3.33.0|VERPST=P2|VERFIC=00020260314Saint-Étienne/Loire_P2_778899.xml",
+                       "CC:778899|CCTITRE=" + nomLong(QStringLiteral("Cross « Élan » de l'Œuvre & <Été> "), 100) +
+                           "|CCDATE=20260314|CCVILLE=Saint-Étienne/Loire|CCTYPE=Cross|CCFEDEORG=|CCCLMAIT=N"
+                           "|CCTLICAUT=COMP;ENCA|CCTVE=MX|CCCHANC=N|CCCAUTOEQ=O|CCMCOMPOEQ=DEP|CCTPSREEL=N"
+                           "|CCIMPCLUBMSL=O",
+                       "EG:311|EGLIB=" + course + "|EGCAT=SE|EGSEX=M|EGORD=1|EGREF2=311|EGCCHA=|EGTCRO=CL",
+                       "ESC:311|ESCFEPR=XC|ESCCAPP=401|ESCLLOG=Élite hommes à l'all|ESCTCRO=CL|ESCDIS=9500"
+                       "|ESCDUR=|ESCTPSREEL=N",
+                       "ECS:311|ESCREF=311|EGREF=311|ECSCAPP=401|ECSSEX=M|ECSCAT=SE|ECSLLOG=" + course +
+                           " SEM|ECSORD=1|ECSTCRO=CL|ECSDIS=9500|ECSDUR=",
+                       "EE:311|ECSREF=311|EECAPP=401|EELLOG=" + course + " SEM|EEORD=1|EETCRO=CL|EEDIS=9500",
+                       "ST:311|EEREF=311|STTOUR=7|STSERIE=1|STLIB=" + course +
+                           " SEM|STDATE_J=20260314|STDATE_H=09:05|STCOMMENT=",
+                       "EQG:431|EQGCC=9|EQGNOM=Lyon Été|EQGCLUB=069001",
+                       "EQG:432|EQGCC=9|EQGNOM=069 1|EQGCLUB=",
+                       "PA:401|PANOM=" + nom + "|PAPRENOM=" + prenom +
+                           "|PAANNNAI=1990|PASEXE=F|PACAT=SE|PALIC=300001|PACLUB=069001|PACLUBNOM=CRÉEL"
+                           "|PALIGUE=RA|PADEPT=069",
+                       "PA:405|PANOM=|PAPRENOM=|PAANNNAI=|PASEXE=|PACAT=|PALIC=|PACLUB=|PACLUBNOM=|PADEPT=",
+                       "PA:406|PAANNNAI=|PACLUBNOM=CRÉEL|PADEPT=069",
+                       "EEG:441|EGREF=311|EQGREF=432|EEGPERF=3|EEGPERFC=3pt|EEGPLACE=1|EEGPLACEC=1|EEGQUA=Q"
+                       "|EEGDEQUC=1 (1), 2 (3)|EEGDEQUN=",
+                       "RST:411|STREF=311|EQGREF=431|PAREF=401|RSTPLACEC=1|RSTPLACE=1|RSTPLACECAT=1"
+                       "|RSTPLACESEXE=1|RSTPERF=3005|RSTPERFC=30'05|RSTPERFA=3005|RSTQUALIF=Q|RSTTENG=0"
+                       "|RSTNOMEQU=",
+                       "RST:412|EQGREF=|PAREF=402|RSTPLACEC=HC|RSTPLACE=2|RSTPLACECAT=|RSTPLACESEXE=1",
+                       "RST:413|EQGREF=431|RSTPLACEC=2|RSTPLACE=2|RSTPLACECAT=1|RSTPLACESEXE=2",
+                       "RST:414|RSTPLACEC=|RSTPLACE=9999991|RSTPLACECAT=|RSTPLACESEXE=3|RSTPERF=|RSTPERFC=Dnf",
+                       "RST:416|RSTPLACEC=|RSTPLACE=9999992|RSTPLACECAT=|RSTPLACESEXE=2|RSTPERFC=dQ",
+                       "POD:451|RSTREF=411|EEGREF=|PODPLACE=1|PODNIVEAU=R|PODSEXE=F|PODCATEG=SE|PODRATT=RA"
+                       "|PODFAMC=Cross|PODTLIB=Championne régionale",
+                       "PRF:414|RSTREF=414|PRFPERF=|PRFPERFC=Dnf|PRFCOU=N",
+                       "REC:461|PRFREF=411|RECCOD=MRRG401SEF|RECNIVEAU=RG|RECSEXE=F|RECCATEG=SE|RECTYPE=MR",
+                       "RST_EEG:1|RSTREF=411|EEGREF=441",
+                       "RST_EEG:2|RSTREF=413|EEGREF=441",
+                       "JURY:472|JURLIC=900012|JURNOM=Ñuñez|JURPRE=Léa|JURCLU=|JURCLUNOM=|JURDATE=20260314"
+                       "|JURFNC1=Starter|JURFNC1TRI=1",
+                       "JURY:471|JURCLU=069001|JURCLUNOM=Athlé Lyon Été|JURLIG=RA|JURFNC1=Juge à l'arrivée"
+                       "|JURFNC2=Arrivée|JURFNC1TRI=2|JURFNC2TRI=1"};
+    const QString epreuve = QStringLiteral("Ékiden de la Côte d'Émeraude — relais");
+    QTest::newRow("ekiden") << 10 << "1 1 0 1 1 1 1 0 1 0 1 2 0 1 0 0 0"
+                            << QStringList{
+                                   "VER:PD|VERFIC=06920260321Côte_X_556677.xml",
+                                   "CC:556677|CCTYPE=Ekiden|CCCAUTOEQ=N|CCMCOMPOEQ=",
+                                   "ESC:501|ESCFEPR=Fo|ESCCAPP=004|ESCLLOG=Ékiden de la Côte d'|ESCTCRO=|ESCDIS=",
+                                   "ECS:501|EGREF=|ECSCAPP=004|ECSSEX=|ECSCAT=|ECSLLOG=" + epreuve + "|ECSORD=1",
+                                   "EE:501|EECAPP=004|EELLOG=" + epreuve + "|EEORD=1",
+                                   "ST:501|STLIB=" + epreuve + "|STDATE_J=20260322|STDATE_H=08:30|STCOMMENT=",
+                                   "PA:551|PANOM=" + nom + "|PAANNNAI=1995",
+                                   "RST:531|STREF=501|EQGREF=|EEGREF=|PAREF=|RSTPLACEC=1|RSTPLACE=1"
+                                   "|RSTPLACECAT=1|RSTPLACESEXE=|RSTPERF=21005|RSTPERFC=2:10:05|RSTTENG=1"
+                                   "|RSTNOMEQU=Côte d'Émeraude",
+                                   "ENGER:541|RSTREF=531|PAREF=551|ENGERORD=1|ENGERDST=5000|ENGERPERF=1720"
+                                   "|ENGERPERFC=17:20",
+                                   "ENGER:542|RSTREF=531|PAREF=552|ENGERORD=2|ENGERDST=|ENGERPERF=|ENGERPERFC=",
+                                   "PRF:531|RSTREF=531|PRFPERF=21005|PRFPERFC=2:10:05|PRFPERFA=21005"};
+    // The jury alone is exported; the sections of races and results stay
+    // empty, none of them failing.
+    QTest::newRow("cross without event") << 11 << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1"
+                                         << QStringList{"VER:PD|VERFIC=20260404Bron__111111.xml",
+                                                        "JURY:481|JURNOM=Éva|JURDATE=20260404"};
+    QTest::newRow("ekiden without event")
+        << 12 << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1" << QStringList{"CC:121212|CCTYPE=Ekiden", "JURY:482|JURDATE="};
+}
+
+void TestPerfExport::drivenExport()
+{
+    QFETCH(qint32, competition);
+    QFETCH(QString, nombres);
+    QFETCH(QStringList, attendus);
+    remplirConduite(*m_db);
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    const QString archive = dir.filePath("perf.zip");
+    const ResultatExportPerf r =
+        ExporterPerformance(ui, *m_db, {{competition, 0, 0}, m_options, archive, kPasse, dir.filePath("log")});
+    QCOMPARE(r.issue, IssueExportPerf::Exporte);
+    QVERIFY(zip::extractFile(archive, "perf.xml", dir.filePath("out"), kPasse));
+    QFile lu(dir.filePath("out/perf.xml"));
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    const QByteArray xml = lu.readAll();
+    QCOMPARE(erreursSchema(xml), QStringList());
+
+    // Each element's attribute names, in the order the format gives them.
+    const QHash<QString, QString> ordre{
+        {"VER", "VERLOG VERVER VERPST VERFIC"},
+        {"CC", "CCREF CCTITRE CCDATE CCSTADE CCVILLE CCTABLE CCNIVEAU CCTYPE CCFEDEORG CCCLMAIT CCTLICAUT CCTVE "
+               "CCCHANC CCEKOF CCCATNOF CCUNDOS CCCTLIC CCPCE CCUCEI CCCAUTOEQ CCMCOMPOEQ CCTPSREEL CCUTDOS CCMBAR "
+               "CCANEMO CCLIMEPOF CCTCHRONO CCEXPTRIAC CCCRI CCPERFENG CCREFPERF CCNBPTMAXTJ CCNBPTINDX CCNBPTINDY "
+               "CCNBPTINDZ CCNBPTREX CCNBPTREY CCNBPTREZ CCIMPCLUBMSL"},
+        {"EG", "EGREF EGLIB EGCAT EGSEX EGORD EGREF2 EGCCHA EGCCRI EGCOFF EGTCRO"},
+        {"ESC", "ESCREF ESCFEPR ESCCAPP ESCLLOG ESCTCRO ESCDIS ESCDUR ESCTPSREEL"},
+        {"ECS", "ECSREF ESCREF EGREF ECSCAPP ECSSEX ECSCAT ECSLLOG ECSORD ECSTCRO ECSDIS ECSDUR"},
+        {"EE", "EEREF ECSREF EECAPP EELLOG EEORD EETCRO EEDIS EEDUR"},
+        {"ST", "STREF EEREF STTOUR STSERIE STLIB STDATE_J STDATE_H STCHRONO STCOMMENT"},
+        {"EQG", "EQGREF EQGCC EQGNOM EQGCLUB"},
+        {"PA", "PAREF PANOM PAPRENOM PAANNNAI PASEXE PACAT PANAT PALIC PACLUB PACLUBNOM PALIGUE PADEPT"},
+        {"EEG", "EEGREF EGREF EQGREF EEGPERF EEGPERFC EEGPLACE EEGPLACEC EEGQUA EEGDEQUC EEGDEQUN"},
+        {"RST", "RSTREF STREF EQGREF EEGREF PAREF RSTPLACEC RSTPLACE RSTPLACECAT RSTPLACESEXE RSTPERF RSTPERFC "
+                "RSTPERFA RSTVVENT RSTTVENT RSTQUALIF RSTNUMCOU RSTNBP RSTTENG RSTNOMEQU"},
+        {"ENGER", "ENGERREF RSTREF PAREF ENGERORD ENGERDST ENGERPERF ENGERPERFC"},
+        {"POD", "PODREF RSTREF EEGREF PODPLACE PODNIVEAU PODSEXE PODCATEG PODRATT PODFAMC PODTLIB"},
+        {"PRF", "PRFREF RSTREF PRFESSAI PRFESSAIC PRFPERF PRFPERFC PRFPERFA PRFVVENT PRFTVENT PRFREU PRFCOU"},
+        {"REC", "RECREF PRFREF RECCOD RECNIVEAU RECSEXE RECCATEG RECTYPE"},
+        {"RST_EEG", "LRSTREF RSTREF EEGREF"},
+        {"JURY", "JURREF JURLIC JURNOM JURPRE JURCLU JURCLUNOM JURLIG JURDATE JURFNC1 JURFNC2 JURFNC1TRI "
+                 "JURFNC2TRI"}};
+    QStringList sections;
+    QStringList comptes;
+    // element:key -> its attributes by name.
+    QHash<QString, QHash<QString, QString>> elements;
+    QXmlStreamReader lecteur(xml);
+    while (lecteur.readNextStartElement()) {
+        if (lecteur.name() == u"EXPORT_QUOREL")
+            continue;
+        sections << lecteur.name().toString().mid(8);
+        int n = 0;
+        while (lecteur.readNextStartElement()) {
+            const QString e = lecteur.name().toString();
+            QStringList noms;
+            QHash<QString, QString> valeurs;
+            for (const QXmlStreamAttribute &a : lecteur.attributes()) {
+                noms << a.name().toString();
+                valeurs.insert(a.name().toString(), a.value().toString());
+            }
+            QCOMPARE(noms.join(' '), ordre.value(e));
+            elements.insert(e + ":" + lecteur.attributes().at(0).value().toString(), valeurs);
+            ++n;
+            lecteur.skipCurrentElement();
+        }
+        comptes << QString::number(n);
+    }
+    QVERIFY2(!lecteur.hasError(), qPrintable(lecteur.errorString()));
+    QCOMPARE(sections.join(' '), QString("VER CC EG ESC ECS EE ST EQG PA EEG RST ENGER POD PRF REC RST-EEG JURY"));
+    QCOMPARE(comptes.join(' '), nombres);
+    for (const QString &attendu : std::as_const(attendus)) {
+        const QStringList parts = attendu.split('|');
+        QVERIFY2(elements.contains(parts.first()), qPrintable(parts.first()));
+        const QHash<QString, QString> &valeurs = elements.value(parts.first());
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            const QString nomAttribut = parts.at(i).section('=', 0, 0);
+            QCOMPARE(parts.first() + " " + nomAttribut + "=" + valeurs.value(nomAttribut, "<absent>"),
+                     parts.first() + " " + parts.at(i));
+        }
+    }
+}
+
 #include "tst_perfexport.moc"

@@ -12,6 +12,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Database.h"
+#include "platform/TextFile.h"
 #include "printing/reports/PageModel.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
@@ -355,6 +356,7 @@ private Q_SLOTS:
     void formSaveRefusedLeavesNothing();
     void licenseeUpdateWindow();
     void licenseeUpdateListThatCannotBeRead();
+    void licenseeUpdateAfterImport();
     void licenseeUpdateTicksByMouse_data();
     void licenseeUpdateTicksByMouse();
     void entryFormBoxesLeft_data();
@@ -3048,6 +3050,78 @@ void TestEntryPages::licenseeUpdateListThatCannotBeRead()
     QVERIFY(d.count()->text().isEmpty());
     QVERIFY(!d.findChild<QProgressBar *>("pgb")->isVisible());
     QCOMPARE(d.athletes()->topLevelItemCount(), 0);
+}
+
+// The licensee file updated from the menu: a line refused (its sex) before
+// the valid line of the same licence, which gives the licensee another club
+// and a birth date of another category, its names with blanks around. The
+// window lists the athlete, shows what differs, and the update gives the
+// athlete the new club and the category of the new birth date.
+void TestEntryPages::licenseeUpdateAfterImport()
+{
+    Run r;
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069013', 'ES Bron Été', 'ARA')");
+    r.newRow("nolicence");
+    r.type(QStringLiteral("123456"));
+    const QString avant = r.scalar("SELECT categorie FROM tAthlete WHERE nolicence = '123456'").toString();
+    QCOMPARE(r.scalar("SELECT noclub FROM tAthlete WHERE nolicence = '123456'").toString(), QString("069012"));
+
+    const auto ligne = [](const QString &sexe) {
+        return QStringList{"123456", "  MARTIN  ", "  claire  ", "04/05/1960", "V2", sexe,  "069013",
+                           "1975",   "01/09/2024", "",           "",           "",   "FRA", "",
+                           "",       "",           "",           "",           "",   "",    "",
+                           "",       "",           "O",          "COMP"}
+            .join('\t');
+    };
+    QFile f(r.install.path("licencies.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toWindows1252(ligne("X") + "\r\n" + ligne("f") + "\r\n"));
+    f.close();
+    r.ui.answerFile(f.fileName());
+    r.ui.answer(Answer::Yes);
+    r.ui.answer(Answer::Yes);
+    r.app->mainWindow().action(menu::majLicencies(1))->trigger();
+    QCOMPARE(r.scalar("SELECT noclub || '|' || nom || '|' || prenom || '|' || sexe FROM tLicencie "
+                      "WHERE nolicence = '123456'")
+                 .toString(),
+             QString("069013|MARTIN|Claire|F"));
+
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(d.count()->text(), QString("1"));
+    QTreeWidget *list = d.athletes();
+    QCOMPARE(list->topLevelItem(0)->text(0), QString("MARTIN"));
+    QCOMPARE(list->topLevelItem(0)->text(5), QString("AC Villeurbanne"));
+
+    d.afficherDetail(list->topLevelItem(0));
+    QStringList differents;
+    for (int i = 0; i < d.detail()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *l = d.detail()->topLevelItem(i);
+        if (!l->text(2).isEmpty())
+            differents << l->text(0) + "=" + l->text(1) + "<" + l->text(2);
+    }
+    QVERIFY2(differents.contains("noclub=069013<069012"), qPrintable(differents.join(", ")));
+    QVERIFY2(differents.contains("anneenaissance=04/05/1960<04/05/1990"), qPrintable(differents.join(", ")));
+    // The names, equal once their blanks and case are set aside, do not differ.
+    QVERIFY2(!differents.join(',').contains("nom=") && !differents.join(',').contains("prenom="),
+             qPrintable(differents.join(", ")));
+
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+    QCOMPARE(d.count()->text(), QString("0"));
+    QCOMPARE(r.scalar("SELECT noclub || '|' || anneenaissance || '|' || nom || '|' || prenom FROM tAthlete "
+                      "WHERE nolicence = '123456'")
+                 .toString(),
+             QString("069013|04/05/1960|MARTIN|Claire"));
+    const QString apres = r.scalar("SELECT categorie FROM tAthlete WHERE nolicence = '123456'").toString();
+    QVERIFY2(apres != avant && !apres.isEmpty(), qPrintable(avant + " -> " + apres));
+    // Read again, the athlete no longer differs.
+    workspace::MajLicencieDialog encore(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    encore.show();
+    QVERIFY(QTest::qWaitForWindowActive(&encore));
+    QTRY_COMPARE(encore.count()->text(), QString("0"));
 }
 
 // The entry performance shows its digits while it has the focus and the
