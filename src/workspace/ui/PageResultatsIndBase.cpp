@@ -351,7 +351,8 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     }
     // Down from the last row, once its bib is in: the next finisher's row
     // (with Ctrl as without: Ctrl+Down is no shortcut of the workspace).
-    if (e.key() != Qt::Key_Down || row < 0 || row != m_saisie->grille().rowCount() - 1 ||
+    // While the typing-help list shows, Down goes into it.
+    if (e.key() != Qt::Key_Down || view.isHelpShown() || row < 0 || row != m_saisie->grille().rowCount() - 1 ||
         (champ != QLatin1String("dossard") && champ != QLatin1String("performance")))
         return false;
     if (view.cellEditor()) {
