@@ -430,6 +430,17 @@ void TestValidation::femaleFirstNames_data()
     // A first name of blanks is no name: asked about, nothing added.
     QTest::newRow("woman, blanks only") << "F"
                                         << "   " << absent << avant;
+    // Added with a capital at the start of each word the blanks part, the
+    // other letters small.
+    QTest::newRow("woman, two words") << "F"
+                                      << "anne MARIE" << absent << QStringList{"Anne Marie", "Émilie"};
+    QTest::newRow("woman, a hyphenated name") << "F"
+                                              << "marie-claire" << absent << QStringList{"Marie-claire", "Émilie"};
+    // Longer than the table's field: told, nothing added, the row goes on.
+    QTest::newRow("woman, longer than the table takes") << "F"
+                                                        << "Maximilienne Alix" << absent << avant;
+    QTest::newRow("another sex") << "X"
+                                 << "émilie" << QString() << avant;
 }
 
 void TestValidation::femaleFirstNames()
@@ -443,9 +454,13 @@ void TestValidation::femaleFirstNames()
     test::ScriptedInteraction ui;
     ui.answer(Answer::Yes);
     QVERIFY(athletes::ControlePrenomSexe(m_f.db, ui, sexe, prenom));
-    QCOMPARE(ui.messages.size(), question.isEmpty() ? 0 : 1);
+    // A name the table cannot take is told after the question.
+    const bool tropLong = prenom.trimmed().size() > 15;
+    QCOMPARE(ui.messages.size(), (question.isEmpty() ? 0 : 1) + (tropLong ? 1 : 0));
     if (!question.isEmpty())
-        QVERIFY2(ui.lastMessage().startsWith(question), qPrintable(ui.lastMessage()));
+        QVERIFY2(ui.messages.first().text.startsWith(question), qPrintable(ui.messages.first().text));
+    if (tropLong)
+        QVERIFY2(ui.lastMessage().contains("La valeur saisie est trop longue"), qPrintable(ui.lastMessage()));
     QCOMPARE(test::firstColumn(m_f.db, "SELECT prenom FROM tPrenomF ORDER BY prenom"), table);
 }
 

@@ -486,6 +486,8 @@ private Q_SLOTS:
     void lapGridDownAndSort();
     void lapTimesTypedWithDown_data();
     void lapTimesTypedWithDown();
+    void timesTypedWithDown_data();
+    void timesTypedWithDown();
     void lapShiftMovesTheChosenLapWhateverTheSort_data();
     void lapShiftMovesTheChosenLapWhateverTheSort();
     void resultsPrintFromThePage();
@@ -2263,6 +2265,70 @@ void TestResultsPages::lapTimesTypedWithDown()
     QCOMPARE(firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
                                  "tResultatDetailIndCrDuree ORDER BY notour"),
              laps);
+}
+
+void TestResultsPages::timesTypedWithDown_data()
+{
+    QTest::addColumn<int>("row");          // the row whose time is typed (bibs 1 and 2 in)
+    QTest::addColumn<QString>("keys");     // ↓ Down; typed with no pause
+    QTest::addColumn<QStringList>("rows"); // bib:place:performancen written
+    QTest::addColumn<QString>("current");  // row:column of the cursor afterwards
+    QTest::addColumn<QString>("refused");  // the text left in the cell, told at each Down
+    QTest::newRow("last row") << 1 << "3210↓" << QStringList{"1:1:2000", "2:2:3210", "-:3:-"} << "2:dossard"
+                              << QString();
+    QTest::newRow("last row, the next bib")
+        << 1 << "3210↓4" << QStringList{"1:1:2000", "2:2:3210", "4:3:-"} << "2:dossard" << QString();
+    QTest::newRow("a row above") << 0 << "1900↓" << QStringList{"1:1:1900", "2:2:-"} << "1:performance" << QString();
+    // Refused: no row is added, the text stays to be mended.
+    QTest::newRow("time refused") << 1 << "1e3↓" << QStringList{"1:1:2000", "2:2:-"} << "1:performance"
+                                  << "1e3";
+    QTest::newRow("time refused, Down again") << 1 << "1e3↓↓" << QStringList{"1:1:2000", "2:2:-"} << "1:performance"
+                                              << "1e3";
+}
+
+// A time typed and Down while its cell is still open, as a fast typist
+// does: the time is written, and Down on the last finisher's row opens the
+// next finisher's, on its bib.
+void TestResultsPages::timesTypedWithDown()
+{
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, current);
+    QFETCH(QString, refused);
+    Run r;
+    r.enter(2);
+    // The first finisher timed: a later time is no time below it.
+    r.db().exec("UPDATE tResultat SET performance = '20''00''''', performancen = 2000 WHERE place = 1");
+    r.model()->reload();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+    for (const QChar c : keys) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        if (c == u'↓')
+            QTest::keyClick(w, Qt::Key_Down);
+        else
+            QTest::keyClick(w, c.toLatin1());
+    }
+    if (refused.isEmpty()) {
+        QVERIFY(r.grid().leaveRow());
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    } else {
+        QVERIFY(r.grid().cellEditor());
+        QCOMPARE(r.grid().cellEditor()->text(), refused);
+        QCOMPARE(r.ui.messages.size(), keys.count(u'↓'));
+    }
+    QTRY_COMPARE(
+        firstColumn(r.db(),
+                    "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || COALESCE(CAST(r.place AS TEXT), "
+                    "'-') || ':' || COALESCE(CAST(NULLIF(r.performancen, 99999999) AS TEXT), '-') FROM tResultat r "
+                    "LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE "
+                    "r.nocourse = ? "
+                    "ORDER BY r.place",
+                    {r.noCourse}),
+        rows);
+    QCOMPARE(QStringLiteral("%1:%2").arg(r.grid().currentRow()).arg(r.grid().currentField()), current);
 }
 
 void TestResultsPages::lapShiftMovesTheChosenLapWhateverTheSort_data()

@@ -300,6 +300,7 @@ private Q_SLOTS:
     void placingTablePointsEditedThenPreviewed();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
+    void racePageCriteriaSortShowsTheFirstRow();
     void racePageCriteriaTypingHelp_data();
     void racePageCriteriaTypingHelp();
     void leavingAParameterPageAsksAboutItsEdits_data();
@@ -3881,6 +3882,37 @@ void TestWorkspaceWindow::racePageCriteriaTypingHelp()
     QVERIFY(grille->leaveRow());
     QCOMPARE(r.db().scalar(QString("SELECT %1 FROM tQualifCourse WHERE NoCourse = ?").arg(field), {no}).toString(),
              pick);
+}
+
+// A header click on the race's criteria reads them again in that order from
+// the first one, whichever was current.
+void TestWorkspaceWindow::racePageCriteriaSortShowsTheFirstRow()
+{
+    Run r;
+    const QString race = competitionWithARace(r);
+    QWidget *page = raceShownAgain(r, race);
+    auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(18)");
+    auto *nouveau = page->findChild<QPushButton *>("cmdActionQualifCourse(0)");
+    QVERIFY(grille && nouveau);
+    for (const char *categorie : {"se", "ca", "be"}) {
+        QTest::mouseClick(nouveau, Qt::LeftButton);
+        grille->setFocus();
+        grille->setCurrentCell(grille->currentRow(), grille->gridModel()->column("categorie"));
+        typeCell(grille, categorie);
+        QVERIFY(grille->leaveRow());
+    }
+    grid::GridModel *m = grille->gridModel();
+    QCOMPARE(m->rowCount(), 3);
+    grille->setCurrentCell(1, m->column("categorie"));
+    QHeaderView *entete = grille->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(m->column("categorie")) + 5, entete->height() / 2));
+    QStringList ordre;
+    for (int row = 0; row < m->rowCount(); ++row)
+        ordre << m->value(row, QStringLiteral("categorie")).toString();
+    QCOMPARE(ordre, (QStringList{"BE", "CA", "SE"}));
+    QCOMPARE(grille->currentRow(), 0);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 void TestWorkspaceWindow::racePageQualificationCriteria()

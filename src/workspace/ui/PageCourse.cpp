@@ -224,7 +224,9 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
                           .abandonner = [etatPages] { etatPages->setButtonVisible(kEnregistrerCourse, false); }});
     connect(boutons[0], &QPushButton::clicked, this, [this] { lancer([&] { m_page.AddCritereQualif(); }); });
     connect(boutons[1], &QPushButton::clicked, this, [this] { lancer([&] { m_page.importerCriteresQualif(); }); });
-    // A header click sorts the criteria; an import follows that order.
+    // A header click sorts the criteria, read again from the first one; an
+    // import follows that order.
+    m_grilleQualif->setSortKeepsRow(false);
     connect(m_grilleQualif, &grid::ui::GridView::sorted, this,
             [this](const grid::Sort &sort) { m_page.trierQualif(sort); });
     m_ws.commandes().add(QStringLiteral("DeleteQualifCourse"),

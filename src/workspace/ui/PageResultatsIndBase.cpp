@@ -351,13 +351,22 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     }
     // Down from the last row, once its bib is in: the next finisher's row
     // (with Ctrl as without: Ctrl+Down is no shortcut of the workspace).
-    if (e.key() == Qt::Key_Down && !view.cellEditor() &&
-        (champ == QLatin1String("dossard") || champ == QLatin1String("performance")) && row >= 0 &&
-        row == m_saisie->grille().rowCount() - 1 && !m_saisie->grille().value(row, ColRes::dossard).isNull()) {
-        clic(BoutonRes::Nouveau);
-        return true;
+    // While the typing-help list shows, Down goes into it.
+    if (e.key() != Qt::Key_Down || view.isHelpShown() || row < 0 || row != m_saisie->grille().rowCount() - 1 ||
+        (champ != QLatin1String("dossard") && champ != QLatin1String("performance")))
+        return false;
+    if (view.cellEditor()) {
+        // Typed with the cell still open ("3210↓"): the value is sent first
+        // (refused, it stays to be mended). A bib just typed has yet to find
+        // its entry: that row is the next finisher's, no other is added.
+        if (!view.commitEditor() ||
+            m_saisie->grille().recordValue(row, m_saisie->grille().column(ColRes::dossard)).isNull())
+            return true;
+    } else if (m_saisie->grille().value(row, ColRes::dossard).isNull()) {
+        return false;
     }
-    return false;
+    clic(BoutonRes::Nouveau);
+    return true;
 }
 
 } // namespace qp::workspace
