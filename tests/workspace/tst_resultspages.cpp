@@ -439,6 +439,8 @@ private Q_SLOTS:
     void calculationButtons_data();
     void calculationButtons();
     void barcodeReaderMode();
+    void readsTypedIntoTheGrid_data();
+    void readsTypedIntoTheGrid();
     void readStartedFromAnyControlOfAnEmptyPage();
     void gridKeysAndPopup_data();
     void gridKeysAndPopup();
@@ -921,6 +923,55 @@ void TestResultsPages::barcodeReaderMode()
     QVERIFY(!activer->isChecked());
     QCOMPARE(r.ui.lastMessage(), QString("Placez-vous sur les résultats individuels ou sur les engagements en mode "
                                          "liste d'une course pour activer le lecteur codeBarre."));
+}
+
+void TestResultsPages::readsTypedIntoTheGrid_data()
+{
+    QTest::addColumn<QStringList>("reads"); // each sent with no pause, the events turned between them
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<QStringList>("boxes");
+    const QString deja("L'athlète participe déjà à cette course\r\n");
+    QTest::newRow("one by one") << QStringList{"*3*\n", "*4*\n", "*5*\n"} << QStringList{"2:1", "3:2", "4:3", "5:4"}
+                                << QStringList();
+    QTest::newRow("at a stretch") << QStringList{"*3*\n*4*\n*5*\n"} << QStringList{"2:1", "3:2", "4:3", "5:4"}
+                                  << QStringList();
+    QTest::newRow("a placed runner read again, one by one")
+        << QStringList{"*3*\n", "*2*\n", "*4*\n"} << QStringList{"2:1", "3:2", "4:3"} << QStringList{deja};
+    QTest::newRow("a placed runner read again, at a stretch")
+        << QStringList{"*3*\n*2*\n*4*\n"} << QStringList{"2:1", "3:2", "4:3"} << QStringList{deja};
+}
+
+// Once the race has a row, a read is typed into the grid's current cell,
+// the new row's bib after the read before: each read gives its row, the
+// next read too, whether the reads come one by one or at a stretch, and
+// after a read refused. (The bib cell stayed open with the read, then
+// vanished with the focus as its row came: the next reads were lost
+// without a word.)
+void TestResultsPages::readsTypedIntoTheGrid()
+{
+    QFETCH(QStringList, reads);
+    QFETCH(QStringList, ranking);
+    QFETCH(QStringList, boxes);
+    Run r;
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    r.grid().setFocus();
+    // The first read of the empty race goes through the hidden box.
+    taperSansPause("*2*\n");
+    QTRY_COMPARE(r.ranking(), QStringList{"2:1"});
+    QCOMPARE(QApplication::focusWidget(), &r.grid());
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    r.ui.messages.clear();
+    for (const QString &read : reads) {
+        QVERIFY2(QApplication::focusWidget(), qPrintable(read));
+        taperSansPause(read);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(r.ranking(), ranking);
+    QCOMPARE(r.ui.messageTexts(), boxes);
+    // Ready for the next read.
+    QVERIFY(!r.grid().isEditing());
+    QCOMPARE(QApplication::focusWidget(), &r.grid());
 }
 
 void TestResultsPages::gridKeysAndPopup_data()

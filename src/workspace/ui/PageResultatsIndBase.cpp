@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "grid/ui/GridView.h"
 #include "reference/ui/FlowLayout.h"
+#include "workspace/LecteurCodeBarre.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -325,6 +326,21 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
             effacerEquipe(row, champ);
         return true;
     }
+    // A read typed into a cell (once the race has rows the reader types into
+    // the current cell): Enter hands it to the reader's handling, the cell's
+    // edit dropped, and the cursor goes to the rows' end, ready for the next
+    // read. Left to the cell's check, the bib cell stayed open with the read
+    // and vanished with the focus as the new row came: the next reads were
+    // lost without a word.
+    if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && !view.isLocked()) {
+        if (const QLineEdit *ed = view.cellEditor(); ed && IsLectureCode(ed->text())) {
+            const QString lecture = ed->text();
+            view.cancelEdit();
+            if (m_saisie->TraiterLectureCodeBarre(lecture))
+                montrer(m_saisie->grille().rowCount() - 1);
+            return true;
+        }
+    }
     // Enter on the time of the last row, its bib in: the next finisher's
     // row, on its bib. The last row is the last finisher's: DNF, DQ, DNS or
     // NM rows after it are no finishers to wait for (the grid's last row
@@ -332,13 +348,8 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     // bibs come from it: the row is only saved.
     if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && champ == QLatin1String("performance") && row >= 0 &&
         !view.isLocked()) {
-        if (QLineEdit *ed = view.cellEditor()) {
-            const QString t = ed->text();
-            if (t.size() >= 2 && t.startsWith(QLatin1Char('*')) && t.endsWith(QLatin1Char('*')))
-                return false; // a barcode read
-            if (!view.commitEditor())
-                return true;
-        }
+        if (view.cellEditor() && !view.commitEditor())
+            return true;
         if (lecteurActif()) {
             view.leaveRow();
             return false;
