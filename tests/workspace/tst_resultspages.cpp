@@ -447,6 +447,8 @@ private Q_SLOTS:
     void enterOnTheTimeOfTheLastRow_data();
     void enterOnTheTimeOfTheLastRow();
     void keysTypedOnAfterATimeWarning();
+    void readTypedBeforeARefusalIsRead_data();
+    void readTypedBeforeARefusalIsRead();
     void resultRangeSwitch();
     void lostResultRange();
     void bibListTellsAPlacedBib();
@@ -1089,6 +1091,77 @@ void TestResultsPages::keysTypedOnAfterATimeWarning()
     QCOMPARE(firstColumn(r.db(), "SELECT e.dossard || ':' || r.performancen FROM tResultat r JOIN "
                                  "tEngagement_Individuel e ON e.noengagement = r.noengagement ORDER BY r.place"),
              (QStringList{"1:2000", "2:1500", "3:3210"}));
+}
+
+void TestResultsPages::readTypedBeforeARefusalIsRead_data()
+{
+    QTest::addColumn<bool>("emptyRace"); // the refused read goes through the hidden box
+    QTest::addColumn<QString>("first");  // the read refused
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("ranking");
+    const QString deja("L'athlète participe déjà à cette course");
+    QTest::newRow("into the grid") << false << "2" << deja << QStringList{"1:1", "2:2", "4:3"};
+    QTest::newRow("a creation refused")
+        << false << "55"
+        << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer l'engagement ?"
+        << QStringList{"1:1", "2:2", "4:3"};
+    QTest::newRow("through the hidden box")
+        << true << "55"
+        << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer l'engagement ?"
+        << QStringList{"4:1"};
+}
+
+// A read refused, the next read coming right after it, at a stretch, while
+// its box opens: the box takes none of the next read's keys and says nothing
+// of them (they are the next finisher's, not something typed for the read
+// refused); once it is answered, the next read gives its row. (The box took
+// them, and the next finisher was lost.)
+void TestResultsPages::readTypedBeforeARefusalIsRead()
+{
+    QFETCH(bool, emptyRace);
+    QFETCH(QString, first);
+    QFETCH(QString, box);
+    QFETCH(QStringList, ranking);
+    Run r;
+    if (!emptyRace)
+        r.enter(2);
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    r.ui.answer(Answer::No); // no entry made for the bib nobody entered
+    quint64 temps = 100000;
+    QString boite;
+    bool tapee = false;
+    r.ui.onMessage = [&](const MessageBox &m) {
+        // The box as the program shows it, the keys coming as typed.
+        QtInteraction port;
+        port.setMainWindow(&r.app->mainWindow());
+        QTimer::singleShot(0, [&] {
+            const bool prete = QTest::qWaitFor([] {
+                QWidget *b = QApplication::activeModalWidget();
+                return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
+            });
+            if (prete && !tapee) {
+                tapee = true;
+                for (const QChar c : QStringLiteral("*4*\n"))
+                    taperA(c, temps += 30);
+                QApplication::processEvents();
+                if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    boite = mb->text();
+            }
+            if (QWidget *b = QApplication::activeModalWidget())
+                b->close();
+        });
+        port.message(m);
+    };
+    r.grid().setFocus();
+    if (!emptyRace)
+        r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
+    for (const QChar c : QStringLiteral("*") + first + QStringLiteral("*\n"))
+        taperA(c, temps += 30);
+    QVERIFY(tapee);
+    QCOMPARE(boite.trimmed(), box);
+    QTRY_COMPARE(r.ranking(), ranking);
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 void TestResultsPages::enterOnTheTimeOfTheLastRow_data()

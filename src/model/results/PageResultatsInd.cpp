@@ -25,6 +25,8 @@
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 namespace qp::results
@@ -815,14 +817,15 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
 
 QString PageResultatsInd::saisieApresDossard(bool question) const
 {
-    if (!m_saisieApresDossard || !m_saisieApresDossard())
+    // The keys after a read are the next read, never dropped with it.
+    if (m_lectureEnCours || !m_saisieApresDossard || !m_saisieApresDossard())
         return {};
     return texteSaisieApresDossard(question);
 }
 
 QString PageResultatsInd::noteSaisie(bool question) const
 {
-    return m_saisieApresDossard ? texteSaisieApresDossard(question) : QString();
+    return m_saisieApresDossard && !m_lectureEnCours ? texteSaisieApresDossard(question) : QString();
 }
 
 PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e,
@@ -946,6 +949,7 @@ bool PageResultatsInd::TraiterLectureCodeBarre(const QString &text)
     // category refused) leaves no row: an empty row would stand in the race,
     // counted and placed, and put every later time of a list one row off.
     const qint64 no = noResultat(*row);
+    const QScopedValueRollback lecture(m_lectureEnCours, true);
     if (code.isEmpty() || !SaisieDossardResultat(*row, code).pris) {
         try {
             m_db.exec(QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND noengagement IS NULL AND "

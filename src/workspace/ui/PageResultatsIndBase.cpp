@@ -67,8 +67,7 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
             text.prepend(QLatin1Char('*'));
         // Emptied after each read, so that the next read starts clean.
         m_lecteur->clear();
-        if (m_saisie && m_saisie->TraiterLectureCodeBarre(text))
-            montrer(m_saisie->grille().rowCount() - 1);
+        lire(text);
     });
     buttons->addWidget(m_lecteur);
     layout->addLayout(buttons);
@@ -155,6 +154,19 @@ bool champTempsResultat(const QString &champ)
            champ == QLatin1String("tpsreelformate");
 }
 } // namespace
+
+void PageResultatsIndBase::lire(const QString &lecture)
+{
+    if (!m_saisie)
+        return;
+    // The next read, typed while this one is handled (a box of its refusal
+    // opening among them), waits and then goes on into the grid: it is
+    // another finisher, never an answer to that box nor dropped with it.
+    m_grille->holdKeys();
+    const auto lacher = qScopeGuard([this] { m_grille->releaseKeys(); });
+    if (m_saisie->TraiterLectureCodeBarre(lecture))
+        montrer(m_saisie->grille().rowCount() - 1);
+}
 
 void PageResultatsIndBase::celluleQuittee(const QModelIndex &index)
 {
@@ -336,8 +348,7 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         if (const QLineEdit *ed = view.cellEditor(); ed && IsLectureCode(ed->text())) {
             const QString lecture = ed->text();
             view.cancelEdit();
-            if (m_saisie->TraiterLectureCodeBarre(lecture))
-                montrer(m_saisie->grille().rowCount() - 1);
+            lire(lecture);
             return true;
         }
     }
