@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -239,7 +240,7 @@ bool EntryListPage::touche(grid::ui::GridView &view, QKeyEvent &e)
             return false;
         const QString lecture = editor->text();
         view.cancelEdit();
-        m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
+        lire(lecture);
         return true;
     }
     default:
@@ -257,6 +258,16 @@ void EntryListPage::lectureBoite()
     // Emptied after each read: a read that added no entry leaves nothing
     // in front of the next one.
     m_lecteur->clear();
+    lire(lecture);
+}
+
+void EntryListPage::lire(const QString &lecture)
+{
+    // The next read, typed while this one is handled (a box of its refusal
+    // opening among them), waits and then goes on into the grid: it is
+    // another athlete, never an answer to that box nor dropped with it.
+    m_grid->holdKeys();
+    const auto lacher = qScopeGuard([this] { m_grid->releaseKeys(); });
     m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
 }
 
