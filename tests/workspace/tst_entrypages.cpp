@@ -4437,17 +4437,23 @@ void toucheA(QChar c, quint64 temps)
 void TestEntryPages::licenceReadRightAfterARefusedRead_data()
 {
     QTest::addColumn<bool>("emptyList"); // the refused read goes through the hidden box
-    QTest::newRow("into the grid") << false;
-    QTest::newRow("through the hidden box") << true;
+    QTest::addColumn<bool>("queued");    // the next read came before the first was read at all
+    for (const bool queued : {false, true}) {
+        const char *attente = queued ? ", both waiting" : "";
+        QTest::newRow(qPrintable(QString("into the grid") + attente)) << false << queued;
+        QTest::newRow(qPrintable(QString("through the hidden box") + attente)) << true << queued;
+    }
 }
 
 // A licence read refused (its athlete already entered), the next licence
-// read right after it, at a stretch, while the refusal's box opens: the box
-// takes none of its keys, and once it is answered the next read makes its
-// entry. (The box took them: the next athlete was not entered.)
+// read right after it, at a stretch, while the refusal's box opens or before
+// the first read is even handled: the box takes none of its keys, and once
+// it is answered the next read makes its entry. (The box took them, or its
+// window blocked them: the next athlete was not entered.)
 void TestEntryPages::licenceReadRightAfterARefusedRead()
 {
     QFETCH(bool, emptyList);
+    QFETCH(bool, queued);
     Run r;
     r.entered(7, "MARTIN", "123456");
     if (emptyList)
@@ -4459,6 +4465,11 @@ void TestEntryPages::licenceReadRightAfterARefusedRead()
     if (emptyList)
         r.db().exec("UPDATE tEngagement_Individuel SET noepreuvecompetition = ?",
                     {r.ws().epreuve()->NoEpreuveCompetition()});
+    // The tree's popup that made the event has gone: the window is the
+    // user's again.
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&r.app->mainWindow());
+    QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
     quint64 temps = 100000;
     QString boite;
     bool tapee = false;
@@ -4473,8 +4484,9 @@ void TestEntryPages::licenceReadRightAfterARefusedRead()
             });
             if (prete && !tapee) {
                 tapee = true;
-                for (const QChar c : QStringLiteral("*654321*\n"))
-                    toucheA(c, temps += 30);
+                if (!queued)
+                    for (const QChar c : QStringLiteral("*654321*\n"))
+                        toucheA(c, temps += 30);
                 QApplication::processEvents();
                 if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                     boite = mb->text();
@@ -4485,9 +4497,12 @@ void TestEntryPages::licenceReadRightAfterARefusedRead()
         port.message(m);
     };
     r.grid()->setFocus();
-    for (const QChar c : QStringLiteral("*123456*\n"))
-        toucheA(c, temps += 30);
-    QVERIFY(tapee);
+    if (queued)
+        taperAuClavier(QStringLiteral("*123456*\n*654321*\n"));
+    else
+        for (const QChar c : QStringLiteral("*123456*\n"))
+            toucheA(c, temps += 30);
+    QTRY_VERIFY(tapee);
     QCOMPARE(boite.trimmed(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s"));
     QTRY_COMPARE(r.scalar("SELECT group_concat(nom, ',') FROM (SELECT a.nom FROM tEngagement_Individuel e JOIN "
                           "tAthlete a ON a.noathlete = e.noathlete ORDER BY e.noengagement)")

@@ -1099,29 +1099,34 @@ void TestResultsPages::readTypedBeforeARefusalIsRead_data()
     QTest::addColumn<QString>("first");  // the read refused
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<bool>("queued"); // the next read came before the first was read at all
     const QString deja("L'athlète participe déjà à cette course");
-    QTest::newRow("into the grid") << false << "2" << deja << QStringList{"1:1", "2:2", "4:3"};
+    QTest::newRow("into the grid") << false << "2" << deja << QStringList{"1:1", "2:2", "4:3"} << false;
+    QTest::newRow("into the grid, both waiting") << false << "2" << deja << QStringList{"1:1", "2:2", "4:3"} << true;
     QTest::newRow("a creation refused")
         << false << "55"
         << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer l'engagement ?"
-        << QStringList{"1:1", "2:2", "4:3"};
-    QTest::newRow("through the hidden box")
-        << true << "55"
-        << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer l'engagement ?"
-        << QStringList{"4:1"};
+        << QStringList{"1:1", "2:2", "4:3"} << false;
+    for (const bool queued : {false, true})
+        QTest::newRow(queued ? "through the hidden box, both waiting" : "through the hidden box")
+            << true << "55"
+            << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer l'engagement ?"
+            << QStringList{"4:1"} << queued;
 }
 
 // A read refused, the next read coming right after it, at a stretch, while
-// its box opens: the box takes none of the next read's keys and says nothing
-// of them (they are the next finisher's, not something typed for the read
-// refused); once it is answered, the next read gives its row. (The box took
-// them, and the next finisher was lost.)
+// its box opens or before the first read is even handled: the box takes none
+// of the next read's keys and says nothing of them (they are the next
+// finisher's, not something typed for the read refused); once it is
+// answered, the next read gives its row. (The box took them, or its window
+// blocked them, and the next finisher was lost.)
 void TestResultsPages::readTypedBeforeARefusalIsRead()
 {
     QFETCH(bool, emptyRace);
     QFETCH(QString, first);
     QFETCH(QString, box);
     QFETCH(QStringList, ranking);
+    QFETCH(bool, queued);
     Run r;
     if (!emptyRace)
         r.enter(2);
@@ -1142,8 +1147,9 @@ void TestResultsPages::readTypedBeforeARefusalIsRead()
             });
             if (prete && !tapee) {
                 tapee = true;
-                for (const QChar c : QStringLiteral("*4*\n"))
-                    taperA(c, temps += 30);
+                if (!queued)
+                    for (const QChar c : QStringLiteral("*4*\n"))
+                        taperA(c, temps += 30);
                 QApplication::processEvents();
                 if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                     boite = mb->text();
@@ -1156,9 +1162,12 @@ void TestResultsPages::readTypedBeforeARefusalIsRead()
     r.grid().setFocus();
     if (!emptyRace)
         r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
-    for (const QChar c : QStringLiteral("*") + first + QStringLiteral("*\n"))
-        taperA(c, temps += 30);
-    QVERIFY(tapee);
+    if (queued)
+        taperAuClavier(QStringLiteral("*") + first + QStringLiteral("*\n*4*\n"));
+    else
+        for (const QChar c : QStringLiteral("*") + first + QStringLiteral("*\n"))
+            taperA(c, temps += 30);
+    QTRY_VERIFY(tapee);
     QCOMPARE(boite.trimmed(), box);
     QTRY_COMPARE(r.ranking(), ranking);
     QCOMPARE(r.ui.messages.size(), 1);

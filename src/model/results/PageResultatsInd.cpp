@@ -817,8 +817,10 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
 
 QString PageResultatsInd::saisieApresDossard(bool question) const
 {
-    // The keys after a read are the next read, never dropped with it.
-    if (m_lectureEnCours || !m_saisieApresDossard || !m_saisieApresDossard())
+    // Asked even for a read: the keys typed ahead are taken in before its
+    // box opens. After a read they are the next read, never dropped with it.
+    const bool tapees = m_saisieApresDossard && m_saisieApresDossard();
+    if (!tapees || m_lectureEnCours)
         return {};
     return texteSaisieApresDossard(question);
 }

@@ -267,6 +267,9 @@ void EntryListPage::lire(const QString &lecture)
     // opening among them), waits and then goes on into the grid: it is
     // another athlete, never an answer to that box nor dropped with it.
     m_grid->holdKeys();
+    // Those already typed are taken in now: a box opened before they are
+    // read would drop them unseen, its window blocking this one.
+    m_grid->keysTypedAhead(true);
     const auto lacher = qScopeGuard([this] { m_grid->releaseKeys(); });
     m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
 }

@@ -163,6 +163,9 @@ void PageResultatsIndBase::lire(const QString &lecture)
     // opening among them), waits and then goes on into the grid: it is
     // another finisher, never an answer to that box nor dropped with it.
     m_grille->holdKeys();
+    // Those already typed are taken in now: a box opened before they are
+    // read would drop them unseen, its window blocking this one.
+    m_grille->keysTypedAhead(true);
     const auto lacher = qScopeGuard([this] { m_grille->releaseKeys(); });
     if (m_saisie->TraiterLectureCodeBarre(lecture))
         montrer(m_saisie->grille().rowCount() - 1);
