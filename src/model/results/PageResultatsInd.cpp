@@ -948,8 +948,9 @@ bool PageResultatsInd::TraiterLectureCodeBarre(const QString &text)
     if (!row)
         return true;
     // A read refused (a runner already placed, an entry not made, a
-    // category refused) leaves no row: an empty row would stand in the race,
-    // counted and placed, and put every later time of a list one row off.
+    // category refused) leaves no row, though the row was added for it: an
+    // empty row would stand in the race, counted and placed, and put every
+    // later time of a list one row off (a wrong ranking).
     const qint64 no = noResultat(*row);
     const QScopedValueRollback lecture(m_lectureEnCours, true);
     if (code.isEmpty() || !SaisieDossardResultat(*row, code).pris) {

@@ -256,7 +256,7 @@ void EntryListPage::lectureBoite()
     if (!lecture.startsWith(QLatin1Char('*')))
         lecture.prepend(QLatin1Char('*'));
     // Emptied after each read: a read that added no entry leaves nothing
-    // in front of the next one.
+    // in front of the next one (both made one wrong licence).
     m_lecteur->clear();
     lire(lecture);
 }

@@ -65,7 +65,9 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
         QString text = m_lecteur->text();
         if (!text.startsWith(QLatin1Char('*')))
             text.prepend(QLatin1Char('*'));
-        // Emptied after each read, so that the next read starts clean.
+        // Emptied after each read, so that the next read starts clean: a
+        // read that left no row, kept in front of the next one, made one
+        // wrong bib of both ("*12*13*").
         m_lecteur->clear();
         lire(text);
     });
