@@ -101,6 +101,10 @@ struct Run {
         QTest::keyClick(tree(), Qt::Key_Down);
         entries = compet()->keyOf(tree()->currentItem());
         page = qobject_cast<workspace::EntryListPage *>(compet()->currentPage());
+        // The popup that made the event has gone, as its events say once
+        // read: the window is the user's again.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&app->mainWindow());
         QVERIFY(QTest::qWaitForWindowActive(&app->mainWindow()));
     }
     ~Run() { app.reset(); }
@@ -4465,11 +4469,6 @@ void TestEntryPages::licenceReadRightAfterARefusedRead()
     if (emptyList)
         r.db().exec("UPDATE tEngagement_Individuel SET noepreuvecompetition = ?",
                     {r.ws().epreuve()->NoEpreuveCompetition()});
-    // The tree's popup that made the event has gone: the window is the
-    // user's again.
-    QCoreApplication::processEvents();
-    QApplication::setActiveWindow(&r.app->mainWindow());
-    QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
     quint64 temps = 100000;
     QString boite;
     bool tapee = false;
