@@ -515,8 +515,9 @@ bool SaisieDonnee::TraiterLectureCodeBarre(const QString &lecture)
     m->setValue(row, m->column(licence), code);
     m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = grille, .champ = licence});
     // A read refused, whatever refused it (the athlete already entered, its
-    // licence), leaves no entry: an empty one stood in the list, counted.
-    // Its refusal has been told.
+    // licence), leaves no entry, though the entry was added for it: an empty
+    // one stood in the list, counted (a wrong count). Its refusal has been
+    // told.
     if (events::cEpreuve *e = m_ws.epreuve())
         retirerEngagementNouveau(*e, grille, no);
     return true;

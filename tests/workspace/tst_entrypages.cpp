@@ -20,6 +20,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "shell/QtInteraction.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
 #include "testsupport/HeldFile.h"
@@ -50,6 +51,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,6 +59,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -99,6 +102,10 @@ struct Run {
         QTest::keyClick(tree(), Qt::Key_Down);
         entries = compet()->keyOf(tree()->currentItem());
         page = qobject_cast<workspace::EntryListPage *>(compet()->currentPage());
+        // The popup that made the event has gone, as its events say once
+        // read: the window is the user's again.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&app->mainWindow());
         QVERIFY(QTest::qWaitForWindowActive(&app->mainWindow()));
     }
     ~Run() { app.reset(); }
@@ -404,6 +411,8 @@ private Q_SLOTS:
     void newEntryOnAHeldBaseIsTold();
     void licenceEnteredTwiceLeavesNoEmptyEntry_data();
     void licenceEnteredTwiceLeavesNoEmptyEntry();
+    void licenceReadRightAfterARefusedRead_data();
+    void licenceReadRightAfterARefusedRead();
     void entryPagesCountTheirEntries();
     void athleteSearchCriteria_data();
     void athleteSearchCriteria();
@@ -4480,6 +4489,100 @@ void TestEntryPages::licenceReadOnTheEntryList()
     QTest::keyClick(lecteur, Qt::Key_Return);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.entryCount(), 1);
+}
+
+namespace
+{
+// A key pressed and released at `temps` (ms, the window system's clock of
+// keys), sent to the widget that has the focus as it comes.
+void toucheA(QChar c, quint64 temps)
+{
+    const bool entree = c == QLatin1Char('\n');
+    const int touche = entree ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    const QString texte = entree ? QStringLiteral("\r") : QString(c);
+    QWidget *cible = QApplication::focusWidget();
+    QVERIFY(cible);
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
+    appui.setTimestamp(temps);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
+    relache.setTimestamp(temps + 2);
+    if (QWidget *ici = QApplication::focusWidget())
+        QApplication::sendEvent(ici, &relache);
+}
+} // namespace
+
+void TestEntryPages::licenceReadRightAfterARefusedRead_data()
+{
+    QTest::addColumn<bool>("emptyList"); // the refused read goes through the hidden box
+    QTest::addColumn<bool>("queued");    // the next read came before the first was read at all
+    for (const bool queued : {false, true}) {
+        const char *attente = queued ? ", both waiting" : "";
+        QTest::newRow(qPrintable(QString("into the grid") + attente)) << false << queued;
+        QTest::newRow(qPrintable(QString("through the hidden box") + attente)) << true << queued;
+    }
+}
+
+// A licence read refused (its athlete already entered), the next licence
+// read right after it, at a stretch, while the refusal's box opens or before
+// the first read is even handled: the box takes none of its keys, and once
+// it is answered the next read makes its entry. (The box took them, or its
+// window blocked them: the next athlete was not entered.)
+void TestEntryPages::licenceReadRightAfterARefusedRead()
+{
+    QFETCH(bool, emptyList);
+    QFETCH(bool, queued);
+    Run r;
+    r.entered(7, "MARTIN", "123456");
+    if (emptyList)
+        r.db().exec("UPDATE tEngagement_Individuel SET noepreuvecompetition = NULL");
+    r.showEntries();
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 2);
+    QCOMPARE(r.model()->rowCount(), emptyList ? 0 : 1);
+    if (emptyList)
+        r.db().exec("UPDATE tEngagement_Individuel SET noepreuvecompetition = ?",
+                    {r.ws().epreuve()->NoEpreuveCompetition()});
+    quint64 temps = 100000;
+    QString boite;
+    bool tapee = false;
+    r.ui.onMessage = [&](const MessageBox &m) {
+        // The box as the program shows it, the keys coming as typed.
+        QtInteraction port;
+        port.setMainWindow(&r.app->mainWindow());
+        QTimer::singleShot(0, [&] {
+            const bool prete = QTest::qWaitFor([] {
+                QWidget *b = QApplication::activeModalWidget();
+                return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
+            });
+            if (prete && !tapee) {
+                tapee = true;
+                if (!queued)
+                    for (const QChar c : QStringLiteral("*654321*\n"))
+                        toucheA(c, temps += 30);
+                QApplication::processEvents();
+                if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    boite = mb->text();
+            }
+            if (QWidget *b = QApplication::activeModalWidget())
+                b->close();
+        });
+        port.message(m);
+    };
+    r.grid()->setFocus();
+    if (queued)
+        taperAuClavier(QStringLiteral("*123456*\n*654321*\n"));
+    else
+        for (const QChar c : QStringLiteral("*123456*\n"))
+            toucheA(c, temps += 30);
+    QTRY_VERIFY(tapee);
+    QCOMPARE(boite.trimmed(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s"));
+    QTRY_COMPARE(r.scalar("SELECT group_concat(nom, ',') FROM (SELECT a.nom FROM tEngagement_Individuel e JOIN "
+                          "tAthlete a ON a.noathlete = e.noathlete ORDER BY e.noengagement)")
+                     .toString(),
+                 QString("MARTIN,DURAND"));
+    QCOMPARE(r.entryCount(), 2);
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 void TestEntryPages::newEntryOnAHeldBaseIsTold_data()

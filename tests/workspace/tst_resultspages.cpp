@@ -439,12 +439,16 @@ private Q_SLOTS:
     void calculationButtons_data();
     void calculationButtons();
     void barcodeReaderMode();
+    void readsTypedIntoTheGrid_data();
+    void readsTypedIntoTheGrid();
     void readStartedFromAnyControlOfAnEmptyPage();
     void gridKeysAndPopup_data();
     void gridKeysAndPopup();
     void enterOnTheTimeOfTheLastRow_data();
     void enterOnTheTimeOfTheLastRow();
     void keysTypedOnAfterATimeWarning();
+    void readTypedBeforeARefusalIsRead_data();
+    void readTypedBeforeARefusalIsRead();
     void resultRangeSwitch();
     void lostResultRange();
     void bibListTellsAPlacedBib();
@@ -925,6 +929,55 @@ void TestResultsPages::barcodeReaderMode()
                                          "liste d'une course pour activer le lecteur codeBarre."));
 }
 
+void TestResultsPages::readsTypedIntoTheGrid_data()
+{
+    QTest::addColumn<QStringList>("reads"); // each sent with no pause, the events turned between them
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<QStringList>("boxes");
+    const QString deja("L'athlète participe déjà à cette course\r\n");
+    QTest::newRow("one by one") << QStringList{"*3*\n", "*4*\n", "*5*\n"} << QStringList{"2:1", "3:2", "4:3", "5:4"}
+                                << QStringList();
+    QTest::newRow("at a stretch") << QStringList{"*3*\n*4*\n*5*\n"} << QStringList{"2:1", "3:2", "4:3", "5:4"}
+                                  << QStringList();
+    QTest::newRow("a placed runner read again, one by one")
+        << QStringList{"*3*\n", "*2*\n", "*4*\n"} << QStringList{"2:1", "3:2", "4:3"} << QStringList{deja};
+    QTest::newRow("a placed runner read again, at a stretch")
+        << QStringList{"*3*\n*2*\n*4*\n"} << QStringList{"2:1", "3:2", "4:3"} << QStringList{deja};
+}
+
+// Once the race has a row, a read is typed into the grid's current cell,
+// the new row's bib after the read before: each read gives its row, the
+// next read too, whether the reads come one by one or at a stretch, and
+// after a read refused. (The bib cell stayed open with the read, then
+// vanished with the focus as its row came: the next reads were lost
+// without a word.)
+void TestResultsPages::readsTypedIntoTheGrid()
+{
+    QFETCH(QStringList, reads);
+    QFETCH(QStringList, ranking);
+    QFETCH(QStringList, boxes);
+    Run r;
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    r.grid().setFocus();
+    // The first read of the empty race goes through the hidden box.
+    taperSansPause("*2*\n");
+    QTRY_COMPARE(r.ranking(), QStringList{"2:1"});
+    QCOMPARE(QApplication::focusWidget(), &r.grid());
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    r.ui.messages.clear();
+    for (const QString &read : reads) {
+        QVERIFY2(QApplication::focusWidget(), qPrintable(read));
+        taperSansPause(read);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(r.ranking(), ranking);
+    QCOMPARE(r.ui.messageTexts(), boxes);
+    // Ready for the next read.
+    QVERIFY(!r.grid().isEditing());
+    QCOMPARE(QApplication::focusWidget(), &r.grid());
+}
+
 void TestResultsPages::gridKeysAndPopup_data()
 {
     QTest::addColumn<int>("modifier"); // held with Down
@@ -1040,6 +1093,86 @@ void TestResultsPages::keysTypedOnAfterATimeWarning()
     QCOMPARE(firstColumn(r.db(), "SELECT e.dossard || ':' || r.performancen FROM tResultat r JOIN "
                                  "tEngagement_Individuel e ON e.noengagement = r.noengagement ORDER BY r.place"),
              (QStringList{"1:2000", "2:1500", "3:3210"}));
+}
+
+void TestResultsPages::readTypedBeforeARefusalIsRead_data()
+{
+    QTest::addColumn<bool>("emptyRace"); // the refused read goes through the hidden box
+    QTest::addColumn<QString>("first");  // the read refused
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<bool>("queued"); // the next read came before the first was read at all
+    const QString deja("L'athlète participe déjà à cette course");
+    QTest::newRow("into the grid") << false << "2" << deja << QStringList{"1:1", "2:2", "4:3"} << false;
+    QTest::newRow("into the grid, both waiting") << false << "2" << deja << QStringList{"1:1", "2:2", "4:3"} << true;
+    QTest::newRow("a creation refused")
+        << false << "55"
+        << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer l'engagement ?"
+        << QStringList{"1:1", "2:2", "4:3"} << false;
+    for (const bool queued : {false, true})
+        QTest::newRow(queued ? "through the hidden box, both waiting" : "through the hidden box")
+            << true << "55"
+            << "Il n'existe pas d'engagement avec ce numéro de dossard.\nVoulez-vous créer l'engagement ?"
+            << QStringList{"4:1"} << queued;
+}
+
+// A read refused, the next read coming right after it, at a stretch, while
+// its box opens or before the first read is even handled: the box takes none
+// of the next read's keys and says nothing of them (they are the next
+// finisher's, not something typed for the read refused); once it is
+// answered, the next read gives its row. (The box took them, or its window
+// blocked them, and the next finisher was lost.)
+void TestResultsPages::readTypedBeforeARefusalIsRead()
+{
+    QFETCH(bool, emptyRace);
+    QFETCH(QString, first);
+    QFETCH(QString, box);
+    QFETCH(QStringList, ranking);
+    QFETCH(bool, queued);
+    Run r;
+    if (!emptyRace)
+        r.enter(2);
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    r.ui.answer(Answer::No); // no entry made for the bib nobody entered
+    quint64 temps = 100000;
+    QString boite;
+    bool tapee = false;
+    r.ui.onMessage = [&](const MessageBox &m) {
+        // The box as the program shows it, the keys coming as typed.
+        QtInteraction port;
+        port.setMainWindow(&r.app->mainWindow());
+        QTimer::singleShot(0, [&] {
+            const bool prete = QTest::qWaitFor([] {
+                QWidget *b = QApplication::activeModalWidget();
+                return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
+            });
+            if (prete && !tapee) {
+                tapee = true;
+                if (!queued)
+                    for (const QChar c : QStringLiteral("*4*\n"))
+                        taperA(c, temps += 30);
+                QApplication::processEvents();
+                if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    boite = mb->text();
+            }
+            if (QWidget *b = QApplication::activeModalWidget())
+                b->close();
+        });
+        port.message(m);
+    };
+    r.grid().setFocus();
+    if (!emptyRace)
+        r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
+    if (queued)
+        taperAuClavier(QStringLiteral("*") + first + QStringLiteral("*\n*4*\n"));
+    else
+        for (const QChar c : QStringLiteral("*") + first + QStringLiteral("*\n"))
+            taperA(c, temps += 30);
+    QTRY_VERIFY(tapee);
+    QCOMPARE(boite.trimmed(), box);
+    QTRY_COMPARE(r.ranking(), ranking);
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 void TestResultsPages::enterOnTheTimeOfTheLastRow_data()

@@ -25,6 +25,8 @@
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 namespace qp::results
@@ -815,14 +817,17 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
 
 QString PageResultatsInd::saisieApresDossard(bool question) const
 {
-    if (!m_saisieApresDossard || !m_saisieApresDossard())
+    // Asked even for a read: the keys typed ahead are taken in before its
+    // box opens. After a read they are the next read, never dropped with it.
+    const bool tapees = m_saisieApresDossard && m_saisieApresDossard();
+    if (!tapees || m_lectureEnCours)
         return {};
     return texteSaisieApresDossard(question);
 }
 
 QString PageResultatsInd::noteSaisie(bool question) const
 {
-    return m_saisieApresDossard ? texteSaisieApresDossard(question) : QString();
+    return m_saisieApresDossard && !m_lectureEnCours ? texteSaisieApresDossard(question) : QString();
 }
 
 PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const QString &texte, const Error &e,
@@ -943,9 +948,11 @@ bool PageResultatsInd::TraiterLectureCodeBarre(const QString &text)
     if (!row)
         return true;
     // A read refused (a runner already placed, an entry not made, a
-    // category refused) leaves no row: an empty row would stand in the race,
-    // counted and placed, and put every later time of a list one row off.
+    // category refused) leaves no row, though the row was added for it: an
+    // empty row would stand in the race, counted and placed, and put every
+    // later time of a list one row off (a wrong ranking).
     const qint64 no = noResultat(*row);
+    const QScopedValueRollback lecture(m_lectureEnCours, true);
     if (code.isEmpty() || !SaisieDossardResultat(*row, code).pris) {
         try {
             m_db.exec(QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND noengagement IS NULL AND "

@@ -339,6 +339,9 @@ private:
     bool m_engagementsAjoutes = false;
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
+    // A read's bib being handled: the keys after it are the next read, which
+    // goes on whatever became of this one.
+    bool m_lectureEnCours = false;
     std::function<bool()> m_saisieApresDossard;
     // The leg result whose time was typed: the team's other times follow once
     // that row is written.

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -239,7 +240,7 @@ bool EntryListPage::touche(grid::ui::GridView &view, QKeyEvent &e)
             return false;
         const QString lecture = editor->text();
         view.cancelEdit();
-        m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
+        lire(lecture);
         return true;
     }
     default:
@@ -255,8 +256,21 @@ void EntryListPage::lectureBoite()
     if (!lecture.startsWith(QLatin1Char('*')))
         lecture.prepend(QLatin1Char('*'));
     // Emptied after each read: a read that added no entry leaves nothing
-    // in front of the next one.
+    // in front of the next one (both made one wrong licence).
     m_lecteur->clear();
+    lire(lecture);
+}
+
+void EntryListPage::lire(const QString &lecture)
+{
+    // The next read, typed while this one is handled (a box of its refusal
+    // opening among them), waits and then goes on into the grid: it is
+    // another athlete, never an answer to that box nor dropped with it.
+    m_grid->holdKeys();
+    // Those already typed are taken in now: a box opened before they are
+    // read would drop them unseen, its window blocking this one.
+    m_grid->keysTypedAhead(true);
+    const auto lacher = qScopeGuard([this] { m_grid->releaseKeys(); });
     m_ws.saisieDonnee().TraiterLectureCodeBarre(lecture);
 }
 

@@ -48,6 +48,8 @@ private:
     bool touche(grid::ui::GridView &view, QKeyEvent &event);
     // A read of the hidden box: its text after the start character.
     void lectureBoite();
+    // A licence read handed to the reader's handling.
+    void lire(const QString &lecture);
     // n: the entry of the current row, 0 when there is none.
     qint32 currentEntry() const;
     void action(int index);

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "grid/ui/GridView.h"
 #include "reference/ui/FlowLayout.h"
+#include "workspace/LecteurCodeBarre.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -64,10 +65,11 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
         QString text = m_lecteur->text();
         if (!text.startsWith(QLatin1Char('*')))
             text.prepend(QLatin1Char('*'));
-        // Emptied after each read, so that the next read starts clean.
+        // Emptied after each read, so that the next read starts clean: a
+        // read that left no row, kept in front of the next one, made one
+        // wrong bib of both ("*12*13*").
         m_lecteur->clear();
-        if (m_saisie && m_saisie->TraiterLectureCodeBarre(text))
-            montrer(m_saisie->grille().rowCount() - 1);
+        lire(text);
     });
     buttons->addWidget(m_lecteur);
     layout->addLayout(buttons);
@@ -154,6 +156,22 @@ bool champTempsResultat(const QString &champ)
            champ == QLatin1String("tpsreelformate");
 }
 } // namespace
+
+void PageResultatsIndBase::lire(const QString &lecture)
+{
+    if (!m_saisie)
+        return;
+    // The next read, typed while this one is handled (a box of its refusal
+    // opening among them), waits and then goes on into the grid: it is
+    // another finisher, never an answer to that box nor dropped with it.
+    m_grille->holdKeys();
+    // Those already typed are taken in now: a box opened before they are
+    // read would drop them unseen, its window blocking this one.
+    m_grille->keysTypedAhead(true);
+    const auto lacher = qScopeGuard([this] { m_grille->releaseKeys(); });
+    if (m_saisie->TraiterLectureCodeBarre(lecture))
+        montrer(m_saisie->grille().rowCount() - 1);
+}
 
 void PageResultatsIndBase::celluleQuittee(const QModelIndex &index)
 {
@@ -325,6 +343,20 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
             effacerEquipe(row, champ);
         return true;
     }
+    // A read typed into a cell (once the race has rows the reader types into
+    // the current cell): Enter hands it to the reader's handling, the cell's
+    // edit dropped, and the cursor goes to the rows' end, ready for the next
+    // read. Left to the cell's check, the bib cell stayed open with the read
+    // and vanished with the focus as the new row came: the next reads were
+    // lost without a word.
+    if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && !view.isLocked()) {
+        if (const QLineEdit *ed = view.cellEditor(); ed && IsLectureCode(ed->text())) {
+            const QString lecture = ed->text();
+            view.cancelEdit();
+            lire(lecture);
+            return true;
+        }
+    }
     // Enter on the time of the last row, its bib in: the next finisher's
     // row, on its bib. The last row is the last finisher's: DNF, DQ, DNS or
     // NM rows after it are no finishers to wait for (the grid's last row
@@ -332,13 +364,8 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     // bibs come from it: the row is only saved.
     if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && champ == QLatin1String("performance") && row >= 0 &&
         !view.isLocked()) {
-        if (QLineEdit *ed = view.cellEditor()) {
-            const QString t = ed->text();
-            if (t.size() >= 2 && t.startsWith(QLatin1Char('*')) && t.endsWith(QLatin1Char('*')))
-                return false; // a barcode read
-            if (!view.commitEditor())
-                return true;
-        }
+        if (view.cellEditor() && !view.commitEditor())
+            return true;
         if (lecteurActif()) {
             view.leaveRow();
             return false;

@@ -60,6 +60,8 @@ protected:
     QList<int> lignesChoisies() const;
     // A cell's edit ended: what the time typed calls for.
     void celluleQuittee(const QModelIndex &index);
+    // A barcode read handed to the reader's handling.
+    void lire(const QString &lecture);
 
     results::PageResultatsInd *m_saisie = nullptr;
     Interaction &m_ui;
