@@ -1444,13 +1444,19 @@ void TestImpressionListes::litigesEtNonPresents()
     m_db.exec("UPDATE tEngagement_Individuel SET certifmedicalfourni = 0 WHERE dossard = 102");
     m_db.exec("UPDATE tEngagement_Individuel SET invite = -1 WHERE dossard = 103");
     m_db.exec("UPDATE tEngagement_Individuel SET commentaire = 'à vérifier' WHERE dossard = 104");
+    // A row typed in the entries grid ticks nothing: its fee and its
+    // certificate are stored Null, and print "Non" as unpaid ones do.
+    m_db.exec("UPDATE tEngagement_Individuel SET cotisationpaye = NULL WHERE dossard = 105");
+    m_db.exec("UPDATE tEngagement_Individuel SET certifmedicalfourni = NULL WHERE dossard = 106");
     ImpressionEngagements ep(m_db, m_ui);
     ConfigImpression dialogue(m_db, m_ui, *m_moteur);
     dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementEpreuve));
     dialogue.cocher(nom("chkEngagSpecif", 2), true);
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
-    QCOMPARE(colonne("DOSSARD"), QStringList({"101", "102", "103", "104"}));
+    QCOMPARE(colonne("DOSSARD"), QStringList({"101", "102", "103", "104", "105", "106"}));
     QCOMPARE(colonne("COTISATIONPAYE").first(), QStringLiteral("Non"));
+    QCOMPARE(colonne("COTISATIONPAYE").at(4), QStringLiteral("Non"));
+    QCOMPARE(colonne("CERTIFMEDICALFOURNI").at(5), QStringLiteral("Non"));
     QCOMPARE(colonne("INVITE").at(2), QStringLiteral("Oui"));
     QCOMPARE(colonne("HC").at(3), QStringLiteral("Oui"));
 
