@@ -253,6 +253,7 @@ private slots:
     void totalSuitSonLibelleDUneImpressionALAutre();
     void entreesDeLaCompetitionParLeDialogue();
     void etiquettes();
+    void etiquettesDeLaCompetitionDansLOrdreDeLaGrille();
     void etiquettesSansFormat_data();
     void etiquettesSansFormat();
 };
@@ -1625,6 +1626,43 @@ void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD").size(), 14);
     dialogue.CloseConfigImpression();
+}
+
+// Labels carry no groups: those of the whole competition come in the
+// entries grid's order alone, whatever their events (a list groups its rows
+// by event).
+void TestImpressionListes::etiquettesDeLaCompetitionDansLOrdreDeLaGrille()
+{
+    // A second event whose bibs lie below the first one's ("10 km" comes
+    // before "5 km" by name).
+    m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
+              "(2, 1, '5 km')");
+    for (int i = 1; i <= 3; ++i)
+        m_db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (2, ?, ?)",
+                  {i, i});
+    ImpressionEngagements ep(m_db, m_ui);
+    PrintRequest d = demandeEngagements(TypeImpression::EngagementCompetition);
+    d.triGrille = {QStringLiteral("dossard"), false};
+    OptionsEngagements o;
+    o.impSpecif = 3;
+    o.impTypeEtiq = 1;
+    o.impKeyEtiq = m_db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE nomformat = '3 col x 8 lignes'").toInt();
+    d.engagements = o;
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    const QStringList etiquettes = colonne("DOSSARD");
+    QCOMPARE(etiquettes.size(), 17);
+    QCOMPARE(etiquettes.mid(0, 5), (QStringList{"1", "2", "3", "101", "102"}));
+    // Descending, the highest bib first.
+    d.triGrille = {QStringLiteral("dossard"), true};
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    QCOMPARE(colonne("DOSSARD").mid(14), (QStringList{"3", "2", "1"}));
+
+    // The list of the same entries goes event by event.
+    d.triGrille = {QStringLiteral("dossard"), false};
+    d.engagements = OptionsEngagements{};
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    QCOMPARE(colonne("DOSSARD").mid(0, 2), (QStringList{"101", "102"}));
+    QCOMPARE(colonne("DOSSARD").mid(14), (QStringList{"1", "2", "3"}));
 }
 
 void TestImpressionListes::etiquettes()
