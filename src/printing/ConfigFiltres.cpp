@@ -544,7 +544,10 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
         if (coche(nom("chkFiltreEq", 3)))
             pieceEquipes(clause, nom("lvwEquipe", 3));
         if (coche(nom("chkEngagSpecif", 2))) {
-            ajouter(QStringLiteral(" AND (CotisationPaye = 0 OR CertifMedicalFourni = 0 OR Invite <> 0 OR "
+            // A fee or certificate never ticked is stored Null: unpaid, as
+            // the lists print it ("Non").
+            ajouter(QStringLiteral(" AND (COALESCE(CotisationPaye, 0) = 0 OR COALESCE(CertifMedicalFourni, 0) = 0 OR "
+                                   "Invite <> 0 OR "
                                    "(tEngagement_Individuel.Commentaire IS NOT NULL AND "
                                    "tEngagement_Individuel.Commentaire <> ''))"));
         } else if (coche(nom("chkEngagSpecif", 4))) {

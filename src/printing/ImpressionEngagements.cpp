@@ -193,13 +193,15 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintReques
         s.sql += QStringLiteral(" AND (") + filtre.sql + QLatin1Char(')');
         s.params += filtre.params;
     }
-    // The rows of one group follow one another, in the grid's order inside.
+    // The rows of one group of a list follow one another, in the grid's
+    // order inside; labels have no groups: the grid's order alone.
     QStringList ordre;
-    if (options.triImpressionCateg)
+    const bool etiquettes = options.impSpecif == 3;
+    if (!etiquettes && options.triImpressionCateg)
         ordre << QStringLiteral("tAthlete.categorie, tAthlete.sexe");
-    else if (options.triImpressionEquipe)
+    else if (!etiquettes && options.triImpressionEquipe)
         ordre << QStringLiteral("Equipe") + names::kCollate;
-    else
+    else if (!etiquettes)
         ordre << QStringLiteral("tEpreuveCompetitionInd.nomepreuve") + names::kCollate +
                      QStringLiteral(", tEpreuveCompetitionInd.noepreuvecompetition");
     // Then the entries grid's order (ChampTri, TriDecroissant), the entry as

@@ -556,15 +556,15 @@ void FenetreRecord::choixFamille(int i)
         return;
     try {
         const SqlStatement s = records::RequeteEpreuveFamille(famille, false);
-        const QList<QVariantMap> epreuves = m_db.rows(s.sql, s.params);
-        // A family without events leaves the event box as it was.
-        if (!epreuves.isEmpty()) {
-            const QSignalBlocker bloque(m_epreuve);
-            m_epreuve->clear();
-            for (const QVariantMap &r : epreuves)
-                m_epreuve->addItem(nzText(r.value(QStringLiteral("nomepreuve"))), r.value(QStringLiteral("codeappel")));
-            m_epreuve->setCurrentIndex(0);
-        }
+        // A family without events leaves the event box empty, none chosen:
+        // the event of another family it showed was saved under the family
+        // chosen and came back under its own (a relay record typed as
+        // "Fond" reopened as "Relais").
+        const QSignalBlocker bloque(m_epreuve);
+        m_epreuve->clear();
+        for (const QVariantMap &r : m_db.rows(s.sql, s.params))
+            m_epreuve->addItem(nzText(r.value(QStringLiteral("nomepreuve"))), r.value(QStringLiteral("codeappel")));
+        m_epreuve->setCurrentIndex(m_epreuve->count() > 0 ? 0 : -1);
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
     }

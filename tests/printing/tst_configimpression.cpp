@@ -42,8 +42,8 @@ QStringList textes(const QVariantList &valeurs)
 }
 
 const QString kLitiges =
-    " AND (CotisationPaye = 0 OR CertifMedicalFourni = 0 OR Invite <> 0 OR (tEngagement_Individuel.Commentaire IS NOT "
-    "NULL AND tEngagement_Individuel.Commentaire <> ''))";
+    " AND (COALESCE(CotisationPaye, 0) = 0 OR COALESCE(CertifMedicalFourni, 0) = 0 OR Invite <> 0 OR "
+    "(tEngagement_Individuel.Commentaire IS NOT NULL AND tEngagement_Individuel.Commentaire <> ''))";
 const QString kNonPresents = " AND TENGAGEMENT_INDIVIDUEL.NOENGAGEMENT IN (SELECT TENGAGEMENT_INDIVIDUEL.NOENGAGEMENT "
                              "FROM TENGAGEMENT_INDIVIDUEL LEFT JOIN TRESULTAT ON TENGAGEMENT_INDIVIDUEL.NOENGAGEMENT = "
                              "TRESULTAT.NOENGAGEMENT WHERE TRESULTAT.NORESULTAT IS NULL)";

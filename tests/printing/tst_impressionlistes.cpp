@@ -253,6 +253,7 @@ private slots:
     void totalSuitSonLibelleDUneImpressionALAutre();
     void entreesDeLaCompetitionParLeDialogue();
     void etiquettes();
+    void etiquettesDeLaCompetitionDansLOrdreDeLaGrille();
     void etiquettesSansFormat_data();
     void etiquettesSansFormat();
 };
@@ -1444,13 +1445,19 @@ void TestImpressionListes::litigesEtNonPresents()
     m_db.exec("UPDATE tEngagement_Individuel SET certifmedicalfourni = 0 WHERE dossard = 102");
     m_db.exec("UPDATE tEngagement_Individuel SET invite = -1 WHERE dossard = 103");
     m_db.exec("UPDATE tEngagement_Individuel SET commentaire = 'à vérifier' WHERE dossard = 104");
+    // A row typed in the entries grid ticks nothing: its fee and its
+    // certificate are stored Null, and print "Non" as unpaid ones do.
+    m_db.exec("UPDATE tEngagement_Individuel SET cotisationpaye = NULL WHERE dossard = 105");
+    m_db.exec("UPDATE tEngagement_Individuel SET certifmedicalfourni = NULL WHERE dossard = 106");
     ImpressionEngagements ep(m_db, m_ui);
     ConfigImpression dialogue(m_db, m_ui, *m_moteur);
     dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementEpreuve));
     dialogue.cocher(nom("chkEngagSpecif", 2), true);
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
-    QCOMPARE(colonne("DOSSARD"), QStringList({"101", "102", "103", "104"}));
+    QCOMPARE(colonne("DOSSARD"), QStringList({"101", "102", "103", "104", "105", "106"}));
     QCOMPARE(colonne("COTISATIONPAYE").first(), QStringLiteral("Non"));
+    QCOMPARE(colonne("COTISATIONPAYE").at(4), QStringLiteral("Non"));
+    QCOMPARE(colonne("CERTIFMEDICALFOURNI").at(5), QStringLiteral("Non"));
     QCOMPARE(colonne("INVITE").at(2), QStringLiteral("Oui"));
     QCOMPARE(colonne("HC").at(3), QStringLiteral("Oui"));
 
@@ -1619,6 +1626,43 @@ void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD").size(), 14);
     dialogue.CloseConfigImpression();
+}
+
+// Labels carry no groups: those of the whole competition come in the
+// entries grid's order alone, whatever their events (a list groups its rows
+// by event).
+void TestImpressionListes::etiquettesDeLaCompetitionDansLOrdreDeLaGrille()
+{
+    // A second event whose bibs lie below the first one's ("10 km" comes
+    // before "5 km" by name).
+    m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
+              "(2, 1, '5 km')");
+    for (int i = 1; i <= 3; ++i)
+        m_db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (2, ?, ?)",
+                  {i, i});
+    ImpressionEngagements ep(m_db, m_ui);
+    PrintRequest d = demandeEngagements(TypeImpression::EngagementCompetition);
+    d.triGrille = {QStringLiteral("dossard"), false};
+    OptionsEngagements o;
+    o.impSpecif = 3;
+    o.impTypeEtiq = 1;
+    o.impKeyEtiq = m_db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE nomformat = '3 col x 8 lignes'").toInt();
+    d.engagements = o;
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    const QStringList etiquettes = colonne("DOSSARD");
+    QCOMPARE(etiquettes.size(), 17);
+    QCOMPARE(etiquettes.mid(0, 5), (QStringList{"1", "2", "3", "101", "102"}));
+    // Descending, the highest bib first.
+    d.triGrille = {QStringLiteral("dossard"), true};
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    QCOMPARE(colonne("DOSSARD").mid(14), (QStringList{"3", "2", "1"}));
+
+    // The list of the same entries goes event by event.
+    d.triGrille = {QStringLiteral("dossard"), false};
+    d.engagements = OptionsEngagements{};
+    QVERIFY(ep.Imprime(*m_moteur, d));
+    QCOMPARE(colonne("DOSSARD").mid(0, 2), (QStringList{"101", "102"}));
+    QCOMPARE(colonne("DOSSARD").mid(14), (QStringList{"1", "2", "3"}));
 }
 
 void TestImpressionListes::etiquettes()

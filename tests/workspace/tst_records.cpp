@@ -224,6 +224,7 @@ private Q_SLOTS:
     void referenceRecordNamesInFrenchOrder();
     void referenceRecordSavedSortsTheList();
     void referenceRecordAddedAndDeleted();
+    void referenceRecordReopensUnderItsFamily();
     void referenceRecordRightClickKeepsTheShownRow();
     void referenceRecordSavedWhenItsRowIsGone();
     void referenceRecordsWindowClosedOpensAnew_data();
@@ -1125,11 +1126,14 @@ void TestRecords::referenceRecordAddedAndDeleted()
     f->famille(0)->setCurrentIndex(2); // Fond: its first event, the 10 km
     QCOMPARE(f->epreuve()->currentText(), QString("10 km route"));
     QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
-    // A family without events leaves the event box as it was.
+    // A family without events empties the event box, and choosing one
+    // again offers its events.
     f->famille(0)->setCurrentIndex(5); // Marche
-    QCOMPARE(f->epreuve()->currentText(), QString("10 km route"));
+    QCOMPARE(f->epreuve()->count(), 0);
+    QCOMPARE(f->epreuve()->currentIndex(), -1);
+    QCOMPARE(f->formatPerf()->text(), QString());
+    f->famille(0)->setCurrentIndex(2);
     QCOMPARE(f->epreuve()->currentData().toString(), QString("261"));
-    QCOMPARE(f->epreuve()->count(), 2);
     QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
     f->chrono(1)->click(); // manuel: a mask that does not end in x stays
     QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
@@ -1209,6 +1213,45 @@ void TestRecords::referenceRecordAddedAndDeleted()
 // from the record the update frame shows: "Supprimer le record" deletes the
 // row seen highlighted (it deleted the shown record while the right-clicked
 // row was highlighted).
+// A record comes back under the family it was saved under: a family
+// without events keeps no event of the family chosen before it, so nothing
+// is saved under it.
+void TestRecords::referenceRecordReopensUnderItsFamily()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    const int avant = r.count("SELECT COUNT(*) FROM tRecord");
+
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(0); // Sprint: the 100 m
+    QCOMPARE(f->epreuve()->currentData().toString(), QString("100"));
+    f->famille(0)->setCurrentIndex(5); // Marche: no event
+    f->categorie(0)->setCurrentIndex(f->categorie(0)->findText("SE"));
+    f->nom()->setText("MARCHEUR");
+    r.ui.messages.clear();
+    f->Enregistrer();
+    QCOMPARE(r.ui.lastMessage(), QString("Choisissez l'épreuve du record."));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), avant);
+
+    // Saved under "Fond", shown again under "Fond", after the save and after
+    // the next "Filtrer".
+    f->famille(0)->setCurrentIndex(2);
+    f->Enregistrer();
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'MARCHEUR' AND codeappel = '261'"), 1);
+    QCOMPARE(f->famille(0)->currentText(), QString("Fond"));
+    f->Filtrer();
+    QTreeWidgetItem *item = nullptr;
+    for (int i = 0; i < f->liste()->topLevelItemCount(); ++i)
+        if (f->liste()->topLevelItem(i)->text(shell::FenetreRecord::Nom) == "MARCHEUR")
+            item = f->liste()->topLevelItem(i);
+    QVERIFY(item);
+    f->AfficherItem(item);
+    QCOMPARE(f->famille(0)->currentText(), QString("Fond"));
+    QCOMPARE(f->epreuve()->currentText(), QString("10 km route"));
+}
+
 void TestRecords::referenceRecordRightClickKeepsTheShownRow()
 {
     Run r;
