@@ -107,8 +107,10 @@ void SessionChrono::echecJournal(const Error &e, QList<Error> *plusTard)
 
 void SessionChrono::InitForm(ModeChrono mode)
 {
-    // The clock, the rows and the rest stay as they are: only the mode moves.
+    // The clock, the rows and the rest stay as they are: only the mode moves,
+    // and the grid lists the times again (up or down, as it last did).
     m_horloge.etat().mode = mode;
+    tri = TriChrono::Performance;
     sauver();
     if (panneauChrono)
         panneauChrono(m_horloge.enMarche());

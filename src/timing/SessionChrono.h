@@ -49,8 +49,8 @@ public:
     // live in memory only.
     SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste, const QString &dossierJournal = {});
 
-    // Opens (or switches) the window in the mode; the clock, the rows and
-    // the other state stay as they are.
+    // Opens (or switches) the window in the mode, its grid by time; the
+    // clock, the rows and the other state stay as they are.
     void InitForm(ModeChrono mode);
     ModeChrono mode() const { return m_horloge.etat().mode; }
     const QString &poste() const { return m_store.poste(); }

@@ -358,6 +358,8 @@ private Q_SLOTS:
     void handOverToLapDetails();
     void workstationsSeeOnlyTheirRows();
     void modeSwitchKeepsEverything();
+    void reopeningSortsByTime_data();
+    void reopeningSortsByTime();
     void twoProcessesOnOneFile();
     void fileRoundTrip();
     void windowFromTheMenu();
@@ -981,6 +983,50 @@ void TestChrono::modeSwitchKeepsEverything()
 
 // Two processes with two workstation names interleave their records on one
 // file: nothing is lost and each one's deletions touch only its rows.
+void TestChrono::reopeningSortsByTime_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("byBib");
+    QTest::addColumn<QStringList>("byTime");
+    QTest::addColumn<QStringList>("bibs"); // passing at 1', 2' and 3'
+    // In lap mode the times come by lap kind, the first laps before the
+    // others.
+    QTest::newRow("race") << int(ModeChrono::Course) << QStringList{"1:2", "2:3", "3:1"}
+                          << QStringList{"3:1", "1:2", "2:3"} << QStringList{"3", "1", "2"};
+    QTest::newRow("laps") << int(ModeChrono::Duree) << QStringList{"1:0", "3:0", "3:1"}
+                          << QStringList{"3:0", "1:0", "3:1"} << QStringList{"3", "1", "3"};
+}
+
+// The chronometer opened again from the menu lists its rows by time, after a
+// header click sorted them otherwise.
+void TestChrono::reopeningSortsByTime()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, byBib);
+    QFETCH(QStringList, byTime);
+    QFETCH(QStringList, bibs);
+    const auto m = static_cast<ModeChrono>(mode);
+    FenetreChrono w(m_base.db, m);
+    ChronoStore store(m_base.db, "A");
+    qint32 nb = 0;
+    for (qint32 i = 0; i < bibs.size(); ++i)
+        nb = store.EnregistrerTemps(m, {.dossard = bibs[i], .temps = 100 * (i + 1), .nbSaisie = nb}).nbSaisie;
+    w.f->recharger();
+    const auto ordre = [&w] {
+        QStringList out;
+        for (const LigneChrono &l : qobject_cast<ChronoModel *>(w.grille()->model())->lignes())
+            out << l.dossard.toString() + ":" + QString::number(l.noTour);
+        return out;
+    };
+    QCOMPARE(ordre(), byTime);
+    QHeaderView *h = w.grille()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(int(ColonneChrono::Dossard)) + 5, 5));
+    QCOMPARE(ordre(), byBib);
+    w.f->InitForm(m);
+    QCOMPARE(ordre(), byTime);
+}
+
 void TestChrono::twoProcessesOnOneFile()
 {
     const QString path = m_base.db.path();

@@ -894,11 +894,23 @@ struct Banc : BancCompetitions {
         ajouter(fenetre(QStringLiteral("Qualifiables"), menuDe(menu::competition(6)),
                         visible<qualification::FenetreQualifiable>(), {}, {}));
         // The chronometer started: a time is recorded with the bib typed.
-        for (int mode : {0, 1})
-            ajouter(fenetre(mode == 0 ? QStringLiteral("Chronomètre course") : QStringLiteral("Chronomètre durée"),
-                            menuDe(menu::chronometre(mode)), visible<timing::ChronoWindow>(),
-                            [](QWidget *w) { clic(w, QStringLiteral("cmdAction(0)")); },
-                            {QStringLiteral("Enregistrer temps")}));
+        // Closed with its records cleared (the user answers Oui), so that
+        // each case opens it as the first did: its press count and clock
+        // live in the window, which putting the base back does not reach.
+        for (int mode : {0, 1}) {
+            Fenetre chrono = fenetre(
+                mode == 0 ? QStringLiteral("Chronomètre course") : QStringLiteral("Chronomètre durée"),
+                menuDe(menu::chronometre(mode)), visible<timing::ChronoWindow>(),
+                [](QWidget *w) { clic(w, QStringLiteral("cmdAction(0)")); }, {QStringLiteral("Enregistrer temps")});
+            chrono.avec = [this, avec = chrono.avec](const Corps &corps) {
+                avec([&](QWidget *w) {
+                    corps(w);
+                    if (auto *c = qobject_cast<timing::ChronoWindow *>(w); c && c->session().store().aDesLignes())
+                        ui.answer(Answer::Yes);
+                });
+            };
+            ajouter(chrono);
+        }
         ajouter(dialogue(QStringLiteral("A propos"), menuDe(menu::aide(3)), {}, {}));
         ajouter(fenetre(QStringLiteral("Jury"), commande(cleCompet, QStringLiteral("GestionJury")),
                         visible<jury::FenetreJury>(), {}, {QStringLiteral("Enregistrer")}));
@@ -1408,12 +1420,7 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
         const char *quoi;
         const char *valeur = nullptr; // one value alone, else every value
     };
-    static const QList<Connue> connues{
-        // Not the blanks: the sweep puts the base back under the open
-        // chronometer, whose press count runs on, so the second case run
-        // numbers its row 2 (run first, blanks keep what empty keeps).
-        {"Chronomètre", "txtDossard", "press count runs on between cases", "blanc"},
-        {"Chronomètre", "txtDossard", "the started chronometer runs on between cases", "vide"}};
+    static const QList<Connue> connues{};
     for (const Connue &c : connues)
         if (fenetre.contains(QString::fromUtf8(c.fenetre)) && boite.startsWith(QString::fromUtf8(c.boite)) &&
             (!c.valeur || valeur == QString::fromUtf8(c.valeur)))
