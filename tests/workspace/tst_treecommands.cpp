@@ -1,0 +1,290 @@
+// The commands of the tree's and the grids' popups, driven on a race that
+// holds finishers, a DNF and a row nobody typed: what each one asks, what it
+// leaves in the base when the answer is No, and what it changes on Yes.
+
+#include "grid/ui/GridView.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
+#include "model/results/PageResultatsInd.h"
+#include "model/results/cResultat.h"
+#include "platform/Database.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QAction>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+using qp::results::ColRes;
+
+namespace
+{
+
+// A cross: one event, one race; bibs 1 to 5 placed 1 to 5 in 10'00'' to
+// 14'00'', bib 6 a DNF, and a row nobody typed (no bib, no time).
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<Application> app;
+    QString resultsKey;
+    qint32 noCourse = 0;
+    qint32 noEpreuve = 0;
+    workspace::PageResultatsInd *page = nullptr;
+
+    Run()
+    {
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+        app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        QVERIFY(ws().commandes().run("AddCourse"));
+        races::cCourse *course = ws().course();
+        QVERIFY(course);
+        noCourse = course->NoCourse();
+        noEpreuve = db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {noCourse}).toInt();
+        for (int bib = 1; bib <= 6; ++bib) {
+            db().exec("INSERT INTO tAthlete (nocompetition, nom, categorie, sexe) VALUES (?, ?, 'SE', 'M')",
+                      {ws().competition()->NoCompetition(), QStringLiteral("COUREUR%1").arg(bib)});
+            db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, "
+                      "typeengagement) VALUES (?, last_insert_rowid(), ?, 0, 'E')",
+                      {noEpreuve, bib});
+            const bool dnf = bib == 6;
+            db().exec("INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) SELECT ?, "
+                      "noengagement, ?, ?, ? FROM tEngagement_Individuel WHERE dossard = ?",
+                      {noCourse, dnf ? 9999991 : bib, dnf ? QStringLiteral("DNF") : QStringLiteral("%1'00''").arg(9 + bib),
+                       dnf ? 9999991 : (9 + bib) * 100, bib});
+        }
+        db().exec("INSERT INTO tResultat (nocourse) VALUES (?)", {noCourse});
+        resultsKey = course->resultat().key;
+        click(resultsKey);
+        page = qobject_cast<workspace::PageResultatsInd *>(app->competitionWindow()->currentPage());
+        QVERIFY(page);
+    }
+    ~Run() { app.reset(); }
+
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    QTreeWidget *tree() { return app->competitionWindow()->tree(); }
+    grid::ui::GridView &grid() { return page->grille(); }
+
+    void click(const QString &key)
+    {
+        QTreeWidgetItem *i = app->competitionWindow()->item(key);
+        QVERIFY2(i, qPrintable(key));
+        tree()->scrollToItem(i);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(i).center());
+    }
+    void choose(const QString &item)
+    {
+        QAction *a = app->popups().action(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    }
+    // "bib:place:time" of the race's rows, by row number ("-" no bib).
+    QStringList rows()
+    {
+        return firstColumn(db(),
+                           "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || COALESCE(CAST(r.place AS TEXT), "
+                           "'') || ':' || COALESCE(r.performance, '') || ':' || COALESCE(CAST(r.performancen AS "
+                           "TEXT), '') FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = "
+                           "r.noengagement WHERE r.nocourse = ? ORDER BY r.noresultat",
+                           {noCourse});
+    }
+};
+
+const QStringList kAvant{"1:1:10'00'':1000", "2:2:11'00'':1100", "3:3:12'00'':1200", "4:4:13'00'':1300",
+                         "5:5:14'00'':1400", "6:9999991:DNF:9999991", "-:::"};
+
+} // namespace
+
+class TestTreeCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void clearingAsksFirst_data();
+    void clearingAsksFirst();
+    void timesShiftFromTheCurrentRow_data();
+    void timesShiftFromTheCurrentRow();
+    void bibTestOfTheEvent_data();
+    void bibTestOfTheEvent();
+    void bibCommandsOnACompetitionWithoutEvent_data();
+    void bibCommandsOnACompetitionWithoutEvent();
+    void computationsShowTheirStatus_data();
+    void computationsShowTheirStatus();
+};
+
+void TestTreeCommands::clearingAsksFirst_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("after");
+    const QString temps = "Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?";
+    const QString places = "Vous allez effacer toutes les places de la course.\r\nVoulez-vous continuer ?";
+    QTest::newRow("times, No") << "mnuTvwResultatInd_sm1(3)" << int(Answer::No) << temps << kAvant;
+    // The DNF's status goes with the times; its code stays as its place,
+    // after the ranked rows.
+    QTest::newRow("times, Yes") << "mnuTvwResultatInd_sm1(3)" << int(Answer::Yes) << temps
+                                << QStringList{"1:1::", "2:2::", "3:3::", "4:4::", "5:5::", "6:9999991::", "-:::"};
+    QTest::newRow("places, No") << "mnuTvwResultatInd_sm1(4)" << int(Answer::No) << places << kAvant;
+    QTest::newRow("places, Yes") << "mnuTvwResultatInd_sm1(4)" << int(Answer::Yes) << places
+                                 << QStringList{"1::10'00'':1000", "2::11'00'':1100", "3::12'00'':1200",
+                                                "4::13'00'':1300", "5::14'00'':1400", "6::DNF:9999991", "-:::"};
+}
+
+// "Effacer des temps..." and "Effacer des places..." of the results node:
+// their question first; No leaves the race as it was.
+void TestTreeCommands::clearingAsksFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QStringList, after);
+    Run r;
+    QCOMPARE(r.rows(), kAvant);
+    r.ui.messages.clear();
+    r.ui.answer(Answer(answer));
+    r.choose(item);
+    QCOMPARE(r.ui.messageTexts(), QStringList{question});
+    QCOMPARE(r.rows(), after);
+}
+
+void TestTreeCommands::timesShiftFromTheCurrentRow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("after");
+    // From the third row: towards the end it is left without time and the
+    // fifth's time goes to the last row, the one without bib (where the bib
+    // missed is typed next); towards the start the last row is left without
+    // time. The DNF keeps its status and its place.
+    QTest::newRow("towards the end") << "mnuSaisieResultat_sm1(2)"
+                                     << QStringList{"1:1:10'00'':1000", "2:2:11'00'':1100", "3:3::",
+                                                    "4:4:12'00'':1200", "5:5:13'00'':1300", "6:9999991:DNF:9999991",
+                                                    "-::14'00'':1400"};
+    QTest::newRow("towards the start") << "mnuSaisieResultat_sm1(3)"
+                                       << QStringList{"1:1:10'00'':1000", "2:2:11'00'':1100", "3:3:13'00'':1300",
+                                                      "4:4:14'00'':1400", "5:5::", "6:9999991:DNF:9999991", "-:::"};
+}
+
+void TestTreeCommands::timesShiftFromTheCurrentRow()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, after);
+    Run r;
+    r.grid().setFocus();
+    r.grid().setCurrentCell(2, static_cast<int>(ColRes::performance));
+    QCOMPARE(r.page->saisie()->grille().value(2, ColRes::dossard).toInt(), 3);
+    r.ui.messages.clear();
+    r.choose(item);
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(r.rows(), after);
+    QCOMPARE(r.grid().currentRow(), 2);
+}
+
+void TestTreeCommands::bibTestOfTheEvent_data()
+{
+    QTest::addColumn<QList<int>>("bibs");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("all distinct") << QList<int>{1, 2, 3, 4, 5, 6}
+                                  << "Pas de doublon sur les dossards de la liste d'engagé(e)s.";
+    QTest::newRow("12 twice, 40 three times") << QList<int>{12, 40, 12, 40, 7, 40}
+                                              << "dossard non unique sur %1 (12, 40)";
+}
+
+// "Tester l'unicité des dossards" of the entries node: each repeated bib
+// once, in an information box.
+void TestTreeCommands::bibTestOfTheEvent()
+{
+    QFETCH(QList<int>, bibs);
+    QFETCH(QString, report);
+    Run r;
+    for (int i = 0; i < bibs.size(); ++i)
+        r.db().exec("UPDATE tEngagement_Individuel SET dossard = ? WHERE noathlete = (SELECT noathlete FROM tAthlete "
+                    "WHERE nom = ?)",
+                    {bibs[i], QStringLiteral("COUREUR%1").arg(i + 1)});
+    r.click(r.ws().epreuve()->key);
+    r.ui.messages.clear();
+    QVERIFY(r.ws().commandes().run("TestUniciteDossardEpreuve"));
+    QCOMPARE(r.ui.messageTexts(), QStringList{report.contains("%1") ? report.arg(r.ws().epreuve()->NomEpreuve())
+                                                                    : report});
+    QCOMPARE(r.ui.messages.constLast().icon, Icon::Information);
+    QCOMPARE(r.ui.messages.constLast().buttons, Buttons::Ok);
+}
+
+void TestTreeCommands::bibCommandsOnACompetitionWithoutEvent_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("assign") << "mnuTvwCompetition_sm10(0)"
+                            << "Vous allez affecter des dossards aux athlètes de façon automatique.\r\nLes anciens "
+                               "dossards seront perdus !\r\nVoulez-vous continuer ?";
+    QTest::newRow("delete") << "mnuTvwCompetition_sm10(2)"
+                            << "Vous allez supprimer les dossards pour la compétition.\r\nVoulez-vous continuer ?";
+}
+
+// A competition without any event: the question, then nothing changes and
+// nothing more is said; the other competition's bibs are kept.
+void TestTreeCommands::bibCommandsOnACompetitionWithoutEvent()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, question);
+    Run r;
+    const QStringList bibs = firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY dossard");
+    r.app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+    QCOMPARE(r.ws().competition()->epreuves().Count(), 0);
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes);
+    r.choose(item);
+    QCOMPARE(r.ui.messageTexts(), QStringList{question});
+    QCOMPARE(r.ui.errorDialogs.size(), 0);
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"), bibs);
+}
+
+void TestTreeCommands::computationsShowTheirStatus_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("levels") << "CalculNiveauCourse" << "Calcul des niveaux.";
+    QTest::newRow("race qualification") << "CalculQualifCourse" << "Calcul des équipes et des athlètes qualifiés.";
+    QTest::newRow("event qualification") << "CalculQualifEpreuve" << "Calcul des équipes et des athlètes qualifiés.";
+    QTest::newRow("competition qualification")
+        << "CalculQualifCompet" << "Calcul des équipes et des athlètes qualifiés.";
+}
+
+// Each computation: its text as a busy status under the hourglass, then
+// "Prêt" and the default pointer; no box. The DNF and the row nobody typed
+// keep their places.
+void TestTreeCommands::computationsShowTheirStatus()
+{
+    QFETCH(QString, commande);
+    QFETCH(QString, status);
+    Run r;
+    r.ui.messages.clear();
+    r.ui.statusTexts.clear();
+    r.ui.pointerAtStatus.clear();
+    QVERIFY(r.ws().commandes().run(commande, {true}));
+    QStringList operation;
+    for (const auto &[pane, text] : std::as_const(r.ui.statusTexts))
+        if (pane == "Operation")
+            operation << text;
+    QCOMPARE(operation, (QStringList{status + "  Veuillez patienter ...", "Prêt"}));
+    QCOMPARE(r.ui.pointer, Pointer::Default);
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(r.rows(), kAvant);
+}
+
+QP_PROGRAM_TEST_MAIN(TestTreeCommands)
+#include "tst_treecommands.moc"
