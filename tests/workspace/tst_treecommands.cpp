@@ -64,7 +64,8 @@ struct Run {
             const bool dnf = bib == 6;
             db().exec("INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) SELECT ?, "
                       "noengagement, ?, ?, ? FROM tEngagement_Individuel WHERE dossard = ?",
-                      {noCourse, dnf ? 9999991 : bib, dnf ? QStringLiteral("DNF") : QStringLiteral("%1'00''").arg(9 + bib),
+                      {noCourse, dnf ? 9999991 : bib,
+                       dnf ? QStringLiteral("DNF") : QStringLiteral("%1'00''").arg(9 + bib),
                        dnf ? 9999991 : (9 + bib) * 100, bib});
         }
         db().exec("INSERT INTO tResultat (nocourse) VALUES (?)", {noCourse});
@@ -105,8 +106,13 @@ struct Run {
     }
 };
 
-const QStringList kAvant{"1:1:10'00'':1000", "2:2:11'00'':1100", "3:3:12'00'':1200", "4:4:13'00'':1300",
-                         "5:5:14'00'':1400", "6:9999991:DNF:9999991", "-:::"};
+const QStringList kAvant{"1:1:10'00'':1000",
+                         "2:2:11'00'':1100",
+                         "3:3:12'00'':1200",
+                         "4:4:13'00'':1300",
+                         "5:5:14'00'':1400",
+                         "6:9999991:DNF:9999991",
+                         "-:::"};
 
 } // namespace
 
@@ -141,8 +147,13 @@ void TestTreeCommands::clearingAsksFirst_data()
                                 << QStringList{"1:1::", "2:2::", "3:3::", "4:4::", "5:5::", "6:9999991::", "-:::"};
     QTest::newRow("places, No") << "mnuTvwResultatInd_sm1(4)" << int(Answer::No) << places << kAvant;
     QTest::newRow("places, Yes") << "mnuTvwResultatInd_sm1(4)" << int(Answer::Yes) << places
-                                 << QStringList{"1::10'00'':1000", "2::11'00'':1100", "3::12'00'':1200",
-                                                "4::13'00'':1300", "5::14'00'':1400", "6::DNF:9999991", "-:::"};
+                                 << QStringList{"1::10'00'':1000",
+                                                "2::11'00'':1100",
+                                                "3::12'00'':1200",
+                                                "4::13'00'':1300",
+                                                "5::14'00'':1400",
+                                                "6::DNF:9999991",
+                                                "-:::"};
 }
 
 // "Effacer des temps..." and "Effacer des places..." of the results node:
@@ -175,8 +186,13 @@ void TestTreeCommands::timesShiftFromTheCurrentRow_data()
                                                     "4:4:12'00'':1200", "5:5:13'00'':1300", "6:9999991:DNF:9999991",
                                                     "-::14'00'':1400"};
     QTest::newRow("towards the start") << "mnuSaisieResultat_sm1(3)"
-                                       << QStringList{"1:1:10'00'':1000", "2:2:11'00'':1100", "3:3:13'00'':1300",
-                                                      "4:4:14'00'':1400", "5:5::", "6:9999991:DNF:9999991", "-:::"};
+                                       << QStringList{"1:1:10'00'':1000",
+                                                      "2:2:11'00'':1100",
+                                                      "3:3:13'00'':1300",
+                                                      "4:4:14'00'':1400",
+                                                      "5:5::",
+                                                      "6:9999991:DNF:9999991",
+                                                      "-:::"};
 }
 
 void TestTreeCommands::timesShiftFromTheCurrentRow()
@@ -200,8 +216,8 @@ void TestTreeCommands::bibTestOfTheEvent_data()
     QTest::addColumn<QString>("report");
     QTest::newRow("all distinct") << QList<int>{1, 2, 3, 4, 5, 6}
                                   << "Pas de doublon sur les dossards de la liste d'engagé(e)s.";
-    QTest::newRow("12 twice, 40 three times") << QList<int>{12, 40, 12, 40, 7, 40}
-                                              << "dossard non unique sur %1 (12, 40)";
+    QTest::newRow("12 twice, 40 three times")
+        << QList<int>{12, 40, 12, 40, 7, 40} << "dossard non unique sur %1 (12, 40)";
 }
 
 // "Tester l'unicité des dossards" of the entries node: each repeated bib
@@ -218,8 +234,8 @@ void TestTreeCommands::bibTestOfTheEvent()
     r.click(r.ws().epreuve()->key);
     r.ui.messages.clear();
     QVERIFY(r.ws().commandes().run("TestUniciteDossardEpreuve"));
-    QCOMPARE(r.ui.messageTexts(), QStringList{report.contains("%1") ? report.arg(r.ws().epreuve()->NomEpreuve())
-                                                                    : report});
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{report.contains("%1") ? report.arg(r.ws().epreuve()->NomEpreuve()) : report});
     QCOMPARE(r.ui.messages.constLast().icon, Icon::Information);
     QCOMPARE(r.ui.messages.constLast().buttons, Buttons::Ok);
 }
@@ -257,11 +273,14 @@ void TestTreeCommands::computationsShowTheirStatus_data()
 {
     QTest::addColumn<QString>("commande");
     QTest::addColumn<QString>("status");
-    QTest::newRow("levels") << "CalculNiveauCourse" << "Calcul des niveaux.";
-    QTest::newRow("race qualification") << "CalculQualifCourse" << "Calcul des équipes et des athlètes qualifiés.";
-    QTest::newRow("event qualification") << "CalculQualifEpreuve" << "Calcul des équipes et des athlètes qualifiés.";
-    QTest::newRow("competition qualification")
-        << "CalculQualifCompet" << "Calcul des équipes et des athlètes qualifiés.";
+    QTest::newRow("levels") << "CalculNiveauCourse"
+                            << "Calcul des niveaux.";
+    QTest::newRow("race qualification") << "CalculQualifCourse"
+                                        << "Calcul des équipes et des athlètes qualifiés.";
+    QTest::newRow("event qualification") << "CalculQualifEpreuve"
+                                         << "Calcul des équipes et des athlètes qualifiés.";
+    QTest::newRow("competition qualification") << "CalculQualifCompet"
+                                               << "Calcul des équipes et des athlètes qualifiés.";
 }
 
 // Each computation: its text as a busy status under the hourglass, then
