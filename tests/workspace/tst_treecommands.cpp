@@ -2,6 +2,7 @@
 // holds finishers, a DNF and a row nobody typed: what each one asks, what it
 // leaves in the base when the answer is No, and what it changes on Yes.
 
+#include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -19,6 +20,7 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/FenetreGestionRecord.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -130,6 +132,8 @@ private Q_SLOTS:
     void bibCommandsOnACompetitionWithoutEvent();
     void computationsShowTheirStatus_data();
     void computationsShowTheirStatus();
+    void recordMarkOnEveryKindOfRow_data();
+    void recordMarkOnEveryKindOfRow();
 };
 
 void TestTreeCommands::clearingAsksFirst_data()
@@ -302,6 +306,40 @@ void TestTreeCommands::computationsShowTheirStatus()
     QCOMPARE(operation, (QStringList{status + "  Veuillez patienter ...", "Prêt"}));
     QCOMPARE(r.ui.pointer, Pointer::Default);
     QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(r.rows(), kAvant);
+}
+
+void TestTreeCommands::recordMarkOnEveryKindOfRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("record");
+    QTest::newRow("finisher") << 1 << true;
+    QTest::newRow("DNF") << 5 << false;
+    QTest::newRow("row nobody typed") << 6 << false;
+}
+
+// "Ajouter un record..." of the results grid: a finisher's row is marked and
+// its candidate listed in the record window; a DNF or a row nobody typed has
+// no performance to be a record: told, nothing stored, no window.
+void TestTreeCommands::recordMarkOnEveryKindOfRow()
+{
+    QFETCH(int, row);
+    QFETCH(bool, record);
+    Run r;
+    r.grid().setFocus();
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::performance));
+    r.ui.messages.clear();
+    r.choose("mnuSaisieResultat_sm1(4)");
+    QStringList marques(7, "-");
+    if (record)
+        marques[row] = "R";
+    QCOMPARE(firstColumn(r.db(), "SELECT COALESCE(record, '-') FROM tResultat ORDER BY noresultat"), marques);
+    QCOMPARE(r.db().scalar("SELECT COUNT(*) FROM tRecordAthlete").toInt(), record ? 1 : 0);
+    auto *f = r.app->mainWindow().findChild<workspace::FenetreGestionRecord *>();
+    QCOMPARE(f && f->isVisible(), record);
+    QCOMPARE(r.ui.messageTexts(),
+             record ? QStringList()
+                    : QStringList{"Ce résultat n'a pas de performance : il ne peut pas être ajouté aux records."});
     QCOMPARE(r.rows(), kAvant);
 }
 
