@@ -78,6 +78,18 @@ bool performanceDeCoureur(Database &db, const QVariant &noResultat)
     return !n.isNull() && n.toLongLong() != 0 && n.toLongLong() != kPerformanceVide && n.toLongLong() < kCodeDNF;
 }
 
+// Whether the team entry holds a cumulated time, no status.
+bool performanceDEquipe(Database &db, qint32 noEngagement)
+{
+    const QList<QVariantMap> lignes = db.rows(
+        QStringLiteral("SELECT performancecumul, performancecumuln FROM tEngagementEkiden WHERE noengagement = ?"),
+        {noEngagement});
+    if (lignes.isEmpty() || GetCodeStatutPerf(nzText(lignes.front().value(QStringLiteral("performancecumul")))))
+        return false;
+    const QVariant n = lignes.front().value(QStringLiteral("performancecumuln"));
+    return !n.isNull() && n.toLongLong() != 0 && n.toLongLong() != kPerformanceVide && n.toLongLong() < kCodeDNF;
+}
+
 } // namespace
 
 void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
@@ -129,7 +141,8 @@ void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
         try {
             // Only a runner's performance can be a record: a DNF, DQ, DNS or
             // NM, a row without time or without bib would be stored as a
-            // record candidate of no performance (a wrong result).
+            // record candidate of no performance (a wrong result); so would
+            // a team without time below.
             if (!performanceDeCoureur(ws.state().db(), noResultat)) {
                 ws.ui().message(kPasDePerformance, Buttons::Ok, Icon::Information);
                 return;
@@ -157,6 +170,10 @@ void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
         if (!noEngagement)
             return;
         try {
+            if (!performanceDEquipe(ws.state().db(), *noEngagement)) {
+                ws.ui().message(kPasDePerformance, Buttons::Ok, Icon::Information);
+                return;
+            }
             ws.state().db().exec(QStringLiteral("UPDATE tEngagementEkiden SET Record = 'R' WHERE NoEngagement = ?"),
                                  {*noEngagement});
         } catch (const Error &e) {
