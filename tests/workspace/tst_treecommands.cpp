@@ -8,6 +8,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void computationsShowTheirStatus();
     void recordMarkOnEveryKindOfRow_data();
     void recordMarkOnEveryKindOfRow();
+    void readerOnTheNodesOfAnEkiden();
 };
 
 void TestTreeCommands::clearingAsksFirst_data()
@@ -341,6 +343,42 @@ void TestTreeCommands::recordMarkOnEveryKindOfRow()
              record ? QStringList()
                     : QStringList{"Ce résultat n'a pas de performance : il ne peut pas être ajouté aux records."});
     QCOMPARE(r.rows(), kAvant);
+}
+
+// The reader of an Ekiden competition: its entries page is no entry list,
+// so the reader stays off there (and says where it works); a leg's results
+// take bibs as a race's do.
+void TestTreeCommands::readerOnTheNodesOfAnEkiden()
+{
+    TempInstall install;
+    ScriptedInteraction ui;
+    auto app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+    workspace::Workspace &ws = app->workspace();
+    app->mainWindow().action(menu::nouvelleCompetition(1))->trigger();
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    events::cEpreuve *epreuve = ws.epreuve();
+    QVERIFY(epreuve);
+    QAction *activer = app->mainWindow().action(menu::lecteurCodeBar(0));
+    const auto click = [&](const QString &key) {
+        workspace::CompetitionWindow *w = app->competitionWindow();
+        QTreeWidgetItem *i = w->item(key);
+        QVERIFY2(i, qPrintable(key));
+        w->tree()->scrollToItem(i);
+        QTest::mouseClick(w->tree()->viewport(), Qt::LeftButton, {}, w->tree()->visualItemRect(i).center());
+    };
+    click(epreuve->KeyEngagement());
+    ui.messages.clear();
+    activer->trigger();
+    QCOMPARE(ws.state().lecteurCbActivate, 0);
+    QVERIFY(!activer->isChecked());
+    QCOMPARE(ui.messageTexts(), QStringList{"Placez-vous sur les résultats individuels ou sur les engagements en mode "
+                                            "liste d'une course pour activer le lecteur codeBarre."});
+    races::cCourse *leg = epreuve->courses().items().front();
+    click(leg->resultat().key);
+    activer->trigger();
+    QCOMPARE(ws.state().lecteurCbActivate, 1);
+    QVERIFY(activer->isChecked());
+    app.reset();
 }
 
 QP_PROGRAM_TEST_MAIN(TestTreeCommands)
