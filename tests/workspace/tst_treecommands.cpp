@@ -4,6 +4,7 @@
 
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void recordMarkOnEveryKindOfRow_data();
     void recordMarkOnEveryKindOfRow();
     void readerOnTheNodesOfAnEkiden();
+    void horsConcoursRenumbers_data();
+    void horsConcoursRenumbers();
 };
 
 void TestTreeCommands::clearingAsksFirst_data()
@@ -379,6 +382,32 @@ void TestTreeCommands::readerOnTheNodesOfAnEkiden()
     QCOMPARE(ws.state().lecteurCbActivate, 1);
     QVERIFY(activer->isChecked());
     app.reset();
+}
+
+void TestTreeCommands::horsConcoursRenumbers_data()
+{
+    QTest::addColumn<int>("grille");
+    QTest::newRow("entry list") << int(grid::Grille::EngagementListe);
+    QTest::newRow("entry form") << int(grid::Grille::EngagementFiche);
+    QTest::newRow("results") << int(grid::Grille::Resultats);
+}
+
+// An entry made hors-concours from an entries grid or the results grid: the
+// race's places numbered again, the runner beside the next one's place; the
+// DNF and the row nobody typed keep theirs. Made a runner again: as before.
+void TestTreeCommands::horsConcoursRenumbers()
+{
+    QFETCH(int, grille);
+    Run r;
+    r.db().exec("UPDATE tEngagement_Individuel SET hc = -1 WHERE dossard = 2");
+    r.ui.messages.clear();
+    r.ws().state().modifWhenHc(grid::Grille(grille));
+    QCOMPARE(r.rows(), (QStringList{"1:1:10'00'':1000", "2:2:11'00'':1100", "3:2:12'00'':1200", "4:3:13'00'':1300",
+                                    "5:4:14'00'':1400", "6:9999991:DNF:9999991", "-:::"}));
+    r.db().exec("UPDATE tEngagement_Individuel SET hc = 0 WHERE dossard = 2");
+    r.ws().state().modifWhenHc(grid::Grille(grille));
+    QCOMPARE(r.rows(), kAvant);
+    QCOMPARE(r.ui.messageTexts(), QStringList());
 }
 
 QP_PROGRAM_TEST_MAIN(TestTreeCommands)
