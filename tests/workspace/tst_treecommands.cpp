@@ -139,6 +139,8 @@ private Q_SLOTS:
     void readerOnTheNodesOfAnEkiden();
     void horsConcoursRenumbers_data();
     void horsConcoursRenumbers();
+    void reopeningARangeClearsTheWholeRace_data();
+    void reopeningARangeClearsTheWholeRace();
 };
 
 void TestTreeCommands::clearingAsksFirst_data()
@@ -408,6 +410,59 @@ void TestTreeCommands::horsConcoursRenumbers()
     r.ws().state().modifWhenHc(grid::Grille(grille));
     QCOMPARE(r.rows(), kAvant);
     QCOMPARE(r.ui.messageTexts(), QStringList());
+}
+
+void TestTreeCommands::reopeningARangeClearsTheWholeRace_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("cloture");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("No") << int(Answer::No) << "-1" << kAvant;
+    QTest::newRow("Yes") << int(Answer::Yes) << "0"
+                         << QStringList{"1::10'00'':1000",
+                                        "2::11'00'':1100",
+                                        "3::12'00'':1200",
+                                        "4::13'00'':1300",
+                                        "5::14'00'':1400",
+                                        "6::DNF:9999991",
+                                        "-:::"};
+}
+
+// "Réouvrir la plage de résultats" on the closed range of bibs 1 to 3, the
+// range of bibs 4 to 6 held by this workstation: after its question, the
+// range reopened and every place of the race erased, not only the range's.
+void TestTreeCommands::reopeningARangeClearsTheWholeRace()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, cloture);
+    QFETCH(QStringList, after);
+    Run r;
+    r.ws().competition()->param().utilisationReseau = true;
+    const QString resultat = "INSERT INTO tGestionReseau (NoCourse, Poste, NoPlageResultat, PlageResultatCloture) "
+                             "VALUES (?, ?, ?, ?)";
+    r.db().exec(resultat, {r.noCourse, "", 1, -1});
+    const qint32 fermee = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    r.db().exec(resultat, {r.noCourse, r.ws().state().nomPoste(), 2, 0});
+    r.db().exec("UPDATE tResultat SET noplageresultat = CASE WHEN noengagement IN (SELECT noengagement FROM "
+                "tEngagement_Individuel WHERE dossard <= 3) THEN 1 ELSE 2 END WHERE nocourse = ?",
+                {r.noCourse});
+    const QString epreuve = r.ws().epreuve()->key;
+    r.click(r.ws().competition()->key());
+    r.click(epreuve);
+    events::cEpreuve *e = r.ws().epreuve();
+    QVERIFY(e);
+    e->listeReseau().selectionner(QString::number(fermee) + "_CP");
+    QVERIFY(e->listeReseau().ligneSelectionnee());
+    r.ui.messages.clear();
+    r.ui.answer(Answer(answer));
+    QVERIFY(r.ws().commandes().run("OpenPlageResultatGestionReseau"));
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{"Vous allez effacer toutes les places de la course.\r\nVoulez-vous continuer ?"});
+    QCOMPARE(
+        r.db().scalar("SELECT PlageResultatCloture FROM tGestionReseau WHERE NoGestionReseau = ?", {fermee}).toString(),
+        cloture);
+    QCOMPARE(r.rows(), after);
+    QVERIFY(r.ui.errorDialogs.isEmpty());
 }
 
 QP_PROGRAM_TEST_MAIN(TestTreeCommands)
