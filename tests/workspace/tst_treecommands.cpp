@@ -13,6 +13,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
+#include "shell/AffectDossardDialog.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -27,7 +28,11 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace qp;
@@ -141,6 +146,8 @@ private Q_SLOTS:
     void horsConcoursRenumbers();
     void reopeningARangeClearsTheWholeRace_data();
     void reopeningARangeClearsTheWholeRace();
+    void bibAssignmentOfTheEventOrOfTheCompetition_data();
+    void bibAssignmentOfTheEventOrOfTheCompetition();
 };
 
 void TestTreeCommands::clearingAsksFirst_data()
@@ -463,6 +470,71 @@ void TestTreeCommands::reopeningARangeClearsTheWholeRace()
         cloture);
     QCOMPARE(r.rows(), after);
     QVERIFY(r.ui.errorDialogs.isEmpty());
+}
+
+void TestTreeCommands::bibAssignmentOfTheEventOrOfTheCompetition_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("premier");
+    QTest::addColumn<QStringList>("bibs");
+    // The second event's entries alone, from 100; or every entry of the
+    // competition in one run, from 1, each bib once.
+    QTest::newRow("entries of the event")
+        << "mnuTvwEngagementInd_sm10(0)"
+        << "100" << QStringList{"COUREUR1:1", "COUREUR2:2", "COUREUR3:3", "COUREUR4:4",
+                                "COUREUR5:5", "COUREUR6:6", "DEUX1:100",  "DEUX2:101"};
+    QTest::newRow("competition") << "mnuTvwCompetition_sm10(0)"
+                                 << "1" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"};
+}
+
+// "Affecter les dossards sur l'engagement..." and "... sur la compétition...":
+// the question, the options dialog, then the bibs of the event's entries or
+// of the whole competition's; the race's rows keep their entries.
+void TestTreeCommands::bibAssignmentOfTheEventOrOfTheCompetition()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, premier);
+    QFETCH(QStringList, bibs);
+    Run r;
+    const QString competition = r.ws().competition()->key();
+    QVERIFY(r.ws().commandes().run("AddEpreuve"));
+    events::cEpreuve *deux = r.ws().epreuve();
+    QVERIFY(deux);
+    const qint32 noDeux = deux->NoEpreuveCompetition();
+    const QString entries = deux->KeyEngagement();
+    for (int i = 1; i <= 2; ++i) {
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, categorie, sexe) VALUES (?, ?, 'SE', 'F')",
+                    {r.ws().competition()->NoCompetition(), QStringLiteral("DEUX%1").arg(i)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, hc, typeengagement) "
+                    "VALUES (?, last_insert_rowid(), 0, 'E')",
+                    {noDeux});
+    }
+    r.click(item.startsWith("mnuTvwCompetition") ? competition : entries);
+    const QStringList lies = firstColumn(r.db(), "SELECT COALESCE(CAST(noengagement AS TEXT), '-') FROM tResultat "
+                                                 "ORDER BY noresultat");
+    r.ui.answer(Answer::Yes);
+    bool dialogue = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<AffectDossardDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        dialogue = true;
+        d->txtDossard(0)->setText(premier);
+        QTest::mouseClick(d->cmdAction(0), Qt::LeftButton);
+    });
+    r.choose(item);
+    QVERIFY(dialogue);
+    if (item.startsWith("mnuTvwCompetition"))
+        QCOMPARE(firstColumn(r.db(), "SELECT COALESCE(CAST(dossard AS TEXT), '-') FROM tEngagement_Individuel "
+                                     "ORDER BY dossard"),
+                 bibs);
+    else
+        QCOMPARE(firstColumn(r.db(), "SELECT a.nom || ':' || COALESCE(CAST(e.dossard AS TEXT), '-') FROM "
+                                     "tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete ORDER "
+                                     "BY a.nom"),
+                 bibs);
+    QCOMPARE(firstColumn(r.db(), "SELECT COALESCE(CAST(noengagement AS TEXT), '-') FROM tResultat ORDER BY "
+                                 "noresultat"),
+             lies);
 }
 
 QP_PROGRAM_TEST_MAIN(TestTreeCommands)
