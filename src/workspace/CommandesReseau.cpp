@@ -101,7 +101,9 @@ void ajouterCommandesReseau(Workspace &ws)
                                   Buttons::YesNo, Icon::Question) != Answer::Yes)
                   return;
               // The places go in the same transaction as the reopening, and
-              // only when it succeeds.
+              // only when it succeeds: erased after a refused reopening (the
+              // range gone, or reopened meanwhile elsewhere), the places of
+              // the race, typed ones too, would be lost for nothing.
               e.OpenReseauPlageResultat(l);
           }));
 }

@@ -358,6 +358,8 @@ private Q_SLOTS:
     void licenceTypedInTheForm();
     void licenceQuestionInTheForm_data();
     void licenceQuestionInTheForm();
+    void licenceOfAnAthleteOfTheCompetitionReadFromItsRow_data();
+    void licenceOfAnAthleteOfTheCompetitionReadFromItsRow();
     void licenceRefusedOnTheListLeavesNothing_data();
     void licenceRefusedOnTheListLeavesNothing();
     void formSaveRefusedLeavesNothing();
@@ -2806,6 +2808,43 @@ void TestEntryPages::licenceQuestionInTheForm()
     QVERIFY(r.ws().saisieDonnee().infoAthEng()->fiche().noAthlete.isNull());
     QCOMPARE(r.ws().saisieDonnee().infoAthEng()->fiche().pratiquant, !accepted);
     QCOMPARE(r.entryCount(), 0);
+}
+
+void TestEntryPages::licenceOfAnAthleteOfTheCompetitionReadFromItsRow_data()
+{
+    QTest::addColumn<bool>("form"); // the entry form, else the entry list
+    QTest::newRow("form") << true;
+    QTest::newRow("list") << false;
+}
+
+// An athlete of the competition whose row has a licence type but no
+// practising flag: the licence test reads his own row, a missing flag
+// counts as practising, and a type the competition does not allow asks
+// whether to enter him, on the form as on the list.
+void TestEntryPages::licenceOfAnAthleteOfTheCompetitionReadFromItsRow()
+{
+    QFETCH(bool, form);
+    Run r;
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie, pratiquant, "
+                "typelicence) VALUES (?, '888002', 'NOIR', 'Paul', 'M', 'SE', NULL, 'COMP')",
+                {r.ws().competition()->NoCompetition()});
+    r.db().exec("UPDATE tCompetition SET TypeLicenceAut = NULL");
+    r.ws().competition()->param().controleLicenceAut = true;
+    const QString question = "L'athlète n'est pas autorisé à pratiquer (type de licence non autorisé sur la "
+                             "compétition, date de validité de la licence dépassée).\r\nVoulez-vous engager "
+                             "l'athlète ?";
+    r.ui.messages.clear();
+    r.ui.answer(Answer::No);
+    if (form) {
+        auto *page = r.toForm();
+        QVERIFY(page);
+        Run::typeIn(page, "nolicence", "888002");
+        QTest::keyClick(page->panel()->control("nolicence"), Qt::Key_Return);
+    } else {
+        r.newRow("nolicence");
+        r.type("888002");
+    }
+    QCOMPARE(r.ui.messageTexts(), QStringList{question});
 }
 
 void TestEntryPages::licenceRefusedOnTheListLeavesNothing_data()

@@ -9,6 +9,7 @@
 #include "grid/ui/TypingHelpList.h"
 #include "model/competition/EtatRecords.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/cResultat.h"
@@ -822,6 +823,11 @@ void TestRecords::ekidenTeamsClaimRecords()
                       "performancecumul, place) VALUES (?, ?, ?, ?, ?)",
                       {ep, equipe, temps, QString::number(temps), engagements.size() + 1}));
     }
+    // "Retard" has no time yet.
+    const auto sansTemps = static_cast<qint32>(db.insert(
+        "INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, (SELECT noequipe FROM tEquipe "
+        "WHERE nomequipe = 'Tenaces'))",
+        {ep}));
     const auto click = [&](const QString &key) {
         workspace::CompetitionWindow *w = app->competitionWindow();
         QTreeWidgetItem *i = w->item(key);
@@ -886,6 +892,30 @@ void TestRecords::ekidenTeamsClaimRecords()
     QVERIFY(courant >= 0);
     QCOMPARE(f->modele().value(courant, ColCandidat::nom).toString(), QString("Tenaces"));
     QVERIFY(f->modele().value(courant, ColCandidat::record).isNull());
+
+    // A team without time, listed with every team, has no performance to
+    // claim a record: told, neither marked nor a candidate.
+    auto &criteres = dynamic_cast<ekiden::cEpreuveEk *>(epreuve)->criteresResultats;
+    criteres.equipeTouteClasse = true;
+    click(QStringLiteral("%1_1").arg(compet));
+    click(epreuve->KeyResultatEkiden());
+    page = qobject_cast<workspace::PageResultatsEkiden *>(app->competitionWindow()->currentPage());
+    QVERIFY(page);
+    QVERIFY(page->modele()->rowOfKey(sansTemps) >= 0);
+    page->grille()->setCurrentCell(page->modele()->rowOfKey(sansTemps), 0);
+    ui.messages.clear();
+    choose("mnuSaisieResultatEq_sm1(0)");
+    QCOMPARE(ui.messageTexts(),
+             QStringList{"Ce résultat n'a pas de performance : il ne peut pas être ajouté aux records."});
+    QVERIFY(db.scalar("SELECT record FROM tEngagementEkiden WHERE noengagement = ?", {sansTemps}).isNull());
+    QCOMPARE(candidats(sansTemps), 0);
+    QCOMPARE(f->modele().rowCount(), 2);
+    criteres.equipeTouteClasse = false;
+    ui.messages.clear();
+    click(QStringLiteral("%1_1").arg(compet));
+    click(epreuve->KeyResultatEkiden());
+    page = qobject_cast<workspace::PageResultatsEkiden *>(app->competitionWindow()->currentPage());
+    QVERIFY(page);
 
     // The ranking calculated again: every candidate of the event goes with
     // its mark, the event is to be detected again.

@@ -3281,6 +3281,10 @@ void TestWorkspaceWindow::printWithNothingToRouteEndsQuietly_data()
     QTest::newRow("press, no race") << true << Noeud::Competition << "ImprimeResultatIndCompet" << QVariantList{true};
     QTest::newRow("event results, no race") << true << Noeud::Epreuve << "ImprimeResultatIndEpreuve" << QVariantList{};
     QTest::newRow("podiums, no race") << true << Noeud::Competition << "ImprimerPodiumCompet" << QVariantList{};
+    QTest::newRow("placing table, no event")
+        << false << Noeud::Competition << "ImprimerStatPlacingTable" << QVariantList{};
+    QTest::newRow("placing table, no race")
+        << true << Noeud::Competition << "ImprimerStatPlacingTable" << QVariantList{};
 }
 
 // A competition without event or race, an event without race: the request

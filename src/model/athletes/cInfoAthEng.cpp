@@ -355,11 +355,17 @@ cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licenc
     }
     const QVariant pratiquant = ligne.value(QStringLiteral("pratiquant"));
     const QString typeLicence = nzText(ligne.value(QStringLiteral("typelicence")));
-    if (TestValidEngagementOnAthlete(*c, QVariant(),
-                                     {.pratiquant = pratiquant,
-                                      .typeLicence = typeLicence,
-                                      .dateValidLicence = ligne.value(QStringLiteral("datevalidlicence"))}) ==
-        LicenceVerdict::Refuse)
+    // An athlete of the competition is tested on his own row (a missing
+    // practising flag counts as practising there), a licensee on the
+    // licence's values.
+    const LicenceVerdict verdict =
+        trouves.origine == reference::OrigineAthlete::Competition
+            ? TestValidEngagementOnAthlete(*c, m_fiche.noAthlete, {})
+            : TestValidEngagementOnAthlete(*c, QVariant(),
+                                           {.pratiquant = pratiquant,
+                                            .typeLicence = typeLicence,
+                                            .dateValidLicence = ligne.value(QStringLiteral("datevalidlicence"))});
+    if (verdict == LicenceVerdict::Refuse)
         return Remplissage::Refuse;
     if (noEquipe.isNull())
         equipeDepuis(noClub, true);
