@@ -277,7 +277,7 @@ private slots:
         const QString troisieme = QStringLiteral("3ème (place) National SEM");
         const QList<int> podium{1, 2, 3, 0};
         QTest::newRow("0 in Podium") << "0" << 2 << true << podium << troisieme;
-        QTest::newRow("a letter in Podium") << "x" << 2 << true << podium << troisieme;
+        QTest::newRow("zeros in Podium") << "000" << 2 << true << podium << troisieme;
         QTest::newRow("nothing in Podium") << " " << 2 << true << podium << troisieme;
         QTest::newRow("Delete in Podium") << "suppr" << 2 << true << podium << troisieme;
         // The second and third places are still held: the group reaches the
@@ -350,20 +350,17 @@ private slots:
         QTest::addColumn<bool>("refuse");
         const QVariant vide;
         QTest::newRow("2") << "2" << QVariant(2) << false;
-        QTest::newRow("3x") << "3x" << QVariant(3) << false;
-        QTest::newRow("1b") << "1b" << QVariant(1) << false;
-        QTest::newRow("12,7") << "12,7" << QVariant(12) << false;
-        QTest::newRow("2.5") << "2.5" << QVariant(2) << false;
-        QTest::newRow("x") << "x" << vide << false;
         QTest::newRow("0") << "0" << vide << false;
         QTest::newRow("000") << "000" << vide << false;
-        QTest::newRow("99999999999") << "99999999999" << QVariant(2) << true;
-        QTest::newRow("3000000000") << "3000000000" << QVariant(2) << true;
+        QTest::newRow(" 3 ") << " 3 " << QVariant(3) << false;
+        QTest::newRow("blancs") << "   " << vide << false;
+        // No number: refused, the stored place kept.
+        for (const char *tape : {"3x", "1b", "12,7", "2.5", "x", "1e3", "+5", "-1", ".5", "99999999999", "3000000000"})
+            QTest::newRow(tape) << tape << QVariant(2) << true;
     }
 
-    // A place typed in "Podium" is the number its text begins with; a text
-    // without one, or 0, empties it; a number beyond a place's range is
-    // refused, the stored place kept.
+    // A place typed in "Podium" is its digits alone; 0 empties it; anything
+    // else is refused and told, the stored place kept.
     void typedPodiumPlace()
     {
         QFETCH(QString, tape);
@@ -429,9 +426,13 @@ private slots:
             QVERIFY(g.value(ligne, PodiumCol::statutvalid).isNull());
             QVERIFY(!g.hasPending());
         }
-        // Nor a place that empties the cell.
-        for (const char *tape : {"0", "x"})
+        // Nor a place that empties the cell, nor one refused.
+        for (const char *tape : {"0", "x"}) {
             saisir(vue, 4, PodiumCol::placepodium, tape);
+            vue.cancelEdit();
+            vue.dropRowChanges();
+        }
+        ui.messages.clear();
         QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 3);
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
 

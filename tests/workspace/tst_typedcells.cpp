@@ -368,8 +368,8 @@ int ligneDuRang(GridView &v, Rang rang)
 // - an emptied bib on a result row is no bib typed;
 // - team points that are no number, or reach the mark of an incomplete
 //   team (99999999);
-// - a podium place whose text begins with no number but 0: the place is
-//   emptied (on a row without podium nothing is written).
+// - a podium place of 0 (or emptied): the place is emptied, and on a row
+//   without podium nothing is written.
 bool refusEnSilence(const QString &surface, const QString &field, const QString &tape, Rang rang)
 {
     if (field == QLatin1String("nolicence"))
@@ -379,10 +379,8 @@ bool refusEnSilence(const QString &surface, const QString &field, const QString 
         return tape.isEmpty() && surface.contains(QStringLiteral("Résultats d'une course"));
     if (field == QLatin1String("placecumul"))
         return !nombreSeul(tape) || lireNombre(tape) >= 99999999;
-    if (field == QLatin1String("placepodium")) {
-        static const QRegularExpression tete(QStringLiteral("^[+-]?[0-9]+"));
-        return tete.match(tape).captured().toLongLong() == 0;
-    }
+    if (field == QLatin1String("placepodium"))
+        return tape.isEmpty() || (entierSeul(tape) && tape.toLongLong() == 0);
     return false;
 }
 
@@ -1051,14 +1049,6 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell()
             else
                 QVERIFY2(nombreSeul(tape) && ExtraireNombre(stocke) == qRound64(lireNombre(tape)),
                          qPrintable("stored from what is no time: " + cas));
-        } else if (def.field == QLatin1String("placepodium")) {
-            // A podium place is the number its text begins with, as the
-            // runtime reads one ("3x" is 3); none for 0 or a text without a
-            // number (a number beyond a place's range is refused).
-            static const QHash<QString, QString> places{
-                {"-1", "-1"},   {"+5", "5"},    {"1e3", "1000"},         {"4b", "4"},
-                {"12,7", "12"}, {"19x8", "19"}, {"99999999", "99999999"}};
-            QCOMPARE(stocke, places.value(val.nom));
         } else if (!stocke.isEmpty() && (!f.isText() || def.format == grid::Format::Place)) {
             QVERIFY2(nombreSeul(tape) && stocke.toDouble() == lireNombre(tape),
                      qPrintable("stored from what is no number: " + cas));

@@ -1,7 +1,9 @@
 #include "model/races/GestionPodium.h"
 
+#include "core/CelluleFichier.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
+#include "database/RowWriter.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
@@ -38,16 +40,20 @@ grid::Declaration GestionPodium::declaration()
                 row.setValue(cell.column, v.toString().toUpper());
             break;
         case PodiumCol::placepodium: {
-            // The number the text begins with ("3x" is 3, "12,7" 12); a text
-            // without one ("x"), or 0, empties the place. A number beyond a
-            // place's range stays as typed, for the field to refuse it and
-            // keep the stored place.
-            const double n = v.isNull() ? 0 : val(v.toString());
-            const std::optional<qint32> place = toLong(n);
-            if (!place)
-                row.setValue(cell.column, n);
-            else
-                row.setValue(cell.column, *place != 0 ? QVariant(*place) : QVariant());
+            // A place typed is its digits alone; 0 empties it. A text that
+            // is no number ("3x", "1e3", "-1", "12,7") is refused with the
+            // stored place kept: read by the number it begins with, it put
+            // on the podium a place nobody typed, and emptied, it lost the
+            // place stored before the slip.
+            if (v.isNull() || v.toString().trimmed().isEmpty()) {
+                row.setValue(cell.column, QVariant());
+                break;
+            }
+            const NombreCellule lu = lireEntierCellule(v.toString());
+            if (!lu.lue())
+                return grid::CellVerdict::restore(
+                    Finding{.message = schema::kMessageValeurIncorrecte, .field = QStringLiteral("placepodium")});
+            row.setValue(cell.column, lu.entier != 0 ? QVariant(static_cast<qint32>(lu.entier)) : QVariant());
             break;
         }
         default:
