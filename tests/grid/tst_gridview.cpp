@@ -41,6 +41,7 @@ private Q_SLOTS:
     void wholeNumberCellTakesDigitsAlone_data();
     void wholeNumberCellTakesDigitsAlone();
     void refusedCellGetsItsOldValueBack();
+    void refusedCellKeepsTheRowsOtherCells();
     void refusedCellKeepsWhatWasTyped();
     void refusedRowKeepsTheFocus();
     void clickAwayFromARefusedCell_data();
@@ -270,11 +271,71 @@ void TestGridView::refusedCellGetsItsOldValueBack()
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
     QCOMPARE(m_ui.messages.size(), 1);
     QVERIFY(m_ui.lastMessage().startsWith("Format de dossard non valide (format numérique)"));
-    QVERIFY(!m_view->isEditing());
+    // The cell stays in edit with its value before the edit, selected.
+    QVERIFY(m_view->isEditing());
+    QCOMPARE(m_view->cellEditor()->text(), QString("1"));
+    QCOMPARE(m_view->cellEditor()->selectedText(), QString("1"));
+    QCOMPARE(QApplication::focusWidget(), m_view->cellEditor());
     QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::dossard));
     QCOMPARE(cell(0, EntryCol::dossard).data().toString(), QString("1"));
     QVERIFY(!m_model->hasPending());
-    QCOMPARE(QApplication::focusWidget(), m_view);
+    // Left as restored, the cell is no edit: nothing told again.
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QVERIFY(!m_view->isEditing());
+    QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::nolicence));
+    QVERIFY(!m_model->hasPending());
+
+    // A key typed after the refusal replaces the restored value.
+    go(0, EntryCol::dossard);
+    type("2b");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(m_ui.messages.size(), 2);
+    QTest::keyClicks(m_view->cellEditor(), "7");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
+    QCOMPARE(m_ui.messages.size(), 2);
+    QCOMPARE(m_view->currentRow(), 1);
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(),
+             7);
+}
+
+// A value refused and restored leaves the row's other typed cells pending:
+// Escape leaves the cell, a second Escape the row. The cell closed on its
+// refusal, and one Escape then dropped every cell typed before it.
+void TestGridView::refusedCellKeepsTheRowsOtherCells()
+{
+    build(checkedGrid());
+    go(1, EntryCol::commentaire);
+    type("PO");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    go(1, EntryCol::dossard);
+    type("1e3");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QVERIFY(m_view->isEditing());
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
+    QVERIFY(!m_view->isEditing());
+    QCOMPARE(m_model->pendingRow(), 1);
+    QCOMPARE(cell(1, EntryCol::commentaire).data().toString(), QString("PO"));
+    QCOMPARE(cell(1, EntryCol::dossard).data().toString(), QString("2"));
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    QVERIFY(!m_model->hasPending());
+    QVERIFY(cell(1, EntryCol::commentaire).data().toString().isEmpty());
+
+    // The same with Down after the refusal: the row is written with what was typed before.
+    go(1, EntryCol::commentaire);
+    type("PO");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    go(1, EntryCol::dossard);
+    type("x");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(m_ui.messages.size(), 2);
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
+    QCOMPARE(m_ui.messages.size(), 2);
+    QCOMPARE(m_view->currentRow(), 2);
+    QCOMPARE(
+        dbValue("SELECT commentaire FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toString(),
+        QString("PO"));
 }
 
 void TestGridView::refusedCellKeepsWhatWasTyped()

@@ -145,12 +145,19 @@ struct Run {
         grid()->setFocus();
         return row;
     }
-    // Types a value into the current cell and presses Enter.
+    // Types a value into the current cell and presses Enter (into the cell
+    // still in edit after a refusal, over its restored value).
     void type(const QString &text)
     {
-        QTest::keyClick(grid(), text.at(0).toLatin1());
         QLineEdit *editor = grid()->cellEditor();
-        QVERIFY(editor);
+        if (!editor) {
+            QTest::keyClick(grid(), text.at(0).toLatin1());
+            editor = grid()->cellEditor();
+            QVERIFY(editor);
+        } else {
+            QVERIFY(editor->hasSelectedText());
+            QTest::keyClick(editor, text.at(0).toLatin1());
+        }
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
     }

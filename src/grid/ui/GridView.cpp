@@ -292,6 +292,13 @@ void GridView::commitData(QWidget *editor)
             QTableView::commitData(editor);
         return;
     }
+    if (!cellEditor()->isModified()) {
+        // A cell left as it was opened, or as a refusal restored it, is no
+        // edit: nothing is checked, nothing told again.
+        m_refusal.reset();
+        m_refusedText.reset();
+        return;
+    }
     m_committing = true;
     QTableView::commitData(editor);
     m_refusal = m_model->lastRefusal();
@@ -357,10 +364,25 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
             editor->setFocus();
             return;
         }
-        // Refused and restored: the editor goes, the cell shows its old value.
+        // Refused and restored: the cell stays in edit with its value before
+        // the edit, selected, so that a key typed replaces it and leaving it
+        // writes nothing. The row's other typed cells stay pending: Escape
+        // now leaves the cell alone, a second one the row (closing the
+        // editor here, one Escape dropped the cells typed before).
+        const QModelIndex cell = m_model->index(m_refusal->row, m_refusal->column);
         m_refusal.reset();
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        setFocus();
+        if (cell != currentIndex()) {
+            // The refusal dropped the row (a new row goes with it).
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            setFocus();
+            return;
+        }
+        if (auto *ed = qobject_cast<QLineEdit *>(editor)) {
+            itemDelegate()->setEditorData(ed, cell);
+            ed->setModified(false);
+            ed->selectAll();
+        }
+        editor->setFocus();
         return;
     }
     m_refusal.reset();
