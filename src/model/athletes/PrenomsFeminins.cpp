@@ -20,34 +20,13 @@ bool IsPrenomFeminin(Database &db, const QString &prenom)
     return !db.scalar(QStringLiteral("SELECT 1 FROM tPrenomF WHERE ") + meme.sql, meme.params).isNull();
 }
 
-namespace
-{
-
-// The first letter of each word the blanks part capital, the others small
-// ("marie-claire" gives "Marie-claire").
-QString motsCapitalises(const QString &prenom)
-{
-    QString out = prenom.trimmed().toLower();
-    bool debut = true;
-    for (QChar &c : out) {
-        if (c.isSpace()) {
-            debut = true;
-            continue;
-        }
-        if (debut)
-            c = c.toUpper();
-        debut = false;
-    }
-    return out;
-}
-
-} // namespace
-
 bool AjouterPrenomFeminin(Database &db, Interaction &ui, const QString &prenom)
 {
     try {
         if (!IsPrenomFeminin(db, prenom)) {
-            const QString nom = motsCapitalises(prenom);
+            // The first letter of each word the blanks part capital, the others
+            // small ("marie-claire" gives "Marie-claire").
+            const QString nom = properCase(prenom.trimmed());
             // Longer than the table's field: told, nothing stored.
             schema::checkValueLength(QStringLiteral("tPrenomF"), QStringLiteral("prenom"), nom);
             db.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {nom});
