@@ -1,12 +1,15 @@
 #include "testsupport/GridTyping.h"
 
 #include "grid/ui/GridView.h"
+#include "shell/QtInteraction.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 namespace qp::test
 {
@@ -83,6 +86,45 @@ void taperAuClavier(const QString &touches)
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus && focus->window()->windowHandle());
     posterTouches(focus->window()->windowHandle(), touches);
+}
+
+void toucheA(QChar c, quint64 temps)
+{
+    const bool entree = c == QLatin1Char('\n');
+    const int touche = entree ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    const QString texte = entree ? QStringLiteral("\r") : QString(c);
+    QWidget *cible = QApplication::focusWidget();
+    QVERIFY(cible);
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
+    appui.setTimestamp(temps);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
+    relache.setTimestamp(temps + 2);
+    if (QWidget *ici = QApplication::focusWidget())
+        QApplication::sendEvent(ici, &relache);
+}
+
+void montrerBoite(QMainWindow &fenetre, const MessageBox &m, const std::function<void()> &pendant)
+{
+    shell::QtInteraction port;
+    port.setMainWindow(&fenetre);
+    QTimer::singleShot(0, [&pendant] {
+        const bool prete = QTest::qWaitFor([] {
+            QWidget *b = QApplication::activeModalWidget();
+            return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
+        });
+        if (prete)
+            pendant();
+        if (QWidget *b = QApplication::activeModalWidget())
+            b->close();
+    });
+    port.message(m);
+}
+
+QString texteBoiteModale()
+{
+    const auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    return mb ? mb->text() : QString();
 }
 
 QString boitesApresSaisie(ScriptedInteraction &ui, const QString &touches)

@@ -2,9 +2,13 @@
 
 // Typing into a grid, and choosing its rows, as a user does.
 
+#include "platform/Interaction.h"
+
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QMainWindow;
 class QWidget;
 
 namespace qp::grid::ui
@@ -38,6 +42,18 @@ void taperPendantAttente(const QString &touches);
 // in: posted to the window that has the focus now, each reaching the widget
 // that has the focus there when the window reads it.
 void taperAuClavier(const QString &touches);
+
+// A key pressed and released at `temps` (ms, the window system's clock of
+// keys), sent to the widget that has the focus as it comes ("\n" is Enter).
+void toucheA(QChar c, quint64 temps);
+
+// The program's own box for `m`, shown over `fenetre` as the user sees it:
+// once the box has the focus, `pendant` runs (the keys typed as it opens, its
+// text read), then the box is closed.
+void montrerBoite(QMainWindow &fenetre, const MessageBox &m, const std::function<void()> &pendant);
+
+// The text of the box shown now, empty when none.
+QString texteBoiteModale();
 
 class ScriptedInteraction;
 

@@ -20,7 +20,6 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
-#include "shell/QtInteraction.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
 #include "testsupport/HeldFile.h"
@@ -51,7 +50,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,7 +57,6 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -4537,27 +4534,6 @@ void TestEntryPages::licenceReadOnTheEntryList()
     QCOMPARE(r.entryCount(), 1);
 }
 
-namespace
-{
-// A key pressed and released at `temps` (ms, the window system's clock of
-// keys), sent to the widget that has the focus as it comes.
-void toucheA(QChar c, quint64 temps)
-{
-    const bool entree = c == QLatin1Char('\n');
-    const int touche = entree ? int(Qt::Key_Return) : int(c.toUpper().unicode());
-    const QString texte = entree ? QStringLiteral("\r") : QString(c);
-    QWidget *cible = QApplication::focusWidget();
-    QVERIFY(cible);
-    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
-    appui.setTimestamp(temps);
-    QApplication::sendEvent(cible, &appui);
-    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
-    relache.setTimestamp(temps + 2);
-    if (QWidget *ici = QApplication::focusWidget())
-        QApplication::sendEvent(ici, &relache);
-}
-} // namespace
-
 void TestEntryPages::licenceReadRightAfterARefusedRead_data()
 {
     QTest::addColumn<bool>("emptyList"); // the refused read goes through the hidden box
@@ -4594,26 +4570,16 @@ void TestEntryPages::licenceReadRightAfterARefusedRead()
     bool tapee = false;
     r.ui.onMessage = [&](const MessageBox &m) {
         // The box as the program shows it, the keys coming as typed.
-        QtInteraction port;
-        port.setMainWindow(&r.app->mainWindow());
-        QTimer::singleShot(0, [&] {
-            const bool prete = QTest::qWaitFor([] {
-                QWidget *b = QApplication::activeModalWidget();
-                return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
-            });
-            if (prete && !tapee) {
-                tapee = true;
-                if (!queued)
-                    for (const QChar c : QStringLiteral("*654321*\n"))
-                        toucheA(c, temps += 30);
-                QApplication::processEvents();
-                if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    boite = mb->text();
-            }
-            if (QWidget *b = QApplication::activeModalWidget())
-                b->close();
+        montrerBoite(r.app->mainWindow(), m, [&] {
+            if (tapee)
+                return;
+            tapee = true;
+            if (!queued)
+                for (const QChar c : QStringLiteral("*654321*\n"))
+                    toucheA(c, temps += 30);
+            QApplication::processEvents();
+            boite = texteBoiteModale();
         });
-        port.message(m);
     };
     r.grid()->setFocus();
     if (queued)

@@ -27,7 +27,6 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
-#include "shell/QtInteraction.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
@@ -1020,27 +1019,6 @@ void TestResultsPages::gridKeysAndPopup()
     popup->hide();
 }
 
-namespace
-{
-// A key pressed and released at `temps` (ms, the window system's clock of
-// keys), sent to the widget that has the focus as it comes.
-void taperA(QChar c, quint64 temps)
-{
-    const bool entree = c == QLatin1Char('\n');
-    const int touche = entree ? int(Qt::Key_Return) : int(c.toUpper().unicode());
-    const QString texte = entree ? QStringLiteral("\r") : QString(c);
-    QWidget *cible = QApplication::focusWidget();
-    QVERIFY(cible);
-    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
-    appui.setTimestamp(temps);
-    QApplication::sendEvent(cible, &appui);
-    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
-    relache.setTimestamp(temps + 2);
-    if (QWidget *ici = QApplication::focusWidget())
-        QApplication::sendEvent(ici, &relache);
-}
-} // namespace
-
 // The time typed on the last finisher is below the one above it: its
 // warning opens as the next bib and its time are typed, with no pause, some
 // while the time was being written (the window's keys not read yet), the
@@ -1060,33 +1038,21 @@ void TestResultsPages::keysTypedOnAfterATimeWarning()
         if (!m.text.contains(QStringLiteral("inférieur au temps précédent")))
             return;
         // The box as the program shows it, the keys coming as typed.
-        QtInteraction port;
-        port.setMainWindow(&r.app->mainWindow());
-        QTimer::singleShot(0, [&] {
-            const bool prete = QTest::qWaitFor([] {
-                QWidget *b = QApplication::activeModalWidget();
-                return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
-            });
-            if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                boite = mb->text();
-            if (prete) {
-                tapees = true;
-                for (const QChar c : QStringLiteral("10\n"))
-                    taperA(c, temps += 30);
-                QApplication::processEvents();
-                // Read, then answered.
-                taperA(QLatin1Char('\n'), temps += 1500);
-            }
-            if (QWidget *b = QApplication::activeModalWidget())
-                b->close();
+        montrerBoite(r.app->mainWindow(), m, [&] {
+            boite = texteBoiteModale();
+            tapees = true;
+            for (const QChar c : QStringLiteral("10\n"))
+                toucheA(c, temps += 30);
+            QApplication::processEvents();
+            // Read, then answered.
+            toucheA(QLatin1Char('\n'), temps += 1500);
         });
-        port.message(m);
     };
     r.grid().setFocus();
     r.grid().setCurrentCell(1, static_cast<int>(ColRes::performance));
     taperAuClavier(QStringLiteral("3\n32"));
     for (const QChar c : QStringLiteral("1500\n"))
-        taperA(c, temps += 30);
+        toucheA(c, temps += 30);
     QVERIFY(tapees);
     QCOMPARE(boite.trimmed(), QString("Attention le temps saisi est inférieur au temps précédent."));
     QTRY_COMPARE_WITH_TIMEOUT(r.ranking(), (QStringList{"1:1", "2:2", "3:3", "-:4"}), 1000);
@@ -1140,26 +1106,16 @@ void TestResultsPages::readTypedBeforeARefusalIsRead()
     bool tapee = false;
     r.ui.onMessage = [&](const MessageBox &m) {
         // The box as the program shows it, the keys coming as typed.
-        QtInteraction port;
-        port.setMainWindow(&r.app->mainWindow());
-        QTimer::singleShot(0, [&] {
-            const bool prete = QTest::qWaitFor([] {
-                QWidget *b = QApplication::activeModalWidget();
-                return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
-            });
-            if (prete && !tapee) {
-                tapee = true;
-                if (!queued)
-                    for (const QChar c : QStringLiteral("*4*\n"))
-                        taperA(c, temps += 30);
-                QApplication::processEvents();
-                if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    boite = mb->text();
-            }
-            if (QWidget *b = QApplication::activeModalWidget())
-                b->close();
+        montrerBoite(r.app->mainWindow(), m, [&] {
+            if (tapee)
+                return;
+            tapee = true;
+            if (!queued)
+                for (const QChar c : QStringLiteral("*4*\n"))
+                    toucheA(c, temps += 30);
+            QApplication::processEvents();
+            boite = texteBoiteModale();
         });
-        port.message(m);
     };
     r.grid().setFocus();
     if (!emptyRace)
@@ -1168,7 +1124,7 @@ void TestResultsPages::readTypedBeforeARefusalIsRead()
         taperAuClavier(QStringLiteral("*") + first + QStringLiteral("*\n*4*\n"));
     else
         for (const QChar c : QStringLiteral("*") + first + QStringLiteral("*\n"))
-            taperA(c, temps += 30);
+            toucheA(c, temps += 30);
     QTRY_VERIFY(tapee);
     QCOMPARE(boite.trimmed(), box);
     QTRY_COMPARE(r.ranking(), ranking);
