@@ -2,6 +2,7 @@
 #include "platform/Error.h"
 #include "shell/ErrorDialog.h"
 #include "shell/QtInteraction.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/WidgetTexts.h"
 
 #include <QApplication>
@@ -140,25 +141,6 @@ protected:
     }
 };
 
-// A key pressed and released at `temps` (ms, the window system's clock of
-// keys), sent to the widget that has the focus.
-void taper(QChar c, quint64 temps)
-{
-    const bool entree = c == QLatin1Char('\n');
-    const bool echap = c == QChar(27);
-    const int touche = entree ? int(Qt::Key_Return) : echap ? int(Qt::Key_Escape) : int(c.toUpper().unicode());
-    const QString texte = entree ? QStringLiteral("\r") : QString(c);
-    QWidget *cible = QApplication::focusWidget();
-    QVERIFY(cible);
-    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
-    appui.setTimestamp(temps);
-    QApplication::sendEvent(cible, &appui);
-    // The key may have closed the box: its release goes where the focus is.
-    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
-    relache.setTimestamp(temps + 2);
-    if (QWidget *ici = QApplication::focusWidget())
-        QApplication::sendEvent(ici, &relache);
-}
 } // namespace
 
 void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt_data()
@@ -225,7 +207,7 @@ void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
     quint64 temps = 100000;
     // The key that opens the box.
     if (!avance.isEmpty())
-        taper(QLatin1Char('\n'), temps);
+        test::toucheA(QLatin1Char('\n'), temps);
     const QString note("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
     bool prete = false, ouverte = false, restee = false;
     QString texteAvant, texteApres;
@@ -238,14 +220,14 @@ void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
         texteAvant = mb ? mb->text() : QString();
         if (prete) {
             for (const QChar c : avance)
-                taper(c, temps += 30);
+                test::toucheA(c, temps += 30);
             QApplication::processEvents();
             ouverte = QApplication::activeModalWidget() != nullptr;
             texteApres = mb ? mb->text() : QString();
             // Read, then answered.
             temps += 1500;
             for (const QChar c : lue)
-                taper(c, temps += 30);
+                test::toucheA(c, temps += 30);
             QApplication::processEvents();
         }
         // A box the keys did not answer is closed here, so that the test ends.

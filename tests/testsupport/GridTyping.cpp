@@ -91,13 +91,15 @@ void taperAuClavier(const QString &touches)
 void toucheA(QChar c, quint64 temps)
 {
     const bool entree = c == QLatin1Char('\n');
-    const int touche = entree ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    const bool echap = c == QChar(27);
+    const int touche = entree ? int(Qt::Key_Return) : echap ? int(Qt::Key_Escape) : int(c.toUpper().unicode());
     const QString texte = entree ? QStringLiteral("\r") : QString(c);
     QWidget *cible = QApplication::focusWidget();
     QVERIFY(cible);
     QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
     appui.setTimestamp(temps);
     QApplication::sendEvent(cible, &appui);
+    // The key may have closed a box: its release goes where the focus is.
     QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
     relache.setTimestamp(temps + 2);
     if (QWidget *ici = QApplication::focusWidget())

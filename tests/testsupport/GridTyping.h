@@ -44,7 +44,8 @@ void taperPendantAttente(const QString &touches);
 void taperAuClavier(const QString &touches);
 
 // A key pressed and released at `temps` (ms, the window system's clock of
-// keys), sent to the widget that has the focus as it comes ("\n" is Enter).
+// keys), sent to the widget that has the focus as it comes ("\n" is Enter,
+// the character 27 Escape).
 void toucheA(QChar c, quint64 temps);
 
 // The program's own box for `m`, shown over `fenetre` as the user sees it:
