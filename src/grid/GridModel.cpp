@@ -645,14 +645,17 @@ std::optional<int> GridModel::sortByColumn(int column, bool descending, const QV
         return std::nullopt;
     if (m_pending && !commitRow().left())
         return std::nullopt;
-    const Column &c = m_decl.columns[column];
-    if (!c.sortable)
+    if (!m_decl.columns[column].sortable)
         return std::nullopt;
-    QString field = c.sortField.isEmpty() ? GetChampTriNumerique(c.field) : c.sortField;
-    if (!m_columnOf.contains(field))
-        field = c.field;
-    m_sort = Sort{field, descending};
+    m_sort = Sort{headerSortField(m_decl.columns, column), descending};
     return reload(key);
+}
+
+QString headerSortField(const QList<Column> &columns, int column)
+{
+    const Column &c = columns.at(column);
+    const QString field = c.sortField.isEmpty() ? GetChampTriNumerique(c.field) : c.sortField;
+    return std::ranges::any_of(columns, [&field](const Column &o) { return o.field == field; }) ? field : c.field;
 }
 
 // ---------------------------------------------------------------------------

@@ -166,6 +166,7 @@ public:
     // `key` current. Nothing on an empty grid (the sort stays as it was) or
     // when the pending row cannot be left; else the row of the key.
     std::optional<int> sortByColumn(int column, bool descending, const QVariant &key);
+    // (The field it sorts on: headerSortField below.)
 
     // --- QAbstractTableModel -----------------------------------------------
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -230,5 +231,11 @@ template <typename F> auto GridModel::editRow(int row, F &&f)
         return result;
     }
 }
+
+// The field a header click on `column` orders the rows by: the column's own
+// sort field, else the grid rule (a performance shown as text sorts on its
+// numeric twin, lap labels on the lap number) when the grid has that field,
+// else the field shown.
+QString headerSortField(const QList<Column> &columns, int column);
 
 } // namespace qp::grid

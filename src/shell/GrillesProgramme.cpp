@@ -23,7 +23,9 @@ namespace qp::shell
 QList<GrilleProgramme> grillesProgramme()
 {
     const auto grille = []<typename Col>(const char *proprietaire, Col) {
-        return GrilleProgramme{QString::fromUtf8(proprietaire), std::type_index(typeid(Col))};
+        const grid::ColumnArray<Col> table = columnTable(Col{});
+        return GrilleProgramme{QString::fromUtf8(proprietaire), std::type_index(typeid(Col)),
+                               QList<grid::Column>(table.begin(), table.end())};
     };
     return {
         grille("Engagements (liste)", events::EntryListCol{}),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/Declaration.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,6 +15,7 @@ namespace qp::shell
 struct GrilleProgramme {
     QString proprietaire;
     std::type_index colonnes;
+    QList<grid::Column> table; // its columns as declared, in design order
 };
 
 // Every grid of the program, each once. A grid added to the program is

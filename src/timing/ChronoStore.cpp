@@ -168,7 +168,10 @@ QList<LigneChrono> ChronoStore::lignes(ModeChrono mode, DistancesTour d, TriChro
         ordre = QStringLiteral("notour%1, nochrono").arg(desc);
         break;
     case TriChrono::AllureTemps:
-        ordre = QStringLiteral("alluretemps%1, nochrono").arg(desc);
+        // By the lap time's value, not its text: as text 10'05'' came before
+        // 9'58''. A row without lap time (a race-mode row has none at all)
+        // goes with the empty ones.
+        ordre = QStringLiteral("COALESCE(alluretempsn, %1)%2, nochrono").arg(kPerformanceVide).arg(desc);
         break;
     case TriChrono::Commentaire:
         ordre = QStringLiteral("commentaire%1, nochrono").arg(desc);

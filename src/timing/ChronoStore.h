@@ -54,7 +54,7 @@ struct LigneChrono {
 };
 
 // Grid orders: the time (in lap mode grouped by lap kind), the bib then the
-// lap, the lap number, the lap time's text, or the comment.
+// lap, the lap number, the lap time (by its value), or the comment.
 enum class TriChrono { Performance, Dossard, NoTour, AllureTemps, Commentaire };
 
 // A record asked for by the window.

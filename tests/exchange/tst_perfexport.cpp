@@ -8,6 +8,7 @@
 #include "platform/DetailedError.h"
 #include "platform/Zip.h"
 #include "rules/EquipesSaisie.h"
+#include "rules/Numerotation.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
@@ -360,6 +361,7 @@ private Q_SLOTS:
     void schemaRefuses_data();
     void schemaRefuses();
     void resultKeepsRacePlaces();
+    void placesOfStatusesAndUntypedRows();
     void realTimeFromTypedResults_data();
     void realTimeFromTypedResults();
     void teamsNotLeftOut_data();
@@ -593,6 +595,54 @@ void TestPerfExport::resultKeepsRacePlaces()
     QCOMPARE(attributDe(race, "RST", "RSTREF", "45", "RSTPLACE"), QString("<none>"));
     // The sub-race of the split race is left out.
     QCOMPARE(attributDe(race, "RST", "RSTREF", "47", "RSTPLACE"), QString("<none>"));
+}
+
+// The place columns of each result of a race numbered by the program
+// ("Calcul place"), counted by hand: men A 30'00, B hors concours 30'10, C
+// 30'20, D (another category) DNF, E dns, F Nm, G a bib without time; women
+// H 31'00, I Dq; a row nobody typed (its athlete, entry and result carry
+// nothing) and the results page's open row (no entry). The place in sex
+// numbers every placed result of its sex in place order, hors concours and
+// statuses included: the DNF comes after every placed man (5), as the
+// export's rule has it. The category place leaves out hors concours and
+// statuses. A result without place, or without athlete, writes nothing.
+void TestPerfExport::placesOfStatusesAndUntypedRows()
+{
+    m_db->exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, ordreedit) VALUES "
+               "(14, 3, 'Cross court', 4)");
+    m_db->exec("INSERT INTO tAthlete (noathlete, nocompetition, nolicence, categorie, sexe, nom, prenom) VALUES "
+               "(201, 7, '200101', 'SE', 'M', 'A', 'a'), (202, 7, '200102', 'SE', 'M', 'B', 'b'), "
+               "(203, 7, '200103', 'SE', 'M', 'C', 'c'), (204, 7, '200104', 'V1', 'M', 'D', 'd'), "
+               "(205, 7, '200105', 'SE', 'M', 'E', 'e'), (206, 7, '200106', 'SE', 'M', 'F', 'f'), "
+               "(207, 7, '200107', 'SE', 'M', 'G', 'g'), (208, 7, '200108', 'SE', 'F', 'H', 'h'), "
+               "(209, 7, '200109', 'SE', 'F', 'I', 'i')");
+    m_db->exec("INSERT INTO tAthlete (noathlete, nocompetition) VALUES (210, 7)");
+    m_db->exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, dossard, hc) "
+               "SELECT noathlete + 100, 3, noathlete, noathlete - 100, CASE noathlete WHEN 202 THEN -1 ELSE 0 END "
+               "FROM tAthlete WHERE noathlete BETWEEN 201 AND 210");
+    m_db->exec("UPDATE tEngagement_Individuel SET dossard = NULL WHERE noengagement = 310");
+    m_db->exec("INSERT INTO tResultat (noresultat, noengagement, nocourse, performance, performancen) VALUES "
+               "(601, 301, 14, '30''00''''', 3000), (602, 302, 14, '30''10''''', 3010), "
+               "(603, 303, 14, '30''20''''', 3020), (604, 304, 14, 'DNF', 99999999), "
+               "(605, 305, 14, 'dns', 99999999), (606, 306, 14, 'Nm', 99999999), (607, 307, 14, NULL, 99999999), "
+               "(608, 308, 14, '31''00''''', 3100), (609, 309, 14, 'Dq', 99999999), "
+               "(610, 310, 14, NULL, 99999999)");
+    m_db->exec("INSERT INTO tResultat (noresultat, nocourse) VALUES (611, 14)");
+    rules::CalculerPlace(*m_db, 14);
+    const QDomDocument race = lireXml(ConstruireExportPerf(*m_db, {7, 14, 0}, m_options).xml);
+    QStringList places;
+    for (int no = 601; no <= 611; ++no) {
+        QStringList p{QString::number(no),
+                      m_db->scalar("SELECT place FROM tResultat WHERE noresultat = ?", {no}).toString()};
+        for (const char *a : {"RSTPLACEC", "RSTPLACE", "RSTPLACECAT", "RSTPLACESEXE"})
+            p << attributDe(race, "RST", "RSTREF", QString::number(no), a);
+        places << p.join(u'|');
+    }
+    // Result | place | RSTPLACEC | RSTPLACE | RSTPLACECAT | RSTPLACESEXE.
+    QCOMPARE(places,
+             (QStringList{"601|1|1|1|1|1", "602|2|HC|2||2", "603|2|2|2|2|3", "604|9999991||9999991||5",
+                          "605|9999993||9999993||6", "606|9999994||9999994||7", "607|4|4|4|3|4", "608|3|3|3|1|1",
+                          "609|9999992||9999992||2", "610|5|5|5|1|", "611||<none>|<none>|<none>|<none>"}));
 }
 
 // A race ranks on real times from 1000 results, one of them timed so: a row

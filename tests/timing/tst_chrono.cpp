@@ -1919,14 +1919,21 @@ void TestChrono::lapTimeHeaderAndRaceRowsInLapMode()
     w.f->recharger();
     const int tpTour = static_cast<int>(ColonneChrono::TpTour);
     QHeaderView *h = w.grille()->horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(tpTour) + 5, 5));
     QAbstractItemModel *m = w.grille()->model();
-    QStringList ordre;
-    for (int r = 0; r < m->rowCount(); ++r)
-        ordre << m->index(r, int(ColonneChrono::Dossard)).data().toString() + ":" +
-                     m->index(r, int(ColonneChrono::Tour)).data().toString() + ":" +
-                     m->index(r, tpTour).data().toString();
-    QCOMPARE(ordre, (QStringList{"9::", "1:Tour n° 1:10'00''", "2:100 m:15'00''", "1:100 m:3'20''"}));
+    const auto trier = [&](Qt::KeyboardModifiers touches) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, touches, QPoint(h->sectionViewportPosition(tpTour) + 5, 5));
+        QStringList ordre;
+        for (int r = 0; r < m->rowCount(); ++r)
+            ordre << m->index(r, int(ColonneChrono::Dossard)).data().toString() + ":" +
+                         m->index(r, int(ColonneChrono::Tour)).data().toString() + ":" +
+                         m->index(r, tpTour).data().toString();
+        return ordre;
+    };
+    // By the lap times' values (as texts 10'00'' came before 3'20''), the
+    // rows without lap time with the empty ones: last, first with Shift.
+    QCOMPARE(trier({}), (QStringList{"1:100 m:3'20''", "1:Tour n° 1:10'00''", "2:100 m:15'00''", "9::"}));
+    QCOMPARE(trier(Qt::ShiftModifier),
+             (QStringList{"9::", "2:100 m:15'00''", "1:Tour n° 1:10'00''", "1:100 m:3'20''"}));
 }
 
 // A cell of the list corrected in place: typed, then Enter, which ends the

@@ -368,6 +368,8 @@ private Q_SLOTS:
     void licenceRefusedOnTheListLeavesNothing();
     void formSaveRefusedLeavesNothing();
     void licenseeUpdateWindow();
+    void licenseeDetailOfAYesNoField_data();
+    void licenseeDetailOfAYesNoField();
     void licenseeUpdateListThatCannotBeRead();
     void licenseeUpdateAfterImport();
     void licenseeUpdateTicksByMouse_data();
@@ -3025,6 +3027,57 @@ void TestEntryPages::licenseeUpdateWindow()
     QCOMPARE(d.count()->text(), QString("1"));
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
+}
+
+// The detail of a yes/no field ("pratiquant") shows it as the grids do, on
+// either side, never its stored -1 or 0; the two texts compared as they are
+// shown.
+void TestEntryPages::licenseeDetailOfAYesNoField_data()
+{
+    QTest::addColumn<QVariant>("licencie");
+    QTest::addColumn<QVariant>("athlete");
+    QTest::addColumn<QString>("refLicence");
+    QTest::addColumn<QString>("competition"); // empty: no difference shown
+    const QVariant oui(-1), non(0), nul;
+    QTest::newRow("both yes") << oui << oui << "Oui"
+                              << "";
+    QTest::newRow("both no") << non << non << "Non"
+                             << "";
+    QTest::newRow("licensee no, athlete yes") << non << oui << "Non"
+                                              << "Oui";
+    QTest::newRow("licensee yes, athlete no") << oui << non << "Oui"
+                                              << "Non";
+    QTest::newRow("licensee empty, athlete no") << nul << non << ""
+                                                << "Non";
+    QTest::newRow("licensee yes, athlete empty") << oui << nul << "Oui"
+                                                 << "[Vide]";
+}
+
+void TestEntryPages::licenseeDetailOfAYesNoField()
+{
+    QFETCH(QVariant, licencie);
+    QFETCH(QVariant, athlete);
+    QFETCH(QString, refLicence);
+    QFETCH(QString, competition);
+    Run r;
+    r.newRow("nolicence");
+    r.type(QStringLiteral("123456"));
+    // Listed for its first name; the field under test beside it.
+    r.db().exec("UPDATE tAthlete SET prenom = 'Clara', pratiquant = ? WHERE nolicence = '123456'", {athlete});
+    r.db().exec("UPDATE tLicencie SET pratiquant = ? WHERE nolicence = '123456'", {licencie});
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(d.count()->text(), QString("1"));
+    d.afficherDetail(d.athletes()->topLevelItem(0));
+    QTreeWidgetItem *ligne = nullptr;
+    for (int i = 0; i < d.detail()->topLevelItemCount(); ++i)
+        if (d.detail()->topLevelItem(i)->text(0) == QLatin1String("pratiquant"))
+            ligne = d.detail()->topLevelItem(i);
+    QVERIFY(ligne);
+    QCOMPARE(ligne->text(1), refLicence);
+    QCOMPARE(ligne->text(2), competition);
+    QCOMPARE(ligne->foreground(1).color() == QColor(255, 0, 0), !competition.isEmpty());
 }
 
 // Ticks given with the mouse, as the user gives them: a click on a row's box

@@ -68,6 +68,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace qp;
 using namespace qp::test;
@@ -501,6 +502,8 @@ private Q_SLOTS:
     void refusedQuitLeavesEveryWindowOpen();
     void realTimeColumnFollowsTheMode();
     void shortcutsOfTheResultsNode();
+    void timeColumnsSortByValue_data();
+    void timeColumnsSortByValue();
     void nameColumnsSortInFrenchOrder_data();
     void nameColumnsSortInFrenchOrder();
     void rowsTheSortLeavesEqual_data();
@@ -2670,6 +2673,41 @@ void TestResultsPages::realTimeColumnFollowsTheMode()
     r.click(race);
     r.click(r.resultsKey);
     QVERIFY(r.model()->columnDef(column).locked);
+}
+
+// A header click on the official or the real time orders the rows by the
+// time's value (as texts, 10'05'' came before 9'58''); the rows without
+// that time first, as an empty text sorts.
+void TestResultsPages::timeColumnsSortByValue_data()
+{
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("champ");
+    QTest::newRow("Tps officiel") << int(ColRes::tpsofficielformate) << "tpsofficiel";
+    QTest::newRow("Tps réel") << int(ColRes::tpsreelformate) << "tpsreel";
+}
+
+void TestResultsPages::timeColumnsSortByValue()
+{
+    QFETCH(int, colonne);
+    QFETCH(QString, champ);
+    Run r;
+    r.enter(4);
+    // Bibs 1 to 3 timed 10'05'', 9'58'' and 1h00'00''; bib 4 without.
+    for (const auto &[bib, temps, texte] :
+         {std::tuple{1, 1005, "10'05''"}, {2, 958, "9'58''"}, {3, 10000, "1h00'00''"}})
+        r.db().exec(QStringLiteral("UPDATE tResultat SET %1 = ?, %1formate = ? WHERE noengagement = (SELECT "
+                                   "noengagement FROM tEngagement_Individuel WHERE dossard = ?)")
+                        .arg(champ),
+                    {temps, QString::fromUtf8(texte), bib});
+    r.click(r.resultsKey);
+    const auto ordre = [&r] {
+        QStringList bibs;
+        for (int row = 0; row < r.model()->rowCount(); ++row)
+            bibs << r.model()->value(row, ColRes::dossard).toString();
+        return bibs;
+    };
+    emit r.grid().horizontalHeader()->sectionClicked(colonne);
+    QCOMPARE(ordre(), (QStringList{"4", "2", "1", "3"}));
 }
 
 // The workspace's shortcuts on a results node, through the program's own

@@ -21,6 +21,16 @@ bool isNumber(schema::FieldType t)
            t == schema::FieldType::Double;
 }
 
+// A value as the detail of the comparison shows it: a yes/no field as the
+// grids show it ("Oui", "Non"), never as its stored -1 or 0; Null as the
+// empty text; the rest as its text.
+QString texteAffiche(const schema::FieldDef &def, const QVariant &v)
+{
+    if (def.type == schema::FieldType::Boolean && !valeurVide(v))
+        return Database::fromStored(v) ? QStringLiteral("Oui") : QStringLiteral("Non");
+    return nzText(v);
+}
+
 bool sameText(const QVariant &a, const QVariant &b)
 {
     return nzText(a).compare(nzText(b), Qt::CaseInsensitive) == 0;
@@ -109,9 +119,9 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
     // and league), the birth date two.
     update.reserve(champsPris().size() + 4);
     bool differs = false;
-    const auto compareOld = [&](const QString &name) {
+    const auto compareOld = [&](const QString &name, const schema::FieldDef *def = nullptr) {
         if (athlete && valeursAffichees)
-            result.oldValues.insert(name, nzText((*athlete)(name)));
+            result.oldValues.insert(name, def ? texteAffiche(*def, (*athlete)(name)) : nzText((*athlete)(name)));
     };
     const auto nouvelle = [&](const QString &name, const QVariant &valeur) {
         if (valeursAffichees)
@@ -176,14 +186,14 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
                 else if (def.type == schema::FieldType::Date)
                     nouvelle(name, dateStockee(value).isValid() ? formatDate(dateStockee(value)) : QString());
                 else
-                    nouvelle(name, nzText(value));
+                    nouvelle(name, texteAffiche(def, value));
             }
             if (name == QLatin1String("datemaj") || !athlete)
                 continue;
             // Once a field differs, the others are read for the values shown
             // only.
             if (differs) {
-                compareOld(name);
+                compareOld(name, &def);
                 continue;
             }
             const QVariant held = (*athlete)(name);
@@ -192,7 +202,7 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
             else if (!held.isNull() && !value.isNull() && held.toString() != value.toString())
                 differs = differs || !(def.type == schema::FieldType::Boolean &&
                                        Database::fromStored(held) == Database::fromStored(value));
-            compareOld(name);
+            compareOld(name, &def);
         }
     }
 

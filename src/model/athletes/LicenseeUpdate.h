@@ -32,8 +32,11 @@ struct LicenseeComparison {
     // the licensee row (the update date aside).
     bool differs = false;
     std::optional<qint32> written{}; // the athlete written
-    OrderedDict newValues{};         // the licensee's value of each compared field (numbers for numeric fields)
-    OrderedDict oldValues{};         // the athlete's value of each compared field, as text (when it exists)
+    // The licensee's value of each compared field (numbers for numeric
+    // fields), and the athlete's as text (when it exists); a yes/no field as
+    // "Oui" or "Non".
+    OrderedDict newValues{};
+    OrderedDict oldValues{};
 };
 
 // The update of an athlete from its licensee row (lower-case field names,

@@ -31,7 +31,9 @@ namespace qp::results
 // The columns of the results grid, in design order. The result's own fields
 // are written, and so are the athlete's own fields once the row has its
 // athlete; the entry and its team are shown beside it (a typed bib,
-// licence, name or team selects or fills them in).
+// licence, name or team selects or fills them in). The official and real
+// times sort on their hhmmss values: sorted as their texts, 10'05'' came
+// before 9'58''.
 #define QP_RESULT_COLUMNS(X)                                                                                           \
     X(tResultat, place, .caption = "Place", .width = 50, .writable = true, .format = grid::Format::Place,              \
       .emptyLast = true)                                                                                               \
@@ -57,9 +59,10 @@ namespace qp::results
     X(tEngagement_Individuel, typeengagement, .caption = "Ind (I)", .width = 40, .locked = true)                       \
     X(tResultat, record, .caption = "Rec.", .width = 40, .writable = true)                                             \
     X(tResultat, niveaures, .caption = "Niv", .width = 40, .locked = true, .writable = true)                           \
-    X(tResultat, tpsofficielformate, .caption = "Tps officiel", .width = 80, .locked = true, .writable = true)         \
+    X(tResultat, tpsofficielformate, .caption = "Tps officiel", .width = 80, .locked = true, .writable = true,         \
+      .sortField = "tpsofficiel")                                                                                      \
     X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true, .writable = true,                 \
-      .editDigits = true)                                                                                              \
+      .editDigits = true, .sortField = "tpsreel")                                                                      \
     X(tResultat, noplageresultat, .caption = "Plage", .width = 40, .locked = true)                                     \
     X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true, .emptyLast = true)               \
     X(tResultat, noresultat, .caption = "_noresultat", .visible = false, .locked = true)                               \

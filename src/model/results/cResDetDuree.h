@@ -16,12 +16,14 @@ namespace qp::results
 {
 
 // The columns of the lap grid, in design order; the lap's label and its
-// cumulated time are computed by the query.
+// cumulated time are computed by the query. The pace sorts on its value
+// (as text, 10'05'' came before 9'58'').
 #define QP_LAP_COLUMNS(X)                                                                                              \
     X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
     X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true, .editDigits = true)   \
     X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true)      \
-    X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true)     \
+    X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true,     \
+      .sortField = "alluretempsn")                                                                                     \
     X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \
     X(tResultatDetailIndCrDuree, commentaire, .caption = "Commentaire", .width = 160, .writable = true)                \
     X(tResultatDetailIndCrDuree, noresultat, .caption = "_noresultat", .visible = false, .locked = true,               \
