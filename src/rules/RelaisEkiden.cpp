@@ -50,6 +50,7 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
     qint32 nbRelais = 0;
     QVariant dernierDossard; // of the last leg, the highest position
     qint64 dernierOrdre = 0;
+    QList<qint64> dossardsEquipe;
     {
         QSqlQuery q = db.query(QStringLiteral("SELECT OrdreAthlete, Dossard FROM tCompositionRelais "
                                               "WHERE NoEngagement = ? ORDER BY OrdreAthlete, NoCompositionRelais"),
@@ -61,6 +62,8 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
                 pris[ordre] = true;
             dernierOrdre = ordre;
             dernierDossard = q.value(1);
+            if (!dernierDossard.isNull())
+                dossardsEquipe << dernierDossard.toLongLong();
         }
     }
     // The lowest free position, not the one after the last: after a leg is
@@ -85,9 +88,12 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
     if (options.dossardAuto) {
         // The leg after the last one wears the last leg's bib plus one; a
         // leg filling a hole left by a delete, or following a leg without
-        // bib, wears its team's tens and its position.
+        // bib, wears its team's tens and its position, unless a leg of the
+        // team wears that bib already (typed by hand): then it is the last
+        // leg's bib plus one too, as two legs of a team never share a bib.
+        const bool avecDernier = !dernierDossard.isNull() && dernierDossard.toLongLong() > 0;
         const bool suiteDuDernier =
-            ordre == dernierOrdre + 1 && !dernierDossard.isNull() && dernierDossard.toLongLong() > 0;
+            avecDernier && (ordre == dernierOrdre + 1 || dossardsEquipe.contains(dizaine + ordre));
         const qint64 dossard = suiteDuDernier ? dernierDossard.toLongLong() + 1 : dizaine + ordre;
         if (options.plage && !options.plage->contient(dossard))
             throw messageError(kMessageHorsPlage, kSourceRelais);

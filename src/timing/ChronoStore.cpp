@@ -241,9 +241,11 @@ Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono
         std::optional<DernierTour> dernier = GetDernierTour(dossard.toInt());
         if (dernier && dernier->typeTour == 2)
             throw messageError(kDernierTourSaisi, kSource);
-        if (temps && !aDesLignes()) {
-            // The race's first passage: later bibs may take it as their first lap.
-            e.tempsCommun = *temps;
+        if (!aDesLignes()) {
+            // The race's first record: later bibs may take its time as their
+            // first lap, also when it is a row without time (the clock's).
+            if (const std::optional<qint32> premier = temps ? temps : s.horloge)
+                e.tempsCommun = *premier;
         } else if (!dernier && s.tempsCommunATous && s.tempsCommun && aDesLignes()) {
             const TempsTour t = CalculTempsTour(0, *s.tempsCommun, {}, s.distances);
             ajouter({m_poste, dossard, 0, 0, *s.tempsCommun, formaterTemps(*s.tempsCommun),

@@ -61,6 +61,7 @@ enum class TriChrono { Performance, Dossard, NoTour, AllureTemps, Commentaire };
 struct SaisieChrono {
     QString dossard;                   // the bib box's text
     std::optional<qint32> temps;       // hhmmss; none: a row without time ("Ajouter")
+    std::optional<qint32> horloge;     // a row without time: the running clock's time, as the first passage
     bool dernierTour = false;          // "Saisie dernier tour": the final partial lap
     bool tempsCommunATous = false;     // "Affectation du 1er temps à tous les dossards"
     std::optional<qint32> tempsCommun; // the race's first passage, when known

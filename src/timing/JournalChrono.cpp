@@ -56,7 +56,7 @@ QByteArray champsAppui(const AppuiChrono &a)
            QByteArray::number(static_cast<int>(a.mode)) + '\t' + a.dossard.toUtf8().toPercentEncoding() + '\t' +
            (a.temps ? QByteArray::number(*a.temps) : QByteArray("-")) + '\t' + (a.dernierTour ? "1" : "0") + '\t' +
            (a.tempsCommunATous ? "1" : "0") + '\t' + QByteArray::number(a.distances.depart) + '\t' +
-           QByteArray::number(a.distances.tour);
+           QByteArray::number(a.distances.tour) + '\t' + (a.horloge ? QByteArray::number(*a.horloge) : QByteArray("-"));
 }
 
 QByteArray champsEcriture(qint64 numero, qint64 noChrono)
@@ -146,8 +146,8 @@ ContenuJournal JournalAppuis::relire() const
         const std::optional<qint64> numero =
             champs && champs->size() >= 2 ? nombre(champs->at(1)) : std::optional<qint64>();
         const QByteArray genre = champs ? champs->at(0) : QByteArray();
-        const bool connu =
-            numero && ((genre == "A" && champs->size() == 9) || (genre == "E" && champs->size() == 3) || genre == "F");
+        const bool connu = numero && ((genre == "A" && (champs->size() == 9 || champs->size() == 10)) ||
+                                      (genre == "E" && champs->size() == 3) || genre == "F");
         abimeEnFin = !connu;
         if (!connu) {
             contenu.entier = false;
@@ -168,6 +168,10 @@ ContenuJournal JournalAppuis::relire() const
             a.tempsCommunATous = c.at(6) == "1";
             a.distances = {static_cast<qint32>(nombre(c.at(7)).value_or(0)),
                            static_cast<qint32>(nombre(c.at(8)).value_or(0))};
+            // A journal an earlier build left has no clock time for a row
+            // without time.
+            if (const std::optional<qint64> h = c.size() > 9 ? nombre(c.at(9)) : std::nullopt)
+                a.horloge = static_cast<qint32>(*h);
             appuis.insert(a.numero, a);
         } else if (genre == "E") {
             if (appuis.contains(*numero))

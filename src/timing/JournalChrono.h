@@ -29,6 +29,9 @@ struct AppuiChrono {
     ModeChrono mode = ModeChrono::Course;
     QString dossard;
     std::optional<qint32> temps; // hhmmss; none: a row without time
+    // A row without time taken while the clock ran: the clock's time then
+    // (hhmmss), the race's first passage when no row comes before it.
+    std::optional<qint32> horloge;
     bool dernierTour = false;
     bool tempsCommunATous = false;
     DistancesTour distances;

@@ -212,6 +212,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
                 } else {
                     SaisieChrono saisie{.dossard = a.dossard,
                                         .temps = a.temps,
+                                        .horloge = a.horloge,
                                         .dernierTour = a.dernierTour,
                                         .tempsCommunATous = a.tempsCommunATous,
                                         .tempsCommun = etat.tempsCommun,
@@ -397,8 +398,15 @@ std::optional<qint64> SessionChrono::enregistrer(bool sansTemps, std::optional<q
                   .distances = distances()};
     // The time of the key press, not of the last tick's label nor of the
     // moment the file lets the row in.
+    const qint32 lu = tempsDeSecondes(m_horloge.ecouleMsA(instant.value_or(m_clock.monotonicMs())) / 1000);
     if (!sansTemps)
-        a.temps = tempsDeSecondes(m_horloge.ecouleMsA(instant.value_or(m_clock.monotonicMs())) / 1000);
+        a.temps = lu;
+    // A row without time taken first in lap mode gives the clock's time to
+    // the first lap of the bibs after it. Not while the clock is stopped:
+    // its 00:00:00 is no passage, and every later bib would get a lap that
+    // nobody ran (a stop forgets the common time for the same reason).
+    else if (a.mode == ModeChrono::Duree && m_horloge.enMarche())
+        a.horloge = lu;
     // On the workstation's disk before the box lets it go: a press waiting
     // for the file survives the program's end.
     a.numero = ++m_numero;

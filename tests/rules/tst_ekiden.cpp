@@ -186,6 +186,10 @@ void TestEkiden::addLeg_data()
         << true << QList<qint64>{kNul, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
     QTest::newRow("hole after a delete") << true << QList<qint64>{21, 22, 23, 24, 25, 26, 27, 28, 29} << QList<qint64>{}
                                          << 3 << 3 << qint64(23) << QList<qint32>{};
+    // The bib of the position left free is worn by another leg (typed by
+    // hand): the last leg's bib plus one.
+    QTest::newRow("hole after a delete, its bib worn")
+        << true << QList<qint64>{11, 12, 22} << QList<qint64>{} << 2 << 2 << qint64(23) << QList<qint32>{};
     QTest::newRow("manual: last leg's bib")
         << false << QList<qint64>{7, 7} << QList<qint64>{} << 0 << 3 << qint64(7) << QList<qint32>{};
     QTest::newRow("manual: first leg") << false << QList<qint64>{} << QList<qint64>{} << 0 << 1 << qint64(0)

@@ -45,6 +45,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,6 +410,13 @@ private Q_SLOTS:
     void journalWithItsFirstBlockZeroed();
     void damagedJournalInAFullFolder();
     void damagedJournalReadAgainUntilWritten();
+    void addAsFirstPassageGivesTheCommonTime_data();
+    void addAsFirstPassageGivesTheCommonTime();
+    void rowSelectedAfterDeleting_data();
+    void rowSelectedAfterDeleting();
+    void ctrlASelectsTheBoxText_data();
+    void ctrlASelectsTheBoxText();
+    void journalOfAnEarlierBuildRead();
 
 private:
     resultstest::Fixture m_base;
@@ -2656,3 +2664,184 @@ int main(int argc, char **argv)
 }
 
 #include "tst_chrono.moc"
+
+// Lap mode: the race's first record gives its clock time to the first lap of
+// every bib recorded later, also when it is a row without time ("Ajouter"),
+// and also when that press waited in the journal for a file another
+// workstation held while the program stopped. Before the clock has run, the
+// clock's 00:00:00 is no passage and gives no first lap.
+void TestChrono::addAsFirstPassageGivesTheCommonTime_data()
+{
+    QTest::addColumn<QString>("premier"); // "Enter", "Ajouter" or "Ajouter" before the start
+    QTest::addColumn<bool>("tenu");       // the first press waits for the file across a restart
+    QTest::addColumn<QStringList>("expected");
+    const QStringList commun{"1:0:0:", "2:0:0:450", "2:1:1:958"};
+    QTest::newRow("Enter") << "Enter" << false << QStringList{"1:0:0:450", "2:0:0:450", "2:1:1:958"};
+    QTest::newRow("Ajouter") << "Ajouter" << false << commun;
+    QTest::newRow("Ajouter, waiting in the journal") << "Ajouter" << true << commun;
+    QTest::newRow("Ajouter before the start") << "avant" << false << QStringList{"1:0:0:", "2:0:0:508"};
+}
+
+void TestChrono::addAsFirstPassageGivesTheCommonTime()
+{
+    QFETCH(QString, premier);
+    QFETCH(bool, tenu);
+    QFETCH(QStringList, expected);
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    auto s = std::make_unique<SessionChrono>(m_base.db, t.clock, ui, "A", prive.path());
+    s->InitForm(ModeChrono::Duree);
+    s->tempsCommunATous = true;
+    if (premier != u"avant")
+        s->DemarrerChrono();
+    t.advance(290);
+    Database autre;
+    if (tenu)
+        tenir(autre, m_base.db.path());
+    s->dossard = QStringLiteral("1");
+    if (premier == u"Enter")
+        s->EnregistrerTemps();
+    else
+        s->Ajouter();
+    if (tenu) {
+        // The program stops with the press in its journal; the file is free
+        // again when it opens the chronometer anew.
+        QCOMPARE(s->appuisEnAttente(), 1);
+        s.reset();
+        autre.rollback();
+        s = std::make_unique<SessionChrono>(m_base.db, t.clock, ui, "A", prive.path());
+        s->InitForm(ModeChrono::Duree);
+        s->tempsCommunATous = true;
+    }
+    if (premier == u"avant")
+        s->DemarrerChrono();
+    t.advance(308);
+    s->dossard = QStringLiteral("2");
+    s->EnregistrerTemps();
+    QCOMPARE(s->appuisEnAttente(), 0);
+    QCOMPARE(rows(m_base.db), expected);
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+}
+
+// "Supprimer": the row before the current one (not before the first row
+// selected) is the current row afterwards; when there is none, or it was
+// deleted too, the first row.
+void TestChrono::rowSelectedAfterDeleting_data()
+{
+    QTest::addColumn<QList<int>>("selection"); // the rows selected, by position; none: the current row alone
+    QTest::addColumn<int>("courant");
+    QTest::addColumn<QString>("expected"); // the bib of the current row afterwards
+    QTest::newRow("two rows, the row before the current one kept") << QList<int>{1, 4} << 4 << "4";
+    QTest::newRow("three rows from the current one") << QList<int>{4, 2, 3} << 4 << "1";
+    QTest::newRow("the row before the current one deleted too") << QList<int>{2, 3} << 3 << "1";
+    QTest::newRow("the current row alone") << QList<int>{} << 3 << "3";
+    QTest::newRow("the first row") << QList<int>{} << 0 << "2";
+}
+
+void TestChrono::rowSelectedAfterDeleting()
+{
+    QFETCH(QList<int>, selection);
+    QFETCH(int, courant);
+    QFETCH(QString, expected);
+    FenetreChrono w(m_base.db, ModeChrono::Course);
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    for (int bib = 1; bib <= 6; ++bib) {
+        w.t.advance(30);
+        w.enregistrer(QString::number(bib));
+    }
+    w.f->recharger();
+    QTableView *g = w.grille();
+    QCOMPARE(g->model()->rowCount(), 6);
+    g->setFocus();
+    g->selectionModel()->clear();
+    for (const int r : selection)
+        g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    g->selectionModel()->setCurrentIndex(g->model()->index(courant, 0), QItemSelectionModel::NoUpdate);
+    w.ui.answer(Answer::Yes);
+    QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(7)"), Qt::LeftButton);
+    QCOMPARE(g->model()->rowCount(), 6 - std::max<qsizetype>(1, selection.size()));
+    QVERIFY(g->currentIndex().isValid());
+    QCOMPARE(g->model()->index(g->currentIndex().row(), int(ColonneChrono::Dossard)).data().toString(), expected);
+}
+
+// Ctrl+A selects the whole text of every box the user types into: the bib,
+// the two distances, a cell being corrected. What is typed next replaces it.
+void TestChrono::ctrlASelectsTheBoxText_data()
+{
+    QTest::addColumn<QString>("boite"); // a box's name, or the column of a cell being corrected
+    QTest::addColumn<int>("mode");
+    QTest::newRow("bib box") << "txtDossard" << 0;
+    QTest::newRow("bib box, laps") << "txtDossard" << 1;
+    QTest::newRow("distance to the first lap") << "txtDistanceDepart" << 1;
+    QTest::newRow("lap distance") << "txtDistanceTour" << 1;
+    QTest::newRow("cell: bib") << "Dossard" << 0;
+    QTest::newRow("cell: time") << "Perf" << 0;
+    QTest::newRow("cell: comment") << "Commentaire" << 1;
+}
+
+void TestChrono::ctrlASelectsTheBoxText()
+{
+    QFETCH(QString, boite);
+    QFETCH(int, mode);
+    FenetreChrono w(m_base.db, static_cast<ModeChrono>(mode));
+    QLineEdit *e = w.f->findChild<QLineEdit *>(boite);
+    if (!e) {
+        ChronoStore store(m_base.db, "A");
+        const qint64 no = store.EnregistrerTemps(static_cast<ModeChrono>(mode), {.dossard = "5", .temps = 12}).noChrono;
+        w.f->recharger();
+        const ColonneChrono colonne = boite == u"Dossard" ? ColonneChrono::Dossard
+                                      : boite == u"Perf"  ? ColonneChrono::Perf
+                                                          : ColonneChrono::Commentaire;
+        const QModelIndex cell = w.cellule(no, colonne);
+        w.grille()->setFocus();
+        w.grille()->setCurrentIndex(cell);
+        w.grille()->edit(cell);
+        e = qobject_cast<QLineEdit *>(w.grille()->indexWidget(cell));
+    }
+    QVERIFY(e);
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    e->setText("12");
+    e->setCursorPosition(2);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(e->selectedText(), QString("12"));
+    QTest::keyClicks(e, "7");
+    QCOMPARE(e->text(), QString("7"));
+}
+
+// A journal an earlier build left, whose presses have no clock time for a
+// row without time, is read whole: its presses are written.
+void TestChrono::journalOfAnEarlierBuildRead()
+{
+    QTemporaryDir prive;
+    QString chemin;
+    {
+        JournalAppuis j(prive.path(), QStringLiteral("A"), m_base.db.path());
+        j.noterAppui({.mode = ModeChrono::Duree, .dossard = "7", .temps = 500, .numero = 1});
+        j.noterAppui({.mode = ModeChrono::Duree, .dossard = "8", .horloge = 600, .numero = 2});
+        chemin = j.chemin();
+    }
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lignes = f.readAll().split('\n');
+    f.close();
+    // The presses' lines as that build wrote them: nine fields, then the sum.
+    for (QByteArray &l : lignes)
+        if (l.startsWith("A\t")) {
+            QList<QByteArray> champs = l.split('\t');
+            champs = champs.mid(0, 9);
+            const QByteArray corps = champs.join('\t');
+            l = corps + '\t' + QByteArray::number(qChecksum(corps), 16);
+        }
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lignes.join('\n'));
+    f.close();
+    JournalAppuis relu(prive.path(), QStringLiteral("A"), m_base.db.path());
+    const ContenuJournal c = relu.relire();
+    QVERIFY(c.entier);
+    QCOMPARE(c.appuis.size(), 2);
+    QCOMPARE(c.appuis.at(0).temps, std::optional<qint32>(500));
+    QCOMPARE(c.appuis.at(1).dossard, QStringLiteral("8"));
+    QVERIFY(!c.appuis.at(1).temps && !c.appuis.at(1).horloge);
+}

@@ -393,6 +393,8 @@ private Q_SLOTS:
     void legTypedThenAnotherTeamChosen_data();
     void legTypedThenAnotherTeamChosen();
     void legTypedThenDeleted();
+    void legAddedEveryWayWearsTheNextBib_data();
+    void legAddedEveryWayWearsTheNextBib();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -3797,6 +3799,113 @@ void TestEkidenPages::legTypedThenDeleted()
     QCOMPARE(firstColumn(db, "SELECT ordreathlete FROM tCompositionRelais"), QStringList{"2"});
     QCOMPARE(m.rowCount(), 1);
     QVERIFY(db.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {athlete}).isNull());
+}
+
+// With automatic bibs, a leg added any way wears the last leg's bib plus one
+// (its team's block and its position for the first leg): "Nouveau", Down on
+// the last leg once its runner is in, the athlete search; also after a bib
+// typed on the last leg (written first when still being typed), after two
+// runners swapped by the position popup. No two legs of the team share a bib.
+void TestEkidenPages::legAddedEveryWayWearsTheNextBib_data()
+{
+    // N "Nouveau", B Down on the last leg, C a runner typed by licence on the
+    // current leg, R a runner entered from the athlete search, Dn bib n typed
+    // on the current leg (dn: its editor left open), Pn the current leg moved
+    // to position n, Vn the leg at position n made current, Sn the leg at
+    // position n deleted.
+    QTest::addColumn<QString>("etapes");
+    QTest::addColumn<QString>("legs"); // position:bib of the team's legs
+    QTest::newRow("Nouveau") << "N C N C N"
+                             << "1:11,2:12,3:13";
+    QTest::newRow("Down") << "N C B C B"
+                          << "1:11,2:12,3:13";
+    QTest::newRow("search") << "N C R R"
+                            << "1:11,2:12,3:13";
+    QTest::newRow("search into an empty team") << "R R"
+                                               << "1:11,2:12";
+    QTest::newRow("bib typed, then Down") << "N D21 C B"
+                                          << "1:21,2:22";
+    QTest::newRow("bib typed, then Nouveau") << "N C D14 N"
+                                             << "1:14,2:15";
+    QTest::newRow("first bib typed, then Down") << "N D12 C B C B"
+                                                << "1:12,2:13,3:14";
+    QTest::newRow("bib still being typed, then Down") << "N C B C d15 B"
+                                                      << "1:11,2:15,3:16";
+    QTest::newRow("bib still being typed, then Nouveau") << "N C d12 N"
+                                                         << "1:12,2:13";
+    QTest::newRow("runners swapped, then Down") << "N C B C P1 B"
+                                                << "1:11,2:12,3:13";
+    // The leg after a delete takes the position left free, and its bib
+    // (tens and position) unless the team wears it: then the last leg's
+    // bib plus one.
+    QTest::newRow("leg deleted, then Down") << "N C B C B C S2 B"
+                                            << "1:11,2:12,3:13";
+    QTest::newRow("leg deleted, its bib worn by the last leg") << "N C B C B C V3 D22 S2 B"
+                                                               << "1:11,2:23,3:22";
+}
+
+void TestEkidenPages::legAddedEveryWayWearsTheNextBib()
+{
+    QFETCH(QString, etapes);
+    QFETCH(QString, legs);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    db.exec("UPDATE tCompetition SET affectdossardauto = -1 WHERE nocompetition = ?", {p.compet});
+    p.ws.competition()->param().affectDossardAuto = true;
+    for (int i = 1; i <= 6; ++i)
+        db.exec("INSERT INTO tAthlete (nocompetition, nom, prenom, nomrecherche, prenomrecherche, sexe, nolicence, "
+                "pratiquant) VALUES (?, ?, 'Jean', ?, 'jean', 'M', ?, -1)",
+                {p.compet, QString("COUREUR%1").arg(i), QString("coureur%1").arg(i), QString::number(100000 + i)});
+    const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Rapides')", {p.compet});
+    const qint64 entree =
+        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, equipe});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(entree), 0);
+    grid::ui::GridView &g = *page->grilleRelais();
+    int coureur = 0;
+    for (const QString &etape : etapes.split(' ')) {
+        grid::GridModel &m = *page->modeleRelais();
+        const QChar quoi = etape.at(0);
+        if (quoi == u'N') {
+            QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)"), Qt::LeftButton);
+        } else if (quoi == u'B') {
+            g.setFocus();
+            g.setCurrentCell(m.rowCount() - 1, m.column(ekiden::RelaisCol::nom));
+            QTest::keyClick(&g, Qt::Key_Down);
+        } else if (quoi == u'C') {
+            g.setFocus();
+            taperCellule(g, m.column(ekiden::RelaisCol::nolicence), QString::number(100000 + ++coureur));
+        } else if (quoi == u'V' || quoi == u'S') {
+            const QModelIndex leg = m.index(etape.mid(1).toInt() - 1, m.column(ekiden::RelaisCol::nom));
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(leg).center());
+            if (quoi == u'S')
+                QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(1)"), Qt::LeftButton);
+        } else if (quoi == u'D' || quoi == u'd') {
+            g.setFocus();
+            taperCellule(g, m.column(ekiden::RelaisCol::dossard), etape.mid(1),
+                         quoi == u'D' ? std::optional(Qt::Key_Return) : std::nullopt);
+        } else if (quoi == u'P') {
+            QVERIFY(p.ws.commandes().run("ChangeOrdreAthleteRelais", {etape.mid(1).toInt()}));
+        } else if (quoi == u'R') {
+            QTest::mouseClick(page->findChild<QPushButton *>("cmdActionRechercheAthlete(0)"), Qt::LeftButton);
+            auto *recherche = page->findChild<workspace::RechercheAthleteDialog *>();
+            QVERIFY(recherche && recherche->isVisible());
+            QTest::keyClicks(recherche->nom(), QString("coureur%1").arg(++coureur));
+            QTest::mouseClick(recherche->rechercher(), Qt::LeftButton);
+            QCOMPARE(recherche->athletes()->topLevelItemCount(), 1);
+            recherche->athletes()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(recherche->engager(), Qt::LeftButton);
+            QTRY_VERIFY(!page->findChild<workspace::RechercheAthleteDialog *>());
+        }
+        QVERIFY2(p.ui.messages.isEmpty(), qPrintable(etape + ": " + p.ui.lastMessage()));
+    }
+    QCOMPARE(db.scalar("SELECT group_concat(l, ',') FROM (SELECT ordreathlete || ':' || dossard AS l "
+                       "FROM tCompositionRelais WHERE noengagement = ? ORDER BY ordreathlete)",
+                       {entree})
+                 .toString(),
+             legs);
 }
 
 QP_PROGRAM_TEST_MAIN(TestEkidenPages)

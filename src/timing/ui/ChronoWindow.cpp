@@ -108,7 +108,13 @@ ChronoWindow::ChronoWindow(Database &db, const Clock &clock, Interaction &ui, co
     construire();
 }
 
-ChronoWindow::~ChronoWindow() = default;
+ChronoWindow::~ChronoWindow()
+{
+    // A distance box that loses the focus as the window goes would hand its
+    // text to a session already gone.
+    for (QLineEdit *e : {m_txtDistanceDepart, m_txtDistanceTour})
+        disconnect(e, nullptr, this, nullptr);
+}
 
 void ChronoWindow::construire()
 {
@@ -361,7 +367,11 @@ void ChronoWindow::rafraichir(std::optional<qint64> noChrono)
         return;
     }
     m_grillePerimee = false;
-    const int ligne = m_modele->ligneDe(garde);
+    int ligne = m_modele->ligneDe(garde);
+    // Read again without the row asked for (none, or one gone): the first
+    // row is the current one.
+    if (ligne < 0 && m_modele->rowCount() > 0)
+        ligne = 0;
     if (ligne >= 0)
         m_grille->setCurrentIndex(m_modele->index(ligne, 0));
     m_cmdAction[7]->setEnabled(m_modele->rowCount() > 0);
@@ -435,15 +445,12 @@ std::optional<qint64> ChronoWindow::commande(int index, std::optional<qint64> in
         break;
     case 7: {
         const QList<qint64> nos = selection();
-        // The row before the first deleted one is selected after.
-        std::optional<qint64> avant;
-        if (!nos.isEmpty()) {
-            const int ligne = m_modele->ligneDe(nos.first());
-            if (ligne > 0)
-                avant = m_modele->lignes().at(ligne - 1).noChrono;
-        }
+        // The row before the current one is the current row after; the
+        // first row when there is none or it went with the others.
+        const int ligne = m_grille->currentIndex().row();
+        const qint64 avant = ligne > 0 && ligne < m_modele->rowCount() ? m_modele->lignes().at(ligne - 1).noChrono : 0;
         if (m_session->SupprimerTemps(nos))
-            choisi = avant;
+            choisi = nos.contains(avant) ? 0 : avant;
         break;
     }
     case 8:
