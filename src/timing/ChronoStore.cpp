@@ -307,19 +307,31 @@ void ChronoStore::renumeroterTours(const QVariant &dossard)
 void ChronoStore::SupprimerTemps(ModeChrono mode, const QList<qint64> &noChronos)
 {
     Transaction tr(m_db);
-    QList<QVariant> dossards;
     for (const qint64 no : noChronos) {
-        const QVariant d =
-            m_db.scalar(QStringLiteral("SELECT dossard FROM tChrono WHERE nochrono = ? AND poste = ?"), {no, m_poste});
-        if (!d.isValid())
+        // Each row's lap is read as the rows deleted before it left it: by
+        // its number before them, two laps of its bib would end with one
+        // number and a gap would stay where it was.
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT dossard, notour FROM tChrono WHERE nochrono = ? AND poste = ?"),
+                                 {no, m_poste});
+        if (!q.next())
             continue;
+        const QVariant dossard = q.value(0);
+        const QVariant noTour = q.value(1);
+        q.finish();
+        if (mode == ModeChrono::Duree) {
+            // The bib's later laps move down by one, those before it keep
+            // their numbers; the lap that becomes lap 0 is the start segment,
+            // unless it is the final partial lap: its value is a distance,
+            // which the start segment would give as the bib's first time.
+            const QString sql =
+                QStringLiteral("UPDATE tChrono SET notour = notour - 1, typetour = CASE WHEN notour = 1 "
+                               "AND COALESCE(typetour, 0) <> 2 THEN 0 ELSE typetour END WHERE poste = ? "
+                               "AND %1 AND notour > ?")
+                    .arg(dossard.isNull() ? QStringLiteral("dossard IS NULL") : QStringLiteral("dossard = ?"));
+            m_db.exec(sql, dossard.isNull() ? QVariantList{m_poste, noTour} : QVariantList{m_poste, dossard, noTour});
+        }
         m_db.exec(QStringLiteral("DELETE FROM tChrono WHERE nochrono = ? AND poste = ?"), {no, m_poste});
-        if (!dossards.contains(d))
-            dossards.append(d);
     }
-    if (mode == ModeChrono::Duree)
-        for (const QVariant &d : dossards)
-            renumeroterTours(d);
     tr.commit();
 }
 

@@ -108,9 +108,10 @@ public:
     // 1018 (nothing added).
     Enregistrement EnregistrerTemps(ModeChrono mode, const SaisieChrono &s);
 
-    // Deletes the rows; in lap mode the bib's remaining laps are numbered
-    // again from 0 without gaps, the first becoming the start segment unless
-    // it is a final partial lap. One transaction.
+    // Deletes the rows; in lap mode, for each row in turn, the later laps
+    // of its bib move down by one, the one that becomes lap 0 the start
+    // segment unless it is a final partial lap; the lap times stay until
+    // MajAllure. One transaction.
     void SupprimerTemps(ModeChrono mode, const QList<qint64> &noChronos);
 
     // Toward the end an empty lap is inserted before the row's and the later

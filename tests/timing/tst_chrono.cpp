@@ -109,6 +109,19 @@ QStringList rows(Database &db, const QString &poste = QStringLiteral("A"))
     return out;
 }
 
+// "bib:lap:kind:time:lap time" of a workstation's rows, by bib and lap.
+QStringList tours(Database &db)
+{
+    QStringList out;
+    QSqlQuery q = db.query("SELECT dossard, notour, typetour, performancen, alluretemps FROM tChrono WHERE poste = 'A' "
+                           "ORDER BY dossard, notour, nochrono");
+    while (q.next())
+        out << QStringLiteral("%1:%2:%3:%4:%5")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString());
+    return out;
+}
+
 qint64 noChrono(Database &db, int bib, int lap)
 {
     return db.scalar("SELECT nochrono FROM tChrono WHERE dossard = ? AND notour = ? AND poste = 'A'", {bib, lap})
@@ -417,6 +430,12 @@ private Q_SLOTS:
     void ctrlASelectsTheBoxText_data();
     void ctrlASelectsTheBoxText();
     void journalOfAnEarlierBuildRead();
+    void deletingSeveralLaps_data();
+    void deletingSeveralLaps();
+    void deletingSeveralLapsInTheGrid_data();
+    void deletingSeveralLapsInTheGrid();
+    void deletedLapsAfterARestart_data();
+    void deletedLapsAfterARestart();
 
 private:
     resultstest::Fixture m_base;
@@ -2844,4 +2863,217 @@ void TestChrono::journalOfAnEarlierBuildRead()
     QCOMPARE(c.appuis.at(0).temps, std::optional<qint32>(500));
     QCOMPARE(c.appuis.at(1).dossard, QStringLiteral("8"));
     QVERIFY(!c.appuis.at(1).temps && !c.appuis.at(1).horloge);
+}
+
+// Two bibs whose laps were recorded one after the other: bib 7 at 5'00'',
+// 10'10'', 15'30'', 21'00'', bib 8 at 5'10'', 10'30'', 16'00''.
+const QStringList kDeuxDossards{"7:0:0:500",  "8:0:0:510",  "7:1:1:1010", "8:1:1:1030",
+                                "7:2:1:1530", "8:2:1:1600", "7:3:1:2100"};
+
+// Several rows deleted at once in lap mode: each row's later laps of its bib
+// move down by one, the lap that becomes lap 0 the start segment; the laps
+// before it, the other bibs and the lap times stay as they are until "Maj
+// allure" computes them again. The rows are given as "bib:lap:kind:time"
+// (written as a time file may bring them), the deleted ones as "bib:lap" in
+// the order of their selection.
+void TestChrono::deletingSeveralLaps_data()
+{
+    QTest::addColumn<QStringList>("avant");
+    QTest::addColumn<QStringList>("supprimes");
+    QTest::addColumn<QStringList>("apres");    // "bib:lap:kind:time:lap time"
+    QTest::addColumn<QStringList>("recalcul"); // the lap times after "Maj allure"
+    QTest::newRow("two bibs interleaved")
+        << kDeuxDossards << QStringList{"7:1", "8:0", "7:3"}
+        << QStringList{"7:0:0:500:5'00''", "7:1:1:1530:5'20''", "8:0:0:1030:5'20''", "8:1:1:1600:5'30''"}
+        << QStringList{"5'00''", "10'30''", "10'30''", "5'30''"};
+    QTest::newRow("first laps, the later one selected first")
+        << kDeuxDossards << QStringList{"8:0", "7:1", "7:0"}
+        << QStringList{"7:0:0:1530:5'20''", "7:1:1:2100:5'30''", "8:0:0:1030:5'20''", "8:1:1:1600:5'30''"}
+        << QStringList{"15'30''", "5'30''", "10'30''", "5'30''"};
+    QTest::newRow("last laps") << kDeuxDossards << QStringList{"7:3", "8:2"}
+                               << QStringList{"7:0:0:500:5'00''", "7:1:1:1010:5'10''", "7:2:1:1530:5'20''",
+                                              "8:0:0:510:5'10''", "8:1:1:1030:5'20''"}
+                               << QStringList{"5'00''", "5'10''", "5'20''", "5'10''", "5'20''"};
+    QTest::newRow("every lap of one bib") << kDeuxDossards << QStringList{"7:2", "7:0", "7:3", "7:1"}
+                                          << QStringList{"8:0:0:510:5'10''", "8:1:1:1030:5'20''", "8:2:1:1600:5'30''"}
+                                          << QStringList{"5'10''", "5'20''", "5'30''"};
+    QTest::newRow("every lap but the final one")
+        << QStringList{"7:0:0:500", "7:1:1:1010", "7:2:2:350"} << QStringList{"7:1", "7:0"} << QStringList{"7:0:2:350:"}
+        << QStringList{""};
+    QTest::newRow("a gap a file brought: only the later laps move")
+        << QStringList{"7:0:0:500", "7:2:1:1530", "7:3:1:2100", "7:4:1:2630"} << QStringList{"7:3"}
+        << QStringList{"7:0:0:500:5'00''", "7:2:1:1530:", "7:3:1:2630:5'30''"} << QStringList{"5'00''", "", "11'00''"};
+    QTest::newRow("rows of race mode keep no lap kind")
+        << QStringList{":1::1234", ":2::1300", "12:3::1310", ":4::1400"} << QStringList{":2"}
+        << QStringList{":1::1234:", ":3::1400:", "12:3::1310:"} << QStringList{"", "", ""};
+}
+
+void TestChrono::deletingSeveralLaps()
+{
+    QFETCH(QStringList, avant);
+    QFETCH(QStringList, supprimes);
+    QFETCH(QStringList, apres);
+    QFETCH(QStringList, recalcul);
+    const DistancesTour d{1000, 1000};
+    for (const QString &r : avant) {
+        const QStringList c = r.split(u':');
+        m_base.db.exec("INSERT INTO tChrono (poste, dossard, notour, typetour, performancen) VALUES ('A', ?, ?, ?, ?)",
+                       {c[0].isEmpty() ? QVariant() : QVariant(c[0].toInt()), c[1].toInt(),
+                        c[2].isEmpty() ? QVariant() : QVariant(c[2].toInt()), c[3].toInt()});
+    }
+    ChronoStore store(m_base.db, "A");
+    store.MajAllure(d);
+    QList<qint64> nos;
+    for (const QString &r : supprimes) {
+        const QStringList c = r.split(u':');
+        nos << m_base.db
+                   .scalar("SELECT nochrono FROM tChrono WHERE COALESCE(dossard, 0) = ? AND notour = ?",
+                           {c[0].toInt(), c[1].toInt()})
+                   .toLongLong();
+    }
+    store.SupprimerTemps(ModeChrono::Duree, nos);
+    QCOMPARE(tours(m_base.db), apres);
+    store.MajAllure(d);
+    QStringList tempsTours;
+    for (const QString &r : tours(m_base.db))
+        tempsTours << r.section(u':', 4);
+    QCOMPARE(tempsTours, recalcul);
+}
+
+namespace
+{
+
+// The seconds between the passages of kDeuxDossards, bib 7 first.
+const QList<std::pair<QString, int>> kPassages{{"7", 300}, {"8", 10}, {"7", 300}, {"8", 20},
+                                               {"7", 300}, {"8", 30}, {"7", 300}};
+
+// "bib|time|lap|lap time" of each row, in the order given.
+QStringList lignesVues(const QList<LigneChrono> &lignes)
+{
+    QStringList out;
+    for (const LigneChrono &l : lignes)
+        out << QStringList{l.dossard.toString(), l.performance, l.libTour, l.allureTemps}.join(u'|');
+    return out;
+}
+
+} // namespace
+
+// "Supprimer" on several laps selected in the grid of lap mode: the grid
+// shows the laps numbered again with their former lap times, by time within
+// each lap kind, and the row before the current one is current.
+void TestChrono::deletingSeveralLapsInTheGrid_data()
+{
+    QTest::addColumn<QStringList>("selection"); // "bib:lap"
+    QTest::addColumn<QString>("courant");
+    QTest::addColumn<QStringList>("grille");
+    QTest::addColumn<QString>("ensuite"); // the current row afterwards
+    QTest::newRow("two bibs interleaved") << QStringList{"7:1", "8:0", "7:3"} << "7:3"
+                                          << QStringList{"7|5'00''|1000 m|5'00''", "8|10'30''|1000 m|5'20''",
+                                                         "7|15'30''|Tour n° 1|5'20''", "8|16'00''|Tour n° 1|5'30''"}
+                                          << "8|16'00''|Tour n° 1|5'30''";
+    QTest::newRow("first laps") << QStringList{"8:0", "7:0"} << "8:0"
+                                << QStringList{"7|10'10''|1000 m|5'10''", "8|10'30''|1000 m|5'20''",
+                                               "7|15'30''|Tour n° 1|5'20''", "8|16'00''|Tour n° 1|5'30''",
+                                               "7|21'00''|Tour n° 2|5'30''"}
+                                << "7|10'10''|1000 m|5'10''";
+    QTest::newRow("every lap of one bib") << QStringList{"8:1", "8:2", "8:0"} << "8:2"
+                                          << QStringList{"7|5'00''|1000 m|5'00''", "7|10'10''|Tour n° 1|5'10''",
+                                                         "7|15'30''|Tour n° 2|5'20''", "7|21'00''|Tour n° 3|5'30''"}
+                                          << "7|15'30''|Tour n° 2|5'20''";
+}
+
+void TestChrono::deletingSeveralLapsInTheGrid()
+{
+    QFETCH(QStringList, selection);
+    QFETCH(QString, courant);
+    QFETCH(QStringList, grille);
+    QFETCH(QString, ensuite);
+    FenetreChrono w(m_base.db, ModeChrono::Duree);
+    w.f->findChild<QLineEdit *>("txtDistanceDepart")->setText("1000");
+    w.f->findChild<QLineEdit *>("txtDistanceTour")->setText("1000");
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    for (const auto &[bib, secondes] : kPassages) {
+        w.t.advance(secondes);
+        w.enregistrer(bib);
+    }
+    QCOMPARE(rows(m_base.db), (QStringList{"7:0:0:500", "7:1:1:1010", "7:2:1:1530", "7:3:1:2100", "8:0:0:510",
+                                           "8:1:1:1030", "8:2:1:1600"}));
+    w.f->recharger();
+    QTableView *g = w.grille();
+    const auto *m = qobject_cast<ChronoModel *>(g->model());
+    const auto ligneDe = [&](const QString &bibTour) {
+        return m->ligneDe(noChrono(m_base.db, bibTour.section(u':', 0, 0).toInt(), bibTour.section(u':', 1).toInt()));
+    };
+    g->setFocus();
+    g->selectionModel()->clear();
+    for (const QString &r : selection)
+        g->selectionModel()->select(m->index(ligneDe(r), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    g->selectionModel()->setCurrentIndex(m->index(ligneDe(courant), 0), QItemSelectionModel::NoUpdate);
+    w.ui.answer(Answer::Yes);
+    QTest::mouseClick(w.f->findChild<QPushButton *>("cmdAction(7)"), Qt::LeftButton);
+    QCOMPARE(w.ui.lastMessage(),
+             QStringLiteral("Vous allez supprimer les temps sélectionnés.\r\nVoulez-vous continuer ?"));
+    QStringList vues;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cellules;
+        for (const ColonneChrono c :
+             {ColonneChrono::Dossard, ColonneChrono::Perf, ColonneChrono::Tour, ColonneChrono::TpTour})
+            cellules << m->index(r, int(c)).data().toString();
+        vues << cellules.join(u'|');
+    }
+    QCOMPARE(vues, grille);
+    QVERIFY(g->currentIndex().isValid());
+    QCOMPARE(vues.at(g->currentIndex().row()), ensuite);
+}
+
+// Laps deleted, then a passage taken while another workstation holds the
+// file and the program stopped before it could write it: opened again, the
+// chronometer writes it as the bib's next lap after the laps numbered again,
+// and shows the grid it would have shown without the stop.
+void TestChrono::deletedLapsAfterARestart_data()
+{
+    QTest::addColumn<bool>("arret");
+    QTest::newRow("written at once") << false;
+    QTest::newRow("written after a restart") << true;
+}
+
+void TestChrono::deletedLapsAfterARestart()
+{
+    QFETCH(bool, arret);
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    auto s = std::make_unique<SessionChrono>(m_base.db, t.clock, ui, "A", prive.path());
+    s->InitForm(ModeChrono::Duree);
+    s->distanceDepart = "1000";
+    s->distanceTour = "1000";
+    s->MajAllure(); // the boxes left: kept for the next opening
+    s->DemarrerChrono();
+    for (const auto &[bib, secondes] : kPassages) {
+        t.advance(secondes);
+        s->dossard = bib;
+        s->EnregistrerTemps();
+    }
+    ui.answer(Answer::Yes);
+    QVERIFY(s->SupprimerTemps({noChrono(m_base.db, 7, 1), noChrono(m_base.db, 8, 0), noChrono(m_base.db, 7, 3)}));
+    t.advance(240); // 25'00''
+    Database autre;
+    if (arret)
+        tenir(autre, m_base.db.path());
+    s->dossard = "7";
+    s->EnregistrerTemps();
+    if (arret) {
+        QCOMPARE(s->appuisEnAttente(), 1);
+        s.reset();
+        autre.rollback();
+        s = std::make_unique<SessionChrono>(m_base.db, t.clock, ui, "A", prive.path());
+        s->InitForm(ModeChrono::Duree);
+    }
+    QCOMPARE(s->appuisEnAttente(), 0);
+    QCOMPARE(tours(m_base.db), (QStringList{"7:0:0:500:5'00''", "7:1:1:1530:5'20''", "7:2:1:2500:9'30''",
+                                            "8:0:0:1030:5'20''", "8:1:1:1600:5'30''"}));
+    QCOMPARE(lignesVues(s->lignes()),
+             (QStringList{"7|5'00''|1000 m|5'00''", "8|10'30''|1000 m|5'20''", "7|15'30''|Tour n° 1|5'20''",
+                          "8|16'00''|Tour n° 1|5'30''", "7|25'00''|Tour n° 2|9'30''"}));
+    QVERIFY2(ui.messages.size() == 1, qPrintable(ui.lastMessage())); // the question of "Supprimer" alone
 }
