@@ -287,19 +287,22 @@ Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono
 
 void ChronoStore::renumeroterTours(const QVariant &dossard)
 {
-    QSqlQuery q =
-        m_db.query(dossard.isNull() ? QStringLiteral("SELECT nochrono, typetour FROM tChrono WHERE poste = ? AND "
-                                                     "dossard IS NULL ORDER BY notour, nochrono")
-                                    : QStringLiteral("SELECT nochrono, typetour FROM tChrono WHERE poste = ? AND "
-                                                     "dossard = ? ORDER BY notour, nochrono"),
-                   dossard.isNull() ? QVariantList{m_poste} : QVariantList{m_poste, dossard});
-    QList<std::pair<qint64, qint32>> tours;
+    // Rows without bib are race mode's records: their numbers are the order
+    // they were taken in, not laps.
+    if (dossard.isNull())
+        return;
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT nochrono, typetour FROM tChrono WHERE poste = ? AND dossard = ? "
+                                            "ORDER BY notour, nochrono"),
+                             {m_poste, dossard});
+    QList<std::pair<qint64, bool>> tours;
     while (q.next())
-        tours.append({q.value(0).toLongLong(), q.value(1).isNull() ? 2 : q.value(1).toInt()});
+        tours.append({q.value(0).toLongLong(), !q.value(1).isNull() && q.value(1).toInt() == 2});
+    q.finish();
     Statement ecrire(m_db, QStringLiteral("UPDATE tChrono SET notour = ?, typetour = ? WHERE nochrono = ?"));
     for (qsizetype i = 0; i < tours.size(); ++i) {
-        // A final partial lap keeps its kind: its value is a distance.
-        const qint32 type = tours[i].second == 2 ? 2 : (i == 0 ? 0 : 1);
+        // A final partial lap keeps its kind: its value is a distance. A row
+        // recorded in race mode becomes a passage: its value is a time.
+        const qint32 type = tours[i].second ? 2 : (i == 0 ? 0 : 1);
         ecrire.exec({qint32(i), type, tours[i].first});
     }
 }
@@ -344,7 +347,10 @@ qint64 ChronoStore::DecalerTempsDossard(qint64 noChrono, bool versLaFin)
         return 0;
     const QVariant dossard = q.value(0);
     const qint32 noTour = q.value(1).toInt();
-    const qint32 typeTour = q.value(2).isNull() ? 2 : q.value(2).toInt();
+    const bool depart = !q.value(2).isNull() && q.value(2).toInt() == 0;
+    q.finish();
+    // Only the bib's laps from the current one move: those before it keep
+    // their numbers.
     Transaction tr(m_db);
     qint64 nouveau = 0;
     if (versLaFin) {
@@ -353,11 +359,25 @@ qint64 ChronoStore::DecalerTempsDossard(qint64 noChrono, bool versLaFin)
                   {m_poste, dossard, noTour, noChrono});
         nouveau =
             m_db.insert(QStringLiteral("INSERT INTO tChrono (poste, dossard, notour, typetour) VALUES (?, ?, ?, ?)"),
-                        {m_poste, dossard, noTour, typeTour == 0 ? 0 : 1});
+                        {m_poste, dossard, noTour, depart ? 0 : 1});
     } else {
+        const bool premier = !m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tChrono WHERE poste = ? AND "
+                                                         "dossard = ? AND notour < ?)"),
+                                          {m_poste, dossard, noTour})
+                                  .toBool();
         m_db.exec(QStringLiteral("DELETE FROM tChrono WHERE nochrono = ?"), {noChrono});
+        m_db.exec(
+            QStringLiteral("UPDATE tChrono SET notour = notour - 1 WHERE poste = ? AND dossard = ? AND notour > ?"),
+            {m_poste, dossard, noTour});
+        // The lap that follows a deleted first lap becomes the first: the
+        // start segment, unless it is the final partial lap, whose value is
+        // a distance the start segment would give as a time.
+        if (premier)
+            m_db.exec(QStringLiteral("UPDATE tChrono SET typetour = 0 WHERE nochrono = (SELECT nochrono FROM tChrono "
+                                     "WHERE poste = ? AND dossard = ? ORDER BY notour, nochrono LIMIT 1) AND "
+                                     "COALESCE(typetour, 0) <> 2"),
+                      {m_poste, dossard});
     }
-    renumeroterTours(dossard);
     tr.commit();
     return nouveau;
 }

@@ -122,6 +122,18 @@ QStringList tours(Database &db)
     return out;
 }
 
+// Rows written as a time file may bring them, "bib:lap:kind:time" (an empty
+// bib or kind for none).
+void ecrireLignes(Database &db, const QStringList &lignes)
+{
+    for (const QString &r : lignes) {
+        const QStringList c = r.split(u':');
+        db.exec("INSERT INTO tChrono (poste, dossard, notour, typetour, performancen) VALUES ('A', ?, ?, ?, ?)",
+                {c[0].isEmpty() ? QVariant() : QVariant(c[0].toInt()), c[1].toInt(),
+                 c[2].isEmpty() ? QVariant() : QVariant(c[2].toInt()), c[3].toInt()});
+    }
+}
+
 qint64 noChrono(Database &db, int bib, int lap)
 {
     return db.scalar("SELECT nochrono FROM tChrono WHERE dossard = ? AND notour = ? AND poste = 'A'", {bib, lap})
@@ -436,6 +448,8 @@ private Q_SLOTS:
     void deletingSeveralLapsInTheGrid();
     void deletedLapsAfterARestart_data();
     void deletedLapsAfterARestart();
+    void lapsShiftedOrMovedBesideOtherRows_data();
+    void lapsShiftedOrMovedBesideOtherRows();
 
 private:
     resultstest::Fixture m_base;
@@ -2915,12 +2929,7 @@ void TestChrono::deletingSeveralLaps()
     QFETCH(QStringList, apres);
     QFETCH(QStringList, recalcul);
     const DistancesTour d{1000, 1000};
-    for (const QString &r : avant) {
-        const QStringList c = r.split(u':');
-        m_base.db.exec("INSERT INTO tChrono (poste, dossard, notour, typetour, performancen) VALUES ('A', ?, ?, ?, ?)",
-                       {c[0].isEmpty() ? QVariant() : QVariant(c[0].toInt()), c[1].toInt(),
-                        c[2].isEmpty() ? QVariant() : QVariant(c[2].toInt()), c[3].toInt()});
-    }
+    ecrireLignes(m_base.db, avant);
     ChronoStore store(m_base.db, "A");
     store.MajAllure(d);
     QList<qint64> nos;
@@ -3076,4 +3085,44 @@ void TestChrono::deletedLapsAfterARestart()
              (QStringList{"7|5'00''|1000 m|5'00''", "8|10'30''|1000 m|5'20''", "7|15'30''|Tour n° 1|5'20''",
                           "8|16'00''|Tour n° 1|5'30''", "7|25'00''|Tour n° 2|9'30''"}));
     QVERIFY2(ui.messages.size() == 1, qPrintable(ui.lastMessage())); // the question of "Supprimer" alone
+}
+
+// In lap mode, a shift of a bib's times moves only its laps from the current
+// one; a passage given another bib leaves the rows without bib as they were.
+// A row recorded in race mode keeps no lap kind of final partial lap (its
+// time would be read as a distance). Operations: ">bib:lap" and "<bib:lap"
+// (toward the end, toward the start), "=bib:lap:new bib".
+void TestChrono::lapsShiftedOrMovedBesideOtherRows_data()
+{
+    QTest::addColumn<QStringList>("avant"); // "bib:lap:kind:time"
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("apres");
+    QTest::newRow("toward the start over a gap a file brought")
+        << QStringList{"7:0:0:500", "7:2:1:1530", "7:3:1:2100"} << "<7:2" << QStringList{"7:0:0:500", "7:2:1:2100"};
+    QTest::newRow("toward the end over a gap") << QStringList{"7:0:0:500", "7:2:1:1530", "7:3:1:2100"} << ">7:2"
+                                               << QStringList{"7:0:0:500", "7:2:1:", "7:3:1:1530", "7:4:1:2100"};
+    QTest::newRow("toward the end on a row of race mode")
+        << QStringList{"12:3::1310"} << ">12:3" << QStringList{"12:3:1:", "12:4::1310"};
+    QTest::newRow("a bib typed on a row of race mode without bib")
+        << QStringList{":1::1234", ":2::1300", ":3::1400"} << "=:2:7"
+        << QStringList{":1::1234", ":3::1400", "7:0:0:1300"};
+}
+
+void TestChrono::lapsShiftedOrMovedBesideOtherRows()
+{
+    QFETCH(QStringList, avant);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, apres);
+    ecrireLignes(m_base.db, avant);
+    ChronoStore store(m_base.db, "A");
+    const QStringList c = operation.mid(1).split(u':');
+    const qint64 no = m_base.db
+                          .scalar("SELECT nochrono FROM tChrono WHERE COALESCE(dossard, 0) = ? AND notour = ?",
+                                  {c[0].toInt(), c[1].toInt()})
+                          .toLongLong();
+    if (operation.startsWith(u'='))
+        store.modifierDossard(ModeChrono::Duree, no, c[2]);
+    else
+        store.DecalerTempsDossard(no, operation.startsWith(u'>'));
+    QCOMPARE(rows(m_base.db), apres);
 }
