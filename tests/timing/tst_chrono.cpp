@@ -450,6 +450,8 @@ private Q_SLOTS:
     void deletedLapsAfterARestart();
     void lapsShiftedOrMovedBesideOtherRows_data();
     void lapsShiftedOrMovedBesideOtherRows();
+    void commonTimeAfterEveryRowDeleted_data();
+    void commonTimeAfterEveryRowDeleted();
 
 private:
     resultstest::Fixture m_base;
@@ -2989,6 +2991,8 @@ void TestChrono::deletingSeveralLapsInTheGrid_data()
                                           << QStringList{"7|5'00''|1000 m|5'00''", "7|10'10''|Tour n° 1|5'10''",
                                                          "7|15'30''|Tour n° 2|5'20''", "7|21'00''|Tour n° 3|5'30''"}
                                           << "7|15'30''|Tour n° 2|5'20''";
+    QTest::newRow("every row") << QStringList{"7:0", "8:0", "7:1", "8:1", "7:2", "8:2", "7:3"} << "7:3" << QStringList{}
+                               << "";
 }
 
 void TestChrono::deletingSeveralLapsInTheGrid()
@@ -3031,6 +3035,10 @@ void TestChrono::deletingSeveralLapsInTheGrid()
         vues << cellules.join(u'|');
     }
     QCOMPARE(vues, grille);
+    // "Supprimer" stays enabled while the grid has rows.
+    QCOMPARE(w.f->findChild<QPushButton *>("cmdAction(7)")->isEnabled(), !grille.isEmpty());
+    if (ensuite.isEmpty())
+        return;
     QVERIFY(g->currentIndex().isValid());
     QCOMPARE(vues.at(g->currentIndex().row()), ensuite);
 }
@@ -3125,4 +3133,49 @@ void TestChrono::lapsShiftedOrMovedBesideOtherRows()
     else
         store.DecalerTempsDossard(no, operation.startsWith(u'>'));
     QCOMPARE(rows(m_base.db), apres);
+}
+
+// "Affectation du 1er temps à tous les dossards": once every row is deleted
+// with "Supprimer", the next passage recorded is the race's first and gives
+// its time to the bibs after it, a restart between them included.
+void TestChrono::commonTimeAfterEveryRowDeleted_data()
+{
+    QTest::addColumn<bool>("arret");
+    QTest::newRow("without a stop") << false;
+    QTest::newRow("the program opened again") << true;
+}
+
+void TestChrono::commonTimeAfterEveryRowDeleted()
+{
+    QFETCH(bool, arret);
+    QTemporaryDir prive;
+    TestClock t;
+    test::ScriptedInteraction ui;
+    auto s = std::make_unique<SessionChrono>(m_base.db, t.clock, ui, "A", prive.path());
+    s->InitForm(ModeChrono::Duree);
+    s->tempsCommunATous = true;
+    s->DemarrerChrono();
+    for (const auto &[bib, secondes] : QList<std::pair<QString, int>>{{"1", 290}, {"2", 308}}) {
+        t.advance(secondes);
+        s->dossard = bib;
+        s->EnregistrerTemps();
+    }
+    QCOMPARE(rows(m_base.db), (QStringList{"1:0:0:450", "2:0:0:450", "2:1:1:958"}));
+    ui.answer(Answer::Yes);
+    QList<qint64> tous;
+    for (const QString &n : test::firstColumn(m_base.db, "SELECT nochrono FROM tChrono"))
+        tous << n.toLongLong();
+    QVERIFY(s->SupprimerTemps(tous));
+    QVERIFY(rows(m_base.db).isEmpty());
+    for (const auto &[bib, secondes] : QList<std::pair<QString, int>>{{"3", 102}, {"4", 100}}) {
+        t.advance(secondes);
+        if (arret) {
+            s = std::make_unique<SessionChrono>(m_base.db, t.clock, ui, "A", prive.path());
+            s->InitForm(ModeChrono::Duree);
+            s->tempsCommunATous = true;
+        }
+        s->dossard = bib;
+        s->EnregistrerTemps();
+    }
+    QCOMPARE(rows(m_base.db), (QStringList{"3:0:0:1140", "4:0:0:1140", "4:1:1:1320"}));
 }
