@@ -353,6 +353,15 @@ bool JournalAppuis::vider()
         return true;
     }
     m_peutExister = !QFile::remove(m_chemin) && QFileInfo::exists(m_chemin);
+    if (!m_peutExister) {
+        // Its removal on the disk before the rows can change: a journal that
+        // a power cut brought back after its press's row was deleted with
+        // "Supprimer" would not find that row and write the press again.
+        try {
+            synchroniser(QFileInfo(m_chemin).absolutePath());
+        } catch (const Error &) {
+        }
+    }
     return !m_peutExister;
 }
 
