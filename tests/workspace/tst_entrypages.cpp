@@ -365,6 +365,7 @@ private Q_SLOTS:
     void entryFormFailuresAreTold();
     void licenceTypedInTheForm_data();
     void licenceTypedInTheForm();
+    void licenceInTheFormGivesTheTeamOfAnEntry();
     void licenceQuestionInTheForm_data();
     void licenceQuestionInTheForm();
     void licenceOfAnAthleteOfTheCompetitionReadFromItsRow_data();
@@ -2863,6 +2864,32 @@ void TestEntryPages::licenceTypedInTheForm()
     QCOMPARE(entry.value("nom").toString(), shown[0]);
     QCOMPARE(entry.value("nomrecherche").toString(), shown[0].toLower());
     QCOMPARE(entry.value("nomequipe").toString().toLower(), shown[5].toLower());
+}
+
+// An athlete of the competition found by his licence on the entry form
+// brings the team of his entry that has one, not his club's team.
+void TestEntryPages::licenceInTheFormGivesTheTeamOfAnEntry()
+{
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint64 equipe =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe, nodept) VALUES (?, 'ASPTT', 2, "
+                      "'038')",
+                      {compet});
+    r.entered(7, "LEROY", "555001", {{"prenom", "Marc"}, {"noclub", "069012"}, {"anneenaissance", "1985"}}, equipe);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, "nolicence", "555001");
+    QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.shown(form, "nom"), QString("LEROY"));
+    QCOMPARE(r.shown(form, "nomequipe"), QString("ASPTT"));
+    // The team's name alone: its index is emptied. A team without club
+    // gives its own department (emptied, the save would erase the athlete's).
+    QCOMPARE(r.shown(form, "indiceequipe"), QString());
+    QCOMPARE(r.shown(form, "nodept"), QString("038"));
+    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->fiche().noAthlete.toLongLong(),
+             r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '555001'").toLongLong());
 }
 
 // Where the competition checks licences, a licensee who does not practise is
