@@ -521,6 +521,8 @@ private Q_SLOTS:
     void performanceTypedAndEditedAgain_data();
     void performanceTypedAndEditedAgain();
     void timeWithoutAthleteIsWrittenAtOnce();
+    void cellsWrittenAtOnceWithoutAthlete_data();
+    void cellsWrittenAtOnceWithoutAthlete();
     void levelOfTheRowWritten();
     void unknownNationalityBecomesFrench();
     void athleteFieldsTypedOnTheResults_data();
@@ -3161,6 +3163,52 @@ void TestResultsPages::timeWithoutAthleteIsWrittenAtOnce()
     r.typeAt(ColRes::performance, "3200");
     QTRY_VERIFY(!r.model()->hasPending());
     QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE noengagement IS NULL").toInt(), 3200);
+}
+
+void TestResultsPages::cellsWrittenAtOnceWithoutAthlete_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("athlete");   // typed on the row of an athlete, else on a new row
+    QTest::addColumn<QString>("stored"); // "performancen:qualif" of the row then ("" while pending)
+    QTest::newRow("time, no athlete") << int(ColRes::performance) << "3200" << false << "3200:";
+    QTest::newRow("qualification, no athlete") << int(ColRes::qualif) << "Q" << false << "99999999:Q";
+    QTest::newRow("time, athlete") << int(ColRes::performance) << "3200" << true << "";
+    QTest::newRow("qualification, athlete") << int(ColRes::qualif) << "Q" << true << "";
+}
+
+// A time or a qualification typed on a row without athlete is written as
+// soon as its cell is left; on an athlete's row the row stays in edit
+// until the row is left.
+void TestResultsPages::cellsWrittenAtOnceWithoutAthlete()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(bool, athlete);
+    QFETCH(QString, stored);
+    Run r;
+    r.enter(1);
+    if (athlete)
+        r.grid().setCurrentCell(0, column);
+    else
+        r.press(BoutonRes::Nouveau);
+    const int row = r.grid().currentRow();
+    // Left with Tab: Enter on the last finisher's time opens the next row.
+    taperCellule(r.grid(), column, typed, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(r.model()->hasPending(), athlete);
+    const QVariant key = r.model()->key(row);
+    const QString inBase =
+        key.isNull() ? QString()
+                     : r.db()
+                           .scalar("SELECT COALESCE(performancen, '') || ':' || COALESCE(qualif, '') FROM tResultat "
+                                   "WHERE noresultat = ?",
+                                   {key})
+                           .toString();
+    if (athlete)
+        QVERIFY2(!inBase.contains(typed), qPrintable(inBase));
+    else
+        QCOMPARE(inBase, stored);
 }
 
 // A row written on a race with an official event code gets its level.

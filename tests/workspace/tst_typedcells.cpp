@@ -21,9 +21,11 @@
 
 #include "core/Performance.h"
 #include "database/Catalogue.h"
+#include "database/SearchKeys.h"
 #include "grid/GridModel.h"
 #include "grid/Grille.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "model/athletes/AthletesGrid.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/TreeKey.h"
@@ -603,6 +605,10 @@ struct Banc : BancCompetitions {
         cliquer(cleCourse);
         QVERIFY(ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
         surfacesDesFenetres();
+        // The athletes' and licensees' search keys, as the program brings them in step on
+        // opening a base written by other means (the name lists read them).
+        schema::refreshAthleteSearchKeys(db());
+        schema::refreshLicenseeSearchKeys(db());
         QSqlQuery q = db().query(QStringLiteral("SELECT noathlete FROM tAthlete WHERE nolicence IS NOT NULL"));
         while (q.next())
             licencies0 << q.value(0).toString();
@@ -708,6 +714,8 @@ private Q_SLOTS:
     void hostileValuesTypedIntoEveryCell();
     void refusedValueThenAKey_data();
     void refusedValueThenAKey();
+    void typingHelpListInEveryGrid_data();
+    void typingHelpListInEveryGrid();
     void init();
     void cleanupTestCase();
 
@@ -1147,6 +1155,132 @@ void TestTypedCells::refusedValueThenAKey()
     if (m.hasPending() && !m.isNewRow(m.pendingRow()))
         QVERIFY(v->leaveRow());
     QVERIFY2(rienStocke().isEmpty(), qPrintable(rienStocke() + " — " + dit));
+}
+
+void TestTypedCells::typingHelpListInEveryGrid_data()
+{
+    QTest::addColumn<int>("surface");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<bool>("choisir"); // a line picked (Down, Enter), else the list left (Down, Escape)
+    Banc &b = banc();
+    for (int s = 0; s < b.surfaces.size(); ++s) {
+        GridView *v = b.surfaces[s].ouvrir();
+        if (!v)
+            continue;
+        const grid::GridModel &m = *v->gridModel();
+        for (int c = 0; c < m.columnCount(); ++c) {
+            if (v->isColumnHidden(c) || !(m.flags(m.index(0, c)) & Qt::ItemIsEditable) ||
+                m.columnDef(c).help == grid::HelpKind::None)
+                continue;
+            for (const bool choisir : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1 / %2 / %3")
+                                             .arg(b.surfaces[s].nom, m.columnDef(c).field,
+                                                  choisir ? QStringLiteral("picked") : QStringLiteral("left"))))
+                    << s << c << choisir;
+        }
+        b.instantane->restaurer();
+    }
+}
+
+// The typing-help list of every cell that has one, in every grid of the
+// program, opened by the cell's button over the first row, the cell's own
+// text typed again (what the name lists start from): it shows lines, and
+// Down goes into it. A line picked goes into the cell (a nationality as its
+// code, a name or a team fills the row), is never refused, and the row is
+// written without a word. Escape in the list drops what was typed in the
+// row, the list hidden and the grid given the focus: nothing is stored.
+void TestTypedCells::typingHelpListInEveryGrid()
+{
+    QFETCH(int, surface);
+    QFETCH(int, colonne);
+    QFETCH(bool, choisir);
+    Banc &b = banc();
+    GridView *v = b.surfaces[surface].ouvrir();
+    QVERIFY(v);
+    const auto remettre = qScopeGuard([&b, v] {
+        if (v->isEditing())
+            v->cancelEdit();
+        v->dropRowChanges();
+        QCoreApplication::processEvents();
+        b.ui.messages.clear();
+        b.ui.errorDialogs.clear();
+        b.instantane->restaurer();
+    });
+    grid::GridModel &m = *v->gridModel();
+    const grid::Column def = m.columnDef(colonne);
+    QApplication::setActiveWindow(v->window());
+    v->setFocus();
+    v->setCurrentCell(0, colonne);
+    const QString montre = m.data(m.index(0, colonne)).toString();
+    b.ui.messages.clear();
+    b.ui.errorDialogs.clear();
+    v->editCurrent();
+    QLineEdit *e = v->cellEditor();
+    QVERIFY(e);
+    // The name lists start from what the cell holds: its first letters.
+    // (the licensees', from the whole name).
+    if (grid::usesTypedText(def.help)) {
+        e->selectAll();
+        taperTexte(e, def.help == grid::HelpKind::Licensees ? montre : montre.left(3));
+    }
+    QAction *bouton = e->findChild<QAction *>(QStringLiteral("boutonListe"));
+    QVERIFY2(bouton, "no button in a cell with a list");
+    bouton->trigger();
+    // The qualifiables window's reference lists have nothing to show where
+    // the fixture's reference tables hold no licensee of that name or no
+    // club of that number: the list stays hidden.
+    if ((def.help == grid::HelpKind::Licensees &&
+         b.scalar("SELECT count(*) FROM tLicencie WHERE nom = ?", {montre}).toInt() == 0) ||
+        (def.help == grid::HelpKind::Clubs &&
+         b.scalar("SELECT count(*) FROM tClub WHERE noclub LIKE ?", {montre.left(3) + "%"}).toInt() == 0)) {
+        QCoreApplication::processEvents();
+        QVERIFY(!v->isHelpShown());
+        return;
+    }
+    // A long list is read with the window's events let through.
+    QTRY_VERIFY(v->isHelpShown());
+    // The list that serves this grid (each window has its own).
+    grid::ui::TypingHelpList *liste = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *l = qobject_cast<grid::ui::TypingHelpList *>(w); l && v->isHelpList(l))
+            liste = l;
+    QVERIFY(liste);
+    QVERIFY2(liste->count() > 0, qPrintable("an empty list for « " + montre.left(3) + " »"));
+    QTest::keyClick(v->cellEditor() ? static_cast<QWidget *>(v->cellEditor()) : v, Qt::Key_Down);
+    QVERIFY(liste->hasFocus());
+    QCOMPARE(liste->currentRow(), 0);
+    if (!choisir) {
+        QTest::keyClick(liste, Qt::Key_Escape);
+        QVERIFY(!liste->isVisible());
+        QVERIFY(!v->isEditing());
+        QVERIFY(!m.hasPending() || m.isNewRow(m.pendingRow()));
+        QCOMPARE(m.data(m.index(0, colonne)).toString(), montre);
+        QVERIFY(b.instantane->changements().isEmpty());
+        QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.messageTexts().join(" | ")));
+        return;
+    }
+    const QString ligne = liste->itemText(0);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!liste->isVisible());
+    // A name picked fills the row from the athlete, licensee or team it
+    // names, which has its own refusals (an athlete already in the race).
+    if (def.help == grid::HelpKind::Athletes || def.help == grid::HelpKind::Teams ||
+        def.help == grid::HelpKind::Licensees)
+        return;
+    QVERIFY2(b.ui.messages.isEmpty() && b.ui.errorDialogs.isEmpty(),
+             qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
+    QVERIFY2(!v->isEditing(), qPrintable("« " + ligne + " » refused"));
+    if (v->gridModel() == &m && m.rowCount() > 0) {
+        // The line's value in the cell (a nationality's code); a list whose
+        // lines name their value ("69 - Rhône") gives the code at its head.
+        const QString dans = m.data(m.index(0, colonne)).toString();
+        QVERIFY2(ligne.isEmpty() ? dans.isEmpty() : !dans.isEmpty() && ligne.startsWith(dans, Qt::CaseInsensitive),
+                 qPrintable("« " + ligne + " » gave « " + dans + " »"));
+    }
+    if (v->gridModel() == &m && m.hasPending())
+        QVERIFY2(v->leaveRow(), qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
+    QVERIFY2(b.ui.messages.isEmpty(), qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
 }
 
 Banc &TestTypedCells::banc()
