@@ -3,6 +3,7 @@
 // grid popups, driven as a secretary does on race day.
 
 #include "core/AppContext.h"
+#include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -484,6 +485,7 @@ private Q_SLOTS:
     void lapDetails();
     void lapFrameFollowsABibTypedOnANewRow();
     void lapTimeEditedAsDigitsAndStatusKept();
+    void lapWrittenRewritesTheResult();
     void deleteOnTheBibWhileTyping();
     void rowNotCheckedAgainWhileTheListShows();
     void lapGridDownAndSort_data();
@@ -2090,6 +2092,45 @@ void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults()
     QCOMPARE(r.model()->rowCount(), 1);
     QVERIFY(!r.model()->hasPending());
     QCOMPARE(r.model()->value(0, ColRes::nom).toString(), kept ? QString("BLANC") : QString());
+}
+
+// A lap written rewrites its result's performance from the laps (the
+// distance covered, the last passage's time), once its row is written:
+// not while it is typed, nor when it is dropped.
+void TestResultsPages::lapWrittenRewritesTheResult()
+{
+    Run r;
+    r.lapRace({1});
+    workspace::PanneauTours &tours = r.page->tours();
+    grid::ui::GridView &laps = tours.grille();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    const auto resultat = [&r] {
+        return r.db()
+            .scalar("SELECT COALESCE(performance, '') || ':' || COALESCE(performancen, '') || ':' || "
+                    "COALESCE(performanceindn, '') FROM tResultat WHERE nocourse = ?",
+                    {r.noCourse})
+            .toString();
+    };
+    const QString avant = resultat();
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    r.typeLap("312");
+    QCOMPARE(resultat(), avant);
+    // Dropped: nothing changes.
+    if (laps.isEditing())
+        QTest::keyClick(laps.cellEditor(), Qt::Key_Escape);
+    QTest::keyClick(&laps, Qt::Key_Escape);
+    QVERIFY(!laps.gridModel()->hasPending());
+    QCOMPARE(resultat(), avant);
+    // Written: the result follows its laps.
+    laps.setCurrentCell(0, static_cast<int>(results::ColTour::performance));
+    r.typeLap("312");
+    QVERIFY(laps.leaveRow());
+    const QStringList apres = resultat().split(':');
+    QCOMPARE(apres.size(), 3);
+    QCOMPARE(apres[2], QString("312"));
+    QVERIFY2(apres[1].toLongLong() > 0, qPrintable(resultat()));
+    QCOMPARE(ExtraireNombre(apres[0]), apres[1].toLongLong());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 // The lap time cell opens as the digits of its time, and a status text
